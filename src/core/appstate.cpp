@@ -1,0 +1,20 @@
+#include "appstate.h"
+
+#include <memory>
+
+namespace korvana {
+
+AppState::AppState() { LineAttributeCount.fill(-2); }
+
+namespace {
+std::unique_ptr<AppState>& holder()
+{
+    static std::unique_ptr<AppState> s = std::make_unique<AppState>();
+    return s;
+}
+} // namespace
+
+AppState& App() { return *holder(); }
+void ResetAppState() { holder() = std::make_unique<AppState>(); }
+
+} // namespace korvana

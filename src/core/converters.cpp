@@ -1,0 +1,231 @@
+#include "converters.h"
+
+#include "appstate.h"
+#include "dates.h"
+#include "platform/messages.h"
+
+#include <QLocale>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+
+namespace korvana {
+
+namespace {
+bool isCurrency(const QVariant& v) { return v.typeId() == qMetaTypeId<Currency>(); }
+
+bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        return true;
+    default:
+        return isCurrency(v);
+    }
+}
+
+// A text that reads as a number: blanks, sign, decimals, thousands separators, exponent.
+bool readNumberText(const QString& text, double* out, std::optional<Currency>* exact)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (exact) {
+        QString plain = t;
+        plain.remove(u',');
+        *exact = Currency::parse(plain);
+    }
+    bool ok = false;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    double d = c.toDouble(t, &ok);
+    if (!ok) {
+        QString plain = t;
+        plain.remove(u',');
+        d = c.toDouble(plain, &ok);
+    }
+    if (ok && out)
+        *out = d;
+    return ok;
+}
+
+const char* const kUnits[] = {"", "One ", "Two ", "Three ", "Four ", "Five ", "Six ", "Seven ", "Eight ", "Nine ",
+                              "Ten ", "Eleven ", "Twelve ", "Thirteen ", "Fourteen ", "Fifteen ", "Sixteen ",
+                              "Seventeen ", "Eighteen ", "Nineteen "};
+const char* const kTens[] = {"", "", "Twenty ", "Thirty ", "Forty ", "Fifty ", "Sixty ", "Seventy ", "Eighty ", "Ninety "};
+} // namespace
+
+QString NullToText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (isCurrency(v))
+        return v.value<Currency>().toPlainString();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate: return Dates::formatShort(v.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return Dates::formatShort(dt.date());
+        return Dates::formatShort(dt.date()) + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: return QLocale::c().toString(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+bool IsNumericValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    if (isNumberType(v))
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return readNumberText(v.toString(), nullptr, nullptr);
+    return false;
+}
+
+Currency NullToCurrency(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (isCurrency(v))
+        return v.value<Currency>();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? Currency::fromRupees(-1) : Currency(); // True is -1, as stored by the old files
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return Currency::fromRupees(v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float: return Currency::fromDouble(v.toDouble());
+    case QMetaType::QString: {
+        std::optional<Currency> exact;
+        double d = 0;
+        if (!readNumberText(v.toString(), &d, &exact))
+            return {};
+        return exact ? *exact : Currency::fromDouble(d);
+    }
+    default: return {};
+    }
+}
+
+QString FormatAmountText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (!IsNumericValue(v))
+        return v.toString();
+    const Currency c = NullToCurrency(v);
+    if (c.isZero()) {
+        // Only a true zero is blank; 0.00004 is not zero for the test.
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return v.toDouble() == 0 ? QString() : c.toString2();
+        return {};
+    }
+    return c.toString2();
+}
+
+bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to)
+{
+    const auto dt = Dates::parseDateTime(text);
+    if (!dt || !from.isValid() || !to.isValid())
+        return false;
+    return *dt >= QDateTime(from, QTime(0, 0)) && *dt <= QDateTime(to, QTime(0, 0));
+}
+
+bool IsDateInPeriod(const QString& text) { return IsDateInPeriod(text, App().PeriodFrom, App().PeriodTo); }
+
+void ClearLineAttributeBuffers()
+{
+    AppState& s = App();
+    for (auto& line : s.LineAttributeText)
+        for (auto& attr : line)
+            for (auto& f : attr)
+                f.clear();
+    s.LineAttributeCount.fill(-2);
+}
+
+void WarnIfSunday(const QDate& d)
+{
+    if (Dates::weekdayName(d) == u"Sunday")
+        Messages::show(QStringLiteral("Sunday!!"));
+}
+
+QString NumberToWords(std::int64_t n)
+{
+    if (n <= 0)
+        return {};
+    QString out;
+    if (n / 10000000 > 0)
+        out += NumberToWords(n / 10000000) + QStringLiteral("Crore ");
+    const std::int64_t lakhs = (n % 10000000) / 100000;
+    if (lakhs > 0)
+        out += NumberToWords(lakhs) + QStringLiteral("Lakh ");
+    const std::int64_t r = n % 100000;
+    if (r / 1000 > 0)
+        out += NumberToWords(r / 1000) + QStringLiteral("Thousand ");
+    if ((r % 1000) / 100 > 0)
+        out += NumberToWords((r % 1000) / 100) + QStringLiteral("Hundred ");
+    const std::int64_t t = r % 100;
+    if (t >= 10 && t <= 19)
+        return out + QLatin1String(kUnits[t]);
+    if (t / 10 >= 2)
+        out += QLatin1String(kTens[t / 10]);
+    if (t % 10 >= 1)
+        out += QLatin1String(kUnits[t % 10]);
+    return out;
+}
+
+QString AmountInWords(const Currency& amount)
+{
+    const Currency a = amount.abs();
+    std::int64_t rupees = a.wholeRupees();
+    const std::int64_t fracRaw = a.raw() % Currency::kScale; // ten-thousandths
+    std::int64_t paise = divideRounded(fracRaw, 100, Rounding::HalfEven);
+    if (paise == 100) { // 0.995 and up is a whole rupee, not "Paisa One Hundred"
+        ++rupees;
+        paise = 0;
+    }
+    if (rupees > std::numeric_limits<std::int32_t>::max())
+        throw CurrencyOverflow("Overflow");
+    if (rupees != 0 && paise == 0)
+        return QStringLiteral("Rs ") + NumberToWords(rupees) + QStringLiteral("Only");
+    if (rupees != 0)
+        return QStringLiteral("Rs ") + NumberToWords(rupees) + QStringLiteral("Paisa ") + NumberToWords(paise) + QStringLiteral("Only");
+    if (paise != 0)
+        return QStringLiteral("Paisa ") + NumberToWords(paise) + QStringLiteral("Only");
+    return {};
+}
+
+QString FormatDrCr(const Currency& amount)
+{
+    if (amount.isNegative())
+        return amount.abs().toString2() + QStringLiteral(" Cr");
+    return amount.toString2() + QStringLiteral(" Dr");
+}
+
+void MakeWindowTopmost(QWidget* w)
+{
+    if (!w)
+        return;
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result)
+{
+    const auto v = Registry::value(root, subKey, valueName);
+    if (!v || v->toLocal8Bit().size() > 1023) { // with its NUL, longer than the 1024-byte buffer
+        result.clear();
+        return false;
+    }
+    result = *v;
+    return true;
+}
+
+} // namespace korvana

@@ -1,0 +1,41 @@
+#pragma once
+// Small conversions every window uses: null-safe text and money from stored
+// values, amount texts, Dr/Cr balances, the amount in words (Indian grouping),
+// the period test, the Sunday warning, the per-user registry read.
+#include "platform/currency.h"
+#include "platform/registry.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace korvana {
+
+QString NullToText(const QVariant& v);
+bool IsNumericValue(const QVariant& v);
+// Blank for null and zero; "#0.00" (halves to even) for other numbers; any
+// other text unchanged.
+QString FormatAmountText(const QVariant& v);
+// Null and non-numbers give 0; a number outside the money range throws CurrencyOverflow.
+Currency NullToCurrency(const QVariant& v);
+// True when `text` is a date (with its time, if any) within the period,
+// both ends included.
+bool IsDateInPeriod(const QString& text);
+bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to);
+void ClearLineAttributeBuffers();
+// Shows "Sunday!!" when the date is a Sunday; refuses nothing.
+void WarnIfSunday(const QDate& d);
+// "Rs Twelve Only", "Rs Ten Paisa Five Only", "Paisa Fifty Only", "" for zero;
+// the sign is dropped. Throws CurrencyOverflow when the rupees exceed 2147483647.
+QString AmountInWords(const Currency& amount);
+// Words of a whole number with Indian grouping, each word followed by a blank.
+QString NumberToWords(std::int64_t n);
+// "150.76 Cr" for negative, "0.00 Dr" for zero and positive amounts.
+QString FormatDrCr(const Currency& amount);
+void MakeWindowTopmost(QWidget* w);
+// A value of the per-user registry store; false and "" when missing or longer than 1024 bytes.
+bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result);
+
+} // namespace korvana

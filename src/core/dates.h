@@ -1,0 +1,31 @@
+#pragma once
+// Every conversion between dates and text, in one place. Month names are the
+// English abbreviations whatever the machine's locale. A two-digit year is
+// 2000-2068 for 00-68 and 1969-1999 for 69-99.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace korvana::Dates {
+
+int expandTwoDigitYear(int yy);
+QString monthAbbrev(int month); // 1..12 -> "Jan".."Dec"
+
+// Reads the forms the program writes and the user types: "dd-MMM-yyyy",
+// "dd/MMM/yyyy", "dd MMM yyyy", "dd/MM/yy", "dd/MM/yyyy", "dd-MM-yyyy",
+// "yyyy-MM-dd" (day and month may have one digit; MMM in any case), with an
+// optional time "hh:mm[:ss]" [AM|PM] after a blank. Invalid dates give nothing.
+std::optional<QDateTime> parseDateTime(QStringView text);
+std::optional<QDate> parseDate(QStringView text); // the time of day, if any, is dropped
+
+QString formatDdMmmYyyy(const QDate& d);   // "01-Apr-2026" (settings, display)
+QString formatWorkingDate(const QDate& d); // "01/Apr/2026" (the stored working date)
+QString formatShort(const QDate& d);       // "01/04/26"    (masked date boxes)
+QString formatBackupStamp(const QDateTime& dt); // "01-Apr-2026 14 05 09"
+QString weekdayName(const QDate& d);       // "Sunday"
+
+// The date 1 January 1901, on which opening entries stand.
+inline QDate openingEntryDate() { return QDate(1901, 1, 1); }
+
+} // namespace korvana::Dates

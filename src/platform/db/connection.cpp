@@ -1,0 +1,488 @@
+#include "connection.h"
+
+#include "../currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace korvana {
+
+ColumnKind columnKindOfDeclType(const char* declType)
+{
+    if (!declType)
+        return ColumnKind::Plain;
+    const QByteArray t = QByteArray(declType).trimmed().toUpper();
+    if (t == "MONEY")
+        return ColumnKind::Money;
+    if (t == "DATE")
+        return ColumnKind::Date;
+    if (t == "DATETIME")
+        return ColumnKind::DateTime;
+    if (t == "BOOLEAN")
+        return ColumnKind::Boolean;
+    return ColumnKind::Plain;
+}
+
+namespace {
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString isoDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+} // namespace
+
+QVariant toStored(const QVariant& v, ColumnKind kind)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int t = v.typeId();
+    const bool isMoney = t == qMetaTypeId<Currency>();
+    switch (kind) {
+    case ColumnKind::Money:
+        if (isMoney)
+            return QVariant::fromValue<qint64>(v.value<Currency>().raw());
+        if (isIntegral(v))
+            return QVariant::fromValue<qint64>(Currency::fromRupees(v.toLongLong()).raw());
+        if (t == QMetaType::Double || t == QMetaType::Float)
+            return QVariant::fromValue<qint64>(Currency::fromDouble(v.toDouble()).raw());
+        if (t == QMetaType::QString) {
+            if (v.toString().trimmed().isEmpty())
+                return QVariant();
+            if (auto c = Currency::parse(v.toString()))
+                return QVariant::fromValue<qint64>(c->raw());
+        }
+        throw DbError(QStringLiteral("Type mismatch: '%1' is not an amount").arg(v.toString()));
+    case ColumnKind::Date:
+    case ColumnKind::DateTime: {
+        QDateTime dt;
+        if (t == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (t == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else if (t == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            dt = QDateTime::fromString(s, Qt::ISODate);
+            if (!dt.isValid())
+                dt = QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+        }
+        if (!dt.isValid())
+            throw DbError(QStringLiteral("Type mismatch: '%1' is not a date").arg(v.toString()));
+        return kind == ColumnKind::Date ? QVariant(dt.date().toString(Qt::ISODate)) : QVariant(isoDateTime(dt));
+    }
+    case ColumnKind::Boolean:
+        if (t == QMetaType::Bool)
+            return QVariant::fromValue<qint64>(v.toBool() ? 1 : 0);
+        if (isIntegral(v) || t == QMetaType::Double)
+            return QVariant::fromValue<qint64>(v.toDouble() != 0 ? 1 : 0);
+        if (t == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s == u"true" || s == u"1" || s == u"-1" || s == u"yes")
+                return QVariant::fromValue<qint64>(1);
+            if (s == u"false" || s == u"0" || s == u"no" || s.isEmpty())
+                return QVariant::fromValue<qint64>(0);
+        }
+        throw DbError(QStringLiteral("Type mismatch: '%1' is not a yes/no value").arg(v.toString()));
+    case ColumnKind::Plain:
+        break;
+    }
+    if (isMoney)
+        return QVariant::fromValue<qint64>(v.value<Currency>().raw());
+    if (t == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (t == QMetaType::QDateTime)
+        return isoDateTime(v.toDateTime());
+    if (t == QMetaType::Bool)
+        return QVariant::fromValue<qint64>(v.toBool() ? 1 : 0);
+    return v;
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection(const QString& purpose)
+    : connName_(QStringLiteral("korvana-%1-%2").arg(purpose, QUuid::createUuid().toString(QUuid::Id128)))
+{
+}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+sqlite3* Connection::handle() const
+{
+    ensureOpen();
+    return db_;
+}
+
+void Connection::ensureOpen() const
+{
+    if (!db_)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+namespace {
+
+quint32 be32(const unsigned char* p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
+
+// Checks the header of a file before any engine touches it, so that a file
+// that is not a database, or is cut short, is refused without a change.
+void checkDatabaseFile(const QString& path, bool needWrite)
+{
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, f.errorString()));
+    const QByteArray h = f.read(100);
+    const qint64 size = f.size();
+    f.close();
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        throw DbError(QStringLiteral("'%1' is not a Korvana database (file is not a database).").arg(path));
+    const auto* u = reinterpret_cast<const unsigned char*>(h.constData());
+    qint64 pageSize = (quint32(u[16]) << 8) | u[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)))
+        throw DbError(QStringLiteral("'%1' is damaged (bad page size).").arg(path));
+    const quint32 changeCounter = be32(u + 24);
+    const quint32 pages = be32(u + 28);
+    const quint32 validFor = be32(u + 92);
+    if (size % pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * pageSize > size))
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
+    if (needWrite && !fi.isWritable())
+        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
+}
+
+} // namespace
+
+void Connection::open(const QString& path, Mode mode)
+{
+    close();
+    checkDatabaseFile(path, mode == Mode::ReadWrite);
+    {
+        QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
+        qdb.setDatabaseName(path);
+        QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+        if (mode == Mode::ReadOnly)
+            opts += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        qdb.setConnectOptions(opts);
+        if (!qdb.open()) {
+            const QString err = qdb.lastError().text();
+            qdb = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connName_);
+            throw DbError(QStringLiteral("Cannot open '%1': %2").arg(path, err));
+        }
+        QVariant h = qdb.driver()->handle();
+        db_ = (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+    }
+    if (!db_) {
+        close();
+        throw DbError(QStringLiteral("Cannot open '%1': no database handle").arg(path));
+    }
+    path_ = path;
+    mode_ = mode;
+    ++generation_;
+    try {
+        execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Reading the schema proves that page 1 and the catalogue are sound.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError& e) {
+        close();
+        throw DbError(QStringLiteral("'%1' is not a usable database: %2").arg(path, e.text()));
+    }
+}
+
+void Connection::create(const QString& path)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("'%1' already exists.").arg(path));
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(raw, "PRAGMA user_version=0", nullptr, nullptr, nullptr); // writes the header
+    sqlite3_close(raw);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot create '%1'.").arg(path));
+    open(path);
+}
+
+void Connection::finalizeAll()
+{
+    // Statements still held by callers are finalized too: the handle is about to go.
+    for (auto& w : live_)
+        if (auto sp = w.lock())
+            sp->finalize();
+    live_.clear();
+    cache_.clear();
+}
+
+void Connection::close()
+{
+    if (!db_ && !QSqlDatabase::contains(connName_))
+        return;
+    const auto listeners = listeners_;
+    for (const auto& l : listeners)
+        l();
+    finalizeAll();
+    kinds_.clear();
+    guardDepth_ = 0;
+    db_ = nullptr;
+    path_.clear();
+    {
+        QSqlDatabase qdb = QSqlDatabase::database(connName_, false);
+        if (qdb.isOpen()) {
+            // An open transaction left by a crash of our own code is rolled back.
+            qdb.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connName_);
+}
+
+QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }
+
+std::shared_ptr<Statement> Connection::prepare(const QString& sql)
+{
+    ensureOpen();
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && !(*it)->busy() && it->use_count() == 1) {
+        (*it)->reset();
+        return *it;
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = lastErrorText();
+        sqlite3_finalize(st);
+        throw DbError(err);
+    }
+    if (!st)
+        throw DbError(QStringLiteral("Empty SQL statement"));
+    auto sp = std::make_shared<Statement>(*this, st);
+    if (cache_.size() > 500) {
+        cache_.clear();
+        std::erase_if(live_, [](const std::weak_ptr<Statement>& w) { return w.expired(); });
+    }
+    if (it == cache_.end())
+        cache_.insert(sql, sp);
+    live_.push_back(sp);
+    return sp;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params)
+{
+    auto st = prepare(sql);
+    st->bindAll(params);
+    while (st->step()) {
+    }
+    st->reset();
+    return sqlite3_changes(db_);
+}
+
+void Connection::executeScript(const QString& sql)
+{
+    ensureOpen();
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(err ? err : "SQL error");
+        sqlite3_free(err);
+        throw DbError(text);
+    }
+    kinds_.clear();
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    auto st = prepare(sql);
+    st->bindAll(params);
+    QVariant r;
+    if (st->step())
+        r = st->value(0);
+    st->reset();
+    return r;
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    ensureOpen();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+const QHash<QString, ColumnKind>& Connection::columnKinds(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = kinds_.find(key);
+    if (it != kinds_.end())
+        return *it;
+    QHash<QString, ColumnKind> kinds;
+    auto st = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    st->bindAll({table});
+    while (st->step())
+        kinds.insert(st->value(0).toString().toLower(),
+                     columnKindOfDeclType(reinterpret_cast<const char*>(sqlite3_column_text(st->raw(), 1))));
+    st->reset();
+    if (kinds.isEmpty())
+        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
+    return *kinds_.insert(key, kinds);
+}
+
+int Connection::addCloseListener(CloseListener l)
+{
+    const int id = nextListener_++;
+    listeners_.insert(id, std::move(l));
+    return id;
+}
+
+void Connection::removeCloseListener(int id) { listeners_.remove(id); }
+
+// ----------------------------------------------------------------- Statement
+
+Statement::~Statement() { finalize(); }
+
+void Statement::finalize()
+{
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+}
+
+bool Statement::busy() const { return stmt_ && sqlite3_stmt_busy(stmt_); }
+
+void Statement::reset()
+{
+    if (!stmt_)
+        return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+Statement& Statement::bindAll(const QVariantList& params)
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    sqlite3_reset(stmt_);
+    const int expected = sqlite3_bind_parameter_count(stmt_);
+    if (params.size() != expected)
+        throw DbError(QStringLiteral("The statement expects %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bind(i, params[i]);
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    const QVariant v = toStored(value, ColumnKind::Plain);
+    int rc;
+    const int pos = index + 1;
+    if (!v.isValid() || v.isNull())
+        rc = sqlite3_bind_null(stmt_, pos);
+    else if (isIntegral(v))
+        rc = sqlite3_bind_int64(stmt_, pos, v.toLongLong());
+    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        rc = sqlite3_bind_double(stmt_, pos, v.toDouble());
+    else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob64(stmt_, pos, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    } else {
+        const QString s = v.toString();
+        rc = sqlite3_bind_text16(stmt_, pos, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(conn_.lastErrorText());
+    return *this;
+}
+
+bool Statement::step()
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString err = conn_.lastErrorText();
+    sqlite3_reset(stmt_);
+    throw DbError(err);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+ColumnKind Statement::columnKind(int i) const { return columnKindOfDeclType(sqlite3_column_decltype(stmt_, i)); }
+qint64 Statement::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+QVariant Statement::value(int i, ColumnKind kind) const
+{
+    const int type = sqlite3_column_type(stmt_, i);
+    if (type == SQLITE_NULL)
+        return QVariant();
+    auto text = [&] {
+        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt_, i)),
+                       sqlite3_column_bytes16(stmt_, i) / int(sizeof(QChar)));
+    };
+    switch (kind) {
+    case ColumnKind::Money:
+        if (type == SQLITE_INTEGER)
+            return QVariant::fromValue(Currency::fromRaw(sqlite3_column_int64(stmt_, i)));
+        if (type == SQLITE_FLOAT) // an expression over raw counts, e.g. an average
+            return QVariant::fromValue(Currency::fromRaw(std::llround(sqlite3_column_double(stmt_, i))));
+        if (auto c = Currency::parse(text()))
+            return QVariant::fromValue(*c);
+        return text();
+    case ColumnKind::Date:
+    case ColumnKind::DateTime: {
+        const QString s = text();
+        if (kind == ColumnKind::Date || s.size() <= 10) {
+            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            if (d.isValid())
+                return kind == ColumnKind::Date ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
+        } else {
+            const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            if (dt.isValid())
+                return dt;
+        }
+        return s;
+    }
+    case ColumnKind::Boolean:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(stmt_, i) != 0);
+        return text();
+    case ColumnKind::Plain:
+        break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+    default: return text();
+    }
+}
+
+} // namespace korvana

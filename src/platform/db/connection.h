@@ -1,0 +1,136 @@
+#pragma once
+// A connection to one SQLite database file, opened through QtSql. Statements
+// run on its native handle so that every value is bound, money columns
+// (declared MONEY) come back as Currency, DATE/DATETIME columns as QDate /
+// QDateTime and BOOLEAN columns as bool. Every failure throws DbError with
+// the engine's own text; nothing here shows a message.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korvana {
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// How a stored column is converted when read and written.
+enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
+ColumnKind columnKindOfDeclType(const char* declType);
+
+// Conversions between program values and stored values.
+QVariant toStored(const QVariant& v, ColumnKind kind);
+
+class Statement;
+
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    explicit Connection(const QString& purpose = QStringLiteral("private"));
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing database file. Fails (DbError, connection left closed,
+    // file untouched) when the file is missing, not a database, truncated, or
+    // not writable for ReadWrite. Foreign keys are enforced on every connection.
+    void open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Creates a new empty database file (used by tools and tests).
+    void create(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
+    // Changes each time the connection opens, so record sets can tell that the
+    // connection they were read from is gone.
+    quint64 generation() const { return generation_; }
+    sqlite3* handle() const;
+
+    // Runs one statement that returns no rows; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // Runs several statements separated by ';' with no parameters (schema scripts).
+    void executeScript(const QString& sql);
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertRowId() const;
+
+    // A prepared statement, cached by its text for this connection; a cached
+    // one that is still being stepped is not handed out twice.
+    std::shared_ptr<Statement> prepare(const QString& sql);
+
+    // Declared kind of every column of a table, by lower-case column name.
+    const QHash<QString, ColumnKind>& columnKinds(const QString& table);
+
+    // Nesting depth of save guards on this connection (see SaveGuard).
+    int& guardDepth() { return guardDepth_; }
+
+    // Called just before the connection closes (record sets close themselves).
+    using CloseListener = std::function<void()>;
+    int addCloseListener(CloseListener l);
+    void removeCloseListener(int id);
+
+    QString lastErrorText() const;
+
+private:
+    void ensureOpen() const;
+    void finalizeAll();
+
+    QString connName_;
+    QString path_;
+    Mode mode_ = Mode::ReadWrite;
+    sqlite3* db_ = nullptr;
+    quint64 generation_ = 0;
+    int guardDepth_ = 0;
+    QHash<QString, std::shared_ptr<Statement>> cache_;
+    std::vector<std::weak_ptr<Statement>> live_;
+    QHash<QString, QHash<QString, ColumnKind>> kinds_;
+    QHash<int, CloseListener> listeners_;
+    int nextListener_ = 1;
+};
+
+// One prepared statement. bind() is positional from 0; step() returns true
+// while there is a row. Reset before reuse happens in bindAll().
+class Statement {
+public:
+    Statement(Connection& c, sqlite3_stmt* s) : conn_(c), stmt_(s) {}
+    ~Statement();
+    void finalize();
+    bool busy() const;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bindAll(const QVariantList& params);
+    Statement& bind(int index, const QVariant& v);
+    bool step();
+    void reset();
+    int columnCount() const;
+    QString columnName(int i) const;
+    ColumnKind columnKind(int i) const;
+    // The column's value in program form (Currency for MONEY, QDate for DATE, ...).
+    QVariant value(int i, ColumnKind kind) const;
+    QVariant value(int i) const { return value(i, columnKind(i)); }
+    qint64 int64(int i) const;
+    bool isNull(int i) const;
+    sqlite3_stmt* raw() const { return stmt_; }
+
+private:
+    Connection& conn_;
+    sqlite3_stmt* stmt_;
+};
+
+} // namespace korvana

@@ -1,0 +1,168 @@
+#include "dataenvironment.h"
+
+#include <algorithm>
+
+namespace korvana {
+
+DataEnvironment::DataEnvironment() = default;
+DataEnvironment::~DataEnvironment()
+{
+    for (auto& [k, rs] : sets_)
+        rs->Close();
+}
+
+void DataEnvironment::addCommand(CommandDef def)
+{
+    const QString key = def.name.toLower();
+    if (defs_.count(key))
+        throw DbError(QStringLiteral("The command '%1' is defined twice.").arg(def.name));
+    if (def.kind == CommandKind::Query || def.kind == CommandKind::MemoryQuery) {
+        const int marks = int(def.source.count(u'?'));
+        if (marks != def.parameterCount)
+            throw DbError(QStringLiteral("The command '%1' has %2 marks for %3 parameters.").arg(def.name).arg(marks).arg(def.parameterCount));
+    }
+    sets_.emplace(key, std::make_unique<Recordset>(QStringLiteral("rs") + def.name));
+    defs_.emplace(key, std::move(def));
+}
+
+bool DataEnvironment::hasCommand(const QString& name) const { return defs_.count(name.toLower()) != 0; }
+
+const CommandDef& DataEnvironment::command(const QString& name) const
+{
+    auto it = defs_.find(name.toLower());
+    if (it == defs_.end())
+        throw DbError(QStringLiteral("There is no command named '%1'.").arg(name));
+    return it->second;
+}
+
+QStringList DataEnvironment::commandNames() const
+{
+    QStringList out;
+    for (const auto& [k, d] : defs_)
+        out << d.name;
+    return out;
+}
+
+Recordset& DataEnvironment::rs(const QString& commandName)
+{
+    auto it = sets_.find(commandName.toLower());
+    if (it == sets_.end())
+        throw DbError(QStringLiteral("There is no command named '%1'.").arg(commandName));
+    return *it->second;
+}
+
+Recordset& DataEnvironment::table(const QString& commandName)
+{
+    const CommandDef& d = command(commandName);
+    Recordset& r = rs(commandName);
+    if (r.isOpen())
+        return r;
+    switch (d.kind) {
+    case CommandKind::Table: r.openTable(conn_, d.source, LockMode::Optimistic); break;
+    case CommandKind::WorkTable: r.openEmptyTable(conn_, d.source); break;
+    default: throw DbError(QStringLiteral("'%1' is not a table command; execute it.").arg(d.name));
+    }
+    return r;
+}
+
+Recordset& DataEnvironment::Execute(const QString& commandName, const QVariantList& args)
+{
+    const CommandDef& d = command(commandName);
+    Recordset& r = rs(commandName);
+    if (r.isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
+    switch (d.kind) {
+    case CommandKind::Table:
+    case CommandKind::WorkTable:
+        return table(commandName);
+    case CommandKind::Query:
+    case CommandKind::MemoryQuery:
+        if (args.size() != d.parameterCount)
+            throw DbError(QStringLiteral("'%1' takes %2 argument(s), %3 given.").arg(d.name).arg(d.parameterCount).arg(args.size()));
+        r.openQuery(conn_, d.source, args, d.kind == CommandKind::Query ? LockMode::ReadOnly : LockMode::BatchOptimistic,
+                    d.resultKinds);
+        return r;
+    case CommandKind::ParentChild:
+        if (!d.build)
+            throw DbError(QStringLiteral("'%1' has no builder.").arg(d.name));
+        d.build(conn_, r, args);
+        return r;
+    }
+    return r;
+}
+
+Recordset& DataEnvironment::run(const QString& commandName, const QVariantList& args)
+{
+    rs(commandName).Close();
+    return Execute(commandName, args);
+}
+
+void DataEnvironment::closeAllRecordsets()
+{
+    for (auto& [k, r] : sets_)
+        r->Close();
+}
+
+void DataEnvironment::closeCompany()
+{
+    closeAllRecordsets();
+    conn_.close();
+}
+
+void DataEnvironment::openCompany(const QString& path)
+{
+    closeCompany();
+    conn_.open(path); // throws: Connection1 stays closed
+}
+
+// ------------------------------------------------------------------ registry
+
+std::vector<CommandRegistry::Registrar>& CommandRegistry::list()
+{
+    static std::vector<Registrar> l;
+    return l;
+}
+
+namespace {
+std::vector<CommandRegistry::Registrar>& applied()
+{
+    static std::vector<CommandRegistry::Registrar> a;
+    return a;
+}
+DataEnvironment*& instancePtr()
+{
+    static DataEnvironment* p = nullptr;
+    return p;
+}
+} // namespace
+
+void CommandRegistry::add(Registrar r)
+{
+    if (std::find(list().begin(), list().end(), r) != list().end())
+        return;
+    list().push_back(r);
+    if (instancePtr())
+        applyPending(*instancePtr());
+}
+
+void CommandRegistry::applyPending(DataEnvironment& env)
+{
+    for (Registrar r : list()) {
+        if (std::find(applied().begin(), applied().end(), r) != applied().end())
+            continue;
+        applied().push_back(r);
+        r(env);
+    }
+}
+
+DataEnvironment& DataEnv()
+{
+    static DataEnvironment env;
+    if (!instancePtr()) {
+        instancePtr() = &env;
+        CommandRegistry::applyPending(env);
+    }
+    return env;
+}
+
+} // namespace korvana

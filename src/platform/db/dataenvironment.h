@@ -1,0 +1,90 @@
+#pragma once
+// The program's one data-access object: the shared connection `Connection1`
+// to the open company file and its named commands, each with one record set
+// (`rs` + the command's name). Each subsystem registers its own commands from
+// its own folder (see CommandRegistry). Opening another company closes every
+// record set; each user opens its record set again when it finds it closed.
+#include "connection.h"
+#include "recordset.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace korvana {
+
+enum class CommandKind {
+    Table,      // every row of a table, written through
+    WorkTable,  // a report work table: its columns, rows in memory only
+    Query,      // parameterised SQL, read-only
+    MemoryQuery,// parameterised SQL whose rows may be changed in memory
+    ParentChild // a parent query with child rows; built by its subsystem
+};
+
+struct CommandDef {
+    QString name;                 // e.g. "tblLedger", "GetMaxVNo"
+    CommandKind kind = CommandKind::Query;
+    QString source;               // table name or SQL with positional '?'
+    int parameterCount = 0;       // queries: number of '?' marks
+    QHash<QString, ColumnKind> resultKinds; // queries: kinds of computed columns
+    // Parent-child commands: fills the record set from the connection and arguments.
+    std::function<void(Connection&, Recordset&, const QVariantList&)> build;
+};
+
+class DataEnvironment {
+public:
+    DataEnvironment();
+    ~DataEnvironment();
+
+    Connection& Connection1() { return conn_; }
+
+    // Adds a command; a second command of the same name is refused.
+    void addCommand(CommandDef def);
+    bool hasCommand(const QString& name) const;
+    const CommandDef& command(const QString& name) const;
+    QStringList commandNames() const;
+
+    // The record set of a command ("rsGenVar" is rs("GenVar")); may be closed.
+    Recordset& rs(const QString& commandName);
+    // Table and work-table commands: the record set, opened when closed.
+    Recordset& table(const QString& commandName);
+    // Executes a query with its arguments into its record set; fails when the
+    // record set is open (close it first), as every caller is expected to.
+    Recordset& Execute(const QString& commandName, const QVariantList& args = {});
+    // Closes the record set when open, then executes.
+    Recordset& run(const QString& commandName, const QVariantList& args = {});
+
+    // The company switch: closes every record set and the connection, then opens
+    // `path`. When the file cannot be opened Connection1 stays closed and the
+    // error reaches the caller.
+    void openCompany(const QString& path);
+    void closeCompany();
+    void closeAllRecordsets();
+
+private:
+    Connection conn_{QStringLiteral("Connection1")};
+    std::map<QString, CommandDef> defs_;  // by lower-case name
+    std::map<QString, std::unique_ptr<Recordset>> sets_;
+};
+
+// The one program-wide instance.
+DataEnvironment& DataEnv();
+
+// Registration of each subsystem's commands: a subsystem calls
+// CommandRegistry::add from a function of its own folder, and DataEnv() adds
+// every registered list when it is first made.
+class CommandRegistry {
+public:
+    using Registrar = void (*)(DataEnvironment&);
+    static void add(Registrar r);
+    // Runs registrars added after DataEnv() was made.
+    static void applyPending(DataEnvironment& env);
+
+private:
+    static std::vector<Registrar>& list();
+};
+
+} // namespace korvana

@@ -1,0 +1,104 @@
+#include "messages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace korvana {
+
+namespace {
+struct State {
+    Messages::Responder responder;
+    QList<MessageRequest> log;
+    QPointer<QWidget> parent;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QMessageBox::StandardButtons toButtons(MsgButtons b)
+{
+    switch (b) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+QMessageBox::Icon toIcon(MsgIcon i)
+{
+    switch (i) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+MessageReply Messages::dispatch(const MessageRequest& req)
+{
+    State& s = state();
+    if (s.responder) {
+        s.log.append(req);
+        return s.responder(req);
+    }
+    QWidget* parent = s.parent ? s.parent.data() : QApplication::activeWindow();
+    if (req.isInput) {
+        bool ok = false;
+        QString t = QInputDialog::getText(parent, req.title, req.text, QLineEdit::Normal, req.inputDefault, &ok);
+        return {ok ? MsgAnswer::Ok : MsgAnswer::Cancel, t};
+    }
+    QMessageBox box(toIcon(req.icon), req.title, req.text, toButtons(req.buttons), parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return {MsgAnswer::Yes, {}};
+    case QMessageBox::No: return {MsgAnswer::No, {}};
+    case QMessageBox::Cancel: return {MsgAnswer::Cancel, {}};
+    default: break;
+    }
+    // Closing a box without a choice counts as its least committal answer.
+    if (req.buttons == MsgButtons::YesNo)
+        return {MsgAnswer::No, {}};
+    if (req.buttons == MsgButtons::OkCancel || req.buttons == MsgButtons::YesNoCancel)
+        return {MsgAnswer::Cancel, {}};
+    return {MsgAnswer::Ok, {}};
+}
+
+MsgAnswer Messages::show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    return dispatch({text, title, buttons, icon, false, {}}).answer;
+}
+
+void Messages::info(const QString& text, const QString& title) { show(text, MsgButtons::Ok, MsgIcon::Information, title); }
+void Messages::error(const QString& text, const QString& title) { show(text, MsgButtons::Ok, MsgIcon::Critical, title); }
+
+bool Messages::ask(const QString& text, const QString& title)
+{
+    return show(text, MsgButtons::YesNo, MsgIcon::None, title) == MsgAnswer::Yes;
+}
+
+std::optional<QString> Messages::input(const QString& prompt, const QString& title, const QString& initial)
+{
+    MessageReply r = dispatch({prompt, title, MsgButtons::OkCancel, MsgIcon::None, true, initial});
+    if (r.answer != MsgAnswer::Ok)
+        return std::nullopt;
+    return r.text;
+}
+
+void Messages::setResponder(Responder r)
+{
+    state().responder = std::move(r);
+    state().log.clear();
+}
+bool Messages::hasResponder() { return bool(state().responder); }
+const QList<MessageRequest>& Messages::log() { return state().log; }
+void Messages::clearLog() { state().log.clear(); }
+void Messages::setParentWindow(QWidget* w) { state().parent = w; }
+
+} // namespace korvana

@@ -1,0 +1,59 @@
+#pragma once
+// Every message box, question and input box of the program goes through here,
+// titled "Korvana" unless a title is given. Tests install a responder that
+// answers instead of a modal box, and read back what was shown.
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace korvana {
+
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    bool isInput = false;   // an input box: the reply's text is the answer
+    QString inputDefault;
+};
+
+struct MessageReply {
+    MsgAnswer answer = MsgAnswer::Ok;
+    QString text;           // input boxes only
+};
+
+class Messages {
+public:
+    static inline const QString kTitle = QStringLiteral("Korvana");
+
+    static MsgAnswer show(const QString& text, MsgButtons buttons = MsgButtons::Ok,
+                          MsgIcon icon = MsgIcon::None, const QString& title = kTitle);
+    static void info(const QString& text, const QString& title = kTitle);
+    static void error(const QString& text, const QString& title = kTitle);
+    // A Yes/No question without icon; only Yes confirms.
+    static bool ask(const QString& text, const QString& title = kTitle);
+    // An input box; nothing when cancelled.
+    static std::optional<QString> input(const QString& prompt, const QString& title = kTitle,
+                                        const QString& initial = {});
+
+    using Responder = std::function<MessageReply(const MessageRequest&)>;
+    // Tests: answer every box with `r` instead of showing it (nullptr: show again).
+    static void setResponder(Responder r);
+    static bool hasResponder();
+    // What was asked since the last clearLog(), in order (kept only while a responder is set).
+    static const QList<MessageRequest>& log();
+    static void clearLog();
+    static void setParentWindow(QWidget* w);
+
+private:
+    static MessageReply dispatch(const MessageRequest& req);
+};
+
+} // namespace korvana

@@ -1,0 +1,97 @@
+#include "fixture.h"
+
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "platform/appfolder.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace korvana::testing {
+
+QString builtAppFolder() { return QStringLiteral(KORVANA_BUILD_APP_DIR); }
+
+TempAppFolder::TempAppFolder()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+    QDir d(dir_.path());
+    d.mkpath(QStringLiteral("Data"));
+    d.mkpath(QStringLiteral("Reports"));
+    d.mkpath(QStringLiteral("Backup"));
+    const QString src = builtAppFolder();
+    if (!QFile::copy(src + QStringLiteral("/Default.sdb"), dir_.path() + QStringLiteral("/Default.sdb")) ||
+        !QFile::copy(src + QStringLiteral("/Data/comp.akr"), dir_.path() + QStringLiteral("/Data/comp.akr")))
+        throw std::runtime_error("the built template or master file is missing");
+    // Copies are read-only when the sources are; tests write to them.
+    QFile::setPermissions(dir_.path() + QStringLiteral("/Data/comp.akr"), QFile::ReadOwner | QFile::WriteOwner);
+    AppFolder::setPathForTests(dir_.path());
+    Registry::setFilePath(dir_.path() + QStringLiteral("/user.ini"));
+}
+
+TempAppFolder::~TempAppFolder()
+{
+    DataEnv().closeCompany();
+    AppFolder::setPathForTests({});
+    Registry::setFilePath({});
+}
+
+QString TempAppFolder::newCompanyFile(const QString& fileName) const
+{
+    const QString dst = dir_.path() + QStringLiteral("/Data/") + fileName;
+    QFile::remove(dst);
+    if (!QFile::copy(dir_.path() + QStringLiteral("/Default.sdb"), dst))
+        throw std::runtime_error("cannot copy the template");
+    QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner);
+    return dst;
+}
+
+ScriptedMessages::ScriptedMessages()
+{
+    Messages::setResponder([this](const MessageRequest& req) -> MessageReply {
+        if (!queue_.empty()) {
+            MessageReply r = queue_.front();
+            queue_.pop_front();
+            return r;
+        }
+        if (req.buttons == MsgButtons::Ok)
+            return {MsgAnswer::Ok, {}};
+        return {fallback, {}};
+    });
+}
+
+ScriptedMessages::~ScriptedMessages() { Messages::setResponder(nullptr); }
+
+void ScriptedMessages::push(MsgAnswer a, const QString& text) { queue_.push_back({a, text}); }
+const QList<MessageRequest>& ScriptedMessages::asked() const { return Messages::log(); }
+QStringList ScriptedMessages::texts() const
+{
+    QStringList out;
+    for (const auto& r : Messages::log())
+        out << r.text;
+    return out;
+}
+
+void CompanyTest::SetUp()
+{
+    folder = std::make_unique<TempAppFolder>();
+    messages = std::make_unique<ScriptedMessages>();
+    companyPath = folder->newCompanyFile();
+    ResetAppState();
+    DataEnv().openCompany(companyPath);
+    App().CompanyFileName = QStringLiteral("Test.sdb");
+    for (const auto& e : SettingsCatalogue())
+        LoadSetting(e, App());
+}
+
+void CompanyTest::TearDown()
+{
+    DataEnv().closeCompany();
+    messages.reset();
+    folder.reset();
+    ResetAppState();
+}
+
+} // namespace korvana::testing
