@@ -1,1 +1,94 @@
+#include "platform/currency.h"
+
 #include <gtest/gtest.h>
+
+using korvana::Currency;
+using korvana::CurrencyOverflow;
+using korvana::Rounding;
+
+TEST(CurrencyParse, ReadsAndRefusesText)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        std::int64_t raw;
+    } cases[] = {
+        {"0", true, 0},          {"123.45", true, 1234500},   {"-0.5", true, -5000},
+        {" +12.30 ", true, 123000}, {"1234.5678", true, 12345678}, {".75", true, 7500},
+        {"1.23455", true, 12346}, // five decimals: halves to even at four
+        {"1.23445", true, 12344},  {"-1.23455", true, -12346},   {"", false, 0},
+        {"abc", false, 0},       {"1.2.3", false, 0},         {"12a", false, 0},
+        {"-", false, 0},         {"922337203685477.5807", true, INT64_MAX},
+    };
+    for (const auto& c : cases) {
+        const auto got = Currency::parse(QString::fromLatin1(c.text));
+        EXPECT_EQ(got.has_value(), c.ok) << c.text;
+        if (got && c.ok)
+            EXPECT_EQ(got->raw(), c.raw) << c.text;
+    }
+    EXPECT_THROW(Currency::parse(QStringLiteral("922337203685478")), CurrencyOverflow);
+}
+
+TEST(CurrencyArithmetic, SumsOfPaiseStayExact)
+{
+    Currency total;
+    const Currency paisa = Currency::fromPaise(1);
+    for (int i = 0; i < 1000000; ++i)
+        total += paisa;
+    EXPECT_EQ(total, Currency::fromRupees(10000));
+    EXPECT_EQ(total.toString2(), QStringLiteral("10000.00"));
+
+    // 0.1 + 0.2 is exactly 0.3 here, unlike binary floating point.
+    EXPECT_EQ(*Currency::parse(u"0.1") + *Currency::parse(u"0.2"), *Currency::parse(u"0.3"));
+    EXPECT_EQ((*Currency::parse(u"100.05") - *Currency::parse(u"100.06")).toString2(), QStringLiteral("-0.01"));
+}
+
+TEST(CurrencyArithmetic, OverflowIsDetected)
+{
+    const Currency big = Currency::fromRaw(INT64_MAX);
+    EXPECT_THROW(big + Currency::fromRaw(1), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromRaw(INT64_MIN) - Currency::fromRaw(1), CurrencyOverflow);
+    EXPECT_THROW(-Currency::fromRaw(INT64_MIN), CurrencyOverflow);
+    EXPECT_THROW(big * 2, CurrencyOverflow);
+    EXPECT_THROW(Currency::fromDouble(1e300), CurrencyOverflow);
+}
+
+TEST(CurrencyRounding, NamedRulesToTwoPlaces)
+{
+    struct Case {
+        const char* in;
+        Rounding r;
+        const char* out;
+    } cases[] = {
+        {"2.345", Rounding::HalfEven, "2.34"}, {"2.355", Rounding::HalfEven, "2.36"},
+        {"-2.345", Rounding::HalfEven, "-2.34"}, {"2.345", Rounding::HalfUp, "2.35"},
+        {"-2.345", Rounding::HalfUp, "-2.35"}, {"2.349", Rounding::TowardZero, "2.34"},
+        {"-2.349", Rounding::TowardZero, "-2.34"}, {"-2.341", Rounding::Floor, "-2.35"},
+        {"2.341", Rounding::Ceiling, "2.35"},   {"2.3451", Rounding::HalfEven, "2.35"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::parse(QString::fromLatin1(c.in))->rounded(2, c.r).toPlainString(), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(CurrencyFormat, TwoDecimalsHalvesToEven)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"0", "0.00"},        {"0.004", "0.00"},    {"-12.5", "-12.50"}, {"2.345", "2.34"},
+                 {"2.355", "2.36"},    {"-0.004", "0.00"},   {"1234567.891", "1234567.89"},
+                 {"0.005", "0.00"},    {"0.015", "0.02"},    {"-150.756", "-150.76"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::parse(QString::fromLatin1(c.in))->toString2(), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(CurrencyTimes, QuantityProductsRoundOnce)
+{
+    // 3 x 33.3333 = 99.9999; 0.1 x 3 as factors carry binary noise that must not decide a half.
+    EXPECT_EQ(Currency::parse(u"33.3333")->times(3).toPlainString(), QStringLiteral("99.9999"));
+    EXPECT_EQ(Currency::parse(u"10")->times(0.1 * 3).toPlainString(), QStringLiteral("3"));
+    EXPECT_EQ(Currency::parse(u"0.0001")->times(0.5, Rounding::HalfEven).raw(), 0);
+    EXPECT_EQ(Currency::parse(u"0.0003")->times(0.5, Rounding::HalfEven).raw(), 2);
+    EXPECT_EQ(Currency::parse(u"0.0001")->times(0.5, Rounding::HalfUp).raw(), 1);
+    EXPECT_EQ(Currency::parse(u"-0.0001")->times(0.5, Rounding::HalfUp).raw(), -1);
+}

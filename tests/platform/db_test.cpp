@@ -1,1 +1,329 @@
+#include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
+#include "support/fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 #include <gtest/gtest.h>
+
+using namespace korvana;
+using korvana::testing::CompanyTest;
+using korvana::testing::TempAppFolder;
+
+namespace {
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+qint64 count(const QString& sql, const QVariantList& p = {}) { return DataEnv().Connection1().scalar(sql, p).toLongLong(); }
+
+// A transaction with one row in every table that hangs off it.
+int addDocumentWithChildren(Connection& c)
+{
+    const int tid = int(c.scalar(QStringLiteral(R"(SELECT ifnull(max(T_ID),0)+1 FROM "Transaction")")).toLongLong());
+    c.execute(QStringLiteral(R"(INSERT INTO "Transaction"(T_ID, Trans_Type, Date1, UserID) VALUES (?, 1, ?, 1))"),
+              {tid, QDate(2026, 5, 1)});
+    const auto children = c.prepare(QStringLiteral(
+        "SELECT m.name FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+        "WHERE m.type='table' AND f.\"table\"='Transaction'"));
+    QStringList tables;
+    children->bindAll({});
+    while (children->step())
+        tables << children->value(0).toString();
+    children->reset();
+    for (const QString& t : tables) {
+        // Fill every NOT NULL column without a default with something of its type.
+        QStringList cols, marks;
+        QVariantList vals;
+        auto info = c.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"));
+        info->bindAll({t});
+        while (info->step()) {
+            const QString name = info->value(0).toString();
+            const bool needed = info->value(2).toInt() == 1 && info->value(3).isNull() && info->value(4).toInt() == 0;
+            if (name.compare(u"T_ID", Qt::CaseInsensitive) == 0) {
+                cols << name;
+                vals << tid;
+            } else if (needed) {
+                cols << QStringLiteral("\"%1\"").arg(name);
+                vals << (info->value(1).toString().toUpper() == u"TEXT" ? QVariant(QStringLiteral("x")) : QVariant(1));
+            }
+        }
+        info->reset();
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        c.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(t, cols.join(u','), marks.join(u',')), vals);
+    }
+    return tid;
+}
+} // namespace
+
+class DataLayer : public CompanyTest {};
+
+TEST_F(DataLayer, MaxTidIsNullOnEmptyTable)
+{
+    Connection& c = DataEnv().Connection1();
+    c.execute(QStringLiteral(R"(DELETE FROM "Transaction")"));
+    Recordset& rs = DataEnv().run(QStringLiteral("GetMaxTID"));
+    ASSERT_FALSE(rs.isEOF());
+    EXPECT_TRUE(rs.value(0).isNull());
+}
+
+TEST_F(DataLayer, QueryRunsOnlyWhenClosedAndShowsNewRowsAfterwards)
+{
+    Recordset& rs = DataEnv().Execute(QStringLiteral("GetMaxTID"));
+    const qint64 before = rs.value(0).toLongLong();
+    EXPECT_THROW(DataEnv().Execute(QStringLiteral("GetMaxTID")), DbError);
+    DataEnv().Connection1().execute(QStringLiteral(R"(INSERT INTO "Transaction"(T_ID, Trans_Type, Date1) VALUES (?, 2, '2026-04-02'))"),
+                                    {before + 10});
+    EXPECT_EQ(rs.value(0).toLongLong(), before); // a snapshot until run again
+    rs.Close();
+    EXPECT_EQ(DataEnv().Execute(QStringLiteral("GetMaxTID")).value(0).toLongLong(), before + 10);
+}
+
+TEST_F(DataLayer, ParameterBoundTwiceByPosition)
+{
+    Connection& c = DataEnv().Connection1();
+    const int tid = addDocumentWithChildren(c);
+    c.execute(QStringLiteral("UPDATE Production SET Item_No = 7 WHERE T_ID = ?"), {tid});
+    c.execute(QStringLiteral("UPDATE Consumption SET Item_No = 9 WHERE T_ID = ?"), {tid});
+    Recordset& rs = DataEnv().run(QStringLiteral("GetItemListInTransaction"), {tid, tid});
+    QList<qint64> items;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        items << rs.value(0).toLongLong();
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (QList<qint64>{7, 9}));
+    EXPECT_THROW(DataEnv().run(QStringLiteral("GetItemListInTransaction"), {tid}), DbError);
+}
+
+TEST_F(DataLayer, CompanySwitchClosesEveryRecordSet)
+{
+    Recordset& led = DataEnv().table(QStringLiteral("tblLedger"));
+    led.AddNew();
+    led.setValue(u"Ledger_ID", 500);
+    led.setValue(u"Name", QStringLiteral("Only In First"));
+    led.setValue(u"Name1", QStringLiteral("Only In First"));
+    led.Update();
+    DataEnv().run(QStringLiteral("GetMaxTID"));
+
+    const QString second = folder->newCompanyFile(QStringLiteral("Second.sdb"));
+    DataEnv().openCompany(second);
+    EXPECT_FALSE(DataEnv().rs(QStringLiteral("tblLedger")).isOpen());
+    EXPECT_FALSE(DataEnv().rs(QStringLiteral("GetMaxTID")).isOpen());
+    Recordset& again = DataEnv().table(QStringLiteral("tblLedger"));
+    EXPECT_FALSE(again.Find(u"Name1", QStringLiteral("Only In First")));
+}
+
+TEST_F(DataLayer, BadFilesAreRefusedUntouched)
+{
+    const QString dir = folder->path() + QStringLiteral("/Data/");
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"missing.sdb", [](const QString&) {}},
+        {"text.sdb", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("not a database at all\n"); }},
+        {"empty.sdb", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); }},
+        {"truncated.sdb", [&](const QString& p) {
+             QFile::copy(folder->path() + QStringLiteral("/Default.sdb"), p);
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             f.resize(f.size() / 2);
+         }},
+        {"readonly.sdb", [&](const QString& p) {
+             QFile::copy(folder->path() + QStringLiteral("/Default.sdb"), p);
+             QFile::setPermissions(p, QFile::ReadOwner);
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString p = dir + QLatin1String(c.name);
+        c.make(p);
+        const bool existed = QFile::exists(p);
+        const QByteArray before = existed ? fileHash(p) : QByteArray();
+        EXPECT_THROW(DataEnv().openCompany(p), DbError) << c.name;
+        EXPECT_FALSE(DataEnv().Connection1().isOpen()) << c.name;
+        EXPECT_EQ(QFile::exists(p), existed) << c.name;
+        if (existed)
+            EXPECT_EQ(fileHash(p), before) << c.name;
+    }
+}
+
+TEST_F(DataLayer, WorkTableRowsNeverReachTheFile)
+{
+    Recordset& rs = DataEnv().table(QStringLiteral("ReportTemplate"));
+    EXPECT_EQ(rs.RecordCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        rs.AddNew();
+        rs.setValue(0, i);
+        rs.Update();
+    }
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReportTemplate")), 0);
+    rs.Close();
+    EXPECT_EQ(DataEnv().table(QStringLiteral("ReportTemplate")).RecordCount(), 0);
+}
+
+TEST_F(DataLayer, FindStopsAtEofWithoutWrapping)
+{
+    Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));
+    ASSERT_GE(rs.RecordCount(), 2);
+    rs.MoveFirst();
+    const QVariant firstName = rs.value(u"Name1");
+    EXPECT_FALSE(rs.Find(u"Name1", QStringLiteral("No Such Ledger")));
+    EXPECT_TRUE(rs.isEOF());
+    rs.MoveLast();
+    EXPECT_FALSE(rs.Find(u"Name1", firstName)); // searching forward from the last row
+    EXPECT_TRUE(rs.isEOF());
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Find(u"Name1", firstName.toString().toUpper())); // text ignores case
+}
+
+TEST_F(DataLayer, AwkwardNamesAreStoredAndFoundExactly)
+{
+    const QString names[] = {QStringLiteral("D'Souza & Sons"), QStringLiteral("100% Pure"), QStringLiteral("a_b"),
+                             QStringLiteral("#1 Traders"),     QStringLiteral("गुप्ता ट्रेडर्स"), QString(250, u'x'),
+                             QStringLiteral("'; DROP TABLE Ledger; --")};
+    Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));
+    int id = 1000;
+    for (const QString& n : names) {
+        rs.AddNew();
+        rs.setValue(u"Ledger_ID", id++);
+        rs.setValue(u"Name", n);
+        rs.setValue(u"Name1", n);
+        rs.Update();
+    }
+    rs.Close();
+    Recordset& fresh = DataEnv().table(QStringLiteral("tblLedger"));
+    for (const QString& n : names) {
+        fresh.MoveFirst();
+        ASSERT_TRUE(fresh.Find(u"Name1", n)) << n.toStdString();
+        EXPECT_EQ(fresh.value(u"Name").toString(), n);
+        // Only the exact text matches: '%' and '_' are no wildcards here.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name1 = ?"), {n}), 1);
+    }
+    fresh.MoveFirst();
+    EXPECT_FALSE(fresh.Find(u"Name1", QStringLiteral("100X Pure")));
+    fresh.MoveFirst();
+    EXPECT_FALSE(fresh.Find(u"Name1", QStringLiteral("axb")));
+    fresh.Filter(u"Name1", QStringLiteral("a_b"));
+    EXPECT_EQ(fresh.RecordCount(), 1);
+    fresh.clearFilter();
+    EXPECT_GT(fresh.RecordCount(), 7);
+}
+
+TEST_F(DataLayer, MoneyColumnsRoundTripExactly)
+{
+    Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));
+    rs.AddNew();
+    rs.setValue(u"Ledger_ID", 2000);
+    rs.setValue(u"Name", QStringLiteral("Money"));
+    rs.setValue(u"Name1", QStringLiteral("Money"));
+    rs.setValue(u"Debit", QVariant::fromValue(*Currency::parse(u"12345678.9012")));
+    rs.setValue(u"Credit", QStringLiteral("0.01"));
+    rs.Update();
+    EXPECT_EQ(count(QStringLiteral("SELECT Debit + 0 FROM Ledger WHERE Ledger_ID = 2000")), 123456789012LL);
+    rs.Close();
+    Recordset& again = DataEnv().table(QStringLiteral("tblLedger"));
+    ASSERT_TRUE(again.Find(u"Ledger_ID", 2000));
+    EXPECT_EQ(again.value(u"Debit").value<Currency>(), *Currency::parse(u"12345678.9012"));
+    EXPECT_EQ(again.value(u"Credit").value<Currency>(), Currency::fromPaise(1));
+    EXPECT_THROW(again.setValue(u"Debit", QStringLiteral("twelve")), DbError);
+}
+
+TEST_F(DataLayer, RecordSetChangesWriteThroughAndDeleteKeepsCursor)
+{
+    Recordset& rs = DataEnv().table(QStringLiteral("tblNarration"));
+    const int before = rs.RecordCount();
+    for (int i = 0; i < 3; ++i) {
+        rs.AddNew();
+        rs.setValue(rs.fieldCount() > 1 ? 1 : 0, QStringLiteral("N%1").arg(i));
+        rs.Update();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Narration")), before + 3);
+    rs.MoveFirst();
+    rs.Delete();
+    rs.MoveNext(); // the row after the deleted one, not the one after that
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Narration")), before + 2);
+    EXPECT_THROW(DataEnv().run(QStringLiteral("GetMaxTID")).setValue(0, 1), DbError); // queries are read-only
+}
+
+TEST_F(DataLayer, DeletingATransactionRemovesEveryChildRow)
+{
+    Connection& c = DataEnv().Connection1();
+    const int tid = addDocumentWithChildren(c);
+    const auto tables = c.prepare(QStringLiteral(
+        "SELECT m.name FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+        "WHERE m.type='table' AND f.\"table\"='Transaction'"));
+    QStringList names;
+    tables->bindAll({});
+    while (tables->step())
+        names << tables->value(0).toString();
+    tables->reset();
+    ASSERT_GE(names.size(), 10);
+    for (const QString& t : names)
+        ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE T_ID = ?").arg(t), {tid}), 1) << t.toStdString();
+    c.execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {tid});
+    for (const QString& t : names)
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE T_ID = ?").arg(t), {tid}), 0) << t.toStdString();
+}
+
+TEST_F(DataLayer, SaveGuardRollsBackUnlessCommitted)
+{
+    Connection& c = DataEnv().Connection1();
+    const qint64 before = count(QStringLiteral(R"(SELECT count(*) FROM "Transaction")"));
+    {
+        SaveGuard g(c);
+        addDocumentWithChildren(c);
+    } // dropped without commit
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction")")), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher")), 0);
+
+    {
+        SaveGuard outer(c);
+        addDocumentWithChildren(c);
+        {
+            SaveGuard inner(c);
+            addDocumentWithChildren(c);
+        } // the inner part alone is undone
+        {
+            SaveGuard inner(c);
+            addDocumentWithChildren(c);
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction")")), before + 2);
+
+    {
+        SaveGuard outer(c);
+        {
+            SaveGuard inner(c);
+            addDocumentWithChildren(c);
+            inner.commit();
+        }
+    } // an outer rollback takes the committed inner part with it
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction")")), before + 2);
+}
+
+TEST_F(DataLayer, ErrorsCarryTheEngineText)
+{
+    try {
+        DataEnv().Connection1().execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("no such table"))) << e.text().toStdString();
+    }
+    EXPECT_THROW(DataEnv().rs(QStringLiteral("NoSuchCommand")), DbError);
+    EXPECT_THROW(DataEnv().addCommand({QStringLiteral("tblledger"), CommandKind::Table, QStringLiteral("Ledger"), 0, {}, {}}),
+                 DbError);
+}
+
+TEST_F(DataLayer, ForeignKeysAreEnforced)
+{
+    EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+    EXPECT_THROW(DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Voucher(T_ID, VNo) VALUES (999999, 1)")), DbError);
+}

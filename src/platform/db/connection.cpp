@@ -174,7 +174,8 @@ void checkDatabaseFile(const QString& path, bool needWrite)
     const quint32 validFor = be32(u + 92);
     if (size % pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * pageSize > size))
         throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
-    if (needWrite && !fi.isWritable())
+    // The owner's write bit decides, so a file marked read-only stays so even for root.
+    if (needWrite && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)))
         throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
 }
 
