@@ -107,7 +107,8 @@ CREATE TABLE "Ledger_detail" (
     Description  TEXT                     -- 250
 );
 CREATE INDEX "ix_Ledger_detail_T_ID" ON "Ledger_detail"(T_ID);
-CREATE INDEX "ix_Ledger_detail_Ledger_T_ID" ON "Ledger_detail"(Ledger_ID, T_ID);
+-- Covers the balance sums: the reports read a ledger's amounts from the index alone.
+CREATE INDEX "ix_Ledger_detail_Ledger_T_ID" ON "Ledger_detail"(Ledger_ID, T_ID, Debit, Credit);
 
 -- Stock lines, goods in (purchases, sale returns, production, opening stock).
 -- Quantity/Rate as entered; PQuantity/PRate in the item's primary unit.

@@ -187,6 +187,7 @@ void Connection::open(const QString& path, Mode mode)
     checkDatabaseFile(path, mode == Mode::ReadWrite);
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
+        registered_ = true;
         qdb.setDatabaseName(path);
         QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
         if (mode == Mode::ReadOnly)
@@ -196,6 +197,7 @@ void Connection::open(const QString& path, Mode mode)
             const QString err = qdb.lastError().text();
             qdb = QSqlDatabase();
             QSqlDatabase::removeDatabase(connName_);
+            registered_ = false;
             throw DbError(QStringLiteral("Cannot open '%1': %2").arg(path, err));
         }
         QVariant h = qdb.driver()->handle();
@@ -210,6 +212,8 @@ void Connection::open(const QString& path, Mode mode)
     ++generation_;
     try {
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Books of a million lines: a 64 MB page cache keeps the report indexes in memory.
+        execute(QStringLiteral("PRAGMA cache_size=-65536"));
         // Reading the schema proves that page 1 and the catalogue are sound.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& e) {
@@ -245,7 +249,7 @@ void Connection::finalizeAll()
 
 void Connection::close()
 {
-    if (!db_ && !QSqlDatabase::contains(connName_))
+    if (!db_ && !registered_)
         return;
     const auto listeners = listeners_;
     for (const auto& l : listeners)
@@ -263,6 +267,7 @@ void Connection::close()
         }
     }
     QSqlDatabase::removeDatabase(connName_);
+    registered_ = false;
 }
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }

@@ -94,6 +94,7 @@ private:
     QString path_;
     Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
+    bool registered_ = false; // a QtSql connection of this name exists
     quint64 generation_ = 0;
     int guardDepth_ = 0;
     QHash<QString, std::shared_ptr<Statement>> cache_;

@@ -1,0 +1,27 @@
+#pragma once
+// Shared pieces of the benchmark programs: timing, the BENCH line, and a
+// plain sqlite3 connection for the floor figures.
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace korvana::bench {
+
+// Median wall time in milliseconds of `runs` calls of `f` (after one warm-up call).
+double medianMs(int runs, const std::function<void()>& f);
+// Prints: BENCH <name> ours=<ms> floor=<ms> ratio=<ours/floor>
+void report(const char* name, double oursMs, double floorMs);
+
+// A read-write sqlite3 handle on `path` for the floor; aborts on failure.
+sqlite3* openRaw(const QString& path);
+// Runs `sql` with integer/text parameters and reads every column of every row,
+// as a caller would; returns the number of rows.
+long long stepAll(sqlite3* db, const char* sql, const std::vector<long long>& ints = {},
+                  const std::vector<std::string>& texts = {});
+
+// The built template (next to the program or KORVANA_HOME).
+QString templatePath();
+
+} // namespace korvana::bench
