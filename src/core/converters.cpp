@@ -2,6 +2,7 @@
 
 #include "appstate.h"
 #include "dates.h"
+#include "platform/db/connection.h"
 #include "platform/messages.h"
 
 #include <QLocale>
@@ -14,17 +15,7 @@ namespace korvana {
 namespace {
 bool isCurrency(const QVariant& v) { return v.typeId() == qMetaTypeId<Currency>(); }
 
-bool isNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
-        return true;
-    default:
-        return isCurrency(v);
-    }
-}
+bool isNumberType(const QVariant& v) { return isNumberVariant(v); }
 
 // A text that reads as a number: blanks, sign, decimals, thousands separators, exponent.
 bool readNumberText(const QString& text, double* out, std::optional<Currency>* exact)

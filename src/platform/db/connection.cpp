@@ -32,9 +32,7 @@ ColumnKind columnKindOfDeclType(const char* declType)
     return ColumnKind::Plain;
 }
 
-namespace {
-
-bool isIntegral(const QVariant& v)
+bool isIntegralVariant(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -45,6 +43,14 @@ bool isIntegral(const QVariant& v)
         return false;
     }
 }
+
+bool isNumberVariant(const QVariant& v)
+{
+    return isIntegralVariant(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
+           v.typeId() == QMetaType::Bool || v.typeId() == qMetaTypeId<Currency>();
+}
+
+namespace {
 
 QString isoDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
@@ -60,7 +66,7 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
     case ColumnKind::Money:
         if (isMoney)
             return QVariant::fromValue<qint64>(v.value<Currency>().raw());
-        if (isIntegral(v))
+        if (isIntegralVariant(v))
             return QVariant::fromValue<qint64>(Currency::fromRupees(v.toLongLong()).raw());
         if (t == QMetaType::Double || t == QMetaType::Float)
             return QVariant::fromValue<qint64>(Currency::fromDouble(v.toDouble()).raw());
@@ -93,7 +99,7 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
     case ColumnKind::Boolean:
         if (t == QMetaType::Bool)
             return QVariant::fromValue<qint64>(v.toBool() ? 1 : 0);
-        if (isIntegral(v) || t == QMetaType::Double)
+        if (isIntegralVariant(v) || t == QMetaType::Double)
             return QVariant::fromValue<qint64>(v.toDouble() != 0 ? 1 : 0);
         if (t == QMetaType::QString) {
             const QString s = v.toString().trimmed().toLower();
@@ -407,7 +413,7 @@ Statement& Statement::bind(int index, const QVariant& value)
     const int pos = index + 1;
     if (!v.isValid() || v.isNull())
         rc = sqlite3_bind_null(stmt_, pos);
-    else if (isIntegral(v))
+    else if (isIntegralVariant(v))
         rc = sqlite3_bind_int64(stmt_, pos, v.toLongLong());
     else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         rc = sqlite3_bind_double(stmt_, pos, v.toDouble());

@@ -32,6 +32,11 @@ private:
 enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
 ColumnKind columnKindOfDeclType(const char* declType);
 
+// Whole-number variants (any integer type, not bool).
+bool isIntegralVariant(const QVariant& v);
+// Numbers of any kind: integers, floating point, bool, Currency.
+bool isNumberVariant(const QVariant& v);
+
 // Conversions between program values and stored values.
 QVariant toStored(const QVariant& v, ColumnKind kind);
 

@@ -21,22 +21,8 @@ QString quoteIdent(const QString& name)
     return u'"' + q + u'"';
 }
 
-bool isNumberLike(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
-        return true;
-    default:
-        return v.typeId() == qMetaTypeId<Currency>();
-    }
-}
-bool isIntegralLike(const QVariant& v)
-{
-    return isNumberLike(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float &&
-           v.typeId() != qMetaTypeId<Currency>();
-}
+bool isNumberLike(const QVariant& v) { return isNumberVariant(v); }
+bool isIntegralLike(const QVariant& v) { return isIntegralVariant(v) || v.typeId() == QMetaType::Bool; }
 } // namespace
 
 Recordset::Recordset(QString name) : name_(std::move(name)) {}
@@ -97,15 +83,15 @@ void Recordset::readStatement(Statement& st, const QHash<QString, ColumnKind>& k
     st.reset();
 }
 
-void Recordset::openTable(Connection& c, const QString& table, LockMode lock)
+void Recordset::openFrom(Connection& c, Source source, const QString& sql, const QVariantList& params, LockMode lock,
+                         const QHash<QString, ColumnKind>& kinds)
 {
     if (open_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
-    auto st = c.prepare(QStringLiteral("SELECT rowid, * FROM %1").arg(quoteIdent(table)));
-    st->bindAll({});
-    readStatement(*st, {}, true);
-    source_ = Source::Table;
-    table_ = table;
+    auto st = c.prepare(sql);
+    st->bindAll(params);
+    readStatement(*st, kinds, source == Source::Table);
+    source_ = source;
     lock_ = lock;
     attach(c);
     open_ = true;
@@ -114,46 +100,31 @@ void Recordset::openTable(Connection& c, const QString& table, LockMode lock)
     rebuildView();
 }
 
+void Recordset::openTable(Connection& c, const QString& table, LockMode lock)
+{
+    openFrom(c, Source::Table, QStringLiteral("SELECT rowid, * FROM %1").arg(quoteIdent(table)), {}, lock, {});
+    table_ = table;
+}
+
 void Recordset::openEmptyTable(Connection& c, const QString& table)
 {
-    if (open_)
-        throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
-    auto st = c.prepare(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(quoteIdent(table)));
-    st->bindAll({});
-    readStatement(*st, {}, false);
-    source_ = Source::EmptyTable;
+    openFrom(c, Source::EmptyTable, QStringLiteral("SELECT * FROM %1 WHERE 0").arg(quoteIdent(table)), {},
+             LockMode::BatchOptimistic, {});
     table_ = table;
-    lock_ = LockMode::BatchOptimistic;
-    attach(c);
-    open_ = true;
-    filtered_ = false;
-    sortColumns_.clear();
-    rebuildView();
 }
 
 void Recordset::openQuery(Connection& c, const QString& sql, const QVariantList& params, LockMode lock,
                           const QHash<QString, ColumnKind>& kinds)
 {
-    if (open_)
-        throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
     if (lock == LockMode::Optimistic)
         throw DbError(QStringLiteral("A query record set cannot write its rows back."));
     QHash<QString, ColumnKind> lowered;
     for (auto it = kinds.begin(); it != kinds.end(); ++it)
         lowered.insert(it.key().toLower(), it.value());
-    auto st = c.prepare(sql);
-    st->bindAll(params);
-    readStatement(*st, lowered, false);
-    source_ = Source::Query;
+    openFrom(c, Source::Query, sql, params, lock, lowered);
     sql_ = sql;
     params_ = params;
     kindOverrides_ = lowered;
-    lock_ = lock;
-    attach(c);
-    open_ = true;
-    filtered_ = false;
-    sortColumns_.clear();
-    rebuildView();
 }
 
 void Recordset::Requery()

@@ -98,6 +98,8 @@ private:
     enum class Edit { None, Changed, Added };
     using Row = std::vector<QVariant>;
 
+    void openFrom(Connection& c, Source source, const QString& sql, const QVariantList& params, LockMode lock,
+                  const QHash<QString, ColumnKind>& kinds);
     void requireOpen() const;
     void requireRow() const;
     void readStatement(Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId);
