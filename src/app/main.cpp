@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "platform/db/dataenvironment.h"
+#include "posting/postingcommands.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvana"));
     korvana::RegisterCoreCommands();
+    korvana::RegisterPostingCommands();
 
     QMainWindow w;
     w.setObjectName(QStringLiteral("frmMain"));

@@ -1,0 +1,353 @@
+#include "account.h"
+
+#include "core/converters.h"
+#include "internal.h"
+#include "platform/db/saveguard.h"
+
+namespace korvana::modAccount {
+
+using namespace posting_detail;
+
+namespace {
+struct AccountModule {
+    QString ErrorText;
+};
+AccountModule& module()
+{
+    static AccountModule m;
+    return m;
+}
+
+constexpr std::int64_t kMax16 = 32767;
+
+// Searches the shared record set from its first row; false (past the last
+// row) when no row matches.
+bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v)
+{
+    rs.MoveFirst();
+    return rs.Find(column, v);
+}
+
+// GroupType and the Type word of a group kind (the position in the type list).
+QString kindWord(std::int32_t kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("Liability");
+    case 1: return QStringLiteral("Assets");
+    case 2: return QStringLiteral("Expenses");
+    case 3: return QStringLiteral("Income");
+    default: return {};
+    }
+}
+
+QVariantList ledgerValues(const LedgerFields& f)
+{
+    return {f.address1, f.address2, f.address3, f.phone, f.pin, f.fax, f.email, f.cst, f.name1};
+}
+} // namespace
+
+QString& ErrorText() { return module().ErrorText; }
+
+// ------------------------------------------------------- ledger lines and vouchers
+
+bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
+                    std::int32_t tId)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {ledgerId, tId, QVariant::fromValue(debit), QVariant::fromValue(credit), description.left(250)});
+        g.commit();
+        forget({"tblLedger_Detail"});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount, std::int32_t vNo)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        c.execute(QStringLiteral(R"(INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (?, ?, ?, ?))"),
+                  {tId, description.left(250), QVariant::fromValue(amount), vNo});
+        g.commit();
+        forget({"tblVoucher"});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& description, Currency debit,
+                                    Currency credit, std::int32_t tId)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        const int n = c.execute(
+            QStringLiteral("UPDATE Ledger_detail SET Ledger_ID = ?, Debit = ?, Credit = ?, Description = ? "
+                           "WHERE rowid = (SELECT min(rowid) FROM Ledger_detail WHERE T_ID = ?)"),
+            {ledgerId, QVariant::fromValue(debit), QVariant::fromValue(credit), description, tId});
+        if (n != 1)
+            throw DbError(noCurrentRecord());
+        g.commit();
+        forget({"tblLedger_Detail"});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
+{
+    try {
+        const Currency zero;
+        const Currency debit = amount > zero ? amount : zero;
+        const Currency credit = amount > zero ? zero : -amount;
+        Connection& c = db();
+        SaveGuard g(c);
+        const int n = c.execute(QStringLiteral("UPDATE Ledger SET Debit = ?, Credit = ? WHERE Ledger_ID = ?"),
+                                {QVariant::fromValue(debit), QVariant::fromValue(credit), ledgerId});
+        if (n != 1)
+            throw DbError(noCurrentRecord());
+        g.commit();
+        forget({"tblLedger"});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ ledger records
+
+std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        const std::int32_t newId = nextKey(QStringLiteral("SELECT max(Ledger_ID) FROM Ledger"), kMax16,
+                                           QStringLiteral("ledger"));
+        if (!c.scalar(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name1 = ? COLLATE NOCASE LIMIT 1"), {f.name1})
+                 .isNull()) {
+            ErrorText() = QStringLiteral("Duplicate Name");
+            return -1;
+        }
+        QVariantList v{f.name, f.description, QVariant::fromValue(f.debit), QVariant::fromValue(f.credit), groupId, newId};
+        v << ledgerValues(f);
+        v << areaId << f.contact << f.itn << QVariant::fromValue(f.groupAmount) << f.type << f.locked;
+        c.execute(QStringLiteral(R"(INSERT INTO Ledger (Name, Description, Debit, Credit, Group_ID, Ledger_ID,
+                                        Address1, Address2, Address3, Phone, Pin, Fax, Email, CST, Name1,
+                                        Area, Contact, ITN, GroupAmount, "Type", Locked, Mandatory)
+                                    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0))"),
+                  v);
+        g.commit();
+        forget({"tblLedger"});
+        return newId;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        if (!c.scalar(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name1 = ? COLLATE NOCASE AND Ledger_ID <> ? LIMIT 1"),
+                      {f.name1, ledgerId})
+                 .isNull()) {
+            ErrorText() = QStringLiteral("Duplicate Name");
+            return false;
+        }
+        QVariantList v{f.name, f.description, QVariant::fromValue(f.debit), QVariant::fromValue(f.credit), groupId};
+        v << ledgerValues(f);
+        v << areaId << f.contact << f.itn << QVariant::fromValue(f.groupAmount) << f.type << f.locked << ledgerId;
+        const int n = c.execute(QStringLiteral(R"(UPDATE Ledger SET Name = ?, Description = ?, Debit = ?, Credit = ?,
+                                        Group_ID = ?, Address1 = ?, Address2 = ?, Address3 = ?, Phone = ?, Pin = ?,
+                                        Fax = ?, Email = ?, CST = ?, Name1 = ?, Area = ?, Contact = ?, ITN = ?,
+                                        GroupAmount = ?, "Type" = ?, Locked = ?
+                                    WHERE Ledger_ID = ?)"),
+                                v);
+        if (n != 1)
+            throw DbError(noCurrentRecord());
+        g.commit();
+        forget({"tblLedger"});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------- group records
+
+std::int32_t AddGroupRecord(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        // The template always brings its groups; an empty table is not a state
+        // a company can be in, and is refused like a missing row.
+        if (c.scalar(QStringLiteral("SELECT max(Group_ID) FROM Group1")).isNull())
+            throw DbError(noCurrentRecord());
+        const std::int32_t newId = nextKey(QStringLiteral("SELECT max(Group_ID) FROM Group1"), kMax16,
+                                           QStringLiteral("group"));
+        if (!c.scalar(QStringLiteral("SELECT Group_ID FROM Group1 WHERE Name = ? COLLATE NOCASE LIMIT 1"), {name}).isNull()) {
+            ErrorText() = QStringLiteral("Duplicate Name");
+            return -1;
+        }
+        const QString word = kindWord(kind);
+        c.execute(QStringLiteral(R"(INSERT INTO Group1 (Name, Description, Group_ID, GroupType, Priority, "Type")
+                                    VALUES (?, ?, ?, ?, ?, ?))"),
+                  {name, description, newId, kind + 1, priority, word.isNull() ? QVariant() : QVariant(word)});
+        g.commit();
+        forget({"tblGroup"});
+        return newId;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
+                       std::int32_t priority)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        if (!c.scalar(QStringLiteral("SELECT Group_ID FROM Group1 WHERE Name = ? COLLATE NOCASE AND Group_ID <> ? LIMIT 1"),
+                      {name, groupId})
+                 .isNull()) {
+            ErrorText() = QStringLiteral("Duplicate Name");
+            return false;
+        }
+        const QString word = kindWord(kind);
+        int n;
+        if (word.isNull()) // a kind outside the list keeps the stored word
+            n = c.execute(QStringLiteral("UPDATE Group1 SET Name = ?, Description = ?, GroupType = ?, Priority = ? "
+                                         "WHERE Group_ID = ?"),
+                          {name, description, kind + 1, priority, groupId});
+        else
+            n = c.execute(QStringLiteral(R"(UPDATE Group1 SET Name = ?, Description = ?, GroupType = ?, Priority = ?,
+                                            "Type" = ? WHERE Group_ID = ?)"),
+                          {name, description, kind + 1, priority, word, groupId});
+        if (n != 1)
+            throw DbError(noCurrentRecord());
+        g.commit();
+        forget({"tblGroup"});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------------ look-ups
+
+std::int32_t GetLedgerIdByName(const QString& name1)
+{
+    try {
+        Recordset& rs = shared("tblLedger");
+        if (!findFromFirst(rs, u"Name1", name1))
+            return -1;
+        return toInt32(rs.value(u"Ledger_ID"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QString GetLedgerName(std::int32_t ledgerId)
+{
+    try {
+        Recordset& rs = shared("tblLedger");
+        if (!findFromFirst(rs, u"Ledger_ID", ledgerId))
+            return QStringLiteral("-1");
+        const QVariant v = rs.value(u"Name");
+        return v.isNull() ? QStringLiteral("-1") : v.toString();
+    } catch (const std::exception&) {
+        return QStringLiteral("-1");
+    }
+}
+
+std::int32_t GetGroupIdByName(const QString& name)
+{
+    try {
+        Recordset& rs = shared("tblGroup");
+        if (!findFromFirst(rs, u"Name", name))
+            return -1;
+        return toInt32(rs.value(u"Group_ID"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QString GetGroupName(std::int32_t groupId)
+{
+    try {
+        Recordset& rs = shared("tblGroup");
+        if (!findFromFirst(rs, u"Group_ID", groupId))
+            return QStringLiteral("-1");
+        const QVariant v = rs.value(u"Name");
+        return v.isNull() ? QStringLiteral("-1") : v.toString();
+    } catch (const std::exception&) {
+        return QStringLiteral("-1");
+    }
+}
+
+std::int32_t GetAreaId(const QString& name)
+{
+    try {
+        Recordset& rs = shared("tblArea");
+        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Name", name))
+            return -1;
+        return toInt32(rs.value(u"ID"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QString GetAreaName(std::int32_t areaId)
+{
+    try {
+        Recordset& rs = shared("tblArea");
+        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", areaId))
+            return {};
+        const QVariant v = rs.value(u"Name");
+        return v.isNull() ? QString() : v.toString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::int32_t GetInterestLedgerId(const QString& name)
+{
+    try {
+        Recordset& rs = shared("tblMLedger");
+        if (!findFromFirst(rs, u"Name", name))
+            return -1;
+        return toInt32(rs.value(u"ID"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool IsLedgerLocked(std::int32_t ledgerId)
+{
+    try {
+        const QVariant v = db().scalar(QStringLiteral("SELECT Locked FROM Ledger WHERE Ledger_ID = ?"), {ledgerId});
+        return NullToCurrency(v) == Currency::fromRupees(1);
+    } catch (const std::exception& e) {
+        // A lock test that cannot tell must not let the document through.
+        ErrorText() = describe(e);
+        return true;
+    }
+}
+
+} // namespace korvana::modAccount

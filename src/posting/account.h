@@ -1,0 +1,91 @@
+#pragma once
+// The account module of the posting engine: ledger lines and voucher rows of
+// documents, ledger and group records, and the look-ups of ledgers, groups,
+// areas and manual-interest accounts.
+//
+// Look-ups search the shared record set of their table command (opened when
+// closed) from its first row, comparing the whole text without regard to
+// letter case (a name with an apostrophe is found like any other), and leave
+// it on the row found, so that a caller may read further columns of that row
+// (rstblLedger's CST, Phone, Area); after a miss it stands past its last row.
+#include "platform/currency.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace korvana {
+
+// The columns of a ledger row that the ledger writers store (Ledger_ID,
+// Group_ID, Area and Mandatory are set apart).
+struct LedgerFields {
+    QString name;          // Name, shown everywhere
+    Currency debit;        // opening balance, debit side
+    Currency credit;       // opening balance, credit side
+    QString address1, address2, address3, pin, phone, fax, email, description;
+    QString cst;           // VAT / CST number
+    QString name1;         // look-up name: unique among ledgers, letter case ignored
+    QString contact, itn;
+    Currency groupAmount;
+    std::int32_t type = 0; // 0 within state, 1 outside state, 2 importer/exporter
+    std::int16_t locked = 0;
+};
+
+namespace modAccount {
+
+// The module's error text; nothing clears it.
+QString& ErrorText();
+
+// ---------------------------------------------------- ledger lines, voucher rows
+
+// One Ledger_detail line (description cut to 250 characters); false on any
+// failure, with no row stored and no error text.
+bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
+                    std::int32_t tId);
+// One Voucher row (Desc cut to 250 characters); false on any failure, with no
+// row stored and the failure's description in ErrorText.
+bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount, std::int32_t vNo);
+// Rewrites the first ledger line of a transaction (the one line of an opening
+// entry); false when the transaction has no line or the write fails.
+bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& description, Currency debit,
+                                    Currency credit, std::int32_t tId);
+// Sets the ledger row's opening pair from one signed amount: positive gives
+// Debit, otherwise Credit = -amount. False with the failure's description in
+// ErrorText (also for an unknown id).
+bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount);
+
+// -------------------------------------------------------------- ledger records
+
+// A new ledger (Ledger_ID = largest + 1, at most 32767; not Mandatory).
+// -1 with "Duplicate Name" when name1 is taken, else the failure's description.
+std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::int32_t areaId);
+// Rewrites a ledger (never its id or Mandatory). False with "Duplicate Name"
+// when another ledger has name1, else the failure's description.
+bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32_t groupId, std::int32_t areaId);
+
+// --------------------------------------------------------------- group records
+
+// kind is the position in the type list: 0 liabilities, 1 assets, 2 expenses,
+// 3 income; GroupType = kind + 1 and Type is the kind's word.
+// A new group (Group_ID = largest + 1, at most 32767): -1 with "Duplicate Name"
+// or the failure's description.
+std::int32_t AddGroupRecord(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority);
+bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
+                       std::int32_t priority);
+
+// ----------------------------------------------------------------- look-ups
+// Id look-ups give -1 and name look-ups "-1" (areas "") when nothing is found
+// or anything fails; they never touch ErrorText.
+
+std::int32_t GetLedgerIdByName(const QString& name1);  // by Name1
+QString GetLedgerName(std::int32_t ledgerId);          // Name (not Name1)
+std::int32_t GetGroupIdByName(const QString& name);
+QString GetGroupName(std::int32_t groupId);
+std::int32_t GetAreaId(const QString& name);
+QString GetAreaName(std::int32_t areaId);
+std::int32_t GetInterestLedgerId(const QString& name); // manual-interest account
+// True when the ledger's Locked is 1; false for 0, Null or a missing ledger.
+// A test whose query fails counts as locked, with the description in ErrorText.
+bool IsLedgerLocked(std::int32_t ledgerId);
+
+} // namespace modAccount
+} // namespace korvana

@@ -1,0 +1,66 @@
+#include "internal.h"
+
+#include "platform/currency.h"
+#include "postingcommands.h"
+
+#include <limits>
+
+namespace korvana::posting_detail {
+
+Connection& db()
+{
+    static const bool registered = (RegisterPostingCommands(), true);
+    (void)registered;
+    return DataEnv().Connection1();
+}
+
+Recordset& shared(const char* command)
+{
+    db();
+    return DataEnv().table(QString::fromLatin1(command));
+}
+
+void forget(std::initializer_list<const char*> commands)
+{
+    DataEnvironment& env = DataEnv();
+    for (const char* c : commands) {
+        const QString name = QString::fromLatin1(c);
+        if (env.hasCommand(name))
+            env.rs(name).Close();
+    }
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const DbError*>(&e))
+        return d->text();
+    return QString::fromUtf8(e.what());
+}
+
+std::int32_t nextKey(const QString& maxSql, std::int64_t limit, const QString& what)
+{
+    const QVariant v = db().scalar(maxSql);
+    const std::int64_t next = v.isNull() ? 1 : v.toLongLong() + 1;
+    if (next > limit)
+        throw DbError(QStringLiteral("Overflow: %1 is the largest %2 number; no more can be added.").arg(limit).arg(what));
+    return std::int32_t(next);
+}
+
+QString noCurrentRecord()
+{
+    return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                          "Requested operation requires a current record.");
+}
+
+std::int32_t toInt32(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        throw DbError(QStringLiteral("Invalid use of Null"));
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+        throw DbError(QStringLiteral("Overflow"));
+    return std::int32_t(n);
+}
+
+} // namespace korvana::posting_detail

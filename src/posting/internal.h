@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by the posting engine's sources; not part of its interface.
+#include "platform/db/connection.h"
+#include "platform/db/dataenvironment.h"
+
+#include <QString>
+#include <QVariant>
+#include <exception>
+#include <initializer_list>
+
+namespace korvana::posting_detail {
+
+// The shared connection, with the posting engine's named commands registered.
+Connection& db();
+// The record set of a table command, opened when it is closed.
+Recordset& shared(const char* command);
+// Closes the shared record sets of the table commands whose tables were just
+// written by SQL, so that their next user reads the stored rows again.
+void forget(std::initializer_list<const char*> commands);
+
+// The failure's own description, whatever kind of exception carried it.
+QString describe(const std::exception& e);
+
+// A new key: the largest stored key plus one (1 for an empty table), read by
+// `maxSql` inside the caller's save guard. Throws DbError "Overflow" when the
+// new key would pass `limit` (32767 for the 16-bit keys).
+std::int32_t nextKey(const QString& maxSql, std::int64_t limit, const QString& what);
+
+// The text of the engine's "no current record" failure, for writes whose row
+// is not there.
+QString noCurrentRecord();
+
+// The lock test of a transaction: Unknown when its query failed (`failure`
+// then holds the description).
+enum class LockState { Free, Locked, Unknown };
+LockState transactionLock(std::int32_t tId, QString* failure);
+
+// A value read from a row as a 32-bit integer; a Null throws like the old
+// conversions did ("Invalid use of Null").
+std::int32_t toInt32(const QVariant& v);
+
+} // namespace korvana::posting_detail

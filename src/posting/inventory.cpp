@@ -1,0 +1,302 @@
+#include "inventory.h"
+
+#include "core/converters.h"
+#include "internal.h"
+#include "platform/db/saveguard.h"
+
+namespace korvana::modInventory {
+
+using namespace posting_detail;
+
+namespace {
+struct InventoryModule {
+    QString ErrorText;
+};
+InventoryModule& module()
+{
+    static InventoryModule m;
+    return m;
+}
+
+constexpr std::int64_t kMax16 = 32767;
+const QString kNoSuchId = QStringLiteral("No Such ID");
+
+bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v)
+{
+    rs.MoveFirst();
+    return rs.Find(column, v);
+}
+
+// The item's columns after Item_No and GroupID, in the order the writers store them.
+QVariantList itemValues(const ItemFields& f)
+{
+    return {f.name,
+            f.description,
+            QVariant::fromValue(f.price),
+            f.unit,
+            f.altUnit1,
+            f.convUnit1,
+            f.altUnit2,
+            f.convUnit2,
+            f.altUnit3,
+            f.convUnit3,
+            f.openingStock,
+            f.gp,
+            f.tax,
+            f.itemType,
+            QVariant::fromValue(f.openStockPrice),
+            QVariant::fromValue(f.closStockPrice),
+            f.locked,
+            f.descLabel,
+            f.packing,
+            QVariant::fromValue(f.mrp)};
+}
+
+// An item found by name in the shared item record set, or nullptr.
+Recordset* itemByName(const QString& name)
+{
+    Recordset& rs = shared("tblItem");
+    if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Name", name))
+        return nullptr;
+    return &rs;
+}
+
+Currency stockPrice(const QString& name, QStringView column)
+{
+    try {
+        Recordset* rs = itemByName(name);
+        if (!rs)
+            return Currency::fromRupees(-1);
+        return NullToCurrency(rs->value(column));
+    } catch (const std::exception&) {
+        return Currency::fromRupees(-1);
+    }
+}
+} // namespace
+
+QString& ErrorText() { return module().ErrorText; }
+
+// -------------------------------------------------------------------- item records
+
+std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        const std::int32_t itemNo = nextKey(QStringLiteral("SELECT max(Item_No) FROM Item"), kMax16, QStringLiteral("item"));
+        if (!c.scalar(QStringLiteral("SELECT Item_No FROM Item WHERE Name = ? COLLATE NOCASE LIMIT 1"), {f.name}).isNull()) {
+            ErrorText() = QStringLiteral("Duplicate Name");
+            return -1;
+        }
+        QVariantList v = itemValues(f);
+        v << groupId << itemNo;
+        c.execute(QStringLiteral(R"(INSERT INTO Item (Name, Description, Price, Unit, AltUnit1, ConvUnit1, AltUnit2,
+                                        ConvUnit2, AltUnit3, ConvUnit3, OpeningStock, GP, Tax, ItemType,
+                                        OpenStockPrice, ClosStockPrice, Locked, DescLabel, Packing, MRP,
+                                        GroupID, Item_No)
+                                    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  v);
+        g.commit();
+        forget({"tblItem"});
+        return itemNo;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemFields& f)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        QVariantList v = itemValues(f);
+        v << groupId << itemNo;
+        const int n = c.execute(QStringLiteral(R"(UPDATE Item SET Name = ?, Description = ?, Price = ?, Unit = ?,
+                                        AltUnit1 = ?, ConvUnit1 = ?, AltUnit2 = ?, ConvUnit2 = ?, AltUnit3 = ?,
+                                        ConvUnit3 = ?, OpeningStock = ?, GP = ?, Tax = ?, ItemType = ?,
+                                        OpenStockPrice = ?, ClosStockPrice = ?, Locked = ?, DescLabel = ?,
+                                        Packing = ?, MRP = ?, GroupID = ?
+                                    WHERE Item_No = ?)"),
+                                v);
+        if (n != 1)
+            throw DbError(noCurrentRecord());
+        g.commit();
+        forget({"tblItem"});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+// --------------------------------------------------------------------- item groups
+
+std::int32_t AddItemGroup(const QString& name)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        const std::int32_t id = nextKey(QStringLiteral("SELECT max(ID) FROM ItemGroup"), kMax16, QStringLiteral("item group"));
+        c.execute(QStringLiteral("INSERT INTO ItemGroup (Name, ID) VALUES (?, ?)"), {name, id});
+        g.commit();
+        forget({"tblItemGroup"});
+        return id;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+std::int32_t GetItemGroupId(const QString& name)
+{
+    try {
+        Recordset& rs = shared("tblItemGroup");
+        if (rs.RecordCount() == 0) {
+            ErrorText() = QStringLiteral("No Group");
+            return -1;
+        }
+        if (!findFromFirst(rs, u"Name", name)) {
+            ErrorText() = QStringLiteral("No Such Group");
+            return -1;
+        }
+        return toInt32(rs.value(u"ID"));
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+QString GetItemGroupName(std::int32_t groupId)
+{
+    try {
+        Recordset& rs = shared("tblItemGroup");
+        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", groupId)) {
+            ErrorText() = kNoSuchId;
+            return QStringLiteral("-1");
+        }
+        const QVariant v = rs.value(u"Name");
+        if (v.isNull())
+            throw DbError(QStringLiteral("Invalid use of Null"));
+        return v.toString();
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return QStringLiteral("-1");
+    }
+}
+
+// ------------------------------------------------------------------------ look-ups
+
+std::int32_t GetItemNo(const QString& name)
+{
+    try {
+        Recordset* rs = itemByName(name);
+        return rs ? toInt32(rs->value(u"Item_No")) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QString GetItemName(std::int32_t itemNo)
+{
+    try {
+        Recordset& rs = shared("tblItem");
+        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
+            ErrorText() = kNoSuchId;
+            return QStringLiteral("-1");
+        }
+        const QVariant v = rs.value(u"Name");
+        if (v.isNull())
+            throw DbError(QStringLiteral("Invalid use of Null"));
+        return v.toString();
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return QStringLiteral("-1");
+    }
+}
+
+std::int32_t GetItemTaxId(std::int32_t itemNo)
+{
+    try {
+        Recordset& rs = shared("tblItem");
+        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
+            ErrorText() = kNoSuchId;
+            return -1;
+        }
+        return std::int32_t(NullToCurrency(rs.value(u"Tax")).rounded(0, Rounding::HalfEven).wholeRupees());
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+QString GetItemDescLabel(std::int32_t itemNo)
+{
+    try {
+        Recordset& rs = shared("tblItem");
+        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
+            ErrorText() = kNoSuchId;
+            return {};
+        }
+        return NullToText(rs.value(u"DescLabel"));
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return {};
+    }
+}
+
+bool IsItemLocked(std::int32_t itemNo)
+{
+    try {
+        const QVariant v = db().scalar(QStringLiteral("SELECT Locked FROM Item WHERE Item_No = ?"), {itemNo});
+        return NullToCurrency(v) == Currency::fromRupees(1);
+    } catch (const std::exception& e) {
+        // A lock test that cannot tell must not let the document through.
+        ErrorText() = describe(e);
+        return true;
+    }
+}
+
+Currency GetItemOpeningStockPrice(const QString& name) { return stockPrice(name, u"OpenStockPrice"); }
+Currency GetItemClosingStockPrice(const QString& name) { return stockPrice(name, u"ClosStockPrice"); }
+
+std::int32_t GetBatchId(std::int32_t itemNo, const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return 0;
+    Recordset& rs = shared("tblBatch");
+    if (rs.RecordCount() == 0)
+        return 0;
+    // Batch numbers repeat across items: only the line's own item's batch counts.
+    rs.MoveFirst();
+    while (rs.Find(u"Name", name)) {
+        const QVariant item = rs.value(u"ItemId");
+        if (!item.isNull() && item.toLongLong() == itemNo)
+            return toInt32(rs.value(u"ID"));
+        rs.MoveNext();
+    }
+    return 0;
+}
+
+QString GetBatchName(std::int32_t batchId)
+{
+    Recordset& rs = shared("tblBatch");
+    if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", batchId))
+        return {};
+    const QVariant v = rs.value(u"Name");
+    if (v.isNull())
+        throw DbError(QStringLiteral("Invalid use of Null"));
+    return v.toString();
+}
+
+std::unique_ptr<Recordset> OpenItemAttributeConfig(std::int32_t itemNo)
+{
+    auto rs = std::make_unique<Recordset>(QStringLiteral("ItemAttributeConfig"));
+    rs->openQuery(db(),
+                  QStringLiteral("SELECT Attributes.Name, ItemConfig.* FROM Attributes INNER JOIN ItemConfig "
+                                 "ON Attributes.ID = ItemConfig.AttributeID WHERE ItemConfig.Item_No = ?"),
+                  {itemNo});
+    return rs;
+}
+
+} // namespace korvana::modInventory

@@ -1,0 +1,172 @@
+#include "core/appstate.h"
+#include "internal.h"
+#include "inventory.h"
+#include "platform/db/saveguard.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+
+namespace korvana::modInventory {
+
+using namespace posting_detail;
+
+namespace {
+
+const QString kOutOfRange = QStringLiteral("Subscript out of range");
+
+// The stock-line column an attribute value goes to, as "FieldN"; anything
+// but Field1..Field30 is refused, so no other text ever reaches the SQL.
+QString attributeColumn(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^field([1-9]|[12][0-9]|30)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(name.trimmed());
+    if (!m.hasMatch())
+        throw DbError(QStringLiteral("Item '%1' cannot be found in the collection corresponding to the requested name or ordinal.")
+                          .arg(name));
+    return QStringLiteral("Field") + m.captured(1);
+}
+
+bool addLine(const char* table, const char* command, std::int32_t itemNo, const QString& unit,
+             const QString& description, std::int32_t tId, Currency rate, double quantity, Currency amount,
+             double free, std::int32_t batch, std::int32_t sn, std::int32_t attrLine)
+{
+    try {
+        if (attrLine >= AppState::kLines)
+            throw DbError(kOutOfRange);
+        Currency pRate;
+        double pQuantity = 0;
+        ConvertToPrimaryUnit(itemNo, unit, free, rate, quantity, pRate, pQuantity);
+
+        std::map<int, QString> attributes; // by field number, so the columns come in order
+        if (attrLine >= 0) {
+            const AppState& app = App();
+            const int count = app.LineAttributeCount[size_t(attrLine)];
+            for (int i = 1; i <= count; ++i) {
+                if (i >= AppState::kAttributes)
+                    throw DbError(kOutOfRange);
+                const auto& slot = app.LineAttributeText[size_t(attrLine)][size_t(i)];
+                const QString column = attributeColumn(slot[4]);
+                attributes[column.mid(5).toInt()] = slot[3];
+            }
+        }
+
+        QString cols = QStringLiteral("Item_No, Description, T_ID, Rate, Amount, Quantity, Free, Batch, Unit, PRate, PQuantity, SN");
+        QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+        const bool goodsOut = qstrcmp(table, "Consumption") == 0;
+        QVariantList values{itemNo,
+                            goodsOut ? description.left(250) : description,
+                            tId,
+                            QVariant::fromValue(rate),
+                            QVariant::fromValue(amount),
+                            quantity,
+                            free,
+                            batch,
+                            unit,
+                            QVariant::fromValue(pRate),
+                            pQuantity,
+                            sn};
+        for (const auto& [n, value] : attributes) {
+            cols += QStringLiteral(", Field%1").arg(n);
+            marks += QStringLiteral(", ?");
+            values << value;
+        }
+        Connection& c = db();
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), cols, marks), values);
+        g.commit();
+        forget({command});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+// rate x quantity / pQuantity in ten-thousandths, halves to even.
+Currency perPrimaryUnit(Currency rate, double quantity, double pQuantity)
+{
+    if (pQuantity == 0)
+        return {};
+    const double raw = double(rate.raw()) * quantity / pQuantity;
+    if (!std::isfinite(raw) || std::fabs(raw) > 9.0e18)
+        throw CurrencyOverflow("Overflow");
+    return Currency::fromRaw(std::llrint(raw)); // the default rounding mode: halves to even
+}
+
+} // namespace
+
+void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free, Currency rate, double quantity,
+                          Currency& pRate, double& pQuantity)
+{
+    db();
+    Recordset& rs = DataEnv().run(QStringLiteral("GetItemUnits"), {itemNo});
+    if (rs.isEOF())
+        throw DbError(QStringLiteral("There is no item numbered %1.").arg(itemNo));
+    const double total = quantity + free;
+    double factor = 1;
+    const QVariant primary = rs.value(u"Unit");
+    if (!unit.isEmpty() && !(!primary.isNull() && primary.toString() == unit)) {
+        static const char16_t* const alt[] = {u"AltUnit1", u"AltUnit2", u"AltUnit3"};
+        static const char16_t* const conv[] = {u"ConvUnit1", u"ConvUnit2", u"ConvUnit3"};
+        for (int n = 0; n < 3; ++n) {
+            const QVariant a = rs.value(QStringView(alt[n]));
+            // An alternative unit that is not used (empty name) never matches.
+            if (a.isNull() || a.toString().isEmpty() || a.toString() != unit)
+                continue;
+            const QVariant f = rs.value(QStringView(conv[n]));
+            if (f.isNull())
+                throw DbError(QStringLiteral("Invalid use of Null"));
+            factor = f.toDouble();
+            break;
+        }
+    }
+    pQuantity = total * factor;
+    pRate = perPrimaryUnit(rate, quantity, pQuantity);
+}
+
+bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
+                       Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
+                       std::int32_t sn, std::int32_t attrLine)
+{
+    return addLine("Production", "tblProduction", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
+                   sn, attrLine);
+}
+
+bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
+                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
+                        std::int32_t sn, std::int32_t attrLine)
+{
+    return addLine("Consumption", "tblConsumption", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
+                   sn, attrLine);
+}
+
+bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
+                          Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
+                          std::int32_t sn)
+{
+    try {
+        Currency pRate;
+        double pQuantity = 0;
+        ConvertToPrimaryUnit(itemNo, unit, free, rate, quantity, pRate, pQuantity);
+        Connection& c = db();
+        SaveGuard g(c);
+        const int n = c.execute(
+            QStringLiteral("UPDATE Production SET Item_No = ?, Description = ?, Rate = ?, Amount = ?, Quantity = ?, "
+                           "Free = ?, Batch = ?, Unit = ?, PRate = ?, PQuantity = ?, SN = ? "
+                           "WHERE rowid = (SELECT min(rowid) FROM Production WHERE T_ID = ?)"),
+            {itemNo, description, QVariant::fromValue(rate), QVariant::fromValue(amount), quantity, free, batch, unit,
+             QVariant::fromValue(pRate), pQuantity, sn, tId});
+        if (n != 1)
+            throw DbError(noCurrentRecord());
+        g.commit();
+        forget({"tblProduction"});
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+} // namespace korvana::modInventory

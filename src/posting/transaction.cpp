@@ -1,0 +1,185 @@
+#include "transaction.h"
+
+#include "core/appstate.h"
+#include "core/converters.h"
+#include "core/dates.h"
+#include "internal.h"
+#include "platform/messages.h"
+#include "voucher.h"
+
+#include <limits>
+
+namespace korvana {
+
+namespace posting_detail {
+
+LockState transactionLock(std::int32_t tId, QString* failure)
+{
+    try {
+        db();
+        Recordset& rs = DataEnv().run(QStringLiteral("CountLockedInTransaction"), {tId, tId, tId});
+        if (rs.isEOF())
+            return LockState::Free;
+        return rs.value(0).toLongLong() > 0 ? LockState::Locked : LockState::Free;
+    } catch (const std::exception& e) {
+        if (failure)
+            *failure = describe(e);
+        return LockState::Unknown;
+    }
+}
+
+} // namespace posting_detail
+
+namespace modTransaction {
+
+using namespace posting_detail;
+
+namespace {
+struct TransactionModule {
+    QString ErrorText;
+    std::int16_t ErrorCode = 0;
+};
+TransactionModule& module()
+{
+    static TransactionModule m;
+    return m;
+}
+} // namespace
+
+QString& ErrorText() { return module().ErrorText; }
+std::int16_t& ErrorCode() { return module().ErrorCode; }
+
+QDate OpeningDate() { return Dates::openingEntryDate(); }
+
+std::int32_t CreateTransaction(const QDate& date1, const QDate& iDate, std::int32_t transType)
+{
+    try {
+        if (!date1.isValid())
+            throw DbError(QStringLiteral("A transaction needs a valid date."));
+        Connection& c = db();
+        SaveGuard g(c);
+        const std::int32_t tId = nextKey(QStringLiteral(R"(SELECT max(T_ID) FROM "Transaction")"),
+                                         std::numeric_limits<std::int32_t>::max(), QStringLiteral("transaction"));
+        c.execute(QStringLiteral(R"(INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, IDate, UserID) VALUES (?, ?, ?, ?, ?))"),
+                  {tId, transType, date1, iDate.isValid() ? QVariant(iDate) : QVariant(), App().CurrentUserID});
+        g.commit();
+        forget({"tblTransaction"});
+        return tId;
+    } catch (const std::exception&) {
+        ErrorCode() = 3;
+        ErrorText() = QStringLiteral("Can't create Transaction");
+        return -1;
+    }
+}
+
+std::int32_t GetTransactionTypeOf(std::int32_t tId)
+{
+    try {
+        const QVariant v = db().scalar(QStringLiteral(R"(SELECT Trans_Type FROM "Transaction" WHERE T_ID = ?)"), {tId});
+        return v.isNull() ? 0 : toInt32(v);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool IsTransactionLocked(std::int32_t tId)
+{
+    QString failure;
+    switch (transactionLock(tId, &failure)) {
+    case LockState::Free: return false;
+    case LockState::Locked: return true;
+    case LockState::Unknown:
+        ErrorText() = failure;
+        return true;
+    }
+    return true;
+}
+
+void DeleteAllTransactions(bool ask)
+{
+    if (ask && !Messages::ask(QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered.")))
+        return;
+    Connection& c = db();
+    SaveGuard g(c);
+    // The opening balances (8) and opening stock (13) stay with their lines.
+    c.execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE Trans_Type <> 8 AND Trans_Type <> 13)"));
+    g.commit();
+    forget({"tblTransaction", "tblVoucher", "tblLedger_Detail", "tblProduction", "tblConsumption", "tblTax",
+            "tblOtherTax", "tblSaleDetail", "tblPurchaseDetail", "TblSaleRtnDetail", "TblPurchaseRtnDetail",
+            "tblBankTrans", "tblCRDetail"});
+}
+
+// ------------------------------------------------------------------ DocumentSave
+
+DocumentSave::DocumentSave(const QDate& date1, const QDate& iDate, std::int32_t transType)
+{
+    try {
+        guard_ = std::make_unique<SaveGuard>(db());
+    } catch (const std::exception&) {
+        ErrorCode() = 3;
+        ErrorText() = QStringLiteral("Can't create Transaction");
+        return;
+    }
+    tid_ = CreateTransaction(date1, iDate, transType);
+    if (tid_ == -1)
+        guard_.reset(); // rolls back
+}
+
+DocumentSave::~DocumentSave() = default; // an uncommitted guard rolls back
+
+bool DocumentSave::commit(std::int32_t replacedTid)
+{
+    if (!ok())
+        return false;
+    try {
+        if (replacedTid > 0 && !modVoucher::DeleteTransaction(replacedTid)) {
+            ErrorText() = QStringLiteral("The old document could not be deleted; nothing was saved.");
+            guard_.reset();
+            return false;
+        }
+        guard_->commit();
+        guard_.reset();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        guard_.reset();
+        return false;
+    }
+}
+
+void DocumentSave::rollback()
+{
+    guard_.reset();
+}
+
+// --------------------------------------------------------------- opening entries
+
+bool SetLedgerOpeningEntry(std::int32_t ledgerId, Currency amount)
+{
+    try {
+        Connection& c = db();
+        SaveGuard g(c);
+        Recordset& rs = DataEnv().run(QStringLiteral("GetTransactionID"), {ledgerId});
+        if (rs.isEOF())
+            return false;
+        const std::int32_t tId = toInt32(rs.value(u"tid"));
+        rs.Close();
+        if (!modAccount::SetLedgerOpeningBalance(ledgerId, amount)) {
+            ErrorText() = modAccount::ErrorText();
+            return false;
+        }
+        const Currency zero;
+        const Currency debit = amount > zero ? amount : zero;
+        const Currency credit = amount > zero ? zero : -amount;
+        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), debit, credit, tId))
+            return false;
+        g.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+} // namespace modTransaction
+} // namespace korvana

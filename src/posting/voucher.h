@@ -1,0 +1,51 @@
+#pragma once
+// The voucher module of the posting engine: the display names of transaction
+// types, the deletion of a document with all its rows, and the voucher
+// summary of one document.
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace korvana {
+
+// The voucher summary of one document; a copy that never writes back.
+struct CVoucherInfo {
+    std::int32_t TransID = 0;
+    std::int32_t VoucherType = 0; // Trans_Type
+    QDate TDate;
+    Currency Amount;
+    std::int32_t VoucherNumber = 0;
+    QString PrimaryLedger;        // the document's main ledger; "" when none
+    QString Description;          // written by AddVoucherRowFromInfo; the loader leaves it empty
+};
+
+namespace modVoucher {
+
+// "Sale", "Receipt", ... by code; "" for 19 to 21 and unknown codes.
+QString GetTransTypeName(std::int32_t transType);
+
+// Deletes the transaction with every row keyed by it (voucher row, ledger
+// lines, stock lines, tax rows, detail row) in one transaction. True when the
+// delete ran (also for an id without a row); false with nothing deleted.
+bool DeleteTransaction(std::int32_t tId);
+// Asks "You want to delete transaction? "; after Yes refuses a document that
+// touches a locked ledger or item ("Either Ledger or Item is Locked.", or the
+// lock test's failure) and, silently, an opening entry (types 8 and 13);
+// otherwise deletes it. True only when it was deleted.
+bool ConfirmDeleteTransaction(std::int32_t tId);
+
+// The summary of a document with a voucher row, or nothing without one. The
+// primary ledger: the party of a bill's detail row (empty when the row is
+// missing), or for vouchers the debited or credited one of two lines by the
+// type, else the first line's ledger. A failing read, or a Null date, type or
+// number, throws DbError.
+std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId);
+// A voucher row T_ID, Desc (whole), VNo from the record, Amount left at its
+// default; false on any failure.
+bool AddVoucherRowFromInfo(const CVoucherInfo& info);
+
+} // namespace modVoucher
+} // namespace korvana

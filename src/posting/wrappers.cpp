@@ -1,0 +1,199 @@
+// The master wrappers with their opening entries, and the single-item stock
+// entries. Each runs all its steps in one save guard: a step that fails rolls
+// back everything before it.
+#include "internal.h"
+#include "transaction.h"
+
+namespace korvana::modTransaction {
+
+using namespace posting_detail;
+
+namespace {
+// The T_ID of a master's opening entry through its query (GetTransactionID,
+// GetItemTransID), or -1 when it has none.
+std::int32_t openingTransaction(const char* command, std::int32_t key)
+{
+    Recordset& rs = DataEnv().run(QString::fromLatin1(command), {key});
+    const std::int32_t tId = rs.isEOF() ? -1 : toInt32(rs.value(u"tid"));
+    rs.Close();
+    return tId;
+}
+} // namespace
+
+std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupName, const QString& areaName)
+{
+    try {
+        SaveGuard g(db());
+        const std::int32_t areaId = modAccount::GetAreaId(areaName);
+        const std::int32_t tId = CreateTransaction(OpeningDate(), OpeningDate(), TransTypeCode::NewLedger);
+        if (tId == -1)
+            return -1;
+        const std::int32_t groupId = modAccount::GetGroupIdByName(groupName);
+        if (groupId == -1)
+            return -1;
+        const std::int32_t ledgerId = modAccount::AddLedgerRecord(f, groupId, areaId);
+        if (ledgerId == -1) {
+            ErrorText() = modAccount::ErrorText();
+            return -1;
+        }
+        if (!modAccount::AddLedgerEntry(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId))
+            return -1;
+        g.commit();
+        return ledgerId;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
+                             const QString& areaName)
+{
+    try {
+        SaveGuard g(db());
+        const std::int32_t areaId = modAccount::GetAreaId(areaName);
+        const std::int32_t tId = openingTransaction("GetTransactionID", ledgerId);
+        if (tId == -1)
+            return false;
+        const std::int32_t groupId = modAccount::GetGroupIdByName(groupName);
+        if (groupId == -1)
+            return false;
+        if (!modAccount::UpdateLedgerRecord(ledgerId, f, groupId, areaId)) {
+            ErrorText() = modAccount::ErrorText();
+            return false;
+        }
+        // The ledger row and its opening line change together or not at all.
+        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId))
+            return false;
+        g.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+std::int32_t AddAccountGroup(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
+{
+    const std::int32_t id = modAccount::AddGroupRecord(name, description, kind, priority);
+    if (id == -1)
+        ErrorText() = modAccount::ErrorText();
+    return id;
+}
+
+bool UpdateAccountGroup(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
+                        std::int32_t priority)
+{
+    if (modAccount::UpdateGroupRecord(groupId, name, description, kind, priority))
+        return true;
+    ErrorText() = modAccount::ErrorText();
+    return false;
+}
+
+std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupName)
+{
+    try {
+        SaveGuard g(db());
+        const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
+        if (groupId == -1) {
+            ErrorText() = modInventory::ErrorText();
+            return -1;
+        }
+        const std::int32_t itemNo = modInventory::AddItemRecord(f, groupId);
+        if (itemNo == -1) {
+            ErrorText() = modInventory::ErrorText();
+            return -1;
+        }
+        const std::int32_t tId = CreateTransaction(OpeningDate(), OpeningDate(), TransTypeCode::OpeningStock);
+        if (tId == -1)
+            return -1;
+        const Currency amount = f.price.times(f.openingStock, Rounding::HalfEven);
+        if (!modInventory::AddProductionLine(itemNo, f.unit, f.description, tId, f.price, f.openingStock, amount, 0, 0,
+                                             0, -1)) {
+            ErrorText() = modInventory::ErrorText();
+            return -1;
+        }
+        g.commit();
+        return itemNo;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return -1;
+    }
+}
+
+bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, const ItemFields& f)
+{
+    try {
+        SaveGuard g(db());
+        const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
+        if (groupId == -1) {
+            ErrorText() = modInventory::ErrorText();
+            return false;
+        }
+        const std::int32_t tId = openingTransaction("GetItemTransID", itemNo);
+        if (tId == -1)
+            return false;
+        if (!modInventory::UpdateItemRecord(itemNo, groupId, f)) {
+            ErrorText() = modInventory::ErrorText();
+            return false;
+        }
+        // The item row and its opening-stock line change together or not at all.
+        const Currency amount = f.price.times(f.openingStock, Rounding::HalfEven);
+        if (!modInventory::UpdateProductionLine(itemNo, f.unit, f.description, tId, f.price, f.openingStock, amount, 0,
+                                                0, 0)) {
+            ErrorText() = modInventory::ErrorText();
+            return false;
+        }
+        g.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return false;
+    }
+}
+
+bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
+                          Currency rate, double quantity, Currency amount, double free, const QString& batch,
+                          std::int32_t sn)
+{
+    try {
+        const std::int32_t itemNo = modInventory::GetItemNo(itemName);
+        if (itemNo == -1)
+            return false;
+        DocumentSave doc(date, date, TransTypeCode::Consumption);
+        if (!doc.ok())
+            return false;
+        bool isNumber = false;
+        const std::int32_t batchId = batch.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            return false;
+        if (!modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), rate, quantity, amount, free,
+                                              batchId, sn, -1))
+            return false;
+        return doc.commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SaveProductionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
+                         Currency rate, double quantity, Currency amount, std::int32_t batch, std::int32_t sn)
+{
+    Q_UNUSED(description); // a production line carries no description
+    try {
+        const std::int32_t itemNo = modInventory::GetItemNo(itemName);
+        if (itemNo == -1)
+            return false;
+        DocumentSave doc(date, date, TransTypeCode::Production);
+        if (!doc.ok())
+            return false;
+        if (!modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0, batch, sn,
+                                             -1))
+            return false;
+        return doc.commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace korvana::modTransaction

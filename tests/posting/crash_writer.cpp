@@ -1,0 +1,43 @@
+// Saves sale documents in a loop on a company file until it is killed; the
+// crash test kills it at random moments and then inspects the file.
+//   posting_crash_writer <company.sdb> <item number> <party ledger id>
+#include "core/commands.h"
+#include "platform/db/dataenvironment.h"
+#include "posting/posting.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace korvana;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    RegisterCoreCommands();
+    RegisterPostingCommands();
+    DataEnv().openCompany(QString::fromLocal8Bit(argv[1]));
+    const int item = std::atoi(argv[2]);
+    const int party = std::atoi(argv[3]);
+    const QDate date(2026, 5, 1);
+    for (int n = 1;; ++n) {
+        modTransaction::DocumentSave doc(date, date, TransTypeCode::Sale);
+        const int t = doc.tid();
+        bool ok = t > 0 && modAccount::AddVoucherRow(QStringLiteral("crash test"), t, Currency::fromRupees(300), n);
+        for (int line = 1; ok && line <= 3; ++line)
+            ok = modInventory::AddConsumptionLine(item, QStringLiteral("Kg"), QStringLiteral("line"), t,
+                                                  Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, line, -1);
+        ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("party"), Currency::fromRupees(300), {}, t);
+        ok = ok && modAccount::AddLedgerEntry(2, QStringLiteral("sales"), {}, Currency::fromRupees(300), t);
+        if (!ok || !doc.commit()) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(modTransaction::ErrorText()));
+            return 1;
+        }
+        if (n == 1) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+    }
+}
