@@ -52,7 +52,7 @@ long long stepAll(sqlite3* db, const char* sql, const std::vector<long long>& in
     for (const auto& s : texts)
         sqlite3_bind_text(st, p++, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
     long long rows = 0;
-    volatile long long sink = 0;
+    long long sink = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const int n = sqlite3_column_count(st);
         for (int i = 0; i < n; ++i) {
@@ -66,6 +66,9 @@ long long stepAll(sqlite3* db, const char* sql, const std::vector<long long>& in
         ++rows;
     }
     sqlite3_finalize(st);
+    // Keep the reads from being optimised away.
+    static volatile long long keep;
+    keep = sink;
     return rows;
 }
 

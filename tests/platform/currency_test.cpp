@@ -23,8 +23,9 @@ TEST(CurrencyParse, ReadsAndRefusesText)
     for (const auto& c : cases) {
         const auto got = Currency::parse(QString::fromLatin1(c.text));
         EXPECT_EQ(got.has_value(), c.ok) << c.text;
-        if (got && c.ok)
+        if (got && c.ok) {
             EXPECT_EQ(got->raw(), c.raw) << c.text;
+        }
     }
     EXPECT_THROW(Currency::parse(QStringLiteral("922337203685478")), CurrencyOverflow);
 }

@@ -146,8 +146,9 @@ TEST_F(DataLayer, BadFilesAreRefusedUntouched)
         EXPECT_THROW(DataEnv().openCompany(p), DbError) << c.name;
         EXPECT_FALSE(DataEnv().Connection1().isOpen()) << c.name;
         EXPECT_EQ(QFile::exists(p), existed) << c.name;
-        if (existed)
+        if (existed) {
             EXPECT_EQ(fileHash(p), before) << c.name;
+        }
     }
 }
 
