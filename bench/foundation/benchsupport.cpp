@@ -67,7 +67,7 @@ long long stepAll(sqlite3* db, const char* sql, const std::vector<long long>& in
     }
     sqlite3_finalize(st);
     // Keep the reads from being optimised away.
-    static volatile long long keep;
+    [[maybe_unused]] static volatile long long keep;
     keep = sink;
     return rows;
 }

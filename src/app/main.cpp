@@ -1,11 +1,9 @@
 #include "core/commands.h"
+#include "core/ui/startup_ui.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/postingcommands.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 int main(int argc, char** argv)
 {
@@ -14,15 +12,9 @@ int main(int argc, char** argv)
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
 
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("frmMain"));
-    w.setWindowTitle(QStringLiteral("Korvana"));
-    auto* label = new QLabel(QStringLiteral("Korvana"), &w);
-    label->setAlignment(Qt::AlignCenter);
-    w.setCentralWidget(label);
-    w.statusBar()->showMessage(QStringLiteral("Ready"));
-    w.resize(1024, 700);
-    w.show();
+    // The splash window, then the master log-in, the main window and the
+    // company list; the program ends through ExitApplication or EndProgram.
+    korvana::Main();
     const int rc = app.exec();
     korvana::DataEnv().closeCompany();
     return rc;

@@ -99,6 +99,13 @@ QString formatDdMmmYyyy(const QDate& d)
     return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QChar(u'0')).arg(monthAbbrev(d.month())).arg(d.year(), 4, 10, QChar(u'0'));
 }
 
+QString formatDdMmmYy(const QDate& d)
+{
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QChar(u'0')).arg(monthAbbrev(d.month())).arg(d.year() % 100, 2, 10, QChar(u'0'));
+}
+
 QString formatWorkingDate(const QDate& d)
 {
     if (!d.isValid())

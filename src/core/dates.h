@@ -20,6 +20,7 @@ std::optional<QDateTime> parseDateTime(QStringView text);
 std::optional<QDate> parseDate(QStringView text); // the time of day, if any, is dropped
 
 QString formatDdMmmYyyy(const QDate& d);   // "01-Apr-2026" (settings, display)
+QString formatDdMmmYy(const QDate& d);     // "01-Apr-26"   (report captions)
 QString formatWorkingDate(const QDate& d); // "01/Apr/2026" (the stored working date)
 QString formatShort(const QDate& d);       // "01/04/26"    (masked date boxes)
 QString formatBackupStamp(const QDateTime& dt); // "01-Apr-2026 14 05 09"

@@ -68,7 +68,8 @@ TEST_F(Template, HoldsTheReservedRowsAndEnforcesItsRules)
             failed = true;
         }
         EXPECT_EQ(failed, wantError) << k.name;
-        if (!wantError && !failed)
+        if (!wantError && !failed) {
             EXPECT_EQ(c.scalar(QString::fromUtf8(k.query)).toString(), QString::fromUtf8(k.expected)) << k.name;
+        }
     }
 }

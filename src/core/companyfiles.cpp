@@ -1,0 +1,375 @@
+#include "companyfiles.h"
+
+#include "appstate.h"
+#include "mainwindowmenus.h"
+#include "platform/appfolder.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace korvana {
+
+namespace {
+
+QString partName(const QString& target)
+{
+    return target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+// Copies the database behind `src` into the new file `path` page by page.
+void snapshotInto(sqlite3* src, const QString& path)
+{
+    sqlite3* dst = nullptr;
+    QString error;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "cannot create the file");
+    } else if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
+        for (int tries = 0; tries < 50; ++tries) {
+            rc = sqlite3_backup_step(b, -1);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                break;
+            sqlite3_sleep(100);
+        }
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            error = QString::fromUtf8(sqlite3_errstr(rc));
+    } else {
+        error = QString::fromUtf8(sqlite3_errmsg(dst));
+    }
+    sqlite3_close(dst);
+    if (!error.isEmpty()) {
+        QFile::remove(path);
+        throw CompanyFileError(QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+// Puts the finished copy in place of `target` in one step.
+void moveIntoPlace(const QString& part, const QString& target)
+{
+    // A journal left by a crash of the old file must not be played into the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(suffix));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        throw CompanyFileError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
+void backupHandleTo(sqlite3* src, const QString& target)
+{
+    const QString part = partName(target);
+    snapshotInto(src, part);
+    moveIntoPlace(part, target);
+}
+
+void requireText(const QString& value, const char* message)
+{
+    if (value.trimmed().isEmpty())
+        throw CompanyFileError(QString::fromLatin1(message));
+}
+
+void checkDetails(const CompanyDetails& d)
+{
+    requireText(d.name, "Enter the Company Name");
+    requireText(d.alias, "Enter the Print Name");
+    requireText(d.fileName, "Enter the File Name");
+    const QString bad = CheckCompanyFileName(d.fileName);
+    if (!bad.isEmpty())
+        throw CompanyFileError(bad);
+}
+
+void writeCompanyRow(Connection& c, const CompanyDetails& d)
+{
+    SaveGuard guard(c);
+    const QVariant rowid = c.scalar(QStringLiteral(R"(SELECT rowid FROM "Company" ORDER BY rowid LIMIT 1)"));
+    const QVariantList values{d.name,    d.alias, d.address1, d.address2, d.address3, d.pin,     d.phone,
+                              d.fax,     d.email, d.itn,      d.stn,      d.vat,      d.tot,     d.license,
+                              d.licenseDate, d.contactPerson, d.mobile, d.booksFrom.isValid() ? QVariant(d.booksFrom) : QVariant()};
+    const QString columns = QStringLiteral("Name, CompanyAlias, Address1, Address2, Address3, Pin, Phone, Fax, Email, ITN, STN, VAT, "
+                                           "TOT, License, LicenseDate, ContactPerson, Mobile, BooksFrom");
+    if (rowid.isNull()) {
+        c.execute(QStringLiteral(R"(INSERT INTO "Company" (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))").arg(columns), values);
+    } else {
+        QStringList sets;
+        for (const QString& col : columns.split(QStringLiteral(", ")))
+            sets << col + QStringLiteral(" = ?");
+        QVariantList params = values;
+        params << rowid;
+        c.execute(QStringLiteral(R"(UPDATE "Company" SET %1 WHERE rowid = ?)").arg(sets.join(QStringLiteral(", "))), params);
+    }
+    guard.commit();
+}
+
+void copyDetailsToApp(const CompanyDetails& d, const QString& fullName)
+{
+    AppState& s = App();
+    s.CompanyFileName = fullName;
+    s.CompanyAddress1 = d.address1;
+    s.CompanyAddress2 = d.address2;
+    s.CompanyAddress3 = d.address3;
+    s.CompanyVAT = d.vat;
+    s.CompanySTN = d.stn;
+    s.CompanyITN = d.itn;
+    s.CompanyTOT = d.tot;
+    s.CompanyName = d.name;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+bool sharedConnectionHolds(const QString& path)
+{
+    Connection& c = DataEnv().Connection1();
+    return c.isOpen() && isSameFile(c.path(), path);
+}
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- copies
+
+void BackupDatabaseTo(Connection& c, const QString& target) { backupHandleTo(c.handle(), target); }
+
+void BackupCompanyTo(const QString& target) { BackupDatabaseTo(DataEnv().Connection1(), target); }
+
+void CopyCompanyDatabase(const QString& source, const QString& target)
+{
+    Connection c(QStringLiteral("copy"));
+    c.open(source, Connection::Mode::ReadOnly);
+    BackupDatabaseTo(c, target);
+}
+
+// ---------------------------------------------------------------- the list
+
+QString CompanyListEntry::displayText() const
+{
+    return readable ? name : fileName + QStringLiteral(" (unreadable)");
+}
+
+std::vector<CompanyListEntry> ListCompanies()
+{
+    std::vector<CompanyListEntry> out;
+    const QStringList files = QDir(AppFolder::dataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& f = files[i];
+        if (f.right(3).toLower() != QStringLiteral("sdb"))
+            continue;
+        CompanyListEntry e;
+        e.fileName = f;
+        e.fileIndex = i;
+        try {
+            Connection c(QStringLiteral("list"));
+            c.open(AppFolder::companyPath(f), Connection::Mode::ReadOnly);
+            const QVariant name = c.scalar(QStringLiteral(R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)"));
+            if (name.isNull()) {
+                e.readable = false;
+                e.error = QStringLiteral("'%1' holds no company name.").arg(f);
+            } else {
+                e.name = name.toString();
+            }
+        } catch (const DbError& err) {
+            e.readable = false;
+            e.error = err.text();
+        }
+        out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CompanyListEntry& a, const CompanyListEntry& b) {
+        return a.displayText().compare(b.displayText(), Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------- names
+
+QString CheckCompanyFileName(const QString& fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return QStringLiteral("Enter the File Name");
+    if (fileName.contains(u'/') || fileName.contains(u'\\') || fileName.contains(QChar(0)))
+        return QStringLiteral("The File Name may not contain \"/\" or \"\\\".");
+    if (fileName == u"." || fileName == u"..")
+        return QStringLiteral("The File Name may not be \".\" or \"..\".");
+    return {};
+}
+
+QString FindDataFileIgnoringCase(const QString& fullName)
+{
+    const QStringList names =
+        QDir(AppFolder::dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& n : names)
+        if (n.compare(fullName, Qt::CaseInsensitive) == 0)
+            return n;
+    return {};
+}
+
+// ---------------------------------------------------------------- details
+
+CompanyDetails ReadCompanyDetails(const QString& path)
+{
+    Connection c(QStringLiteral("company"));
+    c.open(path, Connection::Mode::ReadOnly);
+    CompanyDetails d;
+    auto st = c.prepare(QStringLiteral(
+        R"(SELECT Name, CompanyAlias, Address1, Address2, Address3, Pin, Phone, Fax, Email, ITN, STN, VAT, TOT,
+                  License, LicenseDate, ContactPerson, Mobile, BooksFrom FROM "Company" ORDER BY rowid LIMIT 1)"));
+    st->bindAll({});
+    if (st->step()) {
+        QString* fields[] = {&d.name, &d.alias, &d.address1, &d.address2, &d.address3, &d.pin, &d.phone, &d.fax, &d.email,
+                             &d.itn,  &d.stn,   &d.vat,      &d.tot,      &d.license,  &d.licenseDate, &d.contactPerson,
+                             &d.mobile};
+        for (int i = 0; i < 17; ++i)
+            *fields[i] = text(st->value(i));
+        const QVariant books = st->value(17);
+        if (books.typeId() == QMetaType::QDate)
+            d.booksFrom = books.toDate();
+    }
+    st->reset();
+    d.fileName = QFileInfo(path).fileName();
+    if (d.fileName.size() >= 4)
+        d.fileName.chop(4);
+    return d;
+}
+
+void CreateCompany(const CompanyDetails& d)
+{
+    checkDetails(d);
+    const QString fullName = d.fileName + QStringLiteral(".sdb");
+    if (!FindDataFileIgnoringCase(fullName).isEmpty())
+        throw CompanyFileError(kFileNameTakenMessage);
+    const QString target = AppFolder::companyPath(fullName);
+    const QString part = partName(target);
+    try {
+        {
+            Connection tmpl(QStringLiteral("template"));
+            tmpl.open(AppFolder::templatePath(), Connection::Mode::ReadOnly);
+            snapshotInto(tmpl.handle(), part);
+        }
+        Connection c(QStringLiteral("company"));
+        c.open(part);
+        writeCompanyRow(c, d);
+        c.close();
+        // Refuses to replace a file that appeared meanwhile.
+        if (!QFile::rename(part, target))
+            throw CompanyFileError(kFileNameTakenMessage);
+    } catch (...) {
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+        throw;
+    }
+    copyDetailsToApp(d, fullName);
+}
+
+void SaveCompanyDetails(const CompanyDetails& d)
+{
+    checkDetails(d);
+    AppState& s = App();
+    const QString fullName = d.fileName + QStringLiteral(".sdb");
+    const QString target = AppFolder::companyPath(fullName);
+    bool copied = false;
+    if (fullName != s.CompanyFileName) {
+        // Also refuses a change of case only: the old file stays, and two
+        // names differing only in case must never stand side by side.
+        if (!FindDataFileIgnoringCase(fullName).isEmpty())
+            throw CompanyFileError(kFileNameTakenMessage);
+        const QString source = AppFolder::companyPath(s.CompanyFileName);
+        if (sharedConnectionHolds(source))
+            BackupDatabaseTo(DataEnv().Connection1(), target);
+        else
+            CopyCompanyDatabase(source, target);
+        copied = true;
+    }
+    try {
+        Connection c(QStringLiteral("company"));
+        c.open(target);
+        writeCompanyRow(c, d);
+    } catch (...) {
+        if (copied)
+            QFile::remove(target);
+        throw;
+    }
+    copyDetailsToApp(d, fullName);
+    if (sharedConnectionHolds(target)) {
+        // The shared record set of the table reads the new row when next opened.
+        DataEnv().rs(QStringLiteral("tblCompany")).Close();
+    }
+    const QString state = d.address3.toLower();
+    if (state == u"punjab") {
+        MainWindow().setMenuVisible(QStringLiteral("mnuVATPunjab"), true);
+        MainWindow().setMenuVisible(QStringLiteral("mnuVATRajasthan"), false);
+        s.CompanyStateCode = 5;
+    } else if (state == u"rajasthan") {
+        MainWindow().setMenuVisible(QStringLiteral("mnuVATPunjab"), false);
+        MainWindow().setMenuVisible(QStringLiteral("mnuVATRajasthan"), true);
+        s.CompanyStateCode = 6;
+    }
+}
+
+// ---------------------------------------------------------------- delete, restore
+
+void DeleteCompanyFile(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        throw CompanyFileError(QStringLiteral("Select Company from the List"));
+    const QString path = AppFolder::companyPath(fileName);
+    const QString deleted = path + QStringLiteral(".del");
+    if (QFileInfo::exists(deleted))
+        throw CompanyFileError(QStringLiteral("'%1.del' is already in the Data folder; the company was not deleted.").arg(fileName));
+    if (sharedConnectionHolds(path))
+        DataEnv().closeCompany();
+    QFile f(path);
+    if (!f.rename(deleted))
+        throw CompanyFileError(QStringLiteral("'%1' cannot be deleted: %2").arg(fileName, f.errorString()));
+}
+
+RestoreSource CheckRestoreSource(const QString& chosenPath)
+{
+    const QString shown = QDir::toNativeSeparators(chosenPath);
+    auto notCompany = [&](const QString& why) {
+        return CompanyFileError(QStringLiteral("'%1' is not a Korvana company database (%2). Nothing was restored.").arg(shown, why));
+    };
+    Connection c(QStringLiteral("restore"));
+    try {
+        c.open(chosenPath, Connection::Mode::ReadOnly);
+    } catch (const DbError& e) {
+        throw notCompany(e.text());
+    }
+    RestoreSource r;
+    try {
+        const qint64 tables = c.scalar(QStringLiteral(
+            R"(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN ('company', 'genvar', 'transaction', 'ledger'))")).toLongLong();
+        if (tables != 4)
+            throw notCompany(QStringLiteral("it lacks the company tables"));
+        const QVariant name = c.scalar(QStringLiteral(R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)"));
+        if (name.isNull() || name.toString().isEmpty())
+            throw notCompany(QStringLiteral("it holds no company name"));
+        r.companyName = name.toString();
+    } catch (const DbError& e) {
+        throw notCompany(e.text());
+    }
+    if (!CheckCompanyFileName(r.companyName).isEmpty())
+        throw CompanyFileError(
+            QStringLiteral("The company name '%1' cannot be used as a file name. Nothing was restored.").arg(r.companyName));
+    const QString wanted = r.companyName + QStringLiteral(".sdb");
+    const QString existing = FindDataFileIgnoringCase(wanted);
+    r.targetExists = !existing.isEmpty();
+    r.targetFile = r.targetExists ? existing : wanted;
+    return r;
+}
+
+void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
+{
+    CopyCompanyDatabase(chosenPath, AppFolder::companyPath(targetFile));
+}
+
+} // namespace korvana

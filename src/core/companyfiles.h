@@ -1,0 +1,107 @@
+#pragma once
+// Company database files in the Data folder: consistent copies (backups),
+// the company list, creating a company from the template, writing a
+// company's details, deleting (renaming to ".del") and restoring a company
+// from a chosen database file. Every failure throws CompanyFileError (or
+// DbError from the data layer) with a message fit to show; a failure leaves
+// no new file behind and no existing company changed.
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+namespace korvana {
+
+class Connection;
+
+class CompanyFileError : public std::runtime_error {
+public:
+    explicit CompanyFileError(const QString& t) : std::runtime_error(t.toStdString()), text_(t) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// ---------------------------------------------------------------- copies
+
+// Writes a consistent snapshot of the database open on `c` to `target`
+// (SQLite's backup API, so even a database in use copies whole), replacing
+// `target` only once the copy is complete.
+void BackupDatabaseTo(Connection& c, const QString& target);
+// The same for the open company (Connection1); the Backup menu calls this.
+void BackupCompanyTo(const QString& target);
+// Copies a database file that may or may not be open elsewhere: the source is
+// opened read-only and copied through the backup API.
+void CopyCompanyDatabase(const QString& source, const QString& target);
+
+// ---------------------------------------------------------------- the list
+
+struct CompanyListEntry {
+    QString name;       // the Company row's Name; for an unreadable file, "" 
+    QString fileName;   // e.g. "abc.sdb"
+    int fileIndex = -1; // position among every file of the Data folder
+    bool readable = true;
+    QString error;      // why an unreadable file could not be read
+    // What the list shows: the name, or the file name marked unreadable.
+    QString displayText() const;
+};
+
+// Every file of the Data folder whose name ends in "sdb" (any case), read on a
+// connection of its own; the result is sorted by the text shown (ignoring
+// case). A file that cannot be read is listed as unreadable.
+std::vector<CompanyListEntry> ListCompanies();
+
+// ---------------------------------------------------------------- names
+
+// "" when `fileName` (without ".sdb") may name a company file, else the
+// message: blank, holding "/", "\" or NUL, or equal to "." or "..".
+QString CheckCompanyFileName(const QString& fileName);
+// The existing file of the Data folder whose name equals `fullName` ignoring
+// case, or "" when there is none.
+QString FindDataFileIgnoringCase(const QString& fullName);
+inline const QString kFileNameTakenMessage = QStringLiteral("The File Name is already used by another company.");
+
+// ---------------------------------------------------------------- details
+
+struct CompanyDetails {
+    QString name, alias, fileName; // fileName without ".sdb", as typed
+    QString address1, address2, address3; // address3: the state
+    QString pin, phone, fax, email, itn, stn, vat, tot, license, licenseDate, contactPerson, mobile;
+    QDate booksFrom;
+};
+
+// The first Company row of a company file (read on a connection of its own);
+// fields stay empty when the table has no row.
+CompanyDetails ReadCompanyDetails(const QString& path);
+
+// Creates Data/<fileName>.sdb from the template with the company's row, sets
+// CompanyFileName and the company values in App(). Refuses a blank name,
+// print name or file name, a bad file name and a file name already taken
+// (ignoring case).
+void CreateCompany(const CompanyDetails& d);
+
+// Writes the open company's details. A new file name (differing from
+// CompanyFileName) first copies the open company to it; a name already taken
+// by another file (ignoring case) is refused. Sets CompanyFileName, the
+// company values, and by the state the VAT menus and CompanyStateCode.
+void SaveCompanyDetails(const CompanyDetails& d);
+
+// ---------------------------------------------------------------- delete, restore
+
+// Renames Data/<fileName> by appending ".del"; refuses when that name is
+// taken. Closes the shared connection first when it holds that file.
+void DeleteCompanyFile(const QString& fileName);
+
+struct RestoreSource {
+    QString companyName;   // the Company row's Name in the chosen file
+    QString targetFile;    // "<name>.sdb", or the existing file of that name in another case
+    bool targetExists = false;
+};
+// Reads a chosen file; refuses (CompanyFileError) a file that is not a
+// company database or whose company name cannot name a file.
+RestoreSource CheckRestoreSource(const QString& chosenPath);
+// Copies the chosen file in as Data/<targetFile>, replacing it whole.
+void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile);
+
+} // namespace korvana

@@ -1,0 +1,178 @@
+#include "companyload.h"
+
+#include "appstate.h"
+#include "converters.h"
+#include "dates.h"
+#include "mainwindowmenus.h"
+#include "settings.h"
+#include "skin.h"
+#include "startup.h"
+#include "upgrade.h"
+#include "platform/appfolder.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
+
+#include <QFileInfo>
+
+namespace korvana {
+
+void CompanyLook::applyTo(MainWindowMenus& w) const
+{
+    for (const auto& [name, visible] : menus)
+        w.setMenuVisible(name, visible);
+    if (!backgroundPicture.isEmpty())
+        w.setBackgroundPicture(backgroundPicture);
+}
+
+namespace {
+
+// A column a file older than its upgrade does not have yet reads as empty:
+// the upgrade that adds it runs only after the row has been read.
+QVariant optionalField(const Recordset& r, const char16_t* column)
+{
+    return r.fieldIndex(column) < 0 ? QVariant() : r.value(column);
+}
+
+void readCompanyRow(AppState& s)
+{
+    Recordset& r = DataEnv().table(QStringLiteral("tblCompany"));
+    r.MoveFirst();
+    if (r.isEOF())
+        throw DbError(QStringLiteral("The company file holds no company row."));
+    const QVariant name = r.value(u"Name");
+    if (name.isNull())
+        throw DbError(QStringLiteral("The company row has no name."));
+    s.CompanyName = name.toString();
+    s.CompanyAddress1 = NullToText(r.value(u"Address1"));
+    s.CompanyAddress2 = NullToText(r.value(u"Address2"));
+    s.CompanyAddress3 = NullToText(r.value(u"Address3"));
+    s.CompanyITN = NullToText(r.value(u"ITN"));
+    s.CompanySTN = NullToText(r.value(u"STN"));
+    s.CompanyVAT = NullToText(optionalField(r, u"VAT"));
+    s.CompanyTOT = NullToText(optionalField(r, u"TOT"));
+    const QVariant books = r.value(u"BooksFrom");
+    if (books.typeId() != QMetaType::QDate || !books.toDate().isValid())
+        throw DbError(QStringLiteral("The company row has no valid books-from date."));
+    s.BooksFrom = books.toDate();
+}
+
+bool isKey(const SettingEntry& e, const char* key) { return qstrcmp(e.key, key) == 0; }
+
+} // namespace
+
+void LoadCompanySettings(AppState& s, CompanyLook& look)
+{
+    Connection& c = DataEnv().Connection1();
+    SaveGuard guard(c);
+
+    // ---- first half: the first error stops the loading
+    readCompanyRow(s);
+    const QString state = s.CompanyAddress3.toLower();
+    if (state == u"punjab") {
+        look.setMenu(QStringLiteral("mnuVATPunjab"), true);
+        look.setMenu(QStringLiteral("mnuVATRajasthan"), false);
+        s.CompanyStateCode = 5;
+    } else if (state == u"rajasthan") {
+        look.setMenu(QStringLiteral("mnuVATPunjab"), false);
+        look.setMenu(QStringLiteral("mnuVATRajasthan"), true);
+        s.CompanyStateCode = 6;
+    }
+
+    const auto& catalogue = SettingsCatalogue();
+    for (const SettingEntry& e : catalogue) {
+        if (!e.firstHalf)
+            continue;
+        LoadSetting(e, s);
+        if (isKey(e, "PeriodTo") && s.BooksFrom > s.PeriodFrom) {
+            // The period may not start before the books do.
+            SaveCompanySetting(QStringLiteral("PeriodFrom"), Dates::formatDdMmmYyyy(s.BooksFrom));
+            SaveCompanySetting(QStringLiteral("PeriodTo"), Dates::formatDdMmmYyyy(s.BooksFrom.addDays(365)));
+            LoadSetting(*FindSettingEntry(QStringLiteral("PeriodFrom")), s);
+            LoadSetting(*FindSettingEntry(QStringLiteral("PeriodTo")), s);
+        } else if (isKey(e, "BillAddress")) {
+            // In memory only: the stored settings keep "Name" and "Address".
+            if (s.BillName.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0)
+                s.BillName = s.CompanyName;
+            if (s.BillAddress.compare(QStringLiteral("Address"), Qt::CaseInsensitive) == 0)
+                s.BillAddress = s.CompanyAddress1;
+        } else if (isKey(e, "UseBatchNumber")) {
+            look.setMenu(QStringLiteral("mnuBatch"), s.UseBatchNumber == 1);
+            s.DaysInYear = 365;
+        } else if (isKey(e, "ShowDayBookSecurity")) {
+            look.setMenu(QStringLiteral("mnuDayBookKeyList"), s.ShowDayBookSecurity == 1);
+        } else if (isKey(e, "ShowFormType")) {
+            if (s.ShowFormType == 0)
+                for (const char* m : {"mnuSaleType", "mnuPurchaseType", "mnuForm"})
+                    look.setMenu(QString::fromLatin1(m), false);
+            if (s.UseInventory == 0)
+                for (const char* m : {"mnuItem", "mnuItemGroup", "mnuBatch", "mnuTax", "mnuSaleType", "mnuPurchaseType",
+                                      "mnuForm", "mnuVehicle", "mnuStockReports"})
+                    look.setMenu(QString::fromLatin1(m), false);
+        }
+    }
+
+    // ---- second half: a value that fails to read keeps what it held
+    try {
+        if (!s.BGPicture.isEmpty() && QFileInfo(s.BGPicture).isFile())
+            look.backgroundPicture = s.BGPicture;
+    } catch (...) {
+    }
+    for (const SettingEntry& e : catalogue) {
+        if (e.firstHalf)
+            continue;
+        try {
+            LoadSetting(e, s);
+        } catch (const SettingConversionError&) {
+        } catch (const DbError&) {
+        }
+    }
+
+    UpgradeCompanyDatabase(c, s); // throws UpgradeError: nothing of this opening stays
+    LoadSkinSettings(c);
+    guard.commit();
+}
+
+void OpenCompany(const QString& fileName)
+{
+    const AppState before = App();
+    try {
+        App().CompanyFileName = fileName;
+        DataEnv().openCompany(AppFolder::companyPath(fileName));
+        Connection& c = DataEnv().Connection1();
+        const QString version = ReadCompanyDBVersion(c);
+        if (CompanyNeedsUpgrade(version))
+            BackupBeforeUpgrade(c, version);
+        CompanyLook look;
+        LoadCompanySettings(App(), look);
+        if (App().CompanyDBVersion != version)
+            DataEnv().closeAllRecordsets(); // read again with the new columns
+        EmptyCompanyHook();
+        look.applyTo(MainWindow());
+    } catch (const std::exception& e) {
+        QString why;
+        if (auto* d = dynamic_cast<const DbError*>(&e))
+            why = d->text();
+        else if (auto* u = dynamic_cast<const UpgradeError*>(&e))
+            why = u->text();
+        else if (auto* s = dynamic_cast<const SettingConversionError*>(&e))
+            why = s->text();
+        else
+            why = QString::fromStdString(e.what());
+        try {
+            DataEnv().closeCompany();
+        } catch (...) {
+        }
+        App() = before;
+        throw CompanyOpenError(QStringLiteral("The company '%1' could not be opened: %2").arg(fileName, why));
+    }
+}
+
+void FinishCompanyOpening()
+{
+    AppState& s = App();
+    if (s.WorkingDate < s.BooksFrom)
+        s.WorkingDate = s.BooksFrom; // in memory only
+    MainWindow().setTitle(GetEditionName() + QString(49, u' ') + s.CompanyName);
+}
+
+} // namespace korvana

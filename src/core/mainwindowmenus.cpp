@@ -1,0 +1,38 @@
+#include "mainwindowmenus.h"
+
+namespace korvana {
+
+MainWindowMenus::~MainWindowMenus() = default;
+
+namespace {
+class NoMainWindow final : public MainWindowMenus {
+public:
+    void setMenuVisible(const QString&, bool) override {}
+    bool isMenuVisible(const QString&) const override { return false; }
+    void setStatusPanel(int, const QString&) override {}
+    QString statusPanel(int) const override { return {}; }
+    void setTitle(const QString&) override {}
+    QString title() const override { return {}; }
+    void setPeriodCaption(const QString&) override {}
+    void setBackgroundPicture(const QString&) override {}
+    void showMainWindow() override {}
+    void selectCompany() override {}
+};
+
+MainWindowMenus*& installed()
+{
+    static MainWindowMenus* w = nullptr;
+    return w;
+}
+} // namespace
+
+MainWindowMenus& MainWindow()
+{
+    static NoMainWindow none;
+    return installed() ? *installed() : none;
+}
+
+bool HasMainWindow() { return installed() != nullptr; }
+void SetMainWindow(MainWindowMenus* w) { installed() = w; }
+
+} // namespace korvana

@@ -1,0 +1,299 @@
+// Company files: creating from the template, names refused, the list with
+// unreadable files, details written, delete, restore, and consistent copies
+// (backups, the exit backup).
+#include "core/appstate.h"
+#include "core/companyfiles.h"
+#include "core/companyload.h"
+#include "core/startup.h"
+#include "core_fixture.h"
+#include "platform/appfolder.h"
+#include "platform/db/dataenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace korvana;
+using namespace korvana::testing;
+
+namespace {
+
+class CompanyFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::make_unique<TempAppFolder>();
+        messages = std::make_unique<ScriptedMessages>();
+        ResetAppState();
+    }
+    void TearDown() override
+    {
+        DataEnv().closeCompany();
+        messages.reset();
+        folder.reset();
+        ResetAppState();
+    }
+    static CompanyDetails details(const QString& name, const QString& file)
+    {
+        CompanyDetails d;
+        d.name = name;
+        d.alias = name + QStringLiteral(" (print)");
+        d.fileName = file;
+        d.address1 = QStringLiteral("Mall Road");
+        d.address3 = QStringLiteral("PUNJAB");
+        d.vat = QStringLiteral("03123456789");
+        d.mobile = QStringLiteral("98140 00000");
+        d.booksFrom = QDate(2026, 4, 1);
+        return d;
+    }
+    QStringList dataFiles() const { return QDir(AppFolder::dataDir()).entryList(QDir::Files, QDir::Name); }
+    void writeGarbage(const QString& name)
+    {
+        QFile f(AppFolder::companyPath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, '\x5a'));
+    }
+
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<ScriptedMessages> messages;
+    RecordingMainWindow window;
+};
+
+} // namespace
+
+TEST_F(CompanyFiles, CreateCopiesTheTemplateAndWritesTheCompanyRow)
+{
+    CreateCompany(details(QStringLiteral("Demo Traders"), QStringLiteral("Demo")));
+    EXPECT_EQ(App().CompanyFileName, QStringLiteral("Demo.sdb"));
+    EXPECT_EQ(App().CompanyName, QStringLiteral("Demo Traders"));
+    EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb", "comp.akr"}));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    EXPECT_EQ(rowsOf(path, QStringLiteral(R"(SELECT Name, CompanyAlias, Address1, Address3, VAT, Mobile, BooksFrom FROM "Company")")),
+              QStringList{"Demo Traders|Demo Traders (print)|Mall Road|PUNJAB|03123456789|98140 00000|2026-04-01"});
+    // Everything else is the template's.
+    EXPECT_EQ(schemaOf(path), schemaOf(AppFolder::templatePath()));
+    EXPECT_EQ(rowsOf(path, QStringLiteral("SELECT count(*) FROM Ledger")), QStringList{"4"});
+}
+
+TEST_F(CompanyFiles, BadNamesAndTakenFileNamesCreateNothing)
+{
+    CreateCompany(details(QStringLiteral("Demo Traders"), QStringLiteral("Demo")));
+    const QStringList before = dataFiles();
+    const QByteArray demo = fileBytes(AppFolder::companyPath(QStringLiteral("Demo.sdb")));
+    struct Case {
+        QString name, alias, file, message;
+    };
+    const QString taken = kFileNameTakenMessage;
+    const Case cases[] = {
+        {QStringLiteral("  "), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("Enter the Company Name")},
+        {QStringLiteral("x"), QString(), QStringLiteral("x"), QStringLiteral("Enter the Print Name")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("Enter the File Name")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("demo"), taken},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("DEMO"), taken},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("comp.akr"), QString()}, // "comp.akr.sdb" is free
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("../Outside"), QStringLiteral("The File Name may not contain")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("a\\b"), QStringLiteral("The File Name may not contain")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("The File Name may not contain")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("."), QStringLiteral("The File Name may not be")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral(".."), QStringLiteral("The File Name may not be")},
+    };
+    for (const Case& k : cases) {
+        if (k.message.isEmpty())
+            continue;
+        SCOPED_TRACE(k.file.toStdString());
+        CompanyDetails d = details(k.name, k.file);
+        d.alias = k.alias;
+        try {
+            CreateCompany(d);
+            ADD_FAILURE() << "created";
+        } catch (const CompanyFileError& e) {
+            EXPECT_TRUE(e.text().startsWith(k.message)) << e.text().toStdString();
+        }
+        EXPECT_EQ(dataFiles(), before);
+        EXPECT_EQ(App().CompanyFileName, QStringLiteral("Demo.sdb"));
+    }
+    EXPECT_FALSE(QFile::exists(folder->path() + QStringLiteral("/Outside.sdb")));
+    EXPECT_EQ(fileBytes(AppFolder::companyPath(QStringLiteral("Demo.sdb"))), demo);
+    // Blanks at the ends of a file name are kept, as typed.
+    CreateCompany(details(QStringLiteral("Spaced"), QStringLiteral(" Spaced ")));
+    EXPECT_TRUE(QFile::exists(AppFolder::companyPath(QStringLiteral(" Spaced .sdb"))));
+}
+
+TEST_F(CompanyFiles, TheListShowsEveryCompanyFileAndMarksUnreadableOnes)
+{
+    CreateCompany(details(QStringLiteral("Zeta Mills"), QStringLiteral("zeta")));
+    CreateCompany(details(QStringLiteral("alpha Stores"), QStringLiteral("ALPHA_UPPER")));
+    QFile::rename(AppFolder::companyPath(QStringLiteral("ALPHA_UPPER.sdb")), AppFolder::companyPath(QStringLiteral("ALPHA.SDB")));
+    CreateCompany(details(QStringLiteral("Zeta Mills"), QStringLiteral("zeta2")));
+    QFile::rename(AppFolder::companyPath(QStringLiteral("zeta2.sdb")), AppFolder::companyPath(QStringLiteral("twinsdb")));
+    CreateCompany(details(QStringLiteral("Gone"), QStringLiteral("gone")));
+    DeleteCompanyFile(QStringLiteral("gone.sdb"));
+    QFile::copy(AppFolder::companyPath(QStringLiteral("zeta.sdb")), AppFolder::companyPath(QStringLiteral("other.mdb")));
+    writeGarbage(QStringLiteral("Broken.sdb"));
+
+    const auto list = ListCompanies();
+    QStringList shown, files;
+    for (const auto& e : list) {
+        shown << e.displayText();
+        files << e.fileName;
+    }
+    EXPECT_EQ(shown, (QStringList{"alpha Stores", "Broken.sdb (unreadable)", "Zeta Mills", "Zeta Mills"}));
+    EXPECT_EQ(files.mid(0, 2), (QStringList{"ALPHA.SDB", "Broken.sdb"}));
+    EXPECT_EQ(QSet<QString>(files.begin() + 2, files.end()), (QSet<QString>{"zeta.sdb", "twinsdb"}));
+    EXPECT_FALSE(list[1].readable);
+    EXPECT_FALSE(list[1].error.isEmpty());
+    // Each entry leads to its own file by its position in the folder.
+    const QStringList all = QDir(AppFolder::dataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const auto& e : list)
+        EXPECT_EQ(all.value(e.fileIndex), e.fileName);
+}
+
+TEST_F(CompanyFiles, EditingWritesTheRowAndANewFileNameCopiesTheOpenCompany)
+{
+    CreateCompany(details(QStringLiteral("Demo Traders"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (7, 'Moga')"));
+
+    CompanyDetails d = details(QStringLiteral("Demo Traders Pvt"), QStringLiteral("Demo"));
+    d.address3 = QStringLiteral("RAJASTHAN");
+    SaveCompanyDetails(d);
+    EXPECT_EQ(App().CompanyStateCode, 6);
+    EXPECT_FALSE(window.menus.value(QStringLiteral("mnuVATPunjab")));
+    EXPECT_TRUE(window.menus.value(QStringLiteral("mnuVATRajasthan")));
+    EXPECT_EQ(App().CompanyName, QStringLiteral("Demo Traders Pvt"));
+    EXPECT_EQ(DataEnv().table(QStringLiteral("tblCompany")).value(u"Name").toString(), QStringLiteral("Demo Traders Pvt"));
+
+    // A change of case only, or the name of another company, is refused.
+    for (const char* name : {"demo", "OTHER"}) {
+        try {
+            SaveCompanyDetails(details(QStringLiteral("x"), QLatin1String(name)));
+            ADD_FAILURE() << name;
+        } catch (const CompanyFileError& e) {
+            EXPECT_EQ(e.text(), kFileNameTakenMessage);
+        }
+    }
+    EXPECT_EQ(App().CompanyFileName, QStringLiteral("Demo.sdb"));
+
+    SaveCompanyDetails(details(QStringLiteral("Demo Copy"), QStringLiteral("DemoCopy")));
+    EXPECT_EQ(App().CompanyFileName, QStringLiteral("DemoCopy.sdb"));
+    const QString copy = AppFolder::companyPath(QStringLiteral("DemoCopy.sdb"));
+    EXPECT_EQ(rowsOf(copy, QStringLiteral(R"(SELECT Name FROM "Company")")), QStringList{"Demo Copy"});
+    EXPECT_EQ(rowsOf(copy, QStringLiteral("SELECT Name FROM Area")), QStringList{"Moga"}); // the open company's rows came along
+    EXPECT_EQ(rowsOf(AppFolder::companyPath(QStringLiteral("Demo.sdb")), QStringLiteral(R"(SELECT Name FROM "Company")")),
+              QStringList{"Demo Traders Pvt"});
+}
+
+TEST_F(CompanyFiles, DeleteRenamesAndRefusesATakenDelName)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DeleteCompanyFile(QStringLiteral("Demo.sdb"));
+    EXPECT_FALSE(DataEnv().Connection1().isOpen());
+    EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb.del", "comp.akr"}));
+
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    EXPECT_THROW(DeleteCompanyFile(QStringLiteral("Demo.sdb")), CompanyFileError);
+    EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb", "Demo.sdb.del", "comp.akr"}));
+}
+
+TEST_F(CompanyFiles, RestoreTakesOnlyACompanyDatabaseNamedAfterItsCompany)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("demo")));
+    const QString existing = AppFolder::companyPath(QStringLiteral("demo.sdb"));
+    const QByteArray before = fileBytes(existing);
+
+    // Not a company database: refused, nothing touched.
+    writeGarbage(QStringLiteral("../Backup/garbage.sdb"));
+    EXPECT_THROW(CheckRestoreSource(AppFolder::backupDir() + QStringLiteral("/garbage.sdb")), CompanyFileError);
+    EXPECT_THROW(CheckRestoreSource(AppFolder::templatePath()), CompanyFileError); // no company row
+    EXPECT_THROW(CheckRestoreSource(AppFolder::masterPath()), CompanyFileError);
+    EXPECT_EQ(fileBytes(existing), before);
+
+    // A backup of "Demo" finds the existing "demo.sdb" whatever the case.
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/demo backup.sdb");
+    OpenCompany(QStringLiteral("demo.sdb"));
+    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+    BackupCompanyTo(backup);
+    DataEnv().closeCompany();
+    RestoreSource src = CheckRestoreSource(backup);
+    EXPECT_EQ(src.companyName, QStringLiteral("Demo"));
+    EXPECT_EQ(src.targetFile, QStringLiteral("demo.sdb"));
+    EXPECT_TRUE(src.targetExists);
+    runScript(existing, QStringLiteral("DELETE FROM Area"));
+    RestoreCompanyFile(backup, src.targetFile);
+    EXPECT_EQ(rowsOf(existing, QStringLiteral("SELECT Name FROM Area")), QStringList{"Ludhiana"});
+    EXPECT_EQ(dataFiles(), (QStringList{"comp.akr", "demo.sdb"}));
+
+    // A company name that cannot name a file.
+    runScript(backup, QStringLiteral(R"(UPDATE "Company" SET Name = '../x')"));
+    EXPECT_THROW(CheckRestoreSource(backup), CompanyFileError);
+}
+
+TEST_F(CompanyFiles, BackupOfTheOpenCompanyIsAConsistentSnapshot)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    Connection& c = DataEnv().Connection1();
+    c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+    // A reader of the shared connection in the middle of its rows does not disturb the copy.
+    auto st = c.prepare(QStringLiteral("SELECT * FROM Ledger"));
+    st->bindAll({});
+    ASSERT_TRUE(st->step());
+    const QString target = AppFolder::backupDir() + QStringLiteral("/Demo copy.sdb");
+    BackupCompanyTo(target);
+    st->reset();
+    EXPECT_EQ(contentsOf(target), contentsOf(AppFolder::companyPath(QStringLiteral("Demo.sdb"))));
+    // Writing over an older copy replaces it whole.
+    c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (2, 'Moga')"));
+    BackupCompanyTo(target);
+    EXPECT_EQ(rowsOf(target, QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Moga"}));
+    EXPECT_TRUE(QDir(AppFolder::backupDir()).entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CompanyFiles, ExitBackupFollowsTheBackupSettings)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().closeCompany();
+    const QDateTime at(QDate(2026, 12, 10), QTime(14, 5, 9));
+    AppState& s = App();
+    s.BackUpPrefix = QStringLiteral("abc");
+
+    s.AutoBackup = 0;
+    EXPECT_EQ(MakeExitBackup(at), QString());
+
+    // The default folder, there already: no message.
+    s.AutoBackup = 1;
+    s.BackupPath.clear();
+    const QString expected = AppFolder::backupDir() + QStringLiteral("/abc10-Dec-2026 14 05 09.sdb");
+    EXPECT_EQ(MakeExitBackup(at), expected);
+    EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_EQ(rowsOf(expected, QStringLiteral(R"(SELECT Name FROM "Company")")), QStringList{"Demo"});
+
+    // A folder that is gone: said once, the default folder made and used; the setting stays.
+    QDir(AppFolder::backupDir()).removeRecursively();
+    s.BackupPath = folder->path() + QStringLiteral("/nowhere");
+    EXPECT_EQ(MakeExitBackup(at), expected);
+    EXPECT_EQ(messages->texts(), QStringList{kBackupFolderMissingMessage});
+    EXPECT_TRUE(QFile::exists(expected));
+    EXPECT_EQ(rowsOf(AppFolder::companyPath(QStringLiteral("Demo.sdb")), QStringLiteral("SELECT Value FROM GenVar WHERE Name = 'BackupPath'")),
+              QStringList{QDir::toNativeSeparators(AppFolder::backupDir())});
+
+    // The same second again overwrites the copy.
+    EXPECT_EQ(MakeExitBackup(at), expected);
+}
+
+TEST_F(CompanyFiles, ExitClosesTheCompanyBacksUpAndEnds)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    App().AutoBackup = 1;
+    App().BackUpPrefix = QStringLiteral("Demo ");
+    ProgramEndRecorder end;
+    ExitApplication();
+    EXPECT_EQ(end.codes, QList<int>{0});
+    EXPECT_EQ(window.schedulerUnloads, 1);
+    EXPECT_FALSE(DataEnv().Connection1().isOpen());
+    EXPECT_EQ(QDir(AppFolder::backupDir()).entryList({QStringLiteral("Demo *.sdb")}, QDir::Files).size(), 1);
+}

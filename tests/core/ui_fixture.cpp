@@ -1,0 +1,73 @@
+#include "ui_fixture.h"
+
+#include "core/appstate.h"
+#include "core/ui/filedialogs.h"
+#include "platform/db/dataenvironment.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QWidget>
+
+namespace korvana::testing {
+
+void CoreWindowTest::SetUp()
+{
+    folder = std::make_unique<TempAppFolder>();
+    messages = std::make_unique<ScriptedMessages>();
+    end = std::make_unique<ProgramEndRecorder>();
+    window = std::make_unique<RecordingMainWindow>();
+    ResetAppState();
+    // A window a test failed to answer is closed, so the run goes on.
+    watchdog = std::make_unique<QTimer>();
+    watchdog->setInterval(15000);
+    QObject::connect(watchdog.get(), &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
+            w->close();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Rejected);
+        }
+    });
+    watchdog->start();
+}
+
+void CoreWindowTest::TearDown()
+{
+    watchdog.reset();
+    SetFileDialogResponder(nullptr);
+    DataEnv().closeCompany();
+    window.reset();
+    end.reset();
+    messages.reset();
+    folder.reset();
+    ResetAppState();
+}
+
+void CoreWindowTest::activate(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        ADD_FAILURE() << "window did not become active";
+}
+
+QString CoreWindowTest::makeCompany(const QString& file, const QString& name, const QString& booksFrom)
+{
+    const QString path = folder->newCompanyFile(file);
+    runScript(path, QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, Address1, Address3, BooksFrom)
+                                      VALUES ('%1', '%1', 'Mall Road', 'PUNJAB', '%2'))").arg(name, booksFrom));
+    return path;
+}
+
+void CoreWindowTest::screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+} // namespace korvana::testing
