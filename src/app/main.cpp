@@ -2,6 +2,8 @@
 #include "core/ui/startup_ui.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/postingcommands.h"
+#include "printing/reportengine.h"
+#include "shell/frmviewer.h"
 
 #include <QApplication>
 
@@ -11,6 +13,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvana"));
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
+    // The report engine and the viewer that previews what it prints.
+    korvana::InitReportEngine();
+    korvana::InstallReportViewer();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram.

@@ -1,0 +1,208 @@
+// A 10,000-row list in three group levels rendered to PDF by the report engine
+// (layout file read, rows handed over, sums, pages laid out and painted),
+// against the floor: QPainter drawing the very same texts and lines at the
+// same places into a PDF of the same pages, with no engine in between.
+//
+// Prints: BENCH render_10k_rows ours=<ms> floor=<ms> ratio=<ours/floor>
+#include "platform/currency.h"
+#include "printing/report.h"
+#include "printing/reportrender.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace korvana;
+
+namespace {
+
+const char* kLayout = R"({
+  "format": "korvana-report/1",
+  "paper": 9,
+  "margins": {"left": 720, "right": 720, "top": 720, "bottom": 720},
+  "font": {"name": "DejaVu Sans", "size": 9},
+  "tables": ["Lines"],
+  "groups": ["Area", "Party", "Month"],
+  "formulas": ["CompanyName"],
+  "sections": [
+    {"name": "ReportHeader", "kind": "reportHeader", "height": 500, "objects": [
+      {"name": "fmlCompany", "kind": "formula", "formula": "CompanyName", "left": 0, "top": 0, "width": 10000, "height": 400,
+       "font": {"size": 14, "bold": true}, "valign": "center"}]},
+    {"name": "PageHeader", "kind": "pageHeader", "height": 400, "objects": [
+      {"name": "lblDate", "kind": "text", "text": "Date", "left": 0, "top": 0, "width": 1500, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "lblBill", "kind": "text", "text": "Bill", "left": 1600, "top": 0, "width": 900, "height": 300, "font": {"bold": true}, "align": "right", "valign": "center"},
+      {"name": "lblNarration", "kind": "text", "text": "Narration", "left": 2700, "top": 0, "width": 4300, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "lblAmount", "kind": "text", "text": "Amount", "left": 7100, "top": 0, "width": 2000, "height": 300, "font": {"bold": true}, "align": "right", "valign": "center"},
+      {"name": "linHeader", "kind": "line", "left": 0, "top": 350, "width": 10400, "height": 0}]},
+    {"name": "AreaHeader", "kind": "groupHeader", "group": 1, "height": 350, "objects": [
+      {"name": "fldArea", "kind": "field", "field": "Area", "left": 0, "top": 0, "width": 6000, "height": 330, "font": {"size": 11, "bold": true}, "valign": "center"}]},
+    {"name": "PartyHeader", "kind": "groupHeader", "group": 2, "height": 320, "objects": [
+      {"name": "fldParty", "kind": "field", "field": "Party", "left": 200, "top": 0, "width": 6000, "height": 300, "font": {"bold": true}, "valign": "center"}]},
+    {"name": "MonthHeader", "kind": "groupHeader", "group": 3, "height": 300, "objects": [
+      {"name": "fldMonth", "kind": "field", "field": "Month", "left": 400, "top": 0, "width": 3000, "height": 300, "font": {"italic": true}, "valign": "center"}]},
+    {"name": "Details", "kind": "details", "height": 260, "objects": [
+      {"name": "fldDate", "kind": "field", "field": "Date1", "left": 0, "top": 0, "width": 1500, "height": 260, "valign": "center"},
+      {"name": "fldBill", "kind": "field", "field": "Bill", "left": 1600, "top": 0, "width": 900, "height": 260, "align": "right", "valign": "center"},
+      {"name": "fldNarration", "kind": "field", "field": "Narration", "left": 2700, "top": 0, "width": 4300, "height": 260, "valign": "center"},
+      {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 7100, "top": 0, "width": 2000, "height": 260, "align": "right", "valign": "center"}]},
+    {"name": "MonthFooter", "kind": "groupFooter", "group": 3, "height": 300, "objects": [
+      {"name": "lblMonthTotal", "kind": "text", "text": "Month Total", "left": 2700, "top": 0, "width": 4300, "height": 300, "valign": "center"},
+      {"name": "sumMonth", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 7100, "top": 0, "width": 2000, "height": 300, "align": "right", "valign": "center"}]},
+    {"name": "PartyFooter", "kind": "groupFooter", "group": 2, "height": 320, "objects": [
+      {"name": "lblPartyTotal", "kind": "text", "text": "Party Total", "left": 2700, "top": 0, "width": 4300, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "sumParty", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 7100, "top": 0, "width": 2000, "height": 300, "align": "right", "valign": "center", "font": {"bold": true}}]},
+    {"name": "AreaFooter", "kind": "groupFooter", "group": 1, "height": 400, "objects": [
+      {"name": "lblAreaTotal", "kind": "text", "text": "Area Total", "left": 2700, "top": 50, "width": 4300, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "sumArea", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 7100, "top": 50, "width": 2000, "height": 300, "align": "right", "valign": "center", "font": {"bold": true}}]},
+    {"name": "ReportFooter", "kind": "reportFooter", "height": 400, "objects": [
+      {"name": "lblGrandTotal", "kind": "text", "text": "Grand Total", "left": 2700, "top": 50, "width": 4300, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "sumTotal", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 7100, "top": 50, "width": 2000, "height": 300, "align": "right", "valign": "center", "font": {"bold": true}}]},
+    {"name": "PageFooter", "kind": "pageFooter", "height": 300, "objects": [
+      {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 7100, "top": 0, "width": 2000, "height": 300, "align": "right", "valign": "center"}]}
+  ]
+})";
+
+// 5 areas x 20 parties x 4 months x 25 lines = 10,000 rows, in group order.
+ReportRows makeRows()
+{
+    ReportRows rows;
+    rows.columns = {QStringLiteral("Area"), QStringLiteral("Party"), QStringLiteral("Month"), QStringLiteral("Date1"),
+                    QStringLiteral("Bill"), QStringLiteral("Narration"), QStringLiteral("Amount")};
+    static const char* areas[] = {"Amritsar", "Bathinda", "Jalandhar", "Ludhiana", "Patiala"};
+    static const char* months[] = {"April 2024", "May 2024", "June 2024", "July 2024"};
+    int bill = 1;
+    for (int a = 0; a < 5; ++a)
+        for (int p = 0; p < 20; ++p)
+            for (int m = 0; m < 4; ++m)
+                for (int i = 0; i < 25; ++i, ++bill)
+                    rows.rows.push_back({QString::fromLatin1(areas[a]), QStringLiteral("Party %1-%2").arg(a + 1).arg(p + 1),
+                                         QString::fromLatin1(months[m]), QDate(2024, 4 + m, 1 + i), bill,
+                                         QStringLiteral("Sale against bill %1 of %2").arg(bill).arg(QLatin1String(areas[a])),
+                                         QVariant::fromValue(Currency::fromPaise(10000 + (bill * 37) % 50000))});
+    return rows;
+}
+
+void setUpPdf(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCreator(QStringLiteral("Korvana"));
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+// The floor: the engine's own page list, resolved to plain texts beforehand.
+struct FloorItem {
+    bool line;
+    int font;
+    int flags;
+    QRectF rect;
+    QString text;
+};
+
+std::vector<std::vector<FloorItem>> floorPages(const ReportLayout& layout)
+{
+    std::vector<std::vector<FloorItem>> pages;
+    const int total = int(layout.pages.size());
+    for (int p = 0; p < total; ++p) {
+        std::vector<FloorItem> items;
+        for (const DrawItem& it : layout.pages[size_t(p)].items) {
+            if (it.type == DrawItem::Line) {
+                items.push_back({true, it.pen, 0, it.rect, {}});
+            } else if (it.type == DrawItem::Text) {
+                items.push_back({false, it.font, it.flags, it.rect, it.text});
+            } else if (it.type == DrawItem::PageText) {
+                items.push_back({false, it.font, it.flags, it.rect, QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)});
+            }
+        }
+        pages.push_back(std::move(items));
+    }
+    return pages;
+}
+
+void drawFloor(const std::vector<std::vector<FloorItem>>& pages, const std::vector<QFont>& fonts, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, path);
+    QPainter painter(&printer);
+    const double scale = painter.device()->logicalDpiX() / 1440.0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.setPen(QPen(Qt::black, 0));
+        int font = -1;
+        for (const FloorItem& it : pages[p]) {
+            if (it.line) {
+                painter.setPen(QPen(Qt::black, it.font));
+                painter.drawLine(it.rect.topLeft(), it.rect.bottomRight());
+                painter.setPen(QPen(Qt::black, 0));
+                continue;
+            }
+            if (it.font != font) {
+                painter.setFont(fonts[size_t(it.font)]);
+                font = it.font;
+            }
+            if (!it.text.isEmpty())
+                painter.drawText(it.rect, it.flags, it.text);
+        }
+        painter.restore();
+    }
+}
+
+double timeMs(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const ReportRows rows = makeRows();
+    const QByteArray json(kLayout);
+
+    auto ours = [&] {
+        auto report = Report::fromJson(json, QStringLiteral("Bench.rpt"));
+        report->SetDataSource(1, rows);
+        report->SetFormula(1, QStringLiteral("Sharma's Traders"));
+        report->ExportPdf(dir.filePath(QStringLiteral("ours.pdf")));
+    };
+
+    // The floor's texts and places, taken once from the engine's layout (not timed).
+    auto model = Report::fromJson(json, QStringLiteral("Bench.rpt"));
+    model->SetDataSource(1, rows);
+    model->SetFormula(1, QStringLiteral("Sharma's Traders"));
+    const ReportLayout layout = layOutReport(*model);
+    const auto pages = floorPages(layout);
+    auto floor = [&] { drawFloor(pages, layout.fonts, dir.filePath(QStringLiteral("floor.pdf"))); };
+
+    ours(); // warm-up: fonts, PDF engine
+    floor();
+    std::vector<double> o, f;
+    for (int i = 0; i < 3; ++i) {
+        o.push_back(timeMs(ours));
+        f.push_back(timeMs(floor));
+    }
+    std::sort(o.begin(), o.end());
+    std::sort(f.begin(), f.end());
+    const double oursMs = o[1], floorMs = f[1];
+    std::printf("BENCH render_10k_rows ours=%.1f floor=%.1f ratio=%.2f\n", oursMs, floorMs, oursMs / floorMs);
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "printframe.h"
+
+#include "reportengine.h"
+#include "core/appstate.h"
+#include "platform/appfolder.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+
+#include <cmath>
+#include <limits>
+
+namespace korvana {
+
+namespace {
+ReportPreviewer& previewer()
+{
+    static ReportPreviewer p;
+    return p;
+}
+} // namespace
+
+std::shared_ptr<Report>& CurrentReport()
+{
+    static std::shared_ptr<Report> r;
+    return r;
+}
+
+QString& ViewerReportName()
+{
+    static QString name;
+    return name;
+}
+
+QString ReportVariant(const QString& name, bool hasDotMatrix, bool hasRoll)
+{
+    if (hasRoll && App().PrintBillOnRoll == 1)
+        return QStringLiteral("R") + name;
+    if (hasDotMatrix && App().PrinterType == 1)
+        return QStringLiteral("d") + name;
+    return name;
+}
+
+Report& OpenPrintReport(const QString& fileName)
+{
+    std::shared_ptr<Report> r = ReportEngine().OpenReport(AppFolder::reportsDir() + u'/' + fileName, 1);
+    CurrentReport() = std::move(r);
+    ViewerReportName() = fileName;
+    return *CurrentReport();
+}
+
+void SetCompanyHeading(Report& report)
+{
+    const AppState& a = App();
+    const QString values[] = {a.CompanyName,   a.CompanyAddress1, a.billoptional1,    a.billoptional2,
+                              a.billoptional3, a.billoptional4,   a.CompanyAddress2, a.CompanyAddress3};
+    for (int i = 0; i < 8; ++i)
+        report.SetFormula(i + 1, values[i]);
+}
+
+int MarginTwips(double setting)
+{
+    const double r = std::nearbyint(setting); // the default rounding: halves to even
+    if (!std::isfinite(r) || r < 0 || r > 100000)
+        throw ReportError(QStringLiteral("margin %1 is not a number of twips a page can hold").arg(setting));
+    return int(r);
+}
+
+void SetReportMargins(Report& report)
+{
+    const AppState& a = App();
+    report.LeftMargin = MarginTwips(a.vexLeftMargin);
+    report.RightMargin = MarginTwips(a.vexRightMargin);
+    report.TopMargin = MarginTwips(a.vexTopMargin);
+    report.BottomMargin = MarginTwips(a.vexBottomMargin);
+}
+
+void ShowReport(Report& report, bool preview, std::int16_t* pageCounter)
+{
+    std::shared_ptr<Report> shared = CurrentReport();
+    if (shared.get() != &report)
+        shared = std::shared_ptr<Report>(std::shared_ptr<Report>{}, &report); // not owned here
+    if (preview) {
+        if (!previewer())
+            throw ReportError(QStringLiteral("the report viewer is not available"));
+        previewer()(shared, ViewerReportName());
+        return;
+    }
+    report.PrintOut();
+    if (pageCounter) {
+        const int sum = int(*pageCounter) + report.PrintingStatusNumberOfPages();
+        *pageCounter = std::int16_t(std::min(sum, int(std::numeric_limits<std::int16_t>::max())));
+    }
+}
+
+QString PrintResult::message() const
+{
+    if (ok)
+        return {};
+    return QStringLiteral("Cannot print \"%1\": %2.").arg(file, reason);
+}
+
+PrintResult RunPrint(const QString& file, const std::function<void()>& steps)
+{
+    PrintResult r;
+    r.file = file;
+    try {
+        steps();
+        return r;
+    } catch (const ReportError& e) {
+        r.reason = e.text();
+    } catch (const DbError& e) {
+        r.reason = e.text();
+    } catch (const std::exception& e) {
+        r.reason = QString::fromUtf8(e.what());
+    }
+    r.ok = false;
+    while (r.reason.endsWith(u'.'))
+        r.reason.chop(1);
+    return r;
+}
+
+void ShowPrintFailure(const PrintResult& result)
+{
+    if (!result.ok)
+        Messages::error(result.message());
+}
+
+void SetReportPreviewer(ReportPreviewer p) { previewer() = std::move(p); }
+
+} // namespace korvana

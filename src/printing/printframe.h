@@ -1,0 +1,64 @@
+#pragma once
+// The frame every print routine follows: get the rows, open the report file,
+// hand it the rows, fill the company heading and its own formula fields, hide
+// what the settings hide, set the margins and paper, then preview it in the
+// report viewer or print it at once. The steps are here as functions; each
+// routine calls them in this order inside RunPrint, which turns any failure
+// into one result naming the report file and the reason.
+#include "report.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace korvana {
+
+// -- program-wide state ------------------------------------------------------------
+// The report opened last by any print routine; kept until the next open.
+std::shared_ptr<Report>& CurrentReport();
+// The viewer's report name: the file name (no folder) of the report opened last,
+// set right after each open, also when the report is then printed at once.
+QString& ViewerReportName();
+
+// -- the steps --------------------------------------------------------------------
+// Layout variants: `dotMatrix` gives "d" + name when the setting PrinterType is 1;
+// `roll` gives "R" + name when PrintBillOnRoll is 1 (the roll layout wins over both).
+QString ReportVariant(const QString& name, bool hasDotMatrix, bool hasRoll = false);
+// Opens Reports/<fileName>, makes it the current report and names it for the viewer.
+Report& OpenPrintReport(const QString& fileName);
+// Formula fields 1 to 8: company name, address line 1, bill lines 1 to 4,
+// address lines 2 and 3; every value as stored, quotes and all.
+void SetCompanyHeading(Report& report);
+// The four margin settings in whole twips (halves to the even neighbour).
+void SetReportMargins(Report& report);
+int MarginTwips(double setting);
+inline void SetPortrait(Report& report) { report.setPaperOrientation(1); }
+inline void SetPaperA4(Report& report) { report.setPaperSize(9); }
+
+// Shows the report in the viewer (preview) and returns when it closes, or prints
+// it at once without a dialog. After a direct print the pages printed are added
+// to `pageCounter` when one is given (it stops at 32767, the most it holds).
+void ShowReport(Report& report, bool preview, std::int16_t* pageCounter = nullptr);
+
+// -- failures ---------------------------------------------------------------------
+struct PrintResult {
+    bool ok = true;
+    QString file;    // the report file the routine prints
+    QString reason;  // why it failed
+    // The one message the caller shows for a failure.
+    QString message() const;
+};
+// Runs a routine's steps; a report, database or other failure ends them there
+// (nothing is shown or printed after it) and comes back as the result.
+PrintResult RunPrint(const QString& file, const std::function<void()>& steps);
+// Shows the message of a failed result (nothing for a success).
+void ShowPrintFailure(const PrintResult& result);
+
+// -- the viewer -------------------------------------------------------------------
+// The report viewer window lives in the main window's library; it installs
+// itself here. A preview without an installed viewer fails.
+using ReportPreviewer = std::function<void(const std::shared_ptr<Report>& report, const QString& reportName)>;
+void SetReportPreviewer(ReportPreviewer previewer);
+
+} // namespace korvana

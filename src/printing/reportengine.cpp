@@ -1,0 +1,41 @@
+#include "reportengine.h"
+
+namespace korvana {
+
+namespace {
+std::unique_ptr<ReportApplication>& engine()
+{
+    static std::unique_ptr<ReportApplication> e;
+    return e;
+}
+
+QString& directPrintFile()
+{
+    static QString f;
+    return f;
+}
+} // namespace
+
+std::unique_ptr<Report> ReportApplication::OpenReport(const QString& path, int option) const
+{
+    if (option != 1)
+        throw ReportError(QStringLiteral("open option %1 is not supported").arg(option));
+    return Report::load(path);
+}
+
+void InitReportEngine()
+{
+    if (!engine())
+        engine() = std::make_unique<ReportApplication>();
+}
+
+ReportApplication& ReportEngine()
+{
+    InitReportEngine();
+    return *engine();
+}
+
+void SetDirectPrintFileForTests(const QString& pdfPath) { directPrintFile() = pdfPath; }
+QString DirectPrintFileForTests() { return directPrintFile(); }
+
+} // namespace korvana

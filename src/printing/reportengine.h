@@ -1,0 +1,28 @@
+#pragma once
+// The report engine's application object: the one door through which report
+// files are opened. Made once at start-up and kept until the program ends.
+#include "report.h"
+
+#include <memory>
+
+namespace korvana {
+
+class ReportApplication {
+public:
+    // Opens a report file (full path); option 1 is the only open mode there is.
+    // Throws ReportError when the file is missing or is not a report layout.
+    std::unique_ptr<Report> OpenReport(const QString& path, int option = 1) const;
+};
+
+// Makes the application object; called once by the start procedure. Nothing
+// here can fail: the engine needs no outside component.
+void InitReportEngine();
+// The application object (made on first use when start-up has not made it).
+ReportApplication& ReportEngine();
+
+// Tests: every print-out made without a dialog is written to this PDF file
+// instead of going to a printer ("" sends print-outs to the printer again).
+void SetDirectPrintFileForTests(const QString& pdfPath);
+QString DirectPrintFileForTests();
+
+} // namespace korvana

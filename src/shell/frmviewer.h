@@ -1,0 +1,69 @@
+#pragma once
+// The report viewer: shows an open, filled report on a print preview, with
+// paging, zoom, printing and PDF export on its toolbar, and the menu
+// "Options": "Printer Setup", "Report Configuration" (the layout manager,
+// then the saved layout applied) and "Reset Report Configuration".
+// Print routines hand it a report as: ReportName, m_Report, then exec().
+#include <QDialog>
+#include <QPrinter>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPrintPreviewWidget;
+class QToolBar;
+
+namespace korvana {
+
+class Report;
+
+class frmViewer : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmViewer(QWidget* parent = nullptr);
+    ~frmViewer() override;
+
+    // The report's file name without folder ("TrialBalance.rpt"): the first
+    // part of every saved layout key of the report.
+    QString ReportName;
+    // The open report; dropped when the window closes.
+    std::shared_ptr<Report> m_Report;
+
+    void mnuPrinterSetup_Click();
+    void mnuReportConfig_Click();
+    void mnuResetConfig_Click();
+
+    QPrintPreviewWidget* CRViewer1 = nullptr;
+    // Preview renderings made so far (each refresh makes one).
+    int renderCount() const { return renders_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void Form_Load();
+    void refresh();
+    void paint(QPrinter* printer);
+    void updatePageLabel();
+    void printReport();
+    void exportPdf();
+
+    bool loaded_ = false;
+    int renders_ = 0;
+    QPrinter printer_;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuPrinterSetup = nullptr;
+    QAction* mnuReportConfig = nullptr;
+    QAction* mnuResetConfig = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* lblPage_ = nullptr;
+};
+
+// Makes frmViewer the window every previewing print routine shows.
+void InstallReportViewer();
+
+} // namespace korvana

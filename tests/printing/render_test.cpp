@@ -1,0 +1,318 @@
+// The engine renders to PDF; the tests read the PDF back.
+#include "printing/layouts.h"
+#include "printing/pdftools.h"
+#include "printing/report.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace korvana;
+using namespace korvana::testing;
+
+namespace {
+
+std::unique_ptr<Report> partyList() { return Report::fromJson(QByteArray(kPartyList), QStringLiteral("PartyList.rpt")); }
+
+QString exportPdf(const Report& r, const QTemporaryDir& dir, const QString& name = QStringLiteral("out.pdf"))
+{
+    const QString path = dir.filePath(name);
+    r.ExportPdf(path);
+    return path;
+}
+
+// Lines of every page, blanks squeezed.
+QStringList allLines(const QString& pdf)
+{
+    QStringList out;
+    for (const QString& page : pdfPages(pdf))
+        out << pdfLines(page);
+    return out;
+}
+
+int indexOf(const QStringList& lines, const QString& line, int from = 0)
+{
+    for (int i = from; i < lines.size(); ++i)
+        if (lines[i] == line)
+            return i;
+    return -1;
+}
+
+Currency sumOf(const std::vector<PartyLine>& lines, const QString& party = {})
+{
+    Currency total;
+    for (const auto& l : lines)
+        if (party.isEmpty() || l.party == party)
+            total += l.amount;
+    return total;
+}
+
+} // namespace
+
+TEST(ReportRender, ListPrintsTextsInOrderWithGroupSumsAndNumberedPages)
+{
+    QTemporaryDir dir;
+    auto r = partyList();
+    const QStringList parties = {QStringLiteral("Apex Traders"), QStringLiteral("Bharat Stores"), QStringLiteral("Chawla's Mart")};
+    const auto lines = manyPartyLines(parties, 30);
+    r->SetDataSource(1, partyRows(lines));
+    r->SetFormula(QStringLiteral("CompanyName"), QStringLiteral("Sharma's Traders"));
+    r->SetFormula(3, QStringLiteral("Ledger lines by party"));
+    r->SetFormula(QStringLiteral("PageNumberFrom"), QStringLiteral("4"));
+    const QString pdf = exportPdf(*r, dir);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pdfInfo(pdf).pages, 3);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(r->pageCount(), 3);
+
+    // Every page: the column captions at its head and its number (continuing from 4) at its foot.
+    for (int p = 0; p < 3; ++p) {
+        const QStringList l = pdfLines(pages[p]);
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_EQ(l.last(), QStringLiteral("Page %1").arg(p + 5)) << "page " << p + 1;
+        EXPECT_EQ(indexOf(l, QStringLiteral("Date Narration Amount")), p == 0 ? 2 : 0) << "page " << p + 1;
+    }
+    const QStringList first = pdfLines(pages[0]);
+    EXPECT_EQ(first[0], QStringLiteral("Sharma's Traders")); // the apostrophe prints as given
+    EXPECT_EQ(first[1], QStringLiteral("Ledger lines by party"));
+
+    // Texts in order: each party's header, its lines, its total; then the grand total.
+    const QStringList all = allLines(pdf);
+    int at = 0;
+    for (const QString& p : parties) {
+        at = indexOf(all, p, at);
+        ASSERT_GE(at, 0) << p.toStdString();
+        for (int i = 1; i <= 30; ++i) {
+            const QString row = QStringLiteral("%1-Apr-2024 %2 line %3 %4")
+                                    .arg(i, 2, 10, QChar(u'0'))
+                                    .arg(p)
+                                    .arg(i)
+                                    .arg(Currency::fromPaise(10000 + i).toString2());
+            const int next = indexOf(all, row, at);
+            ASSERT_GT(next, at) << row.toStdString();
+            // Only a page break (its foot and the next page's captions) may stand between two rows.
+            for (int between = at + 1; between < next; ++between)
+                EXPECT_TRUE(all[between].startsWith(QLatin1String("Page ")) || all[between] == QLatin1String("Date Narration Amount"))
+                    << all[between].toStdString();
+            at = next;
+        }
+        const int total = indexOf(all, QStringLiteral("Party Total ") + sumOf(lines, p).toString2(), at);
+        EXPECT_EQ(total, at + 1) << p.toStdString();
+        at = total;
+    }
+    EXPECT_EQ(sumOf(lines, parties[0]).toString2(), QStringLiteral("3004.65")); // 30 x 100 + 4.65
+    EXPECT_EQ(indexOf(all, QStringLiteral("Grand Total 9013.95"), at), at + 1);
+}
+
+TEST(ReportRender, TextsStandAtTheirPlacesWithinTheMargins)
+{
+    QTemporaryDir dir;
+    auto r = partyList();
+    r->SetDataSource(1, partyRows({{QStringLiteral("Apex"), QDate(2024, 4, 1), QStringLiteral("Opening"), Currency::fromPaise(10001)}}));
+    r->SetFormula(1, QStringLiteral("Company"));
+
+    struct Case {
+        int orientation;
+        double width, height;
+    } cases[] = {{1, 595.28, 841.89}, {2, 841.89, 595.28}};
+    for (const auto& c : cases) {
+        r->setPaperOrientation(c.orientation);
+        const QString pdf = exportPdf(*r, dir, QStringLiteral("o%1.pdf").arg(c.orientation));
+        const PdfInfo info = pdfInfo(pdf);
+        EXPECT_NEAR(info.widthPt, c.width, 0.5);
+        EXPECT_NEAR(info.heightPt, c.height, 0.5);
+        const auto words = pdfWords(pdf);
+        // Left margin 1440 twips = 72 pt; the amount column ends 1440 + 7000 + 2000 twips in.
+        EXPECT_NEAR(findWord(words, QStringLiteral("Date")).xMin, 72, 1.5);
+        EXPECT_NEAR(findWord(words, QStringLiteral("100.01")).xMax, 522, 1.5);
+        EXPECT_NEAR(findWord(words, QStringLiteral("Amount")).xMax, 522, 1.5);
+        // Top margin 1440 twips: the company name's box starts 72 pt down.
+        const PdfWord company = findWord(words, QStringLiteral("Company"));
+        EXPECT_GE(company.yMin, 72 - 0.5);
+        EXPECT_LE(company.yMin, 76);
+        // The page footer stands at the foot: bottom margin 720 twips = 36 pt.
+        const PdfWord page = findWord(words, QStringLiteral("Page"));
+        EXPECT_LE(page.yMax, c.height - 36 + 0.5);
+        EXPECT_GE(page.yMax, c.height - 36 - 15);
+    }
+
+    // Margins set by a routine move everything.
+    r->setPaperOrientation(1);
+    r->LeftMargin = 2880;
+    r->TopMargin = 2880;
+    const auto words = pdfWords(exportPdf(*r, dir, QStringLiteral("m.pdf")));
+    EXPECT_NEAR(findWord(words, QStringLiteral("Date")).xMin, 144, 1.5);
+    EXPECT_GE(findWord(words, QStringLiteral("Company")).yMin, 144 - 0.5);
+}
+
+TEST(ReportRender, GrowingTextPushesWhatFollowsDown)
+{
+    QTemporaryDir dir;
+    auto r = partyList();
+    const QString longText = QStringLiteral("Being goods returned against bill 42 as damaged in transit, "
+                                            "credit allowed after inspection by the godown keeper on arrival");
+    r->SetDataSource(1, partyRows({{QStringLiteral("Apex"), QDate(2024, 4, 1), longText, Currency::fromPaise(10001)},
+                                   {QStringLiteral("Apex"), QDate(2024, 4, 2), QStringLiteral("Short"), Currency::fromPaise(10002)}}));
+    const auto words = pdfWords(exportPdf(*r, dir));
+    const PdfWord being = findWord(words, QStringLiteral("Being"));
+    const PdfWord arrival = findWord(words, QStringLiteral("arrival"));
+    const PdfWord next = findWord(words, QStringLiteral("02-Apr-2024"));
+    ASSERT_GT(arrival.page, 0);
+    EXPECT_GT(arrival.yMin, being.yMax); // wrapped onto lines of its own
+    EXPECT_GT(next.yMin, arrival.yMax);  // the next row starts below the grown text
+    // The other objects of the grown row stay on its first line.
+    const PdfWord transit = findWord(words, QStringLiteral("transit,"));
+    EXPECT_LT(findWord(words, QStringLiteral("100.01")).yMin, transit.yMin - 5);
+    // Every word of the text is printed, in order, in the narration column.
+    QStringList narration;
+    for (const auto& w : words)
+        if (w.xMin >= (1440 + 1700) / 20.0 - 1 && w.xMax <= (1440 + 6700) / 20.0 + 1 && w.yMin >= being.yMin && w.yMax <= arrival.yMax)
+            narration << w.text;
+    EXPECT_EQ(narration.join(u' '), longText);
+}
+
+TEST(ReportRender, SubreportPrintsItsRowsInsideItsSection)
+{
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "tables": ["Voucher"],
+      "formulas": [],
+      "sections": [
+        {"name": "Body", "kind": "reportHeader", "height": 1000, "objects": [
+          {"name": "fldVNo", "kind": "field", "field": "Voucher.VNo", "left": 0, "top": 0, "width": 3000, "height": 300},
+          {"name": "Subreport1", "kind": "subreport", "left": 500, "top": 300, "width": 6000, "height": 300, "report": {
+            "tables": ["OtherTax"],
+            "sections": [
+              {"name": "TaxDetails", "kind": "details", "height": 300, "objects": [
+                {"name": "fldTaxName", "kind": "field", "field": "Name", "left": 0, "top": 0, "width": 3000, "height": 300},
+                {"name": "fldTaxAmount", "kind": "field", "field": "Amount", "format": "money", "left": 3000, "top": 0,
+                 "width": 2000, "height": 300, "align": "right"}]},
+              {"name": "TaxTotal", "kind": "reportFooter", "height": 300, "objects": [
+                {"name": "sumTax", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 3000,
+                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}},
+          {"name": "lblAfter", "kind": "text", "text": "Signatory", "left": 0, "top": 700, "width": 3000, "height": 300}]}
+      ]
+    })";
+    QTemporaryDir dir;
+    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Bill.rpt"));
+    r->SetDataSource(1, ReportRows{{QStringLiteral("VNo")}, {{17}}});
+    ReportRows taxes{{QStringLiteral("Name"), QStringLiteral("Amount")}, {}};
+    for (const auto& [name, paise] : {std::pair{"VAT 4%", 4000}, {"Surcharge", 400}, {"Freight", 12550}})
+        taxes.rows.push_back({QString::fromLatin1(name), QVariant::fromValue(Currency::fromPaise(paise))});
+    r->OpenSubreport(QStringLiteral("Subreport1")).SetDataSource(1, taxes);
+
+    const QStringList lines = pdfLines(pdfText(exportPdf(*r, dir)));
+    const QStringList expected = {QStringLiteral("17"),           QStringLiteral("VAT 4% 40.00"), QStringLiteral("Surcharge 4.00"),
+                                  QStringLiteral("Freight 125.50"), QStringLiteral("169.50"),      QStringLiteral("Signatory")};
+    EXPECT_EQ(lines, expected);
+
+    // The subreport's object hidden: none of its rows, and what follows keeps its place.
+    r->object(QStringLiteral("Subreport1")).suppress = true;
+    const QString pdf = exportPdf(*r, dir, QStringLiteral("hidden.pdf"));
+    EXPECT_EQ(pdfLines(pdfText(pdf)), (QStringList{QStringLiteral("17"), QStringLiteral("Signatory")}));
+    EXPECT_NEAR(findWord(pdfWords(pdf), QStringLiteral("Signatory")).yMin, 36 + 35, 2); // top 720 + 700 twips
+
+    EXPECT_THROW(r->OpenSubreport(QStringLiteral("fldVNo")), ReportError);
+}
+
+TEST(ReportRender, SectionsAndObjectsHideByNumberNameOrFormula)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Report&)> hide;
+        QString gone;
+    } cases[] = {
+        {"section by name", [](Report& r) { r.Sections(QStringLiteral("PartyFooter")).suppress = true; }, QStringLiteral("Party Total")},
+        {"section by number", [](Report& r) { r.Sections(6).suppress = true; }, QStringLiteral("Grand Total")},
+        {"object by number", [](Report& r) { r.Sections(2).ReportObjects(1).suppress = true; }, QStringLiteral("Date")},
+        {"object by name",
+         [](Report& r) { r.Sections(QStringLiteral("PageFooter")).ReportObjects(QStringLiteral("lblPage")).suppress = true; },
+         QStringLiteral("Page")},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        auto r = partyList();
+        r->SetDataSource(1, partyRows({{QStringLiteral("Apex"), QDate(2024, 4, 1), QStringLiteral("Opening"), Currency::fromPaise(10001)}}));
+        const QString before = pdfText(exportPdf(*r, dir));
+        ASSERT_TRUE(before.contains(c.gone)) << c.what;
+        c.hide(*r);
+        const QString after = pdfText(exportPdf(*r, dir));
+        EXPECT_FALSE(after.contains(c.gone)) << c.what;
+        EXPECT_TRUE(after.contains(QStringLiteral("Opening"))) << c.what;
+    }
+
+    static const char* conditional = R"({
+      "format": "korvana-report/1",
+      "formulas": [{"name": "ShowDate", "text": "1"}],
+      "sections": [
+        {"name": "Head", "kind": "reportHeader", "height": 300, "objects": [
+          {"name": "lblDate", "kind": "text", "text": "Dated", "left": 0, "top": 0, "width": 3000, "height": 300,
+           "suppressIf": {"formula": "ShowDate", "equals": "0"}},
+          {"name": "lblAlways", "kind": "text", "text": "Always", "left": 3000, "top": 0, "width": 3000, "height": 300}]}]
+    })";
+    auto r = Report::fromJson(QByteArray(conditional), QStringLiteral("C.rpt"));
+    EXPECT_EQ(pdfLines(pdfText(exportPdf(*r, dir))), (QStringList{QStringLiteral("Dated Always")}));
+    r->SetFormula(QStringLiteral("ShowDate"), QStringLiteral("0"));
+    EXPECT_EQ(pdfLines(pdfText(exportPdf(*r, dir))), (QStringList{QStringLiteral("Always")}));
+}
+
+TEST(ReportRender, LinkedTableGivesTheRowOfThePrintedRecord)
+{
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "tables": ["GetSaleDetail", "Lines", {"name": "tblLedger", "link": {"column": "Ledger_ID", "to": "GetSaleDetail.DrID"}}],
+      "details": "Lines",
+      "sections": [
+        {"name": "Head", "kind": "reportHeader", "height": 600, "objects": [
+          {"name": "fldBuyer", "kind": "field", "field": "tblLedger.Name", "left": 0, "top": 0, "width": 4000, "height": 300},
+          {"name": "fldAddress", "kind": "field", "field": "tblLedger.Address1", "left": 0, "top": 300, "width": 4000, "height": 300}]},
+        {"name": "Rows", "kind": "details", "height": 300, "objects": [
+          {"name": "fldItem", "kind": "field", "field": "Item", "left": 0, "top": 0, "width": 3000, "height": 300},
+          {"name": "fldQty", "kind": "field", "field": "Quantity", "left": 3000, "top": 0, "width": 1000, "height": 300,
+           "align": "right"}]}]
+    })";
+    QTemporaryDir dir;
+    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Sale.rpt"));
+    r->SetDataSource(1, ReportRows{{QStringLiteral("DrID")}, {{2}}});
+    r->SetDataSource(2, ReportRows{{QStringLiteral("Item"), QStringLiteral("Quantity")}, {{QStringLiteral("Rice"), 2.5}, {QStringLiteral("Dal"), 10.0}}});
+    r->SetDataSource(3, ReportRows{{QStringLiteral("Ledger_ID"), QStringLiteral("Name"), QStringLiteral("Address1")},
+                                   {{1, QStringLiteral("Cash"), QVariant()},
+                                    {2, QStringLiteral("O'Brien & Sons"), QStringLiteral("Mall Road")},
+                                    {3, QStringLiteral("Other"), QStringLiteral("Elsewhere")}}});
+    EXPECT_EQ(pdfLines(pdfText(exportPdf(*r, dir))),
+              (QStringList{QStringLiteral("O'Brien & Sons"), QStringLiteral("Mall Road"), QStringLiteral("Rice 2.5"),
+                           QStringLiteral("Dal 10")}));
+
+    // A buyer the ledger table does not hold prints empty, not someone else.
+    r->SetDataSource(1, ReportRows{{QStringLiteral("DrID")}, {{9}}});
+    EXPECT_EQ(pdfLines(pdfText(exportPdf(*r, dir))), (QStringList{QStringLiteral("Rice 2.5"), QStringLiteral("Dal 10")}));
+}
+
+TEST(ReportRender, FieldTheRowsLackIsRefusedByName)
+{
+    QTemporaryDir dir;
+    auto r = partyList();
+    ReportRows rows;
+    rows.columns = {QStringLiteral("Party"), QStringLiteral("Date1"), QStringLiteral("Amount")};
+    rows.rows.push_back({QStringLiteral("Apex"), QDate(2024, 4, 1), QVariant::fromValue(Currency::fromRupees(1))});
+    r->SetDataSource(1, rows);
+    try {
+        r->ExportPdf(dir.filePath(QStringLiteral("x.pdf")));
+        FAIL() << "printed without its Narration column";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"Narration\""))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"Lines\""))) << e.text().toStdString();
+    }
+}
+
+TEST(ReportRender, EmptyReportStillPrintsItsHeadingsOnOnePage)
+{
+    QTemporaryDir dir;
+    auto r = partyList();
+    r->SetDataSource(1, partyRows({}));
+    r->SetFormula(1, QStringLiteral("Company"));
+    const QString pdf = exportPdf(*r, dir);
+    EXPECT_EQ(pdfInfo(pdf).pages, 1);
+    EXPECT_EQ(pdfLines(pdfText(pdf)), (QStringList{QStringLiteral("Company"), QStringLiteral("Date Narration Amount"),
+                                                   QStringLiteral("Grand Total 0.00"), QStringLiteral("Page 1")}));
+}
