@@ -1,0 +1,143 @@
+#include "setup_fixture.h"
+
+#include "core/appstate.h"
+#include "core/companyload.h"
+#include "core/ui/filedialogs.h"
+#include "platform/db/dataenvironment.h"
+#include "setup/commondialogs.h"
+
+#include <QDialog>
+#include <QDir>
+
+namespace korvana::testing {
+
+void SetupTest::SetUp()
+{
+    folder = std::make_unique<TempAppFolder>();
+    messages = std::make_unique<ScriptedMessages>();
+    window = std::make_unique<FakeMainWindow>();
+    SetMainWindow(window.get());
+    ResetAppState();
+    companyPath = folder->newCompanyFile(QStringLiteral("Sharma.sdb"));
+    {
+        Connection c;
+        c.open(companyPath);
+        c.execute(QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, Address1, Address3, BooksFrom)
+                                    VALUES ('Sharma Traders', 'Sharma Traders', 'Mall Road', 'PUNJAB', '2026-04-01'))"));
+    }
+    reopenCompany();
+    window->menus.clear();
+    // A window a test failed to answer is closed, so the run goes on.
+    watchdog = std::make_unique<QTimer>();
+    watchdog->setInterval(15000);
+    QObject::connect(watchdog.get(), &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Rejected);
+            else
+                w->close();
+        }
+    });
+    watchdog->start();
+}
+
+void SetupTest::TearDown()
+{
+    watchdog.reset();
+    SetFileDialogResponder(nullptr);
+    SetColourDialogResponder(nullptr);
+    SetFontDialogResponder(nullptr);
+    DataEnv().closeCompany();
+    SetMainWindow(nullptr);
+    window.reset();
+    messages.reset();
+    folder.reset();
+    ResetAppState();
+}
+
+void SetupTest::reopenCompany()
+{
+    DataEnv().closeCompany();
+    ResetAppState();
+    App().CompanyFileName = QStringLiteral("Sharma.sdb");
+    DataEnv().openCompany(companyPath);
+    CompanyLook look;
+    LoadCompanySettings(App(), look);
+}
+
+void SetupTest::sql(const QString& text, const QVariantList& params)
+{
+    DataEnv().Connection1().execute(text, params);
+    DataEnv().closeAllRecordsets();
+}
+
+QString SetupTest::stored(const QString& key)
+{
+    const QVariant v = DataEnv().Connection1().scalar(
+        QStringLiteral("SELECT coalesce(\"Value\", '<null>') FROM GenVar WHERE Name = ? COLLATE NOCASE"), {key});
+    return v.isNull() ? QStringLiteral("<missing>") : v.toString();
+}
+
+QStringList SetupTest::genVarDump()
+{
+    QStringList out;
+    auto st = DataEnv().Connection1().prepare(
+        QStringLiteral("SELECT rowid, hex(Name), typeof(\"Value\"), hex(\"Value\") FROM GenVar ORDER BY rowid"));
+    while (st->step())
+        out << QStringLiteral("%1|%2|%3|%4").arg(st->value(0).toString(), st->value(1).toString(), st->value(2).toString(),
+                                                 st->value(3).toString());
+    st->reset();
+    return out;
+}
+
+void SetupTest::addLedger(int id, const QString& name, const QString& name1)
+{
+    sql(QStringLiteral("INSERT INTO Ledger (Ledger_ID, Name, Name1, PrintName, Group_ID, Area) VALUES (?, ?, ?, ?, 1, -1)"),
+        {id, name, name1, name});
+}
+
+void SetupTest::activate(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        ADD_FAILURE() << "window did not become active";
+}
+
+void SetupTest::typeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, text);
+}
+
+void SetupTest::press(QWidget* w)
+{
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Space);
+}
+
+void SetupTest::pressAccessKey(QWidget* w, Qt::Key key)
+{
+    const qsizetype shown = Messages::log().size();
+    QTest::keyClick(w, key, Qt::AltModifier);
+    for (int i = 0; i < 200 && w->isVisible() && Messages::log().size() == shown; ++i)
+        QTest::qWait(5);
+}
+
+void SetupTest::screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+} // namespace korvana::testing

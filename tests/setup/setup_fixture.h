@@ -1,0 +1,94 @@
+#pragma once
+// Window tests of the setup dialogs: a company with its Company row opened
+// the way the program opens one, a fake main window that records which menus
+// it was told to show, scripted message boxes and common dialogs, modal
+// windows answered from the event loop, and a byte-exact dump of GenVar.
+#include "core/mainwindowmenus.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace korvana::testing {
+
+class FakeMainWindow : public MainWindowMenus {
+public:
+    void setMenuVisible(const QString& name, bool visible) override { menus[name] = visible; }
+    bool isMenuVisible(const QString& name) const override { return menus.value(name, true); }
+    void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
+    QString statusPanel(int panel) const override { return panels.value(panel); }
+    void setTitle(const QString& t) override { titleText = t; }
+    QString title() const override { return titleText; }
+    void setPeriodCaption(const QString&) override {}
+    void setBackgroundPicture(const QString& f) override { picture = f; }
+    void showMainWindow() override {}
+    void selectCompany() override {}
+
+    QHash<QString, bool> menus; // entries never set read as shown
+    QHash<int, QString> panels;
+    QString titleText, picture;
+};
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Closes the company and opens its file again as the program does.
+    void reopenCompany();
+    // Plain SQL on the open company; the shared record sets are closed after it.
+    void sql(const QString& text, const QVariantList& params = {});
+    // The stored value of a key, "<missing>" when it has no row.
+    QString stored(const QString& key);
+    // Every GenVar row: rowid, name, storage class and the value's bytes.
+    QStringList genVarDump();
+    // A ledger (group 1) with its look-up name.
+    void addLedger(int id, const QString& name, const QString& name1);
+
+    static void activate(QWidget* w);
+    // Runs `act` on the next modal window of class T once it is up.
+    template <class T> static void whenModal(std::function<void(T*)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                activate(w);
+                act(w);
+            }
+        });
+        timer->start();
+    }
+    template <class T> static T* child(QWidget* parent, const char* name)
+    {
+        T* w = parent->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            ADD_FAILURE() << "no control " << name;
+        return w;
+    }
+    // Focuses a text box, selects what it holds and types `text` over it.
+    static void typeInto(QLineEdit* e, const QString& text);
+    // Presses the space bar on a button or check box, as a user does.
+    static void press(QWidget* w);
+    // Presses Alt+key on `w` and waits until the button it names has been
+    // clicked: until `w` closed or a message was shown.
+    static void pressAccessKey(QWidget* w, Qt::Key key);
+    // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
+    static void screenshot(QWidget* w, const QString& name);
+
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<ScriptedMessages> messages;
+    std::unique_ptr<FakeMainWindow> window;
+    std::unique_ptr<QTimer> watchdog;
+    QString companyPath;
+};
+
+} // namespace korvana::testing
