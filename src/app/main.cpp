@@ -2,6 +2,7 @@
 #include "core/ui/startup_ui.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/postingcommands.h"
+#include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
 #include "shell/frmviewer.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvana"));
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
+    korvana::RegisterBillPrintCommands();
     // The report engine and the viewer that previews what it prints.
     korvana::InitReportEngine();
     korvana::InstallReportViewer();

@@ -462,9 +462,12 @@ Band Paginator::layOutSection(const ReportSection& s, int begin, int end)
             extra = std::max(extra, g.growth);
         for (size_t i = 0; i < b.items.size(); ++i) {
             DrawItem& it = b.items[i];
+            // Placed by its object's top: the rows of a subreport beside a grown
+            // object stand below that object's bottom but do not move with it.
+            const int top = s.objects[size_t(origin[i].first)]->top;
             int shift = 0;
             for (const Grower& g : growers)
-                if (g.object != origin[i].first && it.rect.top() >= g.bottom)
+                if (g.object != origin[i].first && top >= g.bottom)
                     shift = std::max(shift, g.growth);
             it.rect.translate(0, shift);
             extra = std::max(extra, shift + origin[i].second);

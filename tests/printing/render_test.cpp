@@ -215,6 +215,40 @@ TEST(ReportRender, SubreportPrintsItsRowsInsideItsSection)
     EXPECT_THROW(r->OpenSubreport(QStringLiteral("fldVNo")), ReportError);
 }
 
+TEST(ReportRender, SubreportsSideBySideKeepTheirOwnRows)
+{
+    // Two growing subreports at the same height: each keeps its rows where
+    // they start; what stands below both moves down by the taller one.
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "sections": [
+        {"name": "Body", "kind": "reportHeader", "height": 400, "objects": [
+          {"name": "Left", "kind": "subreport", "left": 0, "top": 0, "width": 4000, "height": 1, "report": {
+            "tables": ["Rows"],
+            "sections": [{"name": "LeftRows", "kind": "details", "height": 300, "objects": [
+              {"name": "fldLeft", "kind": "field", "field": "Text", "left": 0, "top": 0, "width": 4000, "height": 300}]}]}},
+          {"name": "Right", "kind": "subreport", "left": 5000, "top": 0, "width": 4000, "height": 1, "report": {
+            "tables": ["Rows"],
+            "sections": [{"name": "RightRows", "kind": "details", "height": 300, "objects": [
+              {"name": "fldRight", "kind": "field", "field": "Text", "left": 0, "top": 0, "width": 4000, "height": 300}]}]}},
+          {"name": "lblBelow", "kind": "text", "text": "Below", "left": 0, "top": 100, "width": 3000, "height": 300}]}
+      ]
+    })";
+    QTemporaryDir dir;
+    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Two.rpt"));
+    r->OpenSubreport(QStringLiteral("Left")).SetDataSource(1, ReportRows{{QStringLiteral("Text")}, {{QStringLiteral("L1")}, {QStringLiteral("L2")}}});
+    r->OpenSubreport(QStringLiteral("Right"))
+        .SetDataSource(1, ReportRows{{QStringLiteral("Text")},
+                                     {{QStringLiteral("R1")}, {QStringLiteral("R2")}, {QStringLiteral("R3")}}});
+    const auto words = pdfWords(exportPdf(*r, dir));
+    const double top = 36; // the top margin, 720 twips
+    EXPECT_NEAR(findWord(words, QStringLiteral("L1")).yMin, findWord(words, QStringLiteral("R1")).yMin, 0.5);
+    EXPECT_NEAR(findWord(words, QStringLiteral("L2")).yMin, findWord(words, QStringLiteral("R2")).yMin, 0.5);
+    EXPECT_LT(findWord(words, QStringLiteral("R1")).yMin, top + 15);
+    // "Below" stood 100 twips down; the right subreport grew by 900 - 1.
+    EXPECT_NEAR(findWord(words, QStringLiteral("Below")).yMin, top + (100 + 899) / 20.0, 3);
+}
+
 TEST(ReportRender, SectionsAndObjectsHideByNumberNameOrFormula)
 {
     struct Case {
