@@ -4,6 +4,8 @@
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
+#include "setup/setupwindows.h"
+#include "shell/frmmain.h"
 #include "shell/frmviewer.h"
 
 #include <QApplication>
@@ -18,6 +20,10 @@ int main(int argc, char** argv)
     // The report engine and the viewer that previews what it prints.
     korvana::InitReportEngine();
     korvana::InstallReportViewer();
+    // The program's main window in place of the core's plain one, with the
+    // windows its menus open.
+    korvana::InstallMainWindow();
+    korvana::RegisterSetupWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram.

@@ -332,19 +332,18 @@ void DeleteCompanyFile(const QString& fileName)
         throw CompanyFileError(QStringLiteral("'%1' cannot be deleted: %2").arg(fileName, f.errorString()));
 }
 
-RestoreSource CheckRestoreSource(const QString& chosenPath)
+QString CheckCompanyDatabase(const QString& path)
 {
-    const QString shown = QDir::toNativeSeparators(chosenPath);
+    const QString shown = QDir::toNativeSeparators(path);
     auto notCompany = [&](const QString& why) {
         return CompanyFileError(QStringLiteral("'%1' is not a Korvana company database (%2). Nothing was restored.").arg(shown, why));
     };
     Connection c(QStringLiteral("restore"));
     try {
-        c.open(chosenPath, Connection::Mode::ReadOnly);
+        c.open(path, Connection::Mode::ReadOnly);
     } catch (const DbError& e) {
         throw notCompany(e.text());
     }
-    RestoreSource r;
     try {
         const qint64 tables = c.scalar(QStringLiteral(
             R"(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN ('company', 'genvar', 'transaction', 'ledger'))")).toLongLong();
@@ -353,10 +352,16 @@ RestoreSource CheckRestoreSource(const QString& chosenPath)
         const QVariant name = c.scalar(QStringLiteral(R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)"));
         if (name.isNull() || name.toString().isEmpty())
             throw notCompany(QStringLiteral("it holds no company name"));
-        r.companyName = name.toString();
+        return name.toString();
     } catch (const DbError& e) {
         throw notCompany(e.text());
     }
+}
+
+RestoreSource CheckRestoreSource(const QString& chosenPath)
+{
+    RestoreSource r;
+    r.companyName = CheckCompanyDatabase(chosenPath);
     if (!CheckCompanyFileName(r.companyName).isEmpty())
         throw CompanyFileError(
             QStringLiteral("The company name '%1' cannot be used as a file name. Nothing was restored.").arg(r.companyName));

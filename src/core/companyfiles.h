@@ -93,6 +93,12 @@ void SaveCompanyDetails(const CompanyDetails& d);
 // taken. Closes the shared connection first when it holds that file.
 void DeleteCompanyFile(const QString& fileName);
 
+// The Company row's Name of a database file, opened read-only. Refuses
+// (CompanyFileError, "... Nothing was restored.") a file that is not a
+// company database: not SQLite, without the company, settings, transaction
+// and ledger tables, or without a company name.
+QString CheckCompanyDatabase(const QString& path);
+
 struct RestoreSource {
     QString companyName;   // the Company row's Name in the chosen file
     QString targetFile;    // "<name>.sdb", or the existing file of that name in another case

@@ -34,6 +34,10 @@ QString AmountInWords(const Currency& amount);
 QString NumberToWords(std::int64_t n);
 // "150.76 Cr" for negative, "0.00 Dr" for zero and positive amounts.
 QString FormatDrCr(const Currency& amount);
+// The number a text starts with, as a typed-in number is read: blanks are
+// skipped, then a sign, digits with one decimal point and an exponent; 0 when
+// the text does not start with a number.
+double LeadingNumber(const QString& text);
 void MakeWindowTopmost(QWidget* w);
 // A value of the per-user registry store; false and "" when missing or longer than 1024 bytes.
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result);

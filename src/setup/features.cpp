@@ -17,48 +17,6 @@ namespace korvana {
 
 QString SwitchText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-double LeadingNumber(const QString& text)
-{
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-            t += c;
-    // sign, digits with one decimal point, then an exponent only when digits follow it
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    bool digits = false;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-        ++i;
-        digits = true;
-    }
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0;
-    qsizetype end = i;
-    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < t.size() && (t[j] == u'-' || t[j] == u'+'))
-            ++j;
-        const qsizetype expFrom = j;
-        while (j < t.size() && t[j].isDigit() && t[j].unicode() < 128)
-            ++j;
-        if (j > expFrom)
-            end = j;
-    }
-    bool ok = false;
-    const double d = QLocale::c().toDouble(t.left(end), &ok);
-    if (!ok || !std::isfinite(d))
-        return 0;
-    return d;
-}
 
 namespace {
 QString shortestText(double d)

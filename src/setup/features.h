@@ -3,7 +3,10 @@
 // in which its controls' texts are stored, the ledgers its two account lists
 // offer, the checks, the one-transaction write of every key, and the main
 // window's menus and picture that follow the saved settings.
+#include "core/converters.h"
+
 #include <QColor>
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -19,9 +22,6 @@ class MainWindowMenus;
 
 // A switch: "1" ticked, "0" clear.
 QString SwitchText(bool on);
-// The number a text begins with, blanks anywhere ignored; 0 when it begins
-// with none ("1000 abc" is 1000, "7 20" is 720, "abc" is 0).
-double LeadingNumber(const QString& text);
 // A number box's stored text: the shortest decimal text of LeadingNumber.
 QString NumberText(const QString& typed);
 // A whole-number box's stored text: LeadingNumber rounded, halves to even.

@@ -1,5 +1,6 @@
 #include "reportconfig.h"
 
+#include "core/converters.h"
 #include "core/settings.h"
 #include "platform/db/dataenvironment.h"
 #include "printing/report.h"
@@ -42,22 +43,6 @@ QString ReportLayoutValue(const ReportObject& o, const QString& property)
     return {};
 }
 
-double LeadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    int j = i;
-    bool point = false;
-    while (j < t.size() && (t[j].isDigit() || (t[j] == u'.' && !point))) {
-        point = point || t[j] == u'.';
-        ++j;
-    }
-    bool ok = false;
-    const double d = QLocale::c().toDouble(t.left(j), &ok);
-    return ok && std::isfinite(d) ? d : 0;
-}
 
 bool LayoutTruth(const QString& text)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/converters.h"
 // Saved report layouts: per company, where each field and text object of a
 // report stands, how large it is, whether it prints and in which font. Each
 // value is one settings key (ReportLayoutKey: report file, section, object and
@@ -17,8 +18,6 @@ QString ReportLayoutKey(const QString& report, const QString& section, const QSt
 const QStringList& ReportLayoutProperties();
 // An object's current value of a property, as it is stored.
 QString ReportLayoutValue(const ReportObject& o, const QString& property);
-// The leading number of a stored text ("1440", " 12.5cm" -> 12.5); 0 when there is none.
-double LeadingNumber(const QString& text);
 // A stored switch: "True" (any case) or a number other than 0.
 bool LayoutTruth(const QString& text);
 

@@ -172,3 +172,14 @@ TEST(ReadRegistryValue, MissingAndOverlongValuesFail)
     EXPECT_FALSE(ReadRegistryValue(Registry::Root::CurrentUser, QStringLiteral("Software\\Test"), QStringLiteral("Long"), out));
     EXPECT_TRUE(out.isEmpty());
 }
+
+TEST(LeadingNumber, ReadsTheNumberATextStartsWith)
+{
+    struct Case {
+        const char* in;
+        double out;
+    } cases[] = {{"1000 abc", 1000}, {"7 20", 720}, {"abc", 0}, {" 12.5cm", 12.5}, {"1e3", 1000},
+                 {"1e", 1}, {"-2.5", -2.5}, {"", 0}, {".5", 0.5}, {"1.2.3", 1.2}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.in)), c.out) << c.in;
+}

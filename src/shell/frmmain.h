@@ -1,0 +1,152 @@
+#pragma once
+// The program's main window: every menu, the toolbar, the marquee strip, the
+// background picture and the status bar; the company maintenance commands;
+// the reminder scheduler with its tray icon; the small tools. Windows of later
+// subsystems are opened through their registered openers (windowopeners.h);
+// an entry whose window has no opener yet is disabled, and so is an entry
+// that has no command at all.
+#include "core/mainwindowmenus.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace korvana {
+
+class frmScheduler;
+class frm_Tip;
+
+class frmMain : public QMainWindow, public MainWindowMenus {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- MainWindowMenus
+    void setMenuVisible(const QString& name, bool visible) override;
+    bool isMenuVisible(const QString& name) const override;
+    void setStatusPanel(int panel, const QString& text) override;
+    QString statusPanel(int panel) const override;
+    void setTitle(const QString& title) override;
+    QString title() const override;
+    void setPeriodCaption(const QString& text) override;
+    void setBackgroundPicture(const QString& file) override;
+    void showMainWindow() override;
+    void selectCompany() override;
+    void loadScheduler() override;
+    void unloadScheduler() override;
+    SkinDefaults skinDefaults() const override;
+
+    // ---- operations other windows call
+    void mnuSelectCompany_Click();
+    void Journal_Click();
+    void Payment_Click();
+    void Reciept_Click();
+    void Sale_Click();
+    void Purchase_Click();
+    // The company maintenance commands.
+    void mnuBackup_Click();
+    void mnuRestore_Click();
+    void mnuDeleteCompany_Click();
+    void mnuDeleteData_Click();
+    void mnuCreateNewCompanyFromThisCompany_Click();
+    // The Tools and Help entries of this subsystem.
+    void mnuScheduler_Click();
+    void mnuSrcatchPad_Click();
+    void TipOfDay_Click();
+    void mnuLockScreen_Click();
+    // A toolbar button by its key; a key not in the table does nothing.
+    void tlBar_ButtonClick(const QString& key);
+    // Asks "You Want to Exit?"; OK ends the program through ExitApplication.
+    void Exit_Click();
+    // One tick of the marquee timer.
+    void TimerMarquee_Timer();
+    // Enables each entry whose window can be opened and which can be reached;
+    // the features dialog calls it after it changes settings.
+    void refreshMenuStates();
+
+    // ---- for tests and for the windows that write here
+    QAction* menuEntry(const QString& name) const { return entries_.value(name); }
+    QMenu* menu(const QString& name) const;
+    QToolBar* toolBar() const { return tlBar; }
+    QLabel* marqueeLabel() const { return lblMarquee; }
+    int marqueePosition() const { return marqueePos_; }
+    frmScheduler* scheduler() const { return scheduler_; }
+    frm_Tip* tipWindow() const;
+    // The window a menu entry opens and what it sets on it; empty for entries
+    // of this window's own.
+    struct Target {
+        QString window;
+        QVariant arg;
+    };
+    Target targetOf(const QString& entryName) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Entry {
+        std::function<Target()> target; // a window of a later subsystem
+        std::function<void()> own;      // a command of this window
+        bool popupOnly = false;         // the tray's lock menu: reachable without the menu bar
+    };
+
+    void buildMenus();
+    void BuildToolbar();
+    QMenu* top(const char* name, const QString& caption);
+    QMenu* sub(QMenu* parent, const char* name, const QString& caption);
+    QAction* own(QMenu* m, const char* name, const QString& caption, std::function<void()> act, const QKeySequence& key = {});
+    QAction* win(QMenu* m, const char* name, const QString& caption, const char* window, const QVariant& arg = {},
+                 const QKeySequence& key = {});
+    QAction* dyn(QMenu* m, const char* name, const QString& caption, std::function<Target()> target,
+                 const QKeySequence& key = {});
+    QAction* none(QMenu* m, const char* name, const QString& caption);
+    void separator(QMenu* m, const char* name = nullptr);
+    void trigger(const QString& name);
+    void openTarget(const Target& t);
+    bool isReachable(const QAction* a) const;
+    bool askExit();
+    void applyMarqueeColours();
+    void resetCompanyMenus();
+    static Target voucher(int vType);
+    enum class BackupResult { Made, Cancelled, Failed };
+    BackupResult backupCompany();
+
+    QHash<QString, QAction*> entries_;
+    QHash<const QAction*, Entry> actions_;
+    QHash<QString, QMenu*> menus_;
+    QToolBar* tlBar = nullptr;
+    QHash<QString, QAction*> buttons_;
+    QWidget* Picture1 = nullptr;
+    QLabel* lblMarquee = nullptr;
+    QLabel* Image1 = nullptr;
+    QPixmap picture_;
+    bool customPicture_ = false;
+    QList<QLabel*> panels_;
+    QAction* CompName = nullptr;
+    QMenu* lockMenu_ = nullptr;
+    QAction* toolsLock_ = nullptr;
+    QTimer* TimerMarquee = nullptr;
+    int marqueePos_ = 0;
+    std::pair<std::int32_t, std::int32_t> marqueeColours_{-1, -1};
+    frmScheduler* scheduler_ = nullptr;
+    QPointer<frm_Tip> tip_;
+    bool shownOnce_ = false;
+};
+
+// Makes frmMain the program's main window (start-up's window factory).
+void InstallMainWindow();
+
+} // namespace korvana

@@ -1,0 +1,236 @@
+#include "listviews.h"
+
+#include "core/converters.h"
+#include "core/settings.h"
+#include "platform/db/recordset.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace korvana {
+
+namespace {
+// Twips per pixel of the screens this program is laid out for (96 dots per inch).
+constexpr int kTwipsPerPixel = 15;
+
+QColor windowsColour(std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
+}
+
+QString formName(const QWidget* owner) { return owner ? owner->objectName() : QString(); }
+
+QStringList fieldNames(const Recordset& records)
+{
+    QStringList names;
+    for (int i = 0; i < records.fieldCount(); ++i)
+        names << records.fieldName(i);
+    return names;
+}
+
+// Rows of striped lists are exactly as high as the stripes.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(height_);
+        return s;
+    }
+
+private:
+    int height_;
+};
+
+void clearStripes(QAbstractItemView* list)
+{
+    QPalette pal = list->palette();
+    pal.setBrush(QPalette::Base, QApplication::palette(list).brush(QPalette::Base));
+    list->setPalette(pal);
+    list->viewport()->update();
+}
+} // namespace
+
+QString ListViewLayoutKey(const QString& form, const QString& list, const QString& field, const QString& property)
+{
+    return form + u'.' + list + u'.' + field + u'.' + property;
+}
+
+int ListViewColumn::widthPixels() const { return visible ? qMax(0, widthTwips) / kTwipsPerPixel : 0; }
+
+Qt::Alignment ListViewColumn::qtAlignment() const
+{
+    switch (alignment) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+std::vector<ListViewColumn> ReadListViewLayout(const QString& form, const QString& list, const QStringList& fields)
+{
+    std::vector<ListViewColumn> out;
+    for (const QString& field : fields) {
+        auto key = [&](const char* property) { return ListViewLayoutKey(form, list, field, QString::fromLatin1(property)); };
+        ListViewColumn c;
+        c.field = field;
+        c.title = GetCompanySetting(key("Title"), field);
+        bool ok = false;
+        const double width = GetCompanySetting(key("Width"), QStringLiteral("1500")).trimmed().toDouble(&ok);
+        c.widthTwips = ok ? int(width) : 1500;
+        const int align = GetCompanySetting(key("Alignment"), QStringLiteral("0")).trimmed().toInt(&ok);
+        c.alignment = ok && align >= 0 && align <= 2 ? align : 0;
+        const double visible = GetCompanySetting(key("Visible"), QStringLiteral("1")).trimmed().toDouble(&ok);
+        c.visible = !ok || visible != 0;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- model
+
+ListViewModel::ListViewModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ListViewModel::fill(Recordset& records, const std::vector<ListViewColumn>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    rows_.clear();
+    for (; !records.isEOF(); records.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < records.fieldCount(); ++i)
+            row << NullToText(records.value(i));
+        rows_.push_back(row);
+    }
+    endResetModel();
+}
+
+int ListViewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int ListViewModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+QVariant ListViewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= int(columns_.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return rows_[index.row()].value(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(columns_[index.column()].qtAlignment());
+    return {};
+}
+
+QVariant ListViewModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= int(columns_.size()))
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole)
+        return columns_[section].title;
+    if (role == Qt::TextAlignmentRole)
+        return int(columns_[section].qtAlignment());
+    return {};
+}
+
+// ---------------------------------------------------------------- filling
+
+void FillConfiguredListView(QWidget* owner, Recordset& records, QTreeWidget* list, const QString& listName)
+{
+    list->clear();
+    const auto columns = ReadListViewLayout(formName(owner), listName, fieldNames(records));
+    list->setColumnCount(int(columns.size()));
+    list->setRootIsDecorated(false);
+    list->header()->setMinimumSectionSize(0);
+    list->header()->setStretchLastSection(false);
+    auto* header = list->headerItem();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        header->setText(i, columns[i].title);
+        header->setTextAlignment(i, columns[i].qtAlignment());
+        list->header()->resizeSection(i, columns[i].widthPixels());
+    }
+    QList<QTreeWidgetItem*> items;
+    for (; !records.isEOF(); records.MoveNext()) {
+        auto* item = new QTreeWidgetItem;
+        for (int i = 0; i < int(columns.size()); ++i) {
+            item->setText(i, NullToText(records.value(i)));
+            item->setTextAlignment(i, columns[i].qtAlignment());
+        }
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+void FillConfiguredListView(QWidget* owner, Recordset& records, QTableView* list, const QString& listName)
+{
+    auto* model = qobject_cast<ListViewModel*>(list->model());
+    if (!model) {
+        model = new ListViewModel(list);
+        list->setModel(model);
+    }
+    const auto columns = ReadListViewLayout(formName(owner), listName, fieldNames(records));
+    model->fill(records, columns);
+    list->horizontalHeader()->setMinimumSectionSize(0);
+    for (int i = 0; i < int(columns.size()); ++i)
+        list->horizontalHeader()->resizeSection(i, columns[i].widthPixels());
+}
+
+// ---------------------------------------------------------------- stripes
+
+int StripeRowHeight(int textHeight, int heightMode)
+{
+    switch (heightMode) {
+    case 0:
+    case 2:
+        return textHeight + 1;
+    case 1:
+        return textHeight <= 18 ? 19 : textHeight + 1;
+    default:
+        return textHeight;
+    }
+}
+
+void SetListViewStripes(QAbstractItemView* list, std::int32_t firstColour, std::int32_t secondColour, int heightMode,
+                        int rowsPerBand)
+{
+    if (!list)
+        return;
+    if (rowsPerBand < 1) {
+        clearStripes(list);
+        return;
+    }
+    const int textHeight = QFontMetrics(list->font()).height();
+    const int row = StripeRowHeight(textHeight, heightMode);
+    const int band = rowsPerBand * row;
+    QPixmap stripes(64, 2 * band);
+    {
+        QPainter p(&stripes);
+        p.fillRect(0, 0, stripes.width(), band, windowsColour(firstColour));
+        p.fillRect(0, band, stripes.width(), band, windowsColour(secondColour));
+    }
+    list->setAlternatingRowColors(false);
+    if (auto* table = qobject_cast<QTableView*>(list)) {
+        table->verticalHeader()->setMinimumSectionSize(1);
+        table->verticalHeader()->setDefaultSectionSize(row);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    } else {
+        if (auto* old = list->itemDelegate(); old && old->parent() == list && dynamic_cast<RowHeightDelegate*>(old))
+            old->deleteLater();
+        list->setItemDelegate(new RowHeightDelegate(row, list));
+        if (auto* tree = qobject_cast<QTreeView*>(list))
+            tree->setUniformRowHeights(true);
+    }
+    QPalette pal = list->palette();
+    pal.setBrush(QPalette::Base, QBrush(stripes));
+    list->setPalette(pal);
+    list->viewport()->update();
+}
+
+} // namespace korvana

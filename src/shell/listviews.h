@@ -1,0 +1,72 @@
+#pragma once
+// Configurable list views: a list filled from a record set, one column per
+// field, each column's title, width, alignment and visibility kept as company
+// settings (ListViewLayoutKey), and rows striped in two colours.
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class QAbstractItemView;
+class QTableView;
+class QTreeWidget;
+class QWidget;
+
+namespace korvana {
+
+class Recordset;
+
+// "frmTaxNew" + "TaxList" + "Name" + "Width" -> "frmTaxNew.TaxList.Name.Width".
+QString ListViewLayoutKey(const QString& form, const QString& list, const QString& field, const QString& property);
+
+// The layout of one column as stored; reading a key creates it with its default.
+struct ListViewColumn {
+    QString field;
+    QString title;        // "Title", default the field name
+    int widthTwips = 1500;// "Width"; a value that is not a number counts as 1500
+    int alignment = 0;    // "Alignment": 0 left, 1 right, 2 centre; anything else left
+    bool visible = true;  // "Visible": "0" hides; anything else shows
+    int widthPixels() const; // 0 when hidden
+    Qt::Alignment qtAlignment() const;
+};
+std::vector<ListViewColumn> ReadListViewLayout(const QString& form, const QString& list, const QStringList& fields);
+
+// Rows of a record set as text (NullToText), from its current record to its
+// end, with the column titles and alignments of a layout.
+class ListViewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ListViewModel(QObject* parent = nullptr);
+    void fill(Recordset& records, const std::vector<ListViewColumn>& columns);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    std::vector<ListViewColumn> columns_;
+    std::vector<QStringList> rows_;
+};
+
+// Empties the list, adds one column per field of `records` with its stored
+// layout (keys: the owner's objectName, `listName`, the field, the property)
+// and one row per record from the current one to the end; the record set is
+// left at its end. A hidden column stays, with width 0.
+void FillConfiguredListView(QWidget* owner, Recordset& records, QTreeWidget* list, const QString& listName);
+// The same for a table view: it is given a ListViewModel (owned by the view).
+void FillConfiguredListView(QWidget* owner, Recordset& records, QTableView* list, const QString& listName);
+
+// The height in pixels of a striped row whose text is `textHeight` pixels
+// high: modes 0 and 2 add one pixel; mode 1 makes it at least 19 pixels
+// (text + 1 when taller); any other mode keeps the text height.
+int StripeRowHeight(int textHeight, int heightMode);
+// Gives the list a background of horizontal bands, `rowsPerBand` rows of the
+// first colour then as many of the second (Windows colour values &H00BBGGRR),
+// tiled from the top left corner, and rows of the height StripeRowHeight
+// gives for the list's font. Anything it cannot do (rowsPerBand below 1)
+// clears the stripes instead.
+void SetListViewStripes(QAbstractItemView* list, std::int32_t firstColour, std::int32_t secondColour, int heightMode,
+                        int rowsPerBand);
+
+} // namespace korvana

@@ -1,0 +1,190 @@
+// Configurable list views: columns from the stored layout, the layout
+// dialog, and striped rows.
+#include "mainwindow_fixture.h"
+
+#include "core/settings.h"
+#include "platform/db/dataenvironment.h"
+#include "shell/frmconfiglistview.h"
+#include "shell/listviews.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace korvana::testing {
+namespace {
+
+class ListViewTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        companyPath = makeCompany(QStringLiteral("Test.sdb"), QStringLiteral("Alpha Traders"));
+        DataEnv().openCompany(companyPath);
+        owner.setObjectName(QStringLiteral("frmTaxNew"));
+        forms.openQuery(db(), QStringLiteral(R"(SELECT ID, Name, NULL AS Note FROM "Form" ORDER BY ID)"));
+    }
+    QString setting(const QString& field, const char* property)
+    {
+        return value(QStringLiteral("SELECT Value FROM GenVar WHERE Name = ?"),
+                     {ListViewLayoutKey(QStringLiteral("frmTaxNew"), QStringLiteral("TaxList"), field,
+                                        QString::fromLatin1(property))})
+            .toString();
+    }
+    void store(const QString& field, const char* property, const QString& v)
+    {
+        SaveCompanySetting(ListViewLayoutKey(QStringLiteral("frmTaxNew"), QStringLiteral("TaxList"), field,
+                                             QString::fromLatin1(property)),
+                           v);
+    }
+
+    QString companyPath;
+    QWidget owner;
+    Recordset forms;
+};
+
+TEST_F(ListViewTest, AFieldWithoutSettingsGetsTheDefaultsAndTheirKeys)
+{
+    QTreeWidget list;
+    FillConfiguredListView(&owner, forms, &list, QStringLiteral("TaxList"));
+    ASSERT_EQ(list.columnCount(), 3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(list.header()->sectionSize(c), 100) << c; // 1500 twips
+        EXPECT_EQ(list.headerItem()->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    }
+    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("Name"));
+    ASSERT_EQ(list.topLevelItemCount(), 5);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("VAT 47"));
+    EXPECT_EQ(list.topLevelItem(0)->text(2), QString()); // a Null shows empty
+    EXPECT_TRUE(forms.isEOF());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GenVar WHERE Name LIKE 'frmTaxNew.TaxList.%'")), 12);
+    EXPECT_EQ(setting(QStringLiteral("Note"), "Title"), QStringLiteral("Note"));
+    EXPECT_EQ(setting(QStringLiteral("Note"), "Width"), QStringLiteral("1500"));
+    EXPECT_EQ(setting(QStringLiteral("Note"), "Alignment"), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("Note"), "Visible"), QStringLiteral("1"));
+}
+
+TEST_F(ListViewTest, StoredLayoutSetsTitlesWidthsAlignmentAndHiddenColumns)
+{
+    store(QStringLiteral("Name"), "Title", QStringLiteral("Form Name"));
+    store(QStringLiteral("Name"), "Width", QStringLiteral("3000"));
+    store(QStringLiteral("Name"), "Alignment", QStringLiteral("1"));
+    store(QStringLiteral("ID"), "Width", QStringLiteral("2400"));
+    store(QStringLiteral("ID"), "Visible", QStringLiteral("0"));
+    store(QStringLiteral("Note"), "Width", QStringLiteral("wide")); // cannot be applied: the default
+    store(QStringLiteral("Note"), "Alignment", QStringLiteral("7"));
+
+    QTreeWidget tree;
+    FillConfiguredListView(&owner, forms, &tree, QStringLiteral("TaxList"));
+    EXPECT_EQ(tree.headerItem()->text(1), QStringLiteral("Form Name"));
+    EXPECT_EQ(tree.header()->sectionSize(0), 0); // hidden, whatever its width
+    EXPECT_EQ(tree.topLevelItem(2)->text(0), QStringLiteral("3")); // and still filled
+    EXPECT_EQ(tree.header()->sectionSize(1), 200);
+    EXPECT_EQ(tree.header()->sectionSize(2), 100);
+    EXPECT_EQ(tree.topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(tree.topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+    forms.MoveFirst();
+    forms.MoveNext(); // from the current record on
+    QTableView table;
+    FillConfiguredListView(&owner, forms, &table, QStringLiteral("TaxList"));
+    ASSERT_EQ(table.model()->rowCount(), 4);
+    EXPECT_EQ(table.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Form Name"));
+    EXPECT_EQ(table.model()->index(0, 1).data().toString(), QStringLiteral("VAT 49"));
+    EXPECT_EQ(table.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(0), 0);
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(1), 200);
+}
+
+TEST_F(ListViewTest, LayoutDialogReadsMovesAndSavesTheFields)
+{
+    frmConfigListView dlg;
+    dlg.RS = &forms;
+    dlg.FormName = QStringLiteral("frmTaxNew");
+    dlg.RecordSetName = QStringLiteral("TaxList");
+    activate(&dlg);
+    auto* fields = child<QListWidget>(&dlg, "lstFields");
+    ASSERT_EQ(fields->count(), 3);
+    EXPECT_TRUE(fields->selectedItems().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GenVar WHERE Name LIKE 'frmTaxNew.%'")), 0);
+
+    // "UP" on the first field and "Save" with nothing chosen change nothing.
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GenVar WHERE Name LIKE 'frmTaxNew.%'")), 0);
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(fields->item(0)).center());
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(fields->item(0)->text(), QStringLiteral("ID"));
+    EXPECT_EQ(child<QLineEdit>(&dlg, "txtTitle")->text(), QStringLiteral("ID"));
+    EXPECT_EQ(child<QLineEdit>(&dlg, "txtWidth")->text(), QStringLiteral("1500"));
+    EXPECT_TRUE(child<QCheckBox>(&dlg, "chkVisible")->isChecked());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GenVar WHERE Name LIKE 'frmTaxNew.TaxList.ID.%'")), 4);
+
+    // Move "Name" to the top, edit and save.
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(fields->item(1)).center());
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(fields->item(0)->text(), QStringLiteral("Name"));
+    EXPECT_EQ(fields->currentRow(), 0);
+    child<QLineEdit>(&dlg, "txtTitle")->setText(QStringLiteral("Form"));
+    child<QLineEdit>(&dlg, "txtWidth")->setText(QStringLiteral("2250"));
+    child<QComboBox>(&dlg, "txtAlignment")->setCurrentIndex(2);
+    child<QCheckBox>(&dlg, "chkVisible")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(setting(QStringLiteral("Name"), "Title"), QStringLiteral("Form"));
+    EXPECT_EQ(setting(QStringLiteral("Name"), "Width"), QStringLiteral("2250"));
+    EXPECT_EQ(setting(QStringLiteral("Name"), "Alignment"), QStringLiteral("2"));
+    EXPECT_EQ(setting(QStringLiteral("Name"), "Visible"), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("Name"), "Order"), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("ID"), "Order"), QStringLiteral("1"));
+    EXPECT_EQ(setting(QStringLiteral("Note"), "Order"), QStringLiteral("2"));
+
+    // "Dn" on the last field changes nothing; unsaved edits go with Exit.
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(fields->item(2)).center());
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdDown"), Qt::LeftButton);
+    EXPECT_EQ(fields->item(2)->text(), QStringLiteral("Note"));
+    child<QLineEdit>(&dlg, "txtTitle")->setText(QStringLiteral("Remarks"));
+    screenshot(&dlg, QStringLiteral("frmConfigListView"));
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdExit"), Qt::LeftButton);
+    EXPECT_EQ(setting(QStringLiteral("Note"), "Title"), QStringLiteral("Note"));
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(StripeRowHeight, ByHeightMode)
+{
+    struct Case {
+        int text, mode, row;
+    };
+    const Case cases[] = {{13, 0, 14}, {13, 2, 14}, {13, 1, 19}, {18, 1, 19}, {19, 1, 20}, {20, 1, 21}, {13, 3, 13}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StripeRowHeight(c.text, c.mode), c.row) << c.text << " " << c.mode;
+}
+
+TEST_F(ListViewTest, StripesAlternateRowByRow)
+{
+    QTreeWidget list;
+    list.resize(300, 200);
+    FillConfiguredListView(&owner, forms, &list, QStringLiteral("TaxList"));
+    SetListViewStripes(&list, 0xF7F7F7, 0xE0E0E0, 0, 1);
+    list.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QImage shot = list.viewport()->grab().toImage();
+    const QRect first = list.visualItemRect(list.topLevelItem(0));
+    const QRect second = list.visualItemRect(list.topLevelItem(1));
+    EXPECT_EQ(first.height(), QFontMetrics(list.font()).height() + 1);
+    // Sample the empty right-hand part of each row.
+    EXPECT_EQ(QColor(shot.pixel(295, first.center().y())), QColor(0xF7, 0xF7, 0xF7));
+    EXPECT_EQ(QColor(shot.pixel(295, second.center().y())), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(QColor(shot.pixel(295, second.bottom() + 2)), QColor(0xF7, 0xF7, 0xF7));
+
+    // Rows per band below 1 cannot be drawn: the stripes go.
+    SetListViewStripes(&list, 0xF7F7F7, 0xE0E0E0, 0, 0);
+    EXPECT_EQ(list.palette().brush(QPalette::Base).style(), Qt::SolidPattern);
+}
+
+} // namespace
+} // namespace korvana::testing

@@ -1,0 +1,78 @@
+#pragma once
+// Tests of the main window and its tools: a temporary application folder
+// with a company of its own opened through the real main window, message
+// boxes and file dialogs answered by script, the end of the program recorded
+// instead of done, stand-in windows of later subsystems that record how they
+// were opened, and readers of stored rows.
+#include "core/mainwindowmenus.h"
+#include "platform/db/connection.h"
+#include "shell/frmmain.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace korvana::testing {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A company file made from the template, with its Company row and the
+    // settings given (key, value).
+    QString makeCompany(const QString& file, const QString& name, const QString& state = QStringLiteral("PUNJAB"),
+                        const QList<std::pair<QString, QString>>& settings = {});
+    // Makes the main window and opens the company in it, as the company list does.
+    frmMain& openInWindow(const QString& file);
+
+    // A stand-in for a window of a later subsystem: every opening is recorded
+    // as "<window>:<arg>".
+    void fakeWindow(const QString& window);
+    QStringList opened;
+
+    static Connection& db();
+    static QVariant value(const QString& sql, const QVariantList& p = {});
+    static qint64 count(const QString& sql, const QVariantList& p = {});
+    static QStringList rows(Connection& c, const QString& sql);
+    static QString balanceText(const QVariant& raw); // ten-thousandths to "123.4500"
+
+    // Makes `w` the active window so that keys and focus behave as for a user.
+    static void activate(QWidget* w);
+    // Runs `act` on the next modal window of class T once it is up.
+    template <class T> static void whenModal(std::function<void(T*)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+            }
+        });
+        timer->start();
+    }
+    template <class T> static T* child(QWidget* parent, const char* name)
+    {
+        T* w = parent->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            ADD_FAILURE() << "no control " << name;
+        return w;
+    }
+    // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
+    static void screenshot(QWidget* w, const QString& name);
+
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<ScriptedMessages> messages;
+    std::unique_ptr<frmMain> window;
+    QList<int> endCodes;
+    QStringList fakes;
+    std::unique_ptr<QTimer> watchdog;
+};
+
+} // namespace korvana::testing
