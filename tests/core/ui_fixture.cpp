@@ -43,31 +43,12 @@ void CoreWindowTest::TearDown()
     ResetAppState();
 }
 
-void CoreWindowTest::activate(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        ADD_FAILURE() << "window did not become active";
-}
-
 QString CoreWindowTest::makeCompany(const QString& file, const QString& name, const QString& booksFrom)
 {
     const QString path = folder->newCompanyFile(file);
     runScript(path, QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, Address1, Address3, BooksFrom)
                                       VALUES ('%1', '%1', 'Mall Road', 'PUNJAB', '%2'))").arg(name, booksFrom));
     return path;
-}
-
-void CoreWindowTest::screenshot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace korvana::testing

@@ -97,16 +97,6 @@ void SetupTest::addLedger(int id, const QString& name, const QString& name1)
         {id, name, name1, name});
 }
 
-void SetupTest::activate(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        ADD_FAILURE() << "window did not become active";
-}
-
 void SetupTest::typeInto(QLineEdit* e, const QString& text)
 {
     e->setFocus();
@@ -129,15 +119,6 @@ void SetupTest::pressAccessKey(QWidget* w, Qt::Key key)
     QTest::keyClick(w, key, Qt::AltModifier);
     for (int i = 0; i < 200 && w->isVisible() && Messages::log().size() == shown; ++i)
         QTest::qWait(5);
-}
-
-void SetupTest::screenshot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace korvana::testing

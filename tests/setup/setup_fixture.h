@@ -3,6 +3,7 @@
 // the way the program opens one, a fake main window that records which menus
 // it was told to show, scripted message boxes and common dialogs, modal
 // windows answered from the event loop, and a byte-exact dump of GenVar.
+#include "support/windows.h"
 #include "core/mainwindowmenus.h"
 #include "support/fixture.h"
 
@@ -35,7 +36,7 @@ public:
     QString titleText, picture;
 };
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public WindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -51,29 +52,6 @@ protected:
     // A ledger (group 1) with its look-up name.
     void addLedger(int id, const QString& name, const QString& name1);
 
-    static void activate(QWidget* w);
-    // Runs `act` on the next modal window of class T once it is up.
-    template <class T> static void whenModal(std::function<void(T*)> act)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                activate(w);
-                act(w);
-            }
-        });
-        timer->start();
-    }
-    template <class T> static T* child(QWidget* parent, const char* name)
-    {
-        T* w = parent->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            ADD_FAILURE() << "no control " << name;
-        return w;
-    }
     // Focuses a text box, selects what it holds and types `text` over it.
     static void typeInto(QLineEdit* e, const QString& text);
     // Presses the space bar on a button or check box, as a user does.
@@ -81,8 +59,6 @@ protected:
     // Presses Alt+key on `w` and waits until the button it names has been
     // clicked: until `w` closed or a message was shown.
     static void pressAccessKey(QWidget* w, Qt::Key key);
-    // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
-    static void screenshot(QWidget* w, const QString& name);
 
     std::unique_ptr<TempAppFolder> folder;
     std::unique_ptr<ScriptedMessages> messages;

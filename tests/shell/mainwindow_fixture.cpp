@@ -113,23 +113,4 @@ QString ShellTest::balanceText(const QVariant& raw)
     return QStringLiteral("%1%2.%3").arg(v < 0 ? QStringLiteral("-") : QString()).arg(qAbs(v) / 10000).arg(qAbs(v) % 10000, 4, 10, QChar(u'0'));
 }
 
-void ShellTest::activate(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        ADD_FAILURE() << "window did not become active";
-}
-
-void ShellTest::screenshot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
-
 } // namespace korvana::testing

@@ -4,6 +4,7 @@
 // boxes and file dialogs answered by script, the end of the program recorded
 // instead of done, stand-in windows of later subsystems that record how they
 // were opened, and readers of stored rows.
+#include "support/windows.h"
 #include "core/mainwindowmenus.h"
 #include "platform/db/connection.h"
 #include "shell/frmmain.h"
@@ -18,7 +19,7 @@
 
 namespace korvana::testing {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public WindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -41,31 +42,6 @@ protected:
     static QStringList rows(Connection& c, const QString& sql);
     static QString balanceText(const QVariant& raw); // ten-thousandths to "123.4500"
 
-    // Makes `w` the active window so that keys and focus behave as for a user.
-    static void activate(QWidget* w);
-    // Runs `act` on the next modal window of class T once it is up.
-    template <class T> static void whenModal(std::function<void(T*)> act)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-            }
-        });
-        timer->start();
-    }
-    template <class T> static T* child(QWidget* parent, const char* name)
-    {
-        T* w = parent->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            ADD_FAILURE() << "no control " << name;
-        return w;
-    }
-    // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
-    static void screenshot(QWidget* w, const QString& name);
 
     std::unique_ptr<TempAppFolder> folder;
     std::unique_ptr<ScriptedMessages> messages;

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers of window tests: make a window active as a user's would be, answer
+// the next modal window from the event loop, find controls by their names,
+// save pictures of windows for looking at.
+#include <QApplication>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace korvana::testing {
+
+class WindowTest : public ::testing::Test {
+protected:
+    // Makes `w` the active window so that keys and focus behave as for a user.
+    static void activate(QWidget* w);
+    // Runs `act` on the next modal window of class T once it is up (made active first).
+    template <class T> static void whenModal(std::function<void(T*)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                activate(w);
+                act(w);
+            }
+        });
+        timer->start();
+    }
+    // The control called `name`; a test failure when there is none.
+    template <class T> static T* child(QWidget* parent, const char* name)
+    {
+        T* w = parent->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            ADD_FAILURE() << "no control " << name;
+        return w;
+    }
+    // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
+    static void screenshot(QWidget* w, const QString& name);
+};
+
+} // namespace korvana::testing
