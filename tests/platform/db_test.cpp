@@ -310,6 +310,35 @@ TEST_F(DataLayer, SaveGuardRollsBackUnlessCommitted)
     EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction")")), before + 2);
 }
 
+TEST_F(DataLayer, RolledBackRowsDoNotStayInTableRecordSets)
+{
+    Connection& c = DataEnv().Connection1();
+    {
+        SaveGuard outer(c);
+        {
+            SaveGuard inner(c);
+            Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));
+            rs.AddNew();
+            rs.setValue(u"Ledger_ID", 3000);
+            rs.setValue(u"Name", QStringLiteral("Undone"));
+            rs.setValue(u"Name1", QStringLiteral("Undone"));
+            rs.Update();
+            ASSERT_TRUE(rs.Find(u"Name1", QStringLiteral("Undone")));
+        } // the inner part is undone: the cached copy must go with it
+        EXPECT_FALSE(DataEnv().rs(QStringLiteral("tblLedger")).isOpen());
+        Recordset& again = DataEnv().table(QStringLiteral("tblLedger"));
+        EXPECT_FALSE(again.Find(u"Name1", QStringLiteral("Undone")));
+        outer.commit();
+    }
+    // A query's rows are a snapshot the caller may still be walking: left open.
+    Recordset& q = DataEnv().run(QStringLiteral("GetMaxTID"));
+    {
+        SaveGuard g(c);
+        c.execute(QStringLiteral(R"(INSERT INTO "Transaction"(T_ID, Trans_Type, Date1) VALUES (9999, 2, '2026-04-02'))"));
+    }
+    EXPECT_TRUE(q.isOpen());
+}
+
 TEST_F(DataLayer, ErrorsCarryTheEngineText)
 {
     try {

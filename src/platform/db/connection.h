@@ -88,6 +88,14 @@ public:
     using CloseListener = std::function<void()>;
     int addCloseListener(CloseListener l);
     void removeCloseListener(int id);
+    // Called after a save guard rolled changes back, so that copies of table
+    // rows held in memory can be dropped rather than show rows that are gone.
+    void setRollbackListener(std::function<void()> l) { rollbackListener_ = std::move(l); }
+    void notifyRolledBack()
+    {
+        if (rollbackListener_)
+            rollbackListener_();
+    }
 
     QString lastErrorText() const;
 
@@ -106,6 +114,7 @@ private:
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;
     QHash<int, CloseListener> listeners_;
+    std::function<void()> rollbackListener_;
     int nextListener_ = 1;
 };
 

@@ -4,7 +4,16 @@
 
 namespace korvana {
 
-DataEnvironment::DataEnvironment() = default;
+DataEnvironment::DataEnvironment()
+{
+    // Table record sets written through inside a save that is then rolled back
+    // would still show the undone rows; they are closed and read again on next use.
+    conn_.setRollbackListener([this] {
+        for (auto& [k, r] : sets_)
+            if (defs_.at(k).kind == CommandKind::Table)
+                r->Close();
+    });
+}
 DataEnvironment::~DataEnvironment()
 {
     for (auto& [k, rs] : sets_)

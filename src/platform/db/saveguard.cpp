@@ -54,6 +54,7 @@ void SaveGuard::rollback()
         conn_.execute(QStringLiteral("ROLLBACK TO korvana_%1").arg(level_));
         conn_.execute(QStringLiteral("RELEASE korvana_%1").arg(level_));
     }
+    conn_.notifyRolledBack();
 }
 
 } // namespace korvana
