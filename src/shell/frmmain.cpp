@@ -163,33 +163,31 @@ QMenu* frmMain::sub(QMenu* parent, const char* name, const QString& caption)
     return m;
 }
 
-QAction* frmMain::own(QMenu* m, const char* name, const QString& caption, std::function<void()> act, const QKeySequence& key)
+QAction* frmMain::addEntry(QMenu* m, const char* name, const QString& caption, Entry e, const QKeySequence& key)
 {
     QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty())
         a->setShortcut(key);
     entries_.insert(a->objectName(), a);
-    Entry e;
-    e.own = std::move(act);
-    actions_.insert(a, e);
+    actions_.insert(a, std::move(e));
     connect(a, &QAction::triggered, this, [this, a] { trigger(a->objectName()); });
     return a;
+}
+
+QAction* frmMain::own(QMenu* m, const char* name, const QString& caption, std::function<void()> act, const QKeySequence& key)
+{
+    Entry e;
+    e.own = std::move(act);
+    return addEntry(m, name, caption, std::move(e), key);
 }
 
 QAction* frmMain::dyn(QMenu* m, const char* name, const QString& caption, std::function<Target()> target,
                       const QKeySequence& key)
 {
-    QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    entries_.insert(a->objectName(), a);
     Entry e;
     e.target = std::move(target);
-    actions_.insert(a, e);
-    connect(a, &QAction::triggered, this, [this, a] { trigger(a->objectName()); });
-    return a;
+    return addEntry(m, name, caption, std::move(e), key);
 }
 
 QAction* frmMain::win(QMenu* m, const char* name, const QString& caption, const char* window, const QVariant& arg,

@@ -107,6 +107,7 @@ private:
     void BuildToolbar();
     QMenu* top(const char* name, const QString& caption);
     QMenu* sub(QMenu* parent, const char* name, const QString& caption);
+    QAction* addEntry(QMenu* m, const char* name, const QString& caption, Entry e, const QKeySequence& key);
     QAction* own(QMenu* m, const char* name, const QString& caption, std::function<void()> act, const QKeySequence& key = {});
     QAction* win(QMenu* m, const char* name, const QString& caption, const char* window, const QVariant& arg = {},
                  const QKeySequence& key = {});
