@@ -22,12 +22,6 @@ constexpr std::int64_t kMax16 = 32767;
 
 // Searches the shared record set from its first row; false (past the last
 // row) when no row matches.
-bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v)
-{
-    rs.MoveFirst();
-    return rs.Find(column, v);
-}
-
 // GroupType and the Type word of a group kind (the position in the type list).
 QString kindWord(std::int32_t kind)
 {
@@ -254,10 +248,8 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
 std::int32_t GetLedgerIdByName(const QString& name1)
 {
     try {
-        Recordset& rs = shared("tblLedger");
-        if (!findFromFirst(rs, u"Name1", name1))
-            return -1;
-        return toInt32(rs.value(u"Ledger_ID"));
+        const auto v = lookUp("tblLedger", u"Name1", name1, u"Ledger_ID");
+        return v ? toInt32(*v) : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -266,11 +258,8 @@ std::int32_t GetLedgerIdByName(const QString& name1)
 QString GetLedgerName(std::int32_t ledgerId)
 {
     try {
-        Recordset& rs = shared("tblLedger");
-        if (!findFromFirst(rs, u"Ledger_ID", ledgerId))
-            return QStringLiteral("-1");
-        const QVariant v = rs.value(u"Name");
-        return v.isNull() ? QStringLiteral("-1") : v.toString();
+        const auto v = lookUp("tblLedger", u"Ledger_ID", ledgerId, u"Name");
+        return v && !v->isNull() ? v->toString() : QStringLiteral("-1");
     } catch (const std::exception&) {
         return QStringLiteral("-1");
     }
@@ -279,10 +268,8 @@ QString GetLedgerName(std::int32_t ledgerId)
 std::int32_t GetGroupIdByName(const QString& name)
 {
     try {
-        Recordset& rs = shared("tblGroup");
-        if (!findFromFirst(rs, u"Name", name))
-            return -1;
-        return toInt32(rs.value(u"Group_ID"));
+        const auto v = lookUp("tblGroup", u"Name", name, u"Group_ID");
+        return v ? toInt32(*v) : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -291,11 +278,8 @@ std::int32_t GetGroupIdByName(const QString& name)
 QString GetGroupName(std::int32_t groupId)
 {
     try {
-        Recordset& rs = shared("tblGroup");
-        if (!findFromFirst(rs, u"Group_ID", groupId))
-            return QStringLiteral("-1");
-        const QVariant v = rs.value(u"Name");
-        return v.isNull() ? QStringLiteral("-1") : v.toString();
+        const auto v = lookUp("tblGroup", u"Group_ID", groupId, u"Name");
+        return v && !v->isNull() ? v->toString() : QStringLiteral("-1");
     } catch (const std::exception&) {
         return QStringLiteral("-1");
     }
@@ -304,10 +288,8 @@ QString GetGroupName(std::int32_t groupId)
 std::int32_t GetAreaId(const QString& name)
 {
     try {
-        Recordset& rs = shared("tblArea");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Name", name))
-            return -1;
-        return toInt32(rs.value(u"ID"));
+        const auto v = lookUp("tblArea", u"Name", name, u"ID");
+        return v ? toInt32(*v) : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -316,11 +298,8 @@ std::int32_t GetAreaId(const QString& name)
 QString GetAreaName(std::int32_t areaId)
 {
     try {
-        Recordset& rs = shared("tblArea");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", areaId))
-            return {};
-        const QVariant v = rs.value(u"Name");
-        return v.isNull() ? QString() : v.toString();
+        const auto v = lookUp("tblArea", u"ID", areaId, u"Name");
+        return v && !v->isNull() ? v->toString() : QString();
     } catch (const std::exception&) {
         return {};
     }
@@ -329,10 +308,8 @@ QString GetAreaName(std::int32_t areaId)
 std::int32_t GetInterestLedgerId(const QString& name)
 {
     try {
-        Recordset& rs = shared("tblMLedger");
-        if (!findFromFirst(rs, u"Name", name))
-            return -1;
-        return toInt32(rs.value(u"ID"));
+        const auto v = lookUp("tblMLedger", u"Name", name, u"ID");
+        return v ? toInt32(*v) : -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -30,6 +30,20 @@ void forget(std::initializer_list<const char*> commands)
     }
 }
 
+bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v)
+{
+    rs.MoveFirst();
+    return rs.Find(column, v);
+}
+
+std::optional<QVariant> lookUp(const char* command, QStringView keyColumn, const QVariant& key, QStringView valueColumn)
+{
+    Recordset& rs = shared(command);
+    if (!findFromFirst(rs, keyColumn, key))
+        return std::nullopt;
+    return rs.value(valueColumn);
+}
+
 QString describe(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const DbError*>(&e))

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 
 namespace korvana::posting_detail {
 
@@ -17,6 +18,12 @@ Recordset& shared(const char* command);
 // Closes the shared record sets of the table commands whose tables were just
 // written by SQL, so that their next user reads the stored rows again.
 void forget(std::initializer_list<const char*> commands);
+
+// Moves to the first row and searches forward for a row whose column equals `v`.
+bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v);
+// A look-up by key on a shared table record set, left on the row found: the
+// row's `valueColumn`, or nothing when no row holds the key.
+std::optional<QVariant> lookUp(const char* command, QStringView keyColumn, const QVariant& key, QStringView valueColumn);
 
 // The failure's own description, whatever kind of exception carried it.
 QString describe(const std::exception& e);

@@ -21,12 +21,6 @@ InventoryModule& module()
 constexpr std::int64_t kMax16 = 32767;
 const QString kNoSuchId = QStringLiteral("No Such ID");
 
-bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v)
-{
-    rs.MoveFirst();
-    return rs.Find(column, v);
-}
-
 // The item's columns after Item_No and GroupID, in the order the writers store them.
 QVariantList itemValues(const ItemFields& f)
 {
