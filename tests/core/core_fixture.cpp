@@ -41,21 +41,6 @@ QByteArray fileBytes(const QString& path)
     return f.readAll();
 }
 
-QStringList rowsOf(Connection& c, const QString& sql)
-{
-    QStringList out;
-    auto st = c.prepare(sql);
-    st->bindAll({});
-    while (st->step()) {
-        QStringList cells;
-        for (int i = 0; i < st->columnCount(); ++i)
-            cells << (st->isNull(i) ? QStringLiteral("<null>") : st->value(i, ColumnKind::Plain).toString());
-        out << cells.join(u'|');
-    }
-    st->reset();
-    return out;
-}
-
 QStringList rowsOf(const QString& path, const QString& sql)
 {
     Connection c(QStringLiteral("test-read"));

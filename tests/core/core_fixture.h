@@ -54,8 +54,7 @@ QString makeOldestCompany(const TempAppFolder& folder, const QString& fileName =
 void runScript(const QString& path, const QString& sql);
 
 QByteArray fileBytes(const QString& path);
-// Every row of `sql` as text, one line per row.
-QStringList rowsOf(Connection& c, const QString& sql);
+// Every row of `sql` on the file `path`, as rowsOf on a connection does.
 QStringList rowsOf(const QString& path, const QString& sql);
 // The shape of a database: per table its columns (name, type, not null, key),
 // foreign keys and indexes, names in lower case, sorted.

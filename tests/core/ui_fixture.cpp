@@ -17,23 +17,12 @@ void CoreWindowTest::SetUp()
     end = std::make_unique<ProgramEndRecorder>();
     window = std::make_unique<RecordingMainWindow>();
     ResetAppState();
-    // A window a test failed to answer is closed, so the run goes on.
-    watchdog = std::make_unique<QTimer>();
-    watchdog->setInterval(15000);
-    QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
-            w->close();
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->done(QDialog::Rejected);
-        }
-    });
-    watchdog->start();
+    startModalWatchdog();
 }
 
 void CoreWindowTest::TearDown()
 {
-    watchdog.reset();
+    stopModalWatchdog();
     SetFileDialogResponder(nullptr);
     DataEnv().closeCompany();
     window.reset();

@@ -24,7 +24,6 @@ protected:
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<ProgramEndRecorder> end;
     std::unique_ptr<RecordingMainWindow> window;
-    std::unique_ptr<QTimer> watchdog;
 };
 
 } // namespace korvana::testing

@@ -27,24 +27,12 @@ void SetupTest::SetUp()
     }
     reopenCompany();
     window->menus.clear();
-    // A window a test failed to answer is closed, so the run goes on.
-    watchdog = std::make_unique<QTimer>();
-    watchdog->setInterval(15000);
-    QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->done(QDialog::Rejected);
-            else
-                w->close();
-        }
-    });
-    watchdog->start();
+    startModalWatchdog();
 }
 
 void SetupTest::TearDown()
 {
-    watchdog.reset();
+    stopModalWatchdog();
     SetFileDialogResponder(nullptr);
     SetColourDialogResponder(nullptr);
     SetFontDialogResponder(nullptr);

@@ -63,7 +63,6 @@ protected:
     std::unique_ptr<TempAppFolder> folder;
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<FakeMainWindow> window;
-    std::unique_ptr<QTimer> watchdog;
     QString companyPath;
 };
 

@@ -25,24 +25,12 @@ void ShellTest::SetUp()
     ResetAppState();
     SetProgramEnderForTests([this](int code) { endCodes << code; });
     SetTipsAtStartup(false); // no tip window unless a test asks for one
-    // A window a test failed to answer is closed, so the run goes on.
-    watchdog = std::make_unique<QTimer>();
-    watchdog->setInterval(15000);
-    QObject::connect(watchdog.get(), &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->done(QDialog::Rejected);
-            else
-                w->close();
-        }
-    });
-    watchdog->start();
+    startModalWatchdog();
 }
 
 void ShellTest::TearDown()
 {
-    watchdog.reset();
+    stopModalWatchdog();
     SetFileDialogResponder(nullptr);
     SetPrintDialogResponder(nullptr);
     SetProgramStarter(nullptr);
@@ -92,20 +80,7 @@ Connection& ShellTest::db() { return DataEnv().Connection1(); }
 QVariant ShellTest::value(const QString& sql, const QVariantList& p) { return db().scalar(sql, p); }
 qint64 ShellTest::count(const QString& sql, const QVariantList& p) { return value(sql, p).toLongLong(); }
 
-QStringList ShellTest::rows(Connection& c, const QString& sql)
-{
-    QStringList out;
-    auto st = c.prepare(sql);
-    st->bindAll({});
-    while (st->step()) {
-        QStringList cells;
-        for (int i = 0; i < st->columnCount(); ++i)
-            cells << (st->isNull(i) ? QStringLiteral("<null>") : st->value(i, ColumnKind::Plain).toString());
-        out << cells.join(u'|');
-    }
-    st->reset();
-    return out;
-}
+QStringList ShellTest::rows(Connection& c, const QString& sql) { return rowsOf(c, sql); }
 
 QString ShellTest::balanceText(const QVariant& raw)
 {

@@ -48,7 +48,6 @@ protected:
     std::unique_ptr<frmMain> window;
     QList<int> endCodes;
     QStringList fakes;
-    std::unique_ptr<QTimer> watchdog;
 };
 
 } // namespace korvana::testing

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "platform/appfolder.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/registry.h"
 
@@ -10,6 +11,21 @@
 #include <QFile>
 
 namespace korvana::testing {
+
+QStringList rowsOf(Connection& c, const QString& sql)
+{
+    QStringList out;
+    auto st = c.prepare(sql);
+    st->bindAll({});
+    while (st->step()) {
+        QStringList cells;
+        for (int i = 0; i < st->columnCount(); ++i)
+            cells << (st->isNull(i) ? QStringLiteral("<null>") : st->value(i, ColumnKind::Plain).toString());
+        out << cells.join(u'|');
+    }
+    st->reset();
+    return out;
+}
 
 QString builtAppFolder() { return QStringLiteral(KORVANA_BUILD_APP_DIR); }
 

@@ -6,12 +6,20 @@
 #include "platform/messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace korvana {
+class Connection;
+}
+
 namespace korvana::testing {
+
+// Every row of `sql` as text, cells joined by '|' ("<null>" for Null), one line per row.
+QStringList rowsOf(Connection& c, const QString& sql);
 
 // The folder the build generated the template and master file into.
 QString builtAppFolder();

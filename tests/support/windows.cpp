@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QTest>
 
@@ -22,6 +23,22 @@ void WindowTest::screenshot(QWidget* w, const QString& name)
         return;
     QDir().mkpath(dir);
     w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+void WindowTest::startModalWatchdog()
+{
+    watchdog_ = std::make_unique<QTimer>();
+    watchdog_->setInterval(15000);
+    QObject::connect(watchdog_.get(), &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Rejected);
+            else
+                w->close();
+        }
+    });
+    watchdog_->start();
 }
 
 } // namespace korvana::testing

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace korvana::testing {
@@ -40,6 +41,14 @@ protected:
     }
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
+
+    // Closes, as a test failure, any modal window a test left unanswered for
+    // 15 s, so the run goes on; stopModalWatchdog() ends it.
+    void startModalWatchdog();
+    void stopModalWatchdog() { watchdog_.reset(); }
+
+private:
+    std::unique_ptr<QTimer> watchdog_;
 };
 
 } // namespace korvana::testing
