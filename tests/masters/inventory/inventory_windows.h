@@ -1,0 +1,52 @@
+#pragma once
+// Window tests of the inventory and tax masters: the setup dialogs' company
+// fixture with its fake main window (whose message line the windows write),
+// and a few key helpers.
+#include "masters/inventory/inventorycommands.h"
+#include "masters/inventory/inventorywindows.h"
+#include "posting/postingcommands.h"
+#include "setup/setup_fixture.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <functional>
+
+namespace korvana::testing {
+
+class InventoryWindowTest : public SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        RegisterPostingCommands();
+        RegisterInventoryWindows();
+    }
+    // The main window's message line.
+    QString status() const { return window->panels.value(1); }
+    // Chooses the first entry of a drop-down list that begins with `typed`
+    // as a user does: the letters of its first word (a blank would open the
+    // list), then the down arrow until it is reached.
+    static void choose(QComboBox* c, const QString& typed)
+    {
+        c->setFocus();
+        QTest::keyClicks(c, typed.section(u' ', 0, 0));
+        for (int i = 0; i < c->count() && !c->currentText().startsWith(typed, Qt::CaseInsensitive); ++i)
+            QTest::keyClick(c, Qt::Key_Down);
+        EXPECT_TRUE(c->currentText().startsWith(typed, Qt::CaseInsensitive)) << typed.toStdString();
+    }
+    // Presses Alt+key on `w` (a button's access key clicks it a moment
+    // later) and waits until `done` holds; false when it never did.
+    static bool altKey(QWidget* w, Qt::Key key, const std::function<bool()>& done)
+    {
+        QTest::keyClick(w, key, Qt::AltModifier);
+        return QTest::qWaitFor(done, 3000);
+    }
+    // Saves with Alt+S and waits for the message line to say something.
+    bool save(QWidget* w)
+    {
+        window->panels.remove(1);
+        return altKey(w, Qt::Key_S, [this] { return !status().isEmpty(); });
+    }
+};
+
+} // namespace korvana::testing
