@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "masters/accounts/accountwindows.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     // windows its menus open.
     korvana::InstallMainWindow();
     korvana::RegisterSetupWindows();
+    korvana::RegisterAccountWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram.
