@@ -10,7 +10,8 @@
 -- upgrade chain runs nothing on a company made from this template.
 --
 -- Every row that a document posts belongs to its "Transaction" row and is removed with
--- it (ON DELETE CASCADE); connections must run PRAGMA foreign_keys=ON.
+-- it (ON DELETE CASCADE); a ledger's group cannot be deleted while the ledger is there.
+-- Connections must run PRAGMA foreign_keys=ON.
 
 -- ---------------------------------------------------------------------------
 -- Settings and company
@@ -343,7 +344,7 @@ CREATE TABLE "Ledger" (
     Description  TEXT,                    -- 250
     Debit        MONEY DEFAULT 0,
     Credit       MONEY DEFAULT 0,
-    Group_ID     INTEGER,
+    Group_ID     INTEGER REFERENCES "Group1"(Group_ID), -- a group with ledgers cannot be deleted
     Address1     TEXT,                    -- 250
     Address2     TEXT,
     Address3     TEXT,

@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "masters/accounts/accountwindows.h"
 #include "masters/inventory/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/postingcommands.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // windows its menus open.
     korvana::InstallMainWindow();
     korvana::RegisterSetupWindows();
+    korvana::RegisterAccountWindows();
     korvana::RegisterInventoryWindows();
 
     // The splash window, then the master log-in, the main window and the

@@ -123,6 +123,21 @@ QPixmap ToolbarImage(const QString& key, int s)
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(s * 0.26, s * 0.28, s * 0.48, s * 0.48), 120 * 16, 300 * 16);
         p.drawLine(QPointF(s * 0.5, s * 0.2), QPointF(s * 0.5, s * 0.48));
+    } else if (key == u"New") {
+        tile(p, s, QColor(40, 120, 60));
+        glyph(p, s, QStringLiteral("+"), 0.7);
+    } else if (key == u"Delete") {
+        tile(p, s, QColor(170, 30, 30));
+        glyph(p, s, QString(QChar(0x2715)), 0.5);
+    } else if (key == u"Print") {
+        tile(p, s, QColor(70, 80, 100));
+        p.setPen(QPen(QColor(40, 40, 40), s / 30.0));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(s * 0.32, s * 0.2, s * 0.36, s * 0.24)); // paper going in
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRoundedRect(QRectF(s * 0.2, s * 0.4, s * 0.6, s * 0.26), s * 0.05, s * 0.05);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(s * 0.32, s * 0.58, s * 0.36, s * 0.22)); // the page printed
     } else if (key == u"Help") {
         tile(p, s, QColor(40, 80, 200));
         glyph(p, s, QStringLiteral("?"), 0.62);

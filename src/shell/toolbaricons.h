@@ -6,8 +6,8 @@
 namespace korvana {
 
 // "NewLedger", "Modify", "LedgerDetail", "Password", "DayBook", "Help", "Exit",
-// "Setting", "Payment", "Receipt", "Purchase", "Sale"; an empty picture for
-// any other key.
+// "Setting", "Payment", "Receipt", "Purchase", "Sale", and for the master
+// lists "New", "Delete", "Print"; an empty picture for any other key.
 QPixmap ToolbarImage(const QString& key, int size = 48);
 
 } // namespace korvana

@@ -4,6 +4,7 @@
 // made from the template by the script in fixtures/, and readers of files and
 // table contents for before/after comparisons.
 #include "core/mainwindowmenus.h"
+#include "support/fakemainwindow.h"
 #include "support/fixture.h"
 
 #include <QHash>
@@ -15,27 +16,11 @@ class Connection;
 
 namespace korvana::testing {
 
-class RecordingMainWindow : public MainWindowMenus {
+// The stand-in main window, installed while it lives.
+class RecordingMainWindow : public FakeMainWindow {
 public:
     RecordingMainWindow();
     ~RecordingMainWindow() override;
-    void setMenuVisible(const QString& name, bool visible) override { menus[name] = visible; }
-    bool isMenuVisible(const QString& name) const override { return menus.value(name, true); }
-    void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
-    QString statusPanel(int panel) const override { return panels.value(panel); }
-    void setTitle(const QString& t) override { titleText = t; }
-    QString title() const override { return titleText; }
-    void setPeriodCaption(const QString& t) override { periodCaption = t; }
-    void setBackgroundPicture(const QString& f) override { picture = f; }
-    void showMainWindow() override { ++shown; }
-    void selectCompany() override { ++selects; }
-    void loadScheduler() override { ++schedulerLoads; }
-    void unloadScheduler() override { ++schedulerUnloads; }
-
-    QHash<QString, bool> menus; // entries never set read as shown
-    QHash<int, QString> panels;
-    QString titleText, periodCaption, picture;
-    int shown = 0, selects = 0, schedulerLoads = 0, schedulerUnloads = 0;
 };
 
 // Records EndProgram instead of ending the test run.

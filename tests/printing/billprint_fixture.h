@@ -33,18 +33,6 @@ inline QString lineWith(const QStringList& lines, const QStringList& texts)
     }
     return {};
 }
-// With KORVANA_PRINT_PNG_DIR set, saves the PDF's pages there as PNG files
-// named after `name`, for looking at the prints; otherwise does nothing.
-inline void pagesAsPng(const QString& pdf, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("KORVANA_PRINT_PNG_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
-                                         dir + u'/' + name});
-}
-
 // Tax types of the fixture (TAXTYPE.ID).
 enum FixtureTax { Vat125 = 1, Vat4 = 2, Cess1 = 3, Freight = 4, Discount = 5 };
 

@@ -1,5 +1,6 @@
 #pragma once
 // Reading back the PDF files a test printed: poppler's pdftotext and pdfinfo.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -115,6 +116,18 @@ inline QStringList pdfFonts(const QString& path)
             fonts << name.section(u'+', -1); // drop the subset tag
     }
     return fonts;
+}
+
+// With KORVANA_PRINT_PNG_DIR set, saves the PDF's pages there as PNG files
+// named after `name`, for looking at the prints; otherwise does nothing.
+inline void pagesAsPng(const QString& pdf, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KORVANA_PRINT_PNG_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                         dir + u'/' + name});
 }
 
 } // namespace korvana::testing

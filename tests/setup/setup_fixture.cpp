@@ -85,16 +85,6 @@ void SetupTest::addLedger(int id, const QString& name, const QString& name1)
         {id, name, name1, name});
 }
 
-void SetupTest::typeInto(QLineEdit* e, const QString& text)
-{
-    e->setFocus();
-    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(e, Qt::Key_Delete);
-    else
-        QTest::keyClicks(e, text);
-}
-
 void SetupTest::press(QWidget* w)
 {
     w->setFocus();

@@ -5,6 +5,7 @@
 // windows answered from the event loop, and a byte-exact dump of GenVar.
 #include "support/windows.h"
 #include "core/mainwindowmenus.h"
+#include "support/fakemainwindow.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -17,24 +18,6 @@
 #include <memory>
 
 namespace korvana::testing {
-
-class FakeMainWindow : public MainWindowMenus {
-public:
-    void setMenuVisible(const QString& name, bool visible) override { menus[name] = visible; }
-    bool isMenuVisible(const QString& name) const override { return menus.value(name, true); }
-    void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
-    QString statusPanel(int panel) const override { return panels.value(panel); }
-    void setTitle(const QString& t) override { titleText = t; }
-    QString title() const override { return titleText; }
-    void setPeriodCaption(const QString&) override {}
-    void setBackgroundPicture(const QString& f) override { picture = f; }
-    void showMainWindow() override {}
-    void selectCompany() override {}
-
-    QHash<QString, bool> menus; // entries never set read as shown
-    QHash<int, QString> panels;
-    QString titleText, picture;
-};
 
 class SetupTest : public WindowTest {
 protected:
@@ -52,8 +35,6 @@ protected:
     // A ledger (group 1) with its look-up name.
     void addLedger(int id, const QString& name, const QString& name1);
 
-    // Focuses a text box, selects what it holds and types `text` over it.
-    static void typeInto(QLineEdit* e, const QString& text);
     // Presses the space bar on a button or check box, as a user does.
     static void press(QWidget* w);
     // Presses Alt+key on `w` and waits until the button it names has been

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 namespace korvana::testing {
@@ -14,6 +15,16 @@ void WindowTest::activate(QWidget* w)
     QApplication::setActiveWindow(w);
     if (!QTest::qWaitForWindowActive(w))
         ADD_FAILURE() << "window did not become active";
+}
+
+void WindowTest::typeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, text);
 }
 
 void WindowTest::screenshot(QWidget* w, const QString& name)

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+
+class QLineEdit;
 #include <gtest/gtest.h>
 
 namespace korvana::testing {
@@ -39,6 +41,8 @@ protected:
             ADD_FAILURE() << "no control " << name;
         return w;
     }
+    // Focuses a text box, selects what it holds and types `text` over it.
+    static void typeInto(QLineEdit* e, const QString& text);
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
 

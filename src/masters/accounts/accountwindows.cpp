@@ -1,0 +1,34 @@
+#include "accountwindows.h"
+
+#include "accountcommands.h"
+#include "frmgroups.h"
+#include "frminactiveledgers.h"
+#include "frmledger.h"
+#include "frmlistledger.h"
+#include "frmnamelist.h"
+#include "namelists.h"
+#include "printing/listprints.h"
+#include "shell/windowopeners.h"
+
+namespace korvana {
+
+void RegisterAccountWindows()
+{
+    RegisterAccountCommands();
+    RegisterWindowOpener(QStringLiteral("frmListGroup"), [](QWidget* parent, const QVariant&) { ShowGroupList(parent); });
+    RegisterWindowOpener(QStringLiteral("frmGroup"), [](QWidget* parent, const QVariant&) { ShowNewGroup(parent); });
+    // The menu sets CanModify (-1, True) before showing the list.
+    RegisterWindowOpener(QStringLiteral("frmListLedger"),
+                         [](QWidget* parent, const QVariant& arg) { ShowLedgerList(parent, arg.toInt() != 0); });
+    // Every other opener asks for a new ledger (FlagModify 0).
+    RegisterWindowOpener(QStringLiteral("frmLedger"), [](QWidget* parent, const QVariant&) { ShowLedgerForm(parent, false); });
+    RegisterWindowOpener(QStringLiteral("frmInactiveLedgers"),
+                         [](QWidget* parent, const QVariant&) { ShowInactiveLedgers(parent); });
+    RegisterWindowOpener(QStringLiteral("PrintLedgerList"), [](QWidget*, const QVariant&) { PrintLedgerList(); });
+    for (const NameList& l : NameLists()) {
+        const QString window = QString::fromLatin1(l.window);
+        RegisterWindowOpener(window, [window](QWidget* parent, const QVariant&) { ShowNameList(window, parent); });
+    }
+}
+
+} // namespace korvana

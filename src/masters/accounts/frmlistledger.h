@@ -1,0 +1,35 @@
+#pragma once
+// The ledger list (frmListLedger, caption "Ledger"): every ledger of the open
+// company, in id order until the "Name" header is clicked and in name order
+// from then on; New and Modify open the ledger form and reload the list when
+// it closes; Delete removes a ledger that has nothing but its opening line.
+#include "masterlist.h"
+
+namespace korvana {
+
+class frmListLedger : public MasterListWindow {
+    Q_OBJECT
+public:
+    explicit frmListLedger(QWidget* parent = nullptr);
+    // Set by the opener: when false, Modify does nothing.
+    bool CanModify = false;
+
+    void LoadLedgerList();
+    void DeleteSelectedLedger();
+    void lvDetail_ColumnClick(int column);
+    bool sortedByName() const { return byName_; }
+
+protected:
+    void newEntry() override;
+    void modifyEntry() override;
+    void deleteEntry() override { DeleteSelectedLedger(); }
+    void printList() override;
+
+private:
+    TextRowsModel* model_;
+    bool byName_ = false;
+};
+
+void ShowLedgerList(QWidget* parent, bool canModify);
+
+} // namespace korvana
