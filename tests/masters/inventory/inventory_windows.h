@@ -30,6 +30,11 @@ protected:
     {
         c->setFocus();
         QTest::keyClicks(c, typed.section(u' ', 0, 0));
+        // Under load the pause between two letters can outlast the combo's
+        // search interval, so a later letter starts a new search: then walk
+        // the list from its top.
+        if (!c->currentText().startsWith(typed, Qt::CaseInsensitive))
+            QTest::keyClick(c, Qt::Key_Home);
         for (int i = 0; i < c->count() && !c->currentText().startsWith(typed, Qt::CaseInsensitive); ++i)
             QTest::keyClick(c, Qt::Key_Down);
         EXPECT_TRUE(c->currentText().startsWith(typed, Qt::CaseInsensitive)) << typed.toStdString();
