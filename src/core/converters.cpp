@@ -103,6 +103,12 @@ Currency NullToCurrency(const QVariant& v)
     }
 }
 
+double NumberFromText(const QString& text)
+{
+    double d = 0;
+    return readNumberText(text, &d, nullptr) ? d : 0;
+}
+
 QString FormatAmountText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

@@ -20,6 +20,9 @@ bool IsNumericValue(const QVariant& v);
 QString FormatAmountText(const QVariant& v);
 // Null and non-numbers give 0; a number outside the money range throws CurrencyOverflow.
 Currency NullToCurrency(const QVariant& v);
+// The floating value of a text that IsNumericValue accepts, every decimal
+// and the sign kept; 0 for any other text.
+double NumberFromText(const QString& text);
 // True when `text` is a date (with its time, if any) within the period,
 // both ends included.
 bool IsDateInPeriod(const QString& text);

@@ -1,0 +1,91 @@
+#pragma once
+// The arithmetic of a bill while it is entered, one code path for the four
+// kinds: the totals (gross, taxes, surcharge, round-off, net) summed from the
+// grid rows, and the value and amount of an item-tax or bill-tax row after
+// its value or its amount was typed, with the deduction of a tax that the
+// typed amounts already include ("Deduct Tax From Amount"). Grid cells are
+// the only thing written; the database is only read, for the payable taxes.
+#include "billgrid.h"
+#include "billkind.h"
+#include "platform/currency.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace korvana {
+
+// The company settings the arithmetic reads, each run anew.
+struct BillSettings {
+    std::int32_t useTaxOnTax = 0;  // 1: earlier taxes count in a tax's base
+    std::int32_t useSurcharge = 0; // totals: 1 computes a surcharge; deductions: not 0
+    double surchargeValue = 10;    // percent of the payable taxes
+    std::int32_t useRoundOff = 0;  // 1: the net is rounded to whole rupees
+    // The open company's values (App()).
+    static BillSettings FromApp();
+};
+
+// The bill's amounts as the totals last computed them, unrounded; the total
+// labels show each rounded to two places (Currency::toString2), and the save
+// reads the surcharge and round-off back from those labels.
+struct BillTotals {
+    Currency grossAmount; // item lines
+    Currency taxesAmount; // item-tax and bill-tax lines, signed
+    Currency surcharge;   // sale and purchase only
+    Currency roundOff;    // sale and purchase only: whole net - net before
+    Currency netAmount;   // gross + taxes + surcharge, whole rupees with round-off
+    // The amounts could not be summed (too large): all of them are 0 and the
+    // bill must not be saved until the grid is corrected.
+    bool overflow = false;
+};
+
+// The cell of a tax row just committed in the screen's cell editor.
+struct TaxRowEdit {
+    int row = 0;                      // the tax row
+    int col = BillCol::TaxValue;      // TaxValue: its value was typed; TaxAmount: its amount
+    Currency oldAmount;               // an item-tax row's amount before the typed amount (sale, purchase)
+    bool deductTaxFromAmount = false; // "Deduct Tax From Amount" ticked
+};
+
+struct BillCalcResult {
+    bool ok = true;
+    QString message; // why not: the failure's description ("Overflow")
+};
+
+class BillCalculator {
+public:
+    BillCalculator(BillKind kind, BillGrid& grid) : traits_(Traits(kind)), grid_(grid) {}
+
+    const BillKindTraits& traits() const { return traits_; }
+    BillGrid& grid() { return grid_; }
+    const BillTotals& totals() const { return totals_; }
+    // Back to zero amounts (a form opened, a bill saved).
+    void ResetTotals() { totals_ = {}; }
+
+    // Sums every row again. An amount cell that is not a number counts as 0;
+    // rows of any kind but the three line kinds count as nothing. Fails only
+    // on amounts too large to sum (totals().overflow).
+    BillCalcResult ComputeBillTotals();
+
+    // An item-tax row after its value (col TaxValue) or its amount (col
+    // TaxAmount) was committed: the other cell from the base (the item line
+    // above, with the item taxes between when tax on tax is on); with the
+    // deduction, the item line's amount and rate when the row stands directly
+    // under it. Then the totals. Any other column refreshes the totals only.
+    // On a failure (an amount too large) no cell is changed by it.
+    BillCalcResult ComputeItemTaxRow(const TaxRowEdit& edit);
+
+    // A bill-tax row after its value or amount was committed: the other cell
+    // from the base (every item and item-tax line above, and the bill taxes
+    // above when tax on tax is on); after a typed value of an added
+    // percentage, with the deduction where the kind allows it, the tax is
+    // taken out of the amounts above. Then the totals. Fails as
+    // ComputeItemTaxRow does.
+    BillCalcResult ComputeBillTaxRow(const TaxRowEdit& edit);
+
+private:
+    const BillKindTraits& traits_;
+    BillGrid& grid_;
+    BillTotals totals_;
+};
+
+} // namespace korvana
