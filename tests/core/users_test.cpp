@@ -33,9 +33,14 @@ TEST(PasswordScrambling, ShiftsLettersAndDigitsOnly)
         EXPECT_EQ(ScramblePassword(k.plain), k.scrambled) << k.plain.toStdString();
         EXPECT_EQ(UnscramblePassword(k.scrambled), k.plain) << k.plain.toStdString();
     }
-    // A password holding a character of those codes does not come back as typed.
-    const QString odd = QString(QChar(0xE9)) + QStringLiteral("t") + QChar(0xE9); // "été"
-    EXPECT_NE(UnscramblePassword(ScramblePassword(odd)), odd);
+    // Every character comes back as typed, also those whose codes stand for
+    // scrambled letters, the escape itself and characters beyond Latin-1.
+    const QString odd[] = {QStringLiteral("café"), QStringLiteral("été"), QString(QChar(0xFF)) + QStringLiteral("x"),
+                           QString(QChar(0xFF)), QStringLiteral("ÀÝÞßàýþÿ"), QStringLiteral("गुप्त 🔑 pass")};
+    for (const QString& p : odd)
+        EXPECT_EQ(UnscramblePassword(ScramblePassword(p)), p) << p.toStdString();
+    // Only the characters that need it are escaped.
+    EXPECT_EQ(ScramblePassword(QStringLiteral("é")), QString(QChar(0xFF)) + QChar(0xE9));
 }
 
 class RememberedLogins : public ::testing::Test {
