@@ -302,14 +302,19 @@ TEST_F(MaintenanceTest, RestoreReplacesTheCompanyFileAndEndsTheProgram)
     const QString part = AppFolder::companyPath(QStringLiteral("Test.sdb"));
 
     SetFileDialogResponder([&saved](const FileDialogRequest&) { return saved; });
+    messages->push(MsgAnswer::Yes);
     window->mnuRestore_Click();
-    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Restore has been Completed. \nPlease Run the Program Again")});
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_EQ(messages->texts()[0], QStringLiteral("Restore the backup \"before.sdb\" over the company \"Alpha Traders\"?\n"
+                                                   "Everything entered in \"Alpha Traders\" since that backup was made will be lost."));
+    EXPECT_EQ(messages->asked()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(messages->texts()[1], QStringLiteral("Restore has been Completed. \nPlease Run the Program Again"));
     EXPECT_EQ(endCodes, QList<int>{0});
     Connection restored(QStringLiteral("restored"));
     restored.open(part, Connection::Mode::ReadOnly);
     EXPECT_EQ(rows(restored, QStringLiteral(R"(SELECT * FROM "Transaction" ORDER BY T_ID)")), savedRows);
     // No half-written copy is left beside it.
-    EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({QStringLiteral("*.part-*")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(MaintenanceTest, DeleteCompanyRemovesTheFileAndItsMasterRow)
