@@ -9,6 +9,7 @@
 
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -74,6 +75,23 @@ TEST_F(RememberedLogins, KeepTheNameAndTheScrambledPasswordPerSection)
     const RememberedLogin none = LoadRememberedLogin(QStringLiteral("Other.sdb"));
     EXPECT_FALSE(none.rememberName);
     EXPECT_FALSE(none.rememberPassword);
+    // Only its owner may read the file that holds them.
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(Registry::filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << (st.st_mode & 0777);
+}
+
+TEST_F(RememberedLogins, EveryPasswordComesBackAsTyped)
+{
+    for (const QString& typed : {QStringLiteral("café"), QStringLiteral("Ünïcødé ÿes"), QStringLiteral("पासवर्ड 🔑"),
+                                 QStringLiteral("Ab9 -_!"), QString()}) {
+        SaveRememberedLogin(kMasterLoginSection, true, QStringLiteral("admin"), true, typed);
+        EXPECT_EQ(LoadRememberedLogin(kMasterLoginSection).password, typed) << typed.toStdString();
+    }
+    // An ASCII password keeps the stored text it always had.
+    SaveRememberedLogin(kMasterLoginSection, true, QStringLiteral("admin"), true, QStringLiteral("Ab9 -_!"));
+    EXPECT_EQ(Registry::getSetting(kMasterLoginSection, QStringLiteral("password")),
+              QString(QChar(192)) + QChar(219) + QChar(253) + QStringLiteral(" -_!"));
 }
 
 class CompanyUsers : public CompanyTest {
