@@ -228,6 +228,16 @@ TEST_F(Documents, EachBadInputIsRefusedWithNothingSaved)
         std::function<QString()> says;
         const char* text;
     };
+    // A row any writer might store, refused by the database: its text kept.
+    auto refusedBy = [](const QString& sql, int tId) {
+        try {
+            db().execute(sql, {tId});
+        } catch (const DbError& e) {
+            modTransaction::ErrorText() = e.text();
+            return true;
+        }
+        return false;
+    };
     const auto engine = [] { return modTransaction::ErrorText(); };
     const auto accounts = [] { return modAccount::ErrorText(); };
     const auto inventory = [] { return modInventory::ErrorText(); };
@@ -264,24 +274,12 @@ TEST_F(Documents, EachBadInputIsRefusedWithNothingSaved)
         {"a stock line of an item that does not exist", [&] {
              return !modInventory::AddConsumptionLine(4321, {}, {}, sale, Currency::fromRupees(1), 1, Currency::fromRupees(1), 0, 0, 1, -1);
          }, inventory, "There is no item numbered 4321"},
-        {"a tax row of a tax that does not exist", [&] {
-             try {
-                 db().execute(QStringLiteral("INSERT INTO Tax (T_ID, ID, Amount, SN) VALUES (?, 77, 100, 1)"), {sale});
-             } catch (const DbError& e) {
-                 modTransaction::ErrorText() = e.text();
-                 return true;
-             }
-             return false;
-         }, engine, "The tax row names a tax type that does not exist"},
-        {"a bill tax row of a tax that does not exist", [&] {
-             try {
-                 db().execute(QStringLiteral("INSERT INTO OtherTax (T_ID, ID, Amount) VALUES (?, 77, 100)"), {sale});
-             } catch (const DbError& e) {
-                 modTransaction::ErrorText() = e.text();
-                 return true;
-             }
-             return false;
-         }, engine, "The tax row names a tax type that does not exist"},
+        {"a tax row of a tax that does not exist",
+         [&] { return refusedBy(QStringLiteral("INSERT INTO Tax (T_ID, ID, Amount, SN) VALUES (?, 77, 100, 1)"), sale); },
+         engine, "The tax row names a tax type that does not exist"},
+        {"a bill tax row of a tax that does not exist",
+         [&] { return refusedBy(QStringLiteral("INSERT INTO OtherTax (T_ID, ID, Amount) VALUES (?, 77, 100)"), sale); },
+         engine, "The tax row names a tax type that does not exist"},
         {"a date after the year 9999", [&] { return modTransaction::CreateTransaction(QDate(10000, 1, 1), {}, 4) == -1; }, engine,
          "Can't create Transaction: The date 01-Jan-10000 is outside the years 1 to 9999."},
         {"a date before the year 1", [&] { return modTransaction::CreateTransaction(QDate(-5, 1, 1), {}, 4) == -1; }, engine,
