@@ -510,6 +510,21 @@ CREATE TABLE "TAXTYPE" (
 );
 CREATE UNIQUE INDEX "ix_TAXTYPE_Name" ON "TAXTYPE"(Name COLLATE NOCASE);
 
+-- A tax row of a document names a tax type that exists, whichever writer
+-- stores it (a Null ID names none and is let through).
+CREATE TRIGGER "tr_Tax_TaxType_Insert" BEFORE INSERT ON "Tax"
+WHEN NEW.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "TAXTYPE" WHERE ID = NEW.ID)
+BEGIN SELECT RAISE(ABORT, 'The tax row names a tax type that does not exist; nothing was saved.'); END;
+CREATE TRIGGER "tr_Tax_TaxType_Update" BEFORE UPDATE OF ID ON "Tax"
+WHEN NEW.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "TAXTYPE" WHERE ID = NEW.ID)
+BEGIN SELECT RAISE(ABORT, 'The tax row names a tax type that does not exist; nothing was saved.'); END;
+CREATE TRIGGER "tr_OtherTax_TaxType_Insert" BEFORE INSERT ON "OtherTax"
+WHEN NEW.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "TAXTYPE" WHERE ID = NEW.ID)
+BEGIN SELECT RAISE(ABORT, 'The tax row names a tax type that does not exist; nothing was saved.'); END;
+CREATE TRIGGER "tr_OtherTax_TaxType_Update" BEFORE UPDATE OF ID ON "OtherTax"
+WHEN NEW.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "TAXTYPE" WHERE ID = NEW.ID)
+BEGIN SELECT RAISE(ABORT, 'The tax row names a tax type that does not exist; nothing was saved.'); END;
+
 -- Item-attribute names.
 CREATE TABLE "Attributes" (
     ID    INTEGER PRIMARY KEY,

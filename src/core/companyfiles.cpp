@@ -18,9 +18,35 @@ namespace korvana {
 
 namespace {
 
+// The files that belong to a database file: the engine's journal or its
+// write-ahead log and shared memory. A journal left by a crash holds pages of
+// its own file only; played into any other file it corrupts it.
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+const QString kPartPrefix = QStringLiteral(".korvana-");
+const QString kPartSuffix = QStringLiteral(".part");
+
+// A temporary copy beside `target`, named apart from it so that a long
+// company name never makes the temporary name too long for the folder.
 QString partName(const QString& target)
 {
-    return target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    return QFileInfo(target).absolutePath() + u'/' + kPartPrefix + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+           kPartSuffix;
+}
+
+// Removes the journal, log and shared memory of a database file that is gone
+// or about to be replaced.
+void removeCompanions(const QString& path)
+{
+    for (const char* suffix : kCompanions)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Removes a database file with everything that belongs to it.
+void removeDatabase(const QString& path)
+{
+    QFile::remove(path);
+    removeCompanions(path);
 }
 
 // Copies the database behind `src` into the new file `path` page by page.
@@ -46,7 +72,7 @@ void snapshotInto(sqlite3* src, const QString& path)
     }
     sqlite3_close(dst);
     if (!error.isEmpty()) {
-        QFile::remove(path);
+        removeDatabase(path);
         throw CompanyFileError(QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(path), error));
     }
 }
@@ -55,10 +81,10 @@ void snapshotInto(sqlite3* src, const QString& path)
 void moveIntoPlace(const QString& part, const QString& target)
 {
     // A journal left by a crash of the old file must not be played into the new one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(target + QLatin1String(suffix));
+    removeCompanions(target);
+    removeCompanions(part); // the finished copy has none
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
+        removeDatabase(part);
         throw CompanyFileError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(target)));
     }
 }
@@ -68,6 +94,34 @@ void backupHandleTo(sqlite3* src, const QString& target)
     const QString part = partName(target);
     snapshotInto(src, part);
     moveIntoPlace(part, target);
+}
+
+// Renames a database file with everything that belongs to it; on a failure
+// whatever was moved goes back and CompanyFileError says why.
+void renameDatabase(const QString& from, const QString& to, const QString& shownName)
+{
+    std::vector<std::pair<QString, QString>> moved;
+    auto undo = [&] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            std::rename(QFile::encodeName(it->second).constData(), QFile::encodeName(it->first).constData());
+    };
+    for (const char* suffix : kCompanions) {
+        const QString a = from + QLatin1String(suffix), b = to + QLatin1String(suffix);
+        if (!QFileInfo::exists(a))
+            continue;
+        if (std::rename(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()) != 0) {
+            undo();
+            throw CompanyFileError(QStringLiteral("'%1' cannot be deleted: its journal '%2' cannot be renamed.")
+                                       .arg(shownName, QFileInfo(a).fileName()));
+        }
+        moved.emplace_back(a, b);
+    }
+    QFile f(from);
+    if (!f.rename(to)) {
+        const QString why = f.errorString();
+        undo();
+        throw CompanyFileError(QStringLiteral("'%1' cannot be deleted: %2").arg(shownName, why));
+    }
 }
 
 void requireText(const QString& value, const char* message)
@@ -139,7 +193,15 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 // ---------------------------------------------------------------- copies
 
-void BackupDatabaseTo(Connection& c, const QString& target) { backupHandleTo(c.handle(), target); }
+void BackupDatabaseTo(Connection& c, const QString& target)
+{
+    try {
+        c.checkIntact();
+    } catch (const DbError& e) {
+        throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(e.text()));
+    }
+    backupHandleTo(c.handle(), target);
+}
 
 void BackupCompanyTo(const QString& target) { BackupDatabaseTo(DataEnv().Connection1(), target); }
 
@@ -259,12 +321,15 @@ void CreateCompany(const CompanyDetails& d)
         c.open(part);
         writeCompanyRow(c, d);
         c.close();
+        // A journal left by a deleted or crashed company of this name belongs
+        // to no file now: played into the new company it would corrupt it.
+        if (!QFileInfo::exists(target))
+            removeCompanions(target);
         // Refuses to replace a file that appeared meanwhile.
         if (!QFile::rename(part, target))
             throw CompanyFileError(kFileNameTakenMessage);
     } catch (...) {
-        QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal"));
+        removeDatabase(part);
         throw;
     }
     copyDetailsToApp(d, fullName);
@@ -327,9 +392,9 @@ void DeleteCompanyFile(const QString& fileName)
         throw CompanyFileError(QStringLiteral("'%1.del' is already in the Data folder; the company was not deleted.").arg(fileName));
     if (sharedConnectionHolds(path))
         DataEnv().closeCompany();
-    QFile f(path);
-    if (!f.rename(deleted))
-        throw CompanyFileError(QStringLiteral("'%1' cannot be deleted: %2").arg(fileName, f.errorString()));
+    // The journal goes with its file: a new company of the same name must
+    // never find it, and the ".del" file stays whole with it.
+    renameDatabase(path, deleted, fileName);
 }
 
 QString CheckCompanyDatabase(const QString& path)
@@ -344,18 +409,25 @@ QString CheckCompanyDatabase(const QString& path)
     } catch (const DbError& e) {
         throw notCompany(e.text());
     }
+    QString name;
     try {
         const qint64 tables = c.scalar(QStringLiteral(
             R"(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN ('company', 'genvar', 'transaction', 'ledger'))")).toLongLong();
         if (tables != 4)
             throw notCompany(QStringLiteral("it lacks the company tables"));
-        const QVariant name = c.scalar(QStringLiteral(R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)"));
-        if (name.isNull() || name.toString().isEmpty())
+        const QVariant v = c.scalar(QStringLiteral(R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)"));
+        if (v.isNull() || v.toString().isEmpty())
             throw notCompany(QStringLiteral("it holds no company name"));
-        return name.toString();
+        name = v.toString();
     } catch (const DbError& e) {
         throw notCompany(e.text());
     }
+    try {
+        c.checkIntact();
+    } catch (const DbError& e) {
+        throw CompanyFileError(QStringLiteral("'%1' cannot be restored: %2 Nothing was restored.").arg(shown, e.text()));
+    }
+    return name;
 }
 
 RestoreSource CheckRestoreSource(const QString& chosenPath)
@@ -375,6 +447,19 @@ RestoreSource CheckRestoreSource(const QString& chosenPath)
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
 {
     CopyCompanyDatabase(chosenPath, AppFolder::companyPath(targetFile));
+}
+
+int RemoveTemporaryCopies()
+{
+    int removed = 0;
+    for (const QString& folder : {AppFolder::dataDir(), AppFolder::backupDir()}) {
+        const QDir dir(folder);
+        const QStringList parts =
+            dir.entryList({kPartPrefix + QStringLiteral("*") + kPartSuffix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+        for (const QString& f : parts)
+            removed += QFile::remove(dir.filePath(f)) ? 1 : 0;
+    }
+    return removed;
 }
 
 } // namespace korvana

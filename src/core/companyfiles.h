@@ -27,7 +27,9 @@ private:
 
 // Writes a consistent snapshot of the database open on `c` to `target`
 // (SQLite's backup API, so even a database in use copies whole), replacing
-// `target` only once the copy is complete.
+// `target` and its journal only once the copy is complete. A damaged database
+// (PRAGMA quick_check) is refused before anything is written. The copy is
+// made under a short temporary name beside `target`, removed on failure.
 void BackupDatabaseTo(Connection& c, const QString& target);
 // The same for the open company (Connection1); the Backup menu calls this.
 void BackupCompanyTo(const QString& target);
@@ -89,14 +91,15 @@ void SaveCompanyDetails(const CompanyDetails& d);
 
 // ---------------------------------------------------------------- delete, restore
 
-// Renames Data/<fileName> by appending ".del"; refuses when that name is
-// taken. Closes the shared connection first when it holds that file.
+// Renames Data/<fileName> by appending ".del", with its journal (if any);
+// refuses when that name is taken. Closes the shared connection first when
+// it holds that file.
 void DeleteCompanyFile(const QString& fileName);
 
 // The Company row's Name of a database file, opened read-only. Refuses
 // (CompanyFileError, "... Nothing was restored.") a file that is not a
 // company database: not SQLite, without the company, settings, transaction
-// and ledger tables, or without a company name.
+// and ledger tables, without a company name, or damaged (PRAGMA quick_check).
 QString CheckCompanyDatabase(const QString& path);
 
 struct RestoreSource {
@@ -109,5 +112,10 @@ struct RestoreSource {
 RestoreSource CheckRestoreSource(const QString& chosenPath);
 // Copies the chosen file in as Data/<targetFile>, replacing it whole.
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile);
+
+// Removes the temporary copies that a backup, restore or upgrade cut short
+// by a crash left in the Data and Backup folders; returns how many. Run at
+// start, before any copy is made.
+int RemoveTemporaryCopies();
 
 } // namespace korvana

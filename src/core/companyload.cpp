@@ -124,6 +124,11 @@ void LoadCompanySettings(AppState& s, CompanyLook& look)
             LoadSetting(e, s);
         } catch (const SettingConversionError&) {
         } catch (const DbError&) {
+            // A value that fails to read keeps what it held; a save the engine
+            // itself undid (a full disk) stops the opening instead of writing
+            // the remaining keys one by one outside it.
+            if (c.transactionLost())
+                throw;
         }
     }
 
@@ -140,6 +145,10 @@ void OpenCompany(const QString& fileName)
         DataEnv().openCompany(AppFolder::companyPath(fileName));
         Connection& c = DataEnv().Connection1();
         const QString version = ReadCompanyDBVersion(c);
+        if (IsNewerCompanyDBVersion(version))
+            throw UpgradeError(QStringLiteral("it was made by a newer version of Korvana (company database version %1; "
+                                              "this program knows versions up to %2). Nothing in it was changed.")
+                                   .arg(version, kCurrentCompanyDBVersion));
         if (CompanyNeedsUpgrade(version))
             BackupBeforeUpgrade(c, version);
         CompanyLook look;

@@ -109,6 +109,18 @@ double NumberFromText(const QString& text)
     return readNumberText(text, &d, nullptr) ? d : 0;
 }
 
+QString CutToWidth(const QString& text, qsizetype width)
+{
+    if (text.size() <= width)
+        return text;
+    if (width <= 0)
+        return {};
+    qsizetype n = width;
+    if (text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
+        --n;
+    return text.left(n);
+}
+
 QString FormatAmountText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -186,8 +198,6 @@ QString AmountInWords(const Currency& amount)
         ++rupees;
         paise = 0;
     }
-    if (rupees > std::numeric_limits<std::int32_t>::max())
-        throw CurrencyOverflow("Overflow");
     if (rupees != 0 && paise == 0)
         return QStringLiteral("Rs ") + NumberToWords(rupees) + QStringLiteral("Only");
     if (rupees != 0)

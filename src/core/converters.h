@@ -14,6 +14,9 @@ class QWidget;
 namespace korvana {
 
 QString NullToText(const QVariant& v);
+// At most `width` UTF-16 units of `text` (a column's width), cut at a
+// character boundary: never between the halves of a surrogate pair.
+QString CutToWidth(const QString& text, qsizetype width);
 bool IsNumericValue(const QVariant& v);
 // Blank for null and zero; "#0.00" (halves to even) for other numbers; any
 // other text unchanged.
@@ -31,7 +34,7 @@ void ClearLineAttributeBuffers();
 // Shows "Sunday!!" when the date is a Sunday; refuses nothing.
 void WarnIfSunday(const QDate& d);
 // "Rs Twelve Only", "Rs Ten Paisa Five Only", "Paisa Fifty Only", "" for zero;
-// the sign is dropped. Throws CurrencyOverflow when the rupees exceed 2147483647.
+// the sign is dropped. Crores go on counting (Crore Crore ...) however large.
 QString AmountInWords(const Currency& amount);
 // Words of a whole number with Indian grouping, each word followed by a blank.
 QString NumberToWords(std::int64_t n);

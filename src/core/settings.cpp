@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "converters.h"
 #include "dates.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
@@ -29,12 +30,14 @@ QString GetCompanySetting(Connection& c, const QString& key, const QString& defa
     return defaultValue;
 }
 
-void SaveCompanySetting(Connection& c, const QString& key, const QString& value)
+QString SaveCompanySetting(Connection& c, const QString& key, const QString& value)
 {
-    const int n = c.execute(QStringLiteral("UPDATE GenVar SET Value = ? WHERE Name = ? COLLATE NOCASE"),
-                            {value.left(kStoredWidth), key});
-    if (n == 0)
-        c.execute(QStringLiteral("INSERT INTO GenVar (Name, Value) VALUES (?, ?)"), {key, value});
+    const QString kept = CutToWidth(value, kStoredWidth);
+    const int n = c.execute(QStringLiteral("UPDATE GenVar SET Value = ? WHERE Name = ? COLLATE NOCASE"), {kept, key});
+    if (n > 0)
+        return kept;
+    c.execute(QStringLiteral("INSERT INTO GenVar (Name, Value) VALUES (?, ?)"), {key, value});
+    return value;
 }
 
 QString GetCompanySetting(const QString& key, const QString& defaultValue)
@@ -42,9 +45,9 @@ QString GetCompanySetting(const QString& key, const QString& defaultValue)
     return GetCompanySetting(DataEnv().Connection1(), key, defaultValue);
 }
 
-void SaveCompanySetting(const QString& key, const QString& value)
+QString SaveCompanySetting(const QString& key, const QString& value)
 {
-    SaveCompanySetting(DataEnv().Connection1(), key, value);
+    return SaveCompanySetting(DataEnv().Connection1(), key, value);
 }
 
 // ------------------------------------------------------------- conversions
@@ -163,8 +166,7 @@ void StoreSetting(const SettingEntry& e, AppState& state, const QString& text)
     case SettingType::DATE: SettingToDate(text); break;
     case SettingType::TEXT: break;
     }
-    SaveCompanySetting(QString::fromLatin1(e.key), text);
-    e.assign(state, text);
+    e.assign(state, SaveCompanySetting(QString::fromLatin1(e.key), text));
 }
 
 } // namespace korvana

@@ -14,13 +14,15 @@ class Connection;
 // The key's value; a missing key is added once with `defaultValue`, which is
 // returned. A stored Null reads as "". Database errors throw DbError.
 QString GetCompanySetting(const QString& key, const QString& defaultValue);
-// Writes the key: an existing key takes at most 250 characters of the value;
-// a new key is stored whole. Database errors throw DbError.
-void SaveCompanySetting(const QString& key, const QString& value);
+// Writes the key: an existing key takes at most 250 characters of the value
+// (cut at a character boundary); a new key is stored whole. Returns the text
+// stored, which is what a program-wide copy of the value must hold. Database
+// errors throw DbError.
+QString SaveCompanySetting(const QString& key, const QString& value);
 
 // The same on a given connection (the company dialog's own, tests).
 QString GetCompanySetting(Connection& c, const QString& key, const QString& defaultValue);
-void SaveCompanySetting(Connection& c, const QString& key, const QString& value);
+QString SaveCompanySetting(Connection& c, const QString& key, const QString& value);
 
 enum class SettingType { I16, I32, REAL, DATE, TEXT };
 
@@ -55,7 +57,7 @@ const SettingEntry* FindSettingEntry(const QString& key); // case-insensitive
 QString SettingDefault(const SettingEntry& e);
 // Reads one key through the store and converts it into App().
 void LoadSetting(const SettingEntry& e, AppState& state);
-// Writes a program-wide value back to the table and keeps it in App().
+// Writes a program-wide value back to the table and keeps what was stored in App().
 void StoreSetting(const SettingEntry& e, AppState& state, const QString& text);
 
 // Conversions of stored text (numbers: halves to the even whole number).

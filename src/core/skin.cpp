@@ -95,7 +95,8 @@ int GradientRed(int y, int innerHeight)
 {
     if (innerHeight <= 0)
         return 255;
-    return 255 - int(std::nearbyint(double(y) * 50.0 / double(innerHeight)));
+    // The whole value is rounded, halves to even: row 5 of 500 is 254.5, so 254.
+    return int(std::nearbyint(255.0 - double(y) * 50.0 / double(innerHeight)));
 }
 
 } // namespace korvana

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace korvana {
 
@@ -163,6 +164,24 @@ const std::vector<UpgradeStep>& CompanyUpgradeSteps()
 {
     static const std::vector<UpgradeStep> steps = buildSteps();
     return steps;
+}
+
+bool IsNewerCompanyDBVersion(const QString& version)
+{
+    auto parts = [](const QString& v) -> std::optional<std::vector<qint64>> {
+        std::vector<qint64> out;
+        for (const QString& p : v.trimmed().split(u'.')) {
+            bool ok = false;
+            const qint64 n = p.toLongLong(&ok);
+            if (!ok || n < 0)
+                return std::nullopt;
+            out.push_back(n);
+        }
+        return out;
+    };
+    const auto mine = parts(kCurrentCompanyDBVersion);
+    const auto theirs = parts(version);
+    return mine && theirs && *theirs > *mine;
 }
 
 bool CompanyNeedsUpgrade(const QString& version, const std::vector<UpgradeStep>& steps)

@@ -35,6 +35,10 @@ private:
     QString text_;
 };
 
+// True when `version` is a dotted version above the current one: a file made
+// by a newer program, which this one must not open or change.
+bool IsNewerCompanyDBVersion(const QString& version);
+
 // True when `version` is listed by the chain and is not the current one.
 bool CompanyNeedsUpgrade(const QString& version, const std::vector<UpgradeStep>& steps = CompanyUpgradeSteps());
 

@@ -12,32 +12,53 @@ namespace korvana {
 
 // ------------------------------------------------------------ scrambling
 
+namespace {
+// The codes 192-253 stand for scrambled letters and digits. A typed
+// character that has one of those codes (or is the escape itself) is stored
+// behind the escape, so it comes back as typed; ASCII passwords never need it
+// and keep the stored text they always had.
+constexpr char16_t kEscape = 0x00FF;
+bool looksScrambled(char16_t c) { return (c >= 192 && c <= 253) || c == kEscape; }
+} // namespace
+
 QString ScramblePassword(const QString& text)
 {
-    QString out = text;
-    for (QChar& ch : out) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c >= u'A' && c <= u'Z')
-            ch = QChar(char16_t(c + 127));
+            out += QChar(char16_t(c + 127));
         else if (c >= u'a' && c <= u'z')
-            ch = QChar(char16_t(c + 121));
+            out += QChar(char16_t(c + 121));
         else if (c >= u'0' && c <= u'9')
-            ch = QChar(char16_t(c + 196));
+            out += QChar(char16_t(c + 196));
+        else if (looksScrambled(c)) {
+            out += QChar(kEscape);
+            out += ch;
+        } else {
+            out += ch;
+        }
     }
     return out;
 }
 
 QString UnscramblePassword(const QString& text)
 {
-    QString out = text;
-    for (QChar& ch : out) {
-        const char16_t c = ch.unicode();
-        if (c >= 192 && c <= 217)
-            ch = QChar(char16_t(c - 127));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == kEscape && i + 1 < text.size())
+            out += text[++i];
+        else if (c >= 192 && c <= 217)
+            out += QChar(char16_t(c - 127));
         else if (c >= 218 && c <= 243)
-            ch = QChar(char16_t(c - 121));
+            out += QChar(char16_t(c - 121));
         else if (c >= 244 && c <= 253)
-            ch = QChar(char16_t(c - 196));
+            out += QChar(char16_t(c - 196));
+        else
+            out += text[i];
     }
     return out;
 }

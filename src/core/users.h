@@ -13,7 +13,10 @@ class Connection;
 
 // ------------------------------------------------------------ scrambling
 
-// A-Z, a-z and 0-9 move to the codes 192-253; every other character stays.
+// A-Z, a-z and 0-9 move to the codes 192-253; a character that has one of
+// those codes (or the escape U+00FF) is kept behind the escape U+00FF; every
+// other character stays. Unscrambling gives back exactly what was typed.
+// This only obscures a remembered password; it is no encryption.
 QString ScramblePassword(const QString& text);
 QString UnscramblePassword(const QString& text);
 

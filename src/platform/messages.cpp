@@ -29,6 +29,16 @@ QMessageBox::StandardButtons toButtons(MsgButtons b)
     }
     return QMessageBox::Ok;
 }
+QMessageBox::StandardButton toButton(MsgAnswer a)
+{
+    switch (a) {
+    case MsgAnswer::Ok: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
 QMessageBox::Icon toIcon(MsgIcon i)
 {
     switch (i) {
@@ -56,6 +66,8 @@ MessageReply Messages::dispatch(const MessageRequest& req)
         return {ok ? MsgAnswer::Ok : MsgAnswer::Cancel, t};
     }
     QMessageBox box(toIcon(req.icon), req.title, req.text, toButtons(req.buttons), parent);
+    if (req.defaultAnswer)
+        box.setDefaultButton(toButton(*req.defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Yes: return {MsgAnswer::Yes, {}};
     case QMessageBox::No: return {MsgAnswer::No, {}};
@@ -72,7 +84,7 @@ MessageReply Messages::dispatch(const MessageRequest& req)
 
 MsgAnswer Messages::show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    return dispatch({text, title, buttons, icon, false, {}}).answer;
+    return dispatch({text, title, buttons, icon, false, {}, std::nullopt}).answer;
 }
 
 void Messages::info(const QString& text, const QString& title) { show(text, MsgButtons::Ok, MsgIcon::Information, title); }
@@ -83,9 +95,15 @@ bool Messages::ask(const QString& text, const QString& title)
     return show(text, MsgButtons::YesNo, MsgIcon::None, title) == MsgAnswer::Yes;
 }
 
+bool Messages::askBeforeDestroying(const QString& text, const QString& title)
+{
+    MessageRequest req{text, title, MsgButtons::YesNo, MsgIcon::None, false, {}, MsgAnswer::No};
+    return dispatch(req).answer == MsgAnswer::Yes;
+}
+
 std::optional<QString> Messages::input(const QString& prompt, const QString& title, const QString& initial)
 {
-    MessageReply r = dispatch({prompt, title, MsgButtons::OkCancel, MsgIcon::None, true, initial});
+    MessageReply r = dispatch({prompt, title, MsgButtons::OkCancel, MsgIcon::None, true, initial, std::nullopt});
     if (r.answer != MsgAnswer::Ok)
         return std::nullopt;
     return r.text;

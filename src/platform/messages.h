@@ -22,6 +22,9 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     bool isInput = false;   // an input box: the reply's text is the answer
     QString inputDefault;
+    // The button Enter presses; none: the box's own choice. Questions that
+    // delete, overwrite or replace data make the safe answer the default.
+    std::optional<MsgAnswer> defaultAnswer;
 };
 
 struct MessageReply {
@@ -39,6 +42,9 @@ public:
     static void error(const QString& text, const QString& title = kTitle);
     // A Yes/No question without icon; only Yes confirms.
     static bool ask(const QString& text, const QString& title = kTitle);
+    // A Yes/No question before deleting, overwriting or replacing data: No is
+    // the default button, so Enter never destroys anything; only Yes confirms.
+    static bool askBeforeDestroying(const QString& text, const QString& title = kTitle);
     // An input box; nothing when cancelled.
     static std::optional<QString> input(const QString& prompt, const QString& title = kTitle,
                                         const QString& initial = {});

@@ -1,6 +1,8 @@
 #include "registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -26,6 +28,30 @@ QString groupOf(Root root, const QString& subKey)
 }
 
 QSettings open() { return QSettings(filePath(), QSettings::IniFormat); }
+
+// The file holds remembered log-ins: it is made readable by its owner only
+// before anything is written to it, and kept so (a rewrite keeps the mode).
+void ownerOnly()
+{
+    const QString path = filePath();
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+            f.close();
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Writes through QSettings into the owner-only file.
+template <typename F> void write(F&& change)
+{
+    ownerOnly();
+    QSettings s = open();
+    change(s);
+    s.sync();
+    ownerOnly();
+}
 } // namespace
 
 QString filePath()
@@ -51,10 +77,10 @@ std::optional<QString> value(Root root, const QString& subKey, const QString& na
 
 void setValue(Root root, const QString& subKey, const QString& name, const QString& v)
 {
-    QSettings s = open();
-    s.beginGroup(groupOf(root, subKey));
-    s.setValue(name, v);
-    s.sync();
+    write([&](QSettings& s) {
+        s.beginGroup(groupOf(root, subKey));
+        s.setValue(name, v);
+    });
 }
 
 QString getSetting(const QString& section, const QString& key, const QString& defaultValue)
@@ -66,18 +92,18 @@ QString getSetting(const QString& section, const QString& key, const QString& de
 
 void saveSetting(const QString& section, const QString& key, const QString& v)
 {
-    QSettings s = open();
-    s.beginGroup(QStringLiteral("Korvana/") + section);
-    s.setValue(key, v);
-    s.sync();
+    write([&](QSettings& s) {
+        s.beginGroup(QStringLiteral("Korvana/") + section);
+        s.setValue(key, v);
+    });
 }
 
 void deleteSetting(const QString& section, const QString& key)
 {
-    QSettings s = open();
-    s.beginGroup(QStringLiteral("Korvana/") + section);
-    s.remove(key);
-    s.sync();
+    write([&](QSettings& s) {
+        s.beginGroup(QStringLiteral("Korvana/") + section);
+        s.remove(key);
+    });
 }
 
 } // namespace korvana::Registry

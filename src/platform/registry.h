@@ -2,7 +2,7 @@
 // The per-user settings store that stands in for the Windows registry: one INI
 // file holding registry values (by root key, sub-key and value name) and the
 // program's own per-user settings (by section and key). Tests point it at a
-// temporary file.
+// temporary file. The file is readable and writable by its owner only.
 #include <QString>
 #include <QVariant>
 #include <optional>

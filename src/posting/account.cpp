@@ -34,6 +34,32 @@ QString kindWord(std::int32_t kind)
     }
 }
 
+// Refuses a line of (debit, credit) on a ledger, in place of its line
+// `replacedRow`, that would take the ledger's sums of debits or credits, or
+// its balance, beyond what an amount can hold: every later sum over its lines
+// (statements, the year-end carry-forward) must stay exact.
+void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currency debit, Currency credit)
+{
+    auto st = db().prepare(QStringLiteral("SELECT IFNULL(sum(Debit), 0), IFNULL(sum(Credit), 0) FROM Ledger_detail "
+                                          "WHERE Ledger_ID = ? AND rowid <> ?"));
+    st->bindAll({ledgerId, qint64(replacedRow)});
+    std::int64_t debits = 0, credits = 0;
+    if (st->step()) {
+        debits = st->int64(0);
+        credits = st->int64(1);
+    }
+    st->reset();
+    try {
+        const Currency d = Currency::fromRaw(debits) + debit;
+        const Currency c = Currency::fromRaw(credits) + credit;
+        (void)(d - c);
+    } catch (const CurrencyOverflow&) {
+        throw DbError(QStringLiteral("The amount would take the balance of ledger %1 beyond the largest amount that can be "
+                                     "kept; nothing was saved.")
+                          .arg(ledgerId));
+    }
+}
+
 QVariantList ledgerValues(const LedgerFields& f)
 {
     return {f.address1, f.address2, f.address3, f.phone, f.pin, f.fax, f.email, f.cst, f.name1};
@@ -50,13 +76,15 @@ bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency 
     try {
         Connection& c = db();
         SaveGuard g(c);
+        requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
         c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) "
                                  "VALUES (?, ?, ?, ?, ?)"),
-                  {ledgerId, tId, QVariant::fromValue(debit), QVariant::fromValue(credit), description.left(250)});
+                  {ledgerId, tId, QVariant::fromValue(debit), QVariant::fromValue(credit), CutToWidth(description, 250)});
         g.commit();
         forget({"tblLedger_Detail"});
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e); // the cause, for the save that reports the failure
         return false;
     }
 }
@@ -67,7 +95,7 @@ bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount
         Connection& c = db();
         SaveGuard g(c);
         c.execute(QStringLiteral(R"(INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (?, ?, ?, ?))"),
-                  {tId, description.left(250), QVariant::fromValue(amount), vNo});
+                  {tId, CutToWidth(description, 250), QVariant::fromValue(amount), vNo});
         g.commit();
         forget({"tblVoucher"});
         return true;
@@ -83,16 +111,18 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
     try {
         Connection& c = db();
         SaveGuard g(c);
-        const int n = c.execute(
-            QStringLiteral("UPDATE Ledger_detail SET Ledger_ID = ?, Debit = ?, Credit = ?, Description = ? "
-                           "WHERE rowid = (SELECT min(rowid) FROM Ledger_detail WHERE T_ID = ?)"),
-            {ledgerId, QVariant::fromValue(debit), QVariant::fromValue(credit), description, tId});
-        if (n != 1)
+        requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
+        const QVariant line = c.scalar(QStringLiteral("SELECT min(rowid) FROM Ledger_detail WHERE T_ID = ?"), {tId});
+        if (line.isNull())
             throw DbError(noCurrentRecord());
+        requireBalanceFits(ledgerId, line.toLongLong(), debit, credit);
+        c.execute(QStringLiteral("UPDATE Ledger_detail SET Ledger_ID = ?, Debit = ?, Credit = ?, Description = ? WHERE rowid = ?"),
+                  {ledgerId, QVariant::fromValue(debit), QVariant::fromValue(credit), description, line});
         g.commit();
         forget({"tblLedger_Detail"});
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
         return false;
     }
 }
@@ -123,6 +153,8 @@ bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
 std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
 {
     try {
+        requireName(f.name, QStringLiteral("ledger"));
+        requireName(f.name1, QStringLiteral("ledger's look-up"));
         Connection& c = db();
         SaveGuard g(c);
         const std::int32_t newId = nextKey(QStringLiteral("SELECT max(Ledger_ID) FROM Ledger"), kMax16,
@@ -152,6 +184,8 @@ std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::i
 bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
 {
     try {
+        requireName(f.name, QStringLiteral("ledger"));
+        requireName(f.name1, QStringLiteral("ledger's look-up"));
         Connection& c = db();
         SaveGuard g(c);
         if (!c.scalar(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name1 = ? COLLATE NOCASE AND Ledger_ID <> ? LIMIT 1"),
@@ -185,6 +219,7 @@ bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32
 std::int32_t AddGroupRecord(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
 {
     try {
+        requireName(name, QStringLiteral("group"));
         Connection& c = db();
         SaveGuard g(c);
         // The template always brings its groups; an empty table is not a state
@@ -214,6 +249,7 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
                        std::int32_t priority)
 {
     try {
+        requireName(name, QStringLiteral("group"));
         Connection& c = db();
         SaveGuard g(c);
         if (!c.scalar(QStringLiteral("SELECT Group_ID FROM Group1 WHERE Name = ? COLLATE NOCASE AND Group_ID <> ? LIMIT 1"),

@@ -38,14 +38,17 @@ QString& ErrorText();
 // ---------------------------------------------------- ledger lines, voucher rows
 
 // One Ledger_detail line (description cut to 250 characters); false on any
-// failure, with no row stored and no error text.
+// failure (a ledger id no ledger has, a full disk, ...), with no row stored
+// and the cause in ErrorText for the save that reports the failure.
 bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
                     std::int32_t tId);
 // One Voucher row (Desc cut to 250 characters); false on any failure, with no
 // row stored and the failure's description in ErrorText.
 bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount, std::int32_t vNo);
 // Rewrites the first ledger line of a transaction (the one line of an opening
-// entry); false when the transaction has no line or the write fails.
+// entry); false, with the cause in ErrorText, when the transaction has no
+// line, the ledger does not exist, the new amounts would take the ledger's
+// sums or balance beyond what an amount holds, or the write fails.
 bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& description, Currency debit,
                                     Currency credit, std::int32_t tId);
 // Sets the ledger row's opening pair from one signed amount: positive gives
@@ -56,7 +59,8 @@ bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount);
 // -------------------------------------------------------------- ledger records
 
 // A new ledger (Ledger_ID = largest + 1, at most 32767; not Mandatory).
-// -1 with "Duplicate Name" when name1 is taken, else the failure's description.
+// -1 with "Duplicate Name" when name1 is taken, else the failure's description
+// (a blank or all-space name or name1 is refused).
 std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::int32_t areaId);
 // Rewrites a ledger (never its id or Mandatory). False with "Duplicate Name"
 // when another ledger has name1, else the failure's description.
@@ -67,7 +71,7 @@ bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32
 // kind is the position in the type list: 0 liabilities, 1 assets, 2 expenses,
 // 3 income; GroupType = kind + 1 and Type is the kind's word.
 // A new group (Group_ID = largest + 1, at most 32767): -1 with "Duplicate Name"
-// or the failure's description.
+// or the failure's description (a blank or all-space name is refused).
 std::int32_t AddGroupRecord(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority);
 bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
                        std::int32_t priority);

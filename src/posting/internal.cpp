@@ -66,6 +66,20 @@ QString noCurrentRecord()
                           "Requested operation requires a current record.");
 }
 
+void requireName(const QString& name, const QString& what)
+{
+    if (name.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The %1 name cannot be blank; nothing was saved.").arg(what));
+}
+
+void requireRow(const char* table, const char* keyColumn, std::int64_t key, const QString& what)
+{
+    const QVariant found = db().scalar(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(keyColumn)), {qint64(key)});
+    if (found.isNull())
+        throw DbError(QStringLiteral("There is no %1 numbered %2; nothing was saved.").arg(what).arg(key));
+}
+
 std::int32_t toInt32(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

@@ -37,6 +37,13 @@ std::int32_t nextKey(const QString& maxSql, std::int64_t limit, const QString& w
 // is not there.
 QString noCurrentRecord();
 
+// Refuses (DbError) a blank or all-space name of a master record: such a row
+// could never be told apart or chosen in a list. `what` names the kind.
+void requireName(const QString& name, const QString& what);
+// Refuses (DbError) a ledger line, stock line or tax row naming a master row
+// that does not exist: `table`.`keyColumn` = key (a primary-key look-up).
+void requireRow(const char* table, const char* keyColumn, std::int64_t key, const QString& what);
+
 // The lock test of a transaction: Unknown when its query failed (`failure`
 // then holds the description).
 enum class LockState { Free, Locked, Unknown };

@@ -75,6 +75,7 @@ QString& ErrorText() { return module().ErrorText; }
 std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
 {
     try {
+        requireName(f.name, QStringLiteral("item"));
         Connection& c = db();
         SaveGuard g(c);
         const std::int32_t itemNo = nextKey(QStringLiteral("SELECT max(Item_No) FROM Item"), kMax16, QStringLiteral("item"));
@@ -102,6 +103,7 @@ std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
 bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemFields& f)
 {
     try {
+        requireName(f.name, QStringLiteral("item"));
         Connection& c = db();
         SaveGuard g(c);
         QVariantList v = itemValues(f);
@@ -129,6 +131,7 @@ bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemField
 std::int32_t AddItemGroup(const QString& name)
 {
     try {
+        requireName(name, QStringLiteral("item group"));
         Connection& c = db();
         SaveGuard g(c);
         const std::int32_t id = nextKey(QStringLiteral("SELECT max(ID) FROM ItemGroup"), kMax16, QStringLiteral("item group"));

@@ -50,7 +50,8 @@ QString& ErrorText();
 // ---------------------------------------------------------------- item records
 
 // A new item (Item_No = largest + 1, at most 32767). -1 with "Duplicate Name"
-// when an item has the name (letter case ignored), else the failure's description.
+// when an item has the name (letter case ignored), else the failure's
+// description (a blank or all-space name is refused).
 std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId);
 // Rewrites an item (no test of the name); false with the failure's description
 // (also for an unknown number).
@@ -58,8 +59,8 @@ bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemField
 
 // ----------------------------------------------------------------- item groups
 
-// A new item group (ID = largest + 1, at most 32767; names may repeat);
-// -1 with the failure's description.
+// A new item group (ID = largest + 1, at most 32767; names may repeat, a
+// blank or all-space name is refused); -1 with the failure's description.
 std::int32_t AddItemGroup(const QString& name);
 // -1 with "No Group" (no group at all), "No Such Group" or the description.
 std::int32_t GetItemGroupId(const QString& name);

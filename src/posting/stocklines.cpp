@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "internal.h"
 #include "inventory.h"
 #include "platform/db/saveguard.h"
@@ -56,7 +57,7 @@ bool addLine(const char* table, const char* command, std::int32_t itemNo, const 
         QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
         const bool goodsOut = qstrcmp(table, "Consumption") == 0;
         QVariantList values{itemNo,
-                            goodsOut ? description.left(250) : description,
+                            goodsOut ? CutToWidth(description, 250) : description,
                             tId,
                             QVariant::fromValue(rate),
                             QVariant::fromValue(amount),

@@ -44,6 +44,14 @@ TransactionModule& module()
     static TransactionModule m;
     return m;
 }
+
+// The transaction's own failure text, with the cause behind it (a full disk,
+// a damaged file, ...) so that the user can act on it.
+QString cantCreate(const std::exception& e)
+{
+    const QString cause = describe(e);
+    return cause.isEmpty() ? QStringLiteral("Can't create Transaction") : QStringLiteral("Can't create Transaction: ") + cause;
+}
 } // namespace
 
 QString& ErrorText() { return module().ErrorText; }
@@ -65,9 +73,9 @@ std::int32_t CreateTransaction(const QDate& date1, const QDate& iDate, std::int3
         g.commit();
         forget({"tblTransaction"});
         return tId;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ErrorCode() = 3;
-        ErrorText() = QStringLiteral("Can't create Transaction");
+        ErrorText() = cantCreate(e);
         return -1;
     }
 }
@@ -97,7 +105,7 @@ bool IsTransactionLocked(std::int32_t tId)
 
 void DeleteAllTransactions(bool ask)
 {
-    if (ask && !Messages::ask(QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered.")))
+    if (ask && !Messages::askBeforeDestroying(QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered.")))
         return;
     Connection& c = db();
     SaveGuard g(c);
@@ -115,9 +123,9 @@ DocumentSave::DocumentSave(const QDate& date1, const QDate& iDate, std::int32_t 
 {
     try {
         guard_ = std::make_unique<SaveGuard>(db());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ErrorCode() = 3;
-        ErrorText() = QStringLiteral("Can't create Transaction");
+        ErrorText() = cantCreate(e);
         return;
     }
     tid_ = CreateTransaction(date1, iDate, transType);
@@ -171,8 +179,10 @@ bool SetLedgerOpeningEntry(std::int32_t ledgerId, Currency amount)
         const Currency zero;
         const Currency debit = amount > zero ? amount : zero;
         const Currency credit = amount > zero ? zero : -amount;
-        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), debit, credit, tId))
+        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), debit, credit, tId)) {
+            ErrorText() = modAccount::ErrorText();
             return false;
+        }
         g.commit();
         return true;
     } catch (const std::exception& e) {

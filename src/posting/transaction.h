@@ -50,7 +50,8 @@ QDate OpeningDate();
 
 // Stores a transaction row (T_ID = largest + 1, the logged-in user) and
 // returns its T_ID. -1 when nothing was stored (no open company, an invalid
-// date1, a refused row): ErrorCode 3, ErrorText "Can't create Transaction".
+// date1 or one outside the years 1 to 9999, a refused row, a full disk):
+// ErrorCode 3, ErrorText "Can't create Transaction: " and the cause.
 std::int32_t CreateTransaction(const QDate& date1, const QDate& iDate, std::int32_t transType);
 // Trans_Type of a stored transaction; 0 when it is missing or the read fails.
 std::int32_t GetTransactionTypeOf(std::int32_t tId);
@@ -119,14 +120,16 @@ std::int32_t FindPurchaseReturnBillTransactionInPeriod(std::int32_t vNo, std::in
 
 // A new ledger with its opening balance (a type-8 transaction dated
 // OpeningDate with one line "New Ledger"), all in one transaction. The new
-// Ledger_ID, or -1 with nothing stored: "Can't create Transaction", the
-// ledger writer's text ("Duplicate Name", an overflow), or the failure's
-// description; an unknown group name leaves ErrorText as it was. An unknown
-// area name stores area -1.
+// Ledger_ID, or -1 with nothing stored: "Can't create Transaction: ...", the
+// ledger writer's text ("Duplicate Name", a blank name, an overflow), or the
+// failure's description; an unknown group name leaves ErrorText as it was. An
+// unknown area name stores area -1.
 std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupName, const QString& areaName);
 // Rewrites the ledger and its opening line together; false with nothing
 // changed when the ledger has no opening entry, the group is unknown, the
-// writer refuses (its text copied) or the opening line cannot be rewritten.
+// writer refuses (its text copied) or the opening line cannot be rewritten
+// (its text copied: an opening balance that would take the ledger's balance
+// beyond what an amount holds is refused).
 bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
                              const QString& areaName);
 // A ledger's opening balance from one signed amount (positive debit) on the
@@ -166,7 +169,7 @@ bool SaveProductionEntry(const QDate& date, const QString& itemName, const QStri
 
 // A new type (ID = largest + 1) tied to the form named formName (-1 when no
 // form has the name). -1 with "Duplicate Entry" when the name is taken
-// (letter case ignored), or the failure's description.
+// (letter case ignored), or the failure's description (a blank name too).
 std::int32_t AddSaleType(const QString& name, const QString& formName);
 std::int32_t AddPurchaseType(const QString& name, const QString& formName);
 // Renames a type and sets its form; false with "Duplicate Entry" when another

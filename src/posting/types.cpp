@@ -13,9 +13,10 @@ namespace {
 struct TypeTable {
     const char* table;
     const char* command;
+    const char* what;
 };
-constexpr TypeTable kSaleTypes{"SaleType", "tblSaleType"};
-constexpr TypeTable kPurchaseTypes{"PurchaseType", "tblPurchaseType"};
+constexpr TypeTable kSaleTypes{"SaleType", "tblSaleType", "sale type"};
+constexpr TypeTable kPurchaseTypes{"PurchaseType", "tblPurchaseType", "purchase type"};
 
 std::int32_t idByName(const char* command, const QString& name)
 {
@@ -35,6 +36,7 @@ std::int32_t idByName(const char* command, const QString& name)
 std::int32_t addType(const TypeTable& t, const QString& name, const QString& formName)
 {
     try {
+        requireName(name, QString::fromLatin1(t.what));
         Connection& c = db();
         SaveGuard g(c);
         const QString table = QString::fromLatin1(t.table);
@@ -58,6 +60,7 @@ std::int32_t addType(const TypeTable& t, const QString& name, const QString& for
 bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const QString& formName)
 {
     try {
+        requireName(name, QString::fromLatin1(t.what));
         Connection& c = db();
         SaveGuard g(c);
         const QString table = QString::fromLatin1(t.table);

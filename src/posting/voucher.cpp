@@ -86,7 +86,7 @@ bool DeleteTransaction(std::int32_t tId)
 
 bool ConfirmDeleteTransaction(std::int32_t tId)
 {
-    if (!Messages::ask(QStringLiteral("You want to delete transaction? ")))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete transaction? ")))
         return false;
     QString failure;
     switch (transactionLock(tId, &failure)) {

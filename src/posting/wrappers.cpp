@@ -36,8 +36,10 @@ std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupNam
             ErrorText() = modAccount::ErrorText();
             return -1;
         }
-        if (!modAccount::AddLedgerEntry(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId))
+        if (!modAccount::AddLedgerEntry(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId)) {
+            ErrorText() = modAccount::ErrorText();
             return -1;
+        }
         g.commit();
         return ledgerId;
     } catch (const std::exception& e) {
@@ -63,8 +65,10 @@ bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const
             return false;
         }
         // The ledger row and its opening line change together or not at all.
-        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId))
+        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId)) {
+            ErrorText() = modAccount::ErrorText();
             return false;
+        }
         g.commit();
         return true;
     } catch (const std::exception& e) {

@@ -107,6 +107,15 @@ void SetBillPaper(Report& r, bool a4)
         SetPaperA4(r);
 }
 
+// The surcharge section prints whenever surcharges are in use or the bill
+// carries one, so that the printed figures add up to the bill amount.
+void HideUnusedSurcharge(Report& r, Currency surcharge)
+{
+    if (App().UseSurcharge == 0 && surcharge.isZero())
+        if (ReportSection* s = r.findSection(QStringLiteral("SurchargeSection")))
+            s->suppress = true;
+}
+
 PrintResult Finish(const PrintResult& result)
 {
     ShowPrintFailure(result);
@@ -170,9 +179,7 @@ PrintResult PrintSaleBill(std::int32_t tId, bool preview, bool allCopies)
                 HideObject(r, 9, 1);
                 HideObject(r, 9, 2);
             }
-            if (a.UseSurcharge == 0 && surcharge.isZero())
-                if (ReportSection* s = r.findSection(QStringLiteral("SurchargeSection")))
-                    s->suppress = true;
+            HideUnusedSurcharge(r, surcharge);
             SetReportMargins(r);
             SetBillPaper(r, true);
             ShowReport(r, preview);
@@ -207,13 +214,16 @@ PrintResult PrintMedicalSaleBill(std::int32_t tId, bool preview)
             for (types.MoveFirst(); !types.isEOF(); types.MoveNext())
                 payable.push_back({types.value(u"ID").toInt(), NullToText(types.value(u"Name"))});
         }
-        // The first tax row of each line; a line's further taxes reach no column.
+        // The first tax row of each line chooses its column. A line's further
+        // taxes (a cess on top of VAT) count with the other taxes, so that the
+        // printed figures add up to the bill amount.
         struct LineTax {
             std::int32_t id;
             Currency amount;
             Currency rate;
         };
         QHash<std::int32_t, LineTax> firstTax;
+        Currency furtherTaxes;
         {
             Recordset taxRows;
             taxRows.openQuery(db, QStringLiteral("SELECT SN, ID, Amount, \"Value\" FROM Tax WHERE T_ID = ? ORDER BY SN, rowid"),
@@ -223,6 +233,8 @@ PrintResult PrintMedicalSaleBill(std::int32_t tId, bool preview)
                 if (!firstTax.contains(sn))
                     firstTax.insert(sn, {taxRows.value(u"ID").toInt(), NullToCurrency(taxRows.value(u"Amount")),
                                          NullToCurrency(taxRows.value(u"Value"))});
+                else
+                    furtherTaxes += NullToCurrency(taxRows.value(u"Amount"));
             }
         }
 
@@ -268,8 +280,12 @@ PrintResult PrintMedicalSaleBill(std::int32_t tId, bool preview)
             work.Update();
         }
 
+        taxOther += furtherTaxes;
+
         Recordset& otherTaxes = Rerun(QStringLiteral("GetOtherTaxDetail"), {tId});
         Recordset& detail = RequireRow(Rerun(QStringLiteral("GetSaleDetail"), {tId}), noDetailRow(QStringLiteral("SaleDetail")));
+        const Currency surcharge = NullToCurrency(detail.value(u"SURCHARGE"));
+        const Currency roundOff = NullToCurrency(detail.value(u"ROUNDOFF"));
         const std::int32_t buyer = detail.value(u"DrID").toInt();
         Recordset& ledgers = LedgerTable();
         ledgers.MoveFirst();
@@ -302,6 +318,10 @@ PrintResult PrintMedicalSaleBill(std::int32_t tId, bool preview)
         SetNamedFormula(r, QStringLiteral("VATAMOUNT2"), money2(taxFirst));
         SetNamedFormula(r, QStringLiteral("VATAMOUNT3"), money2(taxSecond));
         SetNamedFormula(r, QStringLiteral("VATAMOUNT4"), money2(taxOther));
+        // Every amount the bill amount is made of prints, as on the sale bill.
+        SetNamedFormula(r, QStringLiteral("Surcharge"), money2(surcharge));
+        SetNamedFormula(r, QStringLiteral("RoundOff"), roundOff.isZero() ? QString() : money2(roundOff));
+        HideUnusedSurcharge(r, surcharge);
         SetNamedFormula(r, QStringLiteral("VAT1"), QStringLiteral("TAXFREE"));
         if (!payable.empty())
             SetNamedFormula(r, QStringLiteral("VAT2"), payable[0].name);
@@ -336,6 +356,11 @@ PrintResult PrintReleaseMemo(std::int32_t tId, bool preview)
         r.SetDataSource(4, *d.taxes);
         r.SetDataSource(5, *d.ledgers);
         BindTaxSummary(r, *d.taxes);
+        // The bill's own taxes, surcharge and round-off print as on the sale
+        // bill, so that the memo's figures add up to its amount.
+        if (r.findObject(QStringLiteral("Subreport1")))
+            BindSubreport(r, QStringLiteral("Subreport1"), *d.otherTaxes);
+        HideUnusedSurcharge(r, NullToCurrency(d.detail->value(u"SURCHARGE")));
         SetCompanyHeading(r);
         SetNamedFormula(r, QStringLiteral("BillText"), a.stReleaseMemo);
         SetNamedFormula(r, QStringLiteral("BillText2"), a.stReleaseMemoText2);

@@ -24,9 +24,12 @@ PrintResult PrintSaleBill(std::int32_t tId, bool preview, bool allCopies);
 // A sale on "SaleMedical.rpt" ("SaleMedicalNotFullPage.rpt" when
 // MedicalBillNotFullPage is 1): its lines go to the work table ReportTemplate
 // (emptied first) with the amount in the tax-free, first, second or other
-// tax column by the payable tax types.
+// tax column by the payable tax types (a line's first tax row decides; its
+// further taxes count with the other taxes). The bill taxes, surcharge and
+// round-off print too, so that the figures add up to the bill amount.
 PrintResult PrintMedicalSaleBill(std::int32_t tId, bool preview);
-// A sale on "ReleaseMemo.rpt", with the release-memo notes and title.
+// A sale on "ReleaseMemo.rpt", with the release-memo notes and title, and the
+// bill taxes, surcharge and round-off that make up its amount.
 PrintResult PrintReleaseMemo(std::int32_t tId, bool preview);
 // A purchase (type 5) on "Purchase.rpt" or "RPurchase.rpt" (PrintBillOnRoll 1).
 PrintResult PrintPurchaseBill(std::int32_t tId, bool preview);

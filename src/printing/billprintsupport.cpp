@@ -87,6 +87,9 @@ void SetBalanceFields(Report& report, Currency billAmount, const BalanceLines& b
     report.SetFormula(9, QStringLiteral("Previous Balance: ") + FormatDrCr(previous));
     report.SetFormula(10, QStringLiteral("Net Balance: ") + FormatDrCr(balance.net));
     report.SetFormula(11, AmountInWords(balance.net));
+    // The words are no longer the bill's amount: the caption says whose they are.
+    if (ReportObject* caption = report.findObject(QStringLiteral("lblAmountInWords")))
+        caption->SetText(kNetBalanceInWords);
 }
 
 void LabelStockLines(Recordset& lines)

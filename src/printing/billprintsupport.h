@@ -43,7 +43,10 @@ struct BalanceLines {
     Currency net;
     bool partyDebited = true;
 };
+// With the balance lines the layout's caption "lblAmountInWords" (when it has
+// one) reads "Net Balance in words:", so that no one takes them for the bill's.
 void SetBalanceFields(Report& report, Currency billAmount, const BalanceLines& balance);
+inline const QString kNetBalanceInWords = QStringLiteral("Net Balance in words:");
 
 // Labels each stock line for print, in memory only: the item's description
 // label, "  :  " and the line's description (when the label is not blank),

@@ -282,22 +282,33 @@ void Report::render(QPrinter& printer) const
     const QSizeF paper = paperPoints(paperSize_, customWidth_, customHeight_);
     const QPageSize size = customWidth_ > 0 ? QPageSize(paper, QPageSize::Point, QStringLiteral("Custom"))
                                             : QPageSize(*pageSizeOfCode(paperSize_));
+    // A roll's page is as long as what is printed on it.
+    auto pageLayoutOf = [&](int page) {
+        const int height = layout.pages[size_t(page)].height;
+        const QPageSize pageSize = height > 0 ? QPageSize(QSizeF(paper.width(), height / 20.0), QPageSize::Point,
+                                                          QStringLiteral("Custom"))
+                                              : size;
+        return QPageLayout(pageSize, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    };
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(size, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
     int first = 0, last = int(layout.pages.size()) - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage() - 1;
         last = std::min(last, printer.toPage() - 1);
     }
+    if (first <= last)
+        printer.setPageLayout(pageLayoutOf(first));
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("the printer could not be started"));
     const double scale = painter.device()->logicalDpiX() / 1440.0;
     bool started = false;
     for (int i = first; i <= last; ++i) {
-        if (started)
+        if (started) {
+            printer.setPageLayout(pageLayoutOf(i));
             printer.newPage();
+        }
         started = true;
         painter.save();
         painter.scale(scale, scale);

@@ -188,6 +188,10 @@ public:
     void setPaperSize(int code);
     void setCustomPaper(int widthTwips, int heightTwips);
     bool hasCustomPaper() const { return customWidth_ > 0; }
+    // Roll paper (a custom paper only): each page ends after its last printed
+    // line instead of at the paper's height, which is then the longest a page gets.
+    void setRollPaper(bool roll) { rollPaper_ = roll; }
+    bool isRollPaper() const { return rollPaper_ && customWidth_ > 0 && orientation_ == 1; }
     // The paper as placed (orientation applied), in twips.
     int pageWidth() const;
     int pageHeight() const;
@@ -234,6 +238,7 @@ private:
     int orientation_ = 1;
     int paperSize_ = 9;
     int customWidth_ = 0, customHeight_ = 0;
+    bool rollPaper_ = false;
     int lastPrintedPages_ = 0;
 };
 

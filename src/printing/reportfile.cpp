@@ -258,8 +258,9 @@ void ReportLoader::loadReport(Report& r, const QJsonObject& o, bool topLevel)
             r.setPaperSize(paper.toInt());
         } else if (paper.isObject()) {
             const QJsonObject p = paper.toObject();
-            checkKeys(p, {"width", "height"}, QStringLiteral("paper"));
+            checkKeys(p, {"width", "height", "roll"}, QStringLiteral("paper"));
             r.setCustomPaper(twips(p, "width", QStringLiteral("paper")), twips(p, "height", QStringLiteral("paper")));
+            r.setRollPaper(p.value(QLatin1String("roll")).toBool(false));
         } else if (!paper.isUndefined()) {
             fail({}, QStringLiteral("\"paper\" must be a paper code or a width and height"));
         }

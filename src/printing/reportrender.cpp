@@ -522,7 +522,13 @@ void Paginator::finishPage()
     int total = 0;
     for (const auto& b : bands)
         total += b.height;
-    y_ = r_.pageHeight() - r_.BottomMargin - total;
+    if (r_.isRollPaper()) {
+        // Roll paper is cut where the printing ends: the footer follows the
+        // last printed section and the page ends below it.
+        res_.layout.pages.back().height = std::min(r_.pageHeight(), y_ + total + r_.BottomMargin);
+    } else {
+        y_ = r_.pageHeight() - r_.BottomMargin - total;
+    }
     for (auto& b : bands)
         place(std::move(b), false);
 }

@@ -27,6 +27,7 @@ struct DrawItem {
 
 struct ReportPage {
     std::vector<DrawItem> items;
+    int height = 0; // twips; 0: the paper's own (a roll's page ends after its last line)
 };
 
 struct ReportLayout {

@@ -25,8 +25,8 @@ QString SaveBillLayout(const BillLayoutTexts& t)
 
     try {
         SaveGuard guard(DataEnv().Connection1());
-        for (const auto& [e, text] : writes)
-            SaveCompanySetting(QString::fromLatin1(e->key), text);
+        for (auto& [e, text] : writes)
+            text = SaveCompanySetting(QString::fromLatin1(e->key), text); // what memory keeps
         guard.commit();
     } catch (const DbError& err) {
         return QStringLiteral("The bill layout could not be saved: %1").arg(err.text());

@@ -129,8 +129,8 @@ FeaturesSaveResult SaveFeatures(const FeaturesForm& f)
     // ---- every key in one transaction
     try {
         SaveGuard guard(DataEnv().Connection1());
-        for (const auto& [e, text] : writes)
-            SaveCompanySetting(QString::fromLatin1(e->key), text);
+        for (auto& [e, text] : writes)
+            text = SaveCompanySetting(QString::fromLatin1(e->key), text); // what memory keeps
         guard.commit();
     } catch (const DbError& err) {
         return {false, QStringLiteral("The settings could not be saved: %1").arg(err.text())};

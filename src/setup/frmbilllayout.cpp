@@ -2,6 +2,7 @@
 
 #include "billlayout.h"
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "core/ui/skinui.h"
 #include "platform/messages.h"
 
@@ -118,7 +119,7 @@ frmBillLayout::frmBillLayout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
             return;
         QTextCursor c = txtBillText->textCursor();
         const int pos = std::min(c.position(), kStoredWidth);
-        txtBillText->setPlainText(t.left(kStoredWidth));
+        txtBillText->setPlainText(CutToWidth(t, kStoredWidth));
         c = txtBillText->textCursor();
         c.setPosition(pos);
         txtBillText->setTextCursor(c);
@@ -162,7 +163,7 @@ frmBillLayout::frmBillLayout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
         f.setAlignment(Qt::AlignHCenter);
         c.mergeBlockFormat(f);
     }
-    txtBillText->setPlainText(s.BillText.left(kStoredWidth));
+    txtBillText->setPlainText(CutToWidth(s.BillText, kStoredWidth));
 }
 
 bool frmBillLayout::eventFilter(QObject* o, QEvent* e)

@@ -77,7 +77,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     Picture1->setFixedHeight(25); // 380 twips
     Picture1->setAutoFillBackground(true);
     Picture1->installEventFilter(this);
-    lblMarquee = new QLabel(QStringLiteral("Korvana - Your Personal Accountant"), Picture1);
+    // The company's text, so that nothing shows before a company is open.
+    lblMarquee = new QLabel(App().MarqueeText, Picture1);
     lblMarquee->setObjectName(QStringLiteral("lblMarquee"));
     QFont mf(QStringLiteral("MS Sans Serif"));
     mf.setPointSizeF(9.75);
@@ -678,6 +679,15 @@ void frmMain::mnuRestore_Click()
     const QString chosen = ChooseFile(r, this);
     if (chosen.isEmpty())
         return;
+    QString backupCompany;
+    try {
+        backupCompany = CheckCompanyDatabase(chosen);
+    } catch (const CompanyFileError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    if (!Messages::askBeforeDestroying(modMaintenance::RestoreQuestion(App().CompanyName, backupCompany, chosen)))
+        return;
     try {
         modMaintenance::RestoreOverOpenCompany(chosen);
     } catch (const CompanyFileError& e) {
@@ -690,7 +700,7 @@ void frmMain::mnuRestore_Click()
 
 void frmMain::mnuDeleteCompany_Click()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete company?")))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete company?")))
         return;
     Messages::info(QStringLiteral("Please take the backup"));
     // Cancelling the backup does not stop the deletion; a backup that was
@@ -702,7 +712,7 @@ void frmMain::mnuDeleteCompany_Click()
         if (!login.showModal())
             return; // the program is ending
     }
-    if (!Messages::ask(QStringLiteral("Last Warning.....\nDelete the Company ?")))
+    if (!Messages::askBeforeDestroying(QStringLiteral("Last Warning.....\nDelete the Company ?")))
         return;
     const QString file = App().CompanyFileName;
     try {
@@ -722,7 +732,7 @@ void frmMain::mnuDeleteCompany_Click()
 
 void frmMain::mnuDeleteData_Click()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete Data?")))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete Data?")))
         return;
     {
         frmLogin login(this);
@@ -738,7 +748,7 @@ void frmMain::mnuDeleteData_Click()
 
 void frmMain::mnuCreateNewCompanyFromThisCompany_Click()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete Data?")))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete Data?")))
         return;
     {
         frmLogin login(this);

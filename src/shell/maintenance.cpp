@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 namespace korvana::modMaintenance {
 
@@ -36,18 +37,44 @@ double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 std::int32_t whole(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 Currency money(const QVariant& v) { return NullToCurrency(v); }
 
-// Every ledger with ledger lines, with its balance over all of them (debit
-// positive), summed in one grouped query.
-void convertLedgers(Connection& c)
+// Names the first ledger whose sums of debits or credits, or whose balance,
+// no amount can hold (summed as floating numbers, which cannot overflow).
+ConversionStop ledgerBeyondRange(Connection& c)
 {
-    Recordset rs;
-    rs.openQuery(c,
-                 QStringLiteral(R"(SELECT L.Ledger_ID, L.Name, B.bal
-                                   FROM Ledger L
-                                   JOIN (SELECT Ledger_ID, IFNULL(sum(Debit), 0) - IFNULL(sum(Credit), 0) AS bal
+    const QVariant name = c.scalar(QStringLiteral(R"(SELECT L.Name FROM Ledger L
+                                   JOIN (SELECT Ledger_ID, total(Debit) AS d, total(Credit) AS cr
                                          FROM Ledger_detail GROUP BY Ledger_ID) B ON B.Ledger_ID = L.Ledger_ID
-                                   ORDER BY L.Ledger_ID)"),
-                 {}, LockMode::ReadOnly, {{QStringLiteral("bal"), ColumnKind::Money}});
+                                   WHERE abs(B.d) >= 9.2e18 OR abs(B.cr) >= 9.2e18 OR abs(B.d - B.cr) >= 9.2e18
+                                   ORDER BY L.Ledger_ID LIMIT 1)"));
+    return ConversionStop{QStringLiteral("The balance of the ledger \"%1\" is beyond the largest amount that can be kept.")
+                              .arg(text(name))};
+}
+
+// Every ledger with ledger lines, with its balance over all of them (debit
+// positive), summed in one grouped query; the rows are read whole before
+// anything changes.
+std::unique_ptr<Recordset> readLedgerBalances(Connection& c)
+{
+    auto rs = std::make_unique<Recordset>();
+    try {
+        rs->openQuery(c,
+                      QStringLiteral(R"(SELECT L.Ledger_ID, L.Name, B.bal
+                                        FROM Ledger L
+                                        JOIN (SELECT Ledger_ID, IFNULL(sum(Debit), 0) - IFNULL(sum(Credit), 0) AS bal
+                                              FROM Ledger_detail GROUP BY Ledger_ID) B ON B.Ledger_ID = L.Ledger_ID
+                                        ORDER BY L.Ledger_ID)"),
+                      {}, LockMode::ReadOnly, {{QStringLiteral("bal"), ColumnKind::Money}});
+    } catch (const DbError&) {
+        if (c.transactionLost())
+            throw;
+        // The engine's "integer overflow" names no ledger: find the one.
+        throw ledgerBeyondRange(c);
+    }
+    return rs;
+}
+
+void convertLedgers(Recordset& rs)
+{
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
         const std::int32_t id = rs.value(u"Ledger_ID").toInt();
         modTransaction::ErrorText().clear();
@@ -62,17 +89,22 @@ void convertLedgers(Connection& c)
 }
 
 // Every item, with its goods in and goods out over all stock lines, summed in
-// two grouped queries joined to the items.
-void convertItems(Connection& c)
+// two grouped queries joined to the items; read whole before anything changes.
+std::unique_ptr<Recordset> readItemStocks(Connection& c)
 {
-    Recordset rs;
-    rs.openQuery(c, QStringLiteral(R"(SELECT I.*, IFNULL(P.q, 0) AS GoodsIn, IFNULL(C.q, 0) AS GoodsOut
-                                      FROM Item I
-                                      LEFT JOIN (SELECT Item_No, sum(PQuantity) AS q FROM Production GROUP BY Item_No) P
-                                             ON P.Item_No = I.Item_No
-                                      LEFT JOIN (SELECT Item_No, sum(PQuantity) AS q FROM Consumption GROUP BY Item_No) C
-                                             ON C.Item_No = I.Item_No
-                                      ORDER BY I.Item_No)"));
+    auto rs = std::make_unique<Recordset>();
+    rs->openQuery(c, QStringLiteral(R"(SELECT I.*, IFNULL(P.q, 0) AS GoodsIn, IFNULL(C.q, 0) AS GoodsOut
+                                       FROM Item I
+                                       LEFT JOIN (SELECT Item_No, sum(PQuantity) AS q FROM Production GROUP BY Item_No) P
+                                              ON P.Item_No = I.Item_No
+                                       LEFT JOIN (SELECT Item_No, sum(PQuantity) AS q FROM Consumption GROUP BY Item_No) C
+                                              ON C.Item_No = I.Item_No
+                                       ORDER BY I.Item_No)"));
+    return rs;
+}
+
+void convertItems(Connection& c, Recordset& rs)
+{
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
         const std::int32_t itemNo = rs.value(u"Item_No").toInt();
         const QString name = text(rs.value(u"Name"));
@@ -151,6 +183,18 @@ void RestoreOverOpenCompany(const QString& chosenPath)
     }
 }
 
+QString RestoreQuestion(const QString& openCompany, const QString& backupCompany, const QString& chosenPath)
+{
+    const QString file = QFileInfo(chosenPath).fileName();
+    if (backupCompany == openCompany)
+        return QStringLiteral("Restore the backup \"%1\" over the company \"%2\"?\nEverything entered in \"%2\" since "
+                              "that backup was made will be lost.")
+            .arg(file, openCompany);
+    return QStringLiteral("The backup \"%1\" is of the company \"%2\", not of the open company \"%3\".\n"
+                          "Replace \"%3\" with \"%2\"? Everything in \"%3\" will be lost.")
+        .arg(file, backupCompany, openCompany);
+}
+
 void RemoveOpenCompanyFile(const QString& fileName)
 {
     const QString path = AppFolder::companyPath(fileName);
@@ -181,9 +225,14 @@ QString ConvertBalancesToOpening()
     QString failure;
     try {
         SaveGuard guard(c);
-        convertLedgers(c);
-        convertItems(c);
+        // Balances and stocks are read first and the documents deleted before
+        // the opening entries are rewritten: each opening line is then the
+        // ledger's only line, and the check that a balance fits sees just it.
+        const std::unique_ptr<Recordset> ledgers = readLedgerBalances(c);
+        const std::unique_ptr<Recordset> items = readItemStocks(c);
         modTransaction::DeleteAllTransactions(false);
+        convertLedgers(*ledgers);
+        convertItems(c, *items);
         guard.commit();
     } catch (const ConversionStop& s) {
         failure = s.message;

@@ -18,6 +18,11 @@ QString EnsureBackupFolder();
 // CompanyFileError says why.
 void RestoreOverOpenCompany(const QString& chosenPath);
 
+// The question asked before a chosen backup replaces the open company: it
+// names the open company, and the backup's own company when that is another
+// (the Company row's Name differs).
+QString RestoreQuestion(const QString& openCompany, const QString& backupCompany, const QString& chosenPath);
+
 // Removes the open company's file (renamed to "<file>.del", as the company
 // list deletes) after closing the shared connection. When the file cannot be
 // removed, CompanyFileError says why, the company is opened again and nothing

@@ -96,7 +96,10 @@ int ResetReportLayout(const QString& reportName)
 {
     if (reportName.isEmpty())
         return 0;
-    QString pattern = reportName;
+    // Only the report's own keys: its name and the separator, so that
+    // "Purchase.rpt" leaves "PurchaseRtn.rpt..." alone and no report name
+    // ever reaches an ordinary setting ("Period" and "PeriodFrom").
+    QString pattern = reportName + u'.';
     pattern.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
     const int n = DataEnv().Connection1().execute(QStringLiteral("DELETE FROM GenVar WHERE Name LIKE ? ESCAPE '\\'"),
                                                   {pattern + u'%'});

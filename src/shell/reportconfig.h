@@ -25,9 +25,10 @@ bool LayoutTruth(const QString& text);
 // not stored yet is created with the object's current value, which it keeps.
 // An empty report name does nothing. Database errors throw DbError.
 void ApplyReportLayout(const QString& reportName, Report& report);
-// Deletes every saved layout key of the report (its name matched as a prefix,
-// with % and _ taken literally) and closes the settings record set. An empty
-// name deletes nothing. Returns the number of keys deleted.
+// Deletes every saved layout key of the report (the keys starting with its
+// name and ".", letter case ignored, % and _ taken literally) and closes the
+// settings record set. An empty name deletes nothing. Returns the number of
+// keys deleted.
 int ResetReportLayout(const QString& reportName);
 
 } // namespace korvana

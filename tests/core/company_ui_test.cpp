@@ -306,6 +306,7 @@ TEST_F(CompanyWindows, DeleteAndRestoreFromTheList)
     messages->push(MsgAnswer::No);
     clickAction(list, "lblDeleteCompany");
     EXPECT_EQ(listed(list), QStringList{"Demo"});
+    EXPECT_EQ(messages->asked().constLast().defaultAnswer, MsgAnswer::No); // Enter never deletes
     messages->push(MsgAnswer::Yes);
     clickAction(list, "lblDeleteCompany");
     EXPECT_TRUE(listed(list).isEmpty());
@@ -332,6 +333,7 @@ TEST_F(CompanyWindows, DeleteAndRestoreFromTheList)
     clickAction(list, "lblRestoreCompany");
     ASSERT_EQ(messages->asked().size(), asked + 1);
     EXPECT_EQ(messages->asked().constLast().text, QStringLiteral("Do you want to overwrite existing file?"));
+    EXPECT_EQ(messages->asked().constLast().defaultAnswer, MsgAnswer::No);
 
     // Cancelling the file dialog does nothing.
     SetFileDialogResponder([](const FileDialogRequest&) { return QString(); });

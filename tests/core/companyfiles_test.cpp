@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -296,4 +298,162 @@ TEST_F(CompanyFiles, ExitClosesTheCompanyBacksUpAndEnds)
     EXPECT_EQ(window.schedulerUnloads, 1);
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
     EXPECT_EQ(QDir(AppFolder::backupDir()).entryList({QStringLiteral("Demo *.sdb")}, QDir::Files).size(), 1);
+}
+
+// ---------------------------------------------------------------- crashes and damage
+
+namespace {
+
+// The documents of a company file: transactions, voucher rows, ledger lines.
+QStringList documentsOf(const QString& path)
+{
+    QStringList out;
+    for (const char* table : {"\"Transaction\"", "Voucher", "Ledger_detail"})
+        out << rowsOf(path, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+    return out;
+}
+
+// A company with two whole documents, closed; returns them.
+QStringList bookTwoDocuments(const QString& path)
+{
+    runScript(path, QStringLiteral(R"(
+        INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, UserID) VALUES (501, 2, '2026-05-01', 1), (502, 3, '2026-05-02', 1);
+        INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (501, 'Receipt', 1000000, 1), (502, 'Payment', 250000, 1);
+        INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) VALUES
+            (1, 501, 1000000, 0, 'cash in'), (2, 501, 0, 1000000, 'sale'),
+            (3, 502, 250000, 0, 'purchase'), (1, 502, 0, 250000, 'cash out');)"));
+    return documentsOf(path);
+}
+
+} // namespace
+
+// A save killed while it grew the file leaves a journal; the file is played
+// back whole, however it is reached first, with both committed documents and
+// nothing of the half one.
+TEST_F(CompanyFiles, AFileLeftByACrashedSaveOpensWholeWithItsCommittedDocuments)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString pristine = folder->path() + QStringLiteral("/pristine.sdb");
+    const QStringList committed = bookTwoDocuments(path);
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    const QString copy = AppFolder::backupDir() + QStringLiteral("/copy.sdb");
+
+    struct Case {
+        const char* way;
+        std::function<void()> reach;
+    } cases[] = {
+        {"opened for work", [] { OpenCompany(QStringLiteral("Demo.sdb")); DataEnv().closeCompany(); }},
+        {"listed", [] {
+             const auto list = ListCompanies();
+             ASSERT_EQ(list.size(), 1u);
+             EXPECT_TRUE(list[0].readable) << list[0].error.toStdString();
+             EXPECT_EQ(list[0].name, QStringLiteral("Demo"));
+         }},
+        {"copied", [&] { CopyCompanyDatabase(path, copy); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.way);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        crashWhileGrowing(path);
+        k.reach();
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+        EXPECT_EQ(documentsOf(path), committed);
+        EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    }
+    EXPECT_EQ(documentsOf(copy), committed);
+}
+
+// Deleting a crashed company takes its journal along; a new company of the
+// same name starts clean, and the deleted one still opens whole.
+TEST_F(CompanyFiles, ACompanyMadeWhereACrashedOneWasDeletedStartsClean)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QStringList committed = bookTwoDocuments(path);
+    crashWhileGrowing(path);
+
+    DeleteCompanyFile(QStringLiteral("Demo.sdb"));
+    EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb.del", "Demo.sdb.del-journal", "comp.akr"}));
+    const QString strayJournal = folder->path() + QStringLiteral("/stray-journal");
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral(".del-journal"), strayJournal));
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().closeCompany();
+    const QString fresh = folder->newCompanyFile(QStringLiteral("Fresh.sdb"));
+    EXPECT_EQ(rowsOf(path, QStringLiteral(R"(SELECT count(*) FROM "Transaction")")),
+              rowsOf(fresh, QStringLiteral(R"(SELECT count(*) FROM "Transaction")")));
+    EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    EXPECT_EQ(documentsOf(path + QStringLiteral(".del")), committed);
+
+    // A journal whose file is gone altogether belongs to no company.
+    QFile::remove(fresh);
+    ASSERT_TRUE(QFile::copy(strayJournal, AppFolder::companyPath(QStringLiteral("Other.sdb-journal"))));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    EXPECT_FALSE(QFile::exists(AppFolder::companyPath(QStringLiteral("Other.sdb-journal"))));
+    EXPECT_EQ(rowsOf(AppFolder::companyPath(QStringLiteral("Other.sdb")), QStringLiteral("PRAGMA integrity_check")),
+              QStringList{"ok"});
+}
+
+// A file with a damaged page is neither copied nor restored; nothing is written.
+TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    bookTwoDocuments(path);
+    const int pages = rowsOf(path, QStringLiteral("PRAGMA page_count"))[0].toInt();
+    damagePage(path, pages - 1);
+    QByteArray damaged = fileBytes(path);
+    const QString target = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"copy of the file", [&] { CopyCompanyDatabase(path, target); }},
+        {"restore from it", [&] { CheckRestoreSource(path); }},
+        {"backup of the open company", [&] {
+             OpenCompany(QStringLiteral("Demo.sdb")); // opening writes its settings: compared before
+             damaged = fileBytes(path);
+             BackupCompanyTo(target);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        try {
+            k.act();
+            ADD_FAILURE() << "not refused";
+        } catch (const CompanyFileError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
+        }
+        DataEnv().closeCompany();
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(fileBytes(path), damaged);
+        EXPECT_TRUE(QDir(AppFolder::backupDir()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// Temporary copies never hold a company's own long name, and a crash's
+// leftovers go at the next start.
+TEST_F(CompanyFiles, TemporaryCopiesAreShortNamedAndClearedAtStart)
+{
+    const QString longName = QString(240, u'k'); // with ".sdb", near the longest a file name may be
+    CreateCompany(details(QStringLiteral("Long"), longName));
+    OpenCompany(longName + QStringLiteral(".sdb"));
+    const QString backup = AppFolder::backupDir() + u'/' + longName + QStringLiteral(".sdb");
+    EXPECT_NO_THROW(BackupCompanyTo(backup));
+    EXPECT_TRUE(QFile::exists(backup));
+    DataEnv().closeCompany();
+    EXPECT_NO_THROW(RestoreCompanyFile(backup, longName + QStringLiteral(".sdb")));
+
+    for (const QString& left : {AppFolder::dataDir() + QStringLiteral("/.korvana-0123456789ab.part"),
+                                AppFolder::dataDir() + QStringLiteral("/.korvana-0123456789ab.part-journal"),
+                                AppFolder::backupDir() + QStringLiteral("/.korvana-ba9876543210.part")}) {
+        QFile f(left);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(RemoveTemporaryCopies(), 3);
+    EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("comp.akr"), longName + QStringLiteral(".sdb")}));
+    EXPECT_EQ(QDir(AppFolder::backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(backup).fileName()});
 }

@@ -5,6 +5,7 @@
 #include "support/fixture.h"
 
 #include <QLocale>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -71,7 +72,12 @@ TEST(AmountInWords, IndianGroupingSpeltRight)
     }
     EXPECT_EQ(AmountInWords(Currency::fromRupees(12)), QStringLiteral("Rs Twelve Only"));
     EXPECT_EQ(AmountInWords(Currency::fromRupees(45)), QStringLiteral("Rs Forty Five Only")); // one blank after Forty
-    EXPECT_THROW(AmountInWords(Currency::fromRupees(2147483648LL)), CurrencyOverflow);
+    // Past 2^31 rupees the crores go on counting, up to the largest amount.
+    EXPECT_EQ(AmountInWords(Currency::fromRupees(2147483648LL)).simplified(),
+              QStringLiteral("Rs Two Hundred Fourteen Crore Seventy Four Lakh Eighty Three Thousand Six Hundred Forty Eight Only"));
+    EXPECT_EQ(AmountInWords(*Currency::parse(u"-100000000000000.50")).simplified(),
+              QStringLiteral("Rs One Crore Crore Paisa Fifty Only"));
+    EXPECT_NO_THROW(AmountInWords(Currency::fromRaw(std::numeric_limits<std::int64_t>::max())));
     // Crores go on counting past 99 crore.
     EXPECT_EQ(NumberToWords(1234567890).simplified(),
               QStringLiteral("One Hundred Twenty Three Crore Forty Five Lakh Sixty Seven Thousand Eight Hundred Ninety"));

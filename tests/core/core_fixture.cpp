@@ -4,6 +4,12 @@
 #include "platform/db/connection.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korvana::testing {
 
@@ -64,6 +70,49 @@ QStringList schemaOf(const QString& path)
         out << ix;
     out.sort();
     return out;
+}
+
+void crashWhileGrowing(const QString& path)
+{
+    const qint64 before = QFileInfo(path).size();
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child only talks to the engine and ends without any clean-up,
+        // as a killed process would.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=2; BEGIN IMMEDIATE;"
+                     "INSERT INTO \"Transaction\" (T_ID, Trans_Type, Date1, UserID) VALUES (900001, 4, '2026-06-01', 1);",
+                     nullptr, nullptr, nullptr);
+        const std::string line = "INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) VALUES (1, 900001, "
+                                 "10000, 0, '" + std::string(600, 'h') + "')";
+        for (int i = 0; i < 400; ++i)
+            sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const qint64 grown = QFileInfo(path).size();
+    ASSERT_TRUE(QFileInfo(path + QStringLiteral("-journal")).size() > 0) << "no journal was left";
+    ASSERT_GT(grown, before + 8192) << "the file did not grow";
+    // The last page was being written when the process died.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(grown - 2048));
+}
+
+void damagePage(const QString& path, int page)
+{
+    const QByteArray header = fileBytes(path).left(100);
+    int pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+    if (pageSize == 1)
+        pageSize = 65536;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\x5a'));
 }
 
 QStringList contentsOf(const QString& path)

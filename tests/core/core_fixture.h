@@ -39,6 +39,14 @@ QString makeOldestCompany(const TempAppFolder& folder, const QString& fileName =
 void runScript(const QString& path, const QString& sql);
 
 QByteArray fileBytes(const QString& path);
+
+// Leaves the database file `path` as a process killed in the middle of a save
+// that was growing it leaves it: a half document (a journal voucher, T_ID
+// 900001, with many ledger lines) spilled into the file, the journal beside
+// it, and the file's last page cut in half. The file must not be open.
+void crashWhileGrowing(const QString& path);
+// Overwrites page `page` (counted from 1) of a database file with garbage.
+void damagePage(const QString& path, int page);
 // Every row of `sql` on the file `path`, as rowsOf on a connection does.
 QStringList rowsOf(const QString& path, const QString& sql);
 // The shape of a database: per table its columns (name, type, not null, key),

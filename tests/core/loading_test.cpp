@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/skin.h"
 #include "core/startup.h"
+#include "core/upgrade.h"
 #include "core_fixture.h"
 #include "platform/db/dataenvironment.h"
 
@@ -209,12 +210,19 @@ TEST_F(CompanyLoading, AFailingOpeningRestoresEverythingAndWritesNothing)
     struct Case {
         const char* what;
         const char* sql;
+        const char* says = "";
     };
     const Case cases[] = {
         {"a working date that is no date", "UPDATE GenVar SET Value = 'someday' WHERE Name = 'Date1'"},
         {"no company row", R"(DELETE FROM "Company")"},
         {"no books-from date", R"(UPDATE "Company" SET BooksFrom = NULL)"},
         {"a number out of range", "UPDATE GenVar SET Value = '70000' WHERE Name = 'UseBatchNumber'"},
+        // A file of a newer program is neither opened nor written to.
+        {"a newer version", "UPDATE GenVar SET Value = '3.3.0' WHERE Name = 'CompanyDBVersion'",
+         "it was made by a newer version of Korvana (company database version 3.3.0"},
+        {"a newer version that misses keys", "UPDATE GenVar SET Value = '4.0' WHERE Name = 'CompanyDBVersion'; "
+                                             "DELETE FROM GenVar WHERE Name IN ('MarqueeText', 'BillText')",
+         "made by a newer version of Korvana"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -227,7 +235,12 @@ TEST_F(CompanyLoading, AFailingOpeningRestoresEverythingAndWritesNothing)
         App().CompanyName = QStringLiteral("Earlier Company");
         App().UseInventory = 7;
         window.menus.clear();
-        EXPECT_THROW(OpenCompany(QStringLiteral("Demo.sdb")), CompanyOpenError);
+        try {
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            ADD_FAILURE() << "opened";
+        } catch (const CompanyOpenError& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(k.says))) << e.text().toStdString();
+        }
         EXPECT_FALSE(DataEnv().Connection1().isOpen());
         EXPECT_EQ(App().CompanyFileName, QStringLiteral("Earlier.sdb"));
         EXPECT_EQ(App().CompanyName, QStringLiteral("Earlier Company"));
@@ -248,4 +261,48 @@ TEST_F(CompanyLoading, AFileThatIsNoDatabaseDoesNotOpen)
     EXPECT_THROW(OpenCompany(QStringLiteral("Broken.sdb")), CompanyOpenError);
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
     EXPECT_EQ(App().CompanyFileName, QStringLiteral("Earlier.sdb"));
+}
+
+// A full disk in the middle of an opening: the engine undoes the opening's
+// transaction by itself, and nothing after the failure is written outside it
+// (the remaining settings keys are not added one by one). The file stays as
+// it was, whether the disk fills while the missing settings are added or
+// while an old file is brought up to date.
+TEST_F(CompanyLoading, AFullDiskDuringOpeningWritesNothing)
+{
+    // A current company whose later settings keys are missing, packed tight,
+    // and the oldest company, which the upgrade chain must change.
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().closeCompany();
+    QStringList later;
+    for (const SettingEntry& e : SettingsCatalogue())
+        if (!e.firstHalf && e.hasDefault)
+            later << QStringLiteral("'%1'").arg(QLatin1String(e.key));
+    set(QStringLiteral("DELETE FROM GenVar WHERE Name IN (%1); VACUUM;").arg(later.join(u',')));
+    makeOldestCompany(*folder);
+
+    for (const char* file : {"Demo.sdb", "Old.sdb"}) {
+        SCOPED_TRACE(file);
+        const QString target = folder->path() + QStringLiteral("/Data/") + QLatin1String(file);
+        const QByteArray before = fileBytes(target);
+        Connection::setOpenHookForTests([&target](Connection& c) {
+            if (c.path() == target && !c.isReadOnly())
+                c.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(c.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+        });
+        App().CompanyFileName = QStringLiteral("Earlier.sdb");
+        try {
+            OpenCompany(QLatin1String(file));
+            ADD_FAILURE() << "opened";
+        } catch (const CompanyOpenError& e) {
+            EXPECT_TRUE(e.text().contains(kDiskFullText)) << e.text().toStdString();
+        }
+        Connection::setOpenHookForTests(nullptr);
+        EXPECT_FALSE(DataEnv().Connection1().isOpen());
+        EXPECT_EQ(App().CompanyFileName, QStringLiteral("Earlier.sdb"));
+        EXPECT_EQ(fileBytes(target), before);
+        // With room on the disk it opens, brought up to date.
+        OpenCompany(QLatin1String(file));
+        EXPECT_EQ(App().CompanyDBVersion, kCurrentCompanyDBVersion);
+        DataEnv().closeCompany();
+    }
 }

@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "core/settings.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
@@ -40,6 +41,31 @@ TEST_F(SettingsStore, WritesCutExistingKeysTo250)
     EXPECT_EQ(GetCompanySetting(QStringLiteral("BrandNewKey"), QString()), longText);
     SaveCompanySetting(QStringLiteral("BillText"), QString());
     EXPECT_EQ(GetCompanySetting(QStringLiteral("BillText"), QStringLiteral("x")), QString());
+}
+
+// A cut never splits a character, and the program-wide copy holds exactly
+// what was stored: a long unlock key still works after the company reopens.
+TEST_F(SettingsStore, LongValuesAreCutAtACharacterAndMemoryHoldsWhatWasStored)
+{
+    const QString face = QStringLiteral("😀"); // two UTF-16 units
+    struct Case {
+        QString typed, stored;
+    } cases[] = {
+        {QString(249, u'k') + face, QString(249, u'k')}, // the pair would be cut in half at 250
+        {QString(248, u'k') + face + QStringLiteral("x"), QString(248, u'k') + face},
+        {QString(300, u'p'), QString(250, u'p')},
+        {QStringLiteral("short"), QStringLiteral("short")},
+    };
+    const SettingEntry* unlock = FindSettingEntry(QStringLiteral("ScreenUnlockPassword"));
+    ASSERT_NE(unlock, nullptr);
+    for (const Case& k : cases) {
+        StoreSetting(*unlock, App(), k.typed);
+        EXPECT_EQ(GetCompanySetting(QStringLiteral("ScreenUnlockPassword"), QString()), k.stored);
+        EXPECT_EQ(App().ScreenUnlockPassword, k.stored);
+        EXPECT_EQ(SaveCompanySetting(QStringLiteral("BillText"), k.typed), k.stored);
+    }
+    EXPECT_EQ(CutToWidth(face, 1), QString());
+    EXPECT_EQ(CutToWidth(QStringLiteral("ab"), 0), QString());
 }
 
 TEST_F(SettingsStore, NullValueReadsAsEmptyAndKeyWithQuoteWorks)

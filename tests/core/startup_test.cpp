@@ -59,7 +59,8 @@ TEST(FormGradient, ShadesFromWhiteToLightCyan)
 {
     EXPECT_EQ(GradientRed(0, 500), 255);
     EXPECT_EQ(GradientRed(500, 500), 205);
-    EXPECT_EQ(GradientRed(5, 500), 255 - 0);   // 0.5 rounds to the even 0
-    EXPECT_EQ(GradientRed(15, 500), 255 - 2);  // 1.5 rounds to 2
-    EXPECT_EQ(GradientRed(25, 500), 255 - 2);  // 2.5 rounds to 2
+    // The whole value is rounded, halves to even.
+    EXPECT_EQ(GradientRed(5, 500), 254);  // 254.5
+    EXPECT_EQ(GradientRed(15, 500), 254); // 253.5
+    EXPECT_EQ(GradientRed(25, 500), 252); // 252.5
 }

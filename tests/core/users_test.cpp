@@ -9,6 +9,7 @@
 
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -33,9 +34,14 @@ TEST(PasswordScrambling, ShiftsLettersAndDigitsOnly)
         EXPECT_EQ(ScramblePassword(k.plain), k.scrambled) << k.plain.toStdString();
         EXPECT_EQ(UnscramblePassword(k.scrambled), k.plain) << k.plain.toStdString();
     }
-    // A password holding a character of those codes does not come back as typed.
-    const QString odd = QString(QChar(0xE9)) + QStringLiteral("t") + QChar(0xE9); // "été"
-    EXPECT_NE(UnscramblePassword(ScramblePassword(odd)), odd);
+    // Every character comes back as typed, also those whose codes stand for
+    // scrambled letters, the escape itself and characters beyond Latin-1.
+    const QString odd[] = {QStringLiteral("café"), QStringLiteral("été"), QString(QChar(0xFF)) + QStringLiteral("x"),
+                           QString(QChar(0xFF)), QStringLiteral("ÀÝÞßàýþÿ"), QStringLiteral("गुप्त 🔑 pass")};
+    for (const QString& p : odd)
+        EXPECT_EQ(UnscramblePassword(ScramblePassword(p)), p) << p.toStdString();
+    // Only the characters that need it are escaped.
+    EXPECT_EQ(ScramblePassword(QStringLiteral("é")), QString(QChar(0xFF)) + QChar(0xE9));
 }
 
 class RememberedLogins : public ::testing::Test {
@@ -69,6 +75,23 @@ TEST_F(RememberedLogins, KeepTheNameAndTheScrambledPasswordPerSection)
     const RememberedLogin none = LoadRememberedLogin(QStringLiteral("Other.sdb"));
     EXPECT_FALSE(none.rememberName);
     EXPECT_FALSE(none.rememberPassword);
+    // Only its owner may read the file that holds them.
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(Registry::filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << (st.st_mode & 0777);
+}
+
+TEST_F(RememberedLogins, EveryPasswordComesBackAsTyped)
+{
+    for (const QString& typed : {QStringLiteral("café"), QStringLiteral("Ünïcødé ÿes"), QStringLiteral("पासवर्ड 🔑"),
+                                 QStringLiteral("Ab9 -_!"), QString()}) {
+        SaveRememberedLogin(kMasterLoginSection, true, QStringLiteral("admin"), true, typed);
+        EXPECT_EQ(LoadRememberedLogin(kMasterLoginSection).password, typed) << typed.toStdString();
+    }
+    // An ASCII password keeps the stored text it always had.
+    SaveRememberedLogin(kMasterLoginSection, true, QStringLiteral("admin"), true, QStringLiteral("Ab9 -_!"));
+    EXPECT_EQ(Registry::getSetting(kMasterLoginSection, QStringLiteral("password")),
+              QString(QChar(192)) + QChar(219) + QChar(253) + QStringLiteral(" -_!"));
 }
 
 class CompanyUsers : public CompanyTest {

@@ -5,7 +5,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace korvana;
 using korvana::testing::CompanyTest;
@@ -356,4 +358,153 @@ TEST_F(DataLayer, ForeignKeysAreEnforced)
 {
     EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
     EXPECT_THROW(DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Voucher(T_ID, VNo) VALUES (999999, 1)")), DbError);
+}
+
+// When the engine rolls a save back by itself (a full disk), every later
+// statement of that save fails with the cause, nested guards included, and
+// nothing is committed; the next save starts afresh.
+TEST_F(DataLayer, ASaveTheEngineUndidFailsToItsEnd)
+{
+    Connection& c = DataEnv().Connection1();
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM Narration"));
+    c.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(count(QStringLiteral("PRAGMA page_count"))));
+    {
+        SaveGuard outer(c);
+        c.execute(QStringLiteral("INSERT INTO Narration (Name) VALUES ('kept only with the save')"));
+        SaveGuard inner(c);
+        QString cause;
+        try {
+            for (int i = 0; i < 1000; ++i)
+                c.execute(QStringLiteral("INSERT INTO Narration (Name) VALUES (?)"), {QString(3000, u'n')});
+        } catch (const DbError& e) {
+            cause = e.text();
+        }
+        ASSERT_TRUE(cause.startsWith(kDiskFullText)) << cause.toStdString();
+        EXPECT_TRUE(c.transactionLost());
+        for (const char* sql : {"INSERT INTO Narration (Name) VALUES ('after')", "SELECT count(*) FROM Narration"}) {
+            try {
+                c.execute(QString::fromLatin1(sql));
+                ADD_FAILURE() << sql << " ran outside the save";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.text().contains(cause)) << e.text().toStdString();
+            }
+        }
+        EXPECT_THROW(inner.commit(), DbError);
+        EXPECT_THROW(outer.commit(), DbError);
+    }
+    EXPECT_FALSE(c.transactionLost());
+    c.execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Narration")), before);
+    {
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Narration (Name) VALUES ('next save')"));
+        g.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Narration")), before + 1);
+}
+
+// The engine's errors a user can act on are told in words, with the engine's
+// own text behind them; never an empty text.
+TEST_F(DataLayer, EngineErrorsAUserCanActOnAreToldInWords)
+{
+    const QString damaged = folder->newCompanyFile(QStringLiteral("Damaged.sdb"));
+    {
+        Connection c(QStringLiteral("fill"));
+        c.open(damaged);
+        for (int i = 0; i < 200; ++i)
+            c.execute(QStringLiteral("INSERT INTO Narration (Name) VALUES (?)"), {QString(400, u'd')});
+    }
+    {
+        Connection c(QStringLiteral("pages"));
+        c.open(damaged, Connection::Mode::ReadOnly);
+        const qint64 pages = c.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const qint64 pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        c.close();
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((pages - 2) * pageSize);
+        f.write(QByteArray(int(pageSize), '\x5a'));
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        const QString& says;
+    } cases[] = {
+        {"a damaged page", [&] {
+             Connection c(QStringLiteral("damaged"));
+             c.open(damaged, Connection::Mode::ReadOnly);
+             c.scalar(QStringLiteral("SELECT count(*) FROM Narration WHERE Name LIKE 'x%'"));
+         }, kDamagedFileText},
+        {"a damaged page, checked", [&] {
+             Connection c(QStringLiteral("checked"));
+             c.open(damaged, Connection::Mode::ReadOnly);
+             c.checkIntact();
+         }, kDamagedFileText},
+        {"a write on a read-only file", [&] {
+             Connection c(QStringLiteral("readonly"));
+             c.open(companyPath, Connection::Mode::ReadOnly);
+             c.execute(QStringLiteral("INSERT INTO Narration (Name) VALUES ('x')"));
+         }, kReadOnlyFileText},
+        {"a full disk", [&] {
+             Connection& c = DataEnv().Connection1();
+             c.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(count(QStringLiteral("PRAGMA page_count"))));
+             for (int i = 0; i < 1000; ++i)
+                 c.execute(QStringLiteral("INSERT INTO Narration (Name) VALUES (?)"), {QString(3000, u'n')});
+         }, kDiskFullText},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        try {
+            k.fail();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(k.says)) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(u'(')) << "the engine's own text is kept: " << e.text().toStdString();
+        }
+    }
+}
+
+// Dates outside the years 1 to 9999 and amounts beyond the money type are
+// refused by the data layer, as DbError with a clear text.
+TEST_F(DataLayer, DatesAndAmountsOutOfRangeAreRefused)
+{
+    struct Case {
+        const char* what;
+        QVariant value;
+        ColumnKind kind;
+        const char* says; // "" when stored
+    } cases[] = {
+        {"the first day of year 1", QDate(1, 1, 1), ColumnKind::Date, ""},
+        {"the last day of 9999", QDate(9999, 12, 31), ColumnKind::Date, ""},
+        {"a year after 9999", QDate(10000, 1, 1), ColumnKind::Date, "outside the years 1 to 9999"},
+        {"a year before 1", QDate(-1, 6, 1), ColumnKind::Date, "outside the years 1 to 9999"},
+        {"a time in a year after 9999", QDateTime(QDate(12000, 1, 1), QTime(1, 0)), ColumnKind::DateTime, "outside the years 1 to 9999"},
+        {"a date bound as it is", QDate(10000, 1, 1), ColumnKind::Plain, "outside the years 1 to 9999"},
+        {"the largest amount", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<std::int64_t>::max())), ColumnKind::Money, ""},
+        {"an amount typed too large", QStringLiteral("922337203685477.5808"), ColumnKind::Money, "beyond the largest amount"},
+        {"rupees too many", QVariant::fromValue<qint64>(std::numeric_limits<qint64>::max() / 1000), ColumnKind::Money,
+         "beyond the largest amount"},
+        {"a floating amount too large", 1e16, ColumnKind::Money, "beyond the largest amount"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (!*k.says) {
+            EXPECT_NO_THROW(toStored(k.value, k.kind));
+            continue;
+        }
+        try {
+            toStored(k.value, k.kind);
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(k.says))) << e.text().toStdString();
+        }
+    }
+    // Through a record set, nothing reaches the file.
+    Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));
+    rs.MoveFirst();
+    EXPECT_THROW(rs.setValue(u"Debit", QStringLiteral("99999999999999999999")), DbError);
+    EXPECT_THROW(DataEnv().Connection1().execute(QStringLiteral(R"(INSERT INTO "Transaction"(T_ID, Trans_Type, Date1) VALUES (77, 2, ?))"),
+                                                 {QDate(10000, 1, 1)}),
+                 DbError);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE T_ID = 77)")), 0);
 }

@@ -157,3 +157,169 @@ TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
     EXPECT_EQ(allRows("Voucher"), sales);
     EXPECT_EQ(allRows("Consumption"), 3 * sales);
 }
+
+// The disk fills in the middle of a sale: the engine undoes the save by
+// itself, every later write of that save fails too (none is committed on its
+// own), the save says why, and the books are as before.
+TEST_F(Documents, AFullDiskDuringASaveCommitsNothingAndSaysSo)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    const qint64 transactions = allRows("\"Transaction\""), lines = allRows("Ledger_detail");
+    db().execute(QStringLiteral("PRAGMA max_page_count = %1").arg(count(QStringLiteral("PRAGMA page_count"))));
+    const QString longText(240, u'w'); // each line fills the free room of the pages faster
+    {
+        modTransaction::DocumentSave doc(QDate(2026, 5, 1), QDate(2026, 5, 1), TransTypeCode::Journal);
+        ASSERT_TRUE(doc.ok());
+        int written = 0;
+        while (written < 5000 && modAccount::AddLedgerEntry(party, longText, Currency::fromRupees(1), {}, doc.tid()))
+            ++written;
+        ASSERT_LT(written, 5000) << "the disk never filled";
+        EXPECT_TRUE(modAccount::ErrorText().startsWith(kDiskFullText)) << modAccount::ErrorText().toStdString();
+        // Whatever the save goes on to write fails as well, with the cause.
+        EXPECT_FALSE(modAccount::AddLedgerEntry(2, QStringLiteral("x"), {}, Currency::fromRupees(1), doc.tid()));
+        EXPECT_TRUE(modAccount::ErrorText().contains(QStringLiteral("undid the change"))) << modAccount::ErrorText().toStdString();
+        EXPECT_FALSE(modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, doc.tid(), Currency::fromRupees(1), 1,
+                                                      Currency::fromRupees(1), 0, 0, 1, -1));
+        EXPECT_FALSE(doc.commit());
+        EXPECT_TRUE(modTransaction::ErrorText().contains(kDiskFullText)) << modTransaction::ErrorText().toStdString();
+    }
+    EXPECT_EQ(allRows("\"Transaction\""), transactions);
+    EXPECT_EQ(allRows("Ledger_detail"), lines);
+    EXPECT_EQ(allRows("Consumption"), 0);
+    // With room again the next save goes through.
+    db().execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    voucher(TransTypeCode::Receipt, 1, 1, party);
+    EXPECT_EQ(allRows("\"Transaction\""), transactions + 1);
+}
+
+// Bad input is refused where it enters, with a clear text and nothing saved.
+TEST_F(Documents, EachBadInputIsRefusedWithNothingSaved)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    const int opened = ledger(QStringLiteral("Opened"));
+    db().execute(QStringLiteral("INSERT INTO TAXTYPE (ID, Name) VALUES (1, 'VAT')"));
+    // A ledger whose lines already come near the largest amount.
+    voucher(TransTypeCode::Journal, 1, 1, opened, QDate(2026, 5, 2), money("900000000000000"));
+    const int sale = voucher(TransTypeCode::Sale, 1, 1, party);
+    refresh();
+    // Every row a refused input could have touched.
+    auto books = [] {
+        QStringList all;
+        for (const char* t : {"\"Transaction\"", "Voucher", "Ledger", "Ledger_detail", "Group1", "Item", "ItemGroup",
+                              "SaleType", "PurchaseType", "Production", "Consumption", "Tax", "OtherTax"})
+            all << rowsOf(db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
+        return all;
+    };
+    auto blank = [](const char* name) {
+        LedgerFields f;
+        f.name = QString::fromUtf8(name);
+        f.name1 = QStringLiteral("Look-up");
+        return f;
+    };
+    auto blankItem = [](const char* name) {
+        ItemFields f;
+        f.name = QString::fromUtf8(name);
+        f.unit = QStringLiteral("Kg");
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> refused; // true when the input was refused
+        std::function<QString()> says;
+        const char* text;
+    };
+    // A row any writer might store, refused by the database: its text kept.
+    auto refusedBy = [](const QString& sql, int tId) {
+        try {
+            db().execute(sql, {tId});
+        } catch (const DbError& e) {
+            modTransaction::ErrorText() = e.text();
+            return true;
+        }
+        return false;
+    };
+    const auto engine = [] { return modTransaction::ErrorText(); };
+    const auto accounts = [] { return modAccount::ErrorText(); };
+    const auto inventory = [] { return modInventory::ErrorText(); };
+    const Case cases[] = {
+        {"a blank ledger name", [&] { return modTransaction::AddLedgerWithOpening(blank("   "), QStringLiteral("Sundry Debtors"), {}) == -1; },
+         engine, "The ledger name cannot be blank"},
+        {"a blank look-up name", [&] {
+             LedgerFields f = blank("Named");
+             f.name1 = QStringLiteral(" ");
+             return modAccount::AddLedgerRecord(f, 1, -1) == -1;
+         }, accounts, "The ledger's look-up name cannot be blank"},
+        {"a ledger renamed to blanks", [&] { return !modTransaction::UpdateLedgerWithOpening(party, blank(""), QStringLiteral("Sundry Debtors"), {}); },
+         engine, "The ledger name cannot be blank"},
+        {"a blank group", [&] { return modTransaction::AddAccountGroup(QStringLiteral("\t "), {}, 1, 1) == -1; }, engine,
+         "The group name cannot be blank"},
+        {"a group renamed to blanks", [&] { return !modTransaction::UpdateAccountGroup(3, QString(), {}, 0, 1); }, engine,
+         "The group name cannot be blank"},
+        {"a blank item", [&] { return modTransaction::AddItemWithOpeningStock(blankItem("  "), QStringLiteral("General")) == -1; },
+         engine, "The item name cannot be blank"},
+        {"an item renamed to blanks", [&] { return !modInventory::UpdateItemRecord(rice, 1, blankItem(" ")); }, inventory,
+         "The item name cannot be blank"},
+        {"a blank item group", [&] { return modInventory::AddItemGroup(QStringLiteral(" ")) == -1; }, inventory,
+         "The item group name cannot be blank"},
+        {"a blank sale type", [&] { return modTransaction::AddSaleType(QStringLiteral(" "), {}) == -1; }, engine,
+         "The sale type name cannot be blank"},
+        {"a purchase type renamed to blanks", [&] { return !modTransaction::UpdatePurchaseType(1, QStringLiteral(""), {}); },
+         engine, "The purchase type name cannot be blank"},
+        {"a line of a ledger that does not exist", [&] { return !modAccount::AddLedgerEntry(4321, {}, Currency::fromRupees(1), {}, sale); },
+         accounts, "There is no ledger numbered 4321"},
+        {"an opening line moved to a ledger that does not exist", [&] {
+             const int t = value(QStringLiteral("SELECT T_ID FROM Ledger_detail WHERE Ledger_ID = ? ORDER BY rowid LIMIT 1"), {party}).toInt();
+             return !modAccount::UpdateLedgerEntryByTransaction(4321, {}, {}, {}, t);
+         }, accounts, "There is no ledger numbered 4321"},
+        {"a stock line of an item that does not exist", [&] {
+             return !modInventory::AddConsumptionLine(4321, {}, {}, sale, Currency::fromRupees(1), 1, Currency::fromRupees(1), 0, 0, 1, -1);
+         }, inventory, "There is no item numbered 4321"},
+        {"a tax row of a tax that does not exist",
+         [&] { return refusedBy(QStringLiteral("INSERT INTO Tax (T_ID, ID, Amount, SN) VALUES (?, 77, 100, 1)"), sale); },
+         engine, "The tax row names a tax type that does not exist"},
+        {"a bill tax row of a tax that does not exist",
+         [&] { return refusedBy(QStringLiteral("INSERT INTO OtherTax (T_ID, ID, Amount) VALUES (?, 77, 100)"), sale); },
+         engine, "The tax row names a tax type that does not exist"},
+        {"a date after the year 9999", [&] { return modTransaction::CreateTransaction(QDate(10000, 1, 1), {}, 4) == -1; }, engine,
+         "Can't create Transaction: The date 01-Jan-10000 is outside the years 1 to 9999."},
+        {"a date before the year 1", [&] { return modTransaction::CreateTransaction(QDate(-5, 1, 1), {}, 4) == -1; }, engine,
+         "is outside the years 1 to 9999"},
+        {"an amount beyond the money type", [&] {
+             Recordset& ledgers = DataEnv().table(QStringLiteral("tblLedger"));
+             ledgers.MoveFirst();
+             if (!ledgers.Find(u"Ledger_ID", party))
+                 return false;
+             try {
+                 ledgers.setValue(u"Debit", QStringLiteral("99999999999999999999"));
+             } catch (const DbError& e) {
+                 modTransaction::ErrorText() = e.text();
+                 try {
+                     ledgers.setValue(u"Credit", 1e20);
+                 } catch (const DbError&) {
+                     return true;
+                 }
+             }
+             return false;
+         }, engine, "The amount '99999999999999999999' is beyond the largest amount that can be kept"},
+        {"an opening balance the ledger's balance cannot hold", [&] {
+             LedgerFields f = blank("Opened");
+             f.name1 = QStringLiteral("Opened");
+             f.credit = money("900000000000000");
+             return !modTransaction::UpdateLedgerWithOpening(opened, f, QStringLiteral("Sundry Debtors"), {});
+         }, engine, "beyond the largest amount that can be kept"},
+        {"an opening balance set by amount beyond the ledger's balance", [&] {
+             return !modTransaction::SetLedgerOpeningEntry(opened, -money("900000000000000"));
+         }, engine, "beyond the largest amount that can be kept"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        modTransaction::ErrorText().clear();
+        modAccount::ErrorText().clear();
+        modInventory::ErrorText().clear();
+        const QStringList before = books();
+        EXPECT_TRUE(k.refused());
+        EXPECT_TRUE(k.says().contains(QString::fromUtf8(k.text))) << k.says().toStdString();
+        refresh();
+        EXPECT_EQ(books(), before);
+    }
+}

@@ -42,11 +42,13 @@ TEST_F(Transactions, FailedCreationStoresNothingAndSaysSo)
     const qint64 before = allRows("\"Transaction\"");
     EXPECT_EQ(modTransaction::CreateTransaction(QDate(), QDate(), TransTypeCode::Sale), -1);
     EXPECT_EQ(modTransaction::ErrorCode(), 3);
-    EXPECT_EQ(modTransaction::ErrorText(), QStringLiteral("Can't create Transaction"));
+    // The text says what failed and why.
+    EXPECT_EQ(modTransaction::ErrorText(), QStringLiteral("Can't create Transaction: A transaction needs a valid date."));
     DataEnv().closeCompany();
     modTransaction::ErrorText().clear();
     EXPECT_EQ(modTransaction::CreateTransaction(QDate(2026, 5, 1), QDate(2026, 5, 1), TransTypeCode::Sale), -1);
-    EXPECT_EQ(modTransaction::ErrorText(), QStringLiteral("Can't create Transaction"));
+    EXPECT_EQ(modTransaction::ErrorText(),
+              QStringLiteral("Can't create Transaction: Operation is not allowed when the object is closed."));
     DataEnv().openCompany(companyPath);
     EXPECT_EQ(allRows("\"Transaction\""), before);
 }
@@ -182,6 +184,7 @@ TEST_F(Transactions, DeletingASaleTakesEveryRowOfItAndNothingElse)
     const int t = doc.tid();
     ASSERT_TRUE(modAccount::AddVoucherRow(QStringLiteral("bill"), t, Currency::fromRupees(110), 1));
     ASSERT_TRUE(modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, t, Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, 1, -1));
+    db().execute(QStringLiteral(R"(INSERT INTO TAXTYPE (ID, Name) VALUES (1, 'VAT'))"));
     db().execute(QStringLiteral(R"(INSERT INTO Tax (T_ID, ID, Amount, SN) VALUES (?, 1, 100000, 1))"), {t});
     db().execute(QStringLiteral(R"(INSERT INTO OtherTax (T_ID, ID, Amount) VALUES (?, 1, 0))"), {t});
     ASSERT_TRUE(modAccount::AddLedgerEntry(party, {}, Currency::fromRupees(110), {}, t));

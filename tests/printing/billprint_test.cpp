@@ -15,6 +15,29 @@ using namespace korvana::testing;
 
 namespace {
 
+// Roll paper is cut after what was printed: one page, no longer than its
+// text, the page footer and the bottom margin (of the margin settings) need.
+void expectRollEndsAfterItsLastLine(const QString& pdf)
+{
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    double lastText = 0;
+    for (const PdfWord& w : pdfWords(pdf))
+        lastText = std::max(lastText, w.yMax);
+    EXPECT_LT(info.heightPt, 841.0 * 0.8) << "the roll runs on to A4 length";
+    EXPECT_GT(info.heightPt, lastText);
+    EXPECT_LT(info.heightPt - lastText, App().vexBottomMargin / 20.0 + 6) << info.heightPt << " " << lastText;
+}
+
+// How many times a word is printed.
+int printedTimes(const QString& pdf, const QString& word)
+{
+    int n = 0;
+    for (const PdfWord& w : pdfWords(pdf))
+        n += w.text == word ? 1 : 0;
+    return n;
+}
+
 // Every line of the fixture's sale bill with its amount (and, on layouts with
 // a tax column, its first tax), the buyer, the item taxes by name, the bill
 // taxes, the goods value, the tax on items and the total to the paisa.
@@ -113,6 +136,11 @@ TEST_F(BillPrintTest, SaleBillDotMatrixAndRollLayouts)
         const PdfInfo info = pdfInfo(printed);
         EXPECT_NEAR(info.widthPt, c.widthPt, 1) << c.file;
         EXPECT_EQ(info.pages, 1) << c.file;
+        if (c.roll) {
+            // The buyer's second address line under the company's, and paper cut after the last printed line.
+            EXPECT_EQ(printedTimes(printed, QStringLiteral("Ludhiana")), 2) << all.toStdString();
+            expectRollEndsAfterItsLastLine(printed);
+        }
     }
     // The dot-matrix layout prints in the fixed-pitch font.
     App().PrinterType = 1;
@@ -225,6 +253,10 @@ TEST_F(BillPrintTest, SaleBillBalanceLinesCountEveryLineOfTheBuyer)
     EXPECT_TRUE(all.contains(QStringLiteral("Net Balance: 2000.00 Dr"))) << all.toStdString();
     EXPECT_TRUE(all.contains(AmountInWords(money("2000.00")))) << all.toStdString();
     EXPECT_FALSE(all.contains(AmountInWords(money("2464.18"))));
+    // The words are the balance's, and the caption says so.
+    EXPECT_TRUE(all.contains(QStringLiteral("Net Balance in words: ") + AmountInWords(money("2000.00")).trimmed()))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Amount in words:")));
     pagesAsPng(printed, QStringLiteral("Sale-Balance"));
 
     // A cash sale never shows balances; the words are the bill's.
@@ -233,6 +265,8 @@ TEST_F(BillPrintTest, SaleBillBalanceLinesCountEveryLineOfTheBuyer)
     const QString cash = flat(printed);
     EXPECT_FALSE(cash.contains(QStringLiteral("Balance:"))) << cash.toStdString();
     EXPECT_TRUE(cash.contains(AmountInWords(money("2464.18"))));
+    EXPECT_TRUE(cash.contains(QStringLiteral("Amount in words:")));
+    EXPECT_FALSE(cash.contains(QStringLiteral("Net Balance in words")));
     EXPECT_TRUE(cash.contains(QStringLiteral("Cash")));
 }
 
@@ -302,6 +336,11 @@ TEST_F(BillPrintTest, PurchaseBillPlainAndRoll)
         EXPECT_TRUE(all.contains(QStringLiteral("Previous Balance: 636.25 Cr"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("Net Balance: 2000.00 Cr")));
         EXPECT_TRUE(all.contains(AmountInWords(money("2000.00"))));
+        EXPECT_TRUE(all.contains(QStringLiteral("Net Balance in words:")));
+        if (roll) {
+            EXPECT_EQ(printedTimes(printed, QStringLiteral("Ludhiana")), 2) << all.toStdString();
+            expectRollEndsAfterItsLastLine(printed);
+        }
     }
     // Without the setting: no balance lines and the bill's amount in words.
     App().ShowOldBalancePurchase = 0;
@@ -543,12 +582,14 @@ TEST_F(MedicalBillTest, LinesGoToTheirTaxColumnsWithColumnTaxTotals)
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("Vitamin C Chewable"), QStringLiteral("45.00")}).isEmpty());
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("D'Cold Cough Syrup"), QStringLiteral("72.00")}).isEmpty());
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("Glucose-D"), QStringLiteral("60.00")}).isEmpty());
-    // Column totals, the tax of each column (only a line's first tax counts), the bill amount.
+    // Column totals, the tax of each column (a line's first tax chooses its
+    // column; its further taxes count with the other taxes), the bill amount.
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("Total"), QStringLiteral("45.00"), QStringLiteral("72.00"),
                                   QStringLiteral("37.00"), QStringLiteral("60.00")})
                      .isEmpty())
         << all.toStdString();
-    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Tax"), QStringLiteral("9.00"), QStringLiteral("1.48"), QStringLiteral("0.60")}).isEmpty());
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Tax"), QStringLiteral("9.00"), QStringLiteral("1.48"), QStringLiteral("1.32")}).isEmpty())
+        << all.toStdString();
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("Bill Amount"), QStringLiteral("225.80")}).isEmpty());
     EXPECT_TRUE(all.contains(AmountInWords(money("225.80"))));
 }
@@ -581,8 +622,10 @@ TEST_F(MedicalBillTest, ShortPageBalanceAndDateSettings)
     EXPECT_TRUE(all.contains(QStringLiteral("Previous Balance: 0.00 Dr")));
     EXPECT_TRUE(all.contains(QStringLiteral("Net Balance: 225.80 Dr")));
     EXPECT_TRUE(all.contains(AmountInWords(money("225.80"))));
-    // The VAT 4% line now falls into the other column with its rate.
-    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Tax"), QStringLiteral("9.00"), QStringLiteral("2.08")}).isEmpty())
+    EXPECT_TRUE(all.contains(QStringLiteral("Net Balance in words:")));
+    // The VAT 4% line now falls into the other column with its rate; the
+    // syrup's cess counts there too.
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Tax"), QStringLiteral("9.00"), QStringLiteral("2.80")}).isEmpty())
         << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("'@4"))) << all.toStdString();
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("Bill Amount"), QStringLiteral("225.80")}).isEmpty());
@@ -711,4 +754,92 @@ TEST_F(BillPrintTest, LongBillRepeatsNumberAndCaptionsOnEveryPage)
     EXPECT_TRUE(pages.last().simplified().contains(QStringLiteral("Goods Value 700.70")));
     EXPECT_TRUE(pages.last().simplified().contains(QStringLiteral("Net Amount 728.70")));
     EXPECT_TRUE(all.contains(AmountInWords(money("728.70"))));
+}
+
+// ------------------------------------------------------ printed figures add up
+
+// The amounts printed after a caption on its line (the first line that has it).
+std::vector<Currency> amountsAfter(const QStringList& lines, const QString& caption)
+{
+    static const QRegularExpression amount(QStringLiteral("(?<![\\d.])-?\\d+\\.\\d\\d(?![\\d%])"));
+    const QRegularExpression at(QStringLiteral("(^|\\s)") + QRegularExpression::escape(caption) + QStringLiteral("(\\s|$)"));
+    for (const QString& l : lines) {
+        const auto m = at.match(l);
+        if (!m.hasMatch())
+            continue;
+        std::vector<Currency> out;
+        // Up to the next caption of words: the amounts of this caption only.
+        const QString rest = l.mid(m.capturedEnd());
+        for (auto it = amount.globalMatch(rest); it.hasNext();) {
+            const auto a = it.next();
+            if (rest.left(a.capturedStart()).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                break;
+            out.push_back(*Currency::parse(a.captured()));
+        }
+        return out;
+    }
+    return {};
+}
+
+// A pharmacy bill of eight lines with freight, a discount, a surcharge and a
+// round-off prints every amount its total is made of, on each layout that
+// prints it, so that the printed figures add up to the printed bill amount;
+// the half-page layout holds it on one half page.
+TEST_F(MedicalBillTest, PrintedFiguresAddUpToTheBillAmount)
+{
+    Bill b = pharmacyBill(buyer);
+    const std::vector<BillLine> four = b.lines;
+    b.lines.insert(b.lines.end(), four.begin(), four.end());
+    b.otherTaxes = {{Freight, money("50.00")}, {Discount, money("-20.00")}};
+    b.surcharge = money("5.00");
+    b.roundOff = money("-0.60");
+    ASSERT_EQ(b.total(), money("486.00"));
+    const int t = post(b);
+
+    const QStringList medical{QStringLiteral("Total"),   QStringLiteral("Tax"),       QStringLiteral("Freight"),
+                              QStringLiteral("Discount"), QStringLiteral("Surcharge"), QStringLiteral("Round Off")};
+    const QStringList saleBill{QStringLiteral("Goods Value"), QStringLiteral("Tax on Items"), QStringLiteral("Freight"),
+                               QStringLiteral("Discount"),    QStringLiteral("Surcharge"),    QStringLiteral("Round Off")};
+    struct Case {
+        const char* layout;
+        std::function<PrintResult()> print;
+        QStringList parts; // captions whose amounts make up the total
+        const char* total;
+        bool halfPage;
+    } cases[] = {
+        {"SaleMedical.rpt", [&] { App().MedicalBillNotFullPage = 0; return PrintMedicalSaleBill(t, false); }, medical,
+         "Bill Amount", false},
+        {"SaleMedicalNotFullPage.rpt", [&] { App().MedicalBillNotFullPage = 1; return PrintMedicalSaleBill(t, false); },
+         medical, "Bill Amount", true},
+        {"ReleaseMemo.rpt", [&] { return PrintReleaseMemo(t, false); }, saleBill, "Invoice Amount", false},
+        {"Sale.rpt", [&] { return PrintSaleBill(t, false, false); }, saleBill, "Net Amount", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.layout);
+        QFile::remove(printed);
+        const PrintResult r = k.print();
+        ASSERT_TRUE(r.ok) << r.message().toStdString();
+        EXPECT_EQ(ViewerReportName(), QLatin1String(k.layout));
+        pagesAsPng(printed, QStringLiteral("AddsUp-") + QString::fromLatin1(k.layout).chopped(4));
+        // Compatibility forms: the printed "ff" of "Round Off" is one ligature.
+        const QStringList lines = linesOf(printed).join(u'\n').normalized(QString::NormalizationForm_KC).split(u'\n');
+        const QString all = lines.join(u'\n');
+        for (const auto& [caption, amount] : {std::pair{"Freight", "50.00"}, {"Discount", "-20.00"}, {"Surcharge", "5.00"},
+                                              {"Round Off", "-0.60"}})
+            EXPECT_EQ(amountsAfter(lines, QString::fromLatin1(caption)), std::vector<Currency>{money(amount)})
+                << caption << "\n" << all.toStdString();
+        Currency sum;
+        for (const QString& part : k.parts) {
+            const std::vector<Currency> amounts = amountsAfter(lines, part);
+            EXPECT_FALSE(amounts.empty()) << part.toStdString() << "\n" << all.toStdString();
+            for (Currency a : amounts)
+                sum += a;
+        }
+        EXPECT_EQ(amountsAfter(lines, QString::fromLatin1(k.total)), std::vector<Currency>{money("486.00")}) << all.toStdString();
+        EXPECT_EQ(sum, money("486.00")) << sum.toString2().toStdString() << "\n" << all.toStdString();
+        const PdfInfo info = pdfInfo(printed);
+        EXPECT_EQ(info.pages, 1);
+        if (k.halfPage)
+            EXPECT_NEAR(info.heightPt, 8419 / 20.0, 1);
+    }
 }

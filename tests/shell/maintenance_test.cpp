@@ -3,6 +3,7 @@
 #include "mainwindow_fixture.h"
 
 #include "core/appstate.h"
+#include "core/companyfiles.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/frm_select_company.h"
 #include "platform/appfolder.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <algorithm>
+#include <functional>
 
 namespace korvana::testing {
 namespace {
@@ -217,6 +220,23 @@ TEST_F(MaintenanceTest, ConvertStopsAtTheFirstFailureAndChangesNothing)
     EXPECT_EQ(rows(db(), QStringLiteral("SELECT * FROM GenVar ORDER BY rowid")).join(u'\n').toUtf8(), settingsBefore);
 }
 
+// Balances no amount can hold never reach the engine's own "integer
+// overflow": the conversion names the ledger and changes nothing.
+TEST_F(MaintenanceTest, ConvertNamesALedgerWhoseBalanceNoAmountCanHold)
+{
+    const int big = ledger(QStringLiteral("Huge Holdings"), QStringLiteral("Sundry Debtors"), rupees("900000000000000"));
+    voucher(TransTypeCode::Journal, big, 2, rupees("50000000000000"));
+    DataEnv().closeAllRecordsets();
+    const QStringList before = contents();
+    messages->push(MsgAnswer::Yes);
+    window->mnuCreateNewCompanyFromThisCompany_Click();
+    ASSERT_EQ(messages->asked().size(), 2);
+    EXPECT_EQ(messages->asked()[1].text,
+              QStringLiteral("The balance of the ledger \"Huge Holdings\" is beyond the largest amount that can be kept. "
+                             "Nothing was changed."));
+    EXPECT_EQ(contents(), before);
+}
+
 TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
 {
     const int debtor = ledger(QStringLiteral("Ravi Stores"), QStringLiteral("Sundry Debtors"), rupees("2500.50"));
@@ -302,14 +322,19 @@ TEST_F(MaintenanceTest, RestoreReplacesTheCompanyFileAndEndsTheProgram)
     const QString part = AppFolder::companyPath(QStringLiteral("Test.sdb"));
 
     SetFileDialogResponder([&saved](const FileDialogRequest&) { return saved; });
+    messages->push(MsgAnswer::Yes);
     window->mnuRestore_Click();
-    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Restore has been Completed. \nPlease Run the Program Again")});
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_EQ(messages->texts()[0], QStringLiteral("Restore the backup \"before.sdb\" over the company \"Alpha Traders\"?\n"
+                                                   "Everything entered in \"Alpha Traders\" since that backup was made will be lost."));
+    EXPECT_EQ(messages->asked()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(messages->texts()[1], QStringLiteral("Restore has been Completed. \nPlease Run the Program Again"));
     EXPECT_EQ(endCodes, QList<int>{0});
     Connection restored(QStringLiteral("restored"));
     restored.open(part, Connection::Mode::ReadOnly);
     EXPECT_EQ(rows(restored, QStringLiteral(R"(SELECT * FROM "Transaction" ORDER BY T_ID)")), savedRows);
     // No half-written copy is left beside it.
-    EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({QStringLiteral("*.part-*")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(MaintenanceTest, DeleteCompanyRemovesTheFileAndItsMasterRow)
@@ -405,6 +430,84 @@ TEST_F(MaintenanceTest, DeleteCompanyThatCannotRemoveTheFileChangesNothing)
     Connection master(QStringLiteral("master"));
     master.open(AppFolder::masterPath(), Connection::Mode::ReadOnly);
     EXPECT_EQ(rows(master, QStringLiteral(R"(SELECT "Value" FROM "Detail")")), QStringList{QStringLiteral("Test")});
+}
+
+// A backup of another company asks first, naming both; No leaves the open
+// company's file as it was, Yes puts the other company in its place.
+TEST_F(MaintenanceTest, RestoreOfAnotherCompanysBackupAsksNamingBoth)
+{
+    const QString other = makeCompany(QStringLiteral("Other.sdb"), QStringLiteral("Beta Traders"));
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/beta.sdb");
+    ASSERT_TRUE(QFile::copy(other, backup));
+    SetFileDialogResponder([&backup](const FileDialogRequest&) { return backup; });
+    const QString question = QStringLiteral("The backup \"beta.sdb\" is of the company \"Beta Traders\", not of the open "
+                                            "company \"Alpha Traders\".\nReplace \"Alpha Traders\" with \"Beta Traders\"? "
+                                            "Everything in \"Alpha Traders\" will be lost.");
+    struct Case {
+        MsgAnswer answer;
+        bool replaced;
+    } cases[] = {{MsgAnswer::No, false}, {MsgAnswer::Yes, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.replaced);
+        const QByteArray before = fileHash(companyPath);
+        messages.reset(); // the old responder goes before the new one comes
+        messages = std::make_unique<ScriptedMessages>();
+        messages->push(k.answer);
+        window->mnuRestore_Click();
+        ASSERT_FALSE(messages->asked().isEmpty());
+        EXPECT_EQ(messages->asked()[0].text, question);
+        EXPECT_EQ(messages->asked()[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(messages->asked()[0].defaultAnswer, MsgAnswer::No);
+        EXPECT_EQ(fileHash(companyPath) == before, !k.replaced);
+        EXPECT_EQ(endCodes.size(), k.replaced ? 1 : 0);
+        EXPECT_EQ(db().isOpen(), !k.replaced);
+    }
+    Connection restored(QStringLiteral("restored"));
+    restored.open(companyPath, Connection::Mode::ReadOnly);
+    EXPECT_EQ(rows(restored, QStringLiteral(R"(SELECT Name FROM "Company")")), QStringList{QStringLiteral("Beta Traders")});
+}
+
+// Every question before data is deleted, overwritten or replaced has No as
+// its default button, so Enter alone never destroys anything.
+TEST_F(MaintenanceTest, EveryDestructiveQuestionDefaultsToNo)
+{
+    const int debtor = ledger(QStringLiteral("Ravi Stores"), QStringLiteral("Sundry Debtors"), rupees("10"));
+    const int receipt = voucher(TransTypeCode::Receipt, 1, debtor, rupees("5"));
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/alpha.sdb");
+    BackupCompanyTo(backup);
+    SetFileDialogResponder([&backup](const FileDialogRequest& r) { return r.save ? QString() : backup; });
+    struct Case {
+        const char* question;
+        std::function<void()> ask;
+        int answeredYes; // questions answered Yes before it
+    } cases[] = {
+        {"You want to delete company?", [&] { window->mnuDeleteCompany_Click(); }, 0},
+        {"Last Warning.....\nDelete the Company ?", [&] { window->mnuDeleteCompany_Click(); }, 1},
+        {"You want to delete Data?", [&] { window->mnuDeleteData_Click(); }, 0},
+        {"Do you want to delete all the data?\rIf deleted data can't be recovered.", [&] { window->mnuDeleteData_Click(); }, 1},
+        {"You want to delete Data?", [&] { window->mnuCreateNewCompanyFromThisCompany_Click(); }, 0},
+        {"Restore the backup \"alpha.sdb\" over the company \"Alpha Traders\"?\nEverything entered in \"Alpha Traders\" "
+         "since that backup was made will be lost.",
+         [&] { window->mnuRestore_Click(); }, 0},
+        {"You want to delete transaction? ", [&] { modVoucher::ConfirmDeleteTransaction(receipt); }, 0},
+    };
+    const QStringList before = contents();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.question);
+        messages.reset();
+        messages = std::make_unique<ScriptedMessages>(); // unanswered questions get No
+        for (int i = 0; i < k.answeredYes; ++i)
+            messages->push(MsgAnswer::Yes);
+        k.ask();
+        const auto asked = messages->asked();
+        auto it = std::find_if(asked.begin(), asked.end(),
+                               [&](const MessageRequest& r) { return r.text == QString::fromUtf8(k.question); });
+        ASSERT_NE(it, asked.end()) << messages->texts().join(u'|').toStdString();
+        EXPECT_EQ(it->buttons, MsgButtons::YesNo);
+        EXPECT_EQ(it->defaultAnswer, MsgAnswer::No);
+        EXPECT_EQ(contents(), before);
+        EXPECT_TRUE(endCodes.isEmpty());
+    }
 }
 
 } // namespace

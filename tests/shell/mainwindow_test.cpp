@@ -241,7 +241,8 @@ TEST_F(MainWindowTest, MarqueeStepsAcrossAndTakesTheCompanyColours)
 {
     window = std::make_unique<frmMain>();
     SetMainWindow(window.get());
-    // Before a company is open the strip shows nothing.
+    // Before a company is open the strip shows nothing, not even before the first tick.
+    EXPECT_EQ(window->marqueeLabel()->text(), QString());
     window->TimerMarquee_Timer();
     EXPECT_EQ(window->marqueeLabel()->text(), QString());
 

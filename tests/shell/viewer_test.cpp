@@ -214,6 +214,10 @@ TEST_F(ReportViewer, ResetDeletesOnlyThatReportsKeys)
         {QStringLiteral("Vat_24.rpt"), {QStringLiteral("Vat_24.rpt.S.o.Left")}, {QStringLiteral("VatX24.rpt.S.o.Left")}},
         {QStringLiteral("100%.rpt"), {QStringLiteral("100%.rpt.S.o.Left")}, {QStringLiteral("100 Days.rpt.S.o.Left")}},
         {QString(), {}, {QStringLiteral("Sale.rpt.Details.fldName.Left"), QStringLiteral("PrinterType")}},
+        // Only the name followed by its separator: no longer names, no ordinary settings.
+        {QStringLiteral("Purchase.rpt"), {QStringLiteral("Purchase.rpt.Details.fldName.Left")},
+         {QStringLiteral("PurchaseRtn.rpt.Details.fldName.Left"), QStringLiteral("Purchase.rptx.S.o.Left")}},
+        {QStringLiteral("Period"), {QStringLiteral("Period.S.o.Left")}, {QStringLiteral("PeriodFrom"), QStringLiteral("PeriodTo")}},
     };
     for (const auto& c : cases) {
         for (const QString& k : c.deleted + c.kept)

@@ -11,10 +11,14 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace korvana {
 class Connection;
 }
+
+// Failure messages show Qt texts as text (found by argument-dependent lookup).
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace korvana::testing {
 

@@ -242,7 +242,7 @@ void frm_Select_Company::CreateNewCompany()
 
 void frm_Select_Company::DeleteSelectedCompany()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete company?")))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete company?")))
         return;
     const CompanyListEntry* entry = selectedEntry();
     try {
@@ -272,7 +272,7 @@ void frm_Select_Company::RestoreExistingCompany()
     }
     // The file may be the open company's: nothing stays open on it.
     DataEnv().closeCompany();
-    if (!source.targetExists || Messages::ask(QStringLiteral("Do you want to overwrite existing file?"))) {
+    if (!source.targetExists || Messages::askBeforeDestroying(QStringLiteral("Do you want to overwrite existing file?"))) {
         try {
             RestoreCompanyFile(chosen, source.targetFile);
         } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "startup_ui.h"
 
 #include "core/appstate.h"
+#include "core/companyfiles.h"
 #include "core/mainwindowmenus.h"
 #include "core/startup.h"
 #include "frm_login.h"
@@ -28,6 +29,8 @@ void Main(int splashDelayMs)
     QApplication::setQuitOnLastWindowClosed(false);
     // The shared connection opens nothing until a company is chosen.
     App().CompanyStateCode = 5;
+    // Copies that a crash cut short are of no use to anyone.
+    RemoveTemporaryCopies();
     auto* splash = new frm_Splash(splashDelayMs);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(splash, &frm_Splash::closedOnce, splash, [splash] {

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 
 namespace korvana {
 
@@ -54,6 +55,14 @@ namespace {
 
 QString isoDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
+// Stored dates are ISO text of four-digit years: any other year would store
+// an empty or unsortable text.
+void checkYear(const QDate& d)
+{
+    if (d.isValid() && (d.year() < 1 || d.year() > 9999))
+        throw DbError(QStringLiteral("The date %1 is outside the years 1 to 9999.").arg(d.toString(QStringLiteral("dd-MMM-yyyy"))));
+}
+
 } // namespace
 
 QVariant toStored(const QVariant& v, ColumnKind kind)
@@ -64,17 +73,22 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
     const bool isMoney = t == qMetaTypeId<Currency>();
     switch (kind) {
     case ColumnKind::Money:
-        if (isMoney)
-            return QVariant::fromValue<qint64>(v.value<Currency>().raw());
-        if (isIntegralVariant(v))
-            return QVariant::fromValue<qint64>(Currency::fromRupees(v.toLongLong()).raw());
-        if (t == QMetaType::Double || t == QMetaType::Float)
-            return QVariant::fromValue<qint64>(Currency::fromDouble(v.toDouble()).raw());
-        if (t == QMetaType::QString) {
-            if (v.toString().trimmed().isEmpty())
-                return QVariant();
-            if (auto c = Currency::parse(v.toString()))
-                return QVariant::fromValue<qint64>(c->raw());
+        try {
+            if (isMoney)
+                return QVariant::fromValue<qint64>(v.value<Currency>().raw());
+            if (isIntegralVariant(v))
+                return QVariant::fromValue<qint64>(Currency::fromRupees(v.toLongLong()).raw());
+            if (t == QMetaType::Double || t == QMetaType::Float)
+                return QVariant::fromValue<qint64>(Currency::fromDouble(v.toDouble()).raw());
+            if (t == QMetaType::QString) {
+                if (v.toString().trimmed().isEmpty())
+                    return QVariant();
+                if (auto c = Currency::parse(v.toString()))
+                    return QVariant::fromValue<qint64>(c->raw());
+            }
+        } catch (const CurrencyOverflow&) {
+            throw DbError(QStringLiteral("The amount '%1' is beyond the largest amount that can be kept (%2).")
+                              .arg(v.toString(), Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toPlainString()));
         }
         throw DbError(QStringLiteral("Type mismatch: '%1' is not an amount").arg(v.toString()));
     case ColumnKind::Date:
@@ -94,6 +108,7 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
         }
         if (!dt.isValid())
             throw DbError(QStringLiteral("Type mismatch: '%1' is not a date").arg(v.toString()));
+        checkYear(dt.date());
         return kind == ColumnKind::Date ? QVariant(dt.date().toString(Qt::ISODate)) : QVariant(isoDateTime(dt));
     }
     case ColumnKind::Boolean:
@@ -114,10 +129,14 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
     }
     if (isMoney)
         return QVariant::fromValue<qint64>(v.value<Currency>().raw());
-    if (t == QMetaType::QDate)
+    if (t == QMetaType::QDate) {
+        checkYear(v.toDate());
         return v.toDate().toString(Qt::ISODate);
-    if (t == QMetaType::QDateTime)
+    }
+    if (t == QMetaType::QDateTime) {
+        checkYear(v.toDateTime().date());
         return isoDateTime(v.toDateTime());
+    }
     if (t == QMetaType::Bool)
         return QVariant::fromValue<qint64>(v.toBool() ? 1 : 0);
     return v;
@@ -154,43 +173,98 @@ namespace {
 
 quint32 be32(const unsigned char* p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
 
+struct FileHeader {
+    QByteArray bytes; // the first 100 bytes
+    qint64 size = 0;
+};
+
+FileHeader readHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, f.errorString()));
+    FileHeader h{f.read(100), f.size()};
+    return h;
+}
+
+qint64 pageSizeOf(const FileHeader& h)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(h.bytes.constData());
+    const qint64 pageSize = (quint32(u[16]) << 8) | u[17];
+    return pageSize == 1 ? 65536 : pageSize;
+}
+
 // Checks the header of a file before any engine touches it, so that a file
-// that is not a database, or is cut short, is refused without a change.
-void checkDatabaseFile(const QString& path, bool needWrite)
+// that is not a database is refused without a change.
+void checkDatabaseHeader(const QString& path, bool needWrite)
 {
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, f.errorString()));
-    const QByteArray h = f.read(100);
-    const qint64 size = f.size();
-    f.close();
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    const FileHeader h = readHeader(path);
+    if (h.bytes.size() < 100 || !h.bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         throw DbError(QStringLiteral("'%1' is not a Korvana database (file is not a database).").arg(path));
-    const auto* u = reinterpret_cast<const unsigned char*>(h.constData());
-    qint64 pageSize = (quint32(u[16]) << 8) | u[17];
-    if (pageSize == 1)
-        pageSize = 65536;
+    const qint64 pageSize = pageSizeOf(h);
     if (pageSize < 512 || (pageSize & (pageSize - 1)))
         throw DbError(QStringLiteral("'%1' is damaged (bad page size).").arg(path));
-    const quint32 changeCounter = be32(u + 24);
-    const quint32 pages = be32(u + 28);
-    const quint32 validFor = be32(u + 92);
-    if (size % pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * pageSize > size))
-        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
     // The owner's write bit decides, so a file marked read-only stays so even for root.
     if (needWrite && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)))
         throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
 }
 
+// Judged once the engine has played back any journal: a file still cut short
+// lost pages that nothing can bring back.
+void checkNotTruncated(const QString& path)
+{
+    const FileHeader h = readHeader(path);
+    if (h.bytes.size() < 100)
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
+    const auto* u = reinterpret_cast<const unsigned char*>(h.bytes.constData());
+    const qint64 pageSize = pageSizeOf(h);
+    const quint32 changeCounter = be32(u + 24);
+    const quint32 pages = be32(u + 28);
+    const quint32 validFor = be32(u + 92);
+    if (h.size % pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * pageSize > h.size))
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
+}
+
+bool hasJournal(const QString& path)
+{
+    const QFileInfo j(path + QStringLiteral("-journal"));
+    return j.exists() && j.size() > 0;
+}
+
+// A read-only connection cannot play a crash's journal back: a short
+// read-write opening does, when the file may be written at all.
+void playBackJournal(const QString& path)
+{
+    QFileInfo fi(path);
+    if (!hasJournal(path) || !fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner))
+        return;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(raw, 5000);
+        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(raw);
+}
+
+std::function<void(Connection&)>& openHook()
+{
+    static std::function<void(Connection&)> h;
+    return h;
+}
+
 } // namespace
+
+void Connection::setOpenHookForTests(std::function<void(Connection&)> hook) { openHook() = std::move(hook); }
 
 void Connection::open(const QString& path, Mode mode)
 {
     close();
-    checkDatabaseFile(path, mode == Mode::ReadWrite);
+    checkDatabaseHeader(path, mode == Mode::ReadWrite);
+    if (mode == Mode::ReadOnly)
+        playBackJournal(path);
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
         registered_ = true;
@@ -220,12 +294,21 @@ void Connection::open(const QString& path, Mode mode)
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Books of a million lines: a 64 MB page cache keeps the report indexes in memory.
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
-        // Reading the schema proves that page 1 and the catalogue are sound.
+        // Reading the schema plays back a crash's journal and proves that
+        // page 1 and the catalogue are sound.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& e) {
         close();
-        throw DbError(QStringLiteral("'%1' is not a usable database: %2").arg(path, e.text()));
+        throw DbError(QStringLiteral("'%1' is not a usable database: %2").arg(path, e.text()), e.engineCode());
     }
+    try {
+        checkNotTruncated(path);
+    } catch (const DbError&) {
+        close();
+        throw;
+    }
+    if (openHook())
+        openHook()(*this);
 }
 
 void Connection::create(const QString& path)
@@ -263,6 +346,7 @@ void Connection::close()
     finalizeAll();
     kinds_.clear();
     guardDepth_ = 0;
+    lostCause_.clear();
     db_ = nullptr;
     path_.clear();
     {
@@ -278,6 +362,58 @@ void Connection::close()
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }
 
+DbError Connection::engineError(int rc) const
+{
+    const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+    QString engine = lastErrorText();
+    if (engine.isEmpty() || engine == u"not an error")
+        engine = QString::fromUtf8(sqlite3_errstr(rc));
+    QString words;
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: words = kDamagedFileText; break;
+    case SQLITE_READONLY: words = code == SQLITE_READONLY_DIRECTORY ? kReadOnlyFolderText : kReadOnlyFileText; break;
+    case SQLITE_FULL: words = kDiskFullText; break;
+    case SQLITE_IOERR: words = kDiskErrorText; break;
+    default: return DbError(engine, code);
+    }
+    return DbError(QStringLiteral("%1 (%2).").arg(words, engine), code);
+}
+
+bool Connection::autocommit() const { return db_ && sqlite3_get_autocommit(db_) != 0; }
+
+QString Connection::lostTransactionText() const
+{
+    const QString text = QStringLiteral("The database undid the change; nothing of it was saved");
+    return lostCause_.isEmpty() ? text + u'.' : QStringLiteral("%1: %2").arg(text, lostCause_);
+}
+
+void Connection::checkTransaction() const
+{
+    if (guardDepth_ > 0 && (transactionLost() || autocommit()))
+        throw DbError(lostTransactionText());
+}
+
+void Connection::noteFailure(const QString& text)
+{
+    // The engine rolls a whole transaction back by itself after some errors
+    // (a full disk, a disk error); only the autocommit mode tells.
+    if (guardDepth_ > 0 && autocommit() && lostCause_.isEmpty())
+        lostCause_ = text;
+}
+
+void Connection::checkIntact()
+{
+    auto st = prepare(QStringLiteral("PRAGMA quick_check"));
+    st->bindAll({});
+    QStringList problems;
+    while (st->step() && problems.size() < 3)
+        problems << st->value(0).toString();
+    st->reset();
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, problems.join(QStringLiteral("; "))), SQLITE_CORRUPT);
+}
+
 std::shared_ptr<Statement> Connection::prepare(const QString& sql)
 {
     ensureOpen();
@@ -290,9 +426,9 @@ std::shared_ptr<Statement> Connection::prepare(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
-        const QString err = lastErrorText();
+        const DbError err = engineError(rc);
         sqlite3_finalize(st);
-        throw DbError(err);
+        throw err;
     }
     if (!st)
         throw DbError(QStringLiteral("Empty SQL statement"));
@@ -320,11 +456,15 @@ int Connection::execute(const QString& sql, const QVariantList& params)
 void Connection::executeScript(const QString& sql)
 {
     ensureOpen();
+    checkTransaction();
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(err ? err : "SQL error");
-        sqlite3_free(err);
-        throw DbError(text);
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        const DbError e = engineError(rc);
+        noteFailure(e.text());
+        kinds_.clear();
+        throw e;
     }
     kinds_.clear();
 }
@@ -425,7 +565,7 @@ Statement& Statement::bind(int index, const QVariant& value)
         rc = sqlite3_bind_text16(stmt_, pos, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)
-        throw DbError(conn_.lastErrorText());
+        throw conn_.engineError(rc);
     return *this;
 }
 
@@ -433,14 +573,17 @@ bool Statement::step()
 {
     if (!stmt_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!sqlite3_stmt_busy(stmt_))
+        conn_.checkTransaction(); // only before the first row: a read in progress may finish
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString err = conn_.lastErrorText();
+    const DbError err = conn_.engineError(rc);
     sqlite3_reset(stmt_);
-    throw DbError(err);
+    conn_.noteFailure(err.text());
+    throw err;
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
@@ -462,8 +605,14 @@ QVariant Statement::value(int i, ColumnKind kind) const
     case ColumnKind::Money:
         if (type == SQLITE_INTEGER)
             return QVariant::fromValue(Currency::fromRaw(sqlite3_column_int64(stmt_, i)));
-        if (type == SQLITE_FLOAT) // an expression over raw counts, e.g. an average
-            return QVariant::fromValue(Currency::fromRaw(std::llround(sqlite3_column_double(stmt_, i))));
+        if (type == SQLITE_FLOAT) { // an expression over raw counts, e.g. an average
+            const double d = sqlite3_column_double(stmt_, i);
+            // The engine turns an integer sum or difference that overflows into a float.
+            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+                throw DbError(QStringLiteral("The amount in '%1' is beyond the largest amount that can be kept.")
+                                  .arg(columnName(i)));
+            return QVariant::fromValue(Currency::fromRaw(std::llround(d)));
+        }
         if (auto c = Currency::parse(text()))
             return QVariant::fromValue(*c);
         return text();

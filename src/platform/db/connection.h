@@ -21,12 +21,25 @@ namespace korvana {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit DbError(const QString& text, int engineCode = 0)
+        : std::runtime_error(text.toStdString()), text_(text), code_(engineCode)
+    {
+    }
     const QString& text() const { return text_; }
+    // The engine's (extended) result code; 0 for a refusal of our own.
+    int engineCode() const { return code_; }
 
 private:
     QString text_;
+    int code_ = 0;
 };
+
+// What users are told for the engine's errors they can act on.
+inline const QString kDamagedFileText = QStringLiteral("The company file is damaged; restore it from a backup");
+inline const QString kReadOnlyFolderText = QStringLiteral("The company folder is read-only");
+inline const QString kReadOnlyFileText = QStringLiteral("The company file is read-only");
+inline const QString kDiskFullText = QStringLiteral("The disk is full; free some space and try again");
+inline const QString kDiskErrorText = QStringLiteral("The company file could not be read or written (a disk error)");
 
 // How a stored column is converted when read and written.
 enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
@@ -37,7 +50,8 @@ bool isIntegralVariant(const QVariant& v);
 // Numbers of any kind: integers, floating point, bool, Currency.
 bool isNumberVariant(const QVariant& v);
 
-// Conversions between program values and stored values.
+// Conversions between program values and stored values. Dates outside the
+// years 1 to 9999 and amounts beyond the money type's range are refused (DbError).
 QVariant toStored(const QVariant& v, ColumnKind kind);
 
 class Statement;
@@ -51,9 +65,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing database file. Fails (DbError, connection left closed,
-    // file untouched) when the file is missing, not a database, truncated, or
-    // not writable for ReadWrite. Foreign keys are enforced on every connection.
+    // Opens an existing database file. A journal left by a crash is played back
+    // first (also before a read-only opening, when the file may be written), so
+    // that a file cut short in the middle of a save opens whole. Fails (DbError,
+    // connection left closed) when the file is missing, not a database, not
+    // writable for ReadWrite, or still cut short once its journal is played
+    // back; such a file is left untouched. Foreign keys are enforced on every
+    // connection.
     void open(const QString& path, Mode mode = Mode::ReadWrite);
     // Creates a new empty database file (used by tools and tests).
     void create(const QString& path);
@@ -83,6 +101,22 @@ public:
 
     // Nesting depth of save guards on this connection (see SaveGuard).
     int& guardDepth() { return guardDepth_; }
+    // True while a save guard is open but the engine has rolled its
+    // transaction back by itself (a full disk, a disk error): every further
+    // statement of that save fails with the cause, so that nothing after it
+    // is committed row by row. Cleared when the outermost guard ends.
+    bool transactionLost() const { return !lostCause_.isEmpty(); }
+    QString lostTransactionText() const;
+    void clearLostTransaction() { lostCause_.clear(); }
+    // Whether the engine is outside any transaction (its autocommit mode).
+    bool autocommit() const;
+
+    // Reads the whole file's pages and indexes (PRAGMA quick_check); throws
+    // DbError ("The company file is damaged; ...") when anything is wrong.
+    void checkIntact();
+
+    // Tests: called on every connection right after it opens (nullptr: none).
+    static void setOpenHookForTests(std::function<void(Connection&)> hook);
 
     // Called just before the connection closes (record sets close themselves).
     using CloseListener = std::function<void()>;
@@ -98,6 +132,13 @@ public:
     }
 
     QString lastErrorText() const;
+    // The error of the engine's result code `rc` on this connection, in the
+    // words of the error texts above where a user can act on it.
+    DbError engineError(int rc) const;
+    // Before a statement runs inside a save guard: fails when the engine has
+    // already rolled the save back. After a failed one: notes such a rollback.
+    void checkTransaction() const;
+    void noteFailure(const QString& text);
 
 private:
     void ensureOpen() const;
@@ -110,6 +151,7 @@ private:
     bool registered_ = false; // a QtSql connection of this name exists
     quint64 generation_ = 0;
     int guardDepth_ = 0;
+    QString lostCause_;
     QHash<QString, std::shared_ptr<Statement>> cache_;
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;

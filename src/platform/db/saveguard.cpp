@@ -32,6 +32,13 @@ void SaveGuard::commit()
     }
     if (conn_.guardDepth() != level_ + 1)
         throw DbError(QStringLiteral("An inner change is still open."));
+    if (conn_.transactionLost() || conn_.autocommit()) {
+        // The engine rolled the whole save back by itself: nothing of it may
+        // be reported as kept.
+        const QString text = conn_.lostTransactionText();
+        rollback();
+        throw DbError(text);
+    }
     if (level_ == 0)
         conn_.execute(QStringLiteral("COMMIT"));
     else
@@ -48,12 +55,18 @@ void SaveGuard::rollback()
     if (!conn_.isOpen() || conn_.generation() != generation_)
         return; // closing the connection already undid it
     conn_.guardDepth() = level_;
-    if (level_ == 0) {
-        conn_.execute(QStringLiteral("ROLLBACK"));
-    } else {
-        conn_.execute(QStringLiteral("ROLLBACK TO korvana_%1").arg(level_));
-        conn_.execute(QStringLiteral("RELEASE korvana_%1").arg(level_));
+    // After a full disk or a disk error the engine may have rolled the whole
+    // transaction back already: there is nothing left to undo.
+    if (!conn_.autocommit()) {
+        if (level_ == 0) {
+            conn_.execute(QStringLiteral("ROLLBACK"));
+        } else {
+            conn_.execute(QStringLiteral("ROLLBACK TO korvana_%1").arg(level_));
+            conn_.execute(QStringLiteral("RELEASE korvana_%1").arg(level_));
+        }
     }
+    if (level_ == 0)
+        conn_.clearLostTransaction();
     conn_.notifyRolledBack();
 }
 
