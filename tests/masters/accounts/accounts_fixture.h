@@ -17,9 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace korvana::testing {
 
 // The window-test helpers, reachable from a fixture that is not a WindowTest.
