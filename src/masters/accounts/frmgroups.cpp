@@ -251,7 +251,7 @@ void frmListGroup::DeleteSelectedGroup()
         Messages::show(kCantDeleteGroupMessage);
         return;
     }
-    if (!Messages::ask(QStringLiteral("You want to delete item ") + selectedText(1)))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete item ") + selectedText(1)))
         return;
     const GroupDeleteResult r = DeleteGroup(*id);
     if (!r.deleted) {

@@ -83,7 +83,7 @@ void frmListLedger::DeleteSelectedLedger()
         Messages::show(kCantDeleteInternalMessage);
         return;
     }
-    if (!Messages::ask(QStringLiteral("You want to delete ledger ") + selectedText(1))) {
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete ledger ") + selectedText(1))) {
         LoadLedgerList();
         return;
     }

@@ -188,7 +188,7 @@ void frmNameList::DeleteSelectedName()
     if (!current.isValid())
         return;
     const NameEntry e = model_->entry(current.row());
-    if (!Messages::ask(QStringLiteral("You want to delete item ") + e.name))
+    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete item ") + e.name))
         return;
     const NameResult r = DeleteName(list_, e.key);
     showMessage(r.ok ? QString::fromLatin1(list_.caption) + QStringLiteral(" Deleted") : r.message);

@@ -85,7 +85,7 @@ bool MasterGridDialog::deleteChosen(const Refusal& inUse, const QString& questio
             Messages::info(*why);
             return false;
         }
-        if (!Messages::ask(question))
+        if (!Messages::askBeforeDestroying(question))
             return false;
         if (const auto why = remove(*id)) {
             Messages::error(*why);

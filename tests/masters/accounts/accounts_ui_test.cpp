@@ -440,7 +440,11 @@ TEST_F(AccountWindowsTest, TheListsMainPathRunsWithRealMessageBoxes)
         key(lv, Qt::Key_Delete);
         Ui::activate(list);
         goTo(lv, QStringLiteral("Only Opening"));
-        keys = {{Qt::Key_Return, {}}}; // Yes is the default answer
+        keys = {{Qt::Key_Return, {}}}; // No is the default answer: Enter keeps the ledger
+        key(lv, Qt::Key_Delete);
+        Ui::activate(list);
+        goTo(lv, QStringLiteral("Only Opening"));
+        keys = {{Qt::Key_Y, Qt::AltModifier}};
         key(lv, Qt::Key_Delete);
         ran = true;
         list->reject();
@@ -450,6 +454,7 @@ TEST_F(AccountWindowsTest, TheListsMainPathRunsWithRealMessageBoxes)
     ASSERT_TRUE(ran);
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("You want to delete ledger Busy Party"),
                                   QStringLiteral("Sorry This account can't be deleted"),
+                                  QStringLiteral("You want to delete ledger Only Opening"),
                                   QStringLiteral("You want to delete ledger Only Opening"),
                                   QStringLiteral("You want to delete ledger Only Opening")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Ledger_ID = ?"), {lone}), 0);
