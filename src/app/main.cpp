@@ -1,6 +1,7 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/dialogkeys.h"
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
@@ -13,7 +14,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
+    korvana::InstallDialogKeys();
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
     korvana::RegisterBillPrintCommands();
@@ -26,7 +29,8 @@ int main(int argc, char** argv)
     korvana::RegisterSetupWindows();
 
     // The splash window, then the master log-in, the main window and the
-    // company list; the program ends through ExitApplication or EndProgram.
+    // company list; the program ends through ExitApplication or EndProgram,
+    // which leave this event loop.
     korvana::Main();
     const int rc = app.exec();
     korvana::DataEnv().closeCompany();

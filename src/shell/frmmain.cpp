@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -659,6 +660,9 @@ frmMain::BackupResult frmMain::backupCompany()
     }
     try {
         BackupCompanyTo(chosen);
+        // Where the copy went, so that it can be found when it is needed.
+        Messages::info(QStringLiteral("The backup of %1 was written to:\n%2")
+                           .arg(App().CompanyName, QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath())));
         return BackupResult::Made;
     } catch (const CompanyFileError& e) {
         Messages::error(e.text());
@@ -688,9 +692,14 @@ void frmMain::mnuRestore_Click()
     EndProgram(0); // no exit question, no automatic backup
 }
 
+QString frmMain::aboutOpenCompany(const QString& question) const
+{
+    return NameTheCompany(question, App().CompanyName, App().CompanyFileName);
+}
+
 void frmMain::mnuDeleteCompany_Click()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete company?")))
+    if (!Messages::ask(aboutOpenCompany(QStringLiteral("You want to delete company?"))))
         return;
     Messages::info(QStringLiteral("Please take the backup"));
     // Cancelling the backup does not stop the deletion; a backup that was
@@ -702,7 +711,7 @@ void frmMain::mnuDeleteCompany_Click()
         if (!login.showModal())
             return; // the program is ending
     }
-    if (!Messages::ask(QStringLiteral("Last Warning.....\nDelete the Company ?")))
+    if (!Messages::ask(aboutOpenCompany(QStringLiteral("Last Warning.....\nDelete the Company ?"))))
         return;
     const QString file = App().CompanyFileName;
     try {
@@ -722,7 +731,7 @@ void frmMain::mnuDeleteCompany_Click()
 
 void frmMain::mnuDeleteData_Click()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete Data?")))
+    if (!Messages::ask(aboutOpenCompany(QStringLiteral("You want to delete Data?"))))
         return;
     {
         frmLogin login(this);
@@ -730,7 +739,8 @@ void frmMain::mnuDeleteData_Click()
             return;
     }
     try {
-        modTransaction::DeleteAllTransactions(true);
+        if (modTransaction::DeleteAllTransactions(true))
+            Messages::info(aboutOpenCompany(QStringLiteral("The data has been deleted; the opening balances and opening stock are kept.")));
     } catch (const DbError& e) {
         Messages::error(QStringLiteral("The data could not be deleted: %1 Nothing was deleted.").arg(e.text()));
     }
@@ -738,7 +748,7 @@ void frmMain::mnuDeleteData_Click()
 
 void frmMain::mnuCreateNewCompanyFromThisCompany_Click()
 {
-    if (!Messages::ask(QStringLiteral("You want to delete Data?")))
+    if (!Messages::ask(aboutOpenCompany(QStringLiteral("You want to delete Data?"))))
         return;
     {
         frmLogin login(this);
@@ -748,6 +758,9 @@ void frmMain::mnuCreateNewCompanyFromThisCompany_Click()
     const QString failure = modMaintenance::ConvertBalancesToOpening();
     if (!failure.isEmpty())
         Messages::error(failure);
+    else
+        Messages::info(aboutOpenCompany(
+            QStringLiteral("The balances and stocks have been converted to opening entries, and the other data deleted.")));
 }
 
 void frmMain::mnuScheduler_Click()
@@ -910,8 +923,7 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
 
 bool frmMain::askExit()
 {
-    return Messages::show(QStringLiteral("You Want to Exit?"), MsgButtons::OkCancel, MsgIcon::None, QStringLiteral("Exit...")) ==
-           MsgAnswer::Ok;
+    return Messages::show(kExitQuestion, MsgButtons::OkCancel, MsgIcon::None, kExitQuestionTitle) == MsgAnswer::Ok;
 }
 
 void frmMain::Exit_Click()

@@ -124,6 +124,8 @@ private:
     static Target voucher(int vType);
     enum class BackupResult { Made, Cancelled, Failed };
     BackupResult backupCompany();
+    // `question` naming the open company and its file.
+    QString aboutOpenCompany(const QString& question) const;
 
     QHash<QString, QAction*> entries_;
     QHash<const QAction*, Entry> actions_;

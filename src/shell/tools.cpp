@@ -72,7 +72,7 @@ void SetTipsAtStartup(bool on) { Registry::saveSetting(kOptions, kShowTips, on ?
 
 // ---------------------------------------------------------------- scratch pad
 
-QString ScratchPadPath() { return AppFolder::path() + QStringLiteral("/scratch") + App().CompanyFileName + QStringLiteral(".txt"); }
+QString ScratchPadPath() { return AppFolder::dataDir() + QStringLiteral("/scratch") + App().CompanyFileName + QStringLiteral(".txt"); }
 
 QString LoadScratchPad()
 {

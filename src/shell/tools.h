@@ -29,7 +29,8 @@ void SetTipsAtStartup(bool on);
 
 // ---------------------------------------------------------------- scratch pad
 
-// "scratch" + the open company's file name + ".txt" in the application folder.
+// "scratch" + the open company's file name + ".txt" beside the company files
+// (the user's data, not the program's).
 QString ScratchPadPath();
 // The file's whole text; a missing file is created empty. Errors give "".
 QString LoadScratchPad();

@@ -47,7 +47,7 @@ protected:
     }
     void clickAction(frm_Select_Company& list, const char* name)
     {
-        QTest::mouseClick(child<QLabel>(&list, name), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&list, name), Qt::LeftButton);
     }
     QString stored(const QString& path, const QString& key)
     {

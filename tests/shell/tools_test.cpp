@@ -104,7 +104,7 @@ TEST_F(ToolsTest, ScratchPadIsKeptPerCompanyAndSavedOnClose)
 {
     makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
     openInWindow(QStringLiteral("Demo.sdb"));
-    const QString pad = folder->path() + QStringLiteral("/scratchDemo.sdb.txt");
+    const QString pad = folder->path() + QStringLiteral("/Data/scratchDemo.sdb.txt");
     EXPECT_EQ(ScratchPadPath(), pad);
     {
         frmScratchPad dlg;

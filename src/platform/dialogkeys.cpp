@@ -1,0 +1,108 @@
+#include "dialogkeys.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace korvana {
+
+namespace {
+
+bool isOwnDialog(const QWidget* w)
+{
+    // Qt's own dialogs (files, colours, fonts, message and input boxes) keep
+    // their rules; ours are in the program's namespace.
+    return qobject_cast<const QDialog*>(w) && QByteArray(w->metaObject()->className()).startsWith("korvana::");
+}
+
+QPushButton* defaultButton(QWidget* dialog)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible() && b->window() == dialog)
+            return b;
+    return nullptr;
+}
+
+class DialogKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
+            prepare(w);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+            if (enter && mods == Qt::NoModifier)
+                return enterPressed(w);
+        }
+        return false;
+    }
+
+private:
+    // Before Qt picks a default button for a dialog that names none: no
+    // button is pressed by Enter in a field, and the focus starts in a field.
+    static void prepare(QWidget* dialog)
+    {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (!b->isDefault() && b->window() == dialog)
+                b->setAutoDefault(false);
+        if (!dialog->focusWidget())
+            if (QWidget* first = FirstField(dialog))
+                first->setFocus(Qt::TabFocusReason);
+    }
+
+    static bool enterPressed(QWidget* w)
+    {
+        if (w == QApplication::focusWidget() && w->isEnabled()) {
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                b->click();
+                return true;
+            }
+            if (auto* b = qobject_cast<QToolButton*>(w)) {
+                b->click();
+                return true;
+            }
+        }
+        // Enter that the field did not use reaches its dialog.
+        if (!w->isWindow() || !isOwnDialog(w) || w->property(kOwnEnterKey).toBool() || defaultButton(w))
+            return false;
+        QWidget* field = QApplication::focusWidget();
+        if (!field || field->window() != w)
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+QWidget* FirstField(QWidget* window)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
+            !w->focusProxy() && w->window() == window)
+            return w;
+    }
+    return nullptr;
+}
+
+void InstallDialogKeys()
+{
+    static DialogKeys* keys = nullptr;
+    if (keys || !qApp)
+        return;
+    keys = new DialogKeys(qApp);
+    qApp->installEventFilter(keys);
+}
+
+} // namespace korvana
