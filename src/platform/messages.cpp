@@ -61,6 +61,13 @@ MessageReply runRealBox(const MessageRequest& req, QWidget* parent)
     const MsgAnswer leastCommittal = req.buttons == MsgButtons::YesNo ? MsgAnswer::No
                                      : req.buttons == MsgButtons::Ok  ? MsgAnswer::Ok
                                                                       : MsgAnswer::Cancel;
+    // Enter presses the box's first button, Escape its least committal one,
+    // whatever order the platform lays the buttons out in.
+    const bool yes = req.buttons == MsgButtons::YesNo || req.buttons == MsgButtons::YesNoCancel;
+    box.setDefaultButton(yes ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setEscapeButton(box.button(leastCommittal == MsgAnswer::No     ? QMessageBox::No
+                                   : leastCommittal == MsgAnswer::Ok ? QMessageBox::Ok
+                                                                     : QMessageBox::Cancel));
     box.exec();
     // Read the button that was pressed, not exec()'s code: that code is a
     // button only for some ways of closing the box.
