@@ -86,11 +86,12 @@ private:
 
 } // namespace
 
-QWidget* FirstField(QWidget* window)
+QWidget* FirstField(QWidget* within)
 {
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+    QWidget* window = within->window();
+    for (QWidget* w = within->nextInFocusChain(); w && w != within; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
-            !w->focusProxy() && w->window() == window)
+            !w->focusProxy() && within->isAncestorOf(w))
             return w;
     }
     return nullptr;

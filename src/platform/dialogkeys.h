@@ -21,8 +21,8 @@ inline constexpr char kOwnEnterKey[] = "korvanaOwnEnterKey";
 
 void InstallDialogKeys();
 
-// The first control of `window` that Tab would reach: enabled, shown and
-// taking the focus by Tab; nullptr when it has none.
-QWidget* FirstField(QWidget* window);
+// The first control inside `within` (a window, or a page of one) that Tab
+// would reach: enabled, shown and taking the focus by Tab; nullptr when none.
+QWidget* FirstField(QWidget* within);
 
 } // namespace korvana
