@@ -792,14 +792,7 @@ void frmMain::mnuSrcatchPad_Click()
 void frmMain::TipOfDay_Click()
 {
     SetTipsAtStartup(true);
-    if (tip_) {
-        tip_->raise();
-        tip_->activateWindow();
-        return;
-    }
-    tip_ = new frm_Tip(this);
-    tip_->setAttribute(Qt::WA_DeleteOnClose);
-    tip_->show();
+    showTip();
 }
 
 void frmMain::mnuLockScreen_Click()
@@ -901,10 +894,26 @@ void frmMain::showEvent(QShowEvent* e)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    if (TipsAtStartup()) {
+    // Once this window is on screen, or the tip would open beneath it.
+    if (TipsAtStartup())
+        QTimer::singleShot(0, this, [this] { showTip(); });
+}
+
+void frmMain::showTip()
+{
+    if (!tip_) {
         tip_ = new frm_Tip(this);
         tip_->setAttribute(Qt::WA_DeleteOnClose);
-        tip_->show();
+    }
+    tip_->show();
+    tip_->raise();
+    // A question the user must answer first (the company list at start)
+    // stays on top of the tip.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    } else {
+        tip_->activateWindow();
     }
 }
 

@@ -120,6 +120,8 @@ private:
     bool isReachable(const QAction* a) const;
     bool askExit();
     void applyMarqueeColours();
+    // Shows the tip of the day above this window.
+    void showTip();
     void resetCompanyMenus();
     static Target voucher(int vType);
     enum class BackupResult { Made, Cancelled, Failed };

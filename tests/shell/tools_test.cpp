@@ -91,13 +91,17 @@ TEST_F(ToolsTest, TheTipSwitchIsWrittenAtOnceAndTipOfDaySetsItAgain)
     EXPECT_EQ(tipText(*window->tipWindow()), QStringLiteral("A tip"));
     screenshot(window->tipWindow(), QStringLiteral("frm_Tip"));
 
-    // With the switch on, the main window shows the tip when it first appears.
+    // With the switch on, the main window shows the tip once it is on
+    // screen itself: a window of its own, in front of it.
     window.reset();
     window = std::make_unique<frmMain>();
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(window->tipWindow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->tipWindow() != nullptr; }));
     EXPECT_TRUE(window->tipWindow()->isVisible());
+    EXPECT_TRUE(window->tipWindow()->isWindow());
+    EXPECT_EQ(window->tipWindow()->parentWidget(), window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window->tipWindow()));
 }
 
 TEST_F(ToolsTest, ScratchPadIsKeptPerCompanyAndSavedOnClose)
