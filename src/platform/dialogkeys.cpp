@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace korvana {
@@ -37,6 +39,8 @@ protected:
         auto* w = static_cast<QWidget*>(o);
         if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
             prepare(w);
+        } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w) && w->isModal()) {
+            handBackKeyboard(w);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -58,6 +62,21 @@ private:
         if (!dialog->focusWidget())
             if (QWidget* first = FirstField(dialog))
                 first->setFocus(Qt::TabFocusReason);
+    }
+
+    // Without a window manager (a bare X server) nothing gives the keyboard
+    // back when a modal dialog closes: the window under it gets it again, or
+    // the modal window still open above it, so typing goes on.
+    static void handBackKeyboard(QWidget* closed)
+    {
+        QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, qApp, [under] {
+            QWidget* target = QApplication::activeModalWidget();
+            if (!target)
+                target = under;
+            if (target && target->isVisible() && QApplication::activeWindow() != target)
+                target->activateWindow();
+        });
     }
 
     static bool enterPressed(QWidget* w)
