@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -218,6 +219,35 @@ TEST_F(ToolsTest, OutsideProgramsStartFromTheirCommandsOrSaySo)
     StartSysInfo();
     EXPECT_EQ(started, (QStringList{QStringLiteral("/opt/tools/sys info"), QStringLiteral("hardinfo")}));
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
+}
+
+TEST_F(ToolsTest, F1ShowsTheHelpPageOverTheWindowInUseAndEscapeClosesIt)
+{
+    QFile::copy(builtAppFolder() + QStringLiteral("/help.html"), HelpFilePath());
+    makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
+    openInWindow(QStringLiteral("Demo.sdb"));
+    activate(window.get());
+    QString title, text;
+    bool overTheDialog = false;
+    QDialog other(window.get());
+    whenModal<QDialog>([&](QDialog* d) {
+        // F1 in a dialog of the program: the help page comes over it.
+        whenModal<frmHelp>([&](frmHelp* help) {
+            title = help->windowTitle();
+            text = child<QTextBrowser>(help, "txtHelp")->toPlainText();
+            overTheDialog = help->parentWidget() == d;
+            screenshot(help, QStringLiteral("frmHelp"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(d, Qt::Key_F1);
+        d->accept();
+    });
+    other.exec();
+    EXPECT_EQ(title, QStringLiteral("Korvana Help"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Keys of the main window"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/Korvana")));
+    EXPECT_TRUE(overTheDialog);
+    EXPECT_TRUE(messages->texts().isEmpty());
 }
 
 TEST_F(ToolsTest, AMissingHelpPageIsSaid)
