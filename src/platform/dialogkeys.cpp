@@ -39,7 +39,8 @@ protected:
         auto* w = static_cast<QWidget*>(o);
         if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
             prepare(w);
-        } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w) && w->isModal()) {
+        } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w) &&
+                   (w->isModal() || QApplication::activeWindow() == w)) {
             handBackKeyboard(w);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
