@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -39,8 +40,7 @@ protected:
         auto* w = static_cast<QWidget*>(o);
         if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
             prepare(w);
-        } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w) &&
-                   (w->isModal() || QApplication::activeWindow() == w)) {
+        } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w)) {
             handBackKeyboard(w);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -71,13 +71,30 @@ private:
     static void handBackKeyboard(QWidget* closed)
     {
         QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
-        QTimer::singleShot(0, qApp, [under] {
-            QWidget* target = QApplication::activeModalWidget();
-            if (!target)
-                target = under;
-            if (target && target->isVisible() && QApplication::activeWindow() != target)
-                target->activateWindow();
-        });
+        if (!under) // a dialog of no window: the program's main window is beneath
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+                    under = top;
+        // A bare X server takes an activation only when it is newer than its
+        // own last change of the keyboard's window, which the closing made:
+        // the first request refreshes the program's clock, a later one lands.
+        QPointer<QWidget> gone = closed;
+        for (int delay : {0, 120, 400})
+            QTimer::singleShot(delay, qApp, [under, gone] {
+                QWidget* target = QApplication::activeModalWidget();
+                if (!target && under) {
+                    // A window that stays open over the one beneath (the tip of
+                    // the day over the main window) is on top: it comes first.
+                    target = under;
+                    for (QDialog* d : under->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+                        if (d != gone && d->isWindow() && d->isVisible())
+                            target = d;
+                }
+                // Asked each time: the program may believe the window has the
+                // keyboard while the X server has given it to no window.
+                if (target && target->isVisible())
+                    target->activateWindow();
+            });
     }
 
     static bool enterPressed(QWidget* w)

@@ -7,9 +7,8 @@
 //   of its own to press; buttons are pressed by Enter only while they have
 //   the focus, never by Enter in a field;
 // - a dialog that opens with the focus nowhere gets it in its first field;
-// - when a dialog that had the keyboard (or a modal one) closes, the window
-//   it was over takes the keyboard back (a bare X server without a window
-//   manager does not do it).
+// - when a dialog closes, the window it was over takes the keyboard back
+//   (a bare X server without a window manager does not do it).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

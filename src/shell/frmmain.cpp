@@ -610,15 +610,6 @@ void frmMain::mnuSelectCompany_Click()
         frm_Select_Company dlg(this);
         dlg.exec();
     }
-    // The tip of the day, shown at start beneath the list, is now the
-    // window on top: it takes the keyboard, so Enter or Escape closes it.
-    if (tip_ && tip_->isVisible())
-        QTimer::singleShot(0, tip_, [tip = tip_] {
-            if (tip && tip->isVisible()) {
-                tip->raise();
-                tip->activateWindow();
-            }
-        });
     applyMarqueeColours();
     refreshMenuStates();
 }
