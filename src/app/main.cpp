@@ -3,6 +3,7 @@
 #include "masters/accounts/accountwindows.h"
 #include "masters/inventory/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/dialogkeys.h"
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
@@ -15,7 +16,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
+    korvana::InstallDialogKeys();
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
     korvana::RegisterBillPrintCommands();
@@ -30,7 +33,8 @@ int main(int argc, char** argv)
     korvana::RegisterInventoryWindows();
 
     // The splash window, then the master log-in, the main window and the
-    // company list; the program ends through ExitApplication or EndProgram.
+    // company list; the program ends through ExitApplication or EndProgram,
+    // which leave this event loop.
     korvana::Main();
     const int rc = app.exec();
     korvana::DataEnv().closeCompany();

@@ -214,6 +214,14 @@ void CopyCompanyDatabase(const QString& source, const QString& target)
 
 // ---------------------------------------------------------------- the list
 
+QString NameTheCompany(const QString& question, const QString& companyName, const QString& fileName)
+{
+    QString who = companyName.isEmpty() ? fileName : companyName;
+    if (!companyName.isEmpty() && !fileName.isEmpty())
+        who += QStringLiteral(" (") + fileName + u')';
+    return who.isEmpty() ? question : question + QStringLiteral("\n\n") + who;
+}
+
 QString CompanyListEntry::displayText() const
 {
     return readable ? name : fileName + QStringLiteral(" (unreadable)");

@@ -37,6 +37,10 @@ void BackupCompanyTo(const QString& target);
 // opened read-only and copied through the backup API.
 void CopyCompanyDatabase(const QString& source, const QString& target);
 
+// A question about one company that says which: the question, a blank line,
+// then the company's name and its file ("Sharma Traders (sharma.sdb)").
+QString NameTheCompany(const QString& question, const QString& companyName, const QString& fileName);
+
 // ---------------------------------------------------------------- the list
 
 struct CompanyListEntry {

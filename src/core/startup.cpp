@@ -10,9 +10,8 @@
 #include "platform/messages.h"
 #include "platform/registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <cstdio>
-#include <cstdlib>
 
 namespace korvana {
 
@@ -64,10 +63,12 @@ void EndProgram(int code)
         ender()(code);
         return;
     }
-    // Nothing is left half-written at the points that end the program: the
-    // settings store syncs on every write and no database change is open.
-    std::fflush(nullptr);
-    std::_Exit(code);
+    // Every event loop ends, the program's own last, and main() returns:
+    // no window is asked to close and no further window event runs (a
+    // modal window asked for after this returns at once). Nothing is left
+    // half-written at the points that end the program: the settings store
+    // syncs on every write and no database change is open.
+    QCoreApplication::exit(code);
 }
 
 void SetProgramEnderForTests(std::function<void(int)> e)

@@ -26,9 +26,10 @@ bool CheckShortDateFormat();
 inline const QString kShortDateMessage =
     QStringLiteral("Change the Short Date Format to dd/MM/yy in Control Panel Regional Setting");
 
-// Ends the program at once with `code`: no window is asked to close and no
-// backup is made. Tests replace the ender to record the call instead; after
-// it returns the caller must stop what it was doing.
+// Ends the program at once with `code`: every event loop is left (the
+// program's own too, so main() returns `code`), no window is asked to close
+// and no backup is made. Tests may replace the ender to record the call
+// instead. After it returns the caller must stop what it was doing.
 void EndProgram(int code = 0);
 void SetProgramEnderForTests(std::function<void(int)> ender); // nullptr: really end
 bool ProgramEndRequested();
@@ -41,6 +42,10 @@ void ClearProgramEndRequest();
 QString MakeExitBackup(const QDateTime& now = QDateTime::currentDateTime());
 inline const QString kBackupFolderMissingMessage =
     QStringLiteral("Backup Folder Not Found. Backup will be in default folder.");
+
+// The question asked before the program is left by choice.
+inline const QString kExitQuestion = QStringLiteral("You Want to Exit?");
+inline const QString kExitQuestionTitle = QStringLiteral("Exit...");
 
 // Unloads the scheduler, closes the shared connection, makes the automatic
 // backup and ends the program. Every step runs with errors ignored.

@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -52,6 +53,45 @@ QMessageBox::Icon toIcon(MsgIcon i)
 }
 } // namespace
 
+namespace {
+// The real box. Every button carries its own key (O, C, Y, N pressed alone
+// or with Alt); Escape gives the least committal answer of the set, as does
+// closing the box without a choice.
+MessageReply runRealBox(const MessageRequest& req, QWidget* parent)
+{
+    QMessageBox box(toIcon(req.icon), req.title, req.text, toButtons(req.buttons), parent);
+    struct Caption {
+        QMessageBox::StandardButton button;
+        const char* text;
+    };
+    for (const Caption& c : {Caption{QMessageBox::Ok, "&OK"}, Caption{QMessageBox::Cancel, "&Cancel"},
+                             Caption{QMessageBox::Yes, "&Yes"}, Caption{QMessageBox::No, "&No"}})
+        if (QAbstractButton* b = box.button(c.button))
+            b->setText(QString::fromLatin1(c.text));
+    const MsgAnswer leastCommittal = req.buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                     : req.buttons == MsgButtons::Ok  ? MsgAnswer::Ok
+                                                                      : MsgAnswer::Cancel;
+    // Enter presses the box's first button (or the named safe one), Escape its least committal one,
+    // whatever order the platform lays the buttons out in.
+    const bool yes = req.buttons == MsgButtons::YesNo || req.buttons == MsgButtons::YesNoCancel;
+    // A question that destroys data names its safe answer as the default.
+    box.setDefaultButton(req.defaultAnswer ? toButton(*req.defaultAnswer) : yes ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setEscapeButton(box.button(leastCommittal == MsgAnswer::No     ? QMessageBox::No
+                                   : leastCommittal == MsgAnswer::Ok ? QMessageBox::Ok
+                                                                     : QMessageBox::Cancel));
+    box.exec();
+    // Read the button that was pressed, not exec()'s code: that code is a
+    // button only for some ways of closing the box.
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return {MsgAnswer::Ok, {}};
+    case QMessageBox::Yes: return {MsgAnswer::Yes, {}};
+    case QMessageBox::No: return {MsgAnswer::No, {}};
+    case QMessageBox::Cancel: return {MsgAnswer::Cancel, {}};
+    default: return {leastCommittal, {}};
+    }
+}
+} // namespace
+
 MessageReply Messages::dispatch(const MessageRequest& req)
 {
     State& s = state();
@@ -59,27 +99,16 @@ MessageReply Messages::dispatch(const MessageRequest& req)
         s.log.append(req);
         return s.responder(req);
     }
-    QWidget* parent = s.parent ? s.parent.data() : QApplication::activeWindow();
+    // Over the window the user is in: a modal dialog when one is open.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = s.parent ? s.parent.data() : QApplication::activeWindow();
     if (req.isInput) {
         bool ok = false;
         QString t = QInputDialog::getText(parent, req.title, req.text, QLineEdit::Normal, req.inputDefault, &ok);
         return {ok ? MsgAnswer::Ok : MsgAnswer::Cancel, t};
     }
-    QMessageBox box(toIcon(req.icon), req.title, req.text, toButtons(req.buttons), parent);
-    if (req.defaultAnswer)
-        box.setDefaultButton(toButton(*req.defaultAnswer));
-    switch (box.exec()) {
-    case QMessageBox::Yes: return {MsgAnswer::Yes, {}};
-    case QMessageBox::No: return {MsgAnswer::No, {}};
-    case QMessageBox::Cancel: return {MsgAnswer::Cancel, {}};
-    default: break;
-    }
-    // Closing a box without a choice counts as its least committal answer.
-    if (req.buttons == MsgButtons::YesNo)
-        return {MsgAnswer::No, {}};
-    if (req.buttons == MsgButtons::OkCancel || req.buttons == MsgButtons::YesNoCancel)
-        return {MsgAnswer::Cancel, {}};
-    return {MsgAnswer::Ok, {}};
+    return runRealBox(req, parent);
 }
 
 MsgAnswer Messages::show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)

@@ -103,10 +103,10 @@ bool IsTransactionLocked(std::int32_t tId)
     return true;
 }
 
-void DeleteAllTransactions(bool ask)
+bool DeleteAllTransactions(bool ask)
 {
     if (ask && !Messages::askBeforeDestroying(QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered.")))
-        return;
+        return false;
     Connection& c = db();
     SaveGuard g(c);
     // The opening balances (8) and opening stock (13) stay with their lines.
@@ -115,6 +115,7 @@ void DeleteAllTransactions(bool ask)
     forget({"tblTransaction", "tblVoucher", "tblLedger_Detail", "tblProduction", "tblConsumption", "tblTax",
             "tblOtherTax", "tblSaleDetail", "tblPurchaseDetail", "TblSaleRtnDetail", "TblPurchaseRtnDetail",
             "tblBankTrans", "tblCRDetail"});
+    return true;
 }
 
 // ------------------------------------------------------------------ DocumentSave

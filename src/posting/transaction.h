@@ -61,8 +61,9 @@ std::int32_t GetTransactionTypeOf(std::int32_t tId);
 bool IsTransactionLocked(std::int32_t tId);
 // Deletes every transaction except the opening entries (types 8 and 13), with
 // all their rows, in one transaction. With ask, only after Yes to the question.
+// True when the rows were deleted, false when the question was answered No.
 // A failing delete changes nothing and throws DbError to the caller.
-void DeleteAllTransactions(bool ask);
+bool DeleteAllTransactions(bool ask);
 
 // One document save, all rows or none. Made at the start of a save: opens a
 // save guard (a savepoint inside a larger save) and creates the transaction.

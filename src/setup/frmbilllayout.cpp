@@ -178,16 +178,6 @@ bool frmBillLayout::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void frmBillLayout::keyPressEvent(QKeyEvent* e)
-{
-    // Neither Enter nor Escape closes the sketch: only its two buttons do.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 void frmBillLayout::paintEvent(QPaintEvent* e)
 {
     QDialog::paintEvent(e);

@@ -7,6 +7,7 @@
 #include "core/ui/skinui.h"
 #include "features.h"
 #include "platform/appfolder.h"
+#include "platform/dialogkeys.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
@@ -154,6 +155,9 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     ApplySkin(this);
     load();
     setFixedSize(sizeHint());
+    // The first key typed lands in the first setting of the page, not in the tabs.
+    if (QWidget* first = FirstField(SSTab1->currentWidget()))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 // ------------------------------------------------------------------ helpers

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -660,6 +661,9 @@ frmMain::BackupResult frmMain::backupCompany()
     }
     try {
         BackupCompanyTo(chosen);
+        // Where the copy went, so that it can be found when it is needed.
+        Messages::info(QStringLiteral("The backup of %1 was written to:\n%2")
+                           .arg(App().CompanyName, QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath())));
         return BackupResult::Made;
     } catch (const CompanyFileError& e) {
         Messages::error(e.text());
@@ -698,9 +702,14 @@ void frmMain::mnuRestore_Click()
     EndProgram(0); // no exit question, no automatic backup
 }
 
+QString frmMain::aboutOpenCompany(const QString& question) const
+{
+    return NameTheCompany(question, App().CompanyName, App().CompanyFileName);
+}
+
 void frmMain::mnuDeleteCompany_Click()
 {
-    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete company?")))
+    if (!Messages::askBeforeDestroying(aboutOpenCompany(QStringLiteral("You want to delete company?"))))
         return;
     Messages::info(QStringLiteral("Please take the backup"));
     // Cancelling the backup does not stop the deletion; a backup that was
@@ -712,7 +721,7 @@ void frmMain::mnuDeleteCompany_Click()
         if (!login.showModal())
             return; // the program is ending
     }
-    if (!Messages::askBeforeDestroying(QStringLiteral("Last Warning.....\nDelete the Company ?")))
+    if (!Messages::askBeforeDestroying(aboutOpenCompany(QStringLiteral("Last Warning.....\nDelete the Company ?"))))
         return;
     const QString file = App().CompanyFileName;
     try {
@@ -732,7 +741,7 @@ void frmMain::mnuDeleteCompany_Click()
 
 void frmMain::mnuDeleteData_Click()
 {
-    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete Data?")))
+    if (!Messages::askBeforeDestroying(aboutOpenCompany(QStringLiteral("You want to delete Data?"))))
         return;
     {
         frmLogin login(this);
@@ -740,7 +749,8 @@ void frmMain::mnuDeleteData_Click()
             return;
     }
     try {
-        modTransaction::DeleteAllTransactions(true);
+        if (modTransaction::DeleteAllTransactions(true))
+            Messages::info(aboutOpenCompany(QStringLiteral("The data has been deleted; the opening balances and opening stock are kept.")));
     } catch (const DbError& e) {
         Messages::error(QStringLiteral("The data could not be deleted: %1 Nothing was deleted.").arg(e.text()));
     }
@@ -748,7 +758,7 @@ void frmMain::mnuDeleteData_Click()
 
 void frmMain::mnuCreateNewCompanyFromThisCompany_Click()
 {
-    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete Data?")))
+    if (!Messages::askBeforeDestroying(aboutOpenCompany(QStringLiteral("You want to delete Data?"))))
         return;
     {
         frmLogin login(this);
@@ -758,6 +768,9 @@ void frmMain::mnuCreateNewCompanyFromThisCompany_Click()
     const QString failure = modMaintenance::ConvertBalancesToOpening();
     if (!failure.isEmpty())
         Messages::error(failure);
+    else
+        Messages::info(aboutOpenCompany(
+            QStringLiteral("The balances and stocks have been converted to opening entries, and the other data deleted.")));
 }
 
 void frmMain::mnuScheduler_Click()
@@ -789,14 +802,7 @@ void frmMain::mnuSrcatchPad_Click()
 void frmMain::TipOfDay_Click()
 {
     SetTipsAtStartup(true);
-    if (tip_) {
-        tip_->raise();
-        tip_->activateWindow();
-        return;
-    }
-    tip_ = new frm_Tip(this);
-    tip_->setAttribute(Qt::WA_DeleteOnClose);
-    tip_->show();
+    showTip();
 }
 
 void frmMain::mnuLockScreen_Click()
@@ -898,10 +904,26 @@ void frmMain::showEvent(QShowEvent* e)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    if (TipsAtStartup()) {
+    // Once this window is on screen, or the tip would open beneath it.
+    if (TipsAtStartup())
+        QTimer::singleShot(0, this, [this] { showTip(); });
+}
+
+void frmMain::showTip()
+{
+    if (!tip_) {
         tip_ = new frm_Tip(this);
         tip_->setAttribute(Qt::WA_DeleteOnClose);
-        tip_->show();
+    }
+    tip_->show();
+    tip_->raise();
+    // A question the user must answer first (the company list at start)
+    // stays on top of the tip.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    } else {
+        tip_->activateWindow();
     }
 }
 
@@ -920,8 +942,7 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
 
 bool frmMain::askExit()
 {
-    return Messages::show(QStringLiteral("You Want to Exit?"), MsgButtons::OkCancel, MsgIcon::None, QStringLiteral("Exit...")) ==
-           MsgAnswer::Ok;
+    return Messages::show(kExitQuestion, MsgButtons::OkCancel, MsgIcon::None, kExitQuestionTitle) == MsgAnswer::Ok;
 }
 
 void frmMain::Exit_Click()

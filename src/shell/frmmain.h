@@ -120,10 +120,14 @@ private:
     bool isReachable(const QAction* a) const;
     bool askExit();
     void applyMarqueeColours();
+    // Shows the tip of the day above this window.
+    void showTip();
     void resetCompanyMenus();
     static Target voucher(int vType);
     enum class BackupResult { Made, Cancelled, Failed };
     BackupResult backupCompany();
+    // `question` naming the open company and its file.
+    QString aboutOpenCompany(const QString& question) const;
 
     QHash<QString, QAction*> entries_;
     QHash<const QAction*, Entry> actions_;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 class QAbstractTableModel;
@@ -60,6 +61,8 @@ private:
     QTimer* Timer1;
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<frmReminder> reminder_;
+    QSet<qint64> dismissed_;    // notes put away by OK in the minute below
+    QDateTime dismissedMinute_;
     bool closedByUser_ = false;
 };
 

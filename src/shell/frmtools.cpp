@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTextCursor>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvana {
@@ -196,6 +198,31 @@ void frmScratchPad::done(int r)
             Messages::error(QStringLiteral("The scratch pad could not be saved in '%1': %2").arg(ScratchPadPath(), error));
     }
     QDialog::done(r);
+}
+
+// ------------------------------------------------------------------ frmHelp
+
+frmHelp::frmHelp(const QString& file, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(kTitle + QStringLiteral(" Help"));
+    auto* page = new QTextBrowser(this);
+    page->setObjectName(QStringLiteral("txtHelp"));
+    page->setOpenExternalLinks(true);
+    page->setSource(QUrl::fromLocalFile(file));
+    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(page, 1);
+    outer->addLayout(buttons);
+    resize(760, 600);
+    page->setFocus(); // the arrows and Page keys scroll it at once
 }
 
 // ------------------------------------------------------------------ frm_About

@@ -55,6 +55,15 @@ private:
     bool saved_ = false;
 };
 
+// The help page, shown in a window of the program's own, so that F1 works
+// on a machine with no web browser. Links to the web open in the desktop's
+// browser where there is one. Escape closes it.
+class frmHelp : public QDialog {
+    Q_OBJECT
+public:
+    frmHelp(const QString& file, QWidget* parent = nullptr);
+};
+
 class frm_About : public QDialog {
     Q_OBJECT
 public:

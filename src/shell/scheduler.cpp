@@ -30,7 +30,7 @@ void AddReminder(const QDateTime& when, const QString& description)
 
 QString ReminderSearchText(const QDateTime& now) { return now.toString(QStringLiteral("dd-MM-yyyy hh:mm")); }
 
-QString FindReminder(const QString& whenText, qint64* rowId)
+QString FindReminder(const QString& whenText, qint64* rowId, const QSet<qint64>& skip)
 {
     try {
         const auto when = Dates::parseDateTime(whenText);
@@ -39,18 +39,20 @@ QString FindReminder(const QString& whenText, qint64* rowId)
         Connection& c = DataEnv().Connection1();
         if (!c.isOpen())
             return QStringLiteral("-1");
-        auto st = c.prepare(QStringLiteral(R"(SELECT rowid, "Desc" FROM "Scheduler" WHERE Sdate = ? ORDER BY rowid LIMIT 1)"));
+        auto st = c.prepare(QStringLiteral(R"(SELECT rowid, "Desc" FROM "Scheduler" WHERE Sdate = ? ORDER BY rowid)"));
         st->bindAll({toMinute(*when)});
-        if (!st->step()) {
+        while (st->step()) {
+            const qint64 id = st->int64(0);
+            if (skip.contains(id))
+                continue;
+            const QString text = st->isNull(1) ? QString() : st->value(1).toString();
             st->reset();
-            return QStringLiteral("-1");
+            if (rowId)
+                *rowId = id;
+            return text;
         }
-        const qint64 id = st->int64(0);
-        const QString text = st->isNull(1) ? QString() : st->value(1).toString();
         st->reset();
-        if (rowId)
-            *rowId = id;
-        return text;
+        return QStringLiteral("-1");
     } catch (...) {
         return QStringLiteral("-1");
     }

@@ -3,11 +3,12 @@
 #include "core/appstate.h"
 #include "core/converters.h"
 #include "core/startup.h"
+#include "frmtools.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
 #include "platform/registry.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ void SetTipsAtStartup(bool on) { Registry::saveSetting(kOptions, kShowTips, on ?
 
 // ---------------------------------------------------------------- scratch pad
 
-QString ScratchPadPath() { return AppFolder::path() + QStringLiteral("/scratch") + App().CompanyFileName + QStringLiteral(".txt"); }
+QString ScratchPadPath() { return AppFolder::dataDir() + QStringLiteral("/scratch") + App().CompanyFileName + QStringLiteral(".txt"); }
 
 QString LoadScratchPad()
 {
@@ -187,11 +188,12 @@ bool OpenHelp()
         Messages::error(QStringLiteral("The help file '%1' was not found.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        Messages::error(QStringLiteral("The help file '%1' could not be opened: no web browser was found.")
-                            .arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
+    if (qobject_cast<frmHelp*>(QApplication::activeModalWidget()))
+        return true; // F1 in the help window itself
+    // Over the window the user is in, a modal one included.
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    frmHelp help(path, over);
+    help.exec();
     return true;
 }
 

@@ -29,7 +29,8 @@ void SetTipsAtStartup(bool on);
 
 // ---------------------------------------------------------------- scratch pad
 
-// "scratch" + the open company's file name + ".txt" in the application folder.
+// "scratch" + the open company's file name + ".txt" beside the company files
+// (the user's data, not the program's).
 QString ScratchPadPath();
 // The file's whole text; a missing file is created empty. Errors give "".
 QString LoadScratchPad();
@@ -57,8 +58,8 @@ QString ProgramVersionText();
 
 // The help page of the application folder.
 QString HelpFilePath();
-// Opens the help page in the desktop's browser; says so when it is missing
-// or cannot be opened.
+// Shows the help page in the program's help window (modal, over the window
+// the user is in); says so, and returns false, when the page is missing.
 bool OpenHelp();
 
 // ---------------------------------------------------------------- outside programs

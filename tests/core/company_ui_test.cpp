@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "core/companyfiles.h"
 #include "core/companyload.h"
+#include "core/startup.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/frm_login.h"
 #include "core/ui/frm_new_company.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ protected:
     }
     void clickAction(frm_Select_Company& list, const char* name)
     {
-        QTest::mouseClick(child<QLabel>(&list, name), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&list, name), Qt::LeftButton);
     }
     QString stored(const QString& path, const QString& key)
     {
@@ -178,10 +180,18 @@ TEST_F(CompanyWindows, CompanyLogInRefusesThenAcceptsAndRemembers)
         auto* msg = child<QLabel>(w, "lblMsg");
         EXPECT_EQ(msg->text(), QString());
         screenshot(w, QStringLiteral("company-login"));
+        EXPECT_EQ(QApplication::focusWidget(), user);
         typeAndEnter(user, QStringLiteral("ravi"));
         typeAndEnter(pass, QStringLiteral("wrong"));
         EXPECT_EQ(msg->text(), kInvalidLoginMessage);
         EXPECT_TRUE(w->isVisible());
+        // Back in the user name; Enter keeps it and the refused password is
+        // replaced by what is typed next.
+        EXPECT_EQ(QApplication::focusWidget(), user);
+        QTest::keyClick(user, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), pass);
+        QTest::keyClicks(pass, QStringLiteral("Pass"));
+        EXPECT_EQ(pass->text(), QStringLiteral("Pass"));
         user->setFocus(); // entering the box selects its text
         QTest::qWait(20);
         QTest::keyClicks(user, QStringLiteral("ravi"));
@@ -272,6 +282,7 @@ TEST_F(CompanyWindows, ModifyTheOpenCompany)
     OpenCompany(QStringLiteral("Demo.sdb"));
     frm_New_Company d(-1);
     activate(&d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Modify Company"));
     EXPECT_EQ(child<QLineEdit>(&d, "txtName")->text(), QStringLiteral("Demo Traders"));
     EXPECT_EQ(child<QLineEdit>(&d, "txtFileName")->text(), QStringLiteral("Demo"));
     auto* state = child<QComboBox>(&d, "txtAddress3");
@@ -348,6 +359,93 @@ TEST_F(CompanyWindows, NothingSelectedAndLeavingTheList)
     clickAction(list, "lblOpenCompany");
     EXPECT_EQ(messages->texts(), QStringList{"Select Company from the List"});
     EXPECT_FALSE(end->ended());
+    // Escape asks first: Cancel stays, OK leaves.
+    messages->push(MsgAnswer::Cancel);
+    QTest::keyClick(child<QListWidget>(&list, "txtName"), Qt::Key_Escape);
+    EXPECT_EQ(messages->asked().constLast().text, kExitQuestion);
+    EXPECT_EQ(messages->asked().constLast().buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(end->ended());
+    EXPECT_TRUE(list.isVisible());
+    messages->push(MsgAnswer::Ok);
+    QTest::keyClick(child<QListWidget>(&list, "txtName"), Qt::Key_Escape);
+    EXPECT_EQ(end->codes, QList<int>{0});
+}
+
+TEST_F(CompanyWindows, TheListIsWorkedByKeysAlone)
+{
+    makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
+    frm_Select_Company list;
+    activate(&list);
+    auto* names = child<QListWidget>(&list, "txtName");
+    EXPECT_EQ(QApplication::focusWidget(), names);
+
+    // Tab reaches every action in turn, and each has its Alt key.
+    const char* order[] = {"lblCreateCompany", "lblOpenCompany", "lblDeleteCompany", "lblRestoreCompany", "lblExit"};
+    const QString keys[] = {QStringLiteral("&Create"), QStringLiteral("&Open"), QStringLiteral("&Delete"),
+                            QStringLiteral("&Restore"), QStringLiteral("E&xit")};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* action = child<QPushButton>(&list, order[i]);
+        EXPECT_EQ(QApplication::focusWidget(), action) << order[i];
+        EXPECT_TRUE(action->text().startsWith(keys[i])) << order[i];
+    }
+
+    // Alt+C: the company dialog opens in its first field; it is filled and
+    // saved by keys alone, Enter on the focused Save button saving it.
+    whenModal<frm_New_Company>([](frm_New_Company* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("New Company"));
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(d, "txtName"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Verma Agencies"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the print name followed the name
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("verma"));
+        for (int field = 0; field < 17; ++field) // Books From to Email, as they are
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(d, "cmdOK"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+    });
+    // An access key presses its button a moment later, as a click shows.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(list).size() == 2; }));
+    EXPECT_EQ(listed(list), (QStringList{"Demo Traders", "Verma Agencies"}));
+    // The keyboard is back in the list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == names; }));
+
+    // Down to the new company, Enter opens it.
+    QTest::keyClick(names, Qt::Key_Down);
+    EXPECT_EQ(child<QLabel>(&list, "lblFileName")->text(), QStringLiteral("Filename: verma.sdb"));
+    QTest::keyClick(names, Qt::Key_Return);
+    EXPECT_TRUE(list.companyOpened());
+    EXPECT_EQ(App().CompanyFileName, QStringLiteral("verma.sdb"));
+    EXPECT_EQ(App().CompanyName, QStringLiteral("Verma Agencies"));
+    EXPECT_TRUE(messages->asked().isEmpty());
+}
+
+TEST_F(CompanyWindows, DeletingFromTheListNamesTheCompanyAndEscapeAsksWithARealBox)
+{
+    makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
+    frm_Select_Company list;
+    activate(&list);
+    messages.reset(); // the real boxes, answered by keys
+    QString question;
+    auto answer = [&question](Qt::Key key) {
+        whenModal<QMessageBox>([&question, key](QMessageBox* box) {
+            question = box->text();
+            QTest::keyClick(QApplication::focusWidget(), key);
+        });
+    };
+    answer(Qt::Key_N);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(question, QStringLiteral("You want to delete company?\n\nDemo Traders (Demo.sdb)"));
+    EXPECT_EQ(listed(list), QStringList{"Demo Traders"});
+
+    answer(Qt::Key_Escape);
+    QTest::keyClick(child<QListWidget>(&list, "txtName"), Qt::Key_Escape);
+    EXPECT_EQ(question, kExitQuestion);
+    EXPECT_FALSE(end->ended());
+    answer(Qt::Key_Return);
     QTest::keyClick(child<QListWidget>(&list, "txtName"), Qt::Key_Escape);
     EXPECT_EQ(end->codes, QList<int>{0});
 }

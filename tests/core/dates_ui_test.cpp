@@ -78,6 +78,7 @@ TEST_F(OpenCompanyWindows, PeriodDialogKeepsTheFocusOnABadDateAndChecksTheOrder)
     frm_Period d;
     activate(&d);
     auto* from = child<QLineEdit>(&d, "txtPeriodFrom");
+    EXPECT_EQ(QApplication::focusWidget(), from); // it opens in its first box
     auto* to = child<QLineEdit>(&d, "txtPeriodTo");
     auto* ok = child<QPushButton>(&d, "cmdOK");
     EXPECT_EQ(from->text(), QStringLiteral("01/04/26"));
@@ -96,11 +97,14 @@ TEST_F(OpenCompanyWindows, PeriodDialogKeepsTheFocusOnABadDateAndChecksTheOrder)
     EXPECT_EQ(d.focusWidget(), from);
 
     // Start after end: "Check Date" in the status bar, nothing stored.
+    // Enter goes From, To, then OK, and presses OK there.
     from->selectAll();
     QTest::keyClicks(from, QStringLiteral("010527"));
     QTest::keyClick(from, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_Return);
     EXPECT_EQ(d.focusWidget(), ok);
-    QTest::keyClick(ok, Qt::Key_Space);
+    QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_EQ(window->panels.value(1), kCheckDateMessage);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(stored(QStringLiteral("PeriodFrom")), QStringLiteral("01-Apr-2026"));
@@ -109,13 +113,22 @@ TEST_F(OpenCompanyWindows, PeriodDialogKeepsTheFocusOnABadDateAndChecksTheOrder)
     to->selectAll();
     QTest::keyClicks(to, QStringLiteral("010328"));
     QTest::keyClick(to, Qt::Key_Return);
-    QTest::keyClick(ok, Qt::Key_Space);
+    QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(App().PeriodFrom, QDate(2027, 5, 1));
     EXPECT_EQ(App().PeriodTo, QDate(2028, 3, 1));
     EXPECT_EQ(stored(QStringLiteral("PeriodFrom")), QStringLiteral("01-May-2027"));
     EXPECT_EQ(stored(QStringLiteral("PeriodTo")), QStringLiteral("01-Mar-2028"));
     EXPECT_EQ(window->periodCaption, QStringLiteral("01-May-2027 - 01-Mar-2028"));
+
+    // Escape leaves as E&XIT does: nothing changes.
+    frm_Period again;
+    activate(&again);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("010627"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(App().PeriodFrom, QDate(2027, 5, 1));
+    EXPECT_EQ(stored(QStringLiteral("PeriodFrom")), QStringLiteral("01-May-2027"));
 }
 
 TEST_F(OpenCompanyWindows, ChangePasswordRewritesTheCurrentUser)
@@ -123,10 +136,18 @@ TEST_F(OpenCompanyWindows, ChangePasswordRewritesTheCurrentUser)
     App().CurrentUserID = 1;
     frm_Access d;
     activate(&d);
-    QTest::keyClicks(child<QLineEdit>(&d, "txtName"), QStringLiteral("meena"));
-    QTest::keyClicks(child<QLineEdit>(&d, "txtPassword"), QStringLiteral("m33na"));
+    // By keys: it opens in the name, Enter goes to the password, then to
+    // SAVE, and presses SAVE there.
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&d, "txtName"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("meena"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&d, "txtPassword"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("m33na"));
     screenshot(&d, QStringLiteral("access"));
-    QTest::mouseClick(child<QPushButton>(&d, "cmdOK"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(&d, "cmdOK"));
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(window->panels.value(1), QStringLiteral("UserID/Password Changed"));
     EXPECT_EQ(rowsOf(DataEnv().Connection1(), QStringLiteral(R"(SELECT UserID, Password FROM "User" WHERE ID = 1)")),

@@ -41,6 +41,8 @@ protected:
 
 TEST_F(BillLayoutTest, ShowsTheResolvedTextsAndPlaceholders)
 {
+    const QString storedBefore = stored(QStringLiteral("billoptional3"));
+    const QString heldBefore = App().billoptional3;
     whenModal<frmBillLayout>([&](frmBillLayout* d) {
         EXPECT_EQ(child<QLineEdit>(d, "txtCompanyName")->text(), QStringLiteral("Sharma Traders"));
         EXPECT_EQ(child<QTextEdit>(d, "txtAddress")->toPlainText(), QStringLiteral("Mall Road"));
@@ -51,15 +53,22 @@ TEST_F(BillLayoutTest, ShowsTheResolvedTextsAndPlaceholders)
         EXPECT_EQ(child<QLineEdit>(d, "Optional3")->text(), QStringLiteral("OPTIONAL3"));
         EXPECT_EQ(child<QLineEdit>(d, "Optional4")->text(), QStringLiteral("Old line 4"));
         EXPECT_EQ(child<QPlainTextEdit>(d, "txtBillText")->toPlainText(), QStringLiteral("Goods once sold"));
-        // Neither Escape nor Enter closes it.
-        QTest::keyClick(d, Qt::Key_Escape);
-        QTest::keyClick(child<QLineEdit>(d, "optional2"), Qt::Key_Return);
-        QApplication::processEvents();
+        // It opens in its first line; Enter moves down the lines and closes nothing.
+        EXPECT_EQ(d->focusWidget(), child<QLineEdit>(d, "optional1"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d->focusWidget(), child<QLineEdit>(d, "optional2"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d->focusWidget(), child<QLineEdit>(d, "Optional3"));
         EXPECT_TRUE(d->isVisible());
         screenshot(d, QStringLiteral("billlayout"));
-        pressAccessKey(d, Qt::Key_X);
+        // Escape leaves as E&XIT does: nothing stored.
+        QTest::keyClicks(d->focusWidget(), QStringLiteral("Not kept"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
     });
     ShowBillLayoutDialog(nullptr);
+    EXPECT_EQ(stored(QStringLiteral("billoptional3")), storedBefore);
+    EXPECT_EQ(App().billoptional3, heldBefore);
 }
 
 TEST_F(BillLayoutTest, SavingWritesWhatChangedAndNeverAPlaceholder)

@@ -40,6 +40,30 @@ protected:
     }
 };
 
+TEST_F(FeaturesDialogTest, TheFirstKeyLandsInTheFirstSettingAndEscapeLeaves)
+{
+    const QString before = stored(QStringLiteral("PrintAfterVoucherEntry"));
+    bool ran = false;
+    whenModal<frmSetup>([&](frmSetup* d) {
+        ran = true;
+        auto* first = child<QCheckBox>(d, "chkPrintAfterVoucherEntry");
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        const bool was = first->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_NE(first->isChecked(), was);
+        // Enter moves on to the next setting, as Tab does; it closes nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), child<QCheckBox>(d, "chkShowFormType"));
+        EXPECT_TRUE(d->isVisible());
+        // Escape leaves as E&XIT does: nothing is stored.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    ShowFeaturesDialog(nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(stored(QStringLiteral("PrintAfterVoucherEntry")), before);
+}
+
 TEST_F(FeaturesDialogTest, EveryPageLooksRight)
 {
     addLedger(5, QStringLiteral("Round Off"), QStringLiteral("Round Off A/c"));

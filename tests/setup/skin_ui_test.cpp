@@ -149,13 +149,17 @@ TEST_F(SkinEditorTest, WithTheSkinOnTheSamplesShowTheStoredSkin)
     ASSERT_EQ(App().stUseSkin, 1);
     const QStringList before = genVarDump();
     whenModal<frmSkin>([&](frmSkin* d) {
+        // It opens in its list of elements.
+        EXPECT_EQ(QApplication::focusWidget(), child<QListWidget>(d, "lstOption"));
         EXPECT_EQ(child<QLineEdit>(d, "stText")->palette().color(QPalette::Base), QColor(255, 0, 0));
         choose(d, "ComboBox");
         EXPECT_TRUE(child<QRadioButton>(d, "OpnFlat")->isChecked());
         choose(d, "Label3");
         EXPECT_TRUE(child<QRadioButton>(d, "Opn3D")->isChecked());
         screenshot(d, QStringLiteral("skineditor-skinned"));
-        closeEditor(d);
+        // Escape closes it, as its close box does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
     });
     ShowSkinEditor(nullptr);
     EXPECT_EQ(genVarDump(), before); // looking stores nothing

@@ -125,9 +125,12 @@ TEST_F(MaintenanceTest, DeleteDataKeepsTheOpeningEntries)
     messages->push(MsgAnswer::Yes);
     messages->push(MsgAnswer::Yes);
     window->mnuDeleteData_Click();
-    EXPECT_EQ(messages->texts().mid(2, 2),
-              (QStringList{QStringLiteral("You want to delete Data?"),
-                           QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered.")}));
+    // The questions name the company; the end is said.
+    EXPECT_EQ(messages->texts().mid(2),
+              (QStringList{QStringLiteral("You want to delete Data?\n\nAlpha Traders (Test.sdb)"),
+                           QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered."),
+                           QStringLiteral("The data has been deleted; the opening balances and opening stock are kept.\n\n"
+                                          "Alpha Traders (Test.sdb)")}));
     EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type NOT IN (8, 13))")), 0);
     EXPECT_EQ(rows(db(), QStringLiteral(R"(SELECT * FROM "Transaction")")), openingRows);
     EXPECT_EQ(openings(), openingLines);
@@ -170,7 +173,10 @@ TEST_F(MaintenanceTest, ConvertBalancesToOpeningCarriesEveryBalanceAndStock)
 
     messages->push(MsgAnswer::Yes);
     window->mnuCreateNewCompanyFromThisCompany_Click();
-    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("You want to delete Data?")}); // nothing shown at the end
+    EXPECT_EQ(messages->texts(),
+              (QStringList{QStringLiteral("You want to delete Data?\n\nAlpha Traders (Test.sdb)"),
+                           QStringLiteral("The balances and stocks have been converted to opening entries, and the other "
+                                          "data deleted.\n\nAlpha Traders (Test.sdb)")}));
 
     EXPECT_EQ(rows(db(), QStringLiteral(R"(SELECT DISTINCT Trans_Type FROM "Transaction" ORDER BY 1)")),
               (QStringList{QStringLiteral("8"), QStringLiteral("13")}));
@@ -261,7 +267,8 @@ TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
     SetFileDialogResponder([&target](const FileDialogRequest&) { return target; });
     window->mnuBackup_Click();
     ASSERT_TRUE(QFileInfo(target).isFile());
-    EXPECT_TRUE(messages->texts().isEmpty());
+    // It says where the copy went.
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The backup of Alpha Traders was written to:\n") + target});
     Connection copy(QStringLiteral("backup"));
     copy.open(target, Connection::Mode::ReadOnly);
     for (const char* t : {"\"Company\"", "GenVar", "\"Transaction\"", "Ledger", "Ledger_detail", "Voucher", "Item"}) {
@@ -274,7 +281,8 @@ TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
     const QByteArray own = fileHash(companyPath);
     SetFileDialogResponder([this](const FileDialogRequest&) { return companyPath; });
     window->mnuBackup_Click();
-    ASSERT_EQ(messages->texts().size(), 1);
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_TRUE(messages->texts().constLast().startsWith(QStringLiteral("A backup cannot be written over")));
     EXPECT_EQ(fileHash(companyPath), own);
 }
 
@@ -360,8 +368,9 @@ TEST_F(MaintenanceTest, DeleteCompanyRemovesTheFileAndItsMasterRow)
         list->done(QDialog::Rejected);
     });
     window->mnuDeleteCompany_Click();
-    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("You want to delete company?"), QStringLiteral("Please take the backup"),
-                                              QStringLiteral("Last Warning.....\nDelete the Company ?")}));
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("You want to delete company?\n\nAlpha Traders (Test.sdb)"),
+                                              QStringLiteral("Please take the backup"),
+                                              QStringLiteral("Last Warning.....\nDelete the Company ?\n\nAlpha Traders (Test.sdb)")}));
     EXPECT_FALSE(QFileInfo::exists(companyPath));
     EXPECT_EQ(listed, QStringList{QStringLiteral("Beta Traders")});
     EXPECT_EQ(window->scheduler(), nullptr);

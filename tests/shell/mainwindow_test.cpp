@@ -5,10 +5,10 @@
 
 #include "core/appstate.h"
 #include "core/ui/frm_select_company.h"
+#include "shell/frmtools.h"
 #include "shell/windowopeners.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,7 +17,7 @@
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
-#include <QUrl>
+#include <QTextBrowser>
 
 namespace korvana::testing {
 namespace {
@@ -35,15 +35,6 @@ const char* const kLaterWindows[] = {
     "frmCashBook", "frmUgrahi", "frmInterest", "frmMInterest", "frmInactiveLedgers", "PrintLedgerList", "frmVat16",
     "frmVat24", "frmBalanceSheet", "frmProfitLoss", "frmSetup", "frmBillLayout", "frmSkin", "frm16A", "frmImportData",
     "frmDayBookKey"};
-
-// Records the URLs the desktop is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& u) { urls << u; }
-};
 
 class MainWindowTest : public ShellTest {
 protected:
@@ -103,24 +94,28 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsEntry)
         EXPECT_EQ(seen, QString::fromLatin1(name));
     }
 
-    // F1 opens the help page of the application folder, here and in any dialog.
+    // F1 shows the help page of the application folder, here and in any dialog.
     QFile help(folder->path() + QStringLiteral("/help.html"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.write("<html><body>help</body></html>");
     help.close();
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QStringList shown;
+    auto readHelp = [&shown] {
+        whenModal<frmHelp>([&shown](frmHelp* h) {
+            shown << h->findChild<QTextBrowser*>(QStringLiteral("txtHelp"))->toPlainText();
+            h->done(QDialog::Accepted);
+        });
+    };
+    readHelp();
     press(Qt::Key_F1);
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0].toLocalFile(), QDir(folder->path()).filePath(QStringLiteral("help.html")));
-    whenModal<QDialog>([](QDialog* d) {
+    whenModal<QDialog>([&readHelp](QDialog* d) {
         activate(d);
+        readHelp();
         QTest::keyClick(d, Qt::Key_F1);
         d->done(QDialog::Rejected);
     });
     window->menuEntry(QStringLiteral("CurrentDate"))->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("help"), QStringLiteral("help")}));
 }
 
 TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltAreDisabledUntilRegistered)
@@ -333,4 +328,3 @@ TEST_F(MainWindowTest, StatusTitleAndPeriodCaption)
 } // namespace
 } // namespace korvana::testing
 
-#include "mainwindow_test.moc"

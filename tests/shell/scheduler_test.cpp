@@ -141,21 +141,31 @@ TEST_F(SchedulerTest, ADueNoteShowsOnTopWhileAModalWindowIsOpen)
     EXPECT_EQ(notes(), QStringList{QStringLiteral("2026-06-15 10:30:00|Call the bank")});
 }
 
-TEST_F(SchedulerTest, OkKeepsTheNoteAndItComesBackWhileItIsDue)
+TEST_F(SchedulerTest, OkKeepsTheNoteButPutsItAwayUntilItIsDueAgain)
 {
     frmScheduler::setClockForTests([this] { return due; });
     modScheduler::AddReminder(due, QStringLiteral("Pay the rent"));
+    modScheduler::AddReminder(due, QStringLiteral("Call the bank"));
     window->loadScheduler();
-    int shownCount = 0;
+    frmScheduler* s = window->scheduler();
+    ASSERT_TRUE(s);
+    QStringList shown;
     std::function<void(frmReminder*)> ok = [&](frmReminder* r) {
-        ++shownCount;
-        QTest::mouseClick(child<QPushButton>(r, "cmdOK"), Qt::LeftButton);
-        if (shownCount < 2)
+        shown << child<QLabel>(r, "Label1")->text();
+        // It opens on OK, and Enter presses it.
+        EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(r, "cmdOK"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (shown.size() < 2)
             whenModal<frmReminder>(ok);
     };
     whenModal<frmReminder>(ok);
-    QTRY_COMPARE_WITH_TIMEOUT(shownCount, 2, 5000);
-    EXPECT_EQ(notes().size(), 1);
+    // Four ticks of the same minute: each note once, the second after the
+    // first was put away; neither comes back (a third showing would be left
+    // open and fail the test).
+    for (int tick = 0; tick < 4; ++tick)
+        s->Timer1_Timer();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Pay the rent"), QStringLiteral("Call the bank")}));
+    EXPECT_EQ(notes().size(), 2); // OK deletes nothing
     frmScheduler::setClockForTests([this] { return due.addSecs(60); });
 }
 

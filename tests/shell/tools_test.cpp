@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -91,20 +92,24 @@ TEST_F(ToolsTest, TheTipSwitchIsWrittenAtOnceAndTipOfDaySetsItAgain)
     EXPECT_EQ(tipText(*window->tipWindow()), QStringLiteral("A tip"));
     screenshot(window->tipWindow(), QStringLiteral("frm_Tip"));
 
-    // With the switch on, the main window shows the tip when it first appears.
+    // With the switch on, the main window shows the tip once it is on
+    // screen itself: a window of its own, in front of it.
     window.reset();
     window = std::make_unique<frmMain>();
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(window->tipWindow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->tipWindow() != nullptr; }));
     EXPECT_TRUE(window->tipWindow()->isVisible());
+    EXPECT_TRUE(window->tipWindow()->isWindow());
+    EXPECT_EQ(window->tipWindow()->parentWidget(), window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window->tipWindow()));
 }
 
 TEST_F(ToolsTest, ScratchPadIsKeptPerCompanyAndSavedOnClose)
 {
     makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
     openInWindow(QStringLiteral("Demo.sdb"));
-    const QString pad = folder->path() + QStringLiteral("/scratchDemo.sdb.txt");
+    const QString pad = folder->path() + QStringLiteral("/Data/scratchDemo.sdb.txt");
     EXPECT_EQ(ScratchPadPath(), pad);
     {
         frmScratchPad dlg;
@@ -214,6 +219,35 @@ TEST_F(ToolsTest, OutsideProgramsStartFromTheirCommandsOrSaySo)
     StartSysInfo();
     EXPECT_EQ(started, (QStringList{QStringLiteral("/opt/tools/sys info"), QStringLiteral("hardinfo")}));
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
+}
+
+TEST_F(ToolsTest, F1ShowsTheHelpPageOverTheWindowInUseAndEscapeClosesIt)
+{
+    QFile::copy(builtAppFolder() + QStringLiteral("/help.html"), HelpFilePath());
+    makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
+    openInWindow(QStringLiteral("Demo.sdb"));
+    activate(window.get());
+    QString title, text;
+    bool overTheDialog = false;
+    QDialog other(window.get());
+    whenModal<QDialog>([&](QDialog* d) {
+        // F1 in a dialog of the program: the help page comes over it.
+        whenModal<frmHelp>([&](frmHelp* help) {
+            title = help->windowTitle();
+            text = child<QTextBrowser>(help, "txtHelp")->toPlainText();
+            overTheDialog = help->parentWidget() == d;
+            screenshot(help, QStringLiteral("frmHelp"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(d, Qt::Key_F1);
+        d->accept();
+    });
+    other.exec();
+    EXPECT_EQ(title, QStringLiteral("Korvana Help"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Keys of the main window"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/Korvana")));
+    EXPECT_TRUE(overTheDialog);
+    EXPECT_TRUE(messages->texts().isEmpty());
 }
 
 TEST_F(ToolsTest, AMissingHelpPageIsSaid)

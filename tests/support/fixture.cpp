@@ -39,8 +39,8 @@ TempAppFolder::TempAppFolder()
     d.mkpath(QStringLiteral("Backup"));
     const QString src = builtAppFolder();
     if (!QFile::copy(src + QStringLiteral("/Default.sdb"), dir_.path() + QStringLiteral("/Default.sdb")) ||
-        !QFile::copy(src + QStringLiteral("/Data/comp.akr"), dir_.path() + QStringLiteral("/Data/comp.akr")))
-        throw std::runtime_error("the built template or master file is missing");
+        !QFile::copy(src + QStringLiteral("/comp.akr"), dir_.path() + QStringLiteral("/Data/comp.akr")))
+        throw std::runtime_error("the built template or master template is missing");
     // Copies are read-only when the sources are; tests write to them.
     QFile::setPermissions(dir_.path() + QStringLiteral("/Data/comp.akr"), QFile::ReadOwner | QFile::WriteOwner);
     AppFolder::setPathForTests(dir_.path());

@@ -25,10 +25,12 @@ namespace korvana::testing {
 // Every row of `sql` as text, cells joined by '|' ("<null>" for Null), one line per row.
 QStringList rowsOf(Connection& c, const QString& sql);
 
-// The folder the build generated the template and master file into.
+// The application folder of the build: the template, the master template,
+// Reports/, the tips file and the help page.
 QString builtAppFolder();
 
-// A temporary application folder with Default.sdb, Data/comp.akr, Reports/,
+// A temporary folder that is both the application folder and the data
+// folder: Default.sdb, Data/comp.akr (from the master template), Reports/,
 // Backup/ and its own per-user settings file; made current while it lives.
 class TempAppFolder {
 public:

@@ -1,6 +1,8 @@
 // The main() of every test executable: offscreen unless told otherwise, a
-// QApplication for the windows, Qt's test paths, every named command registered.
+// QApplication for the windows with the program's dialog keys, Qt's test
+// paths, every named command registered.
 #include "core/commands.h"
+#include "platform/dialogkeys.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -14,5 +16,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     korvana::RegisterCoreCommands();
+    korvana::InstallDialogKeys();
     return RUN_ALL_TESTS();
 }

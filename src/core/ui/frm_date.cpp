@@ -163,8 +163,9 @@ bool frm_Period::eventFilter(QObject* o, QEvent* e)
         } else if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // From, To, then OK: Enter never skips the end of the period.
                 if (IsPeriodDateAcceptable(box->text()))
-                    cmdOK->setFocus();
+                    (box == txtPeriodFrom ? static_cast<QWidget*>(txtPeriodTo) : cmdOK)->setFocus(Qt::TabFocusReason);
                 return true;
             }
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {

@@ -131,15 +131,26 @@ void LoginWindowBase::focusUserName()
     txtUserName->selectAll();
 }
 
+void LoginWindowBase::refused()
+{
+    // The name is usually right and the password wrong: the password is
+    // selected whenever the focus reaches it, so the next try replaces it.
+    focusUserName();
+    txtPassword->selectAll();
+}
+
 bool LoginWindowBase::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (o == txtUserName)
-                txtPassword->setFocus();
-            else
+            if (o == txtUserName) {
+                // Typing then replaces the password, a refused one too.
+                txtPassword->setFocus(Qt::TabFocusReason);
+                txtPassword->selectAll();
+            } else {
                 login();
+            }
             return true;
         }
     } else if (e->type() == QEvent::FocusIn && selectOnEntry_) {
@@ -154,6 +165,8 @@ bool LoginWindowBase::eventFilter(QObject* o, QEvent* e)
 frmCLogin::frmCLogin(int flagUpdate, QWidget* parent) : LoginWindowBase(parent), FlagUpdate(flagUpdate)
 {
     setObjectName(QStringLiteral("frmCLogin"));
+    if (FlagUpdate == 100)
+        setWindowTitle(QStringLiteral("Change Master Password"));
 }
 
 frmCLogin::~frmCLogin() = default;
@@ -203,7 +216,7 @@ void frmCLogin::login()
         return;
     }
     Messages::show(kInvalidLoginMessage, MsgButtons::Ok, MsgIcon::None, QStringLiteral("Login"));
-    focusUserName();
+    refused();
 }
 
 void frmCLogin::leave()
@@ -245,7 +258,7 @@ void frmLogin::login()
     s.CurrentUserID = CheckUserLogin(txtUserName->text(), txtPassword->text());
     if (s.CurrentUserID == -1) {
         lblMsg->setText(kInvalidLoginMessage);
-        txtUserName->setFocus();
+        refused();
         return;
     }
     MainWindow().loadScheduler();

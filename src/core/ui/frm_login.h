@@ -22,6 +22,8 @@ protected:
     void fillRemembered(const QString& section);
     void rememberTyped(const QString& section);
     void focusUserName();
+    // After a refused log-in: the user name, then a password typed afresh.
+    void refused();
     virtual void login() = 0;
     virtual void leave() = 0;
     bool eventFilter(QObject* o, QEvent* e) override;

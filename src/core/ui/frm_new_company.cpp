@@ -43,7 +43,7 @@ frm_New_Company::frm_New_Company(int flagModify, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FlagModify(flagModify)
 {
     setObjectName(QStringLiteral("frm_New_Company"));
-    setWindowTitle(QStringLiteral("New Company"));
+    setWindowTitle(flagModify == 0 ? QStringLiteral("New Company") : QStringLiteral("Modify Company"));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

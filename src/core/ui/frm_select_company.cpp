@@ -13,41 +13,51 @@
 #include "skinui.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace korvana {
 
-// ------------------------------------------------------------ action labels
+// ------------------------------------------------------------ action buttons
 
-ActionLabel::ActionLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+ActionButton::ActionButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(13.5);
     f.setBold(true);
     setFont(f);
+    setFlat(true);
+    setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; padding-left: 4px; }"
+                                 "QPushButton:focus { border: 1px dotted #c00000; }"));
     setHot(false);
 }
 
-void ActionLabel::setHot(bool hot)
+void ActionButton::setHot(bool hot)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, hot ? Qt::red : Qt::blue);
+    pal.setColor(QPalette::ButtonText, hot || hasFocus() ? Qt::red : Qt::blue);
     setPalette(pal);
 }
 
-void ActionLabel::enterEvent(QEnterEvent* e)
+void ActionButton::enterEvent(QEnterEvent* e)
 {
-    QLabel::enterEvent(e);
+    QPushButton::enterEvent(e);
     setHot(true);
 }
 
-void ActionLabel::mouseReleaseEvent(QMouseEvent* e)
+void ActionButton::focusInEvent(QFocusEvent* e)
 {
-    QLabel::mouseReleaseEvent(e);
-    if (rect().contains(e->position().toPoint()))
-        emit clicked();
+    QPushButton::focusInEvent(e);
+    setHot(true);
+}
+
+void ActionButton::focusOutEvent(QFocusEvent* e)
+{
+    QPushButton::focusOutEvent(e);
+    setHot(false);
 }
 
 // ------------------------------------------------------------ the window
@@ -97,21 +107,21 @@ frm_Select_Company::frm_Select_Company(QWidget* parent)
         bool blueFirst;
     };
     const Act acts[] = {
-        {"lblCreateCompany", "Create New Company", &frm_Select_Company::CreateNewCompany, true},
-        {"lblOpenCompany", "Open Selected Company", &frm_Select_Company::OpenSelectedCompany, false},
-        {"lblDeleteCompany", "Delete Selected Company", &frm_Select_Company::DeleteSelectedCompany, true},
-        {"lblRestoreCompany", "Restore Existing Company", &frm_Select_Company::RestoreExistingCompany, true},
-        {"lblExit", "Exit", &frm_Select_Company::ExitProgram, false},
+        {"lblCreateCompany", "&Create New Company", &frm_Select_Company::CreateNewCompany, true},
+        {"lblOpenCompany", "&Open Selected Company", &frm_Select_Company::OpenSelectedCompany, false},
+        {"lblDeleteCompany", "&Delete Selected Company", &frm_Select_Company::DeleteSelectedCompany, true},
+        {"lblRestoreCompany", "&Restore Existing Company", &frm_Select_Company::RestoreExistingCompany, true},
+        {"lblExit", "E&xit", &frm_Select_Company::ExitProgram, false},
     };
     int y = 14;
     for (const Act& a : acts) {
-        auto* l = new ActionLabel(QString::fromLatin1(a.text), Picture1);
+        auto* l = new ActionButton(QString::fromLatin1(a.text), Picture1);
         l->setObjectName(QString::fromLatin1(a.name));
         l->setGeometry(12, y, 316, 32);
         y += 44;
         const auto slot = a.slot;
         const bool blueFirst = a.blueFirst;
-        connect(l, &ActionLabel::clicked, this, [this, l, slot, blueFirst] {
+        connect(l, &ActionButton::clicked, this, [this, l, slot, blueFirst] {
             if (blueFirst)
                 l->setHot(false);
             (this->*slot)();
@@ -178,7 +188,7 @@ void frm_Select_Company::showSelectedFileName()
 
 void frm_Select_Company::allBlue()
 {
-    for (ActionLabel* l : actions_)
+    for (ActionButton* l : actions_)
         l->setHot(false);
 }
 
@@ -242,9 +252,11 @@ void frm_Select_Company::CreateNewCompany()
 
 void frm_Select_Company::DeleteSelectedCompany()
 {
-    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete company?")))
-        return;
     const CompanyListEntry* entry = selectedEntry();
+    if (!Messages::askBeforeDestroying(NameTheCompany(QStringLiteral("You want to delete company?"), entry ? entry->displayText() : QString(),
+                                      entry ? entry->fileName : QString())))
+        return;
+    entry = selectedEntry();
     try {
         DeleteCompanyFile(entry ? entry->fileName : QString());
     } catch (const CompanyFileError& e) {
@@ -280,6 +292,14 @@ void frm_Select_Company::RestoreExistingCompany()
         }
     }
     FillCompanyList();
+}
+
+void frm_Select_Company::reject()
+{
+    // Escape is easily pressed by mistake: it asks first. The Exit action,
+    // chosen on purpose, does not.
+    if (Messages::show(kExitQuestion, MsgButtons::OkCancel, MsgIcon::None, kExitQuestionTitle) == MsgAnswer::Ok)
+        ExitProgram();
 }
 
 void frm_Select_Company::ExitProgram()

@@ -5,26 +5,26 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QLabel>
+#include <QPushButton>
 
+class QLabel;
 class QListWidget;
-class QPushButton;
 
 namespace korvana {
 
-// An action label of the list: blue, red under the mouse, clickable.
-class ActionLabel : public QLabel {
+// An action of the list: blue text on the window's background, red under
+// the mouse and while it has the focus; pressed by a click, by its Alt key,
+// or by Enter or Space once Tab has reached it.
+class ActionButton : public QPushButton {
     Q_OBJECT
 public:
-    ActionLabel(const QString& text, QWidget* parent);
+    ActionButton(const QString& text, QWidget* parent);
     void setHot(bool hot);
-
-signals:
-    void clicked();
 
 protected:
     void enterEvent(QEnterEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 class frm_Select_Company : public QDialog {
@@ -43,7 +43,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void reject() override { ExitProgram(); }
+    // Escape: asks before leaving the program.
+    void reject() override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -54,7 +55,7 @@ private:
     QListWidget* txtName;
     QLabel* lblFileName;
     QWidget* Picture1;
-    QList<ActionLabel*> actions_;
+    QList<ActionButton*> actions_;
     QHash<int, CompanyListEntry> entries_; // by the file's position in the folder
     bool opened_ = false;
     bool painted_ = false;

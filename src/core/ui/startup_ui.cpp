@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "frm_login.h"
 #include "placeholdermainwindow.h"
+#include "platform/appfolder.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -49,6 +50,12 @@ bool ContinueStartup(QWidget* splash)
     }
     if (splash)
         splash->hide();
+    // The user's data folder, with a master file from the template on the first start.
+    if (const QString problem = AppFolder::PrepareDataFolder(); !problem.isEmpty()) {
+        Messages::error(problem);
+        EndProgram(1);
+        return false;
+    }
     {
         frmCLogin login(0);
         if (!login.showModal())

@@ -1,0 +1,130 @@
+// The message service's real boxes, answered by keys as a user would: every
+// button set, every answer, by Enter, Escape and each button's own key. The
+// scripted responder never runs this path, so only these tests see a box
+// that reads OK as Cancel.
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace korvana;
+
+namespace {
+
+// Presses `key` (with `mods`) in the next message or input box once it is up,
+// where the user's key would land: the box's focused control.
+void pressInNextBox(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, std::function<void(QWidget*)> before = {})
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        box->activateWindow();
+        QApplication::setActiveWindow(box);
+        if (before)
+            before(box);
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(target, key, mods);
+    });
+    timer->start();
+}
+
+struct KeyCase {
+    const char* name;
+    MsgButtons buttons;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    MsgAnswer expected;
+};
+
+class RealBoxes : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(RealBoxes, AnswerAsTheKeySays)
+{
+    ASSERT_FALSE(Messages::hasResponder());
+    const KeyCase& c = GetParam();
+    pressInNextBox(c.key, c.mods);
+    EXPECT_EQ(Messages::show(QStringLiteral("Go on?"), c.buttons), c.expected);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+constexpr auto None = Qt::NoModifier;
+constexpr auto Alt = Qt::AltModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryButtonSet, RealBoxes,
+    ::testing::Values(
+        KeyCase{"OkByEnter", MsgButtons::Ok, Qt::Key_Return, None, MsgAnswer::Ok},
+        KeyCase{"OkByEscape", MsgButtons::Ok, Qt::Key_Escape, None, MsgAnswer::Ok},
+        KeyCase{"OkByO", MsgButtons::Ok, Qt::Key_O, None, MsgAnswer::Ok},
+        KeyCase{"OkCancelEnterIsOk", MsgButtons::OkCancel, Qt::Key_Return, None, MsgAnswer::Ok},
+        KeyCase{"OkCancelKeypadEnterIsOk", MsgButtons::OkCancel, Qt::Key_Enter, Qt::KeypadModifier, MsgAnswer::Ok},
+        KeyCase{"OkCancelEscapeIsCancel", MsgButtons::OkCancel, Qt::Key_Escape, None, MsgAnswer::Cancel},
+        KeyCase{"OkCancelO", MsgButtons::OkCancel, Qt::Key_O, None, MsgAnswer::Ok},
+        KeyCase{"OkCancelAltO", MsgButtons::OkCancel, Qt::Key_O, Alt, MsgAnswer::Ok},
+        KeyCase{"OkCancelC", MsgButtons::OkCancel, Qt::Key_C, None, MsgAnswer::Cancel},
+        KeyCase{"OkCancelAltC", MsgButtons::OkCancel, Qt::Key_C, Alt, MsgAnswer::Cancel},
+        KeyCase{"YesNoEnterIsYes", MsgButtons::YesNo, Qt::Key_Return, None, MsgAnswer::Yes},
+        KeyCase{"YesNoEscapeIsNo", MsgButtons::YesNo, Qt::Key_Escape, None, MsgAnswer::No},
+        KeyCase{"YesNoY", MsgButtons::YesNo, Qt::Key_Y, None, MsgAnswer::Yes},
+        KeyCase{"YesNoN", MsgButtons::YesNo, Qt::Key_N, None, MsgAnswer::No},
+        KeyCase{"YesNoAltN", MsgButtons::YesNo, Qt::Key_N, Alt, MsgAnswer::No},
+        KeyCase{"YesNoCancelEnterIsYes", MsgButtons::YesNoCancel, Qt::Key_Return, None, MsgAnswer::Yes},
+        KeyCase{"YesNoCancelEscapeIsCancel", MsgButtons::YesNoCancel, Qt::Key_Escape, None, MsgAnswer::Cancel},
+        KeyCase{"YesNoCancelY", MsgButtons::YesNoCancel, Qt::Key_Y, None, MsgAnswer::Yes},
+        KeyCase{"YesNoCancelN", MsgButtons::YesNoCancel, Qt::Key_N, None, MsgAnswer::No},
+        KeyCase{"YesNoCancelC", MsgButtons::YesNoCancel, Qt::Key_C, None, MsgAnswer::Cancel}),
+    [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
+
+// Tab moves between the buttons and Enter presses the one reached: every
+// answer is reachable without a mouse.
+TEST(RealBoxKeys, TabThenEnterPressesTheButtonReached)
+{
+    pressInNextBox(Qt::Key_Return, Qt::NoModifier, [](QWidget* box) {
+        auto* mb = qobject_cast<QMessageBox*>(box);
+        ASSERT_TRUE(mb);
+        QWidget* no = mb->button(QMessageBox::No);
+        for (int i = 0; i < 3 && box->focusWidget() != no; ++i)
+            QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(box->focusWidget(), no);
+    });
+    EXPECT_EQ(Messages::show(QStringLiteral("Delete it?"), MsgButtons::YesNo), MsgAnswer::No);
+}
+
+TEST(RealBoxKeys, TheBoxCarriesItsTitleAndText)
+{
+    QString title, text;
+    pressInNextBox(Qt::Key_Escape, Qt::NoModifier, [&](QWidget* box) {
+        title = box->windowTitle();
+        text = static_cast<QMessageBox*>(box)->text();
+    });
+    Messages::info(QStringLiteral("Saved."));
+    EXPECT_EQ(title, Messages::kTitle);
+    EXPECT_EQ(text, QStringLiteral("Saved."));
+}
+
+TEST(RealBoxKeys, InputBoxGivesTheTypedTextOnEnterAndNothingOnEscape)
+{
+    pressInNextBox(Qt::Key_Return, Qt::NoModifier, [](QWidget* box) {
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Cash Sales"));
+    });
+    EXPECT_EQ(Messages::input(QStringLiteral("Name:"), Messages::kTitle, QStringLiteral("old")), QStringLiteral("Cash Sales"));
+    pressInNextBox(Qt::Key_Escape);
+    EXPECT_EQ(Messages::input(QStringLiteral("Name:")), std::nullopt);
+}
+
+} // namespace
