@@ -508,9 +508,9 @@ TEST_F(MaintenanceTest, EveryDestructiveQuestionDefaultsToNo)
         for (int i = 0; i < k.answeredYes; ++i)
             messages->push(MsgAnswer::Yes);
         k.ask();
-        const auto asked = messages->asked();
+        const auto asked = messages->asked(); // a question may go on to name the company
         auto it = std::find_if(asked.begin(), asked.end(),
-                               [&](const MessageRequest& r) { return r.text == QString::fromUtf8(k.question); });
+                               [&](const MessageRequest& r) { return r.text.startsWith(QString::fromUtf8(k.question)); });
         ASSERT_NE(it, asked.end()) << messages->texts().join(u'|').toStdString();
         EXPECT_EQ(it->buttons, MsgButtons::YesNo);
         EXPECT_EQ(it->defaultAnswer, MsgAnswer::No);
