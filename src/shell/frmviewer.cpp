@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -52,6 +53,10 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent), printer_(QPrinter::High
     setObjectName(QStringLiteral("frmViewer"));
     setWindowTitle(QString());
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    // Where no window manager honours the maximised state, the page still
+    // opens at the size of the screen rather than as a strip.
+    if (const QScreen* s = screen())
+        resize(s->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
 
     auto* layout = new QVBoxLayout(this);
