@@ -5,7 +5,9 @@
 //   BENCH ledger_balance   the whole balance of ledgers 1 to 20 (GetBalance)
 //   BENCH trial_balance    every ledger's debits and credits up to a late date
 //   BENCH tb_asof          the same on a date mid-way through the books
-//   BENCH ledger_lines     the busiest ledger's lines with a running balance, read whole into a record set
+//   BENCH ledger_lines     the busiest ledger's lines with a running balance, read whole into
+//                          the data layer's record set (the path of every list until
+//                          the statements have a builder and a paged model of their own)
 //   BENCH open_tblLedger   opening the ledger table's record set
 #include "benchsupport.h"
 #include "core/commands.h"
