@@ -394,12 +394,32 @@ void Connection::checkTransaction() const
         throw DbError(lostTransactionText());
 }
 
-void Connection::noteFailure(const QString& text)
+void Connection::noteFailure(const DbError& e)
 {
+    if (guardDepth_ == 0 || !lostCause_.isEmpty())
+        return;
     // The engine rolls a whole transaction back by itself after some errors
-    // (a full disk, a disk error); only the autocommit mode tells.
-    if (guardDepth_ > 0 && autocommit() && lostCause_.isEmpty())
-        lostCause_ = text;
+    // (a full disk, a disk error), and only the autocommit mode tells; after
+    // others it undoes only the statement. Either way a save that met a full
+    // disk or a damaged file must not go on and commit what it wrote before.
+    switch (e.engineCode() & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_NOMEM: lostCause_ = e.text(); return;
+    default: break;
+    }
+    if (autocommit())
+        lostCause_ = e.text();
+}
+
+void Connection::executeControl(const QString& sql)
+{
+    ensureOpen();
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw engineError(rc);
 }
 
 void Connection::checkIntact()
@@ -462,7 +482,7 @@ void Connection::executeScript(const QString& sql)
     sqlite3_free(err);
     if (rc != SQLITE_OK) {
         const DbError e = engineError(rc);
-        noteFailure(e.text());
+        noteFailure(e);
         kinds_.clear();
         throw e;
     }
@@ -582,7 +602,7 @@ bool Statement::step()
         return false;
     const DbError err = conn_.engineError(rc);
     sqlite3_reset(stmt_);
-    conn_.noteFailure(err.text());
+    conn_.noteFailure(err);
     throw err;
 }
 

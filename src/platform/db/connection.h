@@ -101,10 +101,12 @@ public:
 
     // Nesting depth of save guards on this connection (see SaveGuard).
     int& guardDepth() { return guardDepth_; }
-    // True while a save guard is open but the engine has rolled its
-    // transaction back by itself (a full disk, a disk error): every further
+    // True while a save guard is open but the save met a full disk, a disk
+    // error or a damaged file: whether the engine rolled the whole
+    // transaction back by itself or only the failed statement, every further
     // statement of that save fails with the cause, so that nothing after it
-    // is committed row by row. Cleared when the outermost guard ends.
+    // is committed row by row and the save can only roll back. Cleared when
+    // the outermost guard ends.
     bool transactionLost() const { return !lostCause_.isEmpty(); }
     QString lostTransactionText() const;
     void clearLostTransaction() { lostCause_.clear(); }
@@ -138,7 +140,10 @@ public:
     // Before a statement runs inside a save guard: fails when the engine has
     // already rolled the save back. After a failed one: notes such a rollback.
     void checkTransaction() const;
-    void noteFailure(const QString& text);
+    void noteFailure(const DbError& e);
+    // Runs a statement that ends a save or part of one (COMMIT, ROLLBACK,
+    // RELEASE) even while the save is lost, so a guard can always undo it.
+    void executeControl(const QString& sql);
 
 private:
     void ensureOpen() const;

@@ -7,7 +7,7 @@ SaveGuard::SaveGuard(Connection& c) : conn_(c), level_(c.guardDepth()), generati
     if (level_ == 0)
         conn_.execute(QStringLiteral("BEGIN IMMEDIATE"));
     else
-        conn_.execute(QStringLiteral("SAVEPOINT korvana_%1").arg(level_));
+        conn_.execute(QStringLiteral("SAVEPOINT korvana_%1").arg(level_)); // refused in a lost save
     ++conn_.guardDepth();
 }
 
@@ -40,9 +40,9 @@ void SaveGuard::commit()
         throw DbError(text);
     }
     if (level_ == 0)
-        conn_.execute(QStringLiteral("COMMIT"));
+        conn_.executeControl(QStringLiteral("COMMIT"));
     else
-        conn_.execute(QStringLiteral("RELEASE korvana_%1").arg(level_));
+        conn_.executeControl(QStringLiteral("RELEASE korvana_%1").arg(level_));
     --conn_.guardDepth();
     active_ = false;
 }
@@ -59,10 +59,10 @@ void SaveGuard::rollback()
     // transaction back already: there is nothing left to undo.
     if (!conn_.autocommit()) {
         if (level_ == 0) {
-            conn_.execute(QStringLiteral("ROLLBACK"));
+            conn_.executeControl(QStringLiteral("ROLLBACK"));
         } else {
-            conn_.execute(QStringLiteral("ROLLBACK TO korvana_%1").arg(level_));
-            conn_.execute(QStringLiteral("RELEASE korvana_%1").arg(level_));
+            conn_.executeControl(QStringLiteral("ROLLBACK TO korvana_%1").arg(level_));
+            conn_.executeControl(QStringLiteral("RELEASE korvana_%1").arg(level_));
         }
     }
     if (level_ == 0)
