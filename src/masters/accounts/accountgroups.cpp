@@ -74,7 +74,7 @@ std::optional<StoredGroup> LoadGroup(std::int32_t groupId)
     return g;
 }
 
-std::optional<std::int32_t> ReadPriority(const QString& text)
+std::optional<std::int32_t> LeadingWholeNumber(const QString& text)
 {
     const double r = std::nearbyint(LeadingNumber(text)); // halves to the even neighbour
     if (!std::isfinite(r) || r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
@@ -88,7 +88,7 @@ std::optional<GroupSaveResult> refusal(const GroupForm& f, std::int32_t* priorit
 {
     if (f.name.trimmed().isEmpty())
         return GroupSaveResult{false, -1, kNameCantBeNullMessage, true};
-    const auto p = ReadPriority(f.priority);
+    const auto p = LeadingWholeNumber(f.priority);
     if (!p)
         return GroupSaveResult{false, -1, QStringLiteral("Priority In Balance Sheet is too large"), false};
     *priority = *p;

@@ -80,10 +80,10 @@ inline const QString kNameCantBeNullMessage = QStringLiteral("Name can't be null
 inline const QString kGroupCreatedMessage = QStringLiteral("Group Created");
 inline const QString kGroupModifiedMessage = QStringLiteral("Group Modified");
 
-// The priority box's number: the decimal number the text starts with,
-// rounded to a whole number with halves to the even neighbour; 0 when the
-// text does not start with a number. Nothing when it lies outside 32 bits.
-std::optional<std::int32_t> ReadPriority(const QString& text);
+// The number a box's text starts with (a group's priority, a city's stored
+// pin), rounded to a whole number with halves to the even neighbour; 0 when
+// the text does not start with a number. Nothing when it lies outside 32 bits.
+std::optional<std::int32_t> LeadingWholeNumber(const QString& text);
 
 // A new group: refuses a blank name ("Name can't be null") and a priority
 // beyond 32 bits; otherwise the engine's add, whose text ("Duplicate Name", an

@@ -1,7 +1,9 @@
 #include "accountwindows.h"
 
 #include "accountcommands.h"
+#include "frmarea.h"
 #include "frmgroups.h"
+#include "frmimportdata.h"
 #include "frminactiveledgers.h"
 #include "frmledger.h"
 #include "frmlistledger.h"
@@ -24,6 +26,9 @@ void RegisterAccountWindows()
     RegisterWindowOpener(QStringLiteral("frmLedger"), [](QWidget* parent, const QVariant&) { ShowLedgerForm(parent, false); });
     RegisterWindowOpener(QStringLiteral("frmInactiveLedgers"),
                          [](QWidget* parent, const QVariant&) { ShowInactiveLedgers(parent); });
+    // The Master menu's Area and the ledger form's area button.
+    RegisterWindowOpener(QStringLiteral("frmArea"), [](QWidget* parent, const QVariant&) { ShowAreaBrowser(parent); });
+    RegisterWindowOpener(QStringLiteral("frmImportData"), [](QWidget* parent, const QVariant&) { ShowImportWizard(parent); });
     RegisterWindowOpener(QStringLiteral("PrintLedgerList"), [](QWidget*, const QVariant&) { PrintLedgerList(); });
     for (const NameList& l : NameLists()) {
         const QString window = QString::fromLatin1(l.window);
