@@ -11,10 +11,14 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace korvana {
 class Connection;
 }
+
+// Texts in test failures as readable text (also inside lists and maps).
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace korvana::testing {
 
