@@ -1,5 +1,8 @@
 #include "inventorywindows.h"
 
+#include "frmbatch.h"
+#include "frmitem.h"
+#include "frmlistitem.h"
 #include "frmtax.h"
 #include "frmtypemaster.h"
 #include "inventorycommands.h"
@@ -14,6 +17,16 @@ void RegisterInventoryWindows()
     RegisterWindowOpener(QStringLiteral("frmSaleType"), [](QWidget* parent, const QVariant&) { ShowSaleTypes(parent); });
     RegisterWindowOpener(QStringLiteral("frmPurchaseType"),
                          [](QWidget* parent, const QVariant&) { ShowPurchaseTypes(parent); });
+    RegisterWindowOpener(QStringLiteral("frmListItem"), [](QWidget* parent, const QVariant&) { ShowItemList(parent); });
+    // A new item, or with a positive number the change of that item.
+    RegisterWindowOpener(QStringLiteral("frmItem"), [](QWidget* parent, const QVariant& arg) {
+        if (arg.toInt() > 0)
+            ShowItemForm(parent, arg.toInt());
+        else
+            ShowNewItemForm(parent);
+    });
+    RegisterWindowOpener(QStringLiteral("frm_NewBatch"), [](QWidget* parent, const QVariant&) { ShowNewBatch(parent); });
+    RegisterWindowOpener(QStringLiteral("frm_ListBatch"), [](QWidget* parent, const QVariant&) { ShowBatchList(parent); });
 }
 
 } // namespace korvana
