@@ -388,7 +388,8 @@ TEST_F(ItemWindowTest, BatchesAreAddedByKeysAndListed)
 
 TEST_F(ItemWindowTest, TheMasterMenuOpensTheItemWindows)
 {
-    expectMenuEntriesOpen({{"mnuItem", "frmListItem"}, {"mnuNewBatch", "frm_NewBatch"}, {"mnuListBatch", "frm_ListBatch"}});
+    expectMenuEntriesOpen({{"mnuItem", "frmListItem"}, {"mnuItemAttributeSetting", "frmItemAttributeSetup"},
+                           {"mnuNewBatch", "frm_NewBatch"}, {"mnuListBatch", "frm_ListBatch"}, {"mnuLOVData", "frmLOVData"}});
 }
 
 } // namespace
