@@ -124,7 +124,8 @@ frmListItem::frmListItem(QWidget* parent)
     lvDetail->verticalHeader()->hide();
     lvDetail->horizontalHeader()->setSectionsClickable(true);
     lvDetail->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {50, 200, 160, 60, 90, 105, 135, 135};
+    lvDetail->horizontalHeader()->setStretchLastSection(true);
+    const int widths[] = {50, 200, 150, 60, 85, 105, 135, 120};
     for (int c = 0; c < int(std::size(widths)); ++c)
         lvDetail->setColumnWidth(c, widths[c]);
     lvDetail->installEventFilter(this);
