@@ -43,4 +43,17 @@ PrintResult PrintLedgerList()
     }));
 }
 
+PrintResult PrintItemList()
+{
+    const QString file = ReportVariant(QStringLiteral("ItemList.rpt"), true);
+    return Finish(RunPrint(file, [&] {
+        Recordset& groups = DataEnv().table(QStringLiteral("tblItemGroup"));
+        Recordset& items = DataEnv().table(QStringLiteral("tblItem"));
+        Report& r = OpenPrintReport(file);
+        r.SetDataSource(1, groups);
+        r.SetDataSource(2, items);
+        Preview(r);
+    }));
+}
+
 } // namespace korvana

@@ -1,6 +1,7 @@
 #include "frmtax.h"
 
 #include "core/ui/skinui.h"
+#include "dialoghelpers.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "shell/toolbaricons.h"
@@ -192,14 +193,6 @@ void frmTax::gridDelete()
     say(QStringLiteral("Tax Deleted"));
 }
 
-void ShowTaxMaster(QWidget* parent)
-{
-    try {
-        frmTax dlg(parent);
-        dlg.exec();
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
-}
+void ShowTaxMaster(QWidget* parent) { ShowModal<frmTax>(parent); }
 
 } // namespace korvana

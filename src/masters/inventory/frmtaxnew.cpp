@@ -2,6 +2,7 @@
 
 #include "core/ui/pictures.h"
 #include "core/ui/skinui.h"
+#include "dialoghelpers.h"
 #include "frmtaxwizard.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
@@ -107,14 +108,6 @@ void frmTaxNew::mnuConfig_Click()
     }
 }
 
-void ShowTaxList(QWidget* parent)
-{
-    try {
-        frmTaxNew dlg(parent);
-        dlg.exec();
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
-}
+void ShowTaxList(QWidget* parent) { ShowModal<frmTaxNew>(parent); }
 
 } // namespace korvana

@@ -1,6 +1,7 @@
 #include "frmtypemaster.h"
 
 #include "core/ui/skinui.h"
+#include "dialoghelpers.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
@@ -20,7 +21,7 @@ namespace {
 QString caption(TypeBook b) { return b == TypeBook::Sale ? QStringLiteral("Sale Type") : QStringLiteral("Purchase Type"); }
 } // namespace
 
-frmTypeMaster::frmTypeMaster(TypeBook book, QWidget* parent)
+frmTypeMaster::frmTypeMaster(QWidget* parent, TypeBook book)
     : MasterGridDialog(parent), book_(book)
 {
     setObjectName(book == TypeBook::Sale ? QStringLiteral("frmSaleType") : QStringLiteral("frmPurchaseType"));
@@ -160,19 +161,7 @@ void frmTypeMaster::gridDelete()
     say(QStringLiteral("%1 Deleted").arg(caption(book)));
 }
 
-namespace {
-void showTypes(TypeBook book, QWidget* parent)
-{
-    try {
-        frmTypeMaster dlg(book, parent);
-        dlg.exec();
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
-}
-} // namespace
-
-void ShowSaleTypes(QWidget* parent) { showTypes(TypeBook::Sale, parent); }
-void ShowPurchaseTypes(QWidget* parent) { showTypes(TypeBook::Purchase, parent); }
+void ShowSaleTypes(QWidget* parent) { ShowModal<frmTypeMaster>(parent, TypeBook::Sale); }
+void ShowPurchaseTypes(QWidget* parent) { ShowModal<frmTypeMaster>(parent, TypeBook::Purchase); }
 
 } // namespace korvana

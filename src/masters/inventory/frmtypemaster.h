@@ -16,7 +16,7 @@ class frmTypeMaster : public MasterGridDialog {
     Q_OBJECT
 public:
     // Reads the forms and types it lists; a database failure throws DbError.
-    frmTypeMaster(TypeBook book, QWidget* parent = nullptr);
+    frmTypeMaster(QWidget* parent, TypeBook book);
 
     void cmdSave_Click();
     void cmdNew_Click();

@@ -21,8 +21,60 @@ void AddInventoryCommands(DataEnvironment& env)
     query("PurchaseTypeForm", 0,
           R"(SELECT P.Name AS "Type", F.Name AS Frm, P.ID AS ID FROM PurchaseType P JOIN Form F ON P.Form = F.ID
              ORDER BY P.ID)");
+    // Every batch with its item's name; a batch whose item is gone is not listed.
+    query("DispBatch", 0,
+          R"(SELECT Item.Name AS name, Batch.ID AS id, Batch.Name AS BatchName, Batch.Expiry AS Expiry
+             FROM Batch JOIN Item ON Item.Item_No = Batch.ItemId ORDER BY Batch.ID)");
+    // The descriptions (serial numbers) of an item still in stock, both
+    // parameters the item: what came in less what went out, in the primary
+    // unit, per description, in the order they first came in. A description
+    // never sent out counts with all it brought in; an empty one is no
+    // serial number and is not offered.
+    query("GetAvailableItems", 2,
+          R"(SELECT A.Description AS description, A.qty - coalesce(B.qty, 0) AS tqty
+             FROM (SELECT Description, sum(PQuantity) AS qty, min(rowid) AS first FROM Production
+                   WHERE Item_No = ? AND coalesce(Description, '') <> '' GROUP BY Description) A
+             LEFT JOIN (SELECT Description, sum(PQuantity) AS qty FROM Consumption
+                        WHERE Item_No = ? GROUP BY Description) B ON B.Description = A.Description
+             WHERE A.qty - coalesce(B.qty, 0) > 0
+             ORDER BY A.first)");
 }
 
 void RegisterInventoryCommands() { CommandRegistry::add(&AddInventoryCommands); }
+
+DataEnvironment& InventoryData()
+{
+    static const bool registered = (RegisterInventoryCommands(), true);
+    (void)registered;
+    return DataEnv();
+}
+
+Connection& InventoryDb() { return InventoryData().Connection1(); }
+
+void ForgetShared(std::initializer_list<const char*> commands)
+{
+    DataEnvironment& env = DataEnv();
+    for (const char* c : commands)
+        if (env.hasCommand(QString::fromLatin1(c)))
+            env.rs(QString::fromLatin1(c)).Close();
+}
+
+QString DescribeFailure(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const DbError*>(&e))
+        return d->text();
+    return QString::fromUtf8(e.what());
+}
+
+QStringList SortedNames(const char* table)
+{
+    QStringList out;
+    auto st = InventoryDb().prepare(QStringLiteral("SELECT Name FROM \"%1\" WHERE Name IS NOT NULL").arg(QLatin1String(table)));
+    while (st->step())
+        out << st->value(0).toString();
+    st->reset();
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
 
 } // namespace korvana

@@ -21,25 +21,11 @@ const Book kPurchase{"PurchaseType", "tblPurchaseType", "PurchaseTypeForm", {"Pu
                      "purchase type"};
 const Book& of(TypeBook b) { return b == TypeBook::Sale ? kSale : kPurchase; }
 
-DataEnvironment& env()
-{
-    static const bool registered = (RegisterInventoryCommands(), true);
-    (void)registered;
-    return DataEnv();
-}
+DataEnvironment& env() { return InventoryData(); }
 
 } // namespace
 
-QStringList StatutoryFormNames()
-{
-    QStringList out;
-    auto st = env().Connection1().prepare(QStringLiteral("SELECT Name FROM Form WHERE Name IS NOT NULL"));
-    while (st->step())
-        out << st->value(0).toString();
-    st->reset();
-    out.sort(Qt::CaseInsensitive);
-    return out;
-}
+QStringList StatutoryFormNames() { return SortedNames("Form"); }
 
 std::vector<TypeRow> TypeRows(TypeBook book)
 {

@@ -11,29 +11,9 @@ namespace korvana::modTax {
 
 namespace {
 
-Connection& db()
-{
-    static const bool registered = (RegisterInventoryCommands(), true);
-    (void)registered;
-    return DataEnv().Connection1();
-}
-
-// The shared record sets of the tables just written hold old rows: closed,
-// their next user reads the stored ones.
-void forget(std::initializer_list<const char*> commands)
-{
-    DataEnvironment& env = DataEnv();
-    for (const char* c : commands)
-        if (env.hasCommand(QString::fromLatin1(c)))
-            env.rs(QString::fromLatin1(c)).Close();
-}
-
-QString describe(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const DbError*>(&e))
-        return d->text();
-    return QString::fromUtf8(e.what());
-}
+Connection& db() { return InventoryDb(); }
+void forget(std::initializer_list<const char*> commands) { ForgetShared(commands); }
+QString describe(const std::exception& e) { return DescribeFailure(e); }
 
 const QString kColumns = QStringLiteral(
     R"(SELECT ID, Name, "Value", Fixed, OnItem, Mode, LedgerSale, LedgerPurchase, TaxPayable FROM TAXTYPE )");

@@ -2,7 +2,6 @@
 // the way the main window's entries open them.
 #include "inventory_windows.h"
 #include "masters/inventory/frmtypemaster.h"
-#include "shell/frmmain.h"
 #include "platform/db/dataenvironment.h"
 #include "shell/windowopeners.h"
 
@@ -40,25 +39,7 @@ protected:
 
 TEST_F(TypeWindowTest, TheMasterMenuEntriesOpenTheirWindows)
 {
-    frmMain main;
-    struct Entry {
-        const char* action;
-        const char* window;
-    };
-    for (const Entry& e : {Entry{"mnuTax", "frmTax"}, Entry{"mnuSaleType", "frmSaleType"},
-                           Entry{"mnuPurchaseType", "frmPurchaseType"}}) {
-        SCOPED_TRACE(e.action);
-        auto* a = main.findChild<QAction*>(QString::fromLatin1(e.action));
-        ASSERT_TRUE(a);
-        EXPECT_TRUE(a->isEnabled());
-        QString opened;
-        whenModal<QDialog>([&opened](QDialog* d) {
-            opened = d->objectName();
-            QTest::keyClick(d, Qt::Key_Escape);
-        });
-        a->trigger();
-        EXPECT_EQ(opened, QString::fromLatin1(e.window));
-    }
+    expectMenuEntriesOpen({{"mnuTax", "frmTax"}, {"mnuSaleType", "frmSaleType"}, {"mnuPurchaseType", "frmPurchaseType"}});
 }
 
 TEST_F(TypeWindowTest, SaleTypesAreAddedAndChangedByKeys)
