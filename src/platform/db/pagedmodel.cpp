@@ -1,0 +1,475 @@
+#include "pagedmodel.h"
+
+#include "../currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+
+namespace korvana {
+
+namespace {
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString trimmedSql(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    return sql;
+}
+
+int indexIn(const std::vector<QString>& names, QStringView name)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- PagedQuery
+
+PagedQuery::PagedQuery(Connection& c, PagedQuerySpec spec, int pageSize)
+    : conn_(c), spec_(std::move(spec)), pageSize_(std::max(1, pageSize))
+{
+    spec_.sql = trimmedSql(spec_.sql);
+    describe();
+    setSort(std::nullopt);
+}
+
+void PagedQuery::describe()
+{
+    auto st = conn_.prepare(QStringLiteral("SELECT * FROM (%1) AS q").arg(spec_.sql));
+    QHash<QString, ColumnKind> overrides;
+    for (auto it = spec_.kinds.begin(); it != spec_.kinds.end(); ++it)
+        overrides.insert(it.key().toLower(), it.value());
+    for (int i = 0; i < st->columnCount(); ++i) {
+        const QString name = st->columnName(i);
+        allColumns_.push_back(name);
+        kinds_.push_back(overrides.value(name.toLower(), st->columnKind(i)));
+    }
+    st->reset();
+    if (spec_.running) {
+        allColumns_.push_back(spec_.running->name);
+        kinds_.push_back(spec_.running->kind);
+    }
+    QStringList hidden;
+    for (const QString& h : spec_.hidden)
+        hidden << h.toLower();
+    for (size_t i = 0; i < allColumns_.size(); ++i) {
+        if (hidden.contains(allColumns_[i].toLower()))
+            continue;
+        listed_.push_back(int(i));
+        columns_ << allColumns_[i];
+    }
+    auto requireColumn = [&](const QString& name) {
+        const int at = indexIn(allColumns_, name);
+        if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
+            throw DbError(QStringLiteral("The list cannot be ordered by '%1': the query has no such column.").arg(name));
+    };
+    for (const SortKey& k : spec_.order)
+        requireColumn(k.column);
+    for (const QString& u : spec_.unique)
+        requireColumn(u);
+    if (spec_.unique.isEmpty())
+        throw DbError(QStringLiteral("A paged list needs the columns that make each row's place its own."));
+}
+
+int PagedQuery::columnIndex(QStringView name) const { return indexIn(allColumns_, name); }
+
+void PagedQuery::setSort(const std::optional<SortKey>& by)
+{
+    if (by) {
+        const int at = indexIn(allColumns_, by->column);
+        if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
+            throw DbError(QStringLiteral("The list cannot be sorted by '%1'.").arg(by->column));
+    }
+    sortedBy_ = by;
+    keys_.clear();
+    auto add = [&](const SortKey& k) {
+        for (const SortKey& have : keys_)
+            if (have.column.compare(k.column, Qt::CaseInsensitive) == 0)
+                return;
+        keys_.push_back(k);
+    };
+    if (by)
+        add(*by);
+    for (const SortKey& k : spec_.order)
+        add(k);
+    for (const QString& u : spec_.unique)
+        add({u, true});
+    keyPos_.clear();
+    for (const SortKey& k : keys_)
+        keyPos_.push_back(indexIn(allColumns_, k.column));
+}
+
+// The rows after a key, in the listed order: for each key column, either it
+// comes strictly after the key's value, or it equals it and the next column
+// decides. Nulls stand first in ascending order and last in descending order,
+// as SQLite sorts them.
+QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds) const
+{
+    QString order;
+    for (const SortKey& k : keys_) {
+        if (!order.isEmpty())
+            order += QStringLiteral(", ");
+        order += QStringLiteral("q.") + quoteIdent(k.column) + (k.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    }
+    QString where;
+    QVariantList whereBinds;
+    if (after) {
+        // Built from the last key inwards.
+        QString cond;
+        QVariantList condBinds;
+        for (int i = int(keys_.size()) - 1; i >= 0; --i) {
+            const QString c = QStringLiteral("q.") + quoteIdent(keys_[size_t(i)].column);
+            const QVariant& v = (*after)[size_t(i)];
+            const bool asc = keys_[size_t(i)].ascending;
+            QString strict, equal;
+            QVariantList strictBinds, equalBinds;
+            if (v.isNull()) {
+                strict = asc ? c + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+                equal = c + QStringLiteral(" IS NULL");
+            } else {
+                strict = asc ? c + QStringLiteral(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
+                strictBinds << v;
+                equal = c + QStringLiteral(" = ?");
+                equalBinds << v;
+            }
+            if (cond.isEmpty()) {
+                cond = strict;
+                condBinds = strictBinds;
+            } else {
+                cond = QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, equal, cond);
+                condBinds = strictBinds + equalBinds + condBinds;
+            }
+        }
+        // A plain bound on the first column lets an index on it start there.
+        const QVariant& first = after->front();
+        if (keys_.front().ascending && !first.isNull()) {
+            where = QStringLiteral(" WHERE q.%1 >= ? AND %2").arg(quoteIdent(keys_.front().column), cond);
+            whereBinds << first;
+        } else {
+            where = QStringLiteral(" WHERE ") + cond;
+        }
+        whereBinds += condBinds;
+    }
+    const QString inner = QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT %4")
+                              .arg(spec_.sql, where, order)
+                              .arg(pageSize_);
+    if (!spec_.running) {
+        binds = spec_.params + whereBinds;
+        return inner;
+    }
+    QString outerOrder = order;
+    outerOrder.replace(QStringLiteral("q."), QStringLiteral("p."));
+    binds = QVariantList{} << QVariant() << spec_.params << whereBinds; // the start is set by fetch()
+    return QStringLiteral("SELECT p.*, ? + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING) AS %3 FROM (%4) AS p ORDER BY %2")
+        .arg(spec_.running->expression, outerOrder, quoteIdent(spec_.running->name), inner);
+}
+
+PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore)
+{
+    QVariantList binds;
+    const QString sql = pageSql(after, binds);
+    if (spec_.running)
+        binds[0] = runningBefore.isNull() ? toStored(spec_.running->start, spec_.running->kind) : runningBefore;
+    auto st = conn_.prepare(sql);
+    st->bindAll(binds);
+    Page page;
+    const int n = int(allColumns_.size());
+    page.cells.reserve(size_t(pageSize_) * size_t(n));
+    try {
+        while (st->step()) {
+            for (int i = 0; i < n; ++i)
+                page.cells.push_back(st->value(i, kinds_[size_t(i)]));
+            ++page.rows;
+            // The stored values of the row: after the last row, where the next page starts.
+            page.lastKey.resize(keyPos_.size());
+            for (size_t k = 0; k < keyPos_.size(); ++k)
+                page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
+            if (spec_.running)
+                page.runningAfter = st->value(n - 1, ColumnKind::Plain);
+        }
+    } catch (...) {
+        st->reset();
+        throw;
+    }
+    st->reset();
+    page.atEnd = page.rows < pageSize_;
+    return page;
+}
+
+// ----------------------------------------------------------- PagedTableModel
+
+PagedTableModel::PagedTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+PagedTableModel::~PagedTableModel() = default;
+
+void PagedTableModel::setQuery(Connection& c, PagedQuerySpec spec, int pageSize)
+{
+    clear();
+    titles_.clear();
+    alignments_.clear();
+    query_ = std::make_unique<PagedQuery>(c, std::move(spec), pageSize);
+    generation_ = c.generation();
+    connection_ = &c;
+    load();
+}
+
+void PagedTableModel::clear()
+{
+    beginResetModel();
+    pages_.clear();
+    rows_ = 0;
+    atEnd_ = true;
+    query_.reset();
+    endResetModel();
+}
+
+void PagedTableModel::refresh()
+{
+    if (query_)
+        load();
+}
+
+void PagedTableModel::checkConnection() const
+{
+    if (!connection_ || !connection_->isOpen() || connection_->generation() != generation_)
+        throw DbError(QStringLiteral("The list was read from a company that is no longer open."));
+}
+
+void PagedTableModel::load()
+{
+    beginResetModel();
+    pages_.clear();
+    rows_ = 0;
+    atEnd_ = true;
+    lastError_.clear();
+    try {
+        checkConnection();
+        appendPage(query_->fetch(std::nullopt));
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void PagedTableModel::appendPage(PagedQuery::Page&& p)
+{
+    atEnd_ = p.atEnd;
+    if (p.rows == 0) {
+        atEnd_ = true;
+        return;
+    }
+    PageSlot slot;
+    slot.firstRow = rows_;
+    slot.rows = p.rows;
+    slot.lastKey = std::move(p.lastKey);
+    slot.runningAfter = p.runningAfter;
+    slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
+    slot.used = ++tick_;
+    pages_.push_back(std::move(slot));
+    rows_ += p.rows;
+    dropOldPages();
+}
+
+bool PagedTableModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && query_ && !atEnd_; }
+
+void PagedTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    PagedQuery::Page p;
+    try {
+        checkConnection();
+        const PageSlot* last = pages_.empty() ? nullptr : &pages_.back();
+        p = last ? query_->fetch(last->lastKey, last->runningAfter) : query_->fetch(std::nullopt);
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        atEnd_ = true;
+        return;
+    }
+    if (p.rows == 0) {
+        atEnd_ = true;
+        return;
+    }
+    beginInsertRows({}, rows_, rows_ + p.rows - 1);
+    appendPage(std::move(p));
+    endInsertRows();
+}
+
+void PagedTableModel::dropOldPages() const
+{
+    int loaded = 0;
+    for (const PageSlot& s : pages_)
+        loaded += s.cells ? 1 : 0;
+    while (loaded > kPagesKept) {
+        PageSlot* oldest = nullptr;
+        for (PageSlot& s : pages_)
+            if (s.cells && (!oldest || s.used < oldest->used))
+                oldest = &s;
+        oldest->cells.reset();
+        --loaded;
+    }
+}
+
+int PagedTableModel::pagesInMemory() const
+{
+    int n = 0;
+    for (const PageSlot& s : pages_)
+        n += s.cells ? 1 : 0;
+    return n;
+}
+
+const std::vector<QVariant>* PagedTableModel::pageCells(int page) const
+{
+    PageSlot& slot = pages_[size_t(page)];
+    slot.used = ++tick_;
+    if (slot.cells)
+        return slot.cells.get();
+    // Dropped earlier: read again from the key of the page before it.
+    try {
+        checkConnection();
+        PagedQuery::Page p = page > 0 ? query_->fetch(pages_[size_t(page - 1)].lastKey, pages_[size_t(page - 1)].runningAfter)
+                                      : query_->fetch(std::nullopt);
+        // Rows changed since the page was first read show as they are now, in
+        // the places the view already knows.
+        p.cells.resize(size_t(slot.rows) * size_t(query_->allColumnCount()));
+        slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        return nullptr;
+    }
+    dropOldPages();
+    return slot.cells.get();
+}
+
+QVariant PagedTableModel::cell(int row, int resultColumn) const
+{
+    if (!query_ || row < 0 || row >= rows_ || resultColumn < 0 || resultColumn >= query_->allColumnCount())
+        return {};
+    const int page = row / query_->pageSize();
+    if (page >= int(pages_.size()))
+        return {};
+    const std::vector<QVariant>* cells = pageCells(page);
+    if (!cells)
+        return {};
+    const size_t at = size_t(row - pages_[size_t(page)].firstRow) * size_t(query_->allColumnCount()) + size_t(resultColumn);
+    return at < cells->size() ? (*cells)[at] : QVariant();
+}
+
+int PagedTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int PagedTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !query_ ? 0 : int(query_->columns().size());
+}
+
+namespace {
+QString defaultText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == qMetaTypeId<Currency>())
+        return v.value<Currency>().toString2();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy"));
+    case QMetaType::QDateTime: return QLocale::c().toString(v.toDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
+    case QMetaType::Double: return QLocale::c().toString(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
+    }
+}
+} // namespace
+
+QVariant PagedTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !query_ || index.column() >= columnCount())
+        return {};
+    const int resultColumn = query_->columnIndex(query_->columns()[index.column()]);
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant v = cell(index.row(), resultColumn);
+        return formatter_ ? formatter_(index.column(), v) : defaultText(v);
+    }
+    case Qt::EditRole:
+        return cell(index.row(), resultColumn);
+    case Qt::TextAlignmentRole: {
+        if (alignments_.contains(index.column()))
+            return alignments_.value(index.column());
+        const QVariant v = cell(index.row(), resultColumn);
+        return int((isNumberVariant(v) && v.typeId() != QMetaType::Bool ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant PagedTableModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || !query_ || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole)
+        return titles_.value(section, query_->columns()[section]);
+    if (role == Qt::TextAlignmentRole && alignments_.contains(section))
+        return alignments_.value(section);
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+void PagedTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (!query_ || column >= columnCount())
+        return;
+    const std::optional<SortKey> before = query_->sortedBy();
+    try {
+        if (column < 0)
+            query_->setSort(std::nullopt);
+        else
+            query_->setSort(SortKey{query_->columns()[column], order == Qt::AscendingOrder});
+        load();
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        try {
+            query_->setSort(before);
+        } catch (const DbError&) {
+        }
+    }
+}
+
+void PagedTableModel::setFormatter(Formatter f)
+{
+    formatter_ = std::move(f);
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void PagedTableModel::setColumnTitle(int column, const QString& title)
+{
+    titles_.insert(column, title);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void PagedTableModel::setColumnAlignment(int column, Qt::Alignment a)
+{
+    alignments_.insert(column, int(a));
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QVariant PagedTableModel::value(int row, QStringView column) const
+{
+    return query_ ? cell(row, query_->columnIndex(column)) : QVariant();
+}
+
+QStringList PagedTableModel::columnNames() const { return query_ ? query_->columns() : QStringList(); }
+
+} // namespace korvana
