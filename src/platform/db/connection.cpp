@@ -364,6 +364,32 @@ const QHash<QString, ColumnKind>& Connection::columnKinds(const QString& table)
     return *kinds_.insert(key, kinds);
 }
 
+void Connection::createTempTableLike(const QString& name, const QString& schema, const QString& table)
+{
+    auto quoted = [](const QString& n) {
+        QString q = n;
+        q.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + q + u'"';
+    };
+    QStringList columns;
+    auto info = prepare(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, ?)"));
+    info->bindAll({table, schema});
+    while (info->step()) {
+        QString col = quoted(info->value(0, ColumnKind::Plain).toString());
+        const QString type = info->value(1, ColumnKind::Plain).toString();
+        if (!type.isEmpty())
+            col += u' ' + type;
+        const QVariant dflt = info->value(2, ColumnKind::Plain);
+        if (!dflt.isNull())
+            col += QStringLiteral(" DEFAULT ") + dflt.toString();
+        columns << col;
+    }
+    info->reset();
+    if (columns.isEmpty())
+        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
+    execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(quoted(name), columns.join(QStringLiteral(", "))));
+}
+
 int Connection::addCloseListener(CloseListener l)
 {
     const int id = nextListener_++;

@@ -186,23 +186,7 @@ QString DataEnvironment::workTable(const QString& commandName)
     const QString key = d.source.toLower();
     if (madeWorkTables_.contains(key))
         return d.source;
-    QStringList columns;
-    auto info = conn_.prepare(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, 'main')"));
-    info->bindAll({d.source});
-    while (info->step()) {
-        QString col = quoted(info->value(0, ColumnKind::Plain).toString());
-        const QString type = info->value(1, ColumnKind::Plain).toString();
-        if (!type.isEmpty())
-            col += u' ' + type;
-        const QVariant dflt = info->value(2, ColumnKind::Plain);
-        if (!dflt.isNull())
-            col += QStringLiteral(" DEFAULT ") + dflt.toString();
-        columns << col;
-    }
-    info->reset();
-    if (columns.isEmpty())
-        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(d.source));
-    conn_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(quoted(d.source), columns.join(QStringLiteral(", "))));
+    conn_.createTempTableLike(d.source, QStringLiteral("main"), d.source);
     guardStoredTable(conn_, d.source); // a table the upgrade chain made after the opening
     madeWorkTables_.insert(key);
     return d.source;
