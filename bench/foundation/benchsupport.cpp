@@ -21,6 +21,52 @@ double medianMs(int runs, const std::function<void()>& f)
     return t[t.size() / 2];
 }
 
+Pair interleavedMs(int runs, const std::function<void()>& ours, const std::function<void()>& floor)
+{
+    ours();
+    floor();
+    std::vector<double> o, f;
+    auto time = [](const std::function<void()>& g) {
+        const auto a = std::chrono::steady_clock::now();
+        g();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+    };
+    for (int i = 0; i < runs; ++i) {
+        o.push_back(time(ours));
+        f.push_back(time(floor));
+    }
+    std::sort(o.begin(), o.end());
+    std::sort(f.begin(), f.end());
+    return {o[o.size() / 2], f[f.size() / 2]};
+}
+
+namespace {
+// A "Vm..." line of /proc/self/status, in kilobytes.
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+} // namespace
+
+double peakGrowthMb(const std::function<void()>& f)
+{
+    {
+        // Writing 5 sets the peak back to what the process holds now.
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+    }
+    const long before = statusKb("VmRSS:");
+    f();
+    return std::max(0L, statusKb("VmHWM:") - before) / 1024.0;
+}
+
 void report(const char* name, double oursMs, double floorMs)
 {
     std::printf("BENCH %s ours=%.3f floor=%.3f ratio=%.2f\n", name, oursMs, floorMs, floorMs > 0 ? oursMs / floorMs : 0.0);

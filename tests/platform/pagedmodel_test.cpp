@@ -139,7 +139,7 @@ TEST_F(PagedModel, SortsThroughTheQueryWithTiesAndNulls)
 TEST_F(PagedModel, RunningTotalCarriesAcrossPagesToThePaisa)
 {
     PagedQuerySpec s = lines();
-    s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"),
+    s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"), {},
                                         QVariant::fromValue(Currency::fromPaise(-12345)), ColumnKind::Money};
     s.hidden = {QStringLiteral("ID")};
     PagedTableModel m;

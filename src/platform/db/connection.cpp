@@ -481,8 +481,9 @@ QVariant Statement::value(int i, ColumnKind kind) const
     if (type == SQLITE_NULL)
         return QVariant();
     auto text = [&] {
-        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt_, i)),
-                       sqlite3_column_bytes16(stmt_, i) / int(sizeof(QChar)));
+        // The stored UTF-8 as it is: asking SQLite for UTF-16 would make it convert a copy first.
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, i));
     };
     switch (kind) {
     case ColumnKind::Money:
@@ -495,6 +496,25 @@ QVariant Statement::value(int i, ColumnKind kind) const
         return text();
     case ColumnKind::Date:
     case ColumnKind::DateTime: {
+        // The stored form "yyyy-MM-dd" read straight from its bytes: lists read dates by the thousand.
+        if (type == SQLITE_TEXT && sqlite3_column_bytes(stmt_, i) == 10) {
+            const auto* b = sqlite3_column_text(stmt_, i);
+            auto digits = [b](int from, int n) {
+                int v = 0;
+                for (int k = from; k < from + n; ++k) {
+                    if (b[k] < '0' || b[k] > '9')
+                        return -1;
+                    v = v * 10 + (b[k] - '0');
+                }
+                return v;
+            };
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (b[4] == '-' && b[7] == '-' && y >= 0 && m >= 0 && d >= 0) {
+                const QDate date(y, m, d);
+                if (date.isValid())
+                    return kind == ColumnKind::Date ? QVariant(date) : QVariant(QDateTime(date, QTime(0, 0)));
+            }
+        }
         const QString s = text();
         if (kind == ColumnKind::Date || s.size() <= 10) {
             const QDate d = QDate::fromString(s.left(10), Qt::ISODate);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace korvana {
 
@@ -80,6 +81,14 @@ void PagedQuery::describe()
         requireColumn(k.column);
     for (const QString& u : spec_.unique)
         requireColumn(u);
+    if (spec_.running) {
+        requireColumn(spec_.running->plus);
+        plusPos_ = indexIn(allColumns_, spec_.running->plus);
+        if (!spec_.running->minus.isEmpty()) {
+            requireColumn(spec_.running->minus);
+            minusPos_ = indexIn(allColumns_, spec_.running->minus);
+        }
+    }
     if (spec_.unique.isEmpty())
         throw DbError(QStringLiteral("A paged list needs the columns that make each row's place its own."));
 }
@@ -163,42 +172,78 @@ QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds
         }
         whereBinds += condBinds;
     }
-    const QString inner = QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT %4")
-                              .arg(spec_.sql, where, order)
-                              .arg(pageSize_);
-    if (!spec_.running) {
-        binds = spec_.params + whereBinds;
-        return inner;
-    }
-    QString outerOrder = order;
-    outerOrder.replace(QStringLiteral("q."), QStringLiteral("p."));
-    binds = QVariantList{} << QVariant() << spec_.params << whereBinds; // the start is set by fetch()
-    return QStringLiteral("SELECT p.*, ? + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING) AS %3 FROM (%4) AS p ORDER BY %2")
-        .arg(spec_.running->expression, outerOrder, quoteIdent(spec_.running->name), inner);
+    binds = spec_.params + whereBinds;
+    return QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT %4").arg(spec_.sql, where, order).arg(pageSize_);
 }
+
+namespace {
+// A stored number as it adds up: whole numbers (and money) exactly, others as floating point.
+struct RunningSum {
+    qint64 whole = 0;
+    double fraction = 0;
+    bool floating = false;
+
+    explicit RunningSum(const QVariant& stored)
+    {
+        add(stored, 1);
+    }
+    void add(const QVariant& stored, int sign)
+    {
+        if (stored.isNull())
+            return;
+        if (isIntegralVariant(stored)) {
+            whole += sign * stored.toLongLong();
+        } else {
+            floating = true;
+            fraction += sign * stored.toDouble();
+        }
+    }
+    QVariant stored() const { return floating ? QVariant(double(whole) + fraction) : QVariant::fromValue(whole); }
+};
+} // namespace
 
 PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore)
 {
     QVariantList binds;
     const QString sql = pageSql(after, binds);
-    if (spec_.running)
-        binds[0] = runningBefore.isNull() ? toStored(spec_.running->start, spec_.running->kind) : runningBefore;
+    const int bound = spec_.lowerBoundParam;
+    if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && keys_.front().ascending) {
+        const QVariant own = toStored(spec_.params[bound], ColumnKind::Plain);
+        const QVariant& key = after->front();
+        const bool texts = own.typeId() == QMetaType::QString && key.typeId() == QMetaType::QString;
+        const bool numbers = isNumberVariant(own) && isNumberVariant(key);
+        if (!key.isNull() && (texts ? key.toString() > own.toString() : numbers && key.toDouble() > own.toDouble()))
+            binds[bound] = key;
+    }
     auto st = conn_.prepare(sql);
     st->bindAll(binds);
     Page page;
     const int n = int(allColumns_.size());
+    const int read = spec_.running ? n - 1 : n; // the running total is not a column of the query
     page.cells.reserve(size_t(pageSize_) * size_t(n));
+    RunningSum running(runningBefore.isNull() && spec_.running ? toStored(spec_.running->start, spec_.running->kind)
+                                                               : runningBefore);
     try {
         while (st->step()) {
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < read; ++i)
                 page.cells.push_back(st->value(i, kinds_[size_t(i)]));
+            if (spec_.running) {
+                running.add(st->value(plusPos_, ColumnKind::Plain), 1);
+                if (minusPos_ >= 0)
+                    running.add(st->value(minusPos_, ColumnKind::Plain), -1);
+                const QVariant now = running.stored();
+                page.cells.push_back(spec_.running->kind == ColumnKind::Money
+                                         ? QVariant::fromValue(Currency::fromRaw(running.floating ? std::llround(now.toDouble()) : running.whole))
+                                         : now);
+            }
             ++page.rows;
-            // The stored values of the row: after the last row, where the next page starts.
-            page.lastKey.resize(keyPos_.size());
-            for (size_t k = 0; k < keyPos_.size(); ++k)
-                page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
-            if (spec_.running)
-                page.runningAfter = st->value(n - 1, ColumnKind::Plain);
+            // Where the next page starts: the stored values of a full page's last row.
+            if (page.rows == pageSize_) {
+                page.lastKey.resize(keyPos_.size());
+                for (size_t k = 0; k < keyPos_.size(); ++k)
+                    page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
+                page.runningAfter = running.stored();
+            }
         }
     } catch (...) {
         st->reset();

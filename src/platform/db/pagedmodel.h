@@ -41,12 +41,19 @@ struct PagedQuerySpec {
     QStringList hidden;
     // Kinds of computed columns whose kind the engine cannot tell.
     QHash<QString, ColumnKind> kinds;
-    // A running total listed as the last column: `start` plus `expression`
-    // (SQL over the result columns, e.g. "ifnull(Debit, 0) - ifnull(Credit, 0)")
-    // summed over the row and every row before it in the listed order.
+    // The parameter (from 0) that bounds the first `order` column from below
+    // in `sql`, or -1. A page after a key binds it to the larger of itself and
+    // the key's value, so an index on that column starts at the page, not at
+    // the bound (SQLite takes the query's own bound over the page's).
+    int lowerBoundParam = -1;
+    // A running total listed as the last column: `start` plus the column
+    // `plus` less the column `minus` (optional), summed over the row and every
+    // row before it in the listed order (a balance: debits less credits). A
+    // missing value counts as 0; whole numbers and money add up exactly.
     struct Running {
         QString name;
-        QString expression;
+        QString plus;
+        QString minus;
         QVariant start;
         ColumnKind kind = ColumnKind::Plain;
     };
@@ -96,6 +103,7 @@ private:
     std::vector<QString> allColumns_;    // every result column, in result order (running last)
     std::vector<int> listed_;            // result position of each listed column
     std::vector<int> keyPos_;            // result position of each key
+    int plusPos_ = -1, minusPos_ = -1;   // result positions of the running total's columns
     std::vector<ColumnKind> kinds_;      // per result column
     QStringList columns_;
 };

@@ -1,0 +1,285 @@
+// Times the lists and prints that read many rows, through the program's own
+// code (the statement and day-book sources, the paged model, the report
+// engine), against the cheapest way SQLite or QPainter gives the same answer
+// on the same file in the same run (the floor); ours and the floor by turns:
+//   korvana_bench_views <company.sdb> [name]   (only the benchmarks whose name holds `name`)
+//   BENCH ledger_first_page  the busiest ledger's opening balance and first 100 statement lines
+//   BENCH ledger_scroll_end  that statement scrolled to its last line (and its peak memory growth)
+//   BENCH daybook_day        one busy day's documents
+//   BENCH report_100k        a 100,000-row list to PDF (and its peak memory growth)
+#include "benchsupport.h"
+#include "core/commands.h"
+#include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
+#include "printing/report.h"
+#include "printing/reportrender.h"
+#include "reports/ledgers/statementlines.h"
+#include "reports/registers/daybook.h"
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace korvana;
+
+namespace {
+
+// Every cell of the rows as a view shows them.
+qint64 showRows(PagedTableModel& m, int first, int last)
+{
+    qint64 chars = 0;
+    for (int r = first; r <= last && r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            chars += m.data(m.index(r, c)).toString().size();
+    return chars;
+}
+
+// The statement's lines read straight from SQLite in the best order there
+// is for a busy ledger, the running balance added up as they come.
+const char* kFloorStatement = R"(SELECT LD.T_ID, T.Trans_Type, V.VNo, T.Date1, TT.Value, LD.Debit, LD.Credit, LD.Description
+    FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Voucher V ON V.T_ID = T.T_ID
+         JOIN TransactionType TT ON TT.ID = T.Trans_Type
+    WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3
+    ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid LIMIT ?4)";
+const char* kFloorOpening = R"(SELECT sum(LD.Debit) - sum(LD.Credit) FROM Ledger_detail LD
+    JOIN "Transaction" T ON T.T_ID = LD.T_ID WHERE LD.Ledger_ID = ?1 AND T.Date1 < ?2)";
+
+long long floorStatement(sqlite3* db, long long ledger, const std::string& from, const std::string& to, long long limit,
+                         bool withOpening)
+{
+    long long balance = 0;
+    sqlite3_stmt* st = nullptr;
+    if (withOpening) {
+        sqlite3_prepare_v2(db, kFloorOpening, -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, ledger);
+        sqlite3_bind_text(st, 2, from.c_str(), int(from.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            balance = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_prepare_v2(db, kFloorStatement, -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, ledger);
+    sqlite3_bind_text(st, 2, from.c_str(), int(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, to.c_str(), int(to.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 4, limit);
+    long long sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        balance += sqlite3_column_int64(st, 5) - sqlite3_column_int64(st, 6);
+        for (int i = 0; i < 8; ++i)
+            sink += sqlite3_column_bytes(st, i);
+        sink += balance & 1;
+    }
+    sqlite3_finalize(st);
+    return sink;
+}
+
+// A list of 100,000 lines by month: captions on every page, a month total,
+// a grand total and "Page N of M" at every foot.
+const char* kList = R"({
+  "format": "korvana-report/1",
+  "paper": 9,
+  "margins": {"left": 720, "right": 720, "top": 720, "bottom": 720},
+  "font": {"name": "DejaVu Sans", "size": 9},
+  "tables": ["ReportTemplate"],
+  "groups": ["SField3"],
+  "formulas": ["CompanyName"],
+  "sections": [
+    {"name": "ReportHeader", "kind": "reportHeader", "height": 500, "objects": [
+      {"name": "fmlCompany", "kind": "formula", "formula": "CompanyName", "left": 0, "top": 0, "width": 10000, "height": 400,
+       "font": {"size": 14, "bold": true}, "valign": "center"}]},
+    {"name": "PageHeader", "kind": "pageHeader", "height": 400, "objects": [
+      {"name": "lblDate", "kind": "text", "text": "Date", "left": 0, "top": 0, "width": 1500, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "lblNo", "kind": "text", "text": "No", "left": 1600, "top": 0, "width": 900, "height": 300, "font": {"bold": true}, "align": "right", "valign": "center"},
+      {"name": "lblLedger", "kind": "text", "text": "Ledger", "left": 2700, "top": 0, "width": 3000, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "lblNarration", "kind": "text", "text": "Narration", "left": 5800, "top": 0, "width": 2600, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "lblAmount", "kind": "text", "text": "Amount", "left": 8500, "top": 0, "width": 1900, "height": 300, "font": {"bold": true}, "align": "right", "valign": "center"},
+      {"name": "linHeader", "kind": "line", "left": 0, "top": 350, "width": 10400, "height": 0}]},
+    {"name": "Details", "kind": "details", "height": 260, "objects": [
+      {"name": "fldDate", "kind": "field", "field": "DField1", "left": 0, "top": 0, "width": 1500, "height": 260, "valign": "center"},
+      {"name": "fldNo", "kind": "field", "field": "NField1", "format": "number", "decimals": 0, "left": 1600, "top": 0, "width": 900, "height": 260, "align": "right", "valign": "center"},
+      {"name": "fldLedger", "kind": "field", "field": "SField1", "left": 2700, "top": 0, "width": 3000, "height": 260, "valign": "center"},
+      {"name": "fldNarration", "kind": "field", "field": "SField2", "left": 5800, "top": 0, "width": 2600, "height": 260, "valign": "center"},
+      {"name": "fldAmount", "kind": "field", "field": "NField2", "format": "money", "left": 8500, "top": 0, "width": 1900, "height": 260, "align": "right", "valign": "center"}]},
+    {"name": "MonthFooter", "kind": "groupFooter", "group": 1, "height": 340, "objects": [
+      {"name": "fldMonth", "kind": "field", "field": "SField3", "left": 2700, "top": 20, "width": 3000, "height": 300, "valign": "center"},
+      {"name": "lblMonth", "kind": "text", "text": "Month Total", "left": 5800, "top": 20, "width": 2600, "height": 300, "valign": "center"},
+      {"name": "sumMonth", "kind": "field", "field": "NField2", "summary": "sum", "format": "money", "left": 8500, "top": 20, "width": 1900, "height": 300, "align": "right", "valign": "center"}]},
+    {"name": "ReportFooter", "kind": "reportFooter", "height": 400, "objects": [
+      {"name": "lblGrand", "kind": "text", "text": "Grand Total", "left": 5800, "top": 50, "width": 2600, "height": 300, "font": {"bold": true}, "valign": "center"},
+      {"name": "sumGrand", "kind": "field", "field": "NField2", "summary": "sum", "format": "money", "left": 8500, "top": 50, "width": 1900, "height": 300, "align": "right", "valign": "center", "font": {"bold": true}}]},
+    {"name": "PageFooter", "kind": "pageFooter", "height": 300, "objects": [
+      {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 7400, "top": 0, "width": 3000, "height": 300, "align": "right", "valign": "center"}]}
+  ]
+})";
+
+// The floor of a print: the same texts and lines at the same places, worked
+// out beforehand, drawn by QPainter into a PDF of the same pages.
+void drawPages(const ReportLayout& layout, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&printer);
+    const double scale = painter.device()->logicalDpiX() / 1440.0;
+    for (size_t p = 0; p < layout.pages.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.setPen(QPen(Qt::black, 0));
+        int font = -1;
+        for (const DrawItem& it : layout.pages[p].items) {
+            if (it.type == DrawItem::Line) {
+                painter.setPen(QPen(Qt::black, it.pen));
+                painter.drawLine(it.rect.topLeft(), it.rect.bottomRight());
+                painter.setPen(QPen(Qt::black, 0));
+                continue;
+            }
+            if (it.font != font) {
+                painter.setFont(layout.fonts[size_t(it.font)]);
+                font = it.font;
+            }
+            if (!it.text.isEmpty())
+                painter.drawText(it.rect, it.flags, it.text);
+        }
+        painter.restore();
+    }
+}
+
+// The page texts resolved, as the floor draws them.
+ReportLayout resolvedLayout(const Report& r)
+{
+    ReportLayout layout = layOutReport(r);
+    const int total = int(layout.pages.size());
+    for (int p = 0; p < total; ++p)
+        for (DrawItem& it : layout.pages[size_t(p)].items)
+            if (it.type == DrawItem::PageText) {
+                it.type = DrawItem::Text;
+                it.text = QStringLiteral("Page %1 of %2").arg(p + 1).arg(total);
+            }
+    return layout;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    auto wanted = [&](const char* name) { return only.isEmpty() || QByteArray(name).contains(only); };
+    RegisterCoreCommands();
+    DataEnvironment& env = DataEnv();
+    env.openCompany(path);
+    Connection& c = env.Connection1();
+    sqlite3* raw = bench::openRaw(path);
+
+    // The busiest ledger's statement for the books' last year.
+    const qint64 ledger = c.scalar(QStringLiteral(
+        "SELECT Ledger_ID FROM Ledger_detail GROUP BY Ledger_ID ORDER BY count(*) DESC LIMIT 1")).toLongLong();
+    const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
+    const QDate from(last.month() >= 4 ? last.year() : last.year() - 1, 4, 1);
+    const std::string fromText = from.toString(Qt::ISODate).toStdString(), toText = last.toString(Qt::ISODate).toStdString();
+
+    if (wanted("ledger_first_page")) {
+        PagedTableModel m;
+        auto ours = [&] {
+            const Currency opening = LedgerBalanceBefore(c, std::int32_t(ledger), from);
+            m.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), from, last, opening), 100);
+            showRows(m, 0, 99);
+        };
+        auto floor = [&] { floorStatement(raw, ledger, fromText, toText, 100, true); };
+        const auto t = bench::interleavedMs(7, ours, floor);
+        bench::report("ledger_first_page", t.ours, t.floor);
+    }
+    if (wanted("ledger_scroll_end")) {
+        // Scrolling to the end: page after page as the view asks for them, the last rows shown.
+        auto ours = [&] {
+            PagedTableModel m;
+            m.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), from, last, Currency()), 100);
+            while (m.canFetchMore({}))
+                m.fetchMore({});
+            showRows(m, m.rowCount() - 40, m.rowCount() - 1);
+        };
+        const double growth = bench::peakGrowthMb(ours);
+        PagedTableModel count;
+        count.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), from, last, Currency()), 100);
+        while (count.canFetchMore({}))
+            count.fetchMore({});
+        auto floor = [&] { floorStatement(raw, ledger, fromText, toText, -1, false); };
+        const auto t = bench::interleavedMs(5, ours, floor);
+        bench::report("ledger_scroll_end", t.ours, t.floor);
+        std::printf("memory ledger_scroll_end lines=%d peak_growth_mb=%.1f\n", count.rowCount(), growth);
+    }
+    if (wanted("daybook_day")) {
+        // The busiest day of the last year.
+        const QDate day = c.scalar(QStringLiteral(R"(SELECT Date1 FROM "Transaction" WHERE Date1 >= ? GROUP BY Date1
+                                                     ORDER BY count(*) DESC LIMIT 1)"),
+                                   {from})
+                              .toDate();
+        const std::string dayText = day.toString(Qt::ISODate).toStdString();
+        const QByteArray floorSql = R"(SELECT V.T_ID, V.VNo, V."Desc", V.Amount, V.LedgerDebit, V.LedgerCredit, T.Date1, T.Trans_Type, TT.Value
+            FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE T.Date1 BETWEEN ? AND ? ORDER BY T.Date1, T.T_ID)";
+        // The day's documents read into the model, a window's first screen of them shown.
+        auto ours = [&] {
+            PagedTableModel m;
+            m.setQuery(c, DayBookDocuments(day, day), 100);
+            while (m.canFetchMore({}))
+                m.fetchMore({});
+            showRows(m, 0, 39);
+        };
+        auto floor = [&] { bench::stepAll(raw, floorSql.constData(), {}, {dayText, dayText}); };
+        const auto t = bench::interleavedMs(9, ours, floor);
+        bench::report("daybook_day", t.ours, t.floor);
+    }
+    if (wanted("report_100k")) {
+        // 100,000 ledger lines in the work table, as a builder leaves it; the
+        // print copies it and lays out and paints every page.
+        const QString table = env.workTable(QStringLiteral("ReportTemplate"));
+        env.clearWorkTable(QStringLiteral("ReportTemplate"));
+        c.execute(QStringLiteral(R"(INSERT INTO %1 (DField1, NField1, SField1, SField2, NField2, SField3)
+            SELECT T.Date1, V.VNo, L.Name, LD.Description, (LD.Debit - LD.Credit) / 10000.0, substr(T.Date1, 1, 7)
+            FROM "Transaction" T JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
+                 LEFT JOIN Voucher V ON V.T_ID = T.T_ID
+            WHERE T.Date1 >= '2000-01-01' ORDER BY T.Date1, LD.T_ID, LD.rowid LIMIT 100000)")
+                      .arg(table));
+        QTemporaryDir dir;
+        auto print = [&](const QString& name) {
+            auto r = Report::fromJson(QByteArray(kList), QStringLiteral("List.rpt"));
+            r->SetWorkTable(1, c, table);
+            r->SetFormula(QStringLiteral("CompanyName"), QStringLiteral("Sharma's Traders"));
+            r->ExportPdf(dir.filePath(name));
+            return r;
+        };
+        // Memory first, on a cold run: nothing freed earlier can hide what it needs.
+        const double growth = bench::peakGrowthMb([&] { print(QStringLiteral("cold.pdf")); });
+        ReportLayout layout;
+        {
+            auto r = print(QStringLiteral("model.pdf"));
+            layout = resolvedLayout(*r);
+        }
+        const auto t = bench::interleavedMs(5, [&] { print(QStringLiteral("ours.pdf")); },
+                                            [&] { drawPages(layout, dir.filePath(QStringLiteral("floor.pdf"))); });
+        bench::report("report_100k", t.ours, t.floor);
+        std::printf("memory report_100k rows=%lld pages=%d peak_growth_mb=%.1f\n",
+                    c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong(), int(layout.pages.size()), growth);
+        env.clearWorkTable(QStringLiteral("ReportTemplate"));
+    }
+    sqlite3_close(raw);
+    env.closeCompany();
+    return 0;
+}
