@@ -8,20 +8,16 @@
 //   BENCH daybook_day        one busy day's documents
 //   BENCH report_100k        a 100,000-row list to PDF (and its peak memory growth)
 #include "benchsupport.h"
+#include "printfloor.h"
 #include "core/commands.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "printing/report.h"
-#include "printing/reportrender.h"
 #include "reports/ledgers/statementlines.h"
 #include "reports/registers/daybook.h"
 
 #include <QApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -116,56 +112,6 @@ const char* kList = R"({
       {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 7400, "top": 0, "width": 3000, "height": 300, "align": "right", "valign": "center"}]}
   ]
 })";
-
-// The floor of a print: the same texts and lines at the same places, worked
-// out beforehand, drawn by QPainter into a PDF of the same pages.
-void drawPages(const ReportLayout& layout, const QString& path)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter(&printer);
-    const double scale = painter.device()->logicalDpiX() / 1440.0;
-    for (size_t p = 0; p < layout.pages.size(); ++p) {
-        if (p > 0)
-            printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        painter.setPen(QPen(Qt::black, 0));
-        int font = -1;
-        for (const DrawItem& it : layout.pages[p].items) {
-            if (it.type == DrawItem::Line) {
-                painter.setPen(QPen(Qt::black, it.pen));
-                painter.drawLine(it.rect.topLeft(), it.rect.bottomRight());
-                painter.setPen(QPen(Qt::black, 0));
-                continue;
-            }
-            if (it.font != font) {
-                painter.setFont(layout.fonts[size_t(it.font)]);
-                font = it.font;
-            }
-            if (!it.text.isEmpty())
-                painter.drawText(it.rect, it.flags, it.text);
-        }
-        painter.restore();
-    }
-}
-
-// The page texts resolved, as the floor draws them.
-ReportLayout resolvedLayout(const Report& r)
-{
-    ReportLayout layout = layOutReport(r);
-    const int total = int(layout.pages.size());
-    for (int p = 0; p < total; ++p)
-        for (DrawItem& it : layout.pages[size_t(p)].items)
-            if (it.type == DrawItem::PageText) {
-                it.type = DrawItem::Text;
-                it.text = QStringLiteral("Page %1 of %2").arg(p + 1).arg(total);
-            }
-    return layout;
-}
 
 } // namespace
 
@@ -270,10 +216,10 @@ int main(int argc, char** argv)
         ReportLayout layout;
         {
             auto r = print(QStringLiteral("model.pdf"));
-            layout = resolvedLayout(*r);
+            layout = bench::resolvedLayout(*r);
         }
         const auto t = bench::interleavedMs(5, [&] { print(QStringLiteral("ours.pdf")); },
-                                            [&] { drawPages(layout, dir.filePath(QStringLiteral("floor.pdf"))); });
+                                            [&] { bench::drawLayout(layout, dir.filePath(QStringLiteral("floor.pdf"))); });
         bench::report("report_100k", t.ours, t.floor);
         std::printf("memory report_100k rows=%lld pages=%d peak_growth_mb=%.1f\n",
                     c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong(), int(layout.pages.size()), growth);
