@@ -13,6 +13,7 @@
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
+#include "posting/balances.h"
 #include "printing/report.h"
 #include "reports/ledgers/statementlines.h"
 #include "reports/registers/daybook.h"
@@ -42,8 +43,11 @@ const char* kFloorStatement = R"(SELECT LD.T_ID, T.Trans_Type, V.VNo, T.Date1, T
          JOIN TransactionType TT ON TT.ID = T.Trans_Type
     WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3
     ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid LIMIT ?4)";
-const char* kFloorOpening = R"(SELECT sum(LD.Debit) - sum(LD.Credit) FROM Ledger_detail LD
-    JOIN "Transaction" T ON T.T_ID = LD.T_ID WHERE LD.Ledger_ID = ?1 AND T.Date1 < ?2)";
+// The balance before the first day from the ledger totals the file keeps:
+// whole months before the day's month, then that month's days before it.
+const char* kFloorOpening = R"(SELECT
+    (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
+    (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))";
 
 long long floorStatement(sqlite3* db, long long ledger, const std::string& from, const std::string& to, long long limit,
                          bool withOpening)

@@ -4,6 +4,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/db/saveguard.h"
+#include "posting/balances.h"
 #include "reports/ledgers/statementlines.h"
 #include "reports/registers/daybook.h"
 #include "support/fixture.h"

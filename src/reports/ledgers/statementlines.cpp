@@ -3,28 +3,20 @@
 namespace korvana {
 
 namespace {
-// Below this many lines a ledger's statement is read from its own lines and
-// sorted; from this many on, walking the days in order finds a page of its
-// lines sooner than sorting them all would.
+// Below this many lines in the statement's months a ledger's statement is read
+// from its own lines and sorted; from this many on, walking the days in order
+// finds a page of its lines sooner than sorting them all would.
 constexpr int kBusyLedger = 2000;
 
-bool isBusy(Connection& c, std::int32_t ledgerId)
+bool isBusy(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate& to)
 {
-    return c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ledger_detail WHERE Ledger_ID = ? LIMIT %1)")
-                        .arg(kBusyLedger),
-                    {ledgerId})
+    // The ledger's month totals count its lines without reading them.
+    return c.scalar(QStringLiteral(R"(SELECT ifnull(sum(Lines), 0) FROM "LedgerMonthTotal"
+                                      WHERE Ledger_ID = ? AND Date1 BETWEEN ? AND ?)"),
+                    {ledgerId, QDate(from.year(), from.month(), 1), to})
                .toLongLong() >= kBusyLedger;
 }
 } // namespace
-
-Currency LedgerBalanceBefore(Connection& c, std::int32_t ledgerId, const QDate& day)
-{
-    const QVariant v = c.scalar(QStringLiteral(R"(SELECT sum(LD.Debit) - sum(LD.Credit)
-        FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
-        WHERE LD.Ledger_ID = ? AND T.Date1 < ?)"),
-                                {ledgerId, day});
-    return v.isNull() ? Currency() : Currency::fromRaw(v.toLongLong());
-}
 
 PagedQuerySpec LedgerStatementLines(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate& to,
                                     Currency opening)
@@ -33,7 +25,7 @@ PagedQuerySpec LedgerStatementLines(Connection& c, std::int32_t ledgerId, const 
         "LD.T_ID, T.Trans_Type, V.VNo, T.Date1, TT.Value AS VoucherType, LD.Debit, LD.Credit, LD.Description, "
         "LD.rowid AS LineID");
     // CROSS JOIN keeps the days first: SQLite would otherwise start from the ledger's lines.
-    const QString from_ = isBusy(c, ledgerId)
+    const QString from_ = isBusy(c, ledgerId, from, to)
                               ? QStringLiteral(R"("Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID)")
                               : QStringLiteral(R"(Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID)");
     PagedQuerySpec s;

@@ -4,7 +4,8 @@
 // in date order and then by voucher number, with the running balance after
 // each line from the balance before the first day. Columns: T_ID, Trans_Type,
 // VNo, Date1, VoucherType, Debit, Credit, Description, Balance (money,
-// debit positive); the line's own key LineID is read but not listed.
+// debit positive); the line's own key LineID is read but not listed. The
+// opening is the balance before the first day (LedgerBalanceBefore).
 #include "platform/currency.h"
 #include "platform/db/pagedmodel.h"
 
@@ -12,11 +13,6 @@
 #include <cstdint>
 
 namespace korvana {
-
-// The ledger's balance (debits less credits) of every line dated before `day`,
-// opening entries included; 0 when there are none. Fails (DbError) when the
-// query cannot run.
-Currency LedgerBalanceBefore(Connection& c, std::int32_t ledgerId, const QDate& day);
 
 // What a statement list reads. A ledger with many lines is read in date order
 // from the transactions' date index, so its first page costs the same as any
