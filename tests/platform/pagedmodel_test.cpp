@@ -214,3 +214,22 @@ TEST_F(PagedModel, ViewScrolledToTheEndByKeysFetchesEveryRow)
     EXPECT_EQ(first.data().toString(), m.value(0, u"Amount").value<Currency>().toString2());
     EXPECT_TRUE(first.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
 }
+
+TEST_F(PagedModel, WorkTableFilledSetBasedListsInTheOrderItWasWritten)
+{
+    const QString table = DataEnv().workTable(QStringLiteral("tblReportLedger"));
+    db().execute(QStringLiteral("INSERT INTO ReportLedger (T_ID, \"Date\", VType, Debit) "
+                                "SELECT ID, Day, Name, Amount FROM Lines ORDER BY Name DESC, ID"));
+    PagedTableModel m;
+    m.setQuery(db(), PagedTableRows(table), 25);
+    EXPECT_EQ(m.columnNames().first(), QStringLiteral("T_ID")); // the row's key is not listed
+    const QStringList want = expected(QStringLiteral("Name DESC, ID"));
+    QStringList got;
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    for (int r = 0; r < m.rowCount(); ++r)
+        got << QStringList{cellText(m.value(r, u"T_ID")), cellText(m.value(r, u"VType")), cellText(m.value(r, u"Debit")),
+                           cellText(m.value(r, u"Date"))}
+                   .join(u'|');
+    EXPECT_EQ(got, want);
+}

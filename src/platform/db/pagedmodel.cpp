@@ -37,6 +37,15 @@ int indexIn(const std::vector<QString>& names, QStringView name)
 
 } // namespace
 
+PagedQuerySpec PagedTableRows(const QString& table, const QString& schema)
+{
+    PagedQuerySpec s;
+    s.sql = QStringLiteral("SELECT rowid AS korvana_row, * FROM %1.%2").arg(quoteIdent(schema), quoteIdent(table));
+    s.unique = {QStringLiteral("korvana_row")};
+    s.hidden = s.unique;
+    return s;
+}
+
 // ---------------------------------------------------------------- PagedQuery
 
 PagedQuery::PagedQuery(Connection& c, PagedQuerySpec spec, int pageSize)

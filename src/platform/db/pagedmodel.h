@@ -60,6 +60,10 @@ struct PagedQuerySpec {
     std::optional<Running> running;
 };
 
+// Every row of a table in the order it was written (its rowid, read but not
+// listed): a report work table, say, as its builder filled it.
+PagedQuerySpec PagedTableRows(const QString& table, const QString& schema = QStringLiteral("temp"));
+
 // The paging itself, without a view: pages of rows in the listed order.
 class PagedQuery {
 public:
