@@ -428,6 +428,8 @@ TEST(ReportRender, StreamedReportPrintsTheSameTextAsBefore)
         auto r = areaBook();
         c.bind(*r);
         const QString pdf = exportPdf(*r, db.dir, QStringLiteral("book.pdf"));
+        if (!qEnvironmentVariableIsEmpty("KORVANA_SCREENSHOTS"))
+            QFile::copy(pdf, qEnvironmentVariable("KORVANA_SCREENSHOTS") + QStringLiteral("/areabook-%1.pdf").arg(c.source[0]));
         EXPECT_EQ(pdfText(pdf).toStdString(), before.toStdString()) << c.source;
         EXPECT_EQ(r->pageCount(), 8) << c.source;
         EXPECT_EQ(pdfInfo(pdf).pages, 8) << c.source;

@@ -214,8 +214,12 @@ TEST_F(ReportViewer, LongReportPagesByKeysKeepingOnlyAFewPages)
             EXPECT_EQ(view.currentPage(), 1);
             QTest::keyClick(&view, Qt::Key_Plus);
             EXPECT_GT(view.zoomFactor(), 1.0);
-            if (!qEnvironmentVariableIsEmpty("KORVANA_SHOTS"))
-                v.grab().save(qEnvironmentVariable("KORVANA_SHOTS") + QStringLiteral("/viewer-long.png"));
+            if (!qEnvironmentVariableIsEmpty("KORVANA_SCREENSHOTS")) {
+                v.setWindowState(Qt::WindowNoState);
+                v.resize(900, 700);
+                QTest::keyClick(&view, Qt::Key_PageDown);
+                v.grab().save(qEnvironmentVariable("KORVANA_SCREENSHOTS") + QStringLiteral("/viewer-long.png"));
+            }
         },
         400);
     ASSERT_TRUE(r.ok) << r.message().toStdString();
