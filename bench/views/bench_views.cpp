@@ -4,7 +4,7 @@
 // on the same file in the same run (the floor); ours and the floor by turns:
 //   korvana_bench_views <company.sdb> [name]   (only the benchmarks whose name holds `name`)
 //   BENCH ledger_first_page  the busiest ledger's opening balance and first 100 statement lines
-//   BENCH ledger_scroll_end  that statement scrolled to its last line (and its peak memory growth)
+//   BENCH ledger_scroll_end  its whole statement scrolled to its last line (peak memory growth, time per line)
 //   BENCH daybook_day        one busy day's documents
 //   BENCH report_100k        a 100,000-row list to PDF (and its peak memory growth)
 #include "benchsupport.h"
@@ -156,23 +156,33 @@ int main(int argc, char** argv)
         bench::report("ledger_first_page", t.ours, t.floor);
     }
     if (wanted("ledger_scroll_end")) {
-        // Scrolling to the end: page after page as the view asks for them, the last rows shown.
-        auto ours = [&] {
+        // The busiest ledger's whole statement, from the books' first day,
+        // scrolled to its end: page after page as the view asks for them, the
+        // last screen shown. Its last year alone shows that the time grows
+        // with the lines, no faster.
+        const QDate first = c.scalar(QStringLiteral(R"(SELECT min(Date1) FROM "Transaction" WHERE Date1 > '1901-01-01')")).toDate();
+        auto scroll = [&](const QDate& start) {
             PagedTableModel m;
-            m.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), from, last, Currency()), 100);
+            m.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), start, last, LedgerBalanceBefore(c, std::int32_t(ledger), start)),
+                       100);
             while (m.canFetchMore({}))
                 m.fetchMore({});
             showRows(m, m.rowCount() - 40, m.rowCount() - 1);
+            return m.rowCount();
         };
-        const double growth = bench::peakGrowthMb(ours);
-        PagedTableModel count;
-        count.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), from, last, Currency()), 100);
-        while (count.canFetchMore({}))
-            count.fetchMore({});
-        auto floor = [&] { floorStatement(raw, ledger, fromText, toText, -1, false); };
-        const auto t = bench::interleavedMs(5, ours, floor);
+        int lines = 0;
+        const double growth = bench::peakGrowthMb([&] { lines = scroll(first); });
+        const std::string firstText = first.toString(Qt::ISODate).toStdString();
+        const auto t = bench::interleavedMs(5, [&] { scroll(first); },
+                                            [&] { floorStatement(raw, ledger, firstText, toText, -1, true); });
         bench::report("ledger_scroll_end", t.ours, t.floor);
-        std::printf("memory ledger_scroll_end lines=%d peak_growth_mb=%.1f\n", count.rowCount(), growth);
+        int yearLines = 0;
+        const auto year = bench::interleavedMs(5, [&] { yearLines = scroll(from); },
+                                               [&] { floorStatement(raw, ledger, fromText, toText, -1, true); });
+        // The growth includes the connection's page cache filling as the lines are read (64 MB at the most).
+        std::printf("memory ledger_scroll_end lines=%d peak_growth_mb=%.1f (page cache included); "
+                    "ms per 1000 lines: all books %.2f, last year %.2f (%d lines)\n",
+                    lines, growth, t.ours * 1000 / lines, year.ours * 1000 / yearLines, yearLines);
     }
     if (wanted("daybook_day")) {
         // The busiest day of the last year.

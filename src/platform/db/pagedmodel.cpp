@@ -216,7 +216,8 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
     QVariantList binds;
     const QString sql = pageSql(after, binds);
     const int bound = spec_.lowerBoundParam;
-    if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && keys_.front().ascending) {
+    if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
+        spec_.order.front().ascending) {
         const QVariant own = toStored(spec_.params[bound], ColumnKind::Plain);
         const QVariant& key = after->front();
         const bool texts = own.typeId() == QMetaType::QString && key.typeId() == QMetaType::QString;
