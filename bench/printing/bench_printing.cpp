@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     const ReportLayout layout = bench::resolvedLayout(*model);
     auto floor = [&] { bench::drawLayout(layout, dir.filePath(QStringLiteral("floor.pdf"))); };
 
-    const auto t = bench::interleavedMs(5, ours, floor);
-    bench::report("render_10k_rows", t.ours, t.floor);
+    // Interleaved, after a warm-up of both (fonts, PDF engine).
+    bench::report("render_10k_rows", bench::interleaved(5, ours, {floor}));
     return 0;
 }

@@ -28,6 +28,9 @@ CREATE TABLE "LedgerDayTotal" (
     PRIMARY KEY (Ledger_ID, Date1)
 );
 
+-- The trial balance reads the days of one month for every ledger.
+CREATE INDEX "ix_LedgerDayTotal_Date1" ON "LedgerDayTotal"(Date1, Ledger_ID, Debit, Credit, Lines);
+
 CREATE TABLE "LedgerMonthTotal" (
     Ledger_ID  INTEGER NOT NULL,
     Date1      DATE NOT NULL,             -- the month's first day

@@ -7,24 +7,21 @@ namespace korvana {
 namespace {
 
 // The ledger totals up to a date: whole months before the date's month from
-// the month totals, the days of that month from the day totals. The month
-// row of the date's own month joins its day rows, so every ledger with a line
-// in a month up to the date is one group; ?1 is the month's first day, ?2 the
-// date, ?3 (when asked) the ledger.
+// the month totals, the days of that month from the day totals (through the
+// index by day when every ledger is asked). ?1 is the month's first day, ?2
+// the date, ?3 (when asked) the ledger.
 QString totalsSql(bool throughDate, bool oneLedger)
 {
     return QStringLiteral(R"(
-        SELECT M.Ledger_ID,
-               sum(CASE WHEN M.Date1 < ?1 THEN M.Debit ELSE ifnull(D.Debit, 0) END) AS Debit,
-               sum(CASE WHEN M.Date1 < ?1 THEN M.Credit ELSE ifnull(D.Credit, 0) END) AS Credit,
-               sum(CASE WHEN M.Date1 < ?1 THEN M.Lines ELSE ifnull(D.Lines, 0) END) AS LineCount
-        FROM "LedgerMonthTotal" M
-        LEFT JOIN "LedgerDayTotal" D ON D.Ledger_ID = M.Ledger_ID AND M.Date1 = ?1 AND D.Date1 >= ?1 AND D.Date1 %1 ?2
-        WHERE M.Date1 <= ?1 %2
-        GROUP BY M.Ledger_ID HAVING LineCount > 0
-        ORDER BY M.Ledger_ID)")
+        SELECT %3, sum(Debit), sum(Credit), sum(Lines) FROM (
+            SELECT Ledger_ID, Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < ?1 %2
+            UNION ALL
+            SELECT Ledger_ID, Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= ?1 AND Date1 %1 ?2 %2)
+        %4)")
         .arg(throughDate ? QStringLiteral("<=") : QStringLiteral("<"),
-             oneLedger ? QStringLiteral("AND M.Ledger_ID = ?3") : QString());
+             oneLedger ? QStringLiteral("AND Ledger_ID = ?3") : QString(),
+             oneLedger ? QStringLiteral("?3") : QStringLiteral("Ledger_ID"),
+             oneLedger ? QString() : QStringLiteral("GROUP BY Ledger_ID ORDER BY Ledger_ID"));
 }
 
 QVariantList params(const QDate& date)

@@ -4,6 +4,7 @@
 // and the company stays closed; a second run changes nothing.
 #include "core/appstate.h"
 #include "core/companyload.h"
+#include "core/derivedtables.h"
 #include "core/settings.h"
 #include "core/upgrade.h"
 #include "core_fixture.h"
@@ -217,4 +218,37 @@ TEST_F(UpgradeVersions, AMissingVersionKeyRunsTheWholeChainAndStoresTheKey)
     OpenCompany(QStringLiteral("Test.sdb"));
     EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.15"));
     EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.15"));
+}
+
+// A file at the current version made before the kept ledger totals and voucher
+// numbers: opening it makes them, filled from its rows, in the shape of a new
+// company's; opening it again writes nothing.
+TEST_F(UpgradeVersions, AFileWithoutTheKeptTablesGetsThemFilledOnOpening)
+{
+    const QString path = companyPath;
+    DataEnv().closeCompany();
+    QString drop;
+    for (const DerivedObject& o : DerivedObjects())
+        if (o.type != QLatin1String("index"))
+            drop += QStringLiteral(R"(DROP %1 IF EXISTS "%2";)").arg(o.type.toUpper(), o.name);
+    runScript(path, drop + QStringLiteral(R"(INSERT INTO "Company" (Name, BooksFrom) VALUES ('New', '2026-04-01');
+        INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, UserID) VALUES (9, 2, '2026-04-02', 1);
+        INSERT INTO Voucher (T_ID, VNo, Amount) VALUES (9, 17, 50000);
+        INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit) VALUES (1, 9, 50000, 0), (2, 9, 0, 50000);)"));
+    ASSERT_NE(schemaOf(path), schemaOf(AppFolder::templatePath()));
+
+    OpenCompany(QStringLiteral("Test.sdb"));
+    DataEnv().closeCompany();
+    EXPECT_EQ(schemaOf(path), schemaOf(AppFolder::templatePath()));
+    EXPECT_EQ(rowsOf(path, QStringLiteral("SELECT * FROM LedgerDayTotal ORDER BY Ledger_ID, Date1")),
+              (QStringList{"1|1901-01-01|0|0|1", "1|2026-04-02|50000|0|1", "2|1901-01-01|0|0|1", "2|2026-04-02|0|50000|1",
+                           "3|1901-01-01|0|0|1", "4|1901-01-01|0|0|1"}));
+    EXPECT_EQ(rowsOf(path, QStringLiteral("SELECT Ledger_ID, Date1, Lines FROM LedgerMonthTotal WHERE Date1 > '2000-01-01'")),
+              (QStringList{"1|2026-04-01|1", "2|2026-04-01|1"}));
+    EXPECT_EQ(rowsOf(path, QStringLiteral("SELECT T_ID, Trans_Type, VNo, Sale FROM VoucherNumber")), QStringList{"9|2|17|0"});
+
+    const QByteArray made = fileBytes(path);
+    OpenCompany(QStringLiteral("Test.sdb"));
+    DataEnv().closeCompany();
+    EXPECT_EQ(fileBytes(path), made);
 }

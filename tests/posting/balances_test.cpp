@@ -8,6 +8,7 @@
 #include "core/derivedtables.h"
 #include "platform/db/saveguard.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <functional>
 #include <random>
@@ -396,14 +397,22 @@ TEST_F(Balances, ReadFromTheTotalsAndNumbersNeverFromEveryLine)
         modTransaction::FindPurchaseReturnBillTransaction(3, TransTypeCode::PurchaseReturn, 0);
     });
     ASSERT_GE(plans.size(), 12);
+    // A walk over a table (not over a subquery's own rows).
+    static const QRegularExpression tableScan(QStringLiteral("SCAN [A-Za-z_]"));
+    int walks = 0;
     for (const QString& plan : plans) {
         EXPECT_FALSE(plan.contains(QStringLiteral("Ledger_detail"))) << plan.toStdString();
-        // Only the trial balance walks a table: the month totals, once.
-        if (!plan.contains(QStringLiteral("SCAN M"))) {
-            EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << plan.toStdString();
+        // Only the trial balance walks a table, the month totals once, and
+        // groups what it reads by ledger.
+        if (plan.contains(QStringLiteral("SCAN LedgerMonthTotal"))) {
+            ++walks;
+            EXPECT_EQ(plan.count(tableScan), 1) << plan.toStdString();
+            continue;
         }
+        EXPECT_FALSE(plan.contains(tableScan)) << plan.toStdString();
         EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
     }
+    EXPECT_EQ(walks, 1);
 }
 
 // A file made before the kept tables gets them, filled from its rows; a
