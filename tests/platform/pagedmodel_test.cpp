@@ -92,6 +92,7 @@ protected:
 TEST_F(PagedModel, ListsTheQueryRowsInOrderAcrossPageBorders)
 {
     PagedTableModel m;
+    m.setRowsKept(40);
     m.setQuery(db(), lines(), 10);
     EXPECT_EQ(m.rowCount(), 10); // one page to start with
     EXPECT_TRUE(m.canFetchMore({}));
@@ -99,10 +100,18 @@ TEST_F(PagedModel, ListsTheQueryRowsInOrderAcrossPageBorders)
     EXPECT_EQ(listed(m), expected(QStringLiteral("Day, ID")));
     EXPECT_TRUE(m.atEnd());
     EXPECT_EQ(m.rowCount(), 257);
-    // Only the last pages keep their rows; the first ones are read again by their key.
-    EXPECT_LE(m.pagesInMemory(), PagedTableModel::kPagesKept);
-    EXPECT_EQ(cellText(m.data(m.index(3, 0), Qt::EditRole)), expected(QStringLiteral("Day, ID"))[3].section(u'|', 0, 0));
-    EXPECT_LE(m.pagesInMemory(), PagedTableModel::kPagesKept);
+    // Only the last pages keep their rows (scrolling reads longer pages); the
+    // first ones are read again by their key when they are looked at again.
+    EXPECT_LE(m.pagesInMemory(), 2);
+    EXPECT_LE(m.rowsInMemory(), 80 + 80);
+    const QStringList all = expected(QStringLiteral("Day, ID"));
+    for (int r : {3, 9, 10, 150, 0}) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c)
+            row << cellText(m.data(m.index(r, c), Qt::EditRole));
+        EXPECT_EQ(row.join(u'|'), all[r]) << r;
+    }
+    EXPECT_LE(m.pagesInMemory(), 3);
     // A page size that divides the rows exactly still ends.
     PagedQuerySpec s = lines();
     s.sql = QStringLiteral("SELECT ID, Name, Amount, Day FROM Lines WHERE ID <= ?");
@@ -190,6 +199,7 @@ TEST_F(PagedModel, ChangesShowAfterRefreshAndAClosedCompanyIsReportedNotFollowed
 TEST_F(PagedModel, ViewScrolledToTheEndByKeysFetchesEveryRow)
 {
     PagedTableModel m;
+    m.setRowsKept(60);
     m.setQuery(db(), lines(), 20);
     QTableView view;
     view.setModel(&m);
@@ -208,7 +218,7 @@ TEST_F(PagedModel, ViewScrolledToTheEndByKeysFetchesEveryRow)
     EXPECT_EQ(view.currentIndex().row(), 256);
     EXPECT_EQ(cellText(view.currentIndex().siblingAtColumn(0).data(Qt::EditRole)),
               expected(QStringLiteral("Day, ID")).last().section(u'|', 0, 0));
-    EXPECT_LE(m.pagesInMemory(), PagedTableModel::kPagesKept);
+    EXPECT_LE(m.rowsInMemory(), 60 + 160);
     // Shown as text: money with two decimals, dates as dd-MMM-yyyy, numbers to the right.
     const QModelIndex first = m.index(0, 2);
     EXPECT_EQ(first.data().toString(), m.value(0, u"Amount").value<Currency>().toString2());

@@ -144,7 +144,19 @@ QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds
     }
     QString where;
     QVariantList whereBinds;
-    if (after) {
+    bool allAscendingAndKnown = after.has_value();
+    for (size_t i = 0; after && i < keys_.size(); ++i)
+        allAscendingAndKnown = allAscendingAndKnown && keys_[i].ascending && !(*after)[i].isNull();
+    if (allAscendingAndKnown) {
+        // One comparison of the whole key: SQLite seeks straight to it in an index that holds the key.
+        QStringList cols, marks;
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            cols << QStringLiteral("q.") + quoteIdent(keys_[i].column);
+            marks << QStringLiteral("?");
+            whereBinds << (*after)[i];
+        }
+        where = QStringLiteral(" WHERE (%1) > (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    } else if (after) {
         // Built from the last key inwards.
         QString cond;
         QVariantList condBinds;
@@ -182,7 +194,8 @@ QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds
         whereBinds += condBinds;
     }
     binds = spec_.params + whereBinds;
-    return QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT %4").arg(spec_.sql, where, order).arg(pageSize_);
+    binds << QVariant(); // the page's length, set by fetch()
+    return QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT ?").arg(spec_.sql, where, order);
 }
 
 namespace {
@@ -211,10 +224,12 @@ struct RunningSum {
 };
 } // namespace
 
-PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore)
+PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore, int rows)
 {
+    const int size = rows > 0 ? rows : pageSize_;
     QVariantList binds;
     const QString sql = pageSql(after, binds);
+    binds.last() = size;
     const int bound = spec_.lowerBoundParam;
     if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
         spec_.order.front().ascending) {
@@ -230,7 +245,7 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
     Page page;
     const int n = int(allColumns_.size());
     const int read = spec_.running ? n - 1 : n; // the running total is not a column of the query
-    page.cells.reserve(size_t(pageSize_) * size_t(n));
+    page.cells.reserve(size_t(size) * size_t(n));
     RunningSum running(runningBefore.isNull() && spec_.running ? toStored(spec_.running->start, spec_.running->kind)
                                                                : runningBefore);
     try {
@@ -248,7 +263,7 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
             }
             ++page.rows;
             // Where the next page starts: the stored values of a full page's last row.
-            if (page.rows == pageSize_) {
+            if (page.rows == size) {
                 page.lastKey.resize(keyPos_.size());
                 for (size_t k = 0; k < keyPos_.size(); ++k)
                     page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
@@ -260,7 +275,7 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
         throw;
     }
     st->reset();
-    page.atEnd = page.rows < pageSize_;
+    page.atEnd = page.rows < size;
     return page;
 }
 
@@ -284,6 +299,7 @@ void PagedTableModel::clear()
 {
     beginResetModel();
     pages_.clear();
+    loaded_.clear();
     rows_ = 0;
     atEnd_ = true;
     query_.reset();
@@ -306,6 +322,7 @@ void PagedTableModel::load()
 {
     beginResetModel();
     pages_.clear();
+    loaded_.clear();
     rows_ = 0;
     atEnd_ = true;
     lastError_.clear();
@@ -334,6 +351,7 @@ void PagedTableModel::appendPage(PagedQuery::Page&& p)
     slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
     slot.used = ++tick_;
     pages_.push_back(std::move(slot));
+    loaded_.push_back(int(pages_.size()) - 1);
     rows_ += p.rows;
     dropOldPages();
 }
@@ -348,7 +366,9 @@ void PagedTableModel::fetchMore(const QModelIndex& parent)
     try {
         checkConnection();
         const PageSlot* last = pages_.empty() ? nullptr : &pages_.back();
-        p = last ? query_->fetch(last->lastKey, last->runningAfter) : query_->fetch(std::nullopt);
+        const int longer = query_->pageSize() << std::min<size_t>(pages_.size(), 3);
+        p = last ? query_->fetch(last->lastKey, last->runningAfter, std::min(longer, query_->pageSize() * kLongestPage))
+                 : query_->fetch(std::nullopt);
     } catch (const DbError& e) {
         lastError_ = e.text();
         atEnd_ = true;
@@ -363,27 +383,32 @@ void PagedTableModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+int PagedTableModel::rowsInMemory() const
+{
+    int rows = 0;
+    for (int p : loaded_)
+        rows += pages_[size_t(p)].rows;
+    return rows;
+}
+
 void PagedTableModel::dropOldPages() const
 {
-    int loaded = 0;
-    for (const PageSlot& s : pages_)
-        loaded += s.cells ? 1 : 0;
-    while (loaded > kPagesKept) {
-        PageSlot* oldest = nullptr;
-        for (PageSlot& s : pages_)
-            if (s.cells && (!oldest || s.used < oldest->used))
-                oldest = &s;
-        oldest->cells.reset();
-        --loaded;
+    while (loaded_.size() > 2 && rowsInMemory() > rowsKept_) {
+        auto oldest = loaded_.begin();
+        for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+            if (pages_[size_t(*it)].used < pages_[size_t(*oldest)].used)
+                oldest = it;
+        pages_[size_t(*oldest)].cells.reset();
+        loaded_.erase(oldest);
     }
 }
 
-int PagedTableModel::pagesInMemory() const
+int PagedTableModel::pagesInMemory() const { return int(loaded_.size()); }
+
+int PagedTableModel::pageAt(int row) const
 {
-    int n = 0;
-    for (const PageSlot& s : pages_)
-        n += s.cells ? 1 : 0;
-    return n;
+    auto it = std::upper_bound(pages_.begin(), pages_.end(), row, [](int r, const PageSlot& s) { return r < s.firstRow; });
+    return int(it - pages_.begin()) - 1;
 }
 
 const std::vector<QVariant>* PagedTableModel::pageCells(int page) const
@@ -395,12 +420,13 @@ const std::vector<QVariant>* PagedTableModel::pageCells(int page) const
     // Dropped earlier: read again from the key of the page before it.
     try {
         checkConnection();
-        PagedQuery::Page p = page > 0 ? query_->fetch(pages_[size_t(page - 1)].lastKey, pages_[size_t(page - 1)].runningAfter)
-                                      : query_->fetch(std::nullopt);
+        PagedQuery::Page p = page > 0 ? query_->fetch(pages_[size_t(page - 1)].lastKey, pages_[size_t(page - 1)].runningAfter, slot.rows)
+                                      : query_->fetch(std::nullopt, {}, slot.rows);
         // Rows changed since the page was first read show as they are now, in
         // the places the view already knows.
         p.cells.resize(size_t(slot.rows) * size_t(query_->allColumnCount()));
         slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
+        loaded_.push_back(page);
     } catch (const DbError& e) {
         lastError_ = e.text();
         return nullptr;
@@ -413,8 +439,8 @@ QVariant PagedTableModel::cell(int row, int resultColumn) const
 {
     if (!query_ || row < 0 || row >= rows_ || resultColumn < 0 || resultColumn >= query_->allColumnCount())
         return {};
-    const int page = row / query_->pageSize();
-    if (page >= int(pages_.size()))
+    const int page = pageAt(row);
+    if (page < 0)
         return {};
     const std::vector<QVariant>* cells = pageCells(page);
     if (!cells)
@@ -438,7 +464,14 @@ QString defaultText(const QVariant& v)
     if (v.typeId() == qMetaTypeId<Currency>())
         return v.value<Currency>().toString2();
     switch (v.typeId()) {
-    case QMetaType::QDate: return QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy"));
+    case QMetaType::QDate: {
+        // dd-MMM-yyyy with English months whatever the locale; lists write thousands of them.
+        static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return {};
+        return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QChar(u'0')).arg(QLatin1String(months[d.month() - 1])).arg(d.year());
+    }
     case QMetaType::QDateTime: return QLocale::c().toString(v.toDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
     case QMetaType::Double: return QLocale::c().toString(v.toDouble(), 'g', 15);
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -451,7 +484,7 @@ QVariant PagedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !query_ || index.column() >= columnCount())
         return {};
-    const int resultColumn = query_->columnIndex(query_->columns()[index.column()]);
+    const int resultColumn = query_->listedPosition(index.column());
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = cell(index.row(), resultColumn);

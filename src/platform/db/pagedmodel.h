@@ -81,6 +81,7 @@ public:
     PagedQuery(Connection& c, PagedQuerySpec spec, int pageSize = 100);
 
     const QStringList& columns() const { return columns_; } // the listed columns
+    int listedPosition(int column) const { return listed_[size_t(column)]; } // its place among all columns
     int columnIndex(QStringView name) const;                 // case-insensitive, listed or hidden; -1 when absent
     int allColumnCount() const { return int(allColumns_.size()); }
     const QString& allColumnName(int i) const { return allColumns_[size_t(i)]; }
@@ -91,9 +92,10 @@ public:
     void setSort(const std::optional<SortKey>& by);
     const std::optional<SortKey>& sortedBy() const { return sortedBy_; }
 
-    // The page after the row with key `after` (none: the first page), whose
-    // running total starts from `runningBefore` (null: the spec's start).
-    Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {});
+    // The page of `rows` rows (0: the page size) after the row with key
+    // `after` (none: the first page), whose running total starts from
+    // `runningBefore` (null: the spec's start).
+    Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {}, int rows = 0);
 
 private:
     QString pageSql(const std::optional<Key>& after, QVariantList& binds) const;
@@ -152,10 +154,17 @@ public:
     QStringList columnNames() const;
     // The last failure of a read the view asked for (an empty text when none).
     QString lastError() const { return lastError_; }
-    // Pages that hold rows in memory now (at most a few, whatever the row count).
+    // Pages and rows held in memory now (a few, whatever the row count).
     int pagesInMemory() const;
+    int rowsInMemory() const;
 
-    static constexpr int kPagesKept = 12;
+    // Pages read are kept while they hold at most this many rows (and always
+    // the last two pages read).
+    static constexpr int kRowsKept = 2000;
+    void setRowsKept(int rows) { rowsKept_ = rows; }
+    // Scrolling on reads longer pages, up to this many times the first page's
+    // rows: fewer queries for a long scroll, the same memory bound.
+    static constexpr int kLongestPage = 8;
 
 private:
     struct PageSlot {
@@ -177,7 +186,10 @@ private:
     std::unique_ptr<PagedQuery> query_;
     Connection* connection_ = nullptr;
     quint64 generation_ = 0;
+    int pageAt(int row) const; // the page holding a row
     mutable std::vector<PageSlot> pages_;
+    mutable std::vector<int> loaded_; // pages holding their rows
+    int rowsKept_ = kRowsKept;
     mutable quint64 tick_ = 0;
     mutable QString lastError_;
     bool atEnd_ = true;
