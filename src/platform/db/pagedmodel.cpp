@@ -112,6 +112,7 @@ void PagedQuery::setSort(const std::optional<SortKey>& by)
             throw DbError(QStringLiteral("The list cannot be sorted by '%1'.").arg(by->column));
     }
     sortedBy_ = by;
+    shapes_.clear();
     keys_.clear();
     auto add = [&](const SortKey& k) {
         for (const SortKey& have : keys_)
@@ -134,8 +135,17 @@ void PagedQuery::setSort(const std::optional<SortKey>& by)
 // comes strictly after the key's value, or it equals it and the next column
 // decides. Nulls stand first in ascending order and last in descending order,
 // as SQLite sorts them.
-QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds) const
+const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) const
 {
+    // The text depends only on whether there is a key and which of its values are null.
+    quint64 mask = after ? 1 : 0;
+    for (size_t i = 0; after && i < keys_.size() && i < 62; ++i)
+        mask |= quint64((*after)[i].isNull() ? 1 : 0) << (i + 1);
+    auto found = shapes_.constFind(mask);
+    if (found != shapes_.constEnd())
+        return *found;
+
+    Shape shape;
     QString order;
     for (const SortKey& k : keys_) {
         if (!order.isEmpty())
@@ -143,7 +153,6 @@ QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds
         order += QStringLiteral("q.") + quoteIdent(k.column) + (k.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
     QString where;
-    QVariantList whereBinds;
     bool allAscendingAndKnown = after.has_value();
     for (size_t i = 0; after && i < keys_.size(); ++i)
         allAscendingAndKnown = allAscendingAndKnown && keys_[i].ascending && !(*after)[i].isNull();
@@ -153,49 +162,48 @@ QString PagedQuery::pageSql(const std::optional<Key>& after, QVariantList& binds
         for (size_t i = 0; i < keys_.size(); ++i) {
             cols << QStringLiteral("q.") + quoteIdent(keys_[i].column);
             marks << QStringLiteral("?");
-            whereBinds << (*after)[i];
+            shape.keyBinds.push_back(int(i));
         }
         where = QStringLiteral(" WHERE (%1) > (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else if (after) {
         // Built from the last key inwards.
         QString cond;
-        QVariantList condBinds;
+        std::vector<int> condBinds;
         for (int i = int(keys_.size()) - 1; i >= 0; --i) {
             const QString c = QStringLiteral("q.") + quoteIdent(keys_[size_t(i)].column);
-            const QVariant& v = (*after)[size_t(i)];
             const bool asc = keys_[size_t(i)].ascending;
             QString strict, equal;
-            QVariantList strictBinds, equalBinds;
-            if (v.isNull()) {
+            std::vector<int> strictBinds, equalBinds;
+            if ((*after)[size_t(i)].isNull()) {
                 strict = asc ? c + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
                 equal = c + QStringLiteral(" IS NULL");
             } else {
                 strict = asc ? c + QStringLiteral(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
-                strictBinds << v;
+                strictBinds.push_back(i);
                 equal = c + QStringLiteral(" = ?");
-                equalBinds << v;
+                equalBinds.push_back(i);
             }
             if (cond.isEmpty()) {
                 cond = strict;
                 condBinds = strictBinds;
             } else {
                 cond = QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, equal, cond);
-                condBinds = strictBinds + equalBinds + condBinds;
+                strictBinds.insert(strictBinds.end(), equalBinds.begin(), equalBinds.end());
+                strictBinds.insert(strictBinds.end(), condBinds.begin(), condBinds.end());
+                condBinds = std::move(strictBinds);
             }
         }
         // A plain bound on the first column lets an index on it start there.
-        const QVariant& first = after->front();
-        if (keys_.front().ascending && !first.isNull()) {
+        if (keys_.front().ascending && !after->front().isNull()) {
             where = QStringLiteral(" WHERE q.%1 >= ? AND %2").arg(quoteIdent(keys_.front().column), cond);
-            whereBinds << first;
+            shape.keyBinds.push_back(0);
         } else {
             where = QStringLiteral(" WHERE ") + cond;
         }
-        whereBinds += condBinds;
+        shape.keyBinds.insert(shape.keyBinds.end(), condBinds.begin(), condBinds.end());
     }
-    binds = spec_.params + whereBinds;
-    binds << QVariant(); // the page's length, set by fetch()
-    return QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT ?").arg(spec_.sql, where, order);
+    shape.sql = QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT ?").arg(spec_.sql, where, order);
+    return *shapes_.insert(mask, std::move(shape));
 }
 
 namespace {
@@ -227,9 +235,11 @@ struct RunningSum {
 PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore, int rows)
 {
     const int size = rows > 0 ? rows : pageSize_;
-    QVariantList binds;
-    const QString sql = pageSql(after, binds);
-    binds.last() = size;
+    const Shape& shaped = shape(after);
+    QVariantList binds = spec_.params;
+    for (int k : shaped.keyBinds)
+        binds << (*after)[size_t(k)];
+    binds << size;
     const int bound = spec_.lowerBoundParam;
     if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
         spec_.order.front().ascending) {
@@ -240,7 +250,7 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
         if (!key.isNull() && (texts ? key.toString() > own.toString() : numbers && key.toDouble() > own.toDouble()))
             binds[bound] = key;
     }
-    auto st = conn_.prepare(sql);
+    auto st = conn_.prepare(shaped.sql);
     st->bindAll(binds);
     Page page;
     const int n = int(allColumns_.size());

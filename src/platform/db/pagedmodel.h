@@ -98,7 +98,12 @@ public:
     Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {}, int rows = 0);
 
 private:
-    QString pageSql(const std::optional<Key>& after, QVariantList& binds) const;
+    // The SQL of a page and, for each of its key marks, which key value goes there.
+    struct Shape {
+        QString sql;
+        std::vector<int> keyBinds;
+    };
+    const Shape& shape(const std::optional<Key>& after) const;
     void describe();
 
     Connection& conn_;
@@ -111,6 +116,7 @@ private:
     std::vector<int> keyPos_;            // result position of each key
     int plusPos_ = -1, minusPos_ = -1;   // result positions of the running total's columns
     std::vector<ColumnKind> kinds_;      // per result column
+    mutable QHash<quint64, Shape> shapes_;
     QStringList columns_;
 };
 
