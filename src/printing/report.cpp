@@ -415,9 +415,9 @@ int Report::pageHeight() const
 
 int Report::pageCount() const { return countReportPages(*this); }
 
-int Report::render(QPrinter& printer) const
+int Report::render(QPrinter& printer, int pages) const
 {
-    const int total = reportNeedsPageTotal(*this) ? countReportPages(*this) : 0;
+    const int total = pages >= 0 ? pages : reportNeedsPageTotal(*this) ? countReportPages(*this) : 0;
     const QSizeF paper = paperPoints(paperSize_, customWidth_, customHeight_);
     const QPageSize size = customWidth_ > 0 ? QPageSize(paper, QPageSize::Point, QStringLiteral("Custom"))
                                             : QPageSize(*pageSizeOfCode(paperSize_));
@@ -429,14 +429,14 @@ int Report::render(QPrinter& printer) const
         first = printer.fromPage() - 1;
         last = printer.toPage() - 1;
     }
-    ReportPageStream pages(*this);
+    ReportPageStream stream(*this);
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("the printer could not be started"));
     const double scale = painter.device()->logicalDpiX() / 1440.0;
     int drawn = 0;
     try {
-        for (int i = 0; i <= last && pages.next(); ++i) {
+        for (int i = 0; i <= last && stream.next(); ++i) {
             if (i < first)
                 continue;
             if (drawn > 0)
@@ -444,7 +444,7 @@ int Report::render(QPrinter& printer) const
             ++drawn;
             painter.save();
             painter.scale(scale, scale);
-            paintReportPage(painter, pages.page(), pages.fonts(), pages.images(), i, total);
+            paintReportPage(painter, stream.page(), stream.fonts(), stream.images(), i, total);
             painter.restore();
         }
     } catch (...) {
@@ -489,13 +489,14 @@ bool Report::PrintOutWithDialog(QWidget* parent)
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     printer.setDocName(fileName_);
-    printer.setFromTo(1, pageCount());
+    const int pages = pageCount();
+    printer.setFromTo(1, pages);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : printerName;
-    lastPrintedPages_ = render(printer);
+    lastPrintedPages_ = render(printer, pages);
     return true;
 }
 

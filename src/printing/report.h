@@ -241,7 +241,7 @@ public:
     // Draws every page (or the printer's page range) onto `printer`, laying
     // out and painting one page at a time; returns the pages drawn. When the
     // report prints its page total the pages are counted by a layout first.
-    int render(QPrinter& printer) const;
+    int render(QPrinter& printer) const { return render(printer, -1); }
     void ExportPdf(const QString& path) const;
     // One print-out of all pages on the report's own printer, without a dialog.
     void PrintOut();
@@ -266,6 +266,8 @@ private:
     friend class ReportLoader;
     int tableIndex(int n) const;
     int renderPdf(const QString& path) const;
+    // `pages`: the page count when already known (-1: counted here when needed).
+    int render(QPrinter& printer, int pages) const;
 
     QString fileName_, folder_;
     int bodyWidthOverride_ = 0; // subreports: the width of their object
