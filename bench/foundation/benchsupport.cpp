@@ -49,6 +49,33 @@ Medians interleaved(int rounds, const std::function<void()>& ours, const std::ve
     return m;
 }
 
+namespace {
+// A "Vm..." line of /proc/self/status, in kilobytes.
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+} // namespace
+
+double peakGrowthMb(const std::function<void()>& f)
+{
+    {
+        // Writing 5 sets the peak back to what the process holds now.
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+    }
+    const long before = statusKb("VmRSS:");
+    f();
+    return std::max(0L, statusKb("VmHWM:") - before) / 1024.0;
+}
+
 void report(const char* name, double oursMs, double floorMs)
 {
     std::printf("BENCH %s ours=%.3f floor=%.3f ratio=%.2f\n", name, oursMs, floorMs, floorMs > 0 ? oursMs / floorMs : 0.0);

@@ -33,6 +33,10 @@ void report(const char* name, double oursMs, double floorMs);
 // The BENCH line, then on stderr each floor candidate's median by its label.
 void report(const char* name, const Medians& m, const std::vector<const char*>& labels = {});
 
+// The most memory the process held while `f` ran, beyond what it held before
+// (peak resident set, Linux), in megabytes.
+double peakGrowthMb(const std::function<void()>& f);
+
 // A read-write sqlite3 handle on `path` for the floor, with the page cache the
 // program's own connections use; aborts on failure.
 sqlite3* openRaw(const QString& path);

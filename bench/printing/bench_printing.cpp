@@ -5,16 +5,12 @@
 //
 // Prints: BENCH render_10k_rows ours=<ms> floor=<ms> ratio=<ours/floor>
 #include "benchsupport.h"
+#include "printfloor.h"
 #include "platform/currency.h"
 #include "printing/report.h"
-#include "printing/reportrender.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -89,75 +85,6 @@ ReportRows makeRows()
     return rows;
 }
 
-void setUpPdf(QPrinter& printer, const QString& path)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setCreator(QStringLiteral("Korvana"));
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-}
-
-// The floor: the engine's own page list, resolved to plain texts beforehand.
-struct FloorItem {
-    bool line;
-    int font;
-    int flags;
-    QRectF rect;
-    QString text;
-};
-
-std::vector<std::vector<FloorItem>> floorPages(const ReportLayout& layout)
-{
-    std::vector<std::vector<FloorItem>> pages;
-    const int total = int(layout.pages.size());
-    for (int p = 0; p < total; ++p) {
-        std::vector<FloorItem> items;
-        for (const DrawItem& it : layout.pages[size_t(p)].items) {
-            if (it.type == DrawItem::Line) {
-                items.push_back({true, it.pen, 0, it.rect, {}});
-            } else if (it.type == DrawItem::Text) {
-                items.push_back({false, it.font, it.flags, it.rect, it.text});
-            } else if (it.type == DrawItem::PageText) {
-                items.push_back({false, it.font, it.flags, it.rect, QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)});
-            }
-        }
-        pages.push_back(std::move(items));
-    }
-    return pages;
-}
-
-void drawFloor(const std::vector<std::vector<FloorItem>>& pages, const std::vector<QFont>& fonts, const QString& path)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdf(printer, path);
-    QPainter painter(&printer);
-    const double scale = painter.device()->logicalDpiX() / 1440.0;
-    for (size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        painter.setPen(QPen(Qt::black, 0));
-        int font = -1;
-        for (const FloorItem& it : pages[p]) {
-            if (it.line) {
-                painter.setPen(QPen(Qt::black, it.font));
-                painter.drawLine(it.rect.topLeft(), it.rect.bottomRight());
-                painter.setPen(QPen(Qt::black, 0));
-                continue;
-            }
-            if (it.font != font) {
-                painter.setFont(fonts[size_t(it.font)]);
-                font = it.font;
-            }
-            if (!it.text.isEmpty())
-                painter.drawText(it.rect, it.flags, it.text);
-        }
-        painter.restore();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,9 +107,8 @@ int main(int argc, char** argv)
     auto model = Report::fromJson(json, QStringLiteral("Bench.rpt"));
     model->SetDataSource(1, rows);
     model->SetFormula(1, QStringLiteral("Sharma's Traders"));
-    const ReportLayout layout = layOutReport(*model);
-    const auto pages = floorPages(layout);
-    auto floor = [&] { drawFloor(pages, layout.fonts, dir.filePath(QStringLiteral("floor.pdf"))); };
+    const ReportLayout layout = bench::resolvedLayout(*model);
+    auto floor = [&] { bench::drawLayout(layout, dir.filePath(QStringLiteral("floor.pdf"))); };
 
     // Interleaved, after a warm-up of both (fonts, PDF engine).
     bench::report("render_10k_rows", bench::interleaved(5, ours, {floor}));

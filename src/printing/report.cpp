@@ -11,16 +11,131 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <limits>
 
 namespace korvana {
 
-int ReportRows::columnIndex(QStringView name) const
+namespace {
+int indexOfColumn(const QStringList& columns, QStringView name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+// Rows held by the report.
+class MemoryData : public ReportData {
+public:
+    explicit MemoryData(ReportRows rows) : rows_(std::move(rows)) {}
+    QStringList columns() const override { return rows_.columns; }
+    const ReportRows* inMemory() const override { return &rows_; }
+    std::unique_ptr<ReportCursor> open() const override
+    {
+        class Cursor : public ReportCursor {
+        public:
+            explicit Cursor(const ReportRows& r) : r_(r) {}
+            bool next() override { return ++at_ < r_.rows.size(); }
+            const std::vector<QVariant>& row() const override { return r_.rows[at_]; }
+
+        private:
+            const ReportRows& r_;
+            size_t at_ = size_t(-1);
+        };
+        return std::make_unique<Cursor>(rows_);
+    }
+
+private:
+    ReportRows rows_;
+};
+
+// Rows of a query, stepped through while the report is laid out.
+class QueryData : public ReportData {
+public:
+    explicit QueryData(ReportQuery q) : q_(std::move(q))
+    {
+        if (!q_.connection)
+            throw ReportError(QStringLiteral("a query handed to a report has no connection"));
+        for (auto it = q_.kinds.begin(); it != q_.kinds.end(); ++it)
+            kinds_.insert(it.key().toLower(), it.value());
+    }
+    QStringList columns() const override
+    {
+        auto st = q_.connection->prepare(q_.sql);
+        QStringList out;
+        for (int i = 0; i < st->columnCount(); ++i)
+            out << st->columnName(i);
+        st->reset();
+        return out;
+    }
+    std::unique_ptr<ReportCursor> open() const override
+    {
+        class Cursor : public ReportCursor {
+        public:
+            Cursor(std::shared_ptr<Statement> st, std::vector<ColumnKind> kinds) : st_(std::move(st)), kinds_(std::move(kinds))
+            {
+                row_.resize(kinds_.size());
+            }
+            ~Cursor() override { st_->reset(); }
+            bool next() override
+            {
+                if (done_ || !st_->step()) {
+                    done_ = true;
+                    return false;
+                }
+                for (size_t i = 0; i < kinds_.size(); ++i)
+                    row_[i] = st_->value(int(i), kinds_[i]);
+                return true;
+            }
+            const std::vector<QVariant>& row() const override { return row_; }
+
+        private:
+            std::shared_ptr<Statement> st_;
+            std::vector<ColumnKind> kinds_;
+            std::vector<QVariant> row_;
+            bool done_ = false;
+        };
+        auto st = q_.connection->prepare(q_.sql);
+        st->bindAll(q_.params);
+        std::vector<ColumnKind> kinds;
+        for (int i = 0; i < st->columnCount(); ++i)
+            kinds.push_back(kinds_.value(st->columnName(i).toLower(), st->columnKind(i)));
+        return std::make_unique<Cursor>(std::move(st), std::move(kinds));
+    }
+
+protected:
+    ReportQuery q_;
+    QHash<QString, ColumnKind> kinds_;
+};
+
+// A copy of a work table in a TEMP table of the report's own.
+class WorkTableCopy : public QueryData {
+public:
+    WorkTableCopy(ReportQuery q, QString table) : QueryData(std::move(q)), table_(std::move(table)), generation_(q_.connection->generation()) {}
+    ~WorkTableCopy() override
+    {
+        Connection& c = *q_.connection;
+        if (!c.isOpen() || c.generation() != generation_)
+            return; // gone with its connection
+        try {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS temp.\"%1\"").arg(table_));
+        } catch (const DbError&) {
+            try {
+                // A statement still reading keeps the table; its rows go at least.
+                c.execute(QStringLiteral("DELETE FROM temp.\"%1\"").arg(table_));
+            } catch (const DbError&) {
+            }
+        }
+    }
+
+private:
+    QString table_;
+    quint64 generation_;
+};
+} // namespace
+
+int ReportRows::columnIndex(QStringView name) const { return indexOfColumn(columns, name); }
+int ReportData::columnIndex(QStringView name) const { return indexOfColumn(columns(), name); }
 
 ReportObject::ReportObject() = default;
 ReportObject::~ReportObject() = default;
@@ -94,12 +209,36 @@ void Report::SetDataSource(int n, const Recordset& rs)
             row[size_t(c)] = rs.valueAt(r, c);
         rows.rows.push_back(std::move(row));
     }
-    tables_[size_t(i)].data = std::make_shared<const ReportRows>(std::move(rows));
+    tables_[size_t(i)].data = std::make_shared<const MemoryData>(std::move(rows));
 }
 
 void Report::SetDataSource(int n, ReportRows rows)
 {
-    tables_[size_t(tableIndex(n))].data = std::make_shared<const ReportRows>(std::move(rows));
+    tables_[size_t(tableIndex(n))].data = std::make_shared<const MemoryData>(std::move(rows));
+}
+
+void Report::SetDataSource(int n, ReportQuery query)
+{
+    const int i = tableIndex(n);
+    tables_[size_t(i)].data = std::make_shared<const QueryData>(std::move(query));
+}
+
+void Report::SetWorkTable(int n, Connection& c, const QString& table)
+{
+    const int i = tableIndex(n);
+    static quint64 copies = 0;
+    const QString copy = QStringLiteral("korvana_print_%1").arg(++copies);
+    c.createTempTableLike(copy, QStringLiteral("temp"), table);
+    QString quoted = table;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    try {
+        c.execute(QStringLiteral("INSERT INTO temp.\"%1\" SELECT * FROM temp.\"%2\" ORDER BY rowid").arg(copy, quoted));
+    } catch (...) {
+        c.execute(QStringLiteral("DROP TABLE temp.\"%1\"").arg(copy));
+        throw;
+    }
+    ReportQuery q{&c, QStringLiteral("SELECT * FROM temp.\"%1\" ORDER BY rowid").arg(copy), {}, {}};
+    tables_[size_t(i)].data = std::make_shared<const WorkTableCopy>(std::move(q), copy);
 }
 
 FormulaField& Report::FormulaFields(int n)
@@ -274,17 +413,16 @@ int Report::pageHeight() const
 
 // ----------------------------------------------------------------------- output
 
-int Report::pageCount() const { return int(layOutReport(*this).pages.size()); }
+int Report::pageCount() const { return countReportPages(*this); }
 
-void Report::render(QPrinter& printer) const
+int Report::render(QPrinter& printer, int pages) const
 {
-    const ReportLayout layout = layOutReport(*this);
+    const int total = pages >= 0 ? pages : reportNeedsPageTotal(*this) ? countReportPages(*this) : 0;
     const QSizeF paper = paperPoints(paperSize_, customWidth_, customHeight_);
     const QPageSize size = customWidth_ > 0 ? QPageSize(paper, QPageSize::Point, QStringLiteral("Custom"))
                                             : QPageSize(*pageSizeOfCode(paperSize_));
     // A roll's page is as long as what is printed on it.
-    auto pageLayoutOf = [&](int page) {
-        const int height = layout.pages[size_t(page)].height;
+    auto pageLayoutOf = [&](int height) {
         const QPageSize pageSize = height > 0 ? QPageSize(QSizeF(paper.width(), height / 20.0), QPageSize::Point,
                                                           QStringLiteral("Custom"))
                                               : size;
@@ -292,48 +430,67 @@ void Report::render(QPrinter& printer) const
                            QMarginsF(0, 0, 0, 0));
     };
     printer.setFullPage(true);
-    int first = 0, last = int(layout.pages.size()) - 1;
+    int first = 0, last = std::numeric_limits<int>::max();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage() - 1;
-        last = std::min(last, printer.toPage() - 1);
+        last = printer.toPage() - 1;
     }
-    if (first <= last)
-        printer.setPageLayout(pageLayoutOf(first));
+    ReportPageStream stream(*this);
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("the printer could not be started"));
-    const double scale = painter.device()->logicalDpiX() / 1440.0;
-    bool started = false;
-    for (int i = first; i <= last; ++i) {
-        if (started) {
-            printer.setPageLayout(pageLayoutOf(i));
-            printer.newPage();
+    double scale = 1;
+    // The printer starts on the first page's own size, so a roll's first
+    // page is as long as its lines too.
+    auto start = [&](int height) {
+        printer.setPageLayout(pageLayoutOf(height));
+        if (!painter.begin(&printer))
+            throw ReportError(QStringLiteral("the printer could not be started"));
+        scale = painter.device()->logicalDpiX() / 1440.0;
+    };
+    int drawn = 0;
+    try {
+        for (int i = 0; i <= last && stream.next(); ++i) {
+            if (i < first)
+                continue;
+            if (drawn == 0) {
+                start(stream.page().height);
+            } else {
+                printer.setPageLayout(pageLayoutOf(stream.page().height));
+                printer.newPage();
+            }
+            ++drawn;
+            painter.save();
+            painter.scale(scale, scale);
+            paintReportPage(painter, stream.page(), stream.fonts(), stream.images(), i, total);
+            painter.restore();
         }
-        started = true;
-        painter.save();
-        painter.scale(scale, scale);
-        paintReportPage(painter, layout, i);
-        painter.restore();
+        if (drawn == 0)
+            start(0); // an empty document still comes out as a blank page
+    } catch (...) {
+        if (painter.isActive())
+            painter.end();
+        throw;
     }
     painter.end();
+    return drawn;
 }
 
-void Report::ExportPdf(const QString& path) const
+int Report::renderPdf(const QString& path) const
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setDocName(fileName_);
     printer.setCreator(QStringLiteral("Korvana"));
-    render(printer);
+    return render(printer);
 }
+
+void Report::ExportPdf(const QString& path) const { renderPdf(path); }
 
 void Report::PrintOut()
 {
     const QString toFile = DirectPrintFileForTests();
     if (!toFile.isEmpty()) {
-        ExportPdf(toFile);
-        lastPrintedPages_ = pageCount();
+        lastPrintedPages_ = renderPdf(toFile);
         return;
     }
     if (QPrinterInfo::availablePrinters().isEmpty())
@@ -342,8 +499,7 @@ void Report::PrintOut()
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     printer.setDocName(fileName_);
-    render(printer);
-    lastPrintedPages_ = pageCount();
+    lastPrintedPages_ = render(printer);
 }
 
 bool Report::PrintOutWithDialog(QWidget* parent)
@@ -352,17 +508,14 @@ bool Report::PrintOutWithDialog(QWidget* parent)
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     printer.setDocName(fileName_);
-    printer.setFromTo(1, pageCount());
+    const int pages = pageCount();
+    printer.setFromTo(1, pages);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : printerName;
-    render(printer);
-    int pages = pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
-        pages = std::max(0, std::min(pages, printer.toPage()) - printer.fromPage() + 1);
-    lastPrintedPages_ = pages;
+    lastPrintedPages_ = render(printer, pages);
     return true;
 }
 

@@ -5,6 +5,9 @@
 // subreports and the page set-up through it, then preview, print or export.
 // Every failure (a file that cannot be read, a formula, section, object or
 // table the layout lacks, a field the bound rows lack) throws ReportError.
+#include "platform/db/connection.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +37,36 @@ private:
 struct ReportRows {
     QStringList columns;
     std::vector<std::vector<QVariant>> rows;
+    int columnIndex(QStringView name) const; // case-insensitive; -1 when absent
+};
+
+// Rows read by a cursor each time the report is laid out, a page at a time,
+// so that a long list never stands in memory whole. The connection must stay
+// open while the report is shown or printed.
+struct ReportQuery {
+    Connection* connection = nullptr;
+    QString sql;                       // one SELECT; its order is the print's order
+    QVariantList params;
+    QHash<QString, ColumnKind> kinds;  // kinds of computed columns (money sums, dates)
+};
+
+// A forward pass over the rows of a report table.
+class ReportCursor {
+public:
+    virtual ~ReportCursor() = default;
+    // Moves to the next row; false after the last one.
+    virtual bool next() = 0;
+    virtual const std::vector<QVariant>& row() const = 0;
+};
+
+// What a report table reads: rows in memory or a query.
+class ReportData {
+public:
+    virtual ~ReportData() = default;
+    virtual QStringList columns() const = 0;
+    virtual std::unique_ptr<ReportCursor> open() const = 0;
+    // The rows when they are held in memory (null for a query).
+    virtual const ReportRows* inMemory() const { return nullptr; }
     int columnIndex(QStringView name) const; // case-insensitive; -1 when absent
 };
 
@@ -123,7 +156,7 @@ struct ReportTable {
     // Optional look-up: the first row whose `linkColumn` equals the value of
     // the field `linkTo` (in the row being printed) stands for this table.
     QString linkColumn, linkTo;
-    std::shared_ptr<const ReportRows> data; // null: never given rows
+    std::shared_ptr<const ReportData> data; // null: never given rows
 };
 
 struct ReportGroup {
@@ -154,6 +187,13 @@ public:
     // Gives table n (1-based) the visible rows of a record set, in its order.
     void SetDataSource(int n, const Recordset& rs);
     void SetDataSource(int n, ReportRows rows);
+    // Gives table n the rows of a query, read again at each layout.
+    void SetDataSource(int n, ReportQuery query);
+    // Gives table n the rows of a TEMP work table (rowid order) as they stand
+    // now: copied set-based into a table of this report's own on the same
+    // connection, not into memory, so a later refill of the work table does
+    // not reach this report. Dropped when the report lets the rows go.
+    void SetWorkTable(int n, Connection& c, const QString& table);
     QString detailTable() const { return detailTable_; }
     const ReportTable& tableAt(int index) const { return tables_[size_t(index)]; } // 0-based
 
@@ -202,8 +242,10 @@ public:
     // -- output ---------------------------------------------------------------------
     // Lays the report out and returns its number of pages.
     int pageCount() const;
-    // Draws every page (or the printer's page range) onto `printer`.
-    void render(QPrinter& printer) const;
+    // Draws every page (or the printer's page range) onto `printer`, laying
+    // out and painting one page at a time; returns the pages drawn. When the
+    // report prints its page total the pages are counted by a layout first.
+    int render(QPrinter& printer) const { return render(printer, -1); }
     void ExportPdf(const QString& path) const;
     // One print-out of all pages on the report's own printer, without a dialog.
     void PrintOut();
@@ -227,6 +269,9 @@ public:
 private:
     friend class ReportLoader;
     int tableIndex(int n) const;
+    int renderPdf(const QString& path) const;
+    // `pages`: the page count when already known (-1: counted here when needed).
+    int render(QPrinter& printer, int pages) const;
 
     QString fileName_, folder_;
     int bodyWidthOverride_ = 0; // subreports: the width of their object

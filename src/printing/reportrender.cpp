@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 namespace korvana {
@@ -71,7 +72,7 @@ struct Band {
 
 // The fonts and images of one layout, shared by a report and its subreports.
 struct Resources {
-    ReportLayout& layout;
+    std::vector<QFont> fonts;
     QHash<QString, int> fontIndex;
     std::vector<std::unique_ptr<QFontMetricsF>> metrics;
     QHash<QString, int> imageIndex;
@@ -90,19 +91,65 @@ struct Resources {
         q.setItalic(f.italic);
         q.setUnderline(f.underline);
         q.setHintingPreference(QFont::PreferNoHinting);
-        layout.fonts.push_back(q);
+        fonts.push_back(q);
         metrics.push_back(std::make_unique<QFontMetricsF>(q));
-        const int idx = int(layout.fonts.size()) - 1;
+        const int idx = int(fonts.size()) - 1;
         fontIndex.insert(key, idx);
         return idx;
     }
 };
 
+// A sum and a count of one column over rows taken in print order: money adds
+// up exactly, other numbers as floating point.
+struct Tally {
+    int count = 0;
+    bool money = false;
+    Currency exact;
+    double plain = 0;
+
+    void add(const QVariant& v)
+    {
+        if (v.isNull())
+            return;
+        ++count;
+        if (isCurrency(v)) {
+            money = true;
+            exact += v.value<Currency>();
+        } else {
+            plain += v.toDouble();
+        }
+    }
+    QVariant result(Summary s) const
+    {
+        if (s == Summary::Count)
+            return count;
+        if (money)
+            return QVariant::fromValue(plain != 0 ? exact + Currency::fromDouble(plain) : exact);
+        return plain;
+    }
+};
+using Tallies = QHash<int, Tally>; // by column of the detail table
+
+// Which rows a summary covers where a section prints.
+struct Scope {
+    enum Kind {
+        AllAhead,  // every row of the report, known before they print (report and page header, page footer)
+        AllSoFar,  // every row, once all have printed (report footer)
+        GroupAhead,// the rows of the group that starts (group header)
+        GroupSoFar,// the rows of the group that ends (group footer)
+        Row        // the row that prints (details)
+    } kind = AllAhead;
+    int level = 0;
+};
+
+// Lays a report out. Paged: into pages handed out one at a time as they
+// fill. Continuous (subreports): into one band of any height.
 class Paginator {
 public:
     Paginator(const Report& r, Resources& res, bool paged) : r_(r), res_(res), paged_(paged) { prepare(); }
 
-    void run();
+    // Paged: the next finished page; false after the last one.
+    bool nextPage(ReportPage& out);
     Band runContinuous();
 
 private:
@@ -113,37 +160,66 @@ private:
         int offset = 0;
         int image = -1;
     };
+    enum class Stage { Start, Rows, Finish, Done };
 
     void prepare();
+    const ReportRows* tableRows(int table);
     FieldRef resolve(const QString& field);
-    QVariant fieldValue(const FieldRef& ref, int row, int depth = 0);
-    QVariant summarize(const ReportObject& o, const FieldRef& ref, int begin, int end);
+    QVariant fieldValue(const FieldRef& ref, int depth = 0);
+    QVariant summarize(const ReportObject& o, const FieldRef& ref, const Scope& scope);
     const ObjInfo& info(const ReportObject& o);
     bool hiddenBy(const QString& formula, const QString& value) const;
     bool hidden(const ReportSection& s) const { return s.suppress || hiddenBy(s.suppressIfFormula, s.suppressIfValue); }
     bool hidden(const ReportObject& o) const { return o.suppress || hiddenBy(o.suppressIfFormula, o.suppressIfValue); }
-    QString objectText(const ReportObject& o, const ObjInfo& inf, int begin, int end);
-    Band layOutSection(const ReportSection& s, int begin, int end);
-    void layOutSections(const std::vector<const ReportSection*>& list, int begin, int end, std::vector<Band>& out);
+    QString objectText(const ReportObject& o, const ObjInfo& inf, const Scope& scope);
+    Band layOutSection(const ReportSection& s, const Scope& scope);
+    void layOutSections(const std::vector<const ReportSection*>& list, const Scope& scope, std::vector<Band>& out);
 
     void place(Band&& b, bool body = true);
     void placeAll(std::vector<Band>& bands);
     void newPage();
     void finishPage();
     void emitPageHeader();
-    void flowRows();
-    int groupEnd(int level, int start) const;
+
+    // Rows: a cursor over the detail table, the row printing and the one before it.
+    bool fetchRow();
+    void keysOf(const std::vector<QVariant>& row, std::vector<QVariant>& keys);
+    int changedLevel(const std::vector<QVariant>& before, const std::vector<QVariant>& now) const;
+    void useRow(const std::vector<QVariant>* row, qint64 number)
+    {
+        row_ = row;
+        rowNumber_ = number;
+    }
+    void lookAhead();
+    void advance();
+    void start();
+    void flowRow();
+    void finish();
 
     const Report& r_;
     Resources& res_;
     bool paged_;
+    Stage stage_ = Stage::Start;
 
     int detail_ = -1;
-    const ReportRows* rows_ = nullptr;
-    int rowCount_ = 0;
-    std::vector<std::vector<QVariant>> keys_; // [level][row]
-    std::vector<std::pair<int, int>> groupRange_;
-    int cur_ = -1;
+    const ReportData* detailData_ = nullptr;
+    std::unique_ptr<ReportCursor> cursor_;
+    std::vector<QVariant> current_, previous_;
+    std::vector<QVariant> currentKeys_, previousKeys_;
+    bool haveRow_ = false;
+    qint64 rowsSeen_ = 0;                   // rows fetched so far
+    const std::vector<QVariant>* row_ = nullptr; // the row fields print from
+    qint64 rowNumber_ = -1;                 // its number from 0; -1 none
+    std::vector<FieldRef> groupRefs_;
+
+    // Summaries: what has printed so far, and what is known ahead.
+    QList<int> tallied_; // columns of the detail table that some summary adds up
+    Tallies all_;
+    std::vector<Tallies> group_;
+    bool needAhead_ = false;
+    Tallies allAhead_;
+    std::vector<std::vector<Tallies>> groupAhead_; // [level][occurrence]
+    std::vector<int> occurrence_;                  // [level]: the group printing now
 
     std::vector<const ReportSection*> rh_, ph_, det_, pf_, rf_;
     std::vector<std::vector<const ReportSection*>> gh_, gf_;
@@ -153,9 +229,15 @@ private:
     int bodyBottom_ = 0;
     bool pageHasBody_ = false;
     bool headerOnNewPages_ = false;
+    bool pageOpen_ = false;
+    int pagesStarted_ = 0;
+    ReportPage page_;
+    std::deque<ReportPage> ready_;
     Band flow_;
 
     QHash<QString, FieldRef> refs_;
+    std::vector<QStringList> columns_;              // per table
+    std::vector<std::unique_ptr<ReportRows>> read_; // rows of query tables read whole (looked-up tables)
     std::vector<std::unique_ptr<QHash<QString, int>>> linkIndex_;
     QHash<const ReportObject*, ObjInfo> info_;
     std::vector<Band> scratch_;
@@ -186,6 +268,11 @@ void Paginator::prepare()
         }
     }
     linkIndex_.resize(size_t(r_.tableCount()));
+    read_.resize(size_t(r_.tableCount()));
+    columns_.resize(size_t(r_.tableCount()));
+    for (int t = 0; t < r_.tableCount(); ++t)
+        if (const ReportData* data = r_.tableAt(t).data.get())
+            columns_[size_t(t)] = data->columns();
 
     if (r_.tableCount() > 0) {
         const QString name = r_.detailTable();
@@ -194,19 +281,55 @@ void Paginator::prepare()
             for (int t = 0; t < r_.tableCount(); ++t)
                 if (r_.tableAt(t).name.compare(name, Qt::CaseInsensitive) == 0)
                     detail_ = t;
-        rows_ = r_.tableAt(detail_).data.get();
-        rowCount_ = rows_ ? int(rows_->rows.size()) : 0;
+        detailData_ = r_.tableAt(detail_).data.get();
     }
-    keys_.resize(size_t(groups));
-    groupRange_.assign(size_t(groups), {0, 0});
+    for (int g = 0; g < groups; ++g)
+        groupRefs_.push_back(resolve(r_.groups()[size_t(g)].field));
+    group_.resize(size_t(groups));
+    occurrence_.assign(size_t(groups), -1);
+
+    // The detail columns that summaries add up, and whether any is needed before its rows print.
+    auto scan = [&](const std::vector<const ReportSection*>& list, bool ahead) {
+        for (const ReportSection* s : list)
+            for (const auto& o : s->objects) {
+                if (o->kind != ObjectKind::Field || o->summary == Summary::None)
+                    continue;
+                const FieldRef ref = resolve(o->field);
+                if (ref.table != detail_ || ref.column < 0)
+                    continue;
+                if (!tallied_.contains(ref.column))
+                    tallied_ << ref.column;
+                needAhead_ = needAhead_ || ahead;
+            }
+    };
+    scan(rh_, true);
+    scan(ph_, true);
+    scan(pf_, true);
+    scan(rf_, false);
     for (int g = 0; g < groups; ++g) {
-        const FieldRef ref = resolve(r_.groups()[size_t(g)].field);
-        auto& k = keys_[size_t(g)];
-        k.reserve(size_t(rowCount_));
-        for (int i = 0; i < rowCount_; ++i)
-            k.push_back(fieldValue(ref, i));
+        scan(gh_[size_t(g)], true);
+        scan(gf_[size_t(g)], false);
     }
     originX_ = paged_ ? r_.LeftMargin : 0;
+}
+
+const ReportRows* Paginator::tableRows(int table)
+{
+    const ReportData* data = r_.tableAt(table).data.get();
+    if (!data)
+        return nullptr;
+    if (const ReportRows* rows = data->inMemory())
+        return rows;
+    // A table looked up by the rows printing (a master, a company row) is read once, whole.
+    auto& read = read_[size_t(table)];
+    if (!read) {
+        read = std::make_unique<ReportRows>();
+        read->columns = columns_[size_t(table)];
+        auto cursor = data->open();
+        while (cursor->next())
+            read->rows.push_back(cursor->row());
+    }
+    return read.get();
 }
 
 FieldRef Paginator::resolve(const QString& field)
@@ -230,9 +353,11 @@ FieldRef Paginator::resolve(const QString& field)
         if (ref.table < 0)
             throw ReportError(QStringLiteral("field \"%1\" needs a table and the report has none").arg(field));
     }
-    const ReportRows* data = r_.tableAt(ref.table).data.get();
-    if (data) {
-        ref.column = data->columnIndex(column);
+    if (r_.tableAt(ref.table).data) {
+        const QStringList& columns = columns_[size_t(ref.table)];
+        for (int i = 0; i < columns.size() && ref.column < 0; ++i)
+            if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
+                ref.column = i;
         if (ref.column < 0)
             throw ReportError(QStringLiteral("field \"%1\" is not among the columns of table \"%2\"")
                                   .arg(column, r_.tableAt(ref.table).name));
@@ -241,16 +366,16 @@ FieldRef Paginator::resolve(const QString& field)
     return ref;
 }
 
-QVariant Paginator::fieldValue(const FieldRef& ref, int row, int depth)
+QVariant Paginator::fieldValue(const FieldRef& ref, int depth)
 {
     if (ref.table < 0 || ref.column < 0)
         return {};
+    if (ref.table == detail_)
+        return row_ ? (*row_)[size_t(ref.column)] : QVariant();
     const ReportTable& t = r_.tableAt(ref.table);
-    const ReportRows* data = t.data.get();
+    const ReportRows* data = tableRows(ref.table);
     if (!data || data->rows.empty())
         return {};
-    if (ref.table == detail_)
-        return row >= 0 && row < int(data->rows.size()) ? data->rows[size_t(row)][size_t(ref.column)] : QVariant();
     int at = 0;
     if (!t.linkColumn.isEmpty()) {
         if (depth > 8)
@@ -264,7 +389,7 @@ QVariant Paginator::fieldValue(const FieldRef& ref, int row, int depth)
             for (int i = int(data->rows.size()) - 1; i >= 0; --i)
                 index->insert(NullToText(data->rows[size_t(i)][size_t(col)]), i);
         }
-        const QVariant key = fieldValue(resolve(t.linkTo), row, depth + 1);
+        const QVariant key = fieldValue(resolve(t.linkTo), depth + 1);
         if (key.isNull())
             return {};
         at = index->value(NullToText(key), -1);
@@ -274,38 +399,37 @@ QVariant Paginator::fieldValue(const FieldRef& ref, int row, int depth)
     return data->rows[size_t(at)][size_t(ref.column)];
 }
 
-QVariant Paginator::summarize(const ReportObject& o, const FieldRef& ref, int begin, int end)
+QVariant Paginator::summarize(const ReportObject& o, const FieldRef& ref, const Scope& scope)
 {
-    const ReportRows* data = ref.table >= 0 ? r_.tableAt(ref.table).data.get() : nullptr;
-    if (!data || ref.column < 0)
+    const ReportData* source = ref.table >= 0 ? r_.tableAt(ref.table).data.get() : nullptr;
+    if (!source || ref.column < 0)
         return o.summary == Summary::Count ? QVariant(0) : QVariant();
     if (ref.table != detail_) {
-        begin = 0;
-        end = int(data->rows.size());
+        // A looked-up table's summaries cover all its rows.
+        Tally t;
+        for (const auto& row : tableRows(ref.table)->rows)
+            t.add(row[size_t(ref.column)]);
+        return t.result(o.summary);
     }
-    int count = 0;
-    bool money = false;
-    Currency exact;
-    double plain = 0;
-    for (int i = begin; i < end; ++i) {
-        const QVariant& v = data->rows[size_t(i)][size_t(ref.column)];
-        if (v.isNull())
-            continue;
-        ++count;
-        if (o.summary != Summary::Sum)
-            continue;
-        if (isCurrency(v)) {
-            money = true;
-            exact += v.value<Currency>();
-        } else {
-            plain += v.toDouble();
-        }
+    const Tallies* from = nullptr;
+    switch (scope.kind) {
+    case Scope::Row: {
+        Tally t;
+        if (row_)
+            t.add((*row_)[size_t(ref.column)]);
+        return t.result(o.summary);
     }
-    if (o.summary == Summary::Count)
-        return count;
-    if (money)
-        return QVariant::fromValue(plain != 0 ? exact + Currency::fromDouble(plain) : exact);
-    return plain;
+    case Scope::AllAhead: from = &allAhead_; break;
+    case Scope::AllSoFar: from = &all_; break;
+    case Scope::GroupSoFar: from = &group_[size_t(scope.level)]; break;
+    case Scope::GroupAhead: {
+        const auto& list = groupAhead_[size_t(scope.level)];
+        const int at = occurrence_[size_t(scope.level)];
+        from = at >= 0 && at < int(list.size()) ? &list[size_t(at)] : nullptr;
+        break;
+    }
+    }
+    return (from ? from->value(ref.column) : Tally()).result(o.summary);
 }
 
 const Paginator::ObjInfo& Paginator::info(const ReportObject& o)
@@ -360,26 +484,26 @@ bool Paginator::hiddenBy(const QString& formula, const QString& value) const
     return f && f->text.trimmed() == value;
 }
 
-QString Paginator::objectText(const ReportObject& o, const ObjInfo& inf, int begin, int end)
+QString Paginator::objectText(const ReportObject& o, const ObjInfo& inf, const Scope& scope)
 {
     switch (o.kind) {
     case ObjectKind::Text: return o.text;
     case ObjectKind::Formula: return r_.formulaText(o.formula);
     case ObjectKind::Field:
         if (o.summary != Summary::None)
-            return formatReportValue(summarize(o, inf.ref, begin, end), o);
-        return formatReportValue(fieldValue(inf.ref, cur_), o);
+            return formatReportValue(summarize(o, inf.ref, scope), o);
+        return formatReportValue(fieldValue(inf.ref), o);
     case ObjectKind::Special:
         if (o.special == Special::PrintDate)
             return Dates::formatDdMmmYyyy(QDate::currentDate());
         if (o.special == Special::RecordNumber)
-            return cur_ >= 0 ? QString::number(cur_ + 1) : QString();
+            return rowNumber_ >= 0 ? QString::number(rowNumber_ + 1) : QString();
         return {};
     default: return {};
     }
 }
 
-Band Paginator::layOutSection(const ReportSection& s, int begin, int end)
+Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
 {
     Band b;
     if (hidden(s))
@@ -417,7 +541,7 @@ Band Paginator::layOutSection(const ReportSection& s, int begin, int end)
                 item.offset = inf.offset;
             } else {
                 item.type = DrawItem::Text;
-                item.text = objectText(o, inf, begin, end);
+                item.text = objectText(o, inf, scope);
                 if (o.canGrow && !item.text.isEmpty()) {
                     const QRectF need = res_.metrics[size_t(inf.font)]->boundingRect(
                         QRectF(0, 0, o.width, 1e7), inf.flags | Qt::TextWordWrap, item.text);
@@ -477,10 +601,10 @@ Band Paginator::layOutSection(const ReportSection& s, int begin, int end)
     return b;
 }
 
-void Paginator::layOutSections(const std::vector<const ReportSection*>& list, int begin, int end, std::vector<Band>& out)
+void Paginator::layOutSections(const std::vector<const ReportSection*>& list, const Scope& scope, std::vector<Band>& out)
 {
     for (const ReportSection* s : list) {
-        Band b = layOutSection(*s, begin, end);
+        Band b = layOutSection(*s, scope);
         if (b.height > 0 || !b.items.empty())
             out.push_back(std::move(b));
     }
@@ -490,7 +614,7 @@ void Paginator::place(Band&& b, bool body)
 {
     if (paged_ && body && pageHasBody_ && y_ + b.height > bodyBottom_)
         newPage();
-    std::vector<DrawItem>& dest = paged_ ? res_.layout.pages.back().items : flow_.items;
+    std::vector<DrawItem>& dest = paged_ ? page_.items : flow_.items;
     for (auto& it : b.items) {
         it.rect.translate(originX_, y_);
         dest.push_back(std::move(it));
@@ -510,7 +634,7 @@ void Paginator::placeAll(std::vector<Band>& bands)
 void Paginator::emitPageHeader()
 {
     std::vector<Band> bands;
-    layOutSections(ph_, 0, rowCount_, bands);
+    layOutSections(ph_, {Scope::AllAhead}, bands);
     for (auto& b : bands)
         place(std::move(b), false);
 }
@@ -518,126 +642,236 @@ void Paginator::emitPageHeader()
 void Paginator::finishPage()
 {
     std::vector<Band> bands;
-    layOutSections(pf_, 0, rowCount_, bands);
+    layOutSections(pf_, {Scope::AllAhead}, bands);
     int total = 0;
     for (const auto& b : bands)
         total += b.height;
     if (r_.isRollPaper()) {
         // Roll paper is cut where the printing ends: the footer follows the
         // last printed section and the page ends below it.
-        res_.layout.pages.back().height = std::min(r_.pageHeight(), y_ + total + r_.BottomMargin);
+        page_.height = std::min(r_.pageHeight(), y_ + total + r_.BottomMargin);
     } else {
         y_ = r_.pageHeight() - r_.BottomMargin - total;
     }
     for (auto& b : bands)
         place(std::move(b), false);
+    ready_.push_back(std::move(page_));
+    page_ = {};
+    pageOpen_ = false;
 }
 
 void Paginator::newPage()
 {
-    if (!res_.layout.pages.empty())
+    if (pageOpen_)
         finishPage();
-    res_.layout.pages.emplace_back();
+    pageOpen_ = true;
+    ++pagesStarted_;
     y_ = r_.TopMargin;
     pageHasBody_ = false;
     if (headerOnNewPages_)
         emitPageHeader();
 }
 
-int Paginator::groupEnd(int level, int start) const
+void Paginator::keysOf(const std::vector<QVariant>& row, std::vector<QVariant>& keys)
 {
-    int j = start + 1;
-    for (; j < rowCount_; ++j)
-        for (int m = 0; m <= level; ++m)
-            if (!Recordset::valuesEqual(keys_[size_t(m)][size_t(j)], keys_[size_t(m)][size_t(start)], Qt::CaseSensitive))
-                return j;
-    return j;
+    const auto* was = row_;
+    row_ = &row;
+    keys.resize(groupRefs_.size());
+    for (size_t k = 0; k < groupRefs_.size(); ++k)
+        keys[k] = fieldValue(groupRefs_[k]);
+    row_ = was;
 }
 
-void Paginator::flowRows()
+// The outermost group level whose value differs between two rows' keys; the
+// number of levels when none does.
+int Paginator::changedLevel(const std::vector<QVariant>& before, const std::vector<QVariant>& now) const
 {
-    const int levels = int(keys_.size());
-    std::vector<Band>& bands = scratch_;
-    for (int i = 0; i < rowCount_; ++i) {
-        int changed = levels;
-        if (i == 0) {
-            changed = 0;
-        } else {
+    for (size_t k = 0; k < now.size(); ++k)
+        if (!Recordset::valuesEqual(before[k], now[k], Qt::CaseSensitive))
+            return int(k);
+    return int(now.size());
+}
+
+bool Paginator::fetchRow()
+{
+    if (!cursor_ || !cursor_->next())
+        return false;
+    std::swap(previous_, current_);
+    std::swap(previousKeys_, currentKeys_);
+    current_ = cursor_->row();
+    keysOf(current_, currentKeys_);
+    ++rowsSeen_;
+    return true;
+}
+
+// Sums that print before their rows (report and page headers, page footers,
+// group headers) come from one pass over the rows ahead of the layout.
+void Paginator::lookAhead()
+{
+    const int levels = int(groupRefs_.size());
+    groupAhead_.assign(size_t(levels), {});
+    auto cursor = detailData_->open();
+    std::vector<QVariant> row, keys, lastKeys;
+    bool first = true;
+    while (cursor->next()) {
+        row = cursor->row();
+        keysOf(row, keys);
+        const int changed = first ? 0 : changedLevel(lastKeys, keys);
+        for (int k = changed; k < levels; ++k)
+            groupAhead_[size_t(k)].emplace_back();
+        for (int c : std::as_const(tallied_)) {
+            const QVariant& v = row[size_t(c)];
+            allAhead_[c].add(v);
             for (int k = 0; k < levels; ++k)
-                if (!Recordset::valuesEqual(keys_[size_t(k)][size_t(i - 1)], keys_[size_t(k)][size_t(i)], Qt::CaseSensitive)) {
-                    changed = k;
-                    break;
-                }
-            cur_ = i - 1;
-            for (int k = levels - 1; k >= changed; --k) {
-                layOutSections(gf_[size_t(k)], groupRange_[size_t(k)].first, groupRange_[size_t(k)].second, bands);
-                placeAll(bands);
-            }
+                groupAhead_[size_t(k)].back()[c].add(v);
         }
-        cur_ = i;
-        if (changed < levels) {
-            // Group headers start a page together with their first row, never alone at its foot.
-            for (int k = changed; k < levels; ++k) {
-                groupRange_[size_t(k)] = {i, groupEnd(k, i)};
-                layOutSections(gh_[size_t(k)], groupRange_[size_t(k)].first, groupRange_[size_t(k)].second, bands);
-            }
-            const size_t headers = bands.size();
-            layOutSections(det_, i, i + 1, bands);
-            int need = 0;
-            for (const auto& b : bands)
-                need += b.height;
-            if (paged_ && headers > 0 && pageHasBody_ && y_ + need > bodyBottom_)
-                newPage();
-        } else {
-            layOutSections(det_, i, i + 1, bands);
-        }
-        placeAll(bands);
+        std::swap(lastKeys, keys);
+        first = false;
     }
-    if (rowCount_ > 0) {
-        cur_ = rowCount_ - 1;
-        for (int k = levels - 1; k >= 0; --k) {
-            layOutSections(gf_[size_t(k)], groupRange_[size_t(k)].first, groupRange_[size_t(k)].second, bands);
+}
+
+void Paginator::start()
+{
+    if (detailData_) {
+        if (needAhead_)
+            lookAhead();
+        cursor_ = detailData_->open();
+    }
+    haveRow_ = fetchRow();
+    useRow(haveRow_ ? &current_ : nullptr, haveRow_ ? 0 : -1);
+    if (paged_) {
+        int footer = 0;
+        for (const ReportSection* s : pf_)
+            if (!hidden(*s))
+                footer += s->height;
+        bodyBottom_ = r_.pageHeight() - r_.BottomMargin - footer;
+        pageOpen_ = true;
+        pagesStarted_ = 1;
+        y_ = r_.TopMargin;
+        headerOnNewPages_ = true;
+    }
+    std::vector<Band> bands;
+    layOutSections(rh_, {Scope::AllAhead}, bands);
+    placeAll(bands);
+    // The first page's header follows the report header.
+    if (paged_ && pagesStarted_ == 1)
+        emitPageHeader();
+}
+
+void Paginator::flowRow()
+{
+    const int levels = int(groupRefs_.size());
+    const qint64 i = rowsSeen_ - 1;
+    std::vector<Band>& bands = scratch_;
+    int changed = levels;
+    if (i == 0) {
+        changed = 0;
+    } else {
+        changed = changedLevel(previousKeys_, currentKeys_);
+        useRow(&previous_, i - 1);
+        for (int k = levels - 1; k >= changed; --k) {
+            layOutSections(gf_[size_t(k)], {Scope::GroupSoFar, k}, bands);
             placeAll(bands);
         }
     }
+    useRow(&current_, i);
+    for (int k = changed; k < levels; ++k) {
+        group_[size_t(k)].clear();
+        ++occurrence_[size_t(k)];
+    }
+    for (int c : std::as_const(tallied_)) {
+        const QVariant& v = current_[size_t(c)];
+        all_[c].add(v);
+        for (int k = 0; k < levels; ++k)
+            group_[size_t(k)][c].add(v);
+    }
+    if (changed < levels) {
+        // Group headers start a page together with their first row, never alone at its foot.
+        for (int k = changed; k < levels; ++k)
+            layOutSections(gh_[size_t(k)], {Scope::GroupAhead, k}, bands);
+        const size_t headers = bands.size();
+        layOutSections(det_, {Scope::Row}, bands);
+        int need = 0;
+        for (const auto& b : bands)
+            need += b.height;
+        if (paged_ && headers > 0 && pageHasBody_ && y_ + need > bodyBottom_)
+            newPage();
+    } else {
+        layOutSections(det_, {Scope::Row}, bands);
+    }
+    placeAll(bands);
 }
 
-void Paginator::run()
+void Paginator::finish()
 {
-    int footer = 0;
-    for (const ReportSection* s : pf_)
-        if (!hidden(*s))
-            footer += s->height;
-    bodyBottom_ = r_.pageHeight() - r_.BottomMargin - footer;
-    res_.layout.pages.emplace_back();
-    y_ = r_.TopMargin;
-    headerOnNewPages_ = true;
-    cur_ = rowCount_ > 0 ? 0 : -1;
     std::vector<Band> bands;
-    layOutSections(rh_, 0, rowCount_, bands);
+    if (rowsSeen_ > 0) {
+        useRow(&current_, rowsSeen_ - 1);
+        for (int k = int(groupRefs_.size()) - 1; k >= 0; --k) {
+            layOutSections(gf_[size_t(k)], {Scope::GroupSoFar, k}, bands);
+            placeAll(bands);
+        }
+    }
+    useRow(rowsSeen_ > 0 ? &current_ : nullptr, rowsSeen_ - 1);
+    layOutSections(rf_, {Scope::AllSoFar}, bands);
     placeAll(bands);
-    // The first page's header follows the report header.
-    if (res_.layout.pages.size() == 1)
-        emitPageHeader();
-    flowRows();
-    cur_ = rowCount_ > 0 ? rowCount_ - 1 : -1;
-    layOutSections(rf_, 0, rowCount_, bands);
-    placeAll(bands);
-    finishPage();
+    cursor_.reset();
+    if (paged_)
+        finishPage();
+}
+
+void Paginator::advance()
+{
+    switch (stage_) {
+    case Stage::Start:
+        start();
+        stage_ = Stage::Rows;
+        break;
+    case Stage::Rows:
+        if (!haveRow_) {
+            stage_ = Stage::Finish;
+            break;
+        }
+        flowRow();
+        haveRow_ = fetchRow();
+        break;
+    case Stage::Finish:
+        finish();
+        stage_ = Stage::Done;
+        break;
+    case Stage::Done: break;
+    }
+}
+
+bool Paginator::nextPage(ReportPage& out)
+{
+    while (ready_.empty() && stage_ != Stage::Done)
+        advance();
+    if (ready_.empty())
+        return false;
+    out = std::move(ready_.front());
+    ready_.pop_front();
+    return true;
 }
 
 Band Paginator::runContinuous()
 {
-    std::vector<Band> bands;
-    cur_ = rowCount_ > 0 ? 0 : -1;
-    layOutSections(rh_, 0, rowCount_, bands);
-    placeAll(bands);
-    flowRows();
-    cur_ = rowCount_ > 0 ? rowCount_ - 1 : -1;
-    layOutSections(rf_, 0, rowCount_, bands);
-    placeAll(bands);
+    while (stage_ != Stage::Done)
+        advance();
     flow_.height = y_;
     return std::move(flow_);
+}
+
+bool needsTotal(const Report& r)
+{
+    for (int i = 0; i < r.sectionCount(); ++i)
+        for (const auto& o : r.sectionAt(i).objects) {
+            if (o->kind == ObjectKind::Special && (o->special == Special::TotalPages || o->special == Special::PageNofM))
+                return true;
+            if (o->kind == ObjectKind::Subreport && o->subreport && needsTotal(*o->subreport))
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -674,20 +908,61 @@ QString formatReportValue(const QVariant& v, const ReportObject& o)
     return v.toString();
 }
 
+struct ReportPageStream::Impl {
+    explicit Impl(const Report& r) : paginator(r, res, true) {}
+    Resources res;
+    Paginator paginator;
+    ReportPage page;
+    int done = 0;
+};
+
+ReportPageStream::ReportPageStream(const Report& report) : d_(std::make_unique<Impl>(report)) {}
+ReportPageStream::~ReportPageStream() = default;
+
+bool ReportPageStream::next()
+{
+    if (!d_->paginator.nextPage(d_->page))
+        return false;
+    ++d_->done;
+    return true;
+}
+
+const ReportPage& ReportPageStream::page() const { return d_->page; }
+ReportPage ReportPageStream::takePage() { return std::move(d_->page); }
+int ReportPageStream::pagesDone() const { return d_->done; }
+const std::vector<QFont>& ReportPageStream::fonts() const { return d_->res.fonts; }
+const std::vector<QImage>& ReportPageStream::images() const { return d_->res.images; }
+
+bool reportNeedsPageTotal(const Report& report) { return needsTotal(report); }
+
+int countReportPages(const Report& report)
+{
+    ReportPageStream pages(report);
+    while (pages.next()) {
+    }
+    return pages.pagesDone();
+}
+
 ReportLayout layOutReport(const Report& report)
 {
     ReportLayout layout;
-    Resources res{layout, {}, {}, {}, {}};
-    Paginator p(report, res, true);
-    p.run();
-    layout.images = std::move(res.images);
+    ReportPageStream pages(report);
+    while (pages.next())
+        layout.pages.push_back(pages.takePage());
+    layout.fonts = pages.fonts();
+    layout.images = pages.images();
     return layout;
 }
 
 void paintReportPage(QPainter& painter, const ReportLayout& layout, int pageIndex)
 {
-    const ReportPage& page = layout.pages[size_t(pageIndex)];
-    const int total = int(layout.pages.size());
+    paintReportPage(painter, layout.pages[size_t(pageIndex)], layout.fonts, layout.images, pageIndex,
+                    int(layout.pages.size()));
+}
+
+void paintReportPage(QPainter& painter, const ReportPage& page, const std::vector<QFont>& fonts,
+                     const std::vector<QImage>& images, int pageIndex, int total)
+{
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
     int font = -1;
@@ -696,7 +971,7 @@ void paintReportPage(QPainter& painter, const ReportLayout& layout, int pageInde
         case DrawItem::Text:
         case DrawItem::PageText: {
             if (it.font != font) {
-                painter.setFont(layout.fonts[size_t(it.font)]);
+                painter.setFont(fonts[size_t(it.font)]);
                 font = it.font;
             }
             if (it.type == DrawItem::Text) {
@@ -725,7 +1000,7 @@ void paintReportPage(QPainter& painter, const ReportLayout& layout, int pageInde
             painter.setPen(QPen(Qt::black, 0));
             break;
         case DrawItem::Picture: {
-            const QImage& img = layout.images[size_t(it.font)];
+            const QImage& img = images[size_t(it.font)];
             QSizeF s = img.size();
             s.scale(it.rect.size(), Qt::KeepAspectRatio);
             const QRectF target(it.rect.left() + (it.rect.width() - s.width()) / 2,

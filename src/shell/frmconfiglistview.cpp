@@ -111,6 +111,8 @@ void frmConfigListView::Form_Load()
     if (RS)
         for (int i = 0; i < RS->fieldCount(); ++i)
             lstFields->addItem(RS->fieldName(i));
+    else
+        lstFields->addItems(Fields);
     lstFields->setCurrentRow(-1);
     lstFields->clearSelection();
 }

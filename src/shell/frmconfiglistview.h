@@ -3,6 +3,7 @@
 // visibility, order) of the fields of a record set shown in a configurable
 // list. The caller sets RS, FormName and RecordSetName, then shows it modally.
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,8 @@ public:
     explicit frmConfigListView(QWidget* parent = nullptr);
 
     Recordset* RS = nullptr;
+    // The fields of a list read a page at a time (its model's columns), used when RS is not set.
+    QStringList Fields;
     QString FormName;      // the window that owns the list
     QString RecordSetName; // the list's name in that window
 

@@ -6,16 +6,18 @@
 #include "platform/messages.h"
 #include "printing/printframe.h"
 #include "printing/report.h"
+#include "printing/reportpreview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QGraphicsView>
 #include <QScrollBar>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPageSetupDialog>
-#include <QPrintPreviewWidget>
+#include <QPageSize>
+#include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -48,7 +50,7 @@ int paperCodeOf(QPageSize::PageSizeId id)
 }
 } // namespace
 
-frmViewer::frmViewer(QWidget* parent) : QDialog(parent), printer_(QPrinter::HighResolution)
+frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmViewer"));
     setWindowTitle(QString());
@@ -78,10 +80,9 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent), printer_(QPrinter::High
     connect(mnuReportConfig, &QAction::triggered, this, [this] { mnuReportConfig_Click(); });
     connect(mnuResetConfig, &QAction::triggered, this, [this] { mnuResetConfig_Click(); });
 
-    CRViewer1 = new QPrintPreviewWidget(&printer_, this);
+    CRViewer1 = new ReportPreview(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    connect(CRViewer1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { paint(p); });
-    connect(CRViewer1, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+    connect(CRViewer1, &ReportPreview::previewChanged, this, [this] { updatePageLabel(); });
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("tlbViewer"));
@@ -135,34 +136,26 @@ void frmViewer::Form_Load()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_Report)
         m_Report->DiscardSavedData();
+    CRViewer1->setReport(m_Report);
     refresh();
     QApplication::restoreOverrideCursor();
-    CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
     CRViewer1->setZoomFactor(1.0);
-    // Zooming keeps the view's centre; start at the top of the first page instead.
-    if (auto* view = CRViewer1->findChild<QGraphicsView*>()) {
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
-    }
+    CRViewer1->verticalScrollBar()->setValue(CRViewer1->verticalScrollBar()->minimum());
+    CRViewer1->horizontalScrollBar()->setValue(CRViewer1->horizontalScrollBar()->minimum());
+    CRViewer1->setFocus();
 }
 
 void frmViewer::done(int r)
 {
+    CRViewer1->setReport(nullptr);
     m_Report.reset(); // the caller keeps its own reference
     QDialog::done(r);
 }
 
-void frmViewer::paint(QPrinter* printer)
-{
-    ++renders_;
-    if (!m_Report)
-        return;
-    guarded([&] { m_Report->render(*printer); });
-}
-
 void frmViewer::refresh()
 {
-    CRViewer1->updatePreview();
+    ++renders_;
+    guarded([&] { CRViewer1->updatePreview(); });
     updatePageLabel();
 }
 

@@ -5,19 +5,18 @@
 // then the saved layout applied) and "Reset Report Configuration".
 // Print routines hand it a report as: ReportName, m_Report, then exec().
 #include <QDialog>
-#include <QPrinter>
 #include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPrintPreviewWidget;
 class QToolBar;
 
 namespace korvana {
 
 class Report;
+class ReportPreview;
 
 class frmViewer : public QDialog {
     Q_OBJECT
@@ -35,7 +34,7 @@ public:
     void mnuReportConfig_Click();
     void mnuResetConfig_Click();
 
-    QPrintPreviewWidget* CRViewer1 = nullptr;
+    ReportPreview* CRViewer1 = nullptr;
     // Preview renderings made so far (each refresh makes one).
     int renderCount() const { return renders_; }
 
@@ -46,14 +45,12 @@ protected:
 private:
     void Form_Load();
     void refresh();
-    void paint(QPrinter* printer);
     void updatePageLabel();
     void printReport();
     void exportPdf();
 
     bool loaded_ = false;
     int renders_ = 0;
-    QPrinter printer_;
     QMenuBar* menuBar_ = nullptr;
     QMenu* mnuOptions = nullptr;
     QAction* mnuPrinterSetup = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/converters.h"
 #include "core/settings.h"
+#include "platform/db/pagedmodel.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
@@ -168,18 +169,50 @@ void FillConfiguredListView(QWidget* owner, Recordset& records, QTreeWidget* lis
     list->addTopLevelItems(items);
 }
 
-void FillConfiguredListView(QWidget* owner, Recordset& records, QTableView* list, const QString& listName)
+namespace {
+// The model of the view when it is of type M, else a new one given to the view.
+template <typename M> M* modelOf(QTableView* list)
 {
-    auto* model = qobject_cast<ListViewModel*>(list->model());
+    auto* model = qobject_cast<M*>(list->model());
     if (!model) {
-        model = new ListViewModel(list);
+        QAbstractItemModel* old = list->model();
+        model = new M(list);
         list->setModel(model);
+        if (old && old->parent() == list)
+            old->deleteLater();
     }
-    const auto columns = ReadListViewLayout(formName(owner), listName, fieldNames(records));
-    model->fill(records, columns);
+    return model;
+}
+
+void setColumnWidths(QTableView* list, const std::vector<ListViewColumn>& columns)
+{
     list->horizontalHeader()->setMinimumSectionSize(0);
     for (int i = 0; i < int(columns.size()); ++i)
         list->horizontalHeader()->resizeSection(i, columns[i].widthPixels());
+}
+} // namespace
+
+void FillConfiguredListView(QWidget* owner, Recordset& records, QTableView* list, const QString& listName)
+{
+    auto* model = modelOf<ListViewModel>(list);
+    const auto columns = ReadListViewLayout(formName(owner), listName, fieldNames(records));
+    model->fill(records, columns);
+    setColumnWidths(list, columns);
+}
+
+PagedTableModel* FillConfiguredListView(QWidget* owner, Connection& c, const PagedQuerySpec& query, QTableView* list,
+                                        const QString& listName)
+{
+    auto* model = modelOf<PagedTableModel>(list);
+    model->setQuery(c, query);
+    const auto columns = ReadListViewLayout(formName(owner), listName, model->columnNames());
+    for (int i = 0; i < int(columns.size()); ++i) {
+        model->setColumnTitle(i, columns[i].title);
+        model->setColumnAlignment(i, columns[i].qtAlignment());
+    }
+    model->setFormatter([](int, const QVariant& v) { return NullToText(v); });
+    setColumnWidths(list, columns);
+    return model;
 }
 
 // ---------------------------------------------------------------- stripes

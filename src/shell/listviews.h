@@ -49,6 +49,10 @@ private:
     std::vector<QStringList> rows_;
 };
 
+class Connection;
+class PagedTableModel;
+struct PagedQuerySpec;
+
 // Empties the list, adds one column per field of `records` with its stored
 // layout (keys: the owner's objectName, `listName`, the field, the property)
 // and one row per record from the current one to the end; the record set is
@@ -56,6 +60,12 @@ private:
 void FillConfiguredListView(QWidget* owner, Recordset& records, QTreeWidget* list, const QString& listName);
 // The same for a table view: it is given a ListViewModel (owned by the view).
 void FillConfiguredListView(QWidget* owner, Recordset& records, QTableView* list, const QString& listName);
+// The same for a list that can be long: the view is given a PagedTableModel
+// (owned by the view) over the query, which reads its rows a page at a time
+// as the view scrolls; one column per listed column of the query, values
+// written as NullToText writes them. Fails (DbError) when the query cannot run.
+PagedTableModel* FillConfiguredListView(QWidget* owner, Connection& c, const PagedQuerySpec& query, QTableView* list,
+                                        const QString& listName);
 
 // The height in pixels of a striped row whose text is `textHeight` pixels
 // high: modes 0 and 2 add one pixel; mode 1 makes it at least 19 pixels

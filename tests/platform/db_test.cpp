@@ -156,17 +156,65 @@ TEST_F(DataLayer, BadFilesAreRefusedUntouched)
 
 TEST_F(DataLayer, WorkTableRowsNeverReachTheFile)
 {
+    // Opened again so that nothing but the work tables is written from here on.
+    DataEnv().closeCompany();
+    const QByteArray before = fileHash(companyPath);
+    DataEnv().openCompany(companyPath);
+    Connection& c = DataEnv().Connection1();
+
+    // Rows added through the record set go to the connection's TEMP table.
     Recordset& rs = DataEnv().table(QStringLiteral("ReportTemplate"));
     EXPECT_EQ(rs.RecordCount(), 0);
     for (int i = 0; i < 3; ++i) {
         rs.AddNew();
-        rs.setValue(0, i);
+        rs.setValue(u"NField1", i);
+        rs.setValue(u"SField1", QStringLiteral("Row %1").arg(i));
         rs.Update();
     }
     EXPECT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReportTemplate")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM temp.ReportTemplate")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM main.ReportTemplate")), 0);
+    // Opening the record set again starts it empty, as every builder expects.
     rs.Close();
     EXPECT_EQ(DataEnv().table(QStringLiteral("ReportTemplate")).RecordCount(), 0);
+
+    // A builder fills a work table set-based, by its plain name; it keeps the
+    // stored table's columns and kinds (money stays exact).
+    const QString sale = DataEnv().workTable(QStringLiteral("tblReportSale"));
+    c.execute(QStringLiteral("INSERT INTO ReportSale (T_ID, \"Date\", Amount, Name) "
+                             "WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 500) "
+                             "SELECT value, '2026-04-01', value * 10000 + 1, 'Party ' || value FROM n"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(sale)), 500);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM main.ReportSale")), 0);
+    Recordset sums;
+    sums.openQuery(c, QStringLiteral("SELECT Amount, \"Date\" FROM ReportSale WHERE T_ID = 7"));
+    EXPECT_EQ(sums.value(u"Amount").value<Currency>(), Currency::fromRaw(70001));
+    EXPECT_EQ(sums.value(u"Date").toDate(), QDate(2026, 4, 1));
+    sums.Close();
+    DataEnv().clearWorkTable(QStringLiteral("tblReportSale"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReportSale")), 0);
+
+    // A row written to a stored work table is refused, whether or not its TEMP table was made yet.
+    for (const char* insert : {"INSERT INTO main.ReportSale (Name) VALUES ('x')", "INSERT INTO main.ReportTemplate (SField1) VALUES ('x')",
+                               "INSERT INTO ReportPurchase (Name) VALUES ('x')"}) {
+        try {
+            c.execute(QString::fromLatin1(insert));
+            if (QByteArray(insert).contains("main."))
+                ADD_FAILURE() << insert << " wrote to the file";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("never written to the company file"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM main.ReportPurchase")), 0);
+
+    // The rows go with the connection; the file is as it was.
+    rs.AddNew();
+    rs.setValue(u"SField1", QStringLiteral("left behind"));
+    rs.Update();
+    DataEnv().closeCompany();
+    EXPECT_EQ(fileHash(companyPath), before);
+    DataEnv().openCompany(companyPath);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReportTemplate")), 0);
 }
 
 TEST_F(DataLayer, FindStopsAtEofWithoutWrapping)

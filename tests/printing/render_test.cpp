@@ -1,9 +1,12 @@
 // The engine renders to PDF; the tests read the PDF back.
 #include "printing/layouts.h"
 #include "printing/pdftools.h"
+#include "platform/db/connection.h"
 #include "printing/report.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -349,4 +352,108 @@ TEST(ReportRender, EmptyReportStillPrintsItsHeadingsOnOnePage)
     EXPECT_EQ(pdfInfo(pdf).pages, 1);
     EXPECT_EQ(pdfLines(pdfText(pdf)), (QStringList{QStringLiteral("Company"), QStringLiteral("Date Narration Amount"),
                                                    QStringLiteral("Grand Total 0.00"), QStringLiteral("Page 1")}));
+}
+
+namespace {
+
+// The text the area book printed before the engine read its rows by cursors
+// and laid them out a page at a time (fixtures/areabook.txt).
+QString areaBookTextBefore()
+{
+    QFile f(QStringLiteral(KORVANA_PRINTING_FIXTURES "/areabook.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+// A scratch database holding the area book's lines and parties as tables.
+struct AreaBookDb {
+    QTemporaryDir dir;
+    Connection c;
+    AreaBookDb()
+    {
+        c.create(dir.filePath(QStringLiteral("book.sdb")));
+        c.executeScript(QStringLiteral("CREATE TABLE Lines (Area TEXT, Party TEXT, Date1 DATE, Narration TEXT, Qty REAL, Amount MONEY);"
+                                       "CREATE TABLE Parties (Party TEXT, Address TEXT);"));
+        fill(QStringLiteral("Lines"), areaBookLines());
+        fill(QStringLiteral("Parties"), areaBookParties());
+    }
+    // A work table as a builder leaves it: a TEMP table with the lines' columns, filled set-based.
+    void makeWorkTable()
+    {
+        c.createTempTableLike(QStringLiteral("Work"), QStringLiteral("main"), QStringLiteral("Lines"));
+        c.execute(QStringLiteral("INSERT INTO temp.Work SELECT * FROM Lines ORDER BY rowid"));
+    }
+    void fill(const QString& table, const ReportRows& rows)
+    {
+        const QString marks = QStringList(rows.columns.size(), QStringLiteral("?")).join(u',');
+        for (const auto& row : rows.rows)
+            c.execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks), QVariantList(row.begin(), row.end()));
+    }
+};
+
+std::unique_ptr<Report> areaBook()
+{
+    auto r = Report::fromJson(QByteArray(kAreaBook), QStringLiteral("AreaBook.rpt"));
+    r->SetFormula(QStringLiteral("CompanyName"), QStringLiteral("Sharma's Traders"));
+    return r;
+}
+
+} // namespace
+
+TEST(ReportRender, StreamedReportPrintsTheSameTextAsBefore)
+{
+    const QString before = areaBookTextBefore();
+    ASSERT_EQ(before.count(u'\f') + 1, 8); // eight pages
+    AreaBookDb db;
+    db.makeWorkTable();
+    const struct {
+        const char* source;
+        std::function<void(Report&)> bind;
+    } cases[] = {
+        {"rows in memory", [](Report& r) {
+             r.SetDataSource(1, areaBookLines());
+             r.SetDataSource(2, areaBookParties());
+         }},
+        {"queries read by cursors", [&](Report& r) {
+             r.SetDataSource(1, ReportQuery{&db.c, QStringLiteral("SELECT * FROM Lines ORDER BY rowid"), {}, {}});
+             r.SetDataSource(2, ReportQuery{&db.c, QStringLiteral("SELECT Party, Address FROM Parties WHERE Party <> ?"),
+                                            {QStringLiteral("nobody")}, {}});
+         }},
+        {"a copy of a work table", [&](Report& r) {
+             r.SetWorkTable(1, db.c, QStringLiteral("Work"));
+             r.SetDataSource(2, areaBookParties());
+         }},
+    };
+    for (const auto& c : cases) {
+        auto r = areaBook();
+        c.bind(*r);
+        const QString pdf = exportPdf(*r, db.dir, QStringLiteral("book.pdf"));
+        if (!qEnvironmentVariableIsEmpty("KORVANA_SCREENSHOTS"))
+            QFile::copy(pdf, qEnvironmentVariable("KORVANA_SCREENSHOTS") + QStringLiteral("/areabook-%1.pdf").arg(c.source[0]));
+        EXPECT_EQ(pdfText(pdf).toStdString(), before.toStdString()) << c.source;
+        EXPECT_EQ(r->pageCount(), 8) << c.source;
+        EXPECT_EQ(pdfInfo(pdf).pages, 8) << c.source;
+    }
+}
+
+TEST(ReportRender, WorkTableCopyKeepsItsRowsWhenTheTableIsFilledAgain)
+{
+    AreaBookDb db;
+    db.makeWorkTable();
+    auto r = areaBook();
+    r->SetWorkTable(1, db.c, QStringLiteral("Work"));
+    r->SetDataSource(2, areaBookParties());
+    // Another print empties the work table and fills it for itself.
+    db.c.execute(QStringLiteral("DELETE FROM temp.Work"));
+    db.c.execute(QStringLiteral("INSERT INTO temp.Work (Area, Party, Narration) VALUES ('Elsewhere', 'Someone', 'Other print')"));
+    const QString text = pdfText(exportPdf(*r, db.dir));
+    EXPECT_EQ(text.toStdString(), areaBookTextBefore().toStdString());
+    EXPECT_FALSE(text.contains(QStringLiteral("Other print")));
+    // The copy goes with the report.
+    const auto copies = [&] {
+        return db.c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name LIKE 'korvana_print_%'")).toInt();
+    };
+    EXPECT_EQ(copies(), 1);
+    r.reset();
+    EXPECT_EQ(copies(), 0);
 }

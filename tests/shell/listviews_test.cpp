@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
 #include "shell/frmconfiglistview.h"
 #include "shell/listviews.h"
 
@@ -100,6 +101,59 @@ TEST_F(ListViewTest, StoredLayoutSetsTitlesWidthsAlignmentAndHiddenColumns)
     EXPECT_EQ(table.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(table.horizontalHeader()->sectionSize(0), 0);
     EXPECT_EQ(table.horizontalHeader()->sectionSize(1), 200);
+}
+
+TEST_F(ListViewTest, LongListReadsPagesAsItScrollsWithTheStoredLayout)
+{
+    // 1,000 ledgers: more than a page; the list holds only what is near the view.
+    db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                                "INSERT INTO Ledger (Ledger_ID, Name, Name1, Group_ID) "
+                                "SELECT 2000 + i, printf('Party %04d', i), printf('party %d', i), 1 FROM n"));
+    store(QStringLiteral("Name"), "Title", QStringLiteral("Ledger"));
+    store(QStringLiteral("Name"), "Width", QStringLiteral("3000"));
+    store(QStringLiteral("Ledger_ID"), "Visible", QStringLiteral("0"));
+    store(QStringLiteral("Debit"), "Alignment", QStringLiteral("1"));
+    PagedQuerySpec q;
+    q.sql = QStringLiteral("SELECT Ledger_ID, Name, Debit FROM Ledger WHERE Ledger_ID >= ?");
+    q.params = {2000};
+    q.order = {{QStringLiteral("Name"), true}};
+    q.unique = {QStringLiteral("Ledger_ID")};
+
+    QTableView table;
+    table.resize(400, 300);
+    PagedTableModel* model = FillConfiguredListView(&owner, db(), q, &table, QStringLiteral("TaxList"));
+    ASSERT_EQ(table.model(), model);
+    EXPECT_EQ(model->rowCount(), 100); // the first page
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ledger"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Debit"));
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(0), 0);
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(1), 200);
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("Party 0000"));
+    EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("0")); // money as NullToText writes it
+    EXPECT_EQ(model->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GenVar WHERE Name LIKE 'frmTaxNew.TaxList.Debit.%'")), 4);
+
+    // Scrolling to the foot by keys reads the pages that follow.
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    table.setFocus();
+    table.setCurrentIndex(model->index(0, 1));
+    for (int i = 0; i < 20 && !model->atEnd(); ++i) {
+        QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(model->rowCount(), 1000);
+    EXPECT_EQ(table.currentIndex().siblingAtColumn(1).data().toString(), QStringLiteral("Party 0999"));
+    EXPECT_EQ(model->value(table.currentIndex().row(), u"Ledger_ID").toInt(), 2999);
+    screenshot(&table, QStringLiteral("pagedListView"));
+
+    // The layout dialog lists the columns of such a list.
+    frmConfigListView dlg;
+    dlg.Fields = model->columnNames();
+    activate(&dlg);
+    EXPECT_EQ(child<QListWidget>(&dlg, "lstFields")->count(), 3);
+    dlg.reject();
 }
 
 TEST_F(ListViewTest, LayoutDialogReadsMovesAndSavesTheFields)

@@ -18,13 +18,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include "printing/reportpreview.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +183,46 @@ TEST_F(ReportViewer, ShowsTheHandedReportWithItsMenu)
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     EXPECT_TRUE(shown);
     EXPECT_EQ(CurrentReport().use_count(), 1); // the viewer let its reference go
+}
+
+TEST_F(ReportViewer, LongReportPagesByKeysKeepingOnlyAFewPages)
+{
+    const PrintResult r = preview(
+        [&](frmViewer& v) {
+            ReportPreview& view = *v.CRViewer1;
+            const int pages = view.pageCount();
+            ASSERT_GT(pages, 20);
+            EXPECT_EQ(view.currentPage(), 1);
+            EXPECT_TRUE(view.hasFocus() || v.focusWidget() == &view);
+            QLabel* label = v.findChild<QLabel*>(QStringLiteral("lblPage"));
+            ASSERT_NE(label, nullptr);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(&view, Qt::Key_PageDown);
+            EXPECT_EQ(view.currentPage(), 6);
+            EXPECT_EQ(label->text(), QStringLiteral("Page 6 of %1").arg(pages));
+            QTest::keyClick(&view, Qt::Key_PageUp);
+            EXPECT_EQ(view.currentPage(), 5);
+            QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_EQ(view.currentPage(), pages);
+            QTest::keyClick(&view, Qt::Key_PageDown); // no page after the last
+            EXPECT_EQ(view.currentPage(), pages);
+            view.grab(); // lays out and paints the page shown
+            EXPECT_TRUE(view.lastError().isEmpty()) << view.lastError().toStdString();
+            EXPECT_LE(view.pagesKept(), ReportPreview::kPagesKept);
+            EXPECT_GE(view.pagesKept(), 1);
+            QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(view.currentPage(), 1);
+            QTest::keyClick(&view, Qt::Key_Plus);
+            EXPECT_GT(view.zoomFactor(), 1.0);
+            if (!qEnvironmentVariableIsEmpty("KORVANA_SCREENSHOTS")) {
+                v.setWindowState(Qt::WindowNoState);
+                v.resize(900, 700);
+                QTest::keyClick(&view, Qt::Key_PageDown);
+                v.grab().save(qEnvironmentVariable("KORVANA_SCREENSHOTS") + QStringLiteral("/viewer-long.png"));
+            }
+        },
+        400);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
 }
 
 TEST_F(ReportViewer, PrinterSetupRefreshesTheViewWhateverIsChosen)

@@ -524,6 +524,32 @@ const QHash<QString, ColumnKind>& Connection::columnKinds(const QString& table)
     return *kinds_.insert(key, kinds);
 }
 
+void Connection::createTempTableLike(const QString& name, const QString& schema, const QString& table)
+{
+    auto quoted = [](const QString& n) {
+        QString q = n;
+        q.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + q + u'"';
+    };
+    QStringList columns;
+    auto info = prepare(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, ?)"));
+    info->bindAll({table, schema});
+    while (info->step()) {
+        QString col = quoted(info->value(0, ColumnKind::Plain).toString());
+        const QString type = info->value(1, ColumnKind::Plain).toString();
+        if (!type.isEmpty())
+            col += u' ' + type;
+        const QVariant dflt = info->value(2, ColumnKind::Plain);
+        if (!dflt.isNull())
+            col += QStringLiteral(" DEFAULT ") + dflt.toString();
+        columns << col;
+    }
+    info->reset();
+    if (columns.isEmpty())
+        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
+    execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(quoted(name), columns.join(QStringLiteral(", "))));
+}
+
 int Connection::addCloseListener(CloseListener l)
 {
     const int id = nextListener_++;
@@ -618,8 +644,9 @@ QVariant Statement::value(int i, ColumnKind kind) const
     if (type == SQLITE_NULL)
         return QVariant();
     auto text = [&] {
-        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt_, i)),
-                       sqlite3_column_bytes16(stmt_, i) / int(sizeof(QChar)));
+        // The stored UTF-8 as it is: asking SQLite for UTF-16 would make it convert a copy first.
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, i));
     };
     switch (kind) {
     case ColumnKind::Money:
@@ -638,6 +665,25 @@ QVariant Statement::value(int i, ColumnKind kind) const
         return text();
     case ColumnKind::Date:
     case ColumnKind::DateTime: {
+        // The stored form "yyyy-MM-dd" read straight from its bytes: lists read dates by the thousand.
+        if (type == SQLITE_TEXT && sqlite3_column_bytes(stmt_, i) == 10) {
+            const auto* b = sqlite3_column_text(stmt_, i);
+            auto digits = [b](int from, int n) {
+                int v = 0;
+                for (int k = from; k < from + n; ++k) {
+                    if (b[k] < '0' || b[k] > '9')
+                        return -1;
+                    v = v * 10 + (b[k] - '0');
+                }
+                return v;
+            };
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (b[4] == '-' && b[7] == '-' && y >= 0 && m >= 0 && d >= 0) {
+                const QDate date(y, m, d);
+                if (date.isValid())
+                    return kind == ColumnKind::Date ? QVariant(date) : QVariant(QDateTime(date, QTime(0, 0)));
+            }
+        }
         const QString s = text();
         if (kind == ColumnKind::Date || s.size() <= 10) {
             const QDate d = QDate::fromString(s.left(10), Qt::ISODate);

@@ -98,6 +98,10 @@ public:
 
     // Declared kind of every column of a table, by lower-case column name.
     const QHash<QString, ColumnKind>& columnKinds(const QString& table);
+    // Makes the TEMP table `name` (when there is none) with the columns of
+    // `schema`.`table`: their names, declared types and defaults. Fails when
+    // that table does not exist.
+    void createTempTableLike(const QString& name, const QString& schema, const QString& table);
 
     // Nesting depth of save guards on this connection (see SaveGuard).
     int& guardDepth() { return guardDepth_; }

@@ -68,7 +68,10 @@ Recordset& DataEnvironment::table(const QString& commandName)
         return r;
     switch (d.kind) {
     case CommandKind::Table: r.openTable(conn_, d.source, LockMode::Optimistic); break;
-    case CommandKind::WorkTable: r.openEmptyTable(conn_, d.source); break;
+    case CommandKind::WorkTable:
+        clearWorkTable(commandName);
+        r.openWorkTable(conn_, d.source);
+        break;
     default: throw DbError(QStringLiteral("'%1' is not a table command; execute it.").arg(d.name));
     }
     return r;
@@ -122,6 +125,78 @@ void DataEnvironment::openCompany(const QString& path)
 {
     closeCompany();
     conn_.open(path); // throws: Connection1 stays closed
+    try {
+        guardStoredWorkTables();
+    } catch (const DbError&) {
+        closeCompany();
+        throw;
+    }
+}
+
+// ------------------------------------------------------------- work tables
+
+namespace {
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+bool storedTableExists(Connection& c, const QString& table)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                    {table}).toLongLong() > 0;
+}
+
+// A trigger of the connection (not of the file) that refuses every row
+// written to the stored table: work-table rows go to the TEMP table only.
+void guardStoredTable(Connection& c, const QString& table)
+{
+    c.execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON main.%2 BEGIN "
+                             "SELECT RAISE(ABORT, 'Work table rows are never written to the company file.'); END")
+                  .arg(quoted(QStringLiteral("korvana_keep_out_") + table), quoted(table)));
+}
+} // namespace
+
+void DataEnvironment::guardStoredWorkTables()
+{
+    for (const auto& [k, d] : defs_)
+        if (d.kind == CommandKind::WorkTable && storedTableExists(conn_, d.source))
+            guardStoredTable(conn_, d.source);
+}
+
+const CommandDef& DataEnvironment::workTableCommand(const QString& commandName) const
+{
+    const CommandDef& d = command(commandName);
+    if (d.kind != CommandKind::WorkTable)
+        throw DbError(QStringLiteral("'%1' is not a work table.").arg(d.name));
+    return d;
+}
+
+QString DataEnvironment::workTable(const QString& commandName)
+{
+    const CommandDef& d = workTableCommand(commandName);
+    if (!conn_.isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (workTablesGeneration_ != conn_.generation()) {
+        madeWorkTables_.clear();
+        workTablesGeneration_ = conn_.generation();
+    }
+    const QString key = d.source.toLower();
+    if (madeWorkTables_.contains(key))
+        return d.source;
+    conn_.createTempTableLike(d.source, QStringLiteral("main"), d.source);
+    guardStoredTable(conn_, d.source); // a table the upgrade chain made after the opening
+    madeWorkTables_.insert(key);
+    return d.source;
+}
+
+void DataEnvironment::clearWorkTable(const QString& commandName)
+{
+    const QString table = workTable(commandName);
+    rs(commandName).Close();
+    conn_.execute(QStringLiteral("DELETE FROM temp.%1").arg(quoted(table)));
 }
 
 // ------------------------------------------------------------------ registry

@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <map>
@@ -18,7 +19,7 @@ namespace korvana {
 
 enum class CommandKind {
     Table,      // every row of a table, written through
-    WorkTable,  // a report work table: its columns, rows in memory only
+    WorkTable,  // a report work table: a TEMP table with the stored table's columns
     Query,      // parameterised SQL, read-only
     MemoryQuery,// parameterised SQL whose rows may be changed in memory
     ParentChild // a parent query with child rows; built by its subsystem
@@ -49,8 +50,20 @@ public:
 
     // The record set of a command ("rsGenVar" is rs("GenVar")); may be closed.
     Recordset& rs(const QString& commandName);
-    // Table and work-table commands: the record set, opened when closed.
+    // Table and work-table commands: the record set, opened when closed. A
+    // work table's record set opens empty: opening it empties the table, as
+    // every builder that fills it row by row expects. A table filled set-based
+    // is read through a paged model or handed to a report, never through this.
     Recordset& table(const QString& commandName);
+    // Report work tables. Each is a TEMP table of Connection1 with the stored
+    // table's columns, made when first asked for after the company opened, so
+    // unqualified SQL on its name reaches it, never the stored table (which a
+    // guard keeps empty). Builders fill it set-based (INSERT ... SELECT);
+    // its rows never reach the company file and go when the company closes.
+    // Returns the table's name; fails when the company file lacks the table.
+    QString workTable(const QString& commandName);
+    // Closes the work table's record set and empties the table.
+    void clearWorkTable(const QString& commandName);
     // Executes a query with its arguments into its record set; fails when the
     // record set is open (close it first), as every caller is expected to.
     Recordset& Execute(const QString& commandName, const QVariantList& args = {});
@@ -65,7 +78,12 @@ public:
     void closeAllRecordsets();
 
 private:
+    const CommandDef& workTableCommand(const QString& commandName) const;
+    void guardStoredWorkTables();
+
     Connection conn_{QStringLiteral("Connection1")};
+    QSet<QString> madeWorkTables_; // lower-case names made on this opening of the connection
+    quint64 workTablesGeneration_ = 0;
     std::map<QString, CommandDef> defs_;  // by lower-case name
     std::map<QString, std::unique_ptr<Recordset>> sets_;
 };

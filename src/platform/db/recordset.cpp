@@ -90,7 +90,7 @@ void Recordset::openFrom(Connection& c, Source source, const QString& sql, const
         throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
     auto st = c.prepare(sql);
     st->bindAll(params);
-    readStatement(*st, kinds, source == Source::Table);
+    readStatement(*st, kinds, source == Source::Table || source == Source::WorkTable);
     source_ = source;
     lock_ = lock;
     attach(c);
@@ -100,17 +100,26 @@ void Recordset::openFrom(Connection& c, Source source, const QString& sql, const
     rebuildView();
 }
 
+QString Recordset::qualifiedTable() const
+{
+    return schema_.isEmpty() ? quoteIdent(table_) : quoteIdent(schema_) + u'.' + quoteIdent(table_);
+}
+
 void Recordset::openTable(Connection& c, const QString& table, LockMode lock)
 {
     openFrom(c, Source::Table, QStringLiteral("SELECT rowid, * FROM %1").arg(quoteIdent(table)), {}, lock, {});
     table_ = table;
+    schema_.clear();
 }
 
-void Recordset::openEmptyTable(Connection& c, const QString& table)
+void Recordset::openWorkTable(Connection& c, const QString& table)
 {
-    openFrom(c, Source::EmptyTable, QStringLiteral("SELECT * FROM %1 WHERE 0").arg(quoteIdent(table)), {},
-             LockMode::BatchOptimistic, {});
+    const QString temp = QStringLiteral("temp");
+    openFrom(c, Source::WorkTable,
+             QStringLiteral("SELECT rowid, * FROM %1.%2").arg(quoteIdent(temp), quoteIdent(table)), {},
+             LockMode::Optimistic, {});
     table_ = table;
+    schema_ = temp;
 }
 
 void Recordset::openQuery(Connection& c, const QString& sql, const QVariantList& params, LockMode lock,
@@ -139,7 +148,7 @@ void Recordset::Requery()
     Close();
     switch (src) {
     case Source::Table: openTable(*c, table, lock); break;
-    case Source::EmptyTable: openEmptyTable(*c, table); break;
+    case Source::WorkTable: openWorkTable(*c, table); break;
     case Source::Query: openQuery(*c, sql, params, lock, kinds); break;
     case Source::None: break;
     }
@@ -409,12 +418,12 @@ void Recordset::writeInsert()
         params << toStored(editRow_[size_t(i)], kinds_[size_t(i)]);
     }
     const QString sql = cols.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(table_))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdent(table_), cols.join(u','), marks.join(u','));
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedTable())
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualifiedTable(), cols.join(u','), marks.join(u','));
     conn_->execute(sql, params);
     const qint64 id = conn_->lastInsertRowId();
     // Read the stored row back: defaults and an assigned key become visible.
-    auto st = conn_->prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(quoteIdent(table_)));
+    auto st = conn_->prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(qualifiedTable()));
     st->bindAll({id});
     if (st->step()) {
         for (int i = 0; i < names_.size(); ++i)
@@ -439,7 +448,7 @@ void Recordset::writeUpdate()
     if (sets.isEmpty())
         return;
     params << rowIds_[size_t(view_[size_t(pos_)])];
-    const int n = conn_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteIdent(table_), sets.join(u',')), params);
+    const int n = conn_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(qualifiedTable(), sets.join(u',')), params);
     if (n != 1)
         throw DbError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
 }
@@ -449,12 +458,12 @@ void Recordset::Update()
     requireOpen();
     if (editMode_ == Edit::None)
         return;
-    const bool writeThrough = lock_ == LockMode::Optimistic && source_ == Source::Table;
+    const bool writeThrough = lock_ == LockMode::Optimistic && (source_ == Source::Table || source_ == Source::WorkTable);
     if (editMode_ == Edit::Added) {
         if (writeThrough)
             writeInsert(); // throws: the edit stays pending so the caller may cancel
         rows_.push_back(editRow_);
-        if (!writeThrough && source_ == Source::Table)
+        if (!writeThrough && (source_ == Source::Table || source_ == Source::WorkTable))
             rowIds_.push_back(0);
         view_.push_back(int(rows_.size()) - 1);
         pos_ = int(view_.size()) - 1;
@@ -480,10 +489,10 @@ void Recordset::Delete()
     if (isBOF() || isEOF())
         throw DbError(kNoRow);
     const int r = view_[size_t(pos_)];
-    if (lock_ == LockMode::Optimistic && source_ == Source::Table) {
+    if (lock_ == LockMode::Optimistic && (source_ == Source::Table || source_ == Source::WorkTable)) {
         if (!conn_ || !conn_->isOpen() || conn_->generation() != connGeneration_)
             throw DbError(kClosed);
-        conn_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(table_)), {rowIds_[size_t(r)]});
+        conn_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedTable()), {rowIds_[size_t(r)]});
     }
     rows_[size_t(r)].clear(); // kept as a hole so indexes stay valid
     view_.erase(view_.begin() + pos_);

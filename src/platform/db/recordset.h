@@ -33,8 +33,9 @@ public:
     // -- opening ------------------------------------------------------------
     // Every row and column of a table (plus the hidden row id used to write back).
     void openTable(Connection& c, const QString& table, LockMode lock);
-    // The stored columns of a table and no rows (report work tables).
-    void openEmptyTable(Connection& c, const QString& table);
+    // The rows of the TEMP table of that name (a report work table, see
+    // DataEnvironment::workTable); rows added or changed are written through.
+    void openWorkTable(Connection& c, const QString& table);
     // The rows of a query; `kinds` names result columns whose kind the engine
     // cannot tell (money sums, dates from expressions).
     void openQuery(Connection& c, const QString& sql, const QVariantList& params = {},
@@ -94,7 +95,7 @@ public:
     static bool valuesEqual(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs);
 
 private:
-    enum class Source { None, Table, EmptyTable, Query };
+    enum class Source { None, Table, WorkTable, Query };
     enum class Edit { None, Changed, Added };
     using Row = std::vector<QVariant>;
 
@@ -105,6 +106,7 @@ private:
     void readStatement(Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId);
     void attach(Connection& c);
     void detach();
+    QString qualifiedTable() const;
     void rebuildView();
     void finishEditBeforeMove();
     QVariant normalise(int column, const QVariant& v) const;
@@ -121,6 +123,7 @@ private:
     quint64 connGeneration_ = 0;
     int closeListener_ = 0;
     QString table_;          // table record sets
+    QString schema_;         // "temp" for work tables, else empty
     QString sql_;            // query record sets
     QVariantList params_;
     QHash<QString, ColumnKind> kindOverrides_;

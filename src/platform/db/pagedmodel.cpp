@@ -1,0 +1,573 @@
+#include "pagedmodel.h"
+
+#include "../currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace korvana {
+
+namespace {
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString trimmedSql(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    return sql;
+}
+
+int indexIn(const std::vector<QString>& names, QStringView name)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+PagedQuerySpec PagedTableRows(const QString& table, const QString& schema)
+{
+    PagedQuerySpec s;
+    s.sql = QStringLiteral("SELECT rowid AS korvana_row, * FROM %1.%2").arg(quoteIdent(schema), quoteIdent(table));
+    s.unique = {QStringLiteral("korvana_row")};
+    s.hidden = s.unique;
+    return s;
+}
+
+// ---------------------------------------------------------------- PagedQuery
+
+PagedQuery::PagedQuery(Connection& c, PagedQuerySpec spec, int pageSize)
+    : conn_(c), spec_(std::move(spec)), pageSize_(std::max(1, pageSize))
+{
+    spec_.sql = trimmedSql(spec_.sql);
+    describe();
+    setSort(std::nullopt);
+}
+
+void PagedQuery::describe()
+{
+    auto st = conn_.prepare(QStringLiteral("SELECT * FROM (%1) AS q").arg(spec_.sql));
+    QHash<QString, ColumnKind> overrides;
+    for (auto it = spec_.kinds.begin(); it != spec_.kinds.end(); ++it)
+        overrides.insert(it.key().toLower(), it.value());
+    for (int i = 0; i < st->columnCount(); ++i) {
+        const QString name = st->columnName(i);
+        allColumns_.push_back(name);
+        kinds_.push_back(overrides.value(name.toLower(), st->columnKind(i)));
+    }
+    st->reset();
+    if (spec_.running) {
+        allColumns_.push_back(spec_.running->name);
+        kinds_.push_back(spec_.running->kind);
+    }
+    QStringList hidden;
+    for (const QString& h : spec_.hidden)
+        hidden << h.toLower();
+    for (size_t i = 0; i < allColumns_.size(); ++i) {
+        if (hidden.contains(allColumns_[i].toLower()))
+            continue;
+        listed_.push_back(int(i));
+        columns_ << allColumns_[i];
+    }
+    auto requireColumn = [&](const QString& name) {
+        const int at = indexIn(allColumns_, name);
+        if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
+            throw DbError(QStringLiteral("The list cannot be ordered by '%1': the query has no such column.").arg(name));
+    };
+    for (const SortKey& k : spec_.order)
+        requireColumn(k.column);
+    for (const QString& u : spec_.unique)
+        requireColumn(u);
+    if (spec_.running) {
+        requireColumn(spec_.running->plus);
+        plusPos_ = indexIn(allColumns_, spec_.running->plus);
+        if (!spec_.running->minus.isEmpty()) {
+            requireColumn(spec_.running->minus);
+            minusPos_ = indexIn(allColumns_, spec_.running->minus);
+        }
+    }
+    if (spec_.unique.isEmpty())
+        throw DbError(QStringLiteral("A paged list needs the columns that make each row's place its own."));
+}
+
+int PagedQuery::columnIndex(QStringView name) const { return indexIn(allColumns_, name); }
+
+void PagedQuery::setSort(const std::optional<SortKey>& by)
+{
+    if (by) {
+        const int at = indexIn(allColumns_, by->column);
+        if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
+            throw DbError(QStringLiteral("The list cannot be sorted by '%1'.").arg(by->column));
+    }
+    sortedBy_ = by;
+    shapes_.clear();
+    keys_.clear();
+    auto add = [&](const SortKey& k) {
+        for (const SortKey& have : keys_)
+            if (have.column.compare(k.column, Qt::CaseInsensitive) == 0)
+                return;
+        keys_.push_back(k);
+    };
+    if (by)
+        add(*by);
+    for (const SortKey& k : spec_.order)
+        add(k);
+    for (const QString& u : spec_.unique)
+        add({u, true});
+    keyPos_.clear();
+    for (const SortKey& k : keys_)
+        keyPos_.push_back(indexIn(allColumns_, k.column));
+}
+
+// The rows after a key, in the listed order: for each key column, either it
+// comes strictly after the key's value, or it equals it and the next column
+// decides. Nulls stand first in ascending order and last in descending order,
+// as SQLite sorts them.
+const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) const
+{
+    // The text depends only on whether there is a key and which of its values are null.
+    quint64 mask = after ? 1 : 0;
+    for (size_t i = 0; after && i < keys_.size() && i < 62; ++i)
+        mask |= quint64((*after)[i].isNull() ? 1 : 0) << (i + 1);
+    auto found = shapes_.constFind(mask);
+    if (found != shapes_.constEnd())
+        return *found;
+
+    Shape shape;
+    QString order;
+    for (const SortKey& k : keys_) {
+        if (!order.isEmpty())
+            order += QStringLiteral(", ");
+        order += QStringLiteral("q.") + quoteIdent(k.column) + (k.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    }
+    QString where;
+    bool allAscendingAndKnown = after.has_value();
+    for (size_t i = 0; after && i < keys_.size(); ++i)
+        allAscendingAndKnown = allAscendingAndKnown && keys_[i].ascending && !(*after)[i].isNull();
+    if (allAscendingAndKnown) {
+        // One comparison of the whole key: SQLite seeks straight to it in an index that holds the key.
+        QStringList cols, marks;
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            cols << QStringLiteral("q.") + quoteIdent(keys_[i].column);
+            marks << QStringLiteral("?");
+            shape.keyBinds.push_back(int(i));
+        }
+        where = QStringLiteral(" WHERE (%1) > (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    } else if (after) {
+        // Built from the last key inwards.
+        QString cond;
+        std::vector<int> condBinds;
+        for (int i = int(keys_.size()) - 1; i >= 0; --i) {
+            const QString c = QStringLiteral("q.") + quoteIdent(keys_[size_t(i)].column);
+            const bool asc = keys_[size_t(i)].ascending;
+            QString strict, equal;
+            std::vector<int> strictBinds, equalBinds;
+            if ((*after)[size_t(i)].isNull()) {
+                strict = asc ? c + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+                equal = c + QStringLiteral(" IS NULL");
+            } else {
+                strict = asc ? c + QStringLiteral(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
+                strictBinds.push_back(i);
+                equal = c + QStringLiteral(" = ?");
+                equalBinds.push_back(i);
+            }
+            if (cond.isEmpty()) {
+                cond = strict;
+                condBinds = strictBinds;
+            } else {
+                cond = QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, equal, cond);
+                strictBinds.insert(strictBinds.end(), equalBinds.begin(), equalBinds.end());
+                strictBinds.insert(strictBinds.end(), condBinds.begin(), condBinds.end());
+                condBinds = std::move(strictBinds);
+            }
+        }
+        // A plain bound on the first column lets an index on it start there.
+        if (keys_.front().ascending && !after->front().isNull()) {
+            where = QStringLiteral(" WHERE q.%1 >= ? AND %2").arg(quoteIdent(keys_.front().column), cond);
+            shape.keyBinds.push_back(0);
+        } else {
+            where = QStringLiteral(" WHERE ") + cond;
+        }
+        shape.keyBinds.insert(shape.keyBinds.end(), condBinds.begin(), condBinds.end());
+    }
+    shape.sql = QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT ?").arg(spec_.sql, where, order);
+    return *shapes_.insert(mask, std::move(shape));
+}
+
+namespace {
+// A stored number as it adds up: whole numbers (and money) exactly, others as floating point.
+struct RunningSum {
+    qint64 whole = 0;
+    double fraction = 0;
+    bool floating = false;
+
+    explicit RunningSum(const QVariant& stored)
+    {
+        add(stored, 1);
+    }
+    void add(const QVariant& stored, int sign)
+    {
+        if (stored.isNull())
+            return;
+        if (isIntegralVariant(stored)) {
+            whole += sign * stored.toLongLong();
+        } else {
+            floating = true;
+            fraction += sign * stored.toDouble();
+        }
+    }
+    QVariant stored() const { return floating ? QVariant(double(whole) + fraction) : QVariant::fromValue(whole); }
+};
+} // namespace
+
+PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore, int rows)
+{
+    const int size = rows > 0 ? rows : pageSize_;
+    const Shape& shaped = shape(after);
+    QVariantList binds = spec_.params;
+    for (int k : shaped.keyBinds)
+        binds << (*after)[size_t(k)];
+    binds << size;
+    const int bound = spec_.lowerBoundParam;
+    if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
+        spec_.order.front().ascending) {
+        const QVariant own = toStored(spec_.params[bound], ColumnKind::Plain);
+        const QVariant& key = after->front();
+        const bool texts = own.typeId() == QMetaType::QString && key.typeId() == QMetaType::QString;
+        const bool numbers = isNumberVariant(own) && isNumberVariant(key);
+        if (!key.isNull() && (texts ? key.toString() > own.toString() : numbers && key.toDouble() > own.toDouble()))
+            binds[bound] = key;
+    }
+    auto st = conn_.prepare(shaped.sql);
+    st->bindAll(binds);
+    Page page;
+    const int n = int(allColumns_.size());
+    const int read = spec_.running ? n - 1 : n; // the running total is not a column of the query
+    page.cells.reserve(size_t(size) * size_t(n));
+    RunningSum running(runningBefore.isNull() && spec_.running ? toStored(spec_.running->start, spec_.running->kind)
+                                                               : runningBefore);
+    try {
+        while (st->step()) {
+            for (int i = 0; i < read; ++i)
+                page.cells.push_back(st->value(i, kinds_[size_t(i)]));
+            if (spec_.running) {
+                running.add(st->value(plusPos_, ColumnKind::Plain), 1);
+                if (minusPos_ >= 0)
+                    running.add(st->value(minusPos_, ColumnKind::Plain), -1);
+                const QVariant now = running.stored();
+                page.cells.push_back(spec_.running->kind == ColumnKind::Money
+                                         ? QVariant::fromValue(Currency::fromRaw(running.floating ? std::llround(now.toDouble()) : running.whole))
+                                         : now);
+            }
+            ++page.rows;
+            // Where the next page starts: the stored values of a full page's last row.
+            if (page.rows == size) {
+                page.lastKey.resize(keyPos_.size());
+                for (size_t k = 0; k < keyPos_.size(); ++k)
+                    page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
+                page.runningAfter = running.stored();
+            }
+        }
+    } catch (...) {
+        st->reset();
+        throw;
+    }
+    st->reset();
+    page.atEnd = page.rows < size;
+    return page;
+}
+
+// ----------------------------------------------------------- PagedTableModel
+
+PagedTableModel::PagedTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+PagedTableModel::~PagedTableModel() = default;
+
+void PagedTableModel::setQuery(Connection& c, PagedQuerySpec spec, int pageSize)
+{
+    clear();
+    titles_.clear();
+    alignments_.clear();
+    query_ = std::make_unique<PagedQuery>(c, std::move(spec), pageSize);
+    generation_ = c.generation();
+    connection_ = &c;
+    load();
+}
+
+void PagedTableModel::clear()
+{
+    beginResetModel();
+    pages_.clear();
+    loaded_.clear();
+    rows_ = 0;
+    atEnd_ = true;
+    query_.reset();
+    endResetModel();
+}
+
+void PagedTableModel::refresh()
+{
+    if (query_)
+        load();
+}
+
+void PagedTableModel::checkConnection() const
+{
+    if (!connection_ || !connection_->isOpen() || connection_->generation() != generation_)
+        throw DbError(QStringLiteral("The list was read from a company that is no longer open."));
+}
+
+void PagedTableModel::load()
+{
+    beginResetModel();
+    pages_.clear();
+    loaded_.clear();
+    rows_ = 0;
+    atEnd_ = true;
+    lastError_.clear();
+    try {
+        checkConnection();
+        appendPage(query_->fetch(std::nullopt));
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void PagedTableModel::appendPage(PagedQuery::Page&& p)
+{
+    atEnd_ = p.atEnd;
+    if (p.rows == 0) {
+        atEnd_ = true;
+        return;
+    }
+    PageSlot slot;
+    slot.firstRow = rows_;
+    slot.rows = p.rows;
+    slot.lastKey = std::move(p.lastKey);
+    slot.runningAfter = p.runningAfter;
+    slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
+    slot.used = ++tick_;
+    pages_.push_back(std::move(slot));
+    loaded_.push_back(int(pages_.size()) - 1);
+    rows_ += p.rows;
+    dropOldPages();
+}
+
+bool PagedTableModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && query_ && !atEnd_; }
+
+void PagedTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    PagedQuery::Page p;
+    try {
+        checkConnection();
+        const PageSlot* last = pages_.empty() ? nullptr : &pages_.back();
+        const int longer = query_->pageSize() << std::min<size_t>(pages_.size(), 3);
+        p = last ? query_->fetch(last->lastKey, last->runningAfter, std::min(longer, query_->pageSize() * kLongestPage))
+                 : query_->fetch(std::nullopt);
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        atEnd_ = true;
+        return;
+    }
+    if (p.rows == 0) {
+        atEnd_ = true;
+        return;
+    }
+    beginInsertRows({}, rows_, rows_ + p.rows - 1);
+    appendPage(std::move(p));
+    endInsertRows();
+}
+
+int PagedTableModel::rowsInMemory() const
+{
+    int rows = 0;
+    for (int p : loaded_)
+        rows += pages_[size_t(p)].rows;
+    return rows;
+}
+
+void PagedTableModel::dropOldPages() const
+{
+    while (loaded_.size() > 2 && rowsInMemory() > rowsKept_) {
+        auto oldest = loaded_.begin();
+        for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+            if (pages_[size_t(*it)].used < pages_[size_t(*oldest)].used)
+                oldest = it;
+        pages_[size_t(*oldest)].cells.reset();
+        loaded_.erase(oldest);
+    }
+}
+
+int PagedTableModel::pagesInMemory() const { return int(loaded_.size()); }
+
+int PagedTableModel::pageAt(int row) const
+{
+    auto it = std::upper_bound(pages_.begin(), pages_.end(), row, [](int r, const PageSlot& s) { return r < s.firstRow; });
+    return int(it - pages_.begin()) - 1;
+}
+
+const std::vector<QVariant>* PagedTableModel::pageCells(int page) const
+{
+    PageSlot& slot = pages_[size_t(page)];
+    slot.used = ++tick_;
+    if (slot.cells)
+        return slot.cells.get();
+    // Dropped earlier: read again from the key of the page before it.
+    try {
+        checkConnection();
+        PagedQuery::Page p = page > 0 ? query_->fetch(pages_[size_t(page - 1)].lastKey, pages_[size_t(page - 1)].runningAfter, slot.rows)
+                                      : query_->fetch(std::nullopt, {}, slot.rows);
+        // Rows changed since the page was first read show as they are now, in
+        // the places the view already knows.
+        p.cells.resize(size_t(slot.rows) * size_t(query_->allColumnCount()));
+        slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
+        loaded_.push_back(page);
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        return nullptr;
+    }
+    dropOldPages();
+    return slot.cells.get();
+}
+
+QVariant PagedTableModel::cell(int row, int resultColumn) const
+{
+    if (!query_ || row < 0 || row >= rows_ || resultColumn < 0 || resultColumn >= query_->allColumnCount())
+        return {};
+    const int page = pageAt(row);
+    if (page < 0)
+        return {};
+    const std::vector<QVariant>* cells = pageCells(page);
+    if (!cells)
+        return {};
+    const size_t at = size_t(row - pages_[size_t(page)].firstRow) * size_t(query_->allColumnCount()) + size_t(resultColumn);
+    return at < cells->size() ? (*cells)[at] : QVariant();
+}
+
+int PagedTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int PagedTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !query_ ? 0 : int(query_->columns().size());
+}
+
+namespace {
+QString defaultText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == qMetaTypeId<Currency>())
+        return v.value<Currency>().toString2();
+    switch (v.typeId()) {
+    case QMetaType::QDate: {
+        // dd-MMM-yyyy with English months whatever the locale; lists write thousands of them.
+        static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return {};
+        return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QChar(u'0')).arg(QLatin1String(months[d.month() - 1])).arg(d.year());
+    }
+    case QMetaType::QDateTime: return QLocale::c().toString(v.toDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
+    case QMetaType::Double: return QLocale::c().toString(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
+    }
+}
+} // namespace
+
+QVariant PagedTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !query_ || index.column() >= columnCount())
+        return {};
+    const int resultColumn = query_->listedPosition(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant v = cell(index.row(), resultColumn);
+        return formatter_ ? formatter_(index.column(), v) : defaultText(v);
+    }
+    case Qt::EditRole:
+        return cell(index.row(), resultColumn);
+    case Qt::TextAlignmentRole: {
+        if (alignments_.contains(index.column()))
+            return alignments_.value(index.column());
+        const QVariant v = cell(index.row(), resultColumn);
+        return int((isNumberVariant(v) && v.typeId() != QMetaType::Bool ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant PagedTableModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || !query_ || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole)
+        return titles_.value(section, query_->columns()[section]);
+    if (role == Qt::TextAlignmentRole && alignments_.contains(section))
+        return alignments_.value(section);
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+void PagedTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (!query_ || column >= columnCount())
+        return;
+    const std::optional<SortKey> before = query_->sortedBy();
+    try {
+        if (column < 0)
+            query_->setSort(std::nullopt);
+        else
+            query_->setSort(SortKey{query_->columns()[column], order == Qt::AscendingOrder});
+        load();
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        try {
+            query_->setSort(before);
+        } catch (const DbError&) {
+        }
+    }
+}
+
+void PagedTableModel::setFormatter(Formatter f)
+{
+    formatter_ = std::move(f);
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void PagedTableModel::setColumnTitle(int column, const QString& title)
+{
+    titles_.insert(column, title);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void PagedTableModel::setColumnAlignment(int column, Qt::Alignment a)
+{
+    alignments_.insert(column, int(a));
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QVariant PagedTableModel::value(int row, QStringView column) const
+{
+    return query_ ? cell(row, query_->columnIndex(column)) : QVariant();
+}
+
+QStringList PagedTableModel::columnNames() const { return query_ ? query_->columns() : QStringList(); }
+
+} // namespace korvana

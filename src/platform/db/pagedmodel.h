@@ -1,0 +1,208 @@
+#pragma once
+// Lists that can be long (registers, the day book, statements, searches,
+// lists of masters) read their rows a page at a time as the view scrolls: a
+// page is one query that continues after the last row of the page before it
+// (keyset paging), so reading page n costs the same whatever n is. Sorting is
+// done by the query. Only the pages near what the view shows keep their rows;
+// a page read earlier is read again by its key when it comes back into view,
+// so a window's memory grows with the rows on screen, not with the books.
+#include "connection.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvana {
+
+struct SortKey {
+    QString column; // a result column of the query
+    bool ascending = true;
+};
+
+// What a paged list reads.
+struct PagedQuerySpec {
+    // One SELECT, without ORDER BY or LIMIT; its result columns are the list's
+    // columns. Parameters are bound by position.
+    QString sql;
+    QVariantList params;
+    // The order the rows are listed in, before a user sorts by a column.
+    QList<SortKey> order;
+    // Result columns that, after `order`, give every row a place of its own
+    // (a transaction id, a rowid alias); ascending. Needed: pages continue
+    // after the last row's values of these and of `order`.
+    QStringList unique;
+    // Result columns read but not listed (ids the window acts on, the unique key).
+    QStringList hidden;
+    // Kinds of computed columns whose kind the engine cannot tell.
+    QHash<QString, ColumnKind> kinds;
+    // The parameter (from 0) that bounds the first `order` column from below
+    // in `sql`, or -1. A page after a key binds it to the larger of itself and
+    // the key's value, so an index on that column starts at the page, not at
+    // the bound (SQLite takes the query's own bound over the page's).
+    int lowerBoundParam = -1;
+    // A running total listed as the last column: `start` plus the column
+    // `plus` less the column `minus` (optional), summed over the row and every
+    // row before it in the listed order (a balance: debits less credits). A
+    // missing value counts as 0; whole numbers and money add up exactly.
+    struct Running {
+        QString name;
+        QString plus;
+        QString minus;
+        QVariant start;
+        ColumnKind kind = ColumnKind::Plain;
+    };
+    std::optional<Running> running;
+};
+
+// Every row of a table in the order it was written (its rowid, read but not
+// listed): a report work table, say, as its builder filled it.
+PagedQuerySpec PagedTableRows(const QString& table, const QString& schema = QStringLiteral("temp"));
+
+// The paging itself, without a view: pages of rows in the listed order.
+class PagedQuery {
+public:
+    using Key = std::vector<QVariant>; // stored values of the order columns of a row
+
+    struct Page {
+        std::vector<QVariant> cells; // rows x columns(), in program form
+        int rows = 0;
+        Key lastKey;                 // of the page's last row
+        QVariant runningAfter;       // the running total after its last row (stored form)
+        bool atEnd = false;          // no row follows
+    };
+
+    // Fails (DbError) when the SQL cannot be prepared or a key column is not among its results.
+    PagedQuery(Connection& c, PagedQuerySpec spec, int pageSize = 100);
+
+    const QStringList& columns() const { return columns_; } // the listed columns
+    int listedPosition(int column) const { return listed_[size_t(column)]; } // its place among all columns
+    int columnIndex(QStringView name) const;                 // case-insensitive, listed or hidden; -1 when absent
+    int allColumnCount() const { return int(allColumns_.size()); }
+    const QString& allColumnName(int i) const { return allColumns_[size_t(i)]; }
+    int pageSize() const { return pageSize_; }
+    const PagedQuerySpec& spec() const { return spec_; }
+
+    // The listed order: `by` first (a result column), then the query's own order.
+    void setSort(const std::optional<SortKey>& by);
+    const std::optional<SortKey>& sortedBy() const { return sortedBy_; }
+
+    // The page of `rows` rows (0: the page size) after the row with key
+    // `after` (none: the first page), whose running total starts from
+    // `runningBefore` (null: the spec's start).
+    Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {}, int rows = 0);
+
+private:
+    // The SQL of a page and, for each of its key marks, which key value goes there.
+    struct Shape {
+        QString sql;
+        std::vector<int> keyBinds;
+    };
+    const Shape& shape(const std::optional<Key>& after) const;
+    void describe();
+
+    Connection& conn_;
+    PagedQuerySpec spec_;
+    int pageSize_;
+    std::optional<SortKey> sortedBy_;
+    std::vector<SortKey> keys_;          // the full listed order
+    std::vector<QString> allColumns_;    // every result column, in result order (running last)
+    std::vector<int> listed_;            // result position of each listed column
+    std::vector<int> keyPos_;            // result position of each key
+    int plusPos_ = -1, minusPos_ = -1;   // result positions of the running total's columns
+    std::vector<ColumnKind> kinds_;      // per result column
+    mutable QHash<quint64, Shape> shapes_;
+    QStringList columns_;
+};
+
+// A table model over a PagedQuery for QTableView: rows appear as the view
+// scrolls (canFetchMore / fetchMore), clicking a header sorts through the
+// query, and values come back typed (EditRole) or as text (DisplayRole).
+class PagedTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit PagedTableModel(QObject* parent = nullptr);
+    ~PagedTableModel() override;
+
+    // Lists the query's rows from the first page; fails (DbError) when the
+    // query cannot run. The connection must outlive the model's use of it.
+    void setQuery(Connection& c, PagedQuerySpec spec, int pageSize = 100);
+    // Reads the rows again from the first page, in the same order (after a
+    // change to what the query lists).
+    void refresh();
+    void clear();
+
+    // How a listed column's values are written (DisplayRole); the default
+    // writes money with two decimals and dates as dd-MMM-yyyy.
+    using Formatter = std::function<QString(int column, const QVariant& value)>;
+    void setFormatter(Formatter f);
+    // Column titles and alignments (default: the column's name; numbers right).
+    void setColumnTitle(int column, const QString& title);
+    void setColumnAlignment(int column, Qt::Alignment a);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Whether every row has been read (nothing more to fetch).
+    bool atEnd() const { return atEnd_; }
+    // The typed value of a row's column, listed or hidden (e.g. the T_ID of the selected row).
+    QVariant value(int row, QStringView column) const;
+    QStringList columnNames() const;
+    // The last failure of a read the view asked for (an empty text when none).
+    QString lastError() const { return lastError_; }
+    // Pages and rows held in memory now (a few, whatever the row count).
+    int pagesInMemory() const;
+    int rowsInMemory() const;
+
+    // Pages read are kept while they hold at most this many rows (and always
+    // the last two pages read).
+    static constexpr int kRowsKept = 2000;
+    void setRowsKept(int rows) { rowsKept_ = rows; }
+    // Scrolling on reads longer pages, up to this many times the first page's
+    // rows: fewer queries for a long scroll, the same memory bound.
+    static constexpr int kLongestPage = 8;
+
+private:
+    struct PageSlot {
+        int firstRow = 0;
+        int rows = 0;
+        PagedQuery::Key lastKey;
+        QVariant runningAfter;
+        std::shared_ptr<std::vector<QVariant>> cells; // null once dropped
+        quint64 used = 0;
+    };
+
+    void load(); // the first page
+    void checkConnection() const;
+    void appendPage(PagedQuery::Page&& p);
+    const std::vector<QVariant>* pageCells(int page) const;
+    void dropOldPages() const;
+    QVariant cell(int row, int resultColumn) const;
+
+    std::unique_ptr<PagedQuery> query_;
+    Connection* connection_ = nullptr;
+    quint64 generation_ = 0;
+    int pageAt(int row) const; // the page holding a row
+    mutable std::vector<PageSlot> pages_;
+    mutable std::vector<int> loaded_; // pages holding their rows
+    int rowsKept_ = kRowsKept;
+    mutable quint64 tick_ = 0;
+    mutable QString lastError_;
+    bool atEnd_ = true;
+    int rows_ = 0;
+    Formatter formatter_;
+    QHash<int, QString> titles_;
+    QHash<int, int> alignments_;
+};
+
+} // namespace korvana

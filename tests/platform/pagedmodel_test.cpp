@@ -1,0 +1,245 @@
+// The paged list model against the same query read whole: same rows, same
+// order, across page borders, after sorting, with a running total, and with
+// only a few pages in memory however far the view has scrolled.
+#include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
+#include "support/fixture.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace korvana;
+using korvana::testing::CompanyTest;
+
+namespace {
+
+// Stored values as text, so that money, dates, texts and nulls compare exactly.
+QString cellText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("<null>");
+    if (v.typeId() == qMetaTypeId<Currency>())
+        return QStringLiteral("Rs%1").arg(v.value<Currency>().raw());
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+
+class PagedModel : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        // 257 lines: repeated and missing names in both letter cases, equal
+        // amounts, missing dates: every kind of tie and null a page can end on.
+        Connection& c = db();
+        c.execute(QStringLiteral("CREATE TEMP TABLE Lines (ID INTEGER PRIMARY KEY, Name TEXT, Amount MONEY, Day DATE)"));
+        for (int i = 1; i <= 257; ++i) {
+            QVariant name = i % 11 == 0 ? QVariant() : QVariant(QStringLiteral("%1party %2").arg(i % 2 ? u'P' : u'p').arg(i % 13));
+            QVariant day = i % 7 == 0 ? QVariant() : QVariant(QDate(2026, 4, 1).addDays(i % 30));
+            c.execute(QStringLiteral("INSERT INTO Lines (ID, Name, Amount, Day) VALUES (?, ?, ?, ?)"),
+                      {i, name, QVariant::fromValue(Currency::fromPaise((i * 37) % 500 - 100)), day});
+        }
+    }
+    Connection& db() { return DataEnv().Connection1(); }
+
+    static PagedQuerySpec lines()
+    {
+        PagedQuerySpec s;
+        s.sql = QStringLiteral("SELECT ID, Name, Amount, Day FROM Lines WHERE ID <> ?");
+        s.params = {999};
+        s.order = {{QStringLiteral("Day"), true}};
+        s.unique = {QStringLiteral("ID")};
+        return s;
+    }
+
+    // The rows of the whole query, in the same order, as text.
+    QStringList expected(const QString& orderBy, const QString& extra = {})
+    {
+        Recordset rs;
+        rs.openQuery(db(), QStringLiteral("SELECT ID, Name, Amount, Day%1 FROM Lines ORDER BY %2").arg(extra, orderBy));
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << cellText(rs.value(i));
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+    // Every row of the model, fetching pages until the end, as text.
+    static QStringList listed(PagedTableModel& m)
+    {
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < m.columnCount(); ++c)
+                row << cellText(m.data(m.index(r, c), Qt::EditRole));
+            out << row.join(u'|');
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(PagedModel, ListsTheQueryRowsInOrderAcrossPageBorders)
+{
+    PagedTableModel m;
+    m.setRowsKept(40);
+    m.setQuery(db(), lines(), 10);
+    EXPECT_EQ(m.rowCount(), 10); // one page to start with
+    EXPECT_TRUE(m.canFetchMore({}));
+    EXPECT_EQ(m.columnNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Day")}));
+    EXPECT_EQ(listed(m), expected(QStringLiteral("Day, ID")));
+    EXPECT_TRUE(m.atEnd());
+    EXPECT_EQ(m.rowCount(), 257);
+    // Only the last pages keep their rows (scrolling reads longer pages); the
+    // first ones are read again by their key when they are looked at again.
+    EXPECT_LE(m.pagesInMemory(), 2);
+    EXPECT_LE(m.rowsInMemory(), 80 + 80);
+    const QStringList all = expected(QStringLiteral("Day, ID"));
+    for (int r : {3, 9, 10, 150, 0}) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c)
+            row << cellText(m.data(m.index(r, c), Qt::EditRole));
+        EXPECT_EQ(row.join(u'|'), all[r]) << r;
+    }
+    EXPECT_LE(m.pagesInMemory(), 3);
+    // A page size that divides the rows exactly still ends.
+    PagedQuerySpec s = lines();
+    s.sql = QStringLiteral("SELECT ID, Name, Amount, Day FROM Lines WHERE ID <= ?");
+    s.params = {250};
+    m.setQuery(db(), s, 50);
+    EXPECT_EQ(listed(m).size(), 250);
+}
+
+TEST_F(PagedModel, SortsThroughTheQueryWithTiesAndNulls)
+{
+    PagedTableModel m;
+    m.setQuery(db(), lines(), 7);
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        const char* sql; // SQLite's own order of the same rows
+    } cases[] = {
+        {1, Qt::AscendingOrder, "Name ASC, Day, ID"},
+        {1, Qt::DescendingOrder, "Name DESC, Day, ID"},
+        {2, Qt::DescendingOrder, "Amount DESC, Day, ID"},
+        {3, Qt::DescendingOrder, "Day DESC, ID"},
+        {0, Qt::DescendingOrder, "ID DESC"},
+    };
+    for (const auto& c : cases) {
+        m.sort(c.column, c.order);
+        EXPECT_TRUE(m.lastError().isEmpty()) << m.lastError().toStdString();
+        EXPECT_EQ(listed(m), expected(QString::fromLatin1(c.sql))) << c.sql;
+    }
+    // Back to the query's own order.
+    m.sort(-1);
+    EXPECT_EQ(listed(m), expected(QStringLiteral("Day, ID")));
+}
+
+TEST_F(PagedModel, RunningTotalCarriesAcrossPagesToThePaisa)
+{
+    PagedQuerySpec s = lines();
+    s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"), {},
+                                        QVariant::fromValue(Currency::fromPaise(-12345)), ColumnKind::Money};
+    s.hidden = {QStringLiteral("ID")};
+    PagedTableModel m;
+    m.setQuery(db(), s, 16);
+    EXPECT_EQ(m.columnNames(), (QStringList{QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Day"),
+                                            QStringLiteral("Balance")}));
+    QStringList want = expected(QStringLiteral("Day, ID"),
+                                QStringLiteral(", -1234500 + sum(Amount) OVER (ORDER BY Day, ID) AS Balance"));
+    for (QString& row : want) {
+        row = row.section(u'|', 1); // the hidden ID
+        const qint64 raw = row.section(u'|', -1).toLongLong();
+        row = row.section(u'|', 0, -2) + QStringLiteral("|Rs%1").arg(raw);
+    }
+    EXPECT_EQ(listed(m), want);
+    // The hidden key is still there for the window to act on.
+    EXPECT_EQ(m.value(0, u"ID").toLongLong(), expected(QStringLiteral("Day, ID"))[0].section(u'|', 0, 0).toLongLong());
+    EXPECT_EQ(m.data(m.index(0, 3)).toString(),
+              (Currency::fromPaise(-12345) + m.value(0, u"Amount").value<Currency>()).toString2());
+}
+
+TEST_F(PagedModel, ChangesShowAfterRefreshAndAClosedCompanyIsReportedNotFollowed)
+{
+    PagedTableModel m;
+    m.setQuery(db(), lines(), 10);
+    db().execute(QStringLiteral("DELETE FROM Lines WHERE Day IS NULL"));
+    m.refresh();
+    EXPECT_EQ(listed(m), expected(QStringLiteral("Day, ID")));
+    EXPECT_EQ(m.rowCount(), 257 - 36);
+
+    // A query the database refuses is refused at once.
+    PagedQuerySpec bad = lines();
+    bad.sql = QStringLiteral("SELECT Nope FROM Lines");
+    EXPECT_THROW(m.setQuery(db(), bad), DbError);
+    PagedQuerySpec noKey = lines();
+    noKey.unique = {QStringLiteral("Missing")};
+    EXPECT_THROW(m.setQuery(db(), noKey), DbError);
+
+    // A list still open when its company closes reads nothing more, from that company or the next.
+    m.setQuery(db(), lines(), 10);
+    DataEnv().closeCompany();
+    DataEnv().openCompany(companyPath);
+    ASSERT_TRUE(m.canFetchMore({}));
+    m.fetchMore({});
+    EXPECT_EQ(m.rowCount(), 10);
+    EXPECT_FALSE(m.lastError().isEmpty());
+}
+
+TEST_F(PagedModel, ViewScrolledToTheEndByKeysFetchesEveryRow)
+{
+    PagedTableModel m;
+    m.setRowsKept(60);
+    m.setQuery(db(), lines(), 20);
+    QTableView view;
+    view.setModel(&m);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    view.setCurrentIndex(m.index(0, 0));
+    for (int i = 0; i < 40 && !m.atEnd(); ++i) {
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(m.atEnd());
+    EXPECT_EQ(m.rowCount(), 257);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.currentIndex().row(), 256);
+    EXPECT_EQ(cellText(view.currentIndex().siblingAtColumn(0).data(Qt::EditRole)),
+              expected(QStringLiteral("Day, ID")).last().section(u'|', 0, 0));
+    EXPECT_LE(m.rowsInMemory(), 60 + 160);
+    // Shown as text: money with two decimals, dates as dd-MMM-yyyy, numbers to the right.
+    const QModelIndex first = m.index(0, 2);
+    EXPECT_EQ(first.data().toString(), m.value(0, u"Amount").value<Currency>().toString2());
+    EXPECT_TRUE(first.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+}
+
+TEST_F(PagedModel, WorkTableFilledSetBasedListsInTheOrderItWasWritten)
+{
+    const QString table = DataEnv().workTable(QStringLiteral("tblReportLedger"));
+    db().execute(QStringLiteral("INSERT INTO ReportLedger (T_ID, \"Date\", VType, Debit) "
+                                "SELECT ID, Day, Name, Amount FROM Lines ORDER BY Name DESC, ID"));
+    PagedTableModel m;
+    m.setQuery(db(), PagedTableRows(table), 25);
+    EXPECT_EQ(m.columnNames().first(), QStringLiteral("T_ID")); // the row's key is not listed
+    const QStringList want = expected(QStringLiteral("Name DESC, ID"));
+    QStringList got;
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    for (int r = 0; r < m.rowCount(); ++r)
+        got << QStringList{cellText(m.value(r, u"T_ID")), cellText(m.value(r, u"VType")), cellText(m.value(r, u"Debit")),
+                           cellText(m.value(r, u"Date"))}
+                   .join(u'|');
+    EXPECT_EQ(got, want);
+}

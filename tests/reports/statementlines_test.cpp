@@ -1,0 +1,142 @@
+// What the statement and day-book lists read, through the paged model,
+// against the same rows read whole by plain SQL.
+#include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
+#include "platform/db/saveguard.h"
+#include "posting/balances.h"
+#include "reports/ledgers/statementlines.h"
+#include "reports/registers/daybook.h"
+#include "support/fixture.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace korvana;
+using korvana::testing::CompanyTest;
+using korvana::testing::rowsOf;
+
+namespace {
+
+constexpr int kBusy = 9001;  // a line in every document: read from the days' index
+constexpr int kQuiet = 9002; // a line in every 40th document: read from its own lines
+
+// Every row of the model, fetching to the end, cells joined by '|' as rowsOf does.
+QStringList listed(PagedTableModel& m, const QStringList& columns)
+{
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList row;
+        for (const QString& c : columns) {
+            const QVariant v = m.value(r, c);
+            row << (v.isNull() ? QStringLiteral("<null>")
+                    : v.typeId() == qMetaTypeId<Currency>() ? QString::number(v.value<Currency>().raw())
+                    : v.typeId() == QMetaType::QDate       ? v.toDate().toString(Qt::ISODate)
+                                                            : v.toString());
+        }
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+class ReportLines : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Connection& c = db();
+        SaveGuard guard(c);
+        c.execute(QStringLiteral("INSERT INTO Ledger (Ledger_ID, Name, Name1, Group_ID) VALUES (?, 'Busy', 'Busy', 1), (?, 'Quiet', 'Quiet', 1)"),
+                  {kBusy, kQuiet});
+        // Documents entered out of date order (ids do not follow dates), several
+        // a day, voucher numbers repeating and missing; one document without a
+        // voucher row; an opening entry dated 1901.
+        std::mt19937 rng(7);
+        const int first = int(c.scalar(QStringLiteral(R"(SELECT ifnull(max(T_ID), 0) FROM "Transaction")")).toLongLong()) + 1;
+        for (int i = 0; i < 2400; ++i) {
+            const int tid = first + i;
+            const QDate day = QDate(2025, 4, 1).addDays(int(rng() % 200));
+            c.execute(QStringLiteral(R"(INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, UserID) VALUES (?, ?, ?, 1))"),
+                      {tid, 1 + int(rng() % 5), day});
+            if (i != 17)
+                c.execute(QStringLiteral("INSERT INTO Voucher (T_ID, VNo, Amount) VALUES (?, ?, 0)"),
+                          {tid, i % 13 == 0 ? QVariant() : QVariant(int(rng() % 300))});
+            const Currency amount = Currency::fromPaise(qint64(rng() % 100000) + 1);
+            const bool debit = rng() % 2;
+            auto line = [&](int ledger) {
+                c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) VALUES (?, ?, ?, ?, ?)"),
+                          {ledger, tid, QVariant::fromValue(debit ? amount : Currency()), QVariant::fromValue(debit ? Currency() : amount),
+                           QStringLiteral("Line of %1").arg(tid)});
+            };
+            line(kBusy);
+            if (i % 40 == 0)
+                line(kQuiet);
+        }
+        const int opening = first + 2400;
+        c.execute(QStringLiteral(R"(INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, UserID) VALUES (?, 8, '1901-01-01', 1))"), {opening});
+        for (int ledger : {kBusy, kQuiet})
+            c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit) VALUES (?, ?, 1234500, 0)"), {ledger, opening});
+        guard.commit();
+    }
+    Connection& db() { return DataEnv().Connection1(); }
+};
+
+} // namespace
+
+TEST_F(ReportLines, StatementListsEveryLineInDateAndNumberOrderWithItsRunningBalance)
+{
+    const struct {
+        int ledger;
+        QDate from, to;
+    } cases[] = {
+        {kBusy, QDate(2025, 4, 1), QDate(2026, 3, 31)},
+        {kBusy, QDate(2025, 6, 10), QDate(2025, 7, 20)},
+        {kQuiet, QDate(2025, 4, 1), QDate(2026, 3, 31)},
+        {kQuiet, QDate(2025, 8, 1), QDate(2025, 8, 1)},
+        {kQuiet, QDate(2030, 1, 1), QDate(2030, 12, 31)}, // no line
+    };
+    for (const auto& c : cases) {
+        const std::string what = QStringLiteral("ledger %1 from %2").arg(c.ledger).arg(c.from.toString(Qt::ISODate)).toStdString();
+        // The balance before the first day: every earlier line, the opening entry's too.
+        const Currency opening = LedgerBalanceBefore(db(), c.ledger, c.from);
+        EXPECT_EQ(opening.raw(), db().scalar(QStringLiteral(R"(SELECT sum(Debit - Credit) FROM Ledger_detail LD JOIN "Transaction" T
+            ON T.T_ID = LD.T_ID WHERE Ledger_ID = ? AND Date1 < ?)"), {c.ledger, c.from}).toLongLong()) << what;
+        PagedTableModel m;
+        m.setQuery(db(), LedgerStatementLines(db(), c.ledger, c.from, c.to, opening), 64);
+        const QStringList want = rowsOf(db(), QStringLiteral(R"(
+            SELECT LD.T_ID, T.Trans_Type, V.VNo, T.Date1, TT.Value, LD.Debit, LD.Credit, LD.Description,
+                   %1 + sum(LD.Debit - LD.Credit) OVER (ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)
+            FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID JOIN Voucher V ON V.T_ID = T.T_ID
+                 JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE LD.Ledger_ID = %2 AND T.Date1 BETWEEN '%3' AND '%4'
+            ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)")
+                                                  .arg(opening.raw())
+                                                  .arg(c.ledger)
+                                                  .arg(c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)));
+        const QStringList got = listed(m, {QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("VNo"), QStringLiteral("Date1"),
+                                           QStringLiteral("VoucherType"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+                                           QStringLiteral("Description"), QStringLiteral("Balance")});
+        EXPECT_EQ(got, want) << what;
+        EXPECT_EQ(m.columnNames().last(), QStringLiteral("Balance"));
+        EXPECT_FALSE(m.columnNames().contains(QStringLiteral("LineID")));
+    }
+}
+
+TEST_F(ReportLines, DayBookListsTheDaysDocumentsWithAVoucherRowInIdOrder)
+{
+    for (const QDate& day : {QDate(2025, 5, 3), QDate(2025, 9, 1)}) {
+        PagedTableModel m;
+        m.setQuery(db(), DayBookDocuments(day, day.addDays(3)), 10);
+        const QStringList want = rowsOf(db(), QStringLiteral(R"(
+            SELECT V.T_ID, V.VNo, T.Date1, T.Trans_Type, TT.Value FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
+                 JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE T.Date1 BETWEEN '%1' AND '%2' ORDER BY T.Date1, T.T_ID)")
+                                                  .arg(day.toString(Qt::ISODate), day.addDays(3).toString(Qt::ISODate)));
+        ASSERT_GT(want.size(), 20); // several pages
+        EXPECT_EQ(listed(m, {QStringLiteral("T_ID"), QStringLiteral("VNo"), QStringLiteral("Date1"), QStringLiteral("Trans_Type"),
+                             QStringLiteral("Value")}),
+                  want);
+    }
+}
