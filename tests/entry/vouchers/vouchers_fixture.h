@@ -5,11 +5,16 @@
 #include "accounts_fixture.h"
 #include "core/converters.h"
 #include "entry/vouchers/vouchercommands.h"
+#include "entry/vouchers/voucherwindows.h"
 #include "platform/db/connection.h"
+#include "shell/windowopeners.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace korvana::testing {
 
@@ -102,6 +107,59 @@ protected:
     }
 
     int kapoor = 0, gupta = 0, rent = 0;
+};
+
+// The windows of voucher entry, opened through the main window's openers and
+// driven by keys.
+class VoucherWindowTest : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        RegisterVoucherWindows();
+    }
+    void TearDown() override
+    {
+        for (const char* w : {"frmVoucher", "frmGroupEntry", "frmProduction", "frmConsumption"})
+            RegisterWindowOpener(QString::fromLatin1(w), {});
+        VoucherTest::TearDown();
+    }
+
+    template <class T> static T* child(QWidget* w, const char* name) { return Ui::child<T>(w, name); }
+    static QWidget* focusWidget() { return QApplication::focusWidget(); }
+    static void enter() { QTest::keyClick(focusWidget(), Qt::Key_Return); }
+    // The control that has the keyboard, by name: a combo box or date picker
+    // for its own line edit.
+    static QString where()
+    {
+        QWidget* f = QApplication::focusWidget();
+        while (f && (f->objectName().isEmpty() || f->objectName().startsWith(QLatin1String("qt_"))))
+            f = f->parentWidget();
+        return f ? f->objectName() : QString();
+    }
+    // Alt + the letter, and the wait for the click of the button it names.
+    static void press(QWidget* w, Qt::Key letter, const char* buttonName)
+    {
+        auto* b = child<QPushButton>(w, buttonName);
+        ASSERT_NE(b, nullptr);
+        QSignalSpy clicked(b, &QPushButton::clicked);
+        QTest::keyClick(w, letter, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << buttonName;
+    }
+    // Runs `act` in the next window of class T that `open` shows; Escape
+    // closes it afterwards when it is still open.
+    template <class T> void withWindow(const std::function<void(T*)>& act, const std::function<void()>& open)
+    {
+        bool ran = false;
+        ui.whenModal<T>([&](T* w) {
+            act(w);
+            ran = true;
+            if (w->isVisible())
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        open();
+        EXPECT_TRUE(ran);
+    }
 };
 
 } // namespace korvana::testing
