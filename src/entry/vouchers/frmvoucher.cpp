@@ -135,7 +135,7 @@ void frmVoucher::build()
     txtDesc->lineEdit()->setMaxLength(250);
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
     cmdNewNarration->setFixedWidth(kNarrationButton);
-    cmdNewNarration->setFocusPolicy(Qt::ClickFocus); // the narration master is a click away, not a stop of Enter
+    cmdNewNarration->setToolTip(QStringLiteral("Narrations"));
     txtDebit = box("txtDebit", this, kAmountWidth);
     txtCredit = box("txtCredit", this, kAmountWidth);
     txtDebit->setAlignment(Qt::AlignRight);
@@ -285,7 +285,8 @@ void frmVoucher::build()
     setTabOrder(txtDate, txtIDate);
     setTabOrder(txtIDate, txtName);
     setTabOrder(txtName, txtDesc);
-    setTabOrder(txtDesc, txtDebit);
+    setTabOrder(txtDesc, cmdNewNarration); // Tab reaches it; Enter in the narration goes on to the amount
+    setTabOrder(cmdNewNarration, txtDebit);
     setTabOrder(txtDebit, txtCredit);
     setTabOrder(txtCredit, FGrid1);
     setTabOrder(FGrid1, cmdModify);

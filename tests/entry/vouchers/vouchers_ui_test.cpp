@@ -7,6 +7,7 @@
 #include "entry/vouchers/frmvoucher.h"
 #include "entry/vouchers/groupentry.h"
 #include "masters/accounts/frmledger.h"
+#include "masters/accounts/frmnamelist.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -261,7 +262,7 @@ TEST_F(VoucherWindows, AModifiedVoucherIsStoredAsExactlyOneDocument)
         Ui::screenshot(v, QStringLiteral("frmVoucher-Modify"));
         // Into the grid by Tab, the first line back into the boxes, a new credit.
         toLedgerBox(v);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i) // narration, its button, debit, credit, grid
             key(focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(where(), QStringLiteral("FGrid1"));
         auto* grid1 = child<QTableWidget>(v, "FGrid1");
@@ -278,7 +279,7 @@ TEST_F(VoucherWindows, AModifiedVoucherIsStoredAsExactlyOneDocument)
         EXPECT_EQ(child<QComboBox>(v, "txtName")->currentText(), QString());
         EXPECT_EQ(where(), QStringLiteral("txtName"));
         // The cash line: from the grid's second row.
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i) // narration, its button, debit, credit, grid
             key(focusWidget(), Qt::Key_Tab);
         key(grid1, Qt::Key_Down);
         ASSERT_EQ(grid1->currentRow(), 1);
@@ -451,6 +452,28 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         EXPECT_TRUE(ledgerForm);
         EXPECT_EQ(name->currentText(), QString());
         EXPECT_GE(name->findText(QStringLiteral("Cash")), 1);
+
+        // The narration list, by Tab and Enter: a narration added there is offered,
+        // and the one being typed stays.
+        QTest::keyClick(v, Qt::Key_L, Qt::AltModifier); // the ledger's label
+        ASSERT_EQ(where(), QStringLiteral("txtName"));
+        key(focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(focusWidget(), QStringLiteral("half typed"));
+        key(focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(where(), QStringLiteral("cmdNewNarration"));
+        bool narrations = false;
+        ui.whenModal<frmNameList>([&](frmNameList* n) {
+            narrations = true;
+            typeInto(child<QLineEdit>(n, "txtName"), QStringLiteral("Being cash paid"));
+            enter(focusWidget());
+            QTest::keyClick(n, Qt::Key_Escape);
+        });
+        enter(focusWidget());
+        Ui::activate(v);
+        EXPECT_TRUE(narrations);
+        auto* desc = child<QComboBox>(v, "txtDesc");
+        EXPECT_EQ(desc->currentText(), QStringLiteral("half typed"));
+        EXPECT_GE(desc->findText(QStringLiteral("Being cash paid")), 0);
     });
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
         auto* name = child<QComboBox>(v, "txtName");
@@ -470,8 +493,11 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("-500"));
     });
 
-    // Without an interest date, Enter on the date goes to the ledger box.
+    // Without an interest date, Enter on the date goes to the ledger box; a
+    // Sunday is said when the window opens and when the date is left.
     App().InterestDateVoucher = 1;
+    App().WorkingDate = QDate(2026, 8, 16);
+    Messages::clearLog();
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
         EXPECT_FALSE(child<QDateEdit>(v, "txtIDate")->isVisible());
         EXPECT_FALSE(child<QLabel>(v, "lblIDate")->isVisible());
@@ -481,6 +507,7 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         enter(focusWidget());
         EXPECT_EQ(where(), QStringLiteral("txtName"));
     });
+    EXPECT_EQ(messages->texts(), (QStringList{"Sunday!!", "Sunday!!"}));
 }
 
 // ------------------------------------------------------------------ group entry
