@@ -157,14 +157,18 @@ bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, c
 
 // A single-item stock entry: a transaction of type 7 (goods out) or 6 (goods
 // in) dated `date` with one stock line, no voucher row and no ledger lines.
-// False with nothing stored when the item name is unknown, the batch text is
-// not a number, or a write fails.
+// With replacedTid > 0 it replaces that stored entry: the old transaction is
+// deleted in the same transaction, and nothing changes unless both succeed.
+// False with nothing stored (and the old entry kept) when the item name is
+// unknown, the batch text is not a number, or a write or the deletion fails;
+// ErrorText then says why.
 bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
                           Currency rate, double quantity, Currency amount, double free, const QString& batch,
-                          std::int32_t sn);
+                          std::int32_t sn, std::int32_t replacedTid = -1);
 // The production line's description is always empty.
 bool SaveProductionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
-                         Currency rate, double quantity, Currency amount, std::int32_t batch, std::int32_t sn);
+                         Currency rate, double quantity, Currency amount, std::int32_t batch, std::int32_t sn,
+                         std::int32_t replacedTid = -1);
 
 // ------------------------------------------------ sale types and purchase types
 

@@ -156,46 +156,66 @@ bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, c
     }
 }
 
+namespace {
+// The item number of a stock entry's item; -1 with the reason in ErrorText.
+std::int32_t stockEntryItem(const QString& itemName)
+{
+    const std::int32_t itemNo = modInventory::GetItemNo(itemName);
+    if (itemNo == -1)
+        ErrorText() = QStringLiteral("There is no item named '%1'.").arg(itemName);
+    return itemNo;
+}
+} // namespace
+
 bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
                           Currency rate, double quantity, Currency amount, double free, const QString& batch,
-                          std::int32_t sn)
+                          std::int32_t sn, std::int32_t replacedTid)
 {
     try {
-        const std::int32_t itemNo = modInventory::GetItemNo(itemName);
+        const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
-            return false;
-        DocumentSave doc(date, date, TransTypeCode::Consumption);
-        if (!doc.ok())
             return false;
         bool isNumber = false;
         const std::int32_t batchId = batch.trimmed().toInt(&isNumber);
-        if (!isNumber)
+        if (!isNumber) {
+            ErrorText() = QStringLiteral("The batch '%1' is not a number.").arg(batch);
+            return false;
+        }
+        DocumentSave doc(date, date, TransTypeCode::Consumption);
+        if (!doc.ok())
             return false;
         if (!modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), rate, quantity, amount, free,
-                                              batchId, sn, -1))
+                                              batchId, sn, -1)) {
+            ErrorText() = modInventory::ErrorText();
             return false;
-        return doc.commit();
-    } catch (const std::exception&) {
+        }
+        return doc.commit(replacedTid);
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
         return false;
     }
 }
 
 bool SaveProductionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
-                         Currency rate, double quantity, Currency amount, std::int32_t batch, std::int32_t sn)
+                         Currency rate, double quantity, Currency amount, std::int32_t batch, std::int32_t sn,
+                         std::int32_t replacedTid)
 {
     Q_UNUSED(description); // a production line carries no description
     try {
-        const std::int32_t itemNo = modInventory::GetItemNo(itemName);
+        const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
             return false;
         DocumentSave doc(date, date, TransTypeCode::Production);
         if (!doc.ok())
             return false;
         if (!modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0, batch, sn,
-                                             -1))
+                                             -1)) {
+            ErrorText() = modInventory::ErrorText();
             return false;
-        return doc.commit();
-    } catch (const std::exception&) {
+        }
+        return doc.commit(replacedTid);
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
         return false;
     }
 }

@@ -3,11 +3,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <deque>
 
 namespace korvana::testing {
 
-void WindowTest::activate(QWidget* w)
+namespace {
+void makeActive(QWidget* w)
 {
     w->show();
     w->raise();
@@ -16,6 +20,9 @@ void WindowTest::activate(QWidget* w)
     if (!QTest::qWaitForWindowActive(w))
         ADD_FAILURE() << "window did not become active";
 }
+} // namespace
+
+void WindowTest::activate(QWidget* w) { makeActive(w); }
 
 void WindowTest::typeInto(QLineEdit* e, const QString& text)
 {
@@ -50,6 +57,38 @@ void WindowTest::startModalWatchdog()
         }
     });
     watchdog_->start();
+}
+
+struct RealMessageBoxes::State {
+    std::deque<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    QPointer<QMessageBox> answered; // a box closes a moment after its key
+    QTimer timer;
+};
+
+RealMessageBoxes::RealMessageBoxes() : s_(std::make_unique<State>())
+{
+    s_->timer.setInterval(5);
+    QObject::connect(&s_->timer, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == s_->answered || s_->keys.empty())
+            return;
+        s_->answered = box;
+        texts << box->text();
+        const auto [k, mods] = s_->keys.front();
+        s_->keys.pop_front();
+        makeActive(box);
+        QTest::keyClick(box, k, mods);
+    });
+    s_->timer.start();
+}
+
+RealMessageBoxes::~RealMessageBoxes() = default;
+
+void RealMessageBoxes::answer(Qt::Key key, Qt::KeyboardModifiers mods) { s_->keys.emplace_back(key, mods); }
+
+bool RealMessageBoxes::allAnswered(int ms)
+{
+    return QTest::qWaitFor([this] { return s_->keys.empty(); }, ms);
 }
 
 } // namespace korvana::testing

@@ -4,6 +4,7 @@
 // save pictures of windows for looking at.
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -53,6 +54,24 @@ protected:
 
 private:
     std::unique_ptr<QTimer> watchdog_;
+};
+
+// Answers the program's real message boxes from the event loop with the keys
+// queued, one key per box, and keeps each box's text: the message service's
+// real path, as a user at the keyboard meets it.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes();
+    ~RealMessageBoxes();
+    // The key that answers the next box.
+    void answer(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // True once every queued key was used (waits up to `ms`).
+    bool allAnswered(int ms = 5000);
+    QStringList texts;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
 };
 
 } // namespace korvana::testing

@@ -1,0 +1,61 @@
+#pragma once
+// The group-entry window (frmGroupEntry, caption "Group Entry"): one receipt
+// or payment for every ledger of an account group against one ledger (the
+// cash ledger at first), with one typed amount for all or each ledger's own.
+// The window stays open, so the same run can be repeated with another amount.
+#include <QDialog>
+#include <QLineEdit>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace korvana {
+
+// A date box of the masked kind: while it is being edited it takes "dd/MM/yy"
+// under the mask 99/99/99; otherwise it shows its date as "dd/MMM/yyyy"
+// (text that is no date stays as typed).
+class MaskedDateBox : public QLineEdit {
+public:
+    explicit MaskedDateBox(QWidget* parent = nullptr);
+    // Puts a date in any of the forms dates are read in (or any other text).
+    void setDateText(const QString& text);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void showForReading();
+    void showForEditing();
+};
+
+class frmGroupEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmGroupEntry(QWidget* parent = nullptr);
+    void cmdOK_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    MaskedDateBox* txtDate;
+    MaskedDateBox* txtIDate;
+    QLabel* lblIDate;
+    QComboBox* txtGroup;
+    QRadioButton* opnPayment;
+    QRadioButton* opnReciept;
+    QCheckBox* chkGetPreAmount;
+    QLineEdit* txtAmount;
+    QComboBox* txtName;
+    QLineEdit* txtDesc;
+    QPushButton* cmdOK;
+    QPushButton* cmdExit;
+};
+
+void ShowGroupEntry(QWidget* parent);
+
+} // namespace korvana
