@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "entry/bills/form/billformwindows.h"
 #include "masters/accounts/accountwindows.h"
 #include "masters/inventory/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     korvana::RegisterSetupWindows();
     korvana::RegisterAccountWindows();
     korvana::RegisterInventoryWindows();
+    korvana::RegisterBillForms();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,
