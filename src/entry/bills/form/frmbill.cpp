@@ -185,11 +185,11 @@ void frmBill::buildControls()
                     sale ? QStringLiteral("Sale &Type") : QStringLiteral("Purchase &Type"));
     lblType->setBuddy(txtType);
     txtName = dropDown(this, "txtName");
-    txtName->setMinimumWidth(230);
+    txtName->setMinimumWidth(210);
     Label4 = label(this, "Label4", QStringLiteral("&Name"));
     Label4->setBuddy(txtName);
     txtBy = dropDown(this, "txtBy");
-    txtBy->setMinimumWidth(230);
+    txtBy->setMinimumWidth(210);
     Label6 = label(this, "Label6", sale ? QStringLiteral("&Sale A/C") : QStringLiteral("&Purchase A/C"));
     Label6->setBuddy(txtBy);
     txtVat36 = textBox(this, "txtVat36");
@@ -350,7 +350,10 @@ void frmBill::buildLayout()
     fields->addWidget(Label6, 4, 0);
     fields->addWidget(txtBy, 4, 1);
     txtBILL->setMaximumWidth(120);
+    for (QWidget* box : std::initializer_list<QWidget*>{txtVat36, txtFormC, txtIDate})
+        box->setMaximumWidth(130);
 
+    // The transport fields one under the other, beside the header's fields.
     auto* transport = new QGridLayout(FrameTransport);
     transport->setContentsMargins(6, 2, 6, 4);
     transport->setVerticalSpacing(2);
@@ -362,41 +365,38 @@ void frmBill::buildLayout()
     Label10->setBuddy(txtLRRR);
     QLabel* Label3 = label(FrameTransport, "Label3", QStringLiteral("Desc"));
     Label3->setBuddy(txtVDesc);
-    transport->addWidget(Label8, 0, 0);
-    transport->addWidget(txtTransporter, 0, 1);
-    transport->addWidget(Label9, 0, 2);
-    transport->addWidget(txtVehicle, 0, 3);
-    transport->addWidget(Label10, 1, 0);
-    transport->addWidget(txtLRRR, 1, 1);
-    transport->addWidget(Label3, 1, 2);
-    transport->addWidget(txtVDesc, 1, 3);
+    int t = 0;
+    for (auto [l, field] : {std::pair<QLabel*, QWidget*>{Label8, txtTransporter}, {Label9, txtVehicle},
+                            {Label10, txtLRRR}, {Label3, txtVDesc}}) {
+        transport->addWidget(l, t, 0);
+        transport->addWidget(field, t++, 1);
+    }
     transport->setColumnStretch(1, 1);
-    transport->setColumnStretch(3, 1);
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(2);
-    right->addWidget(chkDeductTaxFromAmount);
-    if (chkChangeQty)
-        right->addWidget(chkChangeQty);
-    right->addStretch();
-    right->addWidget(FrameTransport);
 
     auto* header = new QHBoxLayout;
     header->addLayout(fields);
-    header->addSpacing(10);
-    header->addLayout(right, 1);
+    header->addSpacing(8);
+    header->addWidget(FrameTransport, 1, Qt::AlignTop);
     root->addLayout(header);
 
-    // The party's information, and the stock hint of the item last shown.
+    // The party's information.
     auto* party = new QHBoxLayout;
     party->setSpacing(10);
     party->addWidget(lblPhone, 3);
-    party->addWidget(lblAdd1, 4);
+    party->addWidget(lblAdd1, 5);
     party->addWidget(lblArea, 3);
     party->addWidget(lblGroup, 3);
-    party->addWidget(lblStock, 5);
     party->addWidget(lblOpeningBal, 3);
     root->addLayout(party);
+
+    // Above the grid: the stock hint of the item last shown, and the switches.
+    auto* above = new QHBoxLayout;
+    above->setSpacing(12);
+    above->addWidget(lblStock, 1);
+    above->addWidget(chkDeductTaxFromAmount);
+    if (chkChangeQty)
+        above->addWidget(chkChangeQty);
+    root->addLayout(above);
 
     // The headings stand over their columns.
     const int gridWidth = px(f.gridWidthTwips);
@@ -1059,6 +1059,12 @@ bool frmBill::editorKey(QKeyEvent* k)
             l->setCurrentRow(0);
             commitByEnter();
         }
+        return true;
+    }
+    if (QListWidget* l = listOf(editorKind_); l && k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier &&
+                                                l->selectedItems().isEmpty() && l->count() > 0) {
+        // From no choice the down arrow comes to the first entry, not the second.
+        l->setCurrentRow(0);
         return true;
     }
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
