@@ -26,12 +26,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace korvana {
 
@@ -737,6 +739,7 @@ void frmBill::goToGrid()
     ctl_.headerToGrid();
     syncGridView();
     FGrid1->setFocus(Qt::OtherFocusReason);
+    FGrid1_GotFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -867,8 +870,10 @@ void frmBill::FGrid1_GotFocus(Qt::FocusReason reason)
 void frmBill::openEditorNow()
 {
     openPending_ = false;
-    if (!FGrid1->hasFocus())
-        return; // the focus went on elsewhere meanwhile
+    // The focus went on elsewhere meanwhile. (The window's own focus: after a
+    // message box the window may not be active again yet.)
+    if (focusWidget() != FGrid1)
+        return;
     guarded([this] {
         const EditorOpening op = ctl_.gridGotFocus();
         syncGridView();
@@ -983,9 +988,11 @@ void frmBill::afterCommit(CommitResult r)
     switch (r) {
     case CommitResult::Refused: return; // the editor keeps its text and the focus
     case CommitResult::MovedOn:
-        // The grid takes the focus first; its next editor opens once this has returned.
+        // The grid takes the focus first; its next editor opens once this has
+        // returned, also while a message box of the commit keeps the window inactive.
         syncGridView();
         FGrid1->setFocus(Qt::OtherFocusReason);
+        FGrid1_GotFocus(Qt::OtherFocusReason);
         break;
     case CommitResult::ClosedWithoutMove:
         parkInGrid_ = true;
@@ -1080,6 +1087,12 @@ bool frmBill::editorKey(QKeyEvent* k)
 
 bool frmBill::eventFilter(QObject* o, QEvent* e)
 {
+    // A click reaches the window before Qt moves the focus to the control
+    // under it: the open editor is committed (or the click refused) first.
+    if (o == windowHandle() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        QWidget* under = childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return under && !mousePressed(under);
+    }
     if (!o->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(o);
@@ -1103,21 +1116,6 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
             }
         }
         return false;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (inGrid(w)) {
-            // A click into the grid while it has the focus opens the clicked cell's editor.
-            if (FGrid1->hasFocus())
-                FGrid1_GotFocus(Qt::MouseFocusReason);
-            return false;
-        }
-        if (!editorHasFocus() || w == editor_ || (editor_ && editor_->isAncestorOf(w)))
-            return false;
-        QWidget* target = clickTarget(w);
-        if (!target)
-            return false; // nothing takes the focus: the editor keeps it
-        return !leaveEditor(target);
     }
     case QEvent::Shortcut: {
         if (!editorHasFocus() || w == editor_)
@@ -1150,6 +1148,23 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
     }
     default: return false;
     }
+}
+
+bool frmBill::mousePressed(QWidget* under)
+{
+    if (inGrid(under)) {
+        // The grid asks for no commit. A click into it while it has the
+        // focus opens the clicked cell's editor, as a click from outside does.
+        if (FGrid1->hasFocus())
+            FGrid1_GotFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    if (!editorHasFocus() || under == editor_ || (editor_ && editor_->isAncestorOf(under)))
+        return true;
+    QWidget* target = clickTarget(under);
+    if (!target)
+        return true; // nothing takes the focus: the editor keeps it
+    return leaveEditor(target);
 }
 
 // ------------------------------------------------------------------ opening

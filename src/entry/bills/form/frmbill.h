@@ -99,6 +99,8 @@ private:
     // no control takes it): commits the editor unless the target is the
     // grid; false when the commit refused, and the move must not happen.
     bool leaveEditor(QWidget* target);
+    // A click on `under` is about to reach it; false refuses it.
+    bool mousePressed(QWidget* under);
     QWidget* clickTarget(QWidget* w) const;
     QWidget* tabTarget(bool forward) const;
     bool inGrid(const QWidget* w) const;

@@ -66,17 +66,19 @@ protected:
     }
     template <class T = QWidget> T* w(const char* name) { return child<T>(form.get(), name); }
     QTableView* grid() { return w<QTableView>("FGrid1"); }
-    // A mouse click on a grid cell, as a user makes it.
+    // A mouse click on a grid cell, as a user makes it: through the window,
+    // which sees it before the focus moves.
     void clickCell(int row, int col)
     {
         const QRect r = grid()->visualRect(grid()->model()->index(row, col));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
-        settle();
+        clickAt(grid()->viewport(), r.center());
     }
     // A click on any control of the form.
-    static void click(QWidget* target)
+    static void click(QWidget* target) { clickAt(target, QPoint(4, target->height() / 2)); }
+    static void clickAt(QWidget* target, QPoint pos)
     {
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, pos));
         settle();
     }
     // The cell's rectangle in the form's coordinates.
