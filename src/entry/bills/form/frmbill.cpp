@@ -146,9 +146,10 @@ frmBill::frmBill(BillKind kind, QWidget* parent, bool flagModify, std::int32_t t
     buildControls();
     buildLayout();
     setHeaderTabOrder();
-    // The form sees every key, click and focus change of its controls first.
-    qApp->installEventFilter(this);
     Form_Load();
+    // The form sees every key, click and focus change of its controls first
+    // (installed once the load went through: a failing load leaves nothing behind).
+    qApp->installEventFilter(this);
 }
 
 frmBill::~frmBill()
@@ -635,9 +636,7 @@ void frmBill::showHeader(const BillHeader& h)
         chkChangeQty->setChecked(h.changeQuantity);
     if (chkVatInvoice)
         chkVatInvoice->setChecked(h.vatInvoice);
-    if (lblInvoiceType && !h.party.isEmpty())
-        lblInvoiceType->setText(ctl_.memory().SaleBillType == BillTypeCode::VAT ? QStringLiteral("VAT Invoice")
-                                                                           : QStringLiteral("Retail Invoice"));
+    // The party's information and invoice type show once the party box is left.
 }
 
 void frmBill::showTotals()

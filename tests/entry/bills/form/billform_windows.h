@@ -36,6 +36,15 @@ protected:
         SetupTest::TearDown();
     }
 
+    // Two items (the first, returned, also sold by the bag), an item tax and a bill tax.
+    int addGoodsAndTaxes()
+    {
+        const int rice = item(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"));
+        item(QStringLiteral("Sugar"), QStringLiteral("Kg"));
+        tax(QStringLiteral("VAT 5%"), true);
+        tax(QStringLiteral("Freight"), false, 50, true);
+        return rice;
+    }
     // The form of `kind` for a new bill, shown and active.
     frmBill* open(BillKind kind)
     {

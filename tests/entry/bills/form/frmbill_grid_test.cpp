@@ -19,10 +19,7 @@ protected:
     void SetUp() override
     {
         BillFormWindowTest::SetUp();
-        rice = item(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"));
-        item(QStringLiteral("Sugar"), QStringLiteral("Kg"));
-        tax(QStringLiteral("VAT 5%"), true);
-        tax(QStringLiteral("Freight"), false, 50, true);
+        rice = addGoodsAndTaxes();
         App().ShowOtherTax = 1;
     }
     // A sale with an item line, its tax, a bill tax and the Blank row, and

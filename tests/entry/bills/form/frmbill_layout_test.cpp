@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         BillFormWindowTest::SetUp();
-        rice = item(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"));
-        item(QStringLiteral("Sugar"), QStringLiteral("Kg"));
-        tax(QStringLiteral("VAT 5%"), true);
-        tax(QStringLiteral("Freight"), false, 50, true);
+        rice = addGoodsAndTaxes();
         sql(QStringLiteral("INSERT INTO Narration (ID, Name) VALUES (1, 'Cash sale'), (2, 'By cheque')"));
         sql(QStringLiteral("INSERT INTO Vehicle (ID, Name) VALUES (1, 'PB10 AB 1234')"));
         sql(QStringLiteral("DELETE FROM PurchaseType WHERE ID > 1"));
