@@ -197,6 +197,11 @@ TEST_F(BillFormLayout, PicturesOfTheFourForms)
                  {ItemTaxLine, {"", "", "", "VAT 5%", "", "Add", "Percentage", "5", "4.00"}},
                  {BillTaxLine, {"", "", "", "Freight", "", "Add", "Fixed", "50", "50.00"}},
                  {Blank, {}}});
+        ASSERT_TRUE(f->controller().calculator().ComputeBillTotals().ok);
+        f->showTotals();
+        EXPECT_EQ(w<QLabel>("lblGAmount")->text(), QStringLiteral("80.00"));
+        EXPECT_EQ(w<QLabel>("lblTaxes")->text(), QStringLiteral("54.00"));
+        EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("134.00"));
         grid()->setFocus();
         settle();
         clickCell(3, 1); // the item list
