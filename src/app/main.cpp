@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "entry/bills/form/billformwindows.h"
 #include "entry/vouchers/voucherwindows.h"
 #include "masters/accounts/accountwindows.h"
 #include "masters/inventory/inventorywindows.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     korvana::RegisterAccountWindows();
     korvana::RegisterInventoryWindows();
     korvana::RegisterVoucherWindows();
+    korvana::RegisterBillForms();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

@@ -18,6 +18,8 @@ enum class BillTaxCarveOut {
     Never,
 };
 
+struct BillFormTraits;
+
 struct BillKindTraits {
     BillKind kind;
     const char* caption;     // the form's caption: "Sale", "Purchase", ...
@@ -39,8 +41,59 @@ struct BillKindTraits {
     // screen keeps the row's previous amount for it.
     bool deductAfterTypedAmount;
     BillTaxCarveOut billTaxCarveOut;
+
+    // What differs on the bill form of this kind (the block below).
+    const BillFormTraits& form() const;
 };
 
 const BillKindTraits& Traits(BillKind kind);
+
+// ------------------------------------------------------------ the bill form
+// What the four bill forms show and do differently, kept apart from the
+// arithmetic above. Sizes and places are in twips (15 to a pixel at 96 dpi).
+
+// Which account the account box holds when the form opens.
+enum class AccountAtLoad {
+    FirstWhenAny,   // the first entry, when the list has one
+    SecondWhenTwo,  // the first account after the empty entry, when there are two entries
+    FirstUntested,  // the first entry, whatever the list holds
+};
+
+// The bill number a new bill opens with.
+enum class NumberAtLoad {
+    NextSaleWhenAutoPopulated, // the next sale of the bill type in force, while AutoPopulateVNoInSale is 1
+    Empty,
+    NextPurchaseReturn,        // always the next purchase-return number
+};
+
+// The order Tab walks the header in.
+enum class HeaderTabOrder {
+    DatesFirst,          // number, dates, type, party, account, form numbers, transport, then the rest
+    DatesLast,           // the dates come last of all
+    TransportLastReverse,// the transport fields last, from the description back to the transporter
+};
+
+struct BillFormTraits {
+    const char* formName;  // "frmSale": the window's name and the opener's
+    int widthTwips, heightTwips;
+    // Sale side: sale types, accounts of group 15, InterestDateSale, "VAT 49 No.";
+    // purchase side: purchase types, group 16, InterestDatePurchase, "VAT 47 No.".
+    bool saleSide;
+    bool emptyAccountEntry; // the account list begins with an empty entry
+    AccountAtLoad accountAtLoad;
+    NumberAtLoad numberAtLoad;
+    HeaderTabOrder tabOrder;
+    const char* shortcutHint; // Label14
+    bool newBatchKey;         // Ctrl+B opens the new-batch window
+    bool batchExpiryWarning;  // "Batch Expired" when a batch is committed
+    // Leaving the party box decides the bill type (lblInvoiceType) and proposes its number.
+    bool partyDecidesBillType;
+    bool vatInvoiceBox;       // chkVatInvoice "VAT Invoice"
+    bool changeQuantityBox;   // chkChangeQty and the hint lblHint
+    int gridWidthTwips, gridHeightTwips;
+    int list1Left, list2Left, list3Left; // the pick lists' left edges on the form
+};
+
+inline constexpr int kAccountGroupSales = 15, kAccountGroupPurchases = 16;
 
 } // namespace korvana

@@ -1,0 +1,322 @@
+#include "billformcontroller.h"
+
+#include "core/appstate.h"
+#include "listboxorder.h"
+#include "masters/inventory/taxes.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "posting/transaction.h"
+
+#include <array>
+
+namespace korvana {
+
+BillLineEntry::~BillLineEntry() = default;
+
+// ---------------------------------------------------------------- drop-downs
+
+QString PickCombo::selectedText() const
+{
+    return selected >= 0 && selected < entries.size() ? entries[selected] : QString();
+}
+
+void PickCombo::refill(const QStringList& e)
+{
+    entries = ListBoxSorted(e);
+    selected = -1;
+}
+
+void PickCombo::selectText(const QString& text)
+{
+    if (const qsizetype i = ListBoxFind(entries, text); i >= 0)
+        selected = int(i);
+}
+
+// ------------------------------------------------------------------ memory
+
+namespace {
+std::array<BillFormMemory, 4>& memories()
+{
+    static std::array<BillFormMemory, 4> m;
+    return m;
+}
+
+bool isTaxStage(BillEntryStage s) { return s == BillEntryStage::ItemTaxEntry || s == BillEntryStage::BillTaxEntry; }
+} // namespace
+
+BillFormMemory& FormMemory(BillKind kind) { return memories()[static_cast<std::size_t>(kind)]; }
+void ResetBillFormMemory() { memories() = {}; }
+
+// -------------------------------------------------------------- the form
+
+BillFormController::BillFormController(BillKind kind)
+    : kind_(kind), traits_(Traits(kind)), calc_(kind, grid_)
+{
+}
+
+BillFormController::~BillFormController() = default;
+
+void BillFormController::load(bool flagModify, std::int32_t tId)
+{
+    flagModify_ = flagModify;
+    tId_ = flagModify ? tId : 0;
+    loadedBillType_.reset();
+    calc_.ResetTotals();
+    stage_ = BillEntryStage::ItemEntry;
+    // CurRow, CurCol, OldTaxAmount and SaleBillType stay as the last use left them.
+    text1Right_ = false;
+    gridRow_ = gridCol_ = 0;
+    billDate_ = App().WorkingDate;
+    FillItemList();
+    FillTaxLists();
+}
+
+void BillFormController::noteLoadedBill() { loadedBillType_ = memory().SaleBillType; }
+
+void BillFormController::FillItemList() { list1_ = ItemListEntries(); }
+
+void BillFormController::FillTaxLists()
+{
+    TaxListEntries t = ReadTaxListEntries();
+    list2_ = std::move(t.itemTaxes);
+    list3_ = std::move(t.billTaxes);
+}
+
+void BillFormController::setLineEntry(std::unique_ptr<BillLineEntry> entry) { lines_ = std::move(entry); }
+
+void BillFormController::setGridCell(int row, int col)
+{
+    gridRow_ = row;
+    gridCol_ = col;
+}
+
+QString BillFormController::cell(int row, int col) const
+{
+    if (row < 0 || row >= grid_.rows() || col < 0 || col >= BillCol::Count)
+        return {};
+    return grid_.cell(row, col);
+}
+
+// ------------------------------------------------------- choosing an editor
+
+EditorOpening BillFormController::gridGotFocus()
+{
+    const int kind = gridRow_ >= 0 && gridRow_ < grid_.rows() ? grid_.kind(gridRow_) : int(Blank);
+    if (kind == ItemLine || kind == ItemTaxLine || kind == BillTaxLine) {
+        stage_ = BillEntryStage(kind);
+        // Columns 0 to 2 of a tax line hold nothing: its tax name is entered first.
+        if (isTaxStage(stage_) && gridCol_ < BillCol::TaxName)
+            gridCol_ = BillCol::TaxName;
+    }
+    return OpenCellEditor();
+}
+
+EditorOpening BillFormController::textEditor(bool rightAligned)
+{
+    // Once right-aligned, Text1 stays so until the form loads again.
+    if (rightAligned)
+        text1Right_ = true;
+    return {BillEditor::Text1, CurRow(), CurCol(), cell(CurRow(), CurCol()), text1Right_};
+}
+
+EditorOpening BillFormController::OpenCellEditor()
+{
+    BillFormMemory& m = memory();
+    m.CurRow = gridRow_;
+    m.CurCol = gridCol_;
+    EditorOpening none{BillEditor::None, gridRow_, gridCol_, {}, text1Right_};
+    // A row that is not there (a stale cell) opens nothing.
+    if (gridRow_ < 0 || gridRow_ >= grid_.rows())
+        return none;
+    const int col = gridCol_;
+    auto list = [&](BillEditor e) { return EditorOpening{e, gridRow_, col, cell(gridRow_, col), text1Right_}; };
+    switch (stage_) {
+    case BillEntryStage::ItemEntry:
+        switch (col) {
+        case BillCol::ItemNo:
+        case BillCol::Quantity:
+        case BillCol::Rate:
+        case BillCol::Amount: return textEditor(true);
+        case BillCol::Name: return list(BillEditor::List1);
+        case BillCol::Unit: return ShowUnitCombo();
+        case BillCol::Description:
+        case BillCol::Free: return textEditor(false);
+        case BillCol::Batch: return ShowBatchCombo();
+        default: return none;
+        }
+    case BillEntryStage::ItemTaxEntry:
+    case BillEntryStage::BillTaxEntry:
+        switch (col) {
+        case BillCol::TaxName:
+            if (stage_ == BillEntryStage::ItemTaxEntry)
+                return list(BillEditor::List2);
+            // Bill taxes switched off, or none defined: the bill goes on to its narration.
+            if (App().ShowOtherTax == 1 && list3_.size() > 1)
+                return list(BillEditor::List3);
+            stage_ = BillEntryStage::NarrationEntry;
+            return {BillEditor::Narration, gridRow_, col, {}, text1Right_};
+        case BillCol::Direction: return ShowBatchCombo();
+        case BillCol::RateKind: return ShowUnitCombo();
+        case BillCol::TaxValue:
+        case BillCol::TaxAmount: return textEditor(false);
+        default: return none;
+        }
+    case BillEntryStage::NarrationEntry: return none;
+    }
+    return none;
+}
+
+EditorOpening BillFormController::ShowUnitCombo()
+{
+    if (stage_ == BillEntryStage::ItemEntry) {
+        // Without an item number the list keeps what it holds.
+        const QString number = cell(CurRow(), BillCol::ItemNo);
+        if (!number.isEmpty()) {
+            QStringList units;
+            try {
+                if (const auto no = ItemNumberOfCell(number))
+                    units = ItemUnits(*no).value_or(QStringList{});
+            } catch (const DbError&) {
+                // Shown empty over the cell, as for an unknown item.
+            }
+            combo1_.refill(units);
+        }
+    } else {
+        combo1_.refill({TaxWords::Fixed, TaxWords::Percentage});
+    }
+    combo1_.selectText(cell(CurRow(), CurCol()));
+    return {BillEditor::Combo1, CurRow(), CurCol(), {}, text1Right_};
+}
+
+EditorOpening BillFormController::ShowBatchCombo()
+{
+    // On an item line the list offers what the item pick left in it.
+    if (isTaxStage(stage_))
+        combo2_.refill({TaxWords::Add, TaxWords::Subtract});
+    if (const QString text = cell(CurRow(), CurCol()); !text.isEmpty())
+        combo2_.selectText(text);
+    return {BillEditor::Combo2, CurRow(), CurCol(), {}, text1Right_};
+}
+
+// ----------------------------------------------------------------- commits
+
+void BillFormController::warnIfBatchExpired()
+{
+    const auto item = ItemNumberOfCell(cell(CurRow(), BillCol::ItemNo));
+    if (!item)
+        return;
+    std::optional<QDate> expiry;
+    try {
+        expiry = BatchExpiry(*item, combo2_.selectedText());
+    } catch (const DbError&) {
+        return; // a warning only: the batch is written whatever the look-up did
+    }
+    if (expiry && billDate_.isValid() && *expiry < billDate_)
+        Messages::show(QStringLiteral("Batch Expired"));
+}
+
+CommitResult BillFormController::commitCombo(BillEditor combo, int selected)
+{
+    PickCombo& c = combo == BillEditor::Combo1 ? combo1_ : combo2_;
+    c.selected = selected >= 0 && selected < c.entries.size() ? selected : -1;
+    const bool items = stage_ == BillEntryStage::ItemEntry;
+    if (combo == BillEditor::Combo2 && items && traits_.form().batchExpiryWarning)
+        warnIfBatchExpired();
+    if (gridRow_ >= 0 && gridRow_ < grid_.rows() && gridCol_ >= 0 && gridCol_ < BillCol::Count)
+        grid_.setCell(gridRow_, gridCol_, c.selectedText());
+    // Unit -> description, batch -> rate; rate kind -> value, direction -> rate kind.
+    if (combo == BillEditor::Combo1)
+        gridCol_ = items ? BillCol::Description : BillCol::TaxValue;
+    else
+        gridCol_ = items ? BillCol::Rate : BillCol::RateKind;
+    return CommitResult::MovedOn;
+}
+
+CommitResult BillFormController::commitText(const QString& text)
+{
+    return lines_ ? lines_->commitText(*this, text) : CommitResult::ClosedWithoutMove;
+}
+
+CommitResult BillFormController::choose(BillEditor list, const QString& entry)
+{
+    if (lines_)
+        return lines_->choose(*this, list, entry);
+    return entry.isEmpty() ? CommitResult::Refused : CommitResult::ClosedWithoutMove;
+}
+
+void BillFormController::afterNewBatch()
+{
+    if (lines_)
+        lines_->afterNewBatch(*this);
+}
+
+void BillFormController::ClearGridRow(int row)
+{
+    if (row < 0 || row >= grid_.rows())
+        return;
+    for (int c = 0; c < BillCol::Count; ++c)
+        grid_.setCell(row, c, QString());
+}
+
+// ------------------------------------------------------------------ header
+
+void BillFormController::headerToGrid()
+{
+    gridRow_ = 0;
+    gridCol_ = 0;
+    stage_ = BillEntryStage::ItemEntry;
+}
+
+QString BillFormController::numberAtLoad(bool vatInvoice) const
+{
+    switch (traits_.form().numberAtLoad) {
+    case NumberAtLoad::NextSaleWhenAutoPopulated:
+        return App().AutoPopulateVNoInSale == 1 ? modTransaction::GetNextVoucherNumber(traits_.transType, FormMemory(kind_).SaleBillType)
+                                                : QString();
+    case NumberAtLoad::NextPurchaseReturn: return numberForVatInvoice(vatInvoice);
+    case NumberAtLoad::Empty: break;
+    }
+    return {};
+}
+
+QString BillFormController::numberForVatInvoice(bool vatInvoice) const
+{
+    return modTransaction::GetNextVoucherNumber(traits_.transType, vatInvoice ? BillTypeCode::VAT : BillTypeCode::Retail);
+}
+
+std::optional<PartyOutcome> BillFormController::partyLeft(const QString& party, const QDate& billDate)
+{
+    if (party.isEmpty())
+        return std::nullopt;
+    PartyOutcome out;
+    out.info = ReadPartyInfo(party, billDate);
+    if (!out.info.found || !traits_.form().partyDecidesBillType)
+        return out;
+    std::int32_t& type = memory().SaleBillType;
+    type = out.info.hasCst ? BillTypeCode::VAT : BillTypeCode::Retail;
+    out.invoiceType = type == BillTypeCode::VAT ? QStringLiteral("VAT Invoice") : QStringLiteral("Retail Invoice");
+    // A stored sale keeps its number while it stays in its own series.
+    const bool keepStoredNumber = flagModify_ && loadedBillType_ == type;
+    if (App().AutoPopulateVNoInSale == 1 && !keepStoredNumber)
+        out.billNumber = modTransaction::GetNextVoucherNumber(traits_.transType, type);
+    return out;
+}
+
+std::optional<int> BillFormController::defaultAccountIndex(int entries) const
+{
+    switch (traits_.form().accountAtLoad) {
+    case AccountAtLoad::FirstWhenAny:
+    case AccountAtLoad::FirstUntested: return entries >= 1 ? std::optional<int>(0) : std::nullopt;
+    case AccountAtLoad::SecondWhenTwo: return entries >= 2 ? std::optional<int>(1) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString BillFormController::vatCaption() const
+{
+    if (App().CompanyStateCode != 6)
+        return QStringLiteral("Vat 36 No");
+    return traits_.form().saleSide ? QStringLiteral("VAT 49 No.") : QStringLiteral("VAT 47 No.");
+}
+
+} // namespace korvana
