@@ -7,24 +7,63 @@
 
 namespace korvana::bench {
 
-double medianMs(int runs, const std::function<void()>& f)
+namespace {
+
+double timeMs(const std::function<void()>& f)
 {
+    const auto a = std::chrono::steady_clock::now();
     f();
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+Medians interleaved(int rounds, const std::function<void()>& ours, const std::vector<std::function<void()>>& floors)
+{
+    rounds = std::max(rounds, 5);
+    ours();
+    for (const auto& f : floors)
         f();
-        const auto b = std::chrono::steady_clock::now();
-        t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+    std::vector<double> o;
+    std::vector<std::vector<double>> fl(floors.size());
+    for (int r = 0; r < rounds; ++r) {
+        o.push_back(timeMs(ours));
+        for (size_t i = 0; i < floors.size(); ++i)
+            fl[i].push_back(timeMs(floors[i]));
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    Medians m;
+    m.ours = median(o);
+    m.floor = -1;
+    for (const auto& t : fl) {
+        const double x = median(t);
+        m.candidates.push_back(x);
+        if (m.floor < 0 || x < m.floor)
+            m.floor = x;
+    }
+    return m;
 }
 
 void report(const char* name, double oursMs, double floorMs)
 {
     std::printf("BENCH %s ours=%.3f floor=%.3f ratio=%.2f\n", name, oursMs, floorMs, floorMs > 0 ? oursMs / floorMs : 0.0);
     std::fflush(stdout);
+}
+
+void report(const char* name, const Medians& m, const std::vector<const char*>& labels)
+{
+    report(name, m.ours, m.floor);
+    if (labels.size() < 2)
+        return;
+    std::fprintf(stderr, "  %s floor candidates:", name);
+    for (size_t i = 0; i < m.candidates.size() && i < labels.size(); ++i)
+        std::fprintf(stderr, "%s %s %.3f ms", i ? "," : "", labels[i], m.candidates[i]);
+    std::fprintf(stderr, "\n");
 }
 
 sqlite3* openRaw(const QString& path)
@@ -34,42 +73,80 @@ sqlite3* openRaw(const QString& path)
         std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
         std::exit(2);
     }
-    // The same page cache as the program's own connections, so the floor is fair.
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     return db;
 }
 
-long long stepAll(sqlite3* db, const char* sql, const std::vector<long long>& ints, const std::vector<std::string>& texts)
+RawQuery::RawQuery(sqlite3* db, const char* sql) : db_(db)
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\nin: %s\n", sqlite3_errmsg(db), sql);
         std::exit(2);
     }
+}
+
+RawQuery::~RawQuery() { sqlite3_finalize(st_); }
+
+long long RawQuery::run(const std::vector<Value>& params, const std::function<void(sqlite3_stmt*)>& row)
+{
+    sqlite3_reset(st_);
     int p = 1;
-    for (long long v : ints)
-        sqlite3_bind_int64(st, p++, v);
-    for (const auto& s : texts)
-        sqlite3_bind_text(st, p++, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+    for (const Value& v : params) {
+        if (const auto* i = std::get_if<long long>(&v))
+            sqlite3_bind_int64(st_, p++, *i);
+        else {
+            const std::string& s = std::get<std::string>(v);
+            sqlite3_bind_text(st_, p++, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+        }
+    }
     long long rows = 0;
     long long sink = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: sink += sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: sink += (long long)sqlite3_column_double(st, i); break;
-            case SQLITE_TEXT: sink += sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 1 : 0); break;
-            default: break;
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+        if (row) {
+            row(st_);
+        } else {
+            const int n = sqlite3_column_count(st_);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st_, i)) {
+                case SQLITE_INTEGER: sink += sqlite3_column_int64(st_, i); break;
+                case SQLITE_FLOAT: sink += (long long)sqlite3_column_double(st_, i); break;
+                case SQLITE_TEXT: sink += sqlite3_column_bytes(st_, i) + (sqlite3_column_text(st_, i) ? 1 : 0); break;
+                default: break;
+                }
             }
         }
         ++rows;
     }
-    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db_));
+        std::exit(2);
+    }
+    sqlite3_reset(st_);
     // Keep the reads from being optimised away.
     [[maybe_unused]] static volatile long long keep;
     keep = sink;
     return rows;
+}
+
+long long RawQuery::scalar(const std::vector<Value>& params)
+{
+    long long v = 0;
+    bool first = true;
+    run(params, [&](sqlite3_stmt* s) {
+        if (first)
+            v = sqlite3_column_int64(s, 0);
+        first = false;
+    });
+    return v;
+}
+
+void mismatch(const char* name, const QString& what)
+{
+    std::fprintf(stderr, "%s: a floor does not give our answer: %s\n", name, qPrintable(what));
+    std::fflush(nullptr);
+    std::_Exit(3); // no clean-up: connections and statements are still open
 }
 
 QString templatePath()

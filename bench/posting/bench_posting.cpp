@@ -1,21 +1,25 @@
-// Times document saves through the posting engine on large books against the
-// same rows inserted by plain SQL in one transaction on the same file, in the
-// same run (the floor):
-//   korvana_bench_posting [company.sdb]
-// Without a file it makes small books of its own in a temporary folder.
-//   BENCH save_voucher   a receipt: transaction, voucher row, 4 ledger lines
-//   BENCH save_document  a sale: transaction, voucher row, 10 stock lines, 2 ledger lines
+// Times numbering and document saves through the posting engine on large
+// books against the cheapest way SQLite gives the same answer or writes the
+// same rows on the same file, interleaved in the same run:
+//   korvana_bench_posting <company.sdb>
+//   BENCH next_vno_receipt  the next receipt number (one call)
+//   BENCH next_vno_sale     the next VAT-invoice sale number, books kept apart (one call)
+//   BENCH save_voucher      a receipt: transaction, voucher row, 4 ledger lines
+//   BENCH save_document     a sale: transaction, voucher row, 10 stock lines, 2 ledger lines
+//   BENCH save_bill_like    a 10-line sale as a bill save writes it: the search for
+//                           its number, the transaction, voucher row, 10 stock lines
+//                           with their tax rows and tax lines, round-off, party and
+//                           sale account lines, the sale detail row, and the next
+//                           number proposed
+// The tax rows and the sale detail row are written as the benchmark books
+// write them, their writers belonging to later parts of the program.
 #include "benchsupport.h"
+#include "core/appstate.h"
 #include "core/commands.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/db/saveguard.h"
 #include "posting/posting.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -23,119 +27,81 @@ using namespace korvana;
 
 namespace {
 
-constexpr int kRuns = 101;
 constexpr int kItems = 10;
+// The stock lines' rate per Kg of 2 bags (+1 free) at 1000 and at 1000.03 a bag, to four places.
+constexpr long long pRate = 133333, billPRate = 133337;
+const QDate kDay(2026, 3, 31);
+const std::string kDayText = "2026-03-31";
 
-double elapsedMs(const std::chrono::steady_clock::time_point& a)
+[[noreturn]] void fail(const char* what)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+    std::fprintf(stderr, "%s failed: %s %s\n", what, qPrintable(modTransaction::ErrorText()),
+                 qPrintable(modInventory::ErrorText()));
+    std::exit(1);
 }
 
-double median(std::vector<double> v)
+// A ledger of the books by its name, made when the books lack it.
+int ledgerNamed(const QString& name, const QString& group)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Small books for a run without a file: the template with `lines` ledger lines.
-QString makeFallbackBooks(const QString& folder, int lines)
-{
-    const QString path = folder + QStringLiteral("/books.sdb");
-    QFile::copy(bench::templatePath(), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    Connection c(QStringLiteral("fallback"));
-    c.open(path);
-    c.execute(QStringLiteral("PRAGMA synchronous=OFF"));
-    SaveGuard g(c);
-    auto tr = c.prepare(QStringLiteral(R"(INSERT INTO "Transaction"(T_ID, Trans_Type, Date1, IDate, UserID) VALUES (?,?,?,?,1))"));
-    auto vo = c.prepare(QStringLiteral(R"(INSERT INTO Voucher(T_ID, "Desc", Amount, VNo) VALUES (?,?,?,?))"));
-    auto ld = c.prepare(QStringLiteral("INSERT INTO Ledger_detail(Ledger_ID, T_ID, Debit, Credit, Description) VALUES (?,?,?,?,?)"));
-    qint64 tid = c.scalar(QStringLiteral(R"(SELECT max(T_ID) FROM "Transaction")")).toLongLong();
-    const QString date = QStringLiteral("2025-06-01");
-    for (int n = 0; n < lines / 4; ++n) {
-        ++tid;
-        tr->bindAll({tid, 2 + n % 3, date, date});
-        while (tr->step()) {
-        }
-        vo->bindAll({tid, QStringLiteral("v"), 4000000, n + 1});
-        while (vo->step()) {
-        }
-        for (int k = 0; k < 4; ++k) {
-            ld->bindAll({1 + (n + k) % 4, tid, k < 2 ? 1000000 : 0, k < 2 ? 0 : 1000000, QStringLiteral("line")});
-            while (ld->step()) {
-            }
-        }
+    int id = modAccount::GetLedgerIdByName(name);
+    if (id == -1) {
+        LedgerFields f;
+        f.name = name;
+        f.name1 = name;
+        id = modTransaction::AddLedgerWithOpening(f, group, QString());
     }
-    g.commit();
-    c.close();
-    return path;
+    if (id <= 0)
+        fail("making a ledger");
+    return id;
 }
 
-// Prepared statements on a plain sqlite3 handle.
-struct Raw {
+// A document's rows, all but its T_ID and number, as one text: ours and the
+// floor must write the same.
+QString documentRows(Connection& c, long long tid)
+{
+    QString out;
+    for (const char* sql : {R"(SELECT Trans_Type, Date1, IDate, UserID FROM "Transaction" WHERE T_ID = ?)",
+                            R"(SELECT "Desc", Amount FROM Voucher WHERE T_ID = ?)",
+                            "SELECT Ledger_ID, Debit, Credit, Description FROM Ledger_detail WHERE T_ID = ? ORDER BY rowid",
+                            "SELECT Item_No, Description, Rate, Amount, Quantity, Free, Batch, Unit, PRate, PQuantity, SN "
+                            "FROM Consumption WHERE T_ID = ? ORDER BY rowid",
+                            R"(SELECT ID, Amount, SN, Mode, Fixed, "Value" FROM Tax WHERE T_ID = ? ORDER BY rowid)",
+                            "SELECT DrID, CrID, BillType, SURCHARGE, ROUNDOFF FROM SaleDetail WHERE T_ID = ?"}) {
+        auto st = c.prepare(QString::fromLatin1(sql));
+        st->bindAll({tid});
+        while (st->step())
+            for (int i = 0; i < st->columnCount(); ++i)
+                out += st->value(i, ColumnKind::Plain).toString() + u'|';
+        st->reset();
+        out += u'\n';
+    }
+    return out;
+}
+
+// Plain statements on a raw handle for the floor's writes.
+struct RawWriter {
     sqlite3* db;
-    sqlite3_stmt *begin, *commit, *maxTid, *trans, *voucher, *line, *stock;
+    bench::RawQuery begin{db, "BEGIN IMMEDIATE"};
+    bench::RawQuery commit{db, "COMMIT"};
+    bench::RawQuery maxTid{db, R"(SELECT max(T_ID) FROM "Transaction")"};
+    bench::RawQuery trans{db, R"(INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, IDate, UserID) VALUES (?, ?, ?, ?, 1))"};
+    bench::RawQuery voucher{db, R"(INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (?, ?, ?, ?))"};
+    bench::RawQuery line{db, "INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) VALUES (?, ?, ?, ?, ?)"};
+    bench::RawQuery stock{db, "INSERT INTO Consumption (Item_No, Description, T_ID, Rate, Amount, Quantity, Free, Batch, Unit, "
+                              "PRate, PQuantity, SN) VALUES (?, ?, ?, ?, ?, 2, 1, 0, 'Bag', ?, 150, ?)"};
+    bench::RawQuery tax{db, R"(INSERT INTO Tax (T_ID, ID, Amount, SN, Mode, Fixed, "Value") VALUES (?, ?, ?, ?, 1, 0, 40000))"};
+    bench::RawQuery sale{db, "INSERT INTO SaleDetail (T_ID, DrID, CrID, BillType, SURCHARGE, ROUNDOFF) VALUES (?, ?, ?, ?, 0, ?)"};
 
-    explicit Raw(sqlite3* d) : db(d)
+    long long document(long long type, long long vNo, long long amount)
     {
-        begin = prep("BEGIN IMMEDIATE");
-        commit = prep("COMMIT");
-        maxTid = prep("SELECT max(T_ID) FROM \"Transaction\"");
-        trans = prep("INSERT INTO \"Transaction\"(T_ID, Trans_Type, Date1, IDate, UserID) VALUES (?,?,?,?,1)");
-        voucher = prep("INSERT INTO Voucher(T_ID, \"Desc\", Amount, VNo) VALUES (?,?,?,?)");
-        line = prep("INSERT INTO Ledger_detail(Ledger_ID, T_ID, Debit, Credit, Description) VALUES (?,?,?,?,?)");
-        stock = prep("INSERT INTO Consumption(Item_No, Description, T_ID, Rate, Amount, Quantity, Free, Batch, Unit, "
-                     "PRate, PQuantity, SN) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        const long long t = maxTid.scalar() + 1;
+        trans.run({t, type, kDayText, kDayText});
+        voucher.run({t, std::string("bench"), amount, vNo});
+        return t;
     }
-    ~Raw()
+    void entry(long long tid, long long ledger, long long debit, long long credit)
     {
-        for (auto* s : {begin, commit, maxTid, trans, voucher, line, stock})
-            sqlite3_finalize(s);
-    }
-    sqlite3_stmt* prep(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(2);
-        }
-        return s;
-    }
-    void run(sqlite3_stmt* s)
-    {
-        const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(2);
-        }
-        sqlite3_reset(s);
-    }
-    void text(sqlite3_stmt* s, int i, const char* t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); }
-    long long newTransaction(int type, long long vNo, long long amount)
-    {
-        sqlite3_step(maxTid);
-        const long long tid = sqlite3_column_int64(maxTid, 0) + 1;
-        sqlite3_reset(maxTid);
-        sqlite3_bind_int64(trans, 1, tid);
-        sqlite3_bind_int(trans, 2, type);
-        text(trans, 3, "2026-05-04");
-        text(trans, 4, "2026-05-04");
-        run(trans);
-        sqlite3_bind_int64(voucher, 1, tid);
-        text(voucher, 2, "bench");
-        sqlite3_bind_int64(voucher, 3, amount);
-        sqlite3_bind_int64(voucher, 4, vNo);
-        run(voucher);
-        return tid;
-    }
-    void ledgerLine(long long tid, int ledger, long long debit, long long credit)
-    {
-        sqlite3_bind_int(line, 1, ledger);
-        sqlite3_bind_int64(line, 2, tid);
-        sqlite3_bind_int64(line, 3, debit);
-        sqlite3_bind_int64(line, 4, credit);
-        text(line, 5, "bench");
-        run(line);
+        line.run({ledger, tid, debit, credit, std::string("bench")});
     }
 };
 
@@ -144,22 +110,20 @@ struct Raw {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir scratch;
-    QString path;
-    if (argc > 1) {
-        path = QString::fromLocal8Bit(argv[1]);
-    } else {
-        std::fprintf(stderr, "no company file given: making small books of 200000 lines\n");
-        path = makeFallbackBooks(scratch.path(), 200000);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
+        return 2;
     }
+    const QString path = QString::fromLocal8Bit(argv[1]);
     RegisterCoreCommands();
     RegisterPostingCommands();
     DataEnvironment& env = DataEnv();
     env.openCompany(path);
-    const long long lines = env.Connection1().scalar(QStringLiteral("SELECT count(*) FROM Ledger_detail")).toLongLong();
-    std::fprintf(stderr, "%lld ledger lines in %s\n", lines, qPrintable(path));
+    Connection& c = env.Connection1();
+    App().UseSeparateBooksForRetailAndVAT = 1; // the setting's default
 
-    // Items for the stock lines, counted in Kg and sold by the 50 Kg bag.
+    // Items counted in Kg and sold by the 50 Kg bag; the party, tax and
+    // round-off ledgers of the books.
     int items[kItems];
     if (modInventory::GetItemGroupId(QStringLiteral("Bench")) == -1)
         modInventory::AddItemGroup(QStringLiteral("Bench"));
@@ -175,47 +139,98 @@ int main(int argc, char** argv)
             f.price = Currency::fromRupees(40);
             items[i] = modTransaction::AddItemWithOpeningStock(f, QStringLiteral("Bench"));
         }
-        if (items[i] <= 0) {
-            std::fprintf(stderr, "cannot make the bench items: %s\n", qPrintable(modTransaction::ErrorText()));
-            return 2;
-        }
+        if (items[i] <= 0)
+            fail("making the bench items");
     }
-    const int cash = 1, sales = 2, party = 4;
-    const Currency lineAmount = Currency::fromRupees(2000), rate = Currency::fromRupees(1000);
+    const int cash = 1, sales = 2, purchase = 3;
+    const int party = ledgerNamed(QStringLiteral("Aggarwal Traders Ludhiana"), QStringLiteral("Sundry Debtors"));
+    const int outputTax = ledgerNamed(QStringLiteral("Output VAT 4%"), QStringLiteral("Duties & Taxes"));
+    const int roundOff = ledgerNamed(QStringLiteral("Round Off"), QStringLiteral("Indirect Expenses"));
+    const int taxType = 1;
+    DataEnv().closeAllRecordsets();
 
     sqlite3* rawDb = bench::openRaw(path);
-    Raw raw(rawDb);
+    RawWriter raw{rawDb};
+
+    // ---------------------------------------------------------------- numbering
+    {
+        // Per call, timed over a batch of calls.
+        constexpr int kCalls = 200;
+        auto batch = [](const std::function<void()>& f) {
+            return [f] {
+                for (int i = 0; i < kCalls; ++i)
+                    f();
+            };
+        };
+        auto perCall = [](bench::Medians m) {
+            m.ours /= kCalls;
+            m.floor /= kCalls;
+            for (double& x : m.candidates)
+                x /= kCalls;
+            return m;
+        };
+        bench::RawQuery receiptKept(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = ?");
+        bench::RawQuery receiptJoined(rawDb, R"(SELECT max(V.VNo) FROM "Transaction" T CROSS JOIN Voucher V
+                                               WHERE T.Trans_Type = ? AND V.T_ID = T.T_ID)");
+        const long long receipts = receiptKept.scalar({2LL});
+        if (modTransaction::GetNextVoucherNumber(TransTypeCode::Receipt, 0).toLongLong() != receipts + 1 ||
+            receiptJoined.scalar({2LL}) != receipts)
+            bench::mismatch("next_vno_receipt", QStringLiteral("the next receipt number"));
+        bench::report("next_vno_receipt",
+                      perCall(bench::interleaved(
+                          9, batch([] { modTransaction::GetNextVoucherNumber(TransTypeCode::Receipt, 0); }),
+                          {batch([&] { receiptKept.scalar({2LL}); }), batch([&] { receiptJoined.scalar({2LL}); })})),
+                      {"kept numbers", "type index and vouchers"});
+
+        bench::RawQuery saleKept(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
+        bench::RawQuery saleJoined(rawDb, R"(SELECT max(V.VNo) FROM "Transaction" T CROSS JOIN SaleDetail S CROSS JOIN Voucher V
+                                            WHERE T.Trans_Type = 1 AND S.T_ID = T.T_ID AND S.BillType = ? AND V.T_ID = T.T_ID)");
+        const long long vat = BillTypeCode::VAT;
+        const long long sold = saleKept.scalar({vat});
+        if (modTransaction::GetNextVoucherNumber(TransTypeCode::Sale, BillTypeCode::VAT).toLongLong() != sold + 1 ||
+            saleJoined.scalar({vat}) != sold)
+            bench::mismatch("next_vno_sale", QStringLiteral("the next sale number"));
+        bench::report("next_vno_sale",
+                      perCall(bench::interleaved(
+                          9, batch([] { modTransaction::GetNextVoucherNumber(TransTypeCode::Sale, BillTypeCode::VAT); }),
+                          {batch([&] { saleKept.scalar({vat}); }), batch([&] { saleJoined.scalar({vat}); })})),
+                      {"kept numbers", "type index, details and vouchers"});
+    }
+
+    // -------------------------------------------------------------------- saves
+    // Numbers above any the books hold, so that no search finds one.
     int vNo = 1000000;
+    const Currency lineAmount = Currency::fromRupees(2000), rate = Currency::fromRupees(1000);
 
     // A receipt: transaction, voucher row, four ledger lines.
     auto ourVoucher = [&] {
-        modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), TransTypeCode::Receipt);
+        modTransaction::DocumentSave doc(kDay, kDay, TransTypeCode::Receipt);
         const int t = doc.tid();
         bool ok = modAccount::AddVoucherRow(QStringLiteral("bench"), t, lineAmount * 2, ++vNo);
         ok = ok && modAccount::AddLedgerEntry(cash, QStringLiteral("bench"), lineAmount, {}, t);
         ok = ok && modAccount::AddLedgerEntry(sales, QStringLiteral("bench"), lineAmount, {}, t);
         ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("bench"), {}, lineAmount, t);
-        ok = ok && modAccount::AddLedgerEntry(3, QStringLiteral("bench"), {}, lineAmount, t);
-        if (!ok || !doc.commit()) {
-            std::fprintf(stderr, "voucher save failed\n");
-            std::exit(1);
-        }
+        ok = ok && modAccount::AddLedgerEntry(purchase, QStringLiteral("bench"), {}, lineAmount, t);
+        if (!ok || !doc.commit())
+            fail("voucher save");
+        return t;
     };
     auto floorVoucher = [&] {
-        raw.run(raw.begin);
-        const long long t = raw.newTransaction(2, ++vNo, (lineAmount * 2).raw());
-        raw.ledgerLine(t, cash, lineAmount.raw(), 0);
-        raw.ledgerLine(t, sales, lineAmount.raw(), 0);
-        raw.ledgerLine(t, party, 0, lineAmount.raw());
-        raw.ledgerLine(t, 3, 0, lineAmount.raw());
-        raw.run(raw.commit);
+        raw.begin.run();
+        const long long t = raw.document(TransTypeCode::Receipt, ++vNo, (lineAmount * 2).raw());
+        raw.entry(t, cash, lineAmount.raw(), 0);
+        raw.entry(t, sales, lineAmount.raw(), 0);
+        raw.entry(t, party, 0, lineAmount.raw());
+        raw.entry(t, purchase, 0, lineAmount.raw());
+        raw.commit.run();
+        return t;
     };
 
     // A sale of ten item lines of two bags each with one free: stock lines in
     // the primary unit, then the party and sale account lines.
     const Currency billAmount = lineAmount * kItems;
     auto ourDocument = [&] {
-        modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), TransTypeCode::Sale);
+        modTransaction::DocumentSave doc(kDay, kDay, TransTypeCode::Sale);
         const int t = doc.tid();
         bool ok = modAccount::AddVoucherRow(QStringLiteral("bench"), t, billAmount, ++vNo);
         for (int i = 0; ok && i < kItems; ++i)
@@ -223,55 +238,92 @@ int main(int argc, char** argv)
                                                   lineAmount, 1, 0, i + 1, -1);
         ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("bench"), billAmount, {}, t);
         ok = ok && modAccount::AddLedgerEntry(sales, QStringLiteral("bench"), {}, billAmount, t);
-        if (!ok || !doc.commit()) {
-            std::fprintf(stderr, "document save failed: %s\n", qPrintable(modInventory::ErrorText()));
-            std::exit(1);
-        }
+        if (!ok || !doc.commit())
+            fail("document save");
+        return t;
     };
     auto floorDocument = [&] {
-        raw.run(raw.begin);
-        const long long t = raw.newTransaction(1, ++vNo, billAmount.raw());
-        for (int i = 0; i < kItems; ++i) {
-            sqlite3_bind_int(raw.stock, 1, items[i]);
-            raw.text(raw.stock, 2, "bench");
-            sqlite3_bind_int64(raw.stock, 3, t);
-            sqlite3_bind_int64(raw.stock, 4, rate.raw());
-            sqlite3_bind_int64(raw.stock, 5, lineAmount.raw());
-            sqlite3_bind_double(raw.stock, 6, 2);
-            sqlite3_bind_double(raw.stock, 7, 1);
-            sqlite3_bind_int(raw.stock, 8, 0);
-            raw.text(raw.stock, 9, "Bag");
-            sqlite3_bind_int64(raw.stock, 10, 133333);
-            sqlite3_bind_double(raw.stock, 11, 150);
-            sqlite3_bind_int(raw.stock, 12, i + 1);
-            raw.run(raw.stock);
-        }
-        raw.ledgerLine(t, party, billAmount.raw(), 0);
-        raw.ledgerLine(t, sales, 0, billAmount.raw());
-        raw.run(raw.commit);
+        raw.begin.run();
+        const long long t = raw.document(TransTypeCode::Sale, ++vNo, billAmount.raw());
+        for (int i = 0; i < kItems; ++i)
+            raw.stock.run({(long long)items[i], std::string("bench"), t, rate.raw(), lineAmount.raw(), pRate, (long long)i + 1});
+        raw.entry(t, party, billAmount.raw(), 0);
+        raw.entry(t, sales, 0, billAmount.raw());
+        raw.commit.run();
+        return t;
     };
+
+    // A bill save of ten lines at 4% tax, rounded to the rupee.
+    const Currency billRate = Currency::fromPaise(100003), billLine = Currency::fromPaise(200006);
+    const Currency lineTax = Currency::fromRupees(80), goods = billLine * kItems;
+    const Currency billTotal = Currency::fromRupees(20801), billRound = billTotal - goods - lineTax * kItems;
+    auto ourBill = [&] {
+        const int number = ++vNo;
+        if (modTransaction::FindSaleBillTransaction(number, TransTypeCode::Sale, BillTypeCode::VAT) != -1)
+            fail("bill number search");
+        modTransaction::DocumentSave doc(kDay, kDay, TransTypeCode::Sale);
+        const int t = doc.tid();
+        bool ok = modAccount::AddVoucherRow(QStringLiteral("bench"), t, billTotal, number);
+        for (int i = 0; ok && i < kItems; ++i) {
+            ok = modInventory::AddConsumptionLine(items[i], QStringLiteral("Bag"), QStringLiteral("bench"), t, billRate, 2,
+                                                  billLine, 1, 0, i + 1, -1);
+            c.execute(QStringLiteral(R"(INSERT INTO Tax (T_ID, ID, Amount, SN, Mode, Fixed, "Value") VALUES (?, ?, ?, ?, 1, 0, ?))"),
+                      {t, taxType, QVariant::fromValue(lineTax), i + 1, QVariant::fromValue(Currency::fromRupees(4))});
+            ok = ok && modAccount::AddLedgerEntry(outputTax, QStringLiteral("bench"), {}, lineTax, t);
+        }
+        ok = ok && modAccount::AddLedgerEntry(roundOff, QStringLiteral("bench"), {}, billRound, t);
+        ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("bench"), billTotal, {}, t);
+        ok = ok && modAccount::AddLedgerEntry(sales, QStringLiteral("bench"), {}, goods, t);
+        c.execute(QStringLiteral("INSERT INTO SaleDetail (T_ID, DrID, CrID, BillType, SURCHARGE, ROUNDOFF) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {t, party, sales, BillTypeCode::VAT, QVariant::fromValue(Currency()), QVariant::fromValue(billRound)});
+        if (!ok || !doc.commit())
+            fail("bill save");
+        if (modTransaction::GetNextVoucherNumber(TransTypeCode::Sale, BillTypeCode::VAT).toInt() != number + 1)
+            fail("next bill number");
+        return t;
+    };
+    bench::RawQuery billSearch(rawDb, R"(SELECT T.T_ID FROM Voucher V CROSS JOIN "Transaction" T CROSS JOIN SaleDetail S
+                                         WHERE V.VNo = ? AND T.T_ID = V.T_ID AND T.Trans_Type = 1 AND S.T_ID = T.T_ID
+                                           AND S.BillType = ? LIMIT 1)");
+    bench::RawQuery nextSale(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
+    auto floorBill = [&] {
+        const long long number = ++vNo;
+        if (billSearch.run({number, (long long)BillTypeCode::VAT}) != 0)
+            fail("bill number search");
+        raw.begin.run();
+        const long long t = raw.document(TransTypeCode::Sale, number, billTotal.raw());
+        for (int i = 0; i < kItems; ++i) {
+            raw.stock.run({(long long)items[i], std::string("bench"), t, billRate.raw(), billLine.raw(), billPRate, (long long)i + 1});
+            raw.tax.run({t, (long long)taxType, lineTax.raw(), (long long)i + 1});
+            raw.entry(t, outputTax, 0, lineTax.raw());
+        }
+        raw.entry(t, roundOff, 0, billRound.raw());
+        raw.entry(t, party, billTotal.raw(), 0);
+        raw.entry(t, sales, 0, goods.raw());
+        raw.sale.run({t, (long long)party, (long long)sales, (long long)BillTypeCode::VAT, billRound.raw()});
+        raw.commit.run();
+        if (nextSale.scalar({(long long)BillTypeCode::VAT}) != number)
+            fail("next bill number");
+        return t;
+    };
+
+    // Both sides must write the same rows.
+    for (const auto& [name, ours, floor] :
+         {std::tuple<const char*, std::function<long long()>, std::function<long long()>>{"save_voucher", ourVoucher, floorVoucher},
+          {"save_document", ourDocument, floorDocument},
+          {"save_bill_like", ourBill, floorBill}}) {
+        const long long a = ours(), b = floor();
+        if (documentRows(c, a) != documentRows(c, b))
+            bench::mismatch(name, documentRows(c, a) + QStringLiteral(" against ") + documentRows(c, b));
+    }
 
     // A fresh copy of the books leaves its pages waiting for the disk; the first
     // commits would wait for them too. Let them settle before timing anything.
     ::sync();
-
-    // Alternate the two so that both meet the same state of the disk and cache.
-    auto measure = [&](const char* name, const std::function<void()>& ours, const std::function<void()>& floor) {
-        ours();
-        floor();
-        std::vector<double> o, f;
-        for (int i = 0; i < kRuns; ++i) {
-            auto a = std::chrono::steady_clock::now();
-            ours();
-            o.push_back(elapsedMs(a));
-            a = std::chrono::steady_clock::now();
-            floor();
-            f.push_back(elapsedMs(a));
-        }
-        bench::report(name, median(o), median(f));
-    };
-    measure("save_voucher", ourVoucher, floorVoucher);
-    measure("save_document", ourDocument, floorDocument);
+    constexpr int kRuns = 51;
+    bench::report("save_voucher", bench::interleaved(kRuns, ourVoucher, {floorVoucher}));
+    bench::report("save_document", bench::interleaved(kRuns, ourDocument, {floorDocument}));
+    bench::report("save_bill_like", bench::interleaved(kRuns, ourBill, {floorBill}));
 
     sqlite3_close(rawDb);
     env.closeCompany();

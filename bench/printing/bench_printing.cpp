@@ -4,19 +4,18 @@
 // same places into a PDF of the same pages, with no engine in between.
 //
 // Prints: BENCH render_10k_rows ours=<ms> floor=<ms> ratio=<ours/floor>
+#include "benchsupport.h"
 #include "platform/currency.h"
 #include "printing/report.h"
 #include "printing/reportrender.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -159,14 +158,6 @@ void drawFloor(const std::vector<std::vector<FloorItem>>& pages, const std::vect
     }
 }
 
-double timeMs(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,16 +184,7 @@ int main(int argc, char** argv)
     const auto pages = floorPages(layout);
     auto floor = [&] { drawFloor(pages, layout.fonts, dir.filePath(QStringLiteral("floor.pdf"))); };
 
-    ours(); // warm-up: fonts, PDF engine
-    floor();
-    std::vector<double> o, f;
-    for (int i = 0; i < 3; ++i) {
-        o.push_back(timeMs(ours));
-        f.push_back(timeMs(floor));
-    }
-    std::sort(o.begin(), o.end());
-    std::sort(f.begin(), f.end());
-    const double oursMs = o[1], floorMs = f[1];
-    std::printf("BENCH render_10k_rows ours=%.1f floor=%.1f ratio=%.2f\n", oursMs, floorMs, oursMs / floorMs);
+    // Interleaved, after a warm-up of both (fonts, PDF engine).
+    bench::report("render_10k_rows", bench::interleaved(5, ours, {floor}));
     return 0;
 }

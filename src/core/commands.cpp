@@ -61,14 +61,14 @@ void AddCoreCommands(DataEnvironment& env)
     const QueryCmd queries[] = {
         {"GetMaxTID", 0, R"(SELECT max(T_ID) FROM "Transaction")", {}},
         {"GetMaxLID", 0, R"(SELECT max(Ledger_ID) FROM Ledger)", {}},
-        {"GetMaxVNo", 1,
-         R"(SELECT max(V.VNo) FROM Voucher V JOIN "Transaction" T ON V.T_ID = T.T_ID WHERE T.Trans_Type = ?)", {}},
-        // A ledger's totals; the filter on the ledger runs before grouping so the
-        // (Ledger_ID, T_ID) index serves it. No row when the ledger has no lines.
+        // The largest number of a type, from the voucher numbers the file
+        // keeps by type and number (one index range, whatever the books' size).
+        {"GetMaxVNo", 1, R"(SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = ?)", {}},
+        // A ledger's totals over all its lines, from its month totals. No row
+        // when the ledger has no lines.
         {"GetBalance", 1,
-         R"(SELECT ld.Ledger_ID, sum(ld.Debit) AS Debit, sum(ld.Credit) AS Credit,
-                   sum(ld.Debit) - sum(ld.Credit) AS bal
-            FROM Ledger_detail ld WHERE ld.Ledger_ID = ? GROUP BY ld.Ledger_ID)",
+         R"(SELECT Ledger_ID, sum(Debit) AS Debit, sum(Credit) AS Credit, sum(Debit) - sum(Credit) AS bal
+            FROM LedgerMonthTotal WHERE Ledger_ID = ? GROUP BY Ledger_ID)",
          kBalanceKinds},
         {"GetItemConsumption", 1, R"(SELECT sum(PQuantity) FROM Consumption WHERE Item_No = ?)", {}},
         {"GetItemProduction", 1, R"(SELECT sum(PQuantity) FROM Production WHERE Item_No = ?)", {}},

@@ -3,6 +3,7 @@
 #include "appstate.h"
 #include "converters.h"
 #include "dates.h"
+#include "derivedtables.h"
 #include "mainwindowmenus.h"
 #include "settings.h"
 #include "skin.h"
@@ -133,6 +134,9 @@ void LoadCompanySettings(AppState& s, CompanyLook& look)
     }
 
     UpgradeCompanyDatabase(c, s); // throws UpgradeError: nothing of this opening stays
+    // Balances on a date and next numbers read tables the file keeps itself;
+    // a file made before them gets them now, filled from its rows.
+    EnsureDerivedTables(c);
     LoadSkinSettings(c);
     guard.commit();
 }

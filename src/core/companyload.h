@@ -24,7 +24,8 @@ struct CompanyLook {
 
 // Reads the open company (Connection1) into `state`: the Company row, every
 // fixed setting in loading order (a missing key is added with its default),
-// the period clamp, the upgrade chain and the skin. The first half stops at
+// the period clamp, the upgrade chain, the tables the file keeps itself
+// (ledger totals, voucher numbers; made and filled when missing) and the skin. The first half stops at
 // the first error (DbError, SettingConversionError); the second half keeps a
 // value that fails to read as it was; a failing upgrade throws UpgradeError.
 // Everything it writes is one transaction: on any error nothing is written.

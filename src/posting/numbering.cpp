@@ -14,8 +14,11 @@ namespace {
 
 bool separateBooks() { return App().UseSeparateBooksForRetailAndVAT == 1; }
 
-// The holder of a number: `from` joins the tables, `where` holds the number,
-// type and, when wanted, bill type conditions with their values.
+// The holder of a number: `from` joins the tables after the voucher row,
+// `where` holds the number, type and, when wanted, bill type conditions with
+// their values. The voucher rows holding the number come first, through the
+// index on VNo (CROSS JOIN keeps that order), so the search reads a handful
+// of rows whatever the size of the books.
 std::int32_t findHolder(const QString& from, QString where, QVariantList params, std::int32_t excludeTid,
                         bool inPeriod)
 {
@@ -31,33 +34,32 @@ std::int32_t findHolder(const QString& from, QString where, QVariantList params,
     return v.isNull() ? -1 : toInt32(v);
 }
 
-const QString kVoucherFrom = QStringLiteral(R"("Transaction" T JOIN Voucher V ON T.T_ID = V.T_ID)");
+const QString kVoucherFrom = QStringLiteral(R"(Voucher V CROSS JOIN "Transaction" T)");
+const QString kNumberAndType = QStringLiteral("V.VNo = ? AND T.T_ID = V.T_ID AND T.Trans_Type = ?");
 
 std::int32_t findVoucher(std::int32_t vNo, std::int32_t transType, std::int32_t excludeTid, bool inPeriod)
 {
-    return findHolder(kVoucherFrom, QStringLiteral("V.VNo = ? AND T.Trans_Type = ?"), {vNo, transType}, excludeTid,
-                      inPeriod);
+    return findHolder(kVoucherFrom, kNumberAndType, {vNo, transType}, excludeTid, inPeriod);
 }
 
 std::int32_t findSaleBill(std::int32_t vNo, std::int32_t transType, std::int32_t billType, std::int32_t excludeTid,
                           bool inPeriod)
 {
-    QString where = QStringLiteral("V.VNo = ? AND T.Trans_Type = ?");
+    QString where = kNumberAndType + QStringLiteral(" AND S.T_ID = T.T_ID");
     QVariantList params{vNo, transType};
     if (separateBooks()) {
         where += QStringLiteral(" AND S.BillType = ?");
         params << billType;
     }
-    return findHolder(kVoucherFrom + QStringLiteral(" JOIN SaleDetail S ON T.T_ID = S.T_ID"), where, params, excludeTid,
-                      inPeriod);
+    return findHolder(kVoucherFrom + QStringLiteral(" CROSS JOIN SaleDetail S"), where, params, excludeTid, inPeriod);
 }
 
 std::int32_t findPurchaseReturnBill(std::int32_t vNo, std::int32_t transType, std::int32_t billType,
                                     std::int32_t excludeTid, bool inPeriod)
 {
-    return findHolder(kVoucherFrom + QStringLiteral(" JOIN PurchaseRtnDetail S ON T.T_ID = S.T_ID"),
-                      QStringLiteral("V.VNo = ? AND T.Trans_Type = ? AND S.BillType = ?"), {vNo, transType, billType},
-                      excludeTid, inPeriod);
+    return findHolder(kVoucherFrom + QStringLiteral(" CROSS JOIN PurchaseRtnDetail S"),
+                      kNumberAndType + QStringLiteral(" AND S.T_ID = T.T_ID AND S.BillType = ?"),
+                      {vNo, transType, billType}, excludeTid, inPeriod);
 }
 
 } // namespace
@@ -66,14 +68,14 @@ QString GetNextVoucherNumber(std::int32_t transType, std::int32_t billType)
 {
     QVariant largest;
     if (transType == TransTypeCode::Sale) {
-        // Only sales with their sale detail row count. The sales are walked
-        // through the type index (CROSS JOIN keeps that order), so the cost
-        // follows the number of sales, not of all vouchers.
-        const QString sql = QStringLiteral(
-            R"(SELECT max(V.VNo) FROM "Transaction" T CROSS JOIN SaleDetail S CROSS JOIN Voucher V
-               WHERE T.Trans_Type = 1 AND S.T_ID = T.T_ID AND V.T_ID = T.T_ID)");
-        largest = separateBooks() ? db().scalar(sql + QStringLiteral(" AND S.BillType = ?"), {billType})
-                                  : db().scalar(sql);
+        // Only sales with their sale detail row count: the voucher numbers the
+        // file keeps have an index of those, over all books and per book, so
+        // the largest is the end of one index range.
+        largest = separateBooks()
+                      ? db().scalar(QStringLiteral("SELECT max(VNo) FROM VoucherNumber "
+                                                   "WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?"),
+                                    {billType})
+                      : db().scalar(QStringLiteral("SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1"));
     } else {
         db();
         Recordset& rs = DataEnv().run(QStringLiteral("GetMaxVNo"), {transType});

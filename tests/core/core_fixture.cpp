@@ -68,6 +68,10 @@ QStringList schemaOf(const QString& path)
     }
     for (const QString& ix : rowsOf(c, QStringLiteral("SELECT lower(tbl_name) || ' index ' || lower(name) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
         out << ix;
+    // Views and triggers with their whole text: the kept tables only stay
+    // right when every trigger is there exactly as declared.
+    for (const QString& v : rowsOf(c, QStringLiteral("SELECT type || ' ' || name || ' ' || sql FROM sqlite_master WHERE type IN ('view', 'trigger')")))
+        out << v;
     out.sort();
     return out;
 }

@@ -50,7 +50,8 @@ void damagePage(const QString& path, int page);
 // Every row of `sql` on the file `path`, as rowsOf on a connection does.
 QStringList rowsOf(const QString& path, const QString& sql);
 // The shape of a database: per table its columns (name, type, not null, key),
-// foreign keys and indexes, names in lower case, sorted.
+// foreign keys and indexes, names in lower case, and its views and triggers
+// with their text; sorted.
 QStringList schemaOf(const QString& path);
 // Every row of every table, for "nothing changed" checks.
 QStringList contentsOf(const QString& path);

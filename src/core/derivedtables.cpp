@@ -1,0 +1,103 @@
+#include "derivedtables.h"
+
+#include "company_derived_sql.h"
+#include "platform/db/connection.h"
+#include "platform/db/saveguard.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace korvana {
+
+namespace {
+
+// Splits the script into its statements (a trigger's body holds semicolons of
+// its own, so a statement ends where SQLite says it is complete) and keeps
+// each CREATE statement as SQLite stores it: from CREATE to the end, without
+// the comments before it and the closing semicolon.
+std::vector<DerivedObject> parseObjects()
+{
+    static const QRegularExpression create(
+        QStringLiteral(R"re(^CREATE\s+(TABLE|INDEX|VIEW|TRIGGER)\s+"([^"]+)")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<DerivedObject> out;
+    QString pending;
+    const QStringList lines = QString::fromUtf8(kCompanyDerivedSql).split(u'\n');
+    for (const QString& line : lines) {
+        if (pending.isEmpty() && (line.trimmed().isEmpty() || line.trimmed().startsWith(QStringLiteral("--"))))
+            continue;
+        pending += line + u'\n';
+        if (!sqlite3_complete(pending.toUtf8().constData()))
+            continue;
+        QString sql = pending.trimmed();
+        pending.clear();
+        if (sql.endsWith(u';'))
+            sql.chop(1);
+        const auto m = create.match(sql);
+        if (!m.hasMatch())
+            continue;
+        out.push_back({m.captured(1).toLower(), m.captured(2), sql});
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<DerivedObject>& DerivedObjects()
+{
+    static const std::vector<DerivedObject> objects = parseObjects();
+    return objects;
+}
+
+void RebuildDerivedTables(Connection& c)
+{
+    SaveGuard guard(c);
+    c.executeScript(QStringLiteral(R"(
+        DELETE FROM "LedgerDayTotal";
+        DELETE FROM "LedgerMonthTotal";
+        DELETE FROM "VoucherNumber";
+        INSERT INTO "LedgerDayTotal" (Ledger_ID, Date1, Debit, Credit, Lines)
+            SELECT LD.Ledger_ID, ifnull(T.Date1, '9999-12-31'), sum(ifnull(LD.Debit, 0)), sum(ifnull(LD.Credit, 0)), count(*)
+            FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
+            GROUP BY LD.Ledger_ID, ifnull(T.Date1, '9999-12-31');
+        INSERT INTO "LedgerMonthTotal" (Ledger_ID, Date1, Debit, Credit, Lines)
+            SELECT Ledger_ID, substr(Date1, 1, 7) || '-01', sum(Debit), sum(Credit), sum(Lines)
+            FROM "LedgerDayTotal" GROUP BY Ledger_ID, substr(Date1, 1, 7);
+        INSERT INTO "VoucherNumber" SELECT * FROM "VoucherNumberSource";
+    )"));
+    guard.commit();
+}
+
+bool EnsureDerivedTables(Connection& c)
+{
+    QHash<QString, QString> stored; // name -> sql, of the objects the file has
+    auto st = c.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+    st->bindAll({});
+    while (st->step())
+        stored.insert(st->value(0).toString(), st->value(1).toString());
+    st->reset();
+
+    bool complete = true;
+    for (const DerivedObject& o : DerivedObjects())
+        complete = complete && stored.value(o.name) == o.sql;
+    if (complete)
+        return false;
+
+    // Something is missing or declared otherwise: make them all again, so
+    // that triggers and tables always belong together.
+    SaveGuard guard(c);
+    const auto& objects = DerivedObjects();
+    for (auto o = objects.rbegin(); o != objects.rend(); ++o) {
+        if (!stored.contains(o->name) || o->type == QLatin1String("index"))
+            continue; // an index goes with its table
+        c.execute(QStringLiteral(R"(DROP %1 IF EXISTS "%2")").arg(o->type.toUpper(), o->name));
+    }
+    for (const DerivedObject& o : objects)
+        c.execute(o.sql);
+    RebuildDerivedTables(c);
+    guard.commit();
+    return true;
+}
+
+} // namespace korvana

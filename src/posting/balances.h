@@ -1,0 +1,40 @@
+#pragma once
+// Ledger balances on a date, read from the ledger totals the company file
+// keeps by day and by month (see core/derivedtables.h), never from every
+// ledger line: a ledger's month totals before the date's month plus its day
+// totals of that month. The statements, the trial balance and the day book
+// call these. A balance is the debits less the credits (positive: debit).
+// The opening entries (dated 1 January 1901) count on every later date.
+// Every function throws DbError when the date is invalid or a read fails.
+#include "platform/currency.h"
+
+#include <QDate>
+#include <cstdint>
+#include <vector>
+
+namespace korvana {
+
+class Connection;
+
+// The sums of one ledger's lines up to a date.
+struct LedgerTotals {
+    std::int32_t ledgerId = 0;
+    Currency debit;
+    Currency credit;
+    std::int64_t lines = 0; // the number of ledger lines summed
+    Currency balance() const { return debit - credit; }
+};
+
+// The balance of the ledger's lines dated on or before `date`; zero for a
+// ledger without such lines.
+Currency LedgerBalanceOn(Connection& c, std::int32_t ledgerId, const QDate& date);
+
+// The balance of the ledger's lines dated before `date`: the opening balance
+// of a statement whose first day is `date`.
+Currency LedgerBalanceBefore(Connection& c, std::int32_t ledgerId, const QDate& date);
+
+// The totals of every ledger that has lines dated on or before `date`, by
+// Ledger_ID: the trial balance's sums, in one query.
+std::vector<LedgerTotals> LedgerBalancesOn(Connection& c, const QDate& date);
+
+} // namespace korvana
