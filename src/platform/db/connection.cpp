@@ -394,12 +394,19 @@ void Connection::checkTransaction() const
         throw DbError(lostTransactionText());
 }
 
-void Connection::noteFailure(const QString& text)
+void Connection::noteFailure(const DbError& e)
 {
+    if (guardDepth_ == 0 || !lostCause_.isEmpty())
+        return;
     // The engine rolls a whole transaction back by itself after some errors
-    // (a full disk, a disk error); only the autocommit mode tells.
-    if (guardDepth_ > 0 && autocommit() && lostCause_.isEmpty())
-        lostCause_ = text;
+    // (a full disk, a disk error); only the autocommit mode tells. When the
+    // error came from a trigger's statement it undoes that statement alone:
+    // the rest is undone here, so that no part of the save can be kept.
+    const int primary = e.engineCode() & 0xff;
+    if (!autocommit() && (primary == SQLITE_FULL || primary == SQLITE_IOERR))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (autocommit())
+        lostCause_ = e.text();
 }
 
 void Connection::checkIntact()
@@ -462,7 +469,7 @@ void Connection::executeScript(const QString& sql)
     sqlite3_free(err);
     if (rc != SQLITE_OK) {
         const DbError e = engineError(rc);
-        noteFailure(e.text());
+        noteFailure(e);
         kinds_.clear();
         throw e;
     }
@@ -582,7 +589,7 @@ bool Statement::step()
         return false;
     const DbError err = conn_.engineError(rc);
     sqlite3_reset(stmt_);
-    conn_.noteFailure(err.text());
+    conn_.noteFailure(err);
     throw err;
 }
 

@@ -136,9 +136,12 @@ public:
     // words of the error texts above where a user can act on it.
     DbError engineError(int rc) const;
     // Before a statement runs inside a save guard: fails when the engine has
-    // already rolled the save back. After a failed one: notes such a rollback.
+    // already rolled the save back. After a failed one: notes such a rollback,
+    // and makes one after a full disk or a disk error that the engine undid
+    // only in part (a failing trigger's statement), so that such a save is
+    // always lost whole.
     void checkTransaction() const;
-    void noteFailure(const QString& text);
+    void noteFailure(const DbError& e);
 
 private:
     void ensureOpen() const;
