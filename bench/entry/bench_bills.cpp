@@ -180,10 +180,9 @@ int main(int argc, char** argv)
     a.SurchargeAccount = one(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Surcharge on VAT'")).toInt();
     a.RoundOffAccount = one(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Round Off'")).toInt();
 
-    // The busiest customer, items sold by their second unit, the books' taxes.
-    const QString party = one(QStringLiteral("SELECT L.Name1 FROM Ledger L JOIN Group1 G ON G.Group_ID = L.Group_ID "
-                                             "WHERE L.Ledger_ID = (SELECT DrID FROM SaleDetail S JOIN Ledger P ON P.Ledger_ID = S.DrID "
-                                             "WHERE P.Ledger_ID <> 1 GROUP BY DrID ORDER BY count(*) DESC LIMIT 1)"))
+    // The busiest customer but cash, items sold by their second unit, the books' taxes.
+    const QString party = one(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = (SELECT DrID FROM SaleDetail "
+                                             "WHERE DrID <> 1 GROUP BY DrID ORDER BY count(*) DESC LIMIT 1)"))
                               .toString();
     const QString account = one(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = 2")).toString();
     struct ItemPick {

@@ -17,7 +17,7 @@ namespace korvana {
 
 namespace {
 
-// The stored ledger a bill's lines go to, by the side they stand on.
+// A bill's ledger lines by the side they stand on: the party's or the account's.
 struct Sides {
     bool partyDebited;
     // One ledger line, on the party's side or the other.
