@@ -408,9 +408,9 @@ private:
         for (const Line& l : lines) {
             ++sn;
             const bool ok = sale ? modInventory::AddConsumptionLine(l.item->no, l.unit, QString(), t, l.rate, l.quantity,
-                                                                     l.amount, l.free, 0, sn, -1)
+                                                                     l.amount, l.free, 0, sn)
                                  : modInventory::AddProductionLine(l.item->no, l.unit, QString(), t, l.rate, l.quantity,
-                                                                    l.amount, l.free, 0, sn, -1);
+                                                                    l.amount, l.free, 0, sn);
             check(ok, QStringLiteral("stock line"));
             if (l.item->tax >= 0) {
                 const TaxType& tax = itemTaxes_[size_t(l.item->tax)];
@@ -469,9 +469,9 @@ private:
         for (const Line& l : lines) {
             ++sn;
             const bool ok = saleReturn ? modInventory::AddProductionLine(l.item->no, l.unit, QString(), t, l.rate, l.quantity,
-                                                                          l.amount, 0, 0, sn, -1)
+                                                                          l.amount, 0, 0, sn)
                                        : modInventory::AddConsumptionLine(l.item->no, l.unit, QString(), t, l.rate,
-                                                                           l.quantity, l.amount, 0, 0, sn, -1);
+                                                                           l.quantity, l.amount, 0, 0, sn);
             check(ok, QStringLiteral("stock line"));
             if (l.item->tax >= 0) {
                 const TaxType& tax = itemTaxes_[size_t(l.item->tax)];

@@ -235,7 +235,7 @@ int main(int argc, char** argv)
         bool ok = modAccount::AddVoucherRow(QStringLiteral("bench"), t, billAmount, ++vNo);
         for (int i = 0; ok && i < kItems; ++i)
             ok = modInventory::AddConsumptionLine(items[i], QStringLiteral("Bag"), QStringLiteral("bench"), t, rate, 2,
-                                                  lineAmount, 1, 0, i + 1, -1);
+                                                  lineAmount, 1, 0, i + 1);
         ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("bench"), billAmount, {}, t);
         ok = ok && modAccount::AddLedgerEntry(sales, QStringLiteral("bench"), {}, billAmount, t);
         if (!ok || !doc.commit())
@@ -266,7 +266,7 @@ int main(int argc, char** argv)
         bool ok = modAccount::AddVoucherRow(QStringLiteral("bench"), t, billTotal, number);
         for (int i = 0; ok && i < kItems; ++i) {
             ok = modInventory::AddConsumptionLine(items[i], QStringLiteral("Bag"), QStringLiteral("bench"), t, billRate, 2,
-                                                  billLine, 1, 0, i + 1, -1);
+                                                  billLine, 1, 0, i + 1);
             c.execute(QStringLiteral(R"(INSERT INTO Tax (T_ID, ID, Amount, SN, Mode, Fixed, "Value") VALUES (?, ?, ?, ?, 1, 0, ?))"),
                       {t, taxType, QVariant::fromValue(lineTax), i + 1, QVariant::fromValue(Currency::fromRupees(4))});
             ok = ok && modAccount::AddLedgerEntry(outputTax, QStringLiteral("bench"), {}, lineTax, t);

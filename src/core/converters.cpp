@@ -27,6 +27,15 @@ bool readNumberText(const QString& text, double* out, std::optional<Currency>* e
         QString plain = t;
         plain.remove(u',');
         *exact = Currency::parse(plain);
+        // A plain decimal in ASCII digits reads as a floating number as well:
+        // that slower reading is needed only when it is asked for.
+        if (*exact && !out) {
+            bool ascii = true;
+            for (QChar ch : plain)
+                ascii = ascii && ch.unicode() < 0x80;
+            if (ascii)
+                return true;
+        }
     }
     bool ok = false;
     QLocale c = QLocale::c();
@@ -92,15 +101,21 @@ Currency NullToCurrency(const QVariant& v)
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
         return Currency::fromRupees(v.toLongLong());
     case QMetaType::Double: case QMetaType::Float: return Currency::fromDouble(v.toDouble());
-    case QMetaType::QString: {
-        std::optional<Currency> exact;
-        double d = 0;
-        if (!readNumberText(v.toString(), &d, &exact))
-            return {};
-        return exact ? *exact : Currency::fromDouble(d);
-    }
+    case QMetaType::QString: return CurrencyFromText(v.toString()).value_or(Currency());
     default: return {};
     }
+}
+
+std::optional<Currency> CurrencyFromText(const QString& text)
+{
+    std::optional<Currency> exact;
+    if (!readNumberText(text, nullptr, &exact))
+        return std::nullopt;
+    if (exact)
+        return exact;
+    double d = 0; // a number in another form: an exponent, ...
+    readNumberText(text, &d, nullptr);
+    return Currency::fromDouble(d);
 }
 
 double NumberFromText(const QString& text)

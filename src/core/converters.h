@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QWidget;
 
@@ -23,6 +24,10 @@ bool IsNumericValue(const QVariant& v);
 QString FormatAmountText(const QVariant& v);
 // Null and non-numbers give 0; a number outside the money range throws CurrencyOverflow.
 Currency NullToCurrency(const QVariant& v);
+// The money value of a text that IsNumericValue accepts (four decimals,
+// halves to even); nothing for any other text. A number outside the money
+// range throws CurrencyOverflow.
+std::optional<Currency> CurrencyFromText(const QString& text);
 // The floating value of a text that IsNumericValue accepts, every decimal
 // and the sign kept; 0 for any other text.
 double NumberFromText(const QString& text);

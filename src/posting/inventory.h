@@ -14,6 +14,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvana {
 
@@ -41,6 +43,19 @@ struct ItemFields {
     QString packing;
     Currency mrp;
 };
+
+// One item attribute of a bill line, as its stock line stores it: the value
+// goes into the stock-line column the item's configuration names.
+struct LineAttribute {
+    QString name;        // the attribute's name
+    QString lovRequired; // its LOVRequired value as text
+    QString value;       // the value given on this line
+    QString column;      // the stock-line column that keeps it: Field1..Field30
+};
+using LineAttributes = std::vector<LineAttribute>;
+
+// The most attributes one stock line keeps: its columns Field1..Field30.
+inline constexpr int kMaxLineAttributes = 30;
 
 namespace modInventory {
 
@@ -100,6 +115,10 @@ std::unique_ptr<Recordset> OpenItemAttributeConfig(std::int32_t itemNo);
 
 // ---------------------------------------------------------------- stock lines
 
+// The stock-line column an attribute's configuration names ("field3",
+// " Field3 "), as "Field3"; nothing for a name other than Field1..Field30.
+std::optional<QString> AttributeColumn(const QString& name);
+
 // Quantity + free and the rate in the item's primary unit. An empty unit and
 // the item's Unit mean the primary unit; an alternative unit matches only when
 // its name is not empty (names compare exactly, letter case included); a unit
@@ -110,19 +129,17 @@ void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free,
                           Currency& pRate, double& pQuantity);
 
 // One stock line, goods in (Production) or goods out (Consumption), with
-// PQuantity and PRate in the primary unit. attrLine >= 0 also writes the
-// attribute values of that line of the bill's line-attribute buffer (App())
-// into the columns they name (Field1..Field30); -1 writes none. False with no
-// row stored and the failure's description in ErrorText (a missing item, a
-// Null factor, attrLine above 200, more than 30 attributes, a column that is
-// not Field1..Field30, a refused row). Goods-out descriptions are cut to 250
-// characters.
+// PQuantity and PRate in the primary unit, and the line's attribute values in
+// the columns they name (Field1..Field30). False with no row stored and the
+// failure's description in ErrorText (a missing item, a Null factor, more than
+// 30 attributes, a column that is not Field1..Field30, a refused row).
+// Goods-out descriptions are cut to 250 characters.
 bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                       std::int32_t sn, std::int32_t attrLine);
+                       std::int32_t sn, const LineAttributes& attributes = {});
 bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                         Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                        std::int32_t sn, std::int32_t attrLine);
+                        std::int32_t sn, const LineAttributes& attributes = {});
 // Rewrites the first goods-in line of a transaction (an item's opening-stock
 // line), all but its T_ID and attribute values; false with the failure's
 // description in ErrorText when there is no such line or a write fails.

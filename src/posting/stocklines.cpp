@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "core/converters.h"
 #include "internal.h"
 #include "inventory.h"
@@ -14,43 +13,37 @@ using namespace posting_detail;
 
 namespace {
 
-const QString kOutOfRange = QStringLiteral("Subscript out of range");
 
-// The stock-line column an attribute value goes to, as "FieldN"; anything
-// but Field1..Field30 is refused, so no other text ever reaches the SQL.
+// The stock-line column an attribute value goes to; anything but
+// Field1..Field30 is refused, so no other text ever reaches the SQL.
 QString attributeColumn(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^field([1-9]|[12][0-9]|30)$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(name.trimmed());
-    if (!m.hasMatch())
+    const std::optional<QString> column = AttributeColumn(name);
+    if (!column)
         throw DbError(QStringLiteral("Item '%1' cannot be found in the collection corresponding to the requested name or ordinal.")
                           .arg(name));
-    return QStringLiteral("Field") + m.captured(1);
+    return *column;
 }
 
 bool addLine(const char* table, const char* command, std::int32_t itemNo, const QString& unit,
              const QString& description, std::int32_t tId, Currency rate, double quantity, Currency amount,
-             double free, std::int32_t batch, std::int32_t sn, std::int32_t attrLine)
+             double free, std::int32_t batch, std::int32_t sn, const LineAttributes& attributeList)
 {
     try {
-        if (attrLine >= AppState::kLines)
-            throw DbError(kOutOfRange);
+        if (attributeList.size() > size_t(kMaxLineAttributes))
+            throw DbError(QStringLiteral("A stock line keeps at most %1 attributes; this line has %2.")
+                              .arg(kMaxLineAttributes)
+                              .arg(attributeList.size()));
         Currency pRate;
         double pQuantity = 0;
         ConvertToPrimaryUnit(itemNo, unit, free, rate, quantity, pRate, pQuantity);
 
         std::map<int, QString> attributes; // by field number, so the columns come in order
-        if (attrLine >= 0) {
-            const AppState& app = App();
-            const int count = app.LineAttributeCount[size_t(attrLine)];
-            for (int i = 1; i <= count; ++i) {
-                if (i >= AppState::kAttributes)
-                    throw DbError(kOutOfRange);
-                const auto& slot = app.LineAttributeText[size_t(attrLine)][size_t(i)];
-                const QString column = attributeColumn(slot[4]);
-                attributes[column.mid(5).toInt()] = slot[3];
-            }
+        for (const LineAttribute& a : attributeList) {
+            const QString column = attributeColumn(a.column);
+            // Two values for one column: one of them would be lost.
+            if (!attributes.emplace(column.mid(5).toInt(), a.value).second)
+                throw DbError(QStringLiteral("Two attributes of the line are kept in the column %1.").arg(column));
         }
 
         QString cols = QStringLiteral("Item_No, Description, T_ID, Rate, Amount, Quantity, Free, Batch, Unit, PRate, PQuantity, SN");
@@ -69,6 +62,8 @@ bool addLine(const char* table, const char* command, std::int32_t itemNo, const 
                             pQuantity,
                             sn};
         for (const auto& [n, value] : attributes) {
+            if (value.isEmpty())
+                continue; // no value given: the column stays empty (Null), as on a line without attributes
             cols += QStringLiteral(", Field%1").arg(n);
             marks += QStringLiteral(", ?");
             values << value;
@@ -97,6 +92,16 @@ Currency perPrimaryUnit(Currency rate, double quantity, double pQuantity)
 }
 
 } // namespace
+
+std::optional<QString> AttributeColumn(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^field([1-9]|[12][0-9]|30)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(name.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QStringLiteral("Field") + m.captured(1);
+}
 
 void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free, Currency rate, double quantity,
                           Currency& pRate, double& pQuantity)
@@ -129,18 +134,18 @@ void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free,
 
 bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                       std::int32_t sn, std::int32_t attrLine)
+                       std::int32_t sn, const LineAttributes& attributes)
 {
     return addLine("Production", "tblProduction", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
-                   sn, attrLine);
+                   sn, attributes);
 }
 
 bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                         Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                        std::int32_t sn, std::int32_t attrLine)
+                        std::int32_t sn, const LineAttributes& attributes)
 {
     return addLine("Consumption", "tblConsumption", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
-                   sn, attrLine);
+                   sn, attributes);
 }
 
 bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,

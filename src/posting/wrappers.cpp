@@ -113,7 +113,7 @@ std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupNa
             return -1;
         const Currency amount = f.price.times(f.openingStock, Rounding::HalfEven);
         if (!modInventory::AddProductionLine(itemNo, f.unit, f.description, tId, f.price, f.openingStock, amount, 0, 0,
-                                             0, -1)) {
+                                             0)) {
             ErrorText() = modInventory::ErrorText();
             return -1;
         }
@@ -185,7 +185,7 @@ bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QStr
         if (!doc.ok())
             return false;
         if (!modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), rate, quantity, amount, free,
-                                              batchId, sn, -1)) {
+                                              batchId, sn)) {
             ErrorText() = modInventory::ErrorText();
             return false;
         }
@@ -208,8 +208,7 @@ bool SaveProductionEntry(const QDate& date, const QString& itemName, const QStri
         DocumentSave doc(date, date, TransTypeCode::Production);
         if (!doc.ok())
             return false;
-        if (!modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0, batch, sn,
-                                             -1)) {
+        if (!modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0, batch, sn)) {
             ErrorText() = modInventory::ErrorText();
             return false;
         }

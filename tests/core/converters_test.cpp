@@ -96,6 +96,29 @@ TEST(NullToCurrency, NumbersAndTexts)
     EXPECT_FALSE(IsNumericValue(QVariant()));
 }
 
+// A text as money, or nothing when it is not a number; the same texts
+// IsNumericValue accepts, whichever way they are read.
+TEST(CurrencyFromText, NumbersOnlyAsIsNumericValueSees)
+{
+    const struct {
+        const char* text;
+        const char* money; // nullptr: not a number
+    } cases[] = {{" 12.5 ", "12.5"},   {"-0.00005", "0"},    {"1,234.56", "1234.56"}, {"+.5", "0.5"},
+                 {"5.", "5"},          {"-1.5e3", "-1500"}, {"", nullptr},          {"  ", nullptr},
+                 {"12 kg", nullptr},   {"abc", nullptr},    {"\u0967\u0968", nullptr}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        const std::optional<Currency> m = CurrencyFromText(text);
+        EXPECT_EQ(m.has_value(), IsNumericValue(text));
+        if (c.money)
+            EXPECT_EQ(m, Currency::parse(QString::fromLatin1(c.money)));
+        else
+            EXPECT_FALSE(m);
+    }
+    EXPECT_THROW(CurrencyFromText(QStringLiteral("99999999999999999999")), CurrencyOverflow);
+}
+
 TEST(NullToText, EveryKindOfValue)
 {
     EXPECT_EQ(NullToText(QVariant()), QString());

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         bool ok = t > 0 && modAccount::AddVoucherRow(QStringLiteral("crash test"), t, Currency::fromRupees(300), n);
         for (int line = 1; ok && line <= 3; ++line)
             ok = modInventory::AddConsumptionLine(item, QStringLiteral("Kg"), QStringLiteral("line"), t,
-                                                  Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, line, -1);
+                                                  Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, line);
         ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("party"), Currency::fromRupees(300), {}, t);
         ok = ok && modAccount::AddLedgerEntry(2, QStringLiteral("sales"), {}, Currency::fromRupees(300), t);
         if (!ok || !doc.commit()) {

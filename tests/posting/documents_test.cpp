@@ -22,9 +22,9 @@ protected:
         const int t = doc.tid();
         return t > 0 && modAccount::AddVoucherRow(QStringLiteral("bill"), t, Currency::fromRupees(200), 1) &&
                modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, t, Currency::fromRupees(10), 10,
-                                                Currency::fromRupees(100), 0, 0, 1, -1) &&
+                                                Currency::fromRupees(100), 0, 0, 1) &&
                modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, t, Currency::fromRupees(10), 10,
-                                                Currency::fromRupees(100), 0, 0, 2, -1) &&
+                                                Currency::fromRupees(100), 0, 0, 2) &&
                modAccount::AddLedgerEntry(party, QStringLiteral("party"), Currency::fromRupees(200), {}, t) &&
                modAccount::AddLedgerEntry(2, lastLine, {}, Currency::fromRupees(200), t);
     }
@@ -48,7 +48,7 @@ TEST_F(Documents, AWriterFailingHalfwayLeavesNoRowOfTheDocument)
         modTransaction::DocumentSave doc(QDate(2026, 5, 1), QDate(2026, 5, 1), TransTypeCode::Sale);
         EXPECT_EQ(doc.tid(), failedTid); // nothing of the first attempt holds its id
         EXPECT_TRUE(modAccount::AddVoucherRow(QStringLiteral("bill"), doc.tid(), Currency::fromRupees(5), 1));
-        EXPECT_FALSE(modInventory::AddConsumptionLine(9999, QStringLiteral("Kg"), {}, doc.tid(), {}, 1, {}, 0, 0, 1, -1));
+        EXPECT_FALSE(modInventory::AddConsumptionLine(9999, QStringLiteral("Kg"), {}, doc.tid(), {}, 1, {}, 0, 0, 1));
         doc.rollback();
         EXPECT_FALSE(doc.commit());
     }
@@ -179,7 +179,7 @@ TEST_F(Documents, AFullDiskDuringASaveCommitsNothingAndSaysSo)
         EXPECT_FALSE(modAccount::AddLedgerEntry(2, QStringLiteral("x"), {}, Currency::fromRupees(1), doc.tid()));
         EXPECT_TRUE(modAccount::ErrorText().contains(QStringLiteral("undid the change"))) << modAccount::ErrorText().toStdString();
         EXPECT_FALSE(modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, doc.tid(), Currency::fromRupees(1), 1,
-                                                      Currency::fromRupees(1), 0, 0, 1, -1));
+                                                      Currency::fromRupees(1), 0, 0, 1));
         EXPECT_FALSE(doc.commit());
         EXPECT_TRUE(modTransaction::ErrorText().contains(kDiskFullText)) << modTransaction::ErrorText().toStdString();
     }
@@ -272,7 +272,7 @@ TEST_F(Documents, EachBadInputIsRefusedWithNothingSaved)
              return !modAccount::UpdateLedgerEntryByTransaction(4321, {}, {}, {}, t);
          }, accounts, "There is no ledger numbered 4321"},
         {"a stock line of an item that does not exist", [&] {
-             return !modInventory::AddConsumptionLine(4321, {}, {}, sale, Currency::fromRupees(1), 1, Currency::fromRupees(1), 0, 0, 1, -1);
+             return !modInventory::AddConsumptionLine(4321, {}, {}, sale, Currency::fromRupees(1), 1, Currency::fromRupees(1), 0, 0, 1);
          }, inventory, "There is no item numbered 4321"},
         {"a tax row of a tax that does not exist",
          [&] { return refusedBy(QStringLiteral("INSERT INTO Tax (T_ID, ID, Amount, SN) VALUES (?, 77, 100, 1)"), sale); },

@@ -267,10 +267,10 @@ TEST_F(StockLines, QuantityAndRateGoToThePrimaryUnit)
     for (const auto& c : cases) {
         ++sn;
         ASSERT_TRUE(modInventory::AddProductionLine(c.item, QString::fromLatin1(c.unit), {}, tid, money(c.rate), c.quantity,
-                                                    Currency(), c.free, 0, sn, -1))
+                                                    Currency(), c.free, 0, sn))
             << sn << modInventory::ErrorText().toStdString();
         ASSERT_TRUE(modInventory::AddConsumptionLine(c.item, QString::fromLatin1(c.unit), {}, tid, money(c.rate), c.quantity,
-                                                     Currency(), c.free, 0, sn, -1));
+                                                     Currency(), c.free, 0, sn));
         for (const char* table : {"Production", "Consumption"}) {
             EXPECT_DOUBLE_EQ(column(table, "PQuantity", sn), c.pQuantity) << table << " case " << sn;
             EXPECT_EQ(pRate(table, sn), money(c.pRate)) << table << " case " << sn;
@@ -287,8 +287,8 @@ TEST_F(StockLines, ValuesAreStoredAsGiven)
 {
     const int kg = item(QStringLiteral("Sugar"));
     const QString text(300, u'd');
-    ASSERT_TRUE(modInventory::AddProductionLine(kg, QStringLiteral("Kg"), text, tid, money("5.5"), 2, money("11.01"), 0, 7, 1, -1));
-    ASSERT_TRUE(modInventory::AddConsumptionLine(kg, QStringLiteral("Kg"), text, tid, money("5.5"), 2, money("11.01"), 0, -1, 1, -1));
+    ASSERT_TRUE(modInventory::AddProductionLine(kg, QStringLiteral("Kg"), text, tid, money("5.5"), 2, money("11.01"), 0, 7, 1));
+    ASSERT_TRUE(modInventory::AddConsumptionLine(kg, QStringLiteral("Kg"), text, tid, money("5.5"), 2, money("11.01"), 0, -1, 1));
     EXPECT_EQ(value(QStringLiteral("SELECT length(Description) FROM Production WHERE T_ID = ? AND SN = 1"), {tid}).toInt(), 300);
     EXPECT_EQ(value(QStringLiteral("SELECT length(Description) FROM Consumption WHERE T_ID = ?"), {tid}).toInt(), 250);
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT Amount FROM Consumption WHERE T_ID = ?"), {tid}), money("11.01"));
@@ -300,22 +300,21 @@ TEST_F(StockLines, RefusedLinesStoreNothing)
 {
     const int kg = item(QStringLiteral("Sugar"), QStringLiteral("Kg"), QStringLiteral("Bag"), 50);
     db().execute(QStringLiteral("UPDATE Item SET ConvUnit1 = NULL WHERE Item_No = ?"), {kg});
-    AppState& app = App();
-    app.LineAttributeCount[3] = 31; // one more than a line can hold
-    for (int i = 1; i < AppState::kAttributes; ++i)
-        app.LineAttributeText[3][size_t(i)][4] = QStringLiteral("Field%1").arg(i);
-    app.LineAttributeCount[4] = 1;
-    app.LineAttributeText[4][1][3] = QStringLiteral("Red");
-    app.LineAttributeText[4][1][4] = QStringLiteral("Field1; DROP TABLE Item");
+    LineAttributes tooMany; // one more than a line can hold
+    for (int i = 1; i <= kMaxLineAttributes + 1; ++i)
+        tooMany.push_back({{}, {}, QStringLiteral("x"), QStringLiteral("Field%1").arg(std::min(i, kMaxLineAttributes))});
+    const LineAttributes injected{{{}, {}, QStringLiteral("Red"), QStringLiteral("Field1; DROP TABLE Item")}};
+    const LineAttributes twiceInOneColumn{{{}, {}, QStringLiteral("Red"), QStringLiteral("Field2")},
+                                          {{}, {}, QStringLiteral("Blue"), QStringLiteral("field2")}};
     const struct {
         int item;
         const char* unit;
-        int attrLine;
-    } cases[] = {{999, "Kg", -1}, {kg, "Bag", -1}, {kg, "Kg", 201}, {kg, "Kg", 3}, {kg, "Kg", 4}};
+        LineAttributes attributes;
+    } cases[] = {{999, "Kg", {}}, {kg, "Bag", {}}, {kg, "Kg", tooMany}, {kg, "Kg", injected}, {kg, "Kg", twiceInOneColumn}};
     for (const auto& c : cases) {
         modInventory::ErrorText().clear();
-        EXPECT_FALSE(modInventory::AddConsumptionLine(c.item, QString::fromLatin1(c.unit), {}, tid, money("1"), 1, {}, 0, 0, 1, c.attrLine));
-        EXPECT_FALSE(modInventory::AddProductionLine(c.item, QString::fromLatin1(c.unit), {}, tid, money("1"), 1, {}, 0, 0, 1, c.attrLine));
+        EXPECT_FALSE(modInventory::AddConsumptionLine(c.item, QString::fromLatin1(c.unit), {}, tid, money("1"), 1, {}, 0, 0, 1, c.attributes));
+        EXPECT_FALSE(modInventory::AddProductionLine(c.item, QString::fromLatin1(c.unit), {}, tid, money("1"), 1, {}, 0, 0, 1, c.attributes));
         EXPECT_FALSE(modInventory::ErrorText().isEmpty());
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Consumption WHERE T_ID = ?"), {tid}), 0);
@@ -326,16 +325,11 @@ TEST_F(StockLines, RefusedLinesStoreNothing)
 TEST_F(StockLines, AttributeValuesGoToTheColumnsTheyName)
 {
     const int kg = item(QStringLiteral("Shirt"));
-    AppState& app = App();
-    app.LineAttributeCount[2] = 2;
-    app.LineAttributeText[2][1][3] = QStringLiteral("Blue");
-    app.LineAttributeText[2][1][4] = QStringLiteral("Field3");
-    app.LineAttributeText[2][2][3] = QStringLiteral("XL");
-    app.LineAttributeText[2][2][4] = QStringLiteral("field30");
-    app.LineAttributeCount[5] = -2; // not loaded
-    ASSERT_TRUE(modInventory::AddConsumptionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 1, 2));
-    ASSERT_TRUE(modInventory::AddConsumptionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 2, 5));
-    ASSERT_TRUE(modInventory::AddProductionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 3, -1));
+    const LineAttributes colourAndSize{{QStringLiteral("Colour"), QStringLiteral("0"), QStringLiteral("Blue"), QStringLiteral("Field3")},
+                                       {QStringLiteral("Size"), QStringLiteral("1"), QStringLiteral("XL"), QStringLiteral("field30")}};
+    ASSERT_TRUE(modInventory::AddConsumptionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 1, colourAndSize));
+    ASSERT_TRUE(modInventory::AddConsumptionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 2));
+    ASSERT_TRUE(modInventory::AddProductionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 3, {}));
     EXPECT_EQ(value(QStringLiteral("SELECT Field3 FROM Consumption WHERE SN = 1")).toString(), QStringLiteral("Blue"));
     EXPECT_EQ(value(QStringLiteral("SELECT Field30 FROM Consumption WHERE SN = 1")).toString(), QStringLiteral("XL"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Consumption WHERE SN = 2 AND coalesce(Field3, Field30, Field1) IS NULL")), 1);

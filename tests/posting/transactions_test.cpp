@@ -84,8 +84,8 @@ TEST_F(Transactions, AnySingleLockedLineLocksTheDocument)
         ASSERT_TRUE(modAccount::AddLedgerEntry(locked == Debit ? other : party, {}, Currency::fromRupees(5), {}, t));
         ASSERT_TRUE(modAccount::AddLedgerEntry(locked == Credit ? other : cash, {}, {}, Currency::fromRupees(5), t));
         const int otherItem = item(QStringLiteral("Item %1").arg(int(locked)));
-        ASSERT_TRUE(modInventory::AddProductionLine(locked == GoodsIn ? otherItem : kg, {}, {}, t, {}, 1, {}, 0, 0, 1, -1));
-        ASSERT_TRUE(modInventory::AddConsumptionLine(locked == GoodsOut ? otherItem : kg, {}, {}, t, {}, 1, {}, 0, 0, 2, -1));
+        ASSERT_TRUE(modInventory::AddProductionLine(locked == GoodsIn ? otherItem : kg, {}, {}, t, {}, 1, {}, 0, 0, 1));
+        ASSERT_TRUE(modInventory::AddConsumptionLine(locked == GoodsOut ? otherItem : kg, {}, {}, t, {}, 1, {}, 0, 0, 2));
         EXPECT_FALSE(modTransaction::IsTransactionLocked(t));
         if (locked == Debit || locked == Credit)
             db().execute(QStringLiteral("UPDATE Ledger SET Locked = 1 WHERE Ledger_ID = ?"), {other});
@@ -183,7 +183,7 @@ TEST_F(Transactions, DeletingASaleTakesEveryRowOfItAndNothingElse)
     modTransaction::DocumentSave doc(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale);
     const int t = doc.tid();
     ASSERT_TRUE(modAccount::AddVoucherRow(QStringLiteral("bill"), t, Currency::fromRupees(110), 1));
-    ASSERT_TRUE(modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, t, Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, 1, -1));
+    ASSERT_TRUE(modInventory::AddConsumptionLine(rice, QStringLiteral("Kg"), {}, t, Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, 1));
     db().execute(QStringLiteral(R"(INSERT INTO TAXTYPE (ID, Name) VALUES (1, 'VAT'))"));
     db().execute(QStringLiteral(R"(INSERT INTO Tax (T_ID, ID, Amount, SN) VALUES (?, 1, 100000, 1))"), {t});
     db().execute(QStringLiteral(R"(INSERT INTO OtherTax (T_ID, ID, Amount) VALUES (?, 1, 0))"), {t});
@@ -206,7 +206,7 @@ TEST_F(Transactions, DeleteIsAllOrNothing)
     const int t = doc.tid();
     ASSERT_TRUE(modAccount::AddVoucherRow(QStringLiteral("bill"), t, Currency::fromRupees(10), 1));
     ASSERT_TRUE(modAccount::AddLedgerEntry(1, {}, Currency::fromRupees(10), {}, t));
-    ASSERT_TRUE(modInventory::AddConsumptionLine(rice, {}, {}, t, Currency::fromRupees(10), 1, Currency::fromRupees(10), 0, 0, 1, -1));
+    ASSERT_TRUE(modInventory::AddConsumptionLine(rice, {}, {}, t, Currency::fromRupees(10), 1, Currency::fromRupees(10), 0, 0, 1));
     ASSERT_TRUE(doc.commit());
     // The last child to go refuses: the rows gone before it come back.
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Consumption BEGIN SELECT RAISE(ABORT, 'refused'); END"));

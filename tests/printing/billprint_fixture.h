@@ -221,19 +221,13 @@ protected:
         int sn = 0;
         for (const BillLine& l : b.lines) {
             ++sn;
-            int attrLine = -1;
-            if (!l.attributes.empty()) {
-                attrLine = 0;
-                App().LineAttributeCount[0] = int(l.attributes.size());
-                for (size_t i = 0; i < l.attributes.size(); ++i) {
-                    App().LineAttributeText[0][i + 1][3] = l.attributes[i].second;
-                    App().LineAttributeText[0][i + 1][4] = l.attributes[i].first;
-                }
-            }
+            LineAttributes attributes;
+            for (const auto& [column, value] : l.attributes)
+                attributes.push_back({{}, {}, value, column});
             const bool ok = goodsOut ? modInventory::AddConsumptionLine(l.item, l.unit, l.description, t, l.rate, l.quantity,
-                                                                        l.amount, l.free, l.batch, sn, attrLine)
+                                                                        l.amount, l.free, l.batch, sn, attributes)
                                      : modInventory::AddProductionLine(l.item, l.unit, l.description, t, l.rate, l.quantity,
-                                                                       l.amount, l.free, l.batch, sn, attrLine);
+                                                                       l.amount, l.free, l.batch, sn, attributes);
             EXPECT_TRUE(ok) << modInventory::ErrorText().toStdString();
             for (const auto& [type, amount] : l.taxes) {
                 addTaxRow(t, sn, type, amount);
@@ -275,7 +269,6 @@ protected:
                              .arg(QLatin1String(table)),
                          common);
         EXPECT_TRUE(doc.commit()) << modTransaction::ErrorText().toStdString();
-        ClearLineAttributeBuffers();
         refresh();
         return t;
     }

@@ -4,6 +4,8 @@
 // that inserting or removing a row takes its attributes along. A table model:
 // the bill screen shows it in a view and writes it through its cell editors;
 // the bill computations and the save read and write it here.
+#include "posting/inventory.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
@@ -24,19 +26,11 @@ inline constexpr int TaxName = 3, Direction = 5, RateKind = 6, TaxValue = 7, Tax
 inline constexpr int Count = 9;
 } // namespace BillCol
 
-// One item attribute of a bill line, as its stock line will store it.
-struct LineAttribute {
-    QString name;        // the attribute's name
-    QString lovRequired; // its LOVRequired value as text
-    QString value;       // the value given on this line
-    QString column;      // the stock-line column that keeps it: Field1..Field30
-};
-
 struct BillRow {
     int kind = Blank;
     std::array<QString, BillCol::Count> cells;
     // Nothing: the line's attributes were never loaded; empty: the item has none.
-    std::optional<std::vector<LineAttribute>> attributes;
+    std::optional<LineAttributes> attributes;
 };
 
 class BillGrid : public QAbstractTableModel {
@@ -57,8 +51,8 @@ public:
     void setCell(int r, int col, const QString& text);
     int kind(int r) const { return rows_.at(size_t(r)).kind; }
     void setKind(int r, int kind);
-    const std::optional<std::vector<LineAttribute>>& attributes(int r) const { return rows_.at(size_t(r)).attributes; }
-    void setAttributes(int r, std::optional<std::vector<LineAttribute>> attributes);
+    const std::optional<LineAttributes>& attributes(int r) const { return rows_.at(size_t(r)).attributes; }
+    void setAttributes(int r, std::optional<LineAttributes> attributes);
 
     // insertRow(r) / insertRows: Blank rows without attributes put in at r
     // (0..rows()), the rows from r on moving down with their attributes;

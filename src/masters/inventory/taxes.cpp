@@ -226,9 +226,11 @@ bool AddBillOtherTax(std::int32_t tId, const TaxRow& r)
                     {tId, r.taxTypeId, QVariant::fromValue(r.amount), r.add, r.fixed, QVariant::fromValue(r.value)});
 }
 
-BillTaxPosting PostBillTax(BillSide side, std::int32_t tId, std::optional<std::int32_t> sn, const BillTax& tax)
+BillTaxPosting PostBillTax(BillSide side, std::int32_t tId, std::optional<std::int32_t> sn, const BillTax& tax,
+                           bool* postedToLedger)
 {
     BillTaxPosting result = BillTaxPosting::Failed;
+    bool ledgerLine = false;
     const bool posted = guarded("tblTax", [&](Connection&) {
         const auto type = readOne(kByName, tax.name);
         if (!type) {
@@ -247,10 +249,14 @@ BillTaxPosting PostBillTax(BillSide side, std::int32_t tId, std::optional<std::i
         const bool creditsAdded = side == BillSide::Sale || side == BillSide::PurchaseReturn;
         const bool credit = creditsAdded == tax.add;
         const Currency amount = tax.amount.abs();
+        ledgerLine = true;
         return modAccount::AddLedgerEntry(ledger, type->name, credit ? Currency() : amount, credit ? amount : Currency(),
                                           tId) ||
-               fail(QStringLiteral("The ledger line of the tax \"%1\" could not be written.").arg(type->name));
+               fail(QStringLiteral("The ledger line of the tax \"%1\" could not be written: %2")
+                        .arg(type->name, modAccount::ErrorText()));
     });
+    if (postedToLedger)
+        *postedToLedger = posted && ledgerLine;
     return posted ? BillTaxPosting::Posted : result;
 }
 

@@ -119,8 +119,11 @@ bool AddBillOtherTax(std::int32_t tId, const TaxRow& r);
 enum class BillTaxPosting { Posted, UnknownTax, Failed };
 // UnknownTax (ErrorText names the tax) when no tax type has the name; Failed
 // with the failure in ErrorText. Either way nothing of the row is stored and
-// the caller decides about its bill.
-BillTaxPosting PostBillTax(BillSide side, std::int32_t tId, std::optional<std::int32_t> sn, const BillTax& tax);
+// the caller decides about its bill. `postedToLedger`, when given, tells
+// whether a ledger line was written: the amount of a tax without one stays
+// with the bill's account line.
+BillTaxPosting PostBillTax(BillSide side, std::int32_t tId, std::optional<std::int32_t> sn, const BillTax& tax,
+                           bool* postedToLedger = nullptr);
 
 } // namespace modTax
 } // namespace korvana

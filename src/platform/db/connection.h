@@ -142,7 +142,10 @@ public:
     // words of the error texts above where a user can act on it.
     DbError engineError(int rc) const;
     // Before a statement runs inside a save guard: fails when the engine has
-    // already rolled the save back. After a failed one: notes such a rollback.
+    // already rolled the save back. After a failed one: notes such a rollback,
+    // and marks the save lost after a full disk, a disk error or a damaged
+    // file even where the engine undid only the statement (a failing
+    // trigger's), so that such a save can only roll back whole.
     void checkTransaction() const;
     void noteFailure(const DbError& e);
     // Runs a statement that ends a save or part of one (COMMIT, ROLLBACK,

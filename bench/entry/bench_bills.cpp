@@ -1,0 +1,309 @@
+// Times the save of a bill through the program's own path on large books
+// against the same rows written by plain SQL in one transaction on the same
+// file, interleaved in the same run:
+//   korvana_bench_bills <company.sdb>
+//   BENCH save_bill  a 10-line sale of the books' items, each line with its
+//                    VAT, a freight and a cash discount on the bill, surcharge
+//                    and round-off: the bill as the save stores it (the search
+//                    for its number, transaction, voucher row, stock lines,
+//                    tax rows with their ledger lines, surcharge, round-off,
+//                    party and account lines, detail row) and the next number
+//                    proposed. The floor writes the rows our first save
+//                    stored, with a new transaction id and number.
+#include "benchsupport.h"
+#include "core/appstate.h"
+#include "core/commands.h"
+#include "entry/bills/billsave.h"
+#include "platform/db/dataenvironment.h"
+#include "posting/posting.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+using namespace korvana;
+
+namespace {
+
+constexpr int kLines = 10;
+const QDate kDay(2026, 3, 31);
+
+[[noreturn]] void fail(const char* what, const QString& why)
+{
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(why));
+    std::fflush(stderr);
+    std::_Exit(1); // at once: the shared connection must not close under a failed save
+}
+
+QVariant one(const QString& sql, const QVariantList& params = {})
+{
+    const QVariant v = DataEnv().Connection1().scalar(sql, params);
+    if (v.isNull())
+        fail("reading the books", sql);
+    return v;
+}
+
+// The tables a bill writes, in the order the floor writes them; the columns
+// that are not part of what a bill is (its ids) stay out of the comparison.
+const char* const kTables[] = {"\"Transaction\"", "Voucher", "Consumption", "Tax", "OtherTax", "Ledger_detail", "SaleDetail"};
+
+// A stored bill's rows as text, all but its transaction id, number and the
+// bill taxes' own row key: ours and the floor must write the same.
+QString billRows(sqlite3* db, long long tid)
+{
+    QString out;
+    for (const char* table : kTables) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table + " WHERE T_ID = ? ORDER BY rowid";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, tid);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const std::string name = sqlite3_column_name(st, i);
+                if (name == "T_ID" || name == "VNo" || (std::string(table) == "OtherTax" && name == "SN"))
+                    continue;
+                const unsigned char* v = sqlite3_column_text(st, i);
+                out += v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QStringLiteral("<null>");
+                out += u'|';
+            }
+            out += u'\n';
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The rows of one stored bill, kept as the engine's values, written again by
+// plain prepared statements under another transaction id and number.
+class BillReplay {
+public:
+    BillReplay(sqlite3* db, long long tid) : db_(db)
+    {
+        for (const char* table : kTables) {
+            sqlite3_stmt* read = nullptr;
+            const std::string sql = std::string("SELECT * FROM ") + table + " WHERE T_ID = ? ORDER BY rowid";
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &read, nullptr);
+            sqlite3_bind_int64(read, 1, tid);
+            Table t;
+            std::string columns, marks;
+            for (int i = 0; i < sqlite3_column_count(read); ++i) {
+                const std::string name = sqlite3_column_name(read, i);
+                if (std::string(table) == "OtherTax" && name == "SN")
+                    continue; // numbered by the table
+                t.columns.push_back(i);
+                t.isTid.push_back(name == "T_ID");
+                t.isNumber.push_back(name == "VNo");
+                columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+                marks += marks.empty() ? "?" : ", ?";
+            }
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                std::vector<sqlite3_value*> row;
+                for (int i : t.columns)
+                    row.push_back(sqlite3_value_dup(sqlite3_column_value(read, i)));
+                t.rows.push_back(row);
+            }
+            sqlite3_finalize(read);
+            const std::string insert = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + marks + ")";
+            if (sqlite3_prepare_v2(db, insert.c_str(), -1, &t.insert, nullptr) != SQLITE_OK)
+                fail("preparing the floor", QString::fromUtf8(sqlite3_errmsg(db)));
+            tables_.push_back(std::move(t));
+        }
+    }
+    ~BillReplay()
+    {
+        for (Table& t : tables_) {
+            for (auto& row : t.rows)
+                for (sqlite3_value* v : row)
+                    sqlite3_value_free(v);
+            sqlite3_finalize(t.insert);
+        }
+    }
+
+    void write(long long tid, long long number)
+    {
+        for (Table& t : tables_)
+            for (const auto& row : t.rows) {
+                for (size_t i = 0; i < row.size(); ++i) {
+                    const int at = int(i) + 1;
+                    if (t.isTid[i])
+                        sqlite3_bind_int64(t.insert, at, tid);
+                    else if (t.isNumber[i])
+                        sqlite3_bind_int64(t.insert, at, number);
+                    else
+                        sqlite3_bind_value(t.insert, at, row[i]);
+                }
+                if (sqlite3_step(t.insert) != SQLITE_DONE)
+                    fail("the floor's insert", QString::fromUtf8(sqlite3_errmsg(db_)));
+                sqlite3_reset(t.insert);
+            }
+    }
+
+private:
+    struct Table {
+        std::vector<int> columns;
+        std::vector<bool> isTid, isNumber;
+        std::vector<std::vector<sqlite3_value*>> rows;
+        sqlite3_stmt* insert = nullptr;
+    };
+    sqlite3* db_;
+    std::vector<Table> tables_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    RegisterCoreCommands();
+    RegisterPostingCommands();
+    DataEnvironment& env = DataEnv();
+    env.openCompany(path);
+
+    // What the books' settings would be for a firm that uses surcharge and round-off.
+    AppState& a = App();
+    a.PeriodFrom = QDate(2025, 4, 1);
+    a.PeriodTo = QDate(2026, 3, 31);
+    a.UseSeparateBooksForRetailAndVAT = 1;
+    a.AllowDuplicateBillNo = 0;
+    a.AutoPopulateVNoInSale = 1;
+    a.PrintAfterVoucherEntry = 0;
+    a.UseSurcharge = 1;
+    a.SurchargeValue = 10;
+    a.UseRoundOff = 1;
+    a.SurchargeAccount = one(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Surcharge on VAT'")).toInt();
+    a.RoundOffAccount = one(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Round Off'")).toInt();
+
+    // The busiest customer but cash, items sold by their second unit, the books' taxes.
+    const QString party = one(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = (SELECT DrID FROM SaleDetail "
+                                             "WHERE DrID <> 1 GROUP BY DrID ORDER BY count(*) DESC LIMIT 1)"))
+                              .toString();
+    const QString account = one(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = 2")).toString();
+    struct ItemPick {
+        int no;
+        QString name, unit;
+        double conv;
+    };
+    std::vector<ItemPick> items;
+    {
+        auto st = env.Connection1().prepare(QStringLiteral(
+            "SELECT Item_No, Name, AltUnit1, ConvUnit1 FROM Item WHERE AltUnit1 <> '' ORDER BY Item_No LIMIT 10"));
+        st->bindAll({});
+        while (st->step())
+            items.push_back({int(st->int64(0)), st->value(1).toString(), st->value(2).toString(), st->value(3).toDouble()});
+        st->reset();
+    }
+    if (items.size() != size_t(kLines))
+        fail("choosing the items", QStringLiteral("the books have too few items with a second unit"));
+    const QString vat = one(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'VAT 4%'")).toString();
+    const QString freight = one(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'Freight'")).toString();
+    const QString discount = one(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'Cash Discount'")).toString();
+
+    // Numbers above any the books hold, so that no search finds one.
+    int vNo = one(QStringLiteral("SELECT max(VNo) FROM Voucher")).toInt() + 1000;
+    // A bill as the screen leaves it before Save: lines from quantity and
+    // rate, taxes by the bill arithmetic, totals computed.
+    auto makeBill = [&] {
+        auto b = std::make_unique<BillDocument>(BillKind::Sale);
+        BillHeader& h = b->header;
+        h.date = kDay;
+        h.interestDate = kDay;
+        h.party = party;
+        h.account = account;
+        h.billType = BillTypeCode::VAT;
+        h.narration = QStringLiteral("bench");
+        h.typeName = QStringLiteral("VAT 47");
+        BillGrid& g = b->grid();
+        BillCalculator& calc = b->calculator();
+        g.setAllRows({});
+        auto taxRow = [&](int kind, const QString& name, const char* direction, const char* rateKind, const char* value) {
+            const int r = g.rows();
+            g.setRows(r + 1);
+            g.setCell(r, BillCol::TaxName, name);
+            g.setCell(r, BillCol::Direction, QString::fromLatin1(direction));
+            g.setCell(r, BillCol::RateKind, QString::fromLatin1(rateKind));
+            g.setCell(r, BillCol::TaxValue, QString::fromLatin1(value));
+            g.setKind(r, kind);
+            const TaxRowEdit edit{r, BillCol::TaxValue, {}, false};
+            if (!(kind == ItemTaxLine ? calc.ComputeItemTaxRow(edit) : calc.ComputeBillTaxRow(edit)).ok)
+                fail("the bill's taxes", name);
+        };
+        for (int i = 0; i < kLines; ++i) {
+            const ItemPick& it = items[size_t(i)];
+            const int r = g.rows();
+            g.setRows(r + 1);
+            const Currency rate = Currency::fromPaise(100003 + 1111 * i);
+            g.setCell(r, BillCol::ItemNo, QString::number(it.no));
+            g.setCell(r, BillCol::Name, it.name);
+            g.setCell(r, BillCol::Quantity, QStringLiteral("2"));
+            g.setCell(r, BillCol::Unit, it.unit);
+            g.setCell(r, BillCol::Free, i % 3 == 0 ? QStringLiteral("1") : QString());
+            g.setCell(r, BillCol::Rate, rate.toString2());
+            g.setCell(r, BillCol::Amount, (rate * 2).toString2());
+            g.setKind(r, ItemLine);
+            taxRow(ItemTaxLine, vat, "Add", "Percentage", "4");
+        }
+        taxRow(BillTaxLine, freight, "Add", "Fixed", "350");
+        taxRow(BillTaxLine, discount, "Subtract", "Percentage", "2");
+        calc.ComputeBillTotals();
+        return b;
+    };
+
+    // Bills ready before any timing: the save alone is measured.
+    constexpr int kRuns = 51;
+    std::vector<std::unique_ptr<BillDocument>> bills;
+    for (int i = 0; i < kRuns + 4; ++i)
+        bills.push_back(makeBill());
+    size_t nextBill = 0;
+    auto ourSave = [&]() -> long long {
+        BillDocument& b = *bills.at(nextBill++);
+        b.header.billNumber = QString::number(++vNo);
+        const BillSaveResult r = SaveBill(b);
+        if (!r.saved || r.status != QStringLiteral("Sale Added") || b.header.billNumber != QString::number(vNo + 1))
+            fail("bill save", r.status);
+        return r.tId;
+    };
+
+    DataEnv().closeAllRecordsets();
+    sqlite3* rawDb = bench::openRaw(path);
+    const long long first = ourSave();
+    BillReplay replay(rawDb, first);
+    bench::RawQuery begin(rawDb, "BEGIN IMMEDIATE"), commit(rawDb, "COMMIT");
+    bench::RawQuery maxTid(rawDb, R"(SELECT max(T_ID) FROM "Transaction")");
+    bench::RawQuery billSearch(rawDb, R"(SELECT T.T_ID FROM Voucher V CROSS JOIN "Transaction" T CROSS JOIN SaleDetail S
+                                         WHERE V.VNo = ? AND T.T_ID = V.T_ID AND T.Trans_Type = 1 AND S.T_ID = T.T_ID
+                                           AND S.BillType = ? LIMIT 1)");
+    bench::RawQuery nextSale(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
+    auto floorSave = [&]() -> long long {
+        const long long number = ++vNo;
+        if (billSearch.run({number, (long long)BillTypeCode::VAT}) != 0)
+            fail("bill number search", QString::number(number));
+        begin.run();
+        const long long t = maxTid.scalar() + 1;
+        replay.write(t, number);
+        commit.run();
+        if (nextSale.scalar({(long long)BillTypeCode::VAT}) != number)
+            fail("next bill number", QString::number(number));
+        return t;
+    };
+
+    // Both sides write the same rows.
+    const long long a1 = ourSave(), b1 = floorSave();
+    if (billRows(rawDb, a1) != billRows(rawDb, b1) || billRows(rawDb, first) != billRows(rawDb, a1))
+        bench::mismatch("save_bill", billRows(rawDb, a1) + QStringLiteral(" against ") + billRows(rawDb, b1));
+
+    // A fresh copy of the books leaves its pages waiting for the disk; the
+    // first commits would wait for them too. Let them settle before timing.
+    ::sync();
+    bench::report("save_bill", bench::interleaved(kRuns, [&] { ourSave(); }, {[&] { floorSave(); }}));
+
+    sqlite3_close(rawDb);
+    env.closeCompany();
+    return 0;
+}
