@@ -4,7 +4,6 @@
 
 namespace korvana {
 
-AppState::AppState() { LineAttributeCount.fill(-2); }
 
 namespace {
 std::unique_ptr<AppState>& holder()

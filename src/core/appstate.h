@@ -37,13 +37,6 @@ struct AppState {
     KORVANA_SETTINGS(KORVANA_DECLARE_SETTING)
 #undef KORVANA_DECLARE_SETTING
 
-    // The attributes of the items on each line of the bill being entered:
-    // [line 0..200][attribute 0..30][field 0..6]; count -2 while not loaded.
-    static constexpr int kLines = 201, kAttributes = 31, kFields = 7;
-    std::array<std::array<std::array<QString, kFields>, kAttributes>, kLines> LineAttributeText;
-    std::array<std::int32_t, kLines> LineAttributeCount{};
-
-    AppState();
 };
 
 AppState& App();

@@ -162,16 +162,6 @@ bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to)
 
 bool IsDateInPeriod(const QString& text) { return IsDateInPeriod(text, App().PeriodFrom, App().PeriodTo); }
 
-void ClearLineAttributeBuffers()
-{
-    AppState& s = App();
-    for (auto& line : s.LineAttributeText)
-        for (auto& attr : line)
-            for (auto& f : attr)
-                f.clear();
-    s.LineAttributeCount.fill(-2);
-}
-
 void WarnIfSunday(const QDate& d)
 {
     if (Dates::weekdayName(d) == u"Sunday")

@@ -35,7 +35,6 @@ double NumberFromText(const QString& text);
 // both ends included.
 bool IsDateInPeriod(const QString& text);
 bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to);
-void ClearLineAttributeBuffers();
 // Shows "Sunday!!" when the date is a Sunday; refuses nothing.
 void WarnIfSunday(const QDate& d);
 // "Rs Twelve Only", "Rs Ten Paisa Five Only", "Paisa Fifty Only", "" for zero;

@@ -47,12 +47,14 @@ struct ItemFields {
 // One item attribute of a bill line, as its stock line stores it: the value
 // goes into the stock-line column the item's configuration names.
 struct LineAttribute {
-    QString name;        // the attribute's name
-    QString lovRequired; // its LOVRequired value as text
-    QString value;       // the value given on this line
-    QString column;      // the stock-line column that keeps it: Field1..Field30
+    QString name;           // the attribute's name
+    QString lovRequired;    // its LOVRequired value as text: "0" typed freely, else from a list of values
+    QString value;          // the value given on this line
+    QString column;         // the stock-line column that keeps it: Field1..Field30
+    std::int32_t lovId = 0; // the list of values configured for the attribute
+    bool fromList() const { return lovRequired != u"0"; }
 };
-using LineAttributes = std::vector<LineAttribute>;
+using LineAttributeList = std::vector<LineAttribute>;
 
 // The most attributes one stock line keeps: its columns Field1..Field30.
 inline constexpr int kMaxLineAttributes = 30;
@@ -136,10 +138,10 @@ void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free,
 // Goods-out descriptions are cut to 250 characters.
 bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                       std::int32_t sn, const LineAttributes& attributes = {});
+                       std::int32_t sn, const LineAttributeList& attributes = {});
 bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                         Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                        std::int32_t sn, const LineAttributes& attributes = {});
+                        std::int32_t sn, const LineAttributeList& attributes = {});
 // Rewrites the first goods-in line of a transaction (an item's opening-stock
 // line), all but its T_ID and attribute values; false with the failure's
 // description in ErrorText when there is no such line or a write fails.

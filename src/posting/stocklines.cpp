@@ -27,7 +27,7 @@ QString attributeColumn(const QString& name)
 
 bool addLine(const char* table, const char* command, std::int32_t itemNo, const QString& unit,
              const QString& description, std::int32_t tId, Currency rate, double quantity, Currency amount,
-             double free, std::int32_t batch, std::int32_t sn, const LineAttributes& attributeList)
+             double free, std::int32_t batch, std::int32_t sn, const LineAttributeList& attributeList)
 {
     try {
         if (attributeList.size() > size_t(kMaxLineAttributes))
@@ -134,7 +134,7 @@ void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free,
 
 bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                       std::int32_t sn, const LineAttributes& attributes)
+                       std::int32_t sn, const LineAttributeList& attributes)
 {
     return addLine("Production", "tblProduction", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
                    sn, attributes);
@@ -142,7 +142,7 @@ bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& 
 
 bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                         Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
-                        std::int32_t sn, const LineAttributes& attributes)
+                        std::int32_t sn, const LineAttributeList& attributes)
 {
     return addLine("Consumption", "tblConsumption", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
                    sn, attributes);

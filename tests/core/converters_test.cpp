@@ -166,19 +166,6 @@ TEST(IsDateInPeriod, BothEndsIncludedTimeOfDayCounts)
         EXPECT_EQ(IsDateInPeriod(QString::fromLatin1(c.in), from, to), c.inside) << c.in;
 }
 
-TEST(LineAttributes, ClearingResetsEveryLine)
-{
-    App().LineAttributeText[0][1][3] = QStringLiteral("x");
-    App().LineAttributeText[200][30][6] = QStringLiteral("y");
-    App().LineAttributeCount[0] = 4;
-    App().LineAttributeCount[200] = 1;
-    ClearLineAttributeBuffers();
-    EXPECT_TRUE(App().LineAttributeText[0][1][3].isEmpty());
-    EXPECT_TRUE(App().LineAttributeText[200][30][6].isEmpty());
-    EXPECT_EQ(App().LineAttributeCount[0], -2);
-    EXPECT_EQ(App().LineAttributeCount[200], -2);
-}
-
 TEST(WarnIfSunday, WarnsOnlyOnSunday)
 {
     korvana::testing::ScriptedMessages msgs;

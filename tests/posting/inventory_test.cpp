@@ -300,16 +300,16 @@ TEST_F(StockLines, RefusedLinesStoreNothing)
 {
     const int kg = item(QStringLiteral("Sugar"), QStringLiteral("Kg"), QStringLiteral("Bag"), 50);
     db().execute(QStringLiteral("UPDATE Item SET ConvUnit1 = NULL WHERE Item_No = ?"), {kg});
-    LineAttributes tooMany; // one more than a line can hold
+    LineAttributeList tooMany; // one more than a line can hold
     for (int i = 1; i <= kMaxLineAttributes + 1; ++i)
         tooMany.push_back({{}, {}, QStringLiteral("x"), QStringLiteral("Field%1").arg(std::min(i, kMaxLineAttributes))});
-    const LineAttributes injected{{{}, {}, QStringLiteral("Red"), QStringLiteral("Field1; DROP TABLE Item")}};
-    const LineAttributes twiceInOneColumn{{{}, {}, QStringLiteral("Red"), QStringLiteral("Field2")},
+    const LineAttributeList injected{{{}, {}, QStringLiteral("Red"), QStringLiteral("Field1; DROP TABLE Item")}};
+    const LineAttributeList twiceInOneColumn{{{}, {}, QStringLiteral("Red"), QStringLiteral("Field2")},
                                           {{}, {}, QStringLiteral("Blue"), QStringLiteral("field2")}};
     const struct {
         int item;
         const char* unit;
-        LineAttributes attributes;
+        LineAttributeList attributes;
     } cases[] = {{999, "Kg", {}}, {kg, "Bag", {}}, {kg, "Kg", tooMany}, {kg, "Kg", injected}, {kg, "Kg", twiceInOneColumn}};
     for (const auto& c : cases) {
         modInventory::ErrorText().clear();
@@ -325,7 +325,7 @@ TEST_F(StockLines, RefusedLinesStoreNothing)
 TEST_F(StockLines, AttributeValuesGoToTheColumnsTheyName)
 {
     const int kg = item(QStringLiteral("Shirt"));
-    const LineAttributes colourAndSize{{QStringLiteral("Colour"), QStringLiteral("0"), QStringLiteral("Blue"), QStringLiteral("Field3")},
+    const LineAttributeList colourAndSize{{QStringLiteral("Colour"), QStringLiteral("0"), QStringLiteral("Blue"), QStringLiteral("Field3")},
                                        {QStringLiteral("Size"), QStringLiteral("1"), QStringLiteral("XL"), QStringLiteral("field30")}};
     ASSERT_TRUE(modInventory::AddConsumptionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 1, colourAndSize));
     ASSERT_TRUE(modInventory::AddConsumptionLine(kg, {}, {}, tid, {}, 1, {}, 0, 0, 2));

@@ -221,7 +221,7 @@ protected:
         int sn = 0;
         for (const BillLine& l : b.lines) {
             ++sn;
-            LineAttributes attributes;
+            LineAttributeList attributes;
             for (const auto& [column, value] : l.attributes)
                 attributes.push_back({{}, {}, value, column});
             const bool ok = goodsOut ? modInventory::AddConsumptionLine(l.item, l.unit, l.description, t, l.rate, l.quantity,

@@ -36,7 +36,7 @@ void BillGrid::setKind(int r, int kind)
     emit dataChanged(index(r, 0), index(r, BillCol::Count - 1), {KindRole});
 }
 
-void BillGrid::setAttributes(int r, std::optional<LineAttributes> attributes)
+void BillGrid::setAttributes(int r, std::optional<LineAttributeList> attributes)
 {
     rows_.at(size_t(r)).attributes = std::move(attributes);
 }

@@ -30,7 +30,7 @@ struct BillRow {
     int kind = Blank;
     std::array<QString, BillCol::Count> cells;
     // Nothing: the line's attributes were never loaded; empty: the item has none.
-    std::optional<LineAttributes> attributes;
+    std::optional<LineAttributeList> attributes;
 };
 
 class BillGrid : public QAbstractTableModel {
@@ -51,8 +51,8 @@ public:
     void setCell(int r, int col, const QString& text);
     int kind(int r) const { return rows_.at(size_t(r)).kind; }
     void setKind(int r, int kind);
-    const std::optional<LineAttributes>& attributes(int r) const { return rows_.at(size_t(r)).attributes; }
-    void setAttributes(int r, std::optional<LineAttributes> attributes);
+    const std::optional<LineAttributeList>& attributes(int r) const { return rows_.at(size_t(r)).attributes; }
+    void setAttributes(int r, std::optional<LineAttributeList> attributes);
 
     // insertRow(r) / insertRows: Blank rows without attributes put in at r
     // (0..rows()), the rows from r on moving down with their attributes;

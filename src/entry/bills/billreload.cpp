@@ -63,9 +63,9 @@ void writeTaxRow(BillGrid& g, int r, const Recordset& rs, int kind)
 }
 
 // The attributes an item's configuration names, with the values the stock line keeps.
-LineAttributes attributesOf(std::int32_t itemNo, const Recordset& line)
+LineAttributeList attributesOf(std::int32_t itemNo, const Recordset& line)
 {
-    LineAttributes out;
+    LineAttributeList out;
     const std::unique_ptr<Recordset> config = modInventory::OpenItemAttributeConfig(itemNo);
     if (config->RecordCount() > kMaxLineAttributes)
         throw BillError(QStringLiteral("The item %1 has %2 attributes; a bill line keeps at most %3.")

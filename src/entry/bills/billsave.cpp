@@ -154,8 +154,8 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
             const Currency rate = t.strictRate ? cells.money(BillCol::Rate, QStringLiteral("rate"))
                                                : cells.leadingMoney(BillCol::Rate);
             const Currency amount = cells.leadingMoney(BillCol::Amount);
-            static const LineAttributes none;
-            const LineAttributes& attributes = t.lineAttributes && row.attributes ? *row.attributes : none;
+            static const LineAttributeList none;
+            const LineAttributeList& attributes = t.lineAttributes && row.attributes ? *row.attributes : none;
             const auto writer = t.goodsOut ? &modInventory::AddConsumptionLine : &modInventory::AddProductionLine;
             if (!writer(itemNo, row.cells[BillCol::Unit], row.cells[BillCol::Description], tId, rate, quantity, amount,
                         free, batch, line, attributes)) {

@@ -39,7 +39,7 @@ void LineAttributes::loadFor(std::int32_t itemNo)
         LineAttribute a;
         a.name = NullToText(rs->value(u"Name"));
         a.lovRequired = NullToText(rs->value(u"LOVRequired"));
-        a.columnName = NullToText(rs->value(u"ColumnName"));
+        a.column = NullToText(rs->value(u"ColumnName"));
         a.lovId = rs->isNull(u"LOVID") ? 0 : rs->value(u"LOVID").toInt();
         read.push_back(std::move(a));
     }
@@ -52,7 +52,7 @@ std::vector<std::pair<QString, QString>> LineAttributes::columnValues() const
 {
     std::vector<std::pair<QString, QString>> out;
     for (const LineAttribute& a : slots_)
-        out.emplace_back(a.columnName, a.value);
+        out.emplace_back(a.column, a.value);
     return out;
 }
 
@@ -67,7 +67,7 @@ bool TakeStockInValues(LineAttributes& line, std::int32_t itemNo, const QString&
         return false;
     for (int i = 0; i < line.count(); ++i) {
         LineAttribute& a = line.slot(i);
-        const QString column = attributeColumn(a.columnName);
+        const QString column = attributeColumn(a.column);
         a.value = column.isEmpty() ? QString() : NullToText(rs.value(column));
     }
     return true;

@@ -5,22 +5,14 @@
 // typed in the line-attribute editor or taken over from the stock-in line of
 // a serial number, and handed to the line's save. Also the serial numbers of
 // an item still in stock, which the sale form offers.
+#include "posting/inventory.h"
+
 #include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace korvana {
-
-// One configured attribute of a line, with its value.
-struct LineAttribute {
-    QString name;           // the attribute's name
-    QString lovRequired;    // "0": typed freely; any other text: offered from a list of values
-    QString value;          // the line's value, as text
-    QString columnName;     // the stock-line column of the value, "Field1".."Field30"
-    std::int32_t lovId = 0; // the list of values configured for the attribute
-    bool fromList() const { return lovRequired != u"0"; }
-};
 
 class LineAttributes {
 public:

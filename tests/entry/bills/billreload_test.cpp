@@ -81,7 +81,7 @@ TEST_F(BillReload, SaveReloadAndSaveAgainGiveTheSameRowsUnderANewTransaction)
                                QStringLiteral("0:||||||||")}));
         if (Traits(k).lineAttributes) {
             ASSERT_TRUE(edit.grid().attributes(3).has_value());
-            const LineAttributes& a = *edit.grid().attributes(3);
+            const LineAttributeList& a = *edit.grid().attributes(3);
             ASSERT_EQ(a.size(), 2u);
             EXPECT_EQ(a[0].name + u'=' + a[0].value + u'@' + a[0].column, QStringLiteral("Colour=Sky Blue@Field3"));
             EXPECT_EQ(a[1].name + u'=' + a[1].value + u'@' + a[1].column + u'/' + a[1].lovRequired,
@@ -176,7 +176,7 @@ TEST_F(BillReload, AnAttributeNeverGivenLoadsEmpty)
                      {tid});
         BillDocument edit(k);
         ASSERT_TRUE(LoadBillForModify(edit, tid).complete);
-        const LineAttributes& a = edit.grid().attributes(0).value();
+        const LineAttributeList& a = edit.grid().attributes(0).value();
         ASSERT_EQ(a.size(), 2u);
         EXPECT_EQ(a[0].value, QStringLiteral("Red"));
         EXPECT_EQ(a[1].value, QString());

@@ -58,7 +58,7 @@ inline BillRow BillTaxRow(const char* name, const char* dir, const char* rateKin
 {
     return TaxRowOf(BillTaxLine, name, dir, rateKind, value, amount);
 }
-inline BillRow WithAttributes(BillRow r, LineAttributes a)
+inline BillRow WithAttributes(BillRow r, LineAttributeList a)
 {
     r.attributes = std::move(a);
     return r;
@@ -135,7 +135,7 @@ protected:
         ASSERT_GT(modTax::AddTaxType(f), 0) << modTax::ErrorText().toStdString();
     }
 
-    static LineAttributes shirtAttributes(const char* colour, const char* size)
+    static LineAttributeList shirtAttributes(const char* colour, const char* size)
     {
         return {{QStringLiteral("Colour"), QStringLiteral("0"), text(colour), QStringLiteral("Field3")},
                 {QStringLiteral("Size"), QStringLiteral("1"), text(size), QStringLiteral("Field7")}};

@@ -46,9 +46,9 @@ protected:
         modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), type);
         ASSERT_TRUE(doc.ok());
         const bool ok = in ? modInventory::AddProductionLine(itemNo, unit, description, doc.tid(), money("100"), quantity,
-                                                             money("100"), 0, 0, 1, -1)
+                                                             money("100"), 0, 0, 1)
                            : modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), money("100"),
-                                                              quantity, money("100"), 0, 0, 1, -1);
+                                                              quantity, money("100"), 0, 0, 1);
         ASSERT_TRUE(ok) << modInventory::ErrorText().toStdString();
         ASSERT_TRUE(doc.commit());
     }
@@ -228,7 +228,7 @@ TEST_F(AttributesTest, ALinesAttributesFollowItsItem)
     std::map<QString, LineAttribute> byName;
     for (const LineAttribute& a : line.all())
         byName[a.name] = a;
-    EXPECT_EQ(byName[QStringLiteral("Colour")].columnName, QStringLiteral("Field3"));
+    EXPECT_EQ(byName[QStringLiteral("Colour")].column, QStringLiteral("Field3"));
     EXPECT_EQ(byName[QStringLiteral("Colour")].lovId, 2) << "the list configured for it";
     EXPECT_TRUE(byName[QStringLiteral("Colour")].fromList());
     EXPECT_FALSE(byName[QStringLiteral("IMEI")].fromList());
@@ -238,7 +238,7 @@ TEST_F(AttributesTest, ALinesAttributesFollowItsItem)
     EXPECT_EQ(line.slot(0).value, QStringLiteral("first")) << "the same item keeps its values";
     const auto values = line.columnValues();
     ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values[0], std::make_pair(line.slot(0).columnName, QStringLiteral("first")));
+    EXPECT_EQ(values[0], std::make_pair(line.slot(0).column, QStringLiteral("first")));
     line.loadFor(shirt);
     EXPECT_EQ(line.count(), 0) << "another item drops them";
     line.loadFor(phone);

@@ -59,8 +59,8 @@ protected:
     {
         modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), type);
         const Currency rate = Currency::fromRupees(9000);
-        ASSERT_TRUE(in ? modInventory::AddProductionLine(itemNo, {}, serial, doc.tid(), rate, 1, rate, 0, 0, 1, -1)
-                       : modInventory::AddConsumptionLine(itemNo, {}, serial, doc.tid(), rate, 1, rate, 0, 0, 1, -1));
+        ASSERT_TRUE(in ? modInventory::AddProductionLine(itemNo, {}, serial, doc.tid(), rate, 1, rate, 0, 0, 1)
+                       : modInventory::AddConsumptionLine(itemNo, {}, serial, doc.tid(), rate, 1, rate, 0, 0, 1));
         if (in)
             db().execute(QStringLiteral("UPDATE Production SET Field1 = ?, Field3 = ? WHERE T_ID = ?"), {imei, colour, doc.tid()});
         ASSERT_TRUE(doc.commit());

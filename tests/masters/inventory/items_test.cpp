@@ -300,12 +300,12 @@ TEST_F(ItemsTest, AnItemInUseOrMissingIsNotDeleted)
     const int bought = item(QStringLiteral("Bought"));
     {
         modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), TransTypeCode::Sale);
-        ASSERT_TRUE(modInventory::AddConsumptionLine(sold, {}, {}, doc.tid(), money("10"), 1, money("10"), 0, 0, 1, -1));
+        ASSERT_TRUE(modInventory::AddConsumptionLine(sold, {}, {}, doc.tid(), money("10"), 1, money("10"), 0, 0, 1));
         ASSERT_TRUE(doc.commit());
     }
     {
         modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), TransTypeCode::Purchase);
-        ASSERT_TRUE(modInventory::AddProductionLine(bought, {}, {}, doc.tid(), money("10"), 1, money("10"), 0, 0, 1, -1));
+        ASSERT_TRUE(modInventory::AddProductionLine(bought, {}, {}, doc.tid(), money("10"), 1, money("10"), 0, 0, 1));
         ASSERT_TRUE(doc.commit());
     }
     const QStringList items = itemRows();

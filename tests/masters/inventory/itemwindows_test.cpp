@@ -282,7 +282,7 @@ TEST_F(ItemWindowTest, DeletingFromTheListAsksAndRefusesAnItemInUseWithRealMessa
     addItem(QStringLiteral("Spare"), QStringLiteral("5"), 10);
     {
         modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), TransTypeCode::Sale);
-        ASSERT_TRUE(modInventory::AddConsumptionLine(sold, {}, {}, doc.tid(), {}, 1, {}, 0, 0, 1, -1));
+        ASSERT_TRUE(modInventory::AddConsumptionLine(sold, {}, {}, doc.tid(), {}, 1, {}, 0, 0, 1));
         ASSERT_TRUE(doc.commit());
     }
     messages.reset(); // real message boxes from here on
