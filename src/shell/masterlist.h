@@ -1,12 +1,17 @@
 #pragma once
-// The shape the master lists share (groups, ledgers, and later items): a
+// The shape the master lists share (account groups, ledgers, items): a
 // toolbar docked at the left with "New", "Modify", "Delete", "Print" and
 // "Help", a striped list whose first column is the row's id, and a menu
 // "File" with New, Modify and Delete. By keyboard: Enter modifies the chosen
 // row, Delete deletes it, Ctrl+N adds, Ctrl+P prints, F1 opens the help.
-#include <QAbstractTableModel>
+//
+// The list reads its rows a page at a time through the query a window gives
+// it (a firm's books hold thousands of ledgers and items), sorted by that
+// query. Each window says what differs through the virtuals below.
+#include "platform/db/pagedmodel.h"
+
 #include <QDialog>
-#include <QStringList>
+#include <QSize>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,48 +23,47 @@ class QToolBar;
 
 namespace korvana {
 
-// Rows of text for a list: a fixed set of column titles and alignments, the
-// rows replaced as a whole. A long list (the ledgers) reads through a model of
-// this shape, so another model can take its place without the window changing.
-class TextRowsModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit TextRowsModel(QStringList titles, QObject* parent = nullptr);
-    void setAlignment(int column, Qt::Alignment a);
-    void setRows(std::vector<QStringList> rows);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    QString text(int row, int column) const;
-
-private:
-    QStringList titles_;
-    std::vector<Qt::Alignment> alignments_;
-    std::vector<QStringList> rows_;
-};
-
-// A list in report view: whole rows chosen one at a time, read-only, no grid
-// lines, rows one line high, the last column filling the width.
-void SetUpReportView(QTableView* view);
-
 class MasterListWindow : public QDialog {
     Q_OBJECT
 public:
     QTableView* listView() const { return lvDetail; }
     QToolBar* toolBar() const { return tlBar; }
-    // The id in the first column of the chosen row; nothing when no row is chosen.
+    PagedTableModel* listModel() const { return model_; }
+    // The id of the chosen row; nothing when no row is chosen.
     std::optional<std::int32_t> selectedId() const;
-    // A cell of the chosen row; "" when no row is chosen.
+    // A cell of the chosen row as shown; "" when no row is chosen.
     QString selectedText(int column) const;
-    // Chooses the row whose id is `id` (the first row when none has it).
+    // Chooses the row whose id is `id`, reading on to it when it lies further
+    // down; the first row when no row has it.
     void selectId(std::int32_t id);
 
     // A toolbar button by its key: "New", "Modify", "Delete", "Print", "Help".
     void tlBar_ButtonClick(const QString& key);
+    // A click on a column heading: the name column lists the rows by name,
+    // ascending (a second click sorts ascending again), and so they stay,
+    // reloads included, while the window is open. Other headings do nothing.
+    void lvDetail_ColumnClick(int column);
+    bool sortedByName() const { return byName_; }
 
 protected:
-    MasterListWindow(const QString& name, const QString& caption, QAbstractItemModel* model, QWidget* parent);
+    enum class Border { Sizable, Fixed };
+    MasterListWindow(const QString& name, const QString& caption, QSize size, Border border, QWidget* parent);
+
+    struct Column {
+        const char* title;
+        int width;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+    // Lists the rows of `query`, one listed column of it per entry of
+    // `columns`; `idColumn` is the result column (listed or hidden) that
+    // holds a row's id, `nameColumn` the listed column that sorts by name
+    // (-1: no heading sorts). Reads the first rows and chooses the first;
+    // a failure is shown as a message.
+    void setList(PagedQuerySpec query, const QString& idColumn, std::vector<Column> columns, int nameColumn = -1);
+    // Reads the rows again in the order shown; the chosen row stays chosen
+    // while it is there, else the first. A failure is shown as a message.
+    void reloadList();
+
     virtual void newEntry() = 0;
     virtual void modifyEntry() = 0;
     virtual void deleteEntry() = 0;
@@ -72,9 +76,19 @@ protected:
 
 private:
     QAction* addButton(const char* key);
+    // Runs the query afresh (after a failure, or the first time).
+    void openList();
+    void showSort();
+    void reportFailure(const QString& text) const;
 
     QToolBar* tlBar = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    PagedTableModel* model_ = nullptr;
+    PagedQuerySpec query_;
+    QString idColumn_;
+    std::vector<Column> columns_;
+    int nameColumn_ = -1;
+    bool byName_ = false;
 };
 
 } // namespace korvana
