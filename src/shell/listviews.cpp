@@ -215,6 +215,20 @@ PagedTableModel* FillConfiguredListView(QWidget* owner, Connection& c, const Pag
     return model;
 }
 
+void SetUpReportView(QTableView* v)
+{
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setShowGrid(false);
+    v->setWordWrap(false);
+    v->setTabKeyNavigation(false);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setStretchLastSection(true);
+}
+
 // ---------------------------------------------------------------- stripes
 
 int StripeRowHeight(int textHeight, int heightMode)

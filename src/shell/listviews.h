@@ -67,6 +67,10 @@ void FillConfiguredListView(QWidget* owner, Recordset& records, QTableView* list
 PagedTableModel* FillConfiguredListView(QWidget* owner, Connection& c, const PagedQuerySpec& query, QTableView* list,
                                         const QString& listName);
 
+// A list in report view: whole rows chosen one at a time, read-only, no grid
+// lines, rows one line high, the last column filling the width.
+void SetUpReportView(QTableView* view);
+
 // The height in pixels of a striped row whose text is `textHeight` pixels
 // high: modes 0 and 2 add one pixel; mode 1 makes it at least 19 pixels
 // (text + 1 when taller); any other mode keeps the text height.

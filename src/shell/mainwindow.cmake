@@ -1,5 +1,6 @@
 # The main window with its menus, toolbar, marquee and status bar; the company
-# maintenance commands; reminders and the tray icon; configurable list views;
+# maintenance commands; reminders and the tray icon; configurable list views
+# and the window the master lists share;
 # tips, scratch pad, about box and the outside programs.
 target_sources(korvana_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frmmain.cpp ${CMAKE_CURRENT_LIST_DIR}/frmmain.h
@@ -9,6 +10,7 @@ target_sources(korvana_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scheduler.cpp ${CMAKE_CURRENT_LIST_DIR}/scheduler.h
   ${CMAKE_CURRENT_LIST_DIR}/frmscheduler.cpp ${CMAKE_CURRENT_LIST_DIR}/frmscheduler.h
   ${CMAKE_CURRENT_LIST_DIR}/listviews.cpp ${CMAKE_CURRENT_LIST_DIR}/listviews.h
+  ${CMAKE_CURRENT_LIST_DIR}/masterlist.cpp ${CMAKE_CURRENT_LIST_DIR}/masterlist.h
   ${CMAKE_CURRENT_LIST_DIR}/frmconfiglistview.cpp ${CMAKE_CURRENT_LIST_DIR}/frmconfiglistview.h
   ${CMAKE_CURRENT_LIST_DIR}/tools.cpp ${CMAKE_CURRENT_LIST_DIR}/tools.h
   ${CMAKE_CURRENT_LIST_DIR}/frmtools.cpp ${CMAKE_CURRENT_LIST_DIR}/frmtools.h

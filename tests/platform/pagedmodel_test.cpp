@@ -243,3 +243,37 @@ TEST_F(PagedModel, WorkTableFilledSetBasedListsInTheOrderItWasWritten)
                    .join(u'|');
     EXPECT_EQ(got, want);
 }
+
+TEST_F(PagedModel, FindsARowsPlaceInEverySortReadingOnToIt)
+{
+    PagedTableModel m;
+    m.setRowsKept(40);
+    m.setQuery(db(), lines(), 10);
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        const char* sql;
+    } cases[] = {
+        {-1, Qt::AscendingOrder, "Day, ID"},
+        {1, Qt::AscendingOrder, "Name ASC, Day, ID"},   // names repeat and are missing
+        {3, Qt::DescendingOrder, "Day DESC, ID"},       // missing dates last
+    };
+    for (const auto& c : cases) {
+        m.sort(c.column, c.order);
+        const QStringList all = expected(QString::fromLatin1(c.sql));
+        // The first row, rows on and beyond page borders, the last one; each
+        // found from a freshly read first page.
+        for (int want : {0, 9, 10, 11, 123, 256}) {
+            m.refresh();
+            const qint64 id = all[want].section(u'|', 0, 0).toLongLong();
+            EXPECT_EQ(m.rowOf(u"ID", id), want) << c.sql << " row " << want;
+            EXPECT_GT(m.rowCount(), want);
+            EXPECT_EQ(m.value(want, u"ID").toLongLong(), id);
+        }
+        EXPECT_EQ(m.rowOf(u"ID", 999), -1);
+        EXPECT_TRUE(m.lastError().isEmpty());
+    }
+    // A column the query lacks is a failure said, not a row.
+    EXPECT_EQ(m.rowOf(u"Nope", 1), -1);
+    EXPECT_FALSE(m.lastError().isEmpty());
+}

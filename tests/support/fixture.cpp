@@ -1,10 +1,12 @@
 #include "fixture.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "core/settings.h"
 #include "platform/appfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
 #include "platform/registry.h"
 
 #include <QDir>
@@ -25,6 +27,42 @@ QStringList rowsOf(Connection& c, const QString& sql)
     }
     st->reset();
     return out;
+}
+
+QStringList textRowsOf(Connection& c, const QString& sql)
+{
+    Recordset rs;
+    rs.openQuery(c, sql);
+    QStringList out;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells << NullToText(rs.value(i));
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+std::vector<QVariantList> pagedRows(Connection& c, const PagedQuerySpec& spec, int pageSize)
+{
+    PagedQuery q(c, spec, pageSize);
+    std::vector<QVariantList> out;
+    std::optional<PagedQuery::Key> after;
+    QVariant running;
+    for (;;) {
+        PagedQuery::Page page = q.fetch(after, running);
+        const int n = q.allColumnCount();
+        for (int r = 0; r < page.rows; ++r) {
+            QVariantList row;
+            for (int i = 0; i < n; ++i)
+                row << page.cells[size_t(r * n + i)];
+            out.push_back(row);
+        }
+        if (page.atEnd)
+            return out;
+        after = page.lastKey;
+        running = page.runningAfter;
+    }
 }
 
 QString builtAppFolder() { return QStringLiteral(KORVANA_BUILD_APP_DIR); }

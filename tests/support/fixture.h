@@ -7,14 +7,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 namespace korvana {
 class Connection;
+struct PagedQuerySpec;
 }
 
 // Failure messages show Qt texts as text (found by argument-dependent lookup).
@@ -24,6 +27,15 @@ namespace korvana::testing {
 
 // Every row of `sql` as text, cells joined by '|' ("<null>" for Null), one line per row.
 QStringList rowsOf(Connection& c, const QString& sql);
+
+// Every row of `sql` with each value written as the lists write it
+// (NullToText: "" for Null, money and numbers plain), cells joined by '|'.
+QStringList textRowsOf(Connection& c, const QString& sql);
+
+// Every row of a paged list's query in its listed order, read a page at a
+// time as a list reads them: each row's values in program form, every result
+// column of the query (hidden ones too) in the query's order.
+std::vector<QVariantList> pagedRows(Connection& c, const PagedQuerySpec& spec, int pageSize = 7);
 
 // The application folder of the build: the template, the master template,
 // Reports/, the tips file and the help page.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <deque>
 
@@ -32,6 +33,35 @@ void WindowTest::typeInto(QLineEdit* e, const QString& text)
         QTest::keyClick(e, Qt::Key_Delete);
     else
         QTest::keyClicks(e, text);
+}
+
+QStringList WindowTest::allRowsShown(QTableView* list)
+{
+    QAbstractItemModel* m = list->model();
+    list->setFocus();
+    for (int before = -1; m->rowCount() != before || m->canFetchMore({});) {
+        before = m->rowCount();
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        if (m->rowCount() == before && m->canFetchMore({})) {
+            ADD_FAILURE() << "the list stopped reading at row " << before;
+            break;
+        }
+    }
+    return rowsShown(list);
+}
+
+QStringList WindowTest::rowsShown(QTableView* list)
+{
+    const QAbstractItemModel* m = list->model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        out << cells.join(u'|');
+    }
+    return out;
 }
 
 void WindowTest::screenshot(QWidget* w, const QString& name)

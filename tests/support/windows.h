@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLineEdit;
+class QTableView;
 #include <gtest/gtest.h>
 
 namespace korvana::testing {
@@ -44,6 +45,12 @@ protected:
     }
     // Focuses a text box, selects what it holds and types `text` over it.
     static void typeInto(QLineEdit* e, const QString& text);
+    // The rows a list has read so far as it shows them, cells joined by '|'.
+    static QStringList rowsShown(QTableView* list);
+    // Every row of a list as it shows them, cells joined by '|': the list is
+    // first scrolled to its end by Ctrl+End, as a user would, until it has
+    // read all its rows.
+    static QStringList allRowsShown(QTableView* list);
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
 

@@ -49,10 +49,19 @@ QString modLedgerGroup::GetLedgerGroupName(std::int32_t groupId)
     }
 }
 
+PagedQuerySpec GroupListQuery()
+{
+    PagedQuerySpec s;
+    s.sql = QStringLiteral(R"(SELECT Group_ID, Name, Description, "Type" FROM Group1)");
+    s.order = {{QStringLiteral("Group_ID"), true}};
+    s.unique = {QStringLiteral("Group_ID")};
+    return s;
+}
+
 std::vector<GroupRow> LoadGroupRows()
 {
     std::vector<GroupRow> rows;
-    auto st = db().prepare(QStringLiteral(R"(SELECT Group_ID, Name, Description, "Type" FROM Group1 ORDER BY Group_ID)"));
+    auto st = db().prepare(GroupListQuery().sql + QStringLiteral(" ORDER BY Group_ID"));
     st->bindAll({});
     while (st->step())
         rows.push_back({std::int32_t(st->int64(0)), textOf(st->value(1)), textOf(st->value(2)), textOf(st->value(3))});

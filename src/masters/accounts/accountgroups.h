@@ -3,6 +3,8 @@
 // record of one group, the rows of the group list, and the checked saves and
 // the delete that the group windows call. Groups are written only through the
 // posting engine's group writers; the delete is the one write of its own.
+#include "platform/db/pagedmodel.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -42,11 +44,15 @@ QString GetLedgerGroupName(std::int32_t groupId);
 
 // ------------------------------------------------------------ the group list
 
+// Every group for the group list, read a page at a time: Group_ID, Name,
+// Description and Type, in Group_ID order.
+PagedQuerySpec GroupListQuery();
+
 struct GroupRow {
     std::int32_t id = 0;
     QString name, description, type; // as stored, Null as ""
 };
-// Every group in Group_ID order. A failing read throws DbError.
+// The same rows at once, in Group_ID order. A failing read throws DbError.
 std::vector<GroupRow> LoadGroupRows();
 
 // A stored group as the modify window shows it; nothing when there is none.

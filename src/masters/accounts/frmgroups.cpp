@@ -11,12 +11,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace korvana {
@@ -199,32 +197,10 @@ void frm_ModGroup::reject()
 // ----------------------------------------------------------------- frmListGroup
 
 frmListGroup::frmListGroup(QWidget* parent)
-    : MasterListWindow(QStringLiteral("frmListGroup"), QStringLiteral("Group"),
-                       new TextRowsModel({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Description"),
-                                          QStringLiteral("Type")}),
-                       parent)
+    : MasterListWindow(QStringLiteral("frmListGroup"), QStringLiteral("Group"), QSize(820, 520), Border::Sizable, parent)
 {
-    model_ = static_cast<TextRowsModel*>(lvDetail->model());
-    model_->setParent(this);
-    model_->setAlignment(0, Qt::AlignRight);
-    lvDetail->setColumnWidth(0, 60);
-    lvDetail->setColumnWidth(1, 260);
-    lvDetail->setColumnWidth(2, 260);
-    LoadGroupList();
-}
-
-void frmListGroup::LoadGroupList()
-{
-    const std::optional<std::int32_t> chosen = selectedId();
-    std::vector<QStringList> rows;
-    try {
-        for (const GroupRow& g : LoadGroupRows())
-            rows.push_back({QString::number(g.id), g.name, g.description, g.type});
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
-    model_->setRows(std::move(rows));
-    selectId(chosen.value_or(-1));
+    setList(GroupListQuery(), QStringLiteral("Group_ID"),
+            {{"ID", 60, Qt::AlignRight}, {"Name", 260}, {"Description", 260}, {"Type", 100}});
 }
 
 void frmListGroup::newEntry()

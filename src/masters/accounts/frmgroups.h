@@ -3,7 +3,7 @@
 // window (frmGroup), which stays open for the next group after each save, and
 // the modify window (frm_ModGroup), which closes after a save that went
 // through and shows why when the save is refused.
-#include "masterlist.h"
+#include "shell/masterlist.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -70,7 +70,7 @@ class frmListGroup : public MasterListWindow {
     Q_OBJECT
 public:
     explicit frmListGroup(QWidget* parent = nullptr);
-    void LoadGroupList();
+    void LoadGroupList() { reloadList(); }
     void DeleteSelectedGroup();
 
 protected:
@@ -78,9 +78,6 @@ protected:
     void modifyEntry() override;
     void deleteEntry() override { DeleteSelectedGroup(); }
     void printList() override;
-
-private:
-    TextRowsModel* model_;
 };
 
 void ShowGroupList(QWidget* parent);

@@ -1,11 +1,12 @@
 #include "frminactiveledgers.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "entrykeys.h"
 #include "inactiveledgers.h"
-#include "masterlist.h"
-#include "platform/db/connection.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "shell/listviews.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,15 +36,11 @@ frmInactiveLedgers::frmInactiveLedgers(QWidget* parent)
     cmdGo = new QPushButton(QStringLiteral("Go"), this);
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
     cmdGo->setAutoDefault(false);
-    model_ = new TextRowsModel({QStringLiteral("Ledger Name"), QStringLiteral("Debit"), QStringLiteral("Credit")}, this);
-    model_->setAlignment(1, Qt::AlignRight);
-    model_->setAlignment(2, Qt::AlignRight);
+    model_ = new PagedTableModel(this);
     lvDetail = new QTableView(this);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
     lvDetail->setModel(model_);
     SetUpReportView(lvDetail);
-    lvDetail->setColumnWidth(0, 300);
-    lvDetail->setColumnWidth(1, 120);
 
     auto* top = new QGridLayout;
     auto* groupLabel = new QLabel(QStringLiteral("&Group"), this);
@@ -67,7 +64,26 @@ frmInactiveLedgers::frmInactiveLedgers(QWidget* parent)
 
     txtDate->setDate(DefaultInactiveFromDate(App().WorkingDate));
     FillInactiveGroupCombo();
+    list(QDate(), 0); // the headings, no rows before Go
     txtGroup->setFocus();
+}
+
+void frmInactiveLedgers::list(const QDate& from, std::int32_t groupId)
+{
+    try {
+        model_->setQuery(DataEnv().Connection1(), InactiveLedgersQuery(from, groupId));
+    } catch (const DbError& e) {
+        Messages::error(QStringLiteral("The inactive ledgers could not be read: %1").arg(e.text()));
+        return;
+    }
+    const char* titles[] = {"Ledger Name", "Debit", "Credit"};
+    for (int c = 0; c < 3; ++c) {
+        model_->setColumnTitle(c, QString::fromLatin1(titles[c]));
+        model_->setColumnAlignment(c, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    model_->setFormatter([](int column, const QVariant& v) { return column == 0 ? NullToText(v) : InactiveAmountText(v); });
+    lvDetail->setColumnWidth(0, 300);
+    lvDetail->setColumnWidth(1, 120);
 }
 
 void frmInactiveLedgers::FillInactiveGroupCombo()
@@ -82,17 +98,7 @@ void frmInactiveLedgers::FillInactiveGroupCombo()
     txtGroup->setCurrentIndex(0); // "<ALL GROUPS>"
 }
 
-void frmInactiveLedgers::cmdGo_Click()
-{
-    std::vector<QStringList> rows;
-    try {
-        for (const InactiveLedgerRow& r : FindInactiveLedgers(txtDate->date(), txtGroup->currentData().toInt()))
-            rows.push_back({r.name, r.debit, r.credit});
-    } catch (const DbError& e) {
-        Messages::error(QStringLiteral("The inactive ledgers could not be read: %1").arg(e.text()));
-    }
-    model_->setRows(std::move(rows));
-}
+void frmInactiveLedgers::cmdGo_Click() { list(txtDate->date(), txtGroup->currentData().toInt()); }
 
 void ShowInactiveLedgers(QWidget* parent)
 {

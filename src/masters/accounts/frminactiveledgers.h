@@ -3,15 +3,17 @@
 // that have no line dated on or after the From date and still carry a
 // balance, each on its debit or credit side. It only reads.
 #include <QDialog>
+#include <cstdint>
 
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QPushButton;
 class QTableView;
 
 namespace korvana {
 
-class TextRowsModel;
+class PagedTableModel;
 
 class frmInactiveLedgers : public QDialog {
     Q_OBJECT
@@ -21,11 +23,14 @@ public:
     void cmdGo_Click();
 
 private:
+    // Lists the inactive ledgers of the inputs; a failure is shown as a message.
+    void list(const QDate& from, std::int32_t groupId);
+
     QComboBox* txtGroup;
     QDateEdit* txtDate;
     QPushButton* cmdGo;
     QTableView* lvDetail;
-    TextRowsModel* model_;
+    PagedTableModel* model_;
 };
 
 void ShowInactiveLedgers(QWidget* parent);

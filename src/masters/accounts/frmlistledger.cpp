@@ -7,52 +7,15 @@
 #include "platform/messages.h"
 #include "printing/listprints.h"
 
-#include <QHeaderView>
-#include <QTableView>
-
 namespace korvana {
 
 frmListLedger::frmListLedger(QWidget* parent)
-    : MasterListWindow(QStringLiteral("frmListLedger"), QStringLiteral("Ledger"), new TextRowsModel(LedgerListTitles()), parent)
+    : MasterListWindow(QStringLiteral("frmListLedger"), QStringLiteral("Ledger"), QSize(1120, 560), Border::Sizable, parent)
 {
-    model_ = static_cast<TextRowsModel*>(lvDetail->model());
-    model_->setParent(this);
-    model_->setAlignment(0, Qt::AlignRight);
-    const int widths[] = {60, 240, 110, 120, 110, 160, 140, 120};
-    for (int c = 0; c < 8; ++c)
-        lvDetail->setColumnWidth(c, widths[c]);
-    resize(1120, 560);
-    connect(lvDetail->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmListLedger::lvDetail_ColumnClick);
-    // The shared ledger rows print in id order.
-    try {
-        DataEnv().table(QStringLiteral("tblLedger")).Sort(QStringLiteral("Ledger_ID"));
-    } catch (const DbError&) {
-        // the print reports it when it cannot read them
-    }
-    LoadLedgerList();
-}
-
-void frmListLedger::LoadLedgerList()
-{
-    const std::optional<std::int32_t> chosen = selectedId();
-    std::vector<QStringList> rows;
-    try {
-        for (const LedgerRow& l : LoadLedgerRows(byName_))
-            rows.push_back({QString::number(l.id), l.name, l.phone, l.vat, l.pan, l.address1, l.address2, l.address3});
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
-    model_->setRows(std::move(rows));
-    selectId(chosen.value_or(-1));
-}
-
-void frmListLedger::lvDetail_ColumnClick(int column)
-{
-    // Only the name sorts, always ascending, and it stays so while the window is open.
-    if (model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() != u"Name")
-        return;
-    byName_ = true;
-    LoadLedgerList();
+    setList(LedgerListQuery(), QStringLiteral("Ledger_ID"),
+            {{"ID", 60, Qt::AlignRight}, {"Name", 240}, {"Phone", 110}, {"VAT", 120}, {"PAN", 110}, {"Address1", 160},
+             {"Address2", 140}, {"Address3", 100}},
+            1);
 }
 
 void frmListLedger::newEntry()
@@ -95,7 +58,16 @@ void frmListLedger::DeleteSelectedLedger()
     LoadLedgerList();
 }
 
-void frmListLedger::printList() { PrintLedgerList(); }
+void frmListLedger::printList()
+{
+    // The ledgers print in id order, and the shared rows keep that order.
+    try {
+        DataEnv().table(QStringLiteral("tblLedger")).Sort(QStringLiteral("Ledger_ID"));
+    } catch (const DbError&) {
+        // the print says so when it cannot read them
+    }
+    PrintLedgerList();
+}
 
 void ShowLedgerList(QWidget* parent, bool canModify)
 {

@@ -3,7 +3,7 @@
 // company, in id order until the "Name" header is clicked and in name order
 // from then on; New and Modify open the ledger form and reload the list when
 // it closes; Delete removes a ledger that has nothing but its opening line.
-#include "masterlist.h"
+#include "shell/masterlist.h"
 
 namespace korvana {
 
@@ -14,20 +14,14 @@ public:
     // Set by the opener: when false, Modify does nothing.
     bool CanModify = false;
 
-    void LoadLedgerList();
+    void LoadLedgerList() { reloadList(); }
     void DeleteSelectedLedger();
-    void lvDetail_ColumnClick(int column);
-    bool sortedByName() const { return byName_; }
 
 protected:
     void newEntry() override;
     void modifyEntry() override;
     void deleteEntry() override { DeleteSelectedLedger(); }
     void printList() override;
-
-private:
-    TextRowsModel* model_;
-    bool byName_ = false;
 };
 
 void ShowLedgerList(QWidget* parent, bool canModify);

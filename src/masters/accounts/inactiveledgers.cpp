@@ -18,36 +18,37 @@ std::vector<GroupChoice> InactiveGroupChoices()
 
 QDate DefaultInactiveFromDate(const QDate& workingDate) { return workingDate.addMonths(-3); }
 
-std::vector<InactiveLedgerRow> FindInactiveLedgers(const QDate& from, std::int32_t groupId)
+PagedQuerySpec InactiveLedgersQuery(const QDate& from, std::int32_t groupId)
 {
-    // The ledgers active since `from` come from the transactions of those
-    // days through the date index; only the others are summed, each over its
-    // own lines through the (Ledger_ID, T_ID, Debit, Credit) index.
-    const QString sql = QStringLiteral(R"(
-        SELECT L.Ledger_ID, L.Name, sum(D.Debit) - sum(D.Credit) AS Balance
-        FROM Ledger L JOIN Ledger_detail D ON D.Ledger_ID = L.Ledger_ID
-        WHERE L.Ledger_ID NOT IN (SELECT A.Ledger_ID FROM "Transaction" T JOIN Ledger_detail A ON A.T_ID = T.T_ID
-                                  WHERE T.Date1 >= ?1)
-          AND (?2 <= 0 OR L.Group_ID = ?2)
-        GROUP BY L.Ledger_ID
-        HAVING Balance <> 0
-        ORDER BY L.Name COLLATE NOCASE, L.Ledger_ID)");
-    std::vector<InactiveLedgerRow> rows;
-    auto st = DataEnv().Connection1().prepare(sql);
-    st->bindAll({from.toString(Qt::ISODate), groupId});
-    const QString blank(u' ');
-    while (st->step()) {
-        InactiveLedgerRow r;
-        r.ledgerId = std::int32_t(st->int64(0));
-        r.name = NullToText(st->value(1));
-        r.balance = Currency::fromRaw(st->int64(2)); // money is stored in ten-thousandths
-        const QVariant amount = QVariant::fromValue(r.balance.abs());
-        r.debit = r.balance.isNegative() ? blank : FormatAmountText(amount);
-        r.credit = r.balance.isNegative() ? FormatAmountText(amount) : blank;
-        rows.push_back(std::move(r));
-    }
-    st->reset();
-    return rows;
+    // A list reads it once a page, so it reads the totals the company file
+    // keeps per ledger and day and month, never the lines: a day total on or
+    // after `from` makes a ledger active, the month totals make its balance.
+    // Lines of a transaction without a date are kept under 9999-12-31 and
+    // make no ledger active; a transaction dated that very day does.
+    PagedQuerySpec s;
+    s.sql = QStringLiteral(R"(
+        SELECT Ledger_ID, Name, CASE WHEN Balance > 0 THEN Balance END AS Debit,
+               CASE WHEN Balance < 0 THEN -Balance END AS Credit
+        FROM (SELECT L.Ledger_ID, L.Name COLLATE NOCASE AS Name,
+                     (SELECT sum(M.Debit) - sum(M.Credit) FROM LedgerMonthTotal M WHERE M.Ledger_ID = L.Ledger_ID) AS Balance
+              FROM Ledger L
+              WHERE ?1 IS NOT NULL AND (?2 <= 0 OR L.Group_ID = ?2)
+                AND NOT EXISTS (SELECT 1 FROM LedgerDayTotal D WHERE D.Ledger_ID = L.Ledger_ID AND D.Date1 >= ?1
+                                AND (D.Date1 < '9999-12-31'
+                                     OR EXISTS (SELECT 1 FROM "Transaction" T JOIN Ledger_detail A ON A.T_ID = T.T_ID
+                                                WHERE T.Date1 = '9999-12-31' AND A.Ledger_ID = L.Ledger_ID))))
+        WHERE Balance <> 0)");
+    s.params = {from.isValid() ? QVariant(from.toString(Qt::ISODate)) : QVariant(), groupId};
+    s.order = {{QStringLiteral("Name"), true}};
+    s.unique = {QStringLiteral("Ledger_ID")};
+    s.hidden = {QStringLiteral("Ledger_ID")};
+    s.kinds = {{QStringLiteral("Debit"), ColumnKind::Money}, {QStringLiteral("Credit"), ColumnKind::Money}};
+    return s;
+}
+
+QString InactiveAmountText(const QVariant& amount)
+{
+    return amount.isNull() ? QStringLiteral(" ") : FormatAmountText(amount);
 }
 
 } // namespace korvana

@@ -1,7 +1,7 @@
 #pragma once
 // Inactive ledgers without their window: the ledgers with no line dated on or
 // after a day, of all groups or of one, that still carry a balance.
-#include "platform/currency.h"
+#include "platform/db/pagedmodel.h"
 
 #include <QDate>
 #include <QString>
@@ -23,16 +23,16 @@ std::vector<GroupChoice> InactiveGroupChoices();
 // working date (a day the month lacks falls back to its last day).
 QDate DefaultInactiveFromDate(const QDate& workingDate);
 
-struct InactiveLedgerRow {
-    std::int32_t ledgerId = 0;
-    QString name;
-    Currency balance;  // debits less credits over all its lines
-    QString debit;     // "#0.00" for a debit balance, else a single blank
-    QString credit;    // "#0.00" (sign turned) for a credit balance, else a single blank
-};
 // Every ledger of the group (groupId 0: of every group) none of whose lines
-// belongs to a transaction dated on or after `from`, whose balance is not nil,
-// by name. A ledger without lines is not listed. A failing read throws DbError.
-std::vector<InactiveLedgerRow> FindInactiveLedgers(const QDate& from, std::int32_t groupId);
+// belongs to a transaction dated on or after `from` and whose balance (debits
+// less credits over all its lines) is not nil, for a list read a page at a
+// time: Ledger_ID (not listed), Name, Debit (a debit balance, else null) and
+// Credit (a credit balance as a positive amount, else null), by name (letter
+// case ignored), then by id. A ledger without lines is not listed; an invalid
+// `from` lists nothing (the window before its first Go).
+PagedQuerySpec InactiveLedgersQuery(const QDate& from, std::int32_t groupId);
+// An amount of the Debit or Credit column as the list writes it: "#0.00", or
+// a single blank when the balance is on the other side.
+QString InactiveAmountText(const QVariant& amount);
 
 } // namespace korvana

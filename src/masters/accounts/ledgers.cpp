@@ -215,20 +215,20 @@ LedgerSaveResult SaveLedger(LedgerForm& form, bool modify, std::int32_t ledgerId
 
 // ------------------------------------------------------------ the ledger list
 
-const QStringList& LedgerListTitles()
+PagedQuerySpec LedgerListQuery()
 {
-    static const QStringList t = {QStringLiteral("ID"),       QStringLiteral("Name"),     QStringLiteral("Phone"),
-                                  QStringLiteral("VAT"),      QStringLiteral("PAN"),      QStringLiteral("Address1"),
-                                  QStringLiteral("Address2"), QStringLiteral("Address3")};
-    return t;
+    PagedQuerySpec s;
+    s.sql = QStringLiteral("SELECT Ledger_ID, Name COLLATE NOCASE AS Name, Phone, CST, ITN, Address1, Address2, Address3 FROM Ledger");
+    s.order = {{QStringLiteral("Ledger_ID"), true}};
+    s.unique = {QStringLiteral("Ledger_ID")};
+    return s;
 }
 
 std::vector<LedgerRow> LoadLedgerRows(bool byName)
 {
     std::vector<LedgerRow> rows;
-    auto st = db().prepare(QStringLiteral("SELECT Ledger_ID, Name, Phone, CST, ITN, Address1, Address2, Address3 FROM Ledger ") +
-                           (byName ? QStringLiteral("ORDER BY Name COLLATE NOCASE, Ledger_ID")
-                                   : QStringLiteral("ORDER BY Ledger_ID")));
+    auto st = db().prepare(QStringLiteral("SELECT * FROM (%1) ").arg(LedgerListQuery().sql) +
+                           (byName ? QStringLiteral("ORDER BY Name, Ledger_ID") : QStringLiteral("ORDER BY Ledger_ID")));
     st->bindAll({});
     while (st->step()) {
         auto text = [&](int i) { return NullToText(st->value(i)); };

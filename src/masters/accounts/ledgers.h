@@ -4,6 +4,7 @@
 // dated opening entry are written together by the posting engine), the rows
 // of the ledger list and the delete under its rules.
 #include "platform/currency.h"
+#include "platform/db/pagedmodel.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,14 +92,17 @@ LedgerSaveResult SaveLedger(LedgerForm& form, bool modify, std::int32_t ledgerId
 
 // ------------------------------------------------------------ the ledger list
 
+// Every ledger for the ledger list, read a page at a time: Ledger_ID, Name,
+// Phone, CST (the VAT number), ITN (the PAN) and Address1 to Address3, in
+// Ledger_ID order; sorting by Name ignores letter case (then by id).
+PagedQuerySpec LedgerListQuery();
+
 struct LedgerRow {
     std::int32_t id = 0;
     QString name, phone, vat, pan, address1, address2, address3; // Null as ""
 };
-// The list's columns, in order.
-const QStringList& LedgerListTitles(); // "ID", "Name", "Phone", "VAT", "PAN", "Address1", "Address2", "Address3"
-// Every ledger, in Ledger_ID order or, byName, in name order (letter case
-// ignored, then by id). A failing read throws DbError.
+// The same rows at once, in Ledger_ID order or, byName, in name order (letter
+// case ignored, then by id), for short pick lists. A failing read throws DbError.
 std::vector<LedgerRow> LoadLedgerRows(bool byName);
 
 // ---------------------------------------------------------------- deleting

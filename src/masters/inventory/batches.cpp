@@ -41,15 +41,14 @@ BatchSaveResult SaveBatch(const BatchForm& form)
     }
 }
 
-std::vector<BatchListRow> BatchListRows()
+PagedQuerySpec BatchListQuery()
 {
-    Recordset& rs = InventoryData().run(QStringLiteral("DispBatch"));
-    std::vector<BatchListRow> out;
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-        out.push_back({rs.value(u"name").toString(),
-                       {rs.value(u"id").toInt(), rs.value(u"BatchName").toString(), rs.value(u"Expiry").toDate()}});
-    rs.Close();
-    return out;
+    PagedQuerySpec s;
+    s.sql = InventoryData().command(QStringLiteral("DispBatch")).source;
+    s.order = {{QStringLiteral("id"), true}};
+    s.unique = {QStringLiteral("id")};
+    s.hidden = {QStringLiteral("id")};
+    return s;
 }
 
 } // namespace korvana

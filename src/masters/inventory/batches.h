@@ -2,6 +2,8 @@
 // The keeping of batches from their windows (frm_NewBatch, frm_ListBatch)
 // apart from them: the item names offered, the one check-and-write of a new
 // batch and the listed batches.
+#include "platform/db/pagedmodel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -46,13 +48,9 @@ QStringList BatchItemNames();
 // present", nothing stored. Otherwise the batch (ID = largest + 1) is added.
 BatchSaveResult SaveBatch(const BatchForm& form);
 
-// A listed batch with its item's name; batches of items that are gone are
-// not listed.
-struct BatchListRow {
-    QString item;
-    CItemBatch batch;
-};
-// Every batch by id. A failing read throws DbError.
-std::vector<BatchListRow> BatchListRows();
+// Every batch with its item's name for the batch list, read a page at a
+// time, by id: name (the item's), id (not listed), BatchName, Expiry. A
+// batch whose item is gone is not listed.
+PagedQuerySpec BatchListQuery();
 
 } // namespace korvana

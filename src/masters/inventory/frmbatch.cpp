@@ -2,9 +2,9 @@
 
 #include "batches.h"
 #include "dialoghelpers.h"
-#include "core/dates.h"
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
+#include "inventorycommands.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -133,25 +132,25 @@ frm_ListBatch::frm_ListBatch(QWidget* parent)
     setWindowTitle(QStringLiteral("Batch"));
     DataGrid1 = new QTableView(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    auto* model = new QStandardItemModel(0, 3, DataGrid1);
-    model->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Batch No"), QStringLiteral("Expiry Date")});
+    // A pharmacy keeps thousands of batches: the grid reads them a page at a time.
+    auto* model = new PagedTableModel(DataGrid1);
     DataGrid1->setModel(model);
     // No window changes a batch: the grid only shows them.
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->verticalHeader()->setDefaultSectionSize(20);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
-    DataGrid1->setColumnWidth(0, 220);
-    DataGrid1->setColumnWidth(1, 130);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DataGrid1);
     setFixedSize(520, 340);
 
     ApplySkin(this);
-    for (const BatchListRow& b : BatchListRows()) {
-        auto* expiry = new QStandardItem(b.batch.ExpiryDate.isValid() ? Dates::formatDdMmmYyyy(b.batch.ExpiryDate) : QString());
-        model->appendRow({new QStandardItem(b.item), new QStandardItem(b.batch.Name), expiry});
-    }
+    model->setQuery(InventoryDb(), BatchListQuery());
+    const char* titles[] = {"Item", "Batch No", "Expiry Date"};
+    for (int c = 0; c < 3; ++c)
+        model->setColumnTitle(c, QString::fromLatin1(titles[c]));
+    DataGrid1->setColumnWidth(0, 220);
+    DataGrid1->setColumnWidth(1, 130);
     if (model->rowCount() > 0)
         DataGrid1->setCurrentIndex(model->index(0, 0));
     DataGrid1->setFocus();

@@ -21,10 +21,11 @@ void AddInventoryCommands(DataEnvironment& env)
     query("PurchaseTypeForm", 0,
           R"(SELECT P.Name AS "Type", F.Name AS Frm, P.ID AS ID FROM PurchaseType P JOIN Form F ON P.Form = F.ID
              ORDER BY P.ID)");
-    // Every batch with its item's name; a batch whose item is gone is not listed.
+    // Every batch with its item's name; a batch whose item is gone is not
+    // listed. No order of its own: the batch list reads it by id, a page at a time.
     query("DispBatch", 0,
           R"(SELECT Item.Name AS name, Batch.ID AS id, Batch.Name AS BatchName, Batch.Expiry AS Expiry
-             FROM Batch JOIN Item ON Item.Item_No = Batch.ItemId ORDER BY Batch.ID)");
+             FROM Batch JOIN Item ON Item.Item_No = Batch.ItemId)");
     // The descriptions (serial numbers) of an item still in stock, both
     // parameters the item: what came in less what went out, in the primary
     // unit, per description, in the order they first came in. A description

@@ -239,21 +239,14 @@ std::vector<TaxChoice> ItemTaxChoices()
     return out;
 }
 
-std::vector<ItemListRow> ItemListRows()
+PagedQuerySpec ItemListQuery()
 {
-    std::vector<ItemListRow> out;
-    auto st = InventoryDb().prepare(QStringLiteral(
-        R"(SELECT Item_No, Name, Description, Unit, Price, OpeningStock, OpenStockPrice, ClosStockPrice
-           FROM Item ORDER BY Item_No)"));
-    while (st->step()) {
-        ItemListRow r;
-        r.itemNo = std::int32_t(st->int64(0));
-        for (int i = 0; i < 8; ++i)
-            r.cells << NullToText(st->value(i));
-        out.push_back(std::move(r));
-    }
-    st->reset();
-    return out;
+    PagedQuerySpec s;
+    s.sql = QStringLiteral(R"(SELECT Item_No, Name COLLATE NOCASE AS Name, Description, Unit, Price, OpeningStock,
+                                     OpenStockPrice, ClosStockPrice FROM Item)");
+    s.order = {{QStringLiteral("Item_No"), true}};
+    s.unique = {QStringLiteral("Item_No")};
+    return s;
 }
 
 // ------------------------------------------------------------------ delete

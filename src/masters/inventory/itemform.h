@@ -4,6 +4,8 @@
 // one check-and-write of a new or changed item with its opening stock, the
 // opening-stock arithmetic of the form, the rows of the item list and the
 // delete of an item.
+#include "platform/db/pagedmodel.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -89,13 +91,10 @@ struct TaxChoice {
 };
 std::vector<TaxChoice> ItemTaxChoices();
 
-// One row of the item list, every value as its plain text.
-struct ItemListRow {
-    std::int32_t itemNo = 0;
-    QStringList cells; // ID, Name, Description, Unit, Price, Opening Stock, Opening and Closing Stock Price
-};
-// Every item by number. A failing read throws DbError.
-std::vector<ItemListRow> ItemListRows();
+// Every item for the item list, read a page at a time: Item_No, Name,
+// Description, Unit, Price, OpeningStock, OpenStockPrice and ClosStockPrice,
+// by number; sorting by Name ignores letter case (then by number).
+PagedQuerySpec ItemListQuery();
 
 inline const QString kCannotDeleteItemMessage = QStringLiteral("Sorry Can't delete!");
 // Deletes an item together with its opening stock, its attribute

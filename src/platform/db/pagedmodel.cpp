@@ -1,6 +1,7 @@
 #include "pagedmodel.h"
 
 #include "../currency.h"
+#include "recordset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -289,6 +290,43 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
     return page;
 }
 
+std::optional<qint64> PagedQuery::position(QStringView column, const QVariant& value)
+{
+    const int at = columnIndex(column);
+    if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
+        throw DbError(QStringLiteral("The list has no column '%1' to search.").arg(column));
+    // The row's key, then the rows listed after it: the rows before it are the rest.
+    QStringList keyColumns;
+    for (const SortKey& k : keys_)
+        keyColumns << QStringLiteral("q.") + quoteIdent(k.column);
+    auto find = conn_.prepare(QStringLiteral("SELECT %1 FROM (%2) AS q WHERE q.%3 = ? LIMIT 1")
+                                  .arg(keyColumns.join(QStringLiteral(", ")), spec_.sql, quoteIdent(allColumns_[size_t(at)])));
+    find->bindAll(QVariantList(spec_.params) << toStored(value, kinds_[size_t(at)]));
+    if (!find->step()) {
+        find->reset();
+        return std::nullopt;
+    }
+    Key key(keyPos_.size());
+    for (size_t k = 0; k < keyPos_.size(); ++k)
+        key[k] = find->value(int(k), ColumnKind::Plain);
+    find->reset();
+
+    auto count = [&](const QString& sql, const QVariantList& binds) {
+        auto st = conn_.prepare(sql);
+        st->bindAll(binds);
+        const qint64 n = st->step() ? st->int64(0) : 0;
+        st->reset();
+        return n;
+    };
+    const qint64 all = count(QStringLiteral("SELECT count(*) FROM (%1) AS q").arg(spec_.sql), spec_.params);
+    const Shape& after = shape(key);
+    QVariantList binds = spec_.params;
+    for (int k : after.keyBinds)
+        binds << key[size_t(k)];
+    binds << -1; // no limit
+    return all - count(QStringLiteral("SELECT count(*) FROM (%1)").arg(after.sql), binds) - 1;
+}
+
 // ----------------------------------------------------------- PagedTableModel
 
 PagedTableModel::PagedTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -566,6 +604,30 @@ void PagedTableModel::setColumnAlignment(int column, Qt::Alignment a)
 QVariant PagedTableModel::value(int row, QStringView column) const
 {
     return query_ ? cell(row, query_->columnIndex(column)) : QVariant();
+}
+
+int PagedTableModel::rowOf(QStringView column, const QVariant& value)
+{
+    if (!query_)
+        return -1;
+    std::optional<qint64> at;
+    try {
+        checkConnection();
+        at = query_->position(column, value);
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        return -1;
+    }
+    if (!at)
+        return -1;
+    while (rows_ <= *at && canFetchMore({}))
+        fetchMore({});
+    if (*at >= rows_)
+        return -1;
+    // The rows read before a change of the books keep their places until the next refresh.
+    const int row = int(*at);
+    const QVariant found = this->value(row, column);
+    return Recordset::valuesEqual(found, value, Qt::CaseInsensitive) ? row : -1;
 }
 
 QStringList PagedTableModel::columnNames() const { return query_ ? query_->columns() : QStringList(); }

@@ -97,6 +97,12 @@ public:
     // `runningBefore` (null: the spec's start).
     Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {}, int rows = 0);
 
+    // The place (from 0) in the listed order of the first row whose result
+    // column `column` holds `value`; nothing when no row does. Found by
+    // counting in SQL, without reading the rows before it. Fails (DbError)
+    // when there is no such column or a read fails.
+    std::optional<qint64> position(QStringView column, const QVariant& value);
+
 private:
     // The SQL of a page and, for each of its key marks, which key value goes there.
     struct Shape {
@@ -157,6 +163,10 @@ public:
     bool atEnd() const { return atEnd_; }
     // The typed value of a row's column, listed or hidden (e.g. the T_ID of the selected row).
     QVariant value(int row, QStringView column) const;
+    // The row whose column (listed or hidden) holds `value`, reading on to
+    // it when it lies beyond the rows read so far; -1 when no row holds it
+    // or a read fails (lastError says why).
+    int rowOf(QStringView column, const QVariant& value);
     QStringList columnNames() const;
     // The last failure of a read the view asked for (an empty text when none).
     QString lastError() const { return lastError_; }

@@ -22,6 +22,8 @@ namespace korvana::testing {
 // The window-test helpers, reachable from a fixture that is not a WindowTest.
 struct Ui : WindowTest {
     using WindowTest::activate;
+    using WindowTest::allRowsShown;
+    using WindowTest::rowsShown;
     using WindowTest::child;
     using WindowTest::screenshot;
     using WindowTest::startModalWatchdog;

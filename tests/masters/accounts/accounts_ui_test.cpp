@@ -43,18 +43,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000));
     }
     // The rows a list shows, cells joined by '|'.
-    static QStringList shown(QTableView* v)
-    {
-        QStringList out;
-        const QAbstractItemModel* m = v->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    static QStringList shown(QTableView* v) { return Ui::rowsShown(v); }
     static QString chosenRow(QTableView* v)
     {
         const QModelIndex i = v->currentIndex();
@@ -402,6 +391,49 @@ TEST_F(AccountWindowsTest, TheLedgerListSortsOpensForChangeDeletesUnderItsRulesA
                           "5 Kapoor & Sons Sundry Debtors 98140 12345 03111 PAN9 Mall Road", "7 Busy Party Sundry Debtors",
                           "Ledgers 6"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(l))) << l << "\n" << lines.join(u'\n').toStdString();
+}
+
+TEST_F(AccountWindowsTest, TheLedgerListShowsThousandsOfLedgersAsTheBooksHoldThem)
+{
+    // 3000 ledgers more: names that repeat up to letter case (ties broken by
+    // id), missing phones and addresses.
+    db().execute(QStringLiteral(R"(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+        INSERT INTO Ledger (Ledger_ID, Name, Name1, Group_ID, Phone, CST, ITN, Address1, Address3)
+        SELECT 100 + i, CASE i % 3 WHEN 0 THEN 'party ' WHEN 1 THEN 'Party ' ELSE 'PARTY ' END || (i * 7919 % 1000),
+               'L' || i, 9, CASE WHEN i % 5 <> 0 THEN '98' || i END, 'V' || i, CASE WHEN i % 7 = 0 THEN 'P' || i END,
+               CASE WHEN i % 4 = 0 THEN 'Street ' || i END, 'Ludhiana' FROM n)"));
+    refresh();
+    const QString columns = QStringLiteral("SELECT Ledger_ID, Name, Phone, CST, ITN, Address1, Address2, Address3 FROM Ledger ");
+    bool ran = false;
+    ui.whenModal<frmListLedger>([&](frmListLedger* list) {
+        QTableView* lv = list->listView();
+        EXPECT_LT(lv->model()->rowCount(), 3004) << "the list reads a page at a time";
+        const QStringList byId = textRowsOf(db(), columns + QStringLiteral("ORDER BY Ledger_ID"));
+        ASSERT_EQ(byId.size(), 3004);
+        EXPECT_EQ(Ui::allRowsShown(lv), byId);
+        EXPECT_EQ(chosenRow(lv), byId.last().section(u'|', 1, 1)) << "Ctrl+End went to the last ledger";
+
+        list->lvDetail_ColumnClick(1);
+        const QStringList byName = textRowsOf(db(), columns + QStringLiteral("ORDER BY Name COLLATE NOCASE, Ledger_ID"));
+        EXPECT_EQ(Ui::allRowsShown(lv), byName);
+        // The last ledger by name changes in the form; the list reads afresh
+        // and reads on to it, still chosen.
+        const QString last = byName.last().section(u'|', 1, 1);
+        EXPECT_EQ(chosenRow(lv), last);
+        ui.whenModal<frmLedger>([&](frmLedger* f) {
+            EXPECT_EQ(child<QLineEdit>(f, "txtName")->text(), last);
+            f->close();
+        });
+        enter(lv);
+        Ui::activate(list);
+        EXPECT_EQ(lv->currentIndex().row(), 3003);
+        EXPECT_EQ(chosenRow(lv), last);
+        ran = true;
+        list->reject();
+    });
+    ShowLedgerList(nullptr, true);
+    ASSERT_TRUE(ran);
 }
 
 TEST_F(AccountWindowsTest, TheListsMainPathRunsWithRealMessageBoxes)

@@ -310,6 +310,12 @@ protected:
         postLine(creditor, money("-1234.56"), QDate(2025, 12, 31));
         const int later = ledger(QStringLiteral("Busy Later"), QStringLiteral("Sundry Creditors"), money("10"));
         postLine(later, money("5"), QDate(2026, 7, 1));
+        // A line of a transaction without a date makes no ledger active; one
+        // dated the last day there is does.
+        const int undated = ledger(QStringLiteral("Undated Entry"));
+        const int undatedTid = postLine(undated, money("60"), QDate(2026, 6, 1));
+        db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Date1 = NULL WHERE T_ID = ?)"), {undatedTid});
+        postLine(ledger(QStringLiteral("Far Future")), money("7"), QDate(9999, 12, 31));
         // A ledger with no line at all (not even an opening one).
         db().execute(QStringLiteral("INSERT INTO Ledger (Ledger_ID, Name, Name1, Group_ID) VALUES (900, 'Bare', 'Bare', 9)"));
         refresh();
@@ -342,8 +348,9 @@ protected:
     static QStringList found(const QDate& from, int groupId)
     {
         QStringList out;
-        for (const InactiveLedgerRow& r : FindInactiveLedgers(from, groupId))
-            out << QStringLiteral("%1|%2|%3").arg(r.name, r.debit, r.credit);
+        // Ledger_ID, Name, Debit, Credit, read as the list reads them.
+        for (const QVariantList& r : pagedRows(db(), InactiveLedgersQuery(from, groupId), 2))
+            out << QStringLiteral("%1|%2|%3").arg(r[1].toString(), InactiveAmountText(r[2]), InactiveAmountText(r[3]));
         return out;
     }
 };
@@ -354,13 +361,15 @@ TEST_F(InactiveLedgersTest, TheListEqualsAnIndependentQuery)
     const QStringList all = found(from, 0);
     EXPECT_EQ(all, (QStringList{QStringLiteral("Last Seen The Day Before|150.50| "),
                                 QStringLiteral("O'Neil's 5%_Supplies| |1274.56"),
-                                QStringLiteral("Opening Credit Only| |200.00")}));
+                                QStringLiteral("Opening Credit Only| |200.00"), QStringLiteral("Undated Entry|60.00| ")}));
     for (const auto& [date, group] : std::vector<std::pair<QDate, int>>{
              {from, 0}, {from, 9}, {from, 10}, {from, 8}, {from.addDays(1), 0}, {QDate(2026, 1, 1), 0},
-             {QDate(2027, 1, 1), 0}, {QDate(1901, 1, 1), 0}, {QDate(1901, 1, 2), 10}})
+             {QDate(2027, 1, 1), 0}, {QDate(1901, 1, 1), 0}, {QDate(1901, 1, 2), 10}, {QDate(9999, 12, 31), 0}})
         EXPECT_EQ(found(date, group), expected(date, group)) << date.toString(Qt::ISODate).toStdString() << " group " << group;
     // Opening lines are dated 1 January 1901: from that day on every ledger with a line is active.
     EXPECT_TRUE(found(QDate(1901, 1, 1), 0).isEmpty());
+    // The window lists nothing before its first Go.
+    EXPECT_TRUE(found(QDate(), 0).isEmpty());
     // The same inputs give the same list.
     EXPECT_EQ(found(from, 0), all);
 }

@@ -93,9 +93,9 @@ TEST_F(AttributesTest, BatchesAreAddedOncePerItemAndNumber)
 
     // A batch whose item is gone is not listed.
     db().execute(QStringLiteral("INSERT INTO Batch (ID, ItemId, Name) VALUES (4, 99, 'Orphan')"));
-    std::vector<QString> listed;
-    for (const BatchListRow& b : BatchListRows())
-        listed.push_back(QStringLiteral("%1|%2|%3|%4").arg(b.item).arg(b.batch.ID).arg(b.batch.Name, b.batch.ExpiryDate.toString(Qt::ISODate)));
+    std::vector<QString> listed; // item, id, number, expiry
+    for (const QVariantList& b : pagedRows(db(), BatchListQuery(), 2))
+        listed.push_back(QStringLiteral("%1|%2|%3|%4").arg(b[0].toString()).arg(b[1].toInt()).arg(b[2].toString(), b[3].toDate().toString(Qt::ISODate)));
     EXPECT_EQ(listed, (std::vector<QString>{QStringLiteral("Rice|1|B-01|2027-06-30"), QStringLiteral("Dal|2|B-01|2027-06-30"),
                                             QStringLiteral("Rice|3| B-02 |2027-06-30")}));
     EXPECT_EQ(BatchItemNames(), (QStringList{QStringLiteral("Dal"), QStringLiteral("Rice")}));

@@ -3,6 +3,7 @@
 // arithmetic, the delete with its refusals, the item records of document
 // forms, the rows of the item list and its print.
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "masters/inventory/inventorycommands.h"
 #include "masters/inventory/itemform.h"
 #include "printing/listprints.h"
@@ -383,11 +384,14 @@ TEST_F(ItemsTest, TheListShowsPlainValuesByNumber)
 {
     db().execute(QStringLiteral(R"(INSERT INTO Item (Item_No, Name, Unit, Price, OpeningStock) VALUES
                                    (5, 'Zinc', 'Kg', 125000, 2.5), (3, 'Alum', NULL, NULL, NULL))"));
-    const std::vector<ItemListRow> rows = ItemListRows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].itemNo, 3);
-    EXPECT_EQ(rows[0].cells.join(u'|'), QStringLiteral("3|Alum||||||"));
-    EXPECT_EQ(rows[1].cells.join(u'|'), QStringLiteral("5|Zinc||Kg|12.5|2.5||"));
+    QStringList rows; // as the list writes them
+    for (const QVariantList& r : pagedRows(db(), ItemListQuery(), 1)) {
+        QStringList cells;
+        for (const QVariant& v : r)
+            cells << NullToText(v);
+        rows << cells.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("3|Alum||||||"), QStringLiteral("5|Zinc||Kg|12.5|2.5||")}));
 }
 
 TEST_F(ItemsTest, ThePrintedListNamesEveryItemWithItsGroup)

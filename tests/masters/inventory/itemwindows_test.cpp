@@ -276,6 +276,47 @@ TEST_F(ItemWindowTest, TheListSortsByNameAndChangesAnItemInTheForm)
               (QStringList{QStringLiteral("Zinc"), QStringLiteral("Potash Alum"), QStringLiteral("Borax")}));
 }
 
+TEST_F(ItemWindowTest, TheListShowsThousandsOfItemsAsTheBooksHoldThem)
+{
+    // 3000 items: names that repeat up to letter case (ties broken by
+    // number), missing descriptions, units and prices, prices in paise.
+    sql(QStringLiteral(R"(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+        INSERT INTO Item (Item_No, Name, Description, Unit, Price, OpeningStock, OpenStockPrice, ClosStockPrice)
+        SELECT i, CASE i % 3 WHEN 0 THEN 'rice ' WHEN 1 THEN 'Rice ' ELSE 'RICE ' END || (i * 7919 % 1000),
+               CASE WHEN i % 4 = 0 THEN 'Brand ' || i END, CASE WHEN i % 5 <> 0 THEN 'Kg' END,
+               CASE WHEN i % 6 <> 0 THEN i * 1250 END, i % 9 * 0.5, i * 100, CASE WHEN i % 2 = 0 THEN i * 300 END FROM n)"));
+    const QString columns = QStringLiteral(
+        "SELECT Item_No, Name, Description, Unit, Price, OpeningStock, OpenStockPrice, ClosStockPrice FROM Item ");
+    bool ran = false;
+    whenModal<frmListItem>([&](frmListItem* d) {
+        QTableView* list = d->listView();
+        EXPECT_LT(list->model()->rowCount(), 3000) << "the list reads a page at a time";
+        const QStringList byNumber = textRowsOf(db(), columns + QStringLiteral("ORDER BY Item_No"));
+        ASSERT_EQ(byNumber.size(), 3000);
+        EXPECT_EQ(allRowsShown(list), byNumber);
+
+        clickHeader(list, 1);
+        const QStringList byName = textRowsOf(db(), columns + QStringLiteral("ORDER BY Name COLLATE NOCASE, Item_No"));
+        EXPECT_EQ(allRowsShown(list), byName);
+        // The last item by name changes in the form; the list reads afresh
+        // and reads on to it, still chosen.
+        const QString last = byName.last().section(u'|', 1, 1);
+        whenModal<frmItem>([&](frmItem* f) {
+            EXPECT_EQ(child<QLineEdit>(f, "txtName")->text(), last);
+            QTest::keyClick(f, Qt::Key_X, Qt::AltModifier);
+        });
+        QTest::keyClick(list, Qt::Key_Return);
+        activate(d);
+        EXPECT_EQ(list->currentIndex().row(), 2999);
+        EXPECT_EQ(list->currentIndex().siblingAtColumn(1).data().toString(), last);
+        ran = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ShowItemList(nullptr);
+    ASSERT_TRUE(ran);
+}
+
 TEST_F(ItemWindowTest, DeletingFromTheListAsksAndRefusesAnItemInUseWithRealMessageBoxes)
 {
     const int sold = addItem(QStringLiteral("Sold"));

@@ -1,9 +1,12 @@
 #include "masterlist.h"
 
+#include "core/converters.h"
 #include "core/ui/skinui.h"
-#include "shell/listviews.h"
-#include "shell/toolbaricons.h"
-#include "shell/tools.h"
+#include "listviews.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/messages.h"
+#include "toolbaricons.h"
+#include "tools.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -13,80 +16,17 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvana {
 
-// ------------------------------------------------------------ TextRowsModel
-
-TextRowsModel::TextRowsModel(QStringList titles, QObject* parent)
-    : QAbstractTableModel(parent), titles_(std::move(titles)), alignments_(size_t(titles_.size()), Qt::AlignLeft | Qt::AlignVCenter)
-{
-}
-
-void TextRowsModel::setAlignment(int column, Qt::Alignment a) { alignments_[size_t(column)] = a | Qt::AlignVCenter; }
-
-void TextRowsModel::setRows(std::vector<QStringList> rows)
-{
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int TextRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-
-int TextRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(titles_.size()); }
-
-QString TextRowsModel::text(int row, int column) const
-{
-    if (row < 0 || row >= int(rows_.size()))
-        return {};
-    return rows_[size_t(row)].value(column);
-}
-
-QVariant TextRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole)
-        return text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return int(alignments_[size_t(index.column())]);
-    return {};
-}
-
-QVariant TextRowsModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole)
-        return titles_.value(section);
-    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole && section < int(alignments_.size()))
-        return int(alignments_[size_t(section)]);
-    return {};
-}
-
-// ---------------------------------------------------------- MasterListWindow
-
-void SetUpReportView(QTableView* v)
-{
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setShowGrid(false);
-    v->setWordWrap(false);
-    v->setTabKeyNavigation(false);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
-    v->horizontalHeader()->setHighlightSections(false);
-    v->horizontalHeader()->setStretchLastSection(true);
-}
-
-MasterListWindow::MasterListWindow(const QString& name, const QString& caption, QAbstractItemModel* model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+MasterListWindow::MasterListWindow(const QString& name, const QString& caption, QSize size, Border border, QWidget* parent)
+    : QDialog(parent, border == Border::Sizable
+                          ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint
+                          : Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setSizeGripEnabled(true);
 
     tlBar = new QToolBar(this);
     tlBar->setObjectName(QStringLiteral("tlBar"));
@@ -105,22 +45,25 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     for (QAction* a : {newAction, printAction, helpAction})
         a->setShortcutContext(Qt::WindowShortcut);
 
+    model_ = new PagedTableModel(this);
     lvDetail = new QTableView(this);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    lvDetail->setModel(model);
+    lvDetail->setModel(model_);
     SetUpReportView(lvDetail);
     lvDetail->installEventFilter(this);
     connect(lvDetail, &QTableView::doubleClicked, this, [this] { tlBar_ButtonClick(QStringLiteral("Modify")); });
+    connect(lvDetail->horizontalHeader(), &QHeaderView::sectionClicked, this, &MasterListWindow::lvDetail_ColumnClick);
 
     menuBar_ = new QMenuBar(this);
-    QMenu* file = menuBar_->addMenu(QStringLiteral("File"));
+    QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     struct Entry {
         const char* name;
         const char* caption;
         const char* key;
     };
-    for (const Entry& e : {Entry{"mnuNew", "New", "New"}, Entry{"mnuModify", "Modify", "Modify"}, Entry{"mnuDelete", "Delete", "Delete"}}) {
+    for (const Entry& e : {Entry{"mnuNew", "&New", "New"}, Entry{"mnuModify", "&Modify", "Modify"},
+                           Entry{"mnuDelete", "&Delete", "Delete"}}) {
         QAction* a = file->addAction(QString::fromLatin1(e.caption));
         a->setObjectName(QString::fromLatin1(e.name));
         const QString key = QString::fromLatin1(e.key);
@@ -136,8 +79,14 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setMenuBar(menuBar_);
     outer->addLayout(body);
-    resize(820, 520);
+    if (border == Border::Fixed) {
+        setFixedSize(size);
+    } else {
+        setSizeGripEnabled(true);
+        resize(size);
+    }
     ApplySkin(this);
+    lvDetail->setFocus();
 }
 
 QAction* MasterListWindow::addButton(const char* key)
@@ -164,14 +113,90 @@ void MasterListWindow::tlBar_ButtonClick(const QString& key)
         OpenHelp();
 }
 
+// ------------------------------------------------------------------ the rows
+
+void MasterListWindow::setList(PagedQuerySpec query, const QString& idColumn, std::vector<Column> columns, int nameColumn)
+{
+    query_ = std::move(query);
+    idColumn_ = idColumn;
+    columns_ = std::move(columns);
+    nameColumn_ = nameColumn;
+    try {
+        openList();
+    } catch (const DbError& e) {
+        reportFailure(e.text());
+    }
+    selectId(-1);
+}
+
+void MasterListWindow::openList()
+{
+    model_->setQuery(DataEnv().Connection1(), query_);
+    model_->setFormatter([](int, const QVariant& v) { return NullToText(v); });
+    for (int c = 0; c < int(columns_.size()) && c < model_->columnCount(); ++c) {
+        model_->setColumnTitle(c, QString::fromUtf8(columns_[size_t(c)].title));
+        model_->setColumnAlignment(c, columns_[size_t(c)].alignment | Qt::AlignVCenter);
+        lvDetail->setColumnWidth(c, columns_[size_t(c)].width);
+    }
+    if (byName_) {
+        model_->sort(nameColumn_, Qt::AscendingOrder);
+        if (!model_->lastError().isEmpty())
+            throw DbError(model_->lastError());
+    }
+}
+
+void MasterListWindow::reloadList()
+{
+    const std::optional<std::int32_t> chosen = selectedId();
+    try {
+        if (model_->columnCount() == 0)
+            openList(); // the first reading failed: try again
+        else
+            model_->refresh();
+    } catch (const DbError& e) {
+        reportFailure(e.text());
+    }
+    selectId(chosen.value_or(-1));
+}
+
+void MasterListWindow::lvDetail_ColumnClick(int column)
+{
+    // Only the name sorts, always ascending; there is no descending order.
+    if (nameColumn_ < 0 || column != nameColumn_ || model_->columnCount() == 0)
+        return;
+    const std::optional<std::int32_t> chosen = selectedId();
+    byName_ = true;
+    model_->sort(nameColumn_, Qt::AscendingOrder);
+    if (!model_->lastError().isEmpty())
+        reportFailure(model_->lastError());
+    showSort();
+    selectId(chosen.value_or(-1));
+}
+
+void MasterListWindow::showSort()
+{
+    QHeaderView* header = lvDetail->horizontalHeader();
+    header->setSortIndicatorShown(byName_);
+    if (byName_)
+        header->setSortIndicator(nameColumn_, Qt::AscendingOrder);
+}
+
+void MasterListWindow::reportFailure(const QString& text) const
+{
+    Messages::error(QStringLiteral("The list could not be read: %1").arg(text));
+}
+
+// ------------------------------------------------------------ the chosen row
+
 std::optional<std::int32_t> MasterListWindow::selectedId() const
 {
     const QModelIndex current = lvDetail->selectionModel()->currentIndex();
     if (!current.isValid() || !lvDetail->selectionModel()->isRowSelected(current.row(), {}))
         return std::nullopt;
+    const QVariant id = model_->value(current.row(), idColumn_);
     bool ok = false;
-    const int id = lvDetail->model()->index(current.row(), 0).data().toString().toInt(&ok);
-    return ok ? std::optional<std::int32_t>(id) : std::nullopt;
+    const int value = id.toInt(&ok);
+    return ok && !id.isNull() ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 
 QString MasterListWindow::selectedText(int column) const
@@ -179,24 +204,23 @@ QString MasterListWindow::selectedText(int column) const
     const QModelIndex current = lvDetail->selectionModel()->currentIndex();
     if (!current.isValid() || !lvDetail->selectionModel()->isRowSelected(current.row(), {}))
         return {};
-    return lvDetail->model()->index(current.row(), column).data().toString();
+    return model_->index(current.row(), column).data().toString();
 }
 
 void MasterListWindow::selectId(std::int32_t id)
 {
-    QAbstractItemModel* m = lvDetail->model();
-    int row = m->rowCount() > 0 ? 0 : -1;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toString().toInt() == id) {
-            row = r;
-            break;
-        }
+    int row = id >= 0 ? model_->rowOf(idColumn_, id) : -1;
+    if (row < 0)
+        row = model_->rowCount() > 0 ? 0 : -1;
     if (row < 0)
         return;
+    const QModelIndex at = model_->index(row, 0);
+    lvDetail->setCurrentIndex(at);
     lvDetail->selectRow(row);
-    lvDetail->setCurrentIndex(m->index(row, 0));
-    lvDetail->scrollTo(m->index(row, 0));
+    lvDetail->scrollTo(at);
 }
+
+// ------------------------------------------------------------------ the look
 
 void MasterListWindow::resizeEvent(QResizeEvent* e)
 {
