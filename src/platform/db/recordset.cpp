@@ -3,6 +3,7 @@
 #include "../currency.h"
 
 #include <QDate>
+#include <sqlite3.h>
 #include <QDateTime>
 #include <algorithm>
 
@@ -53,14 +54,22 @@ void Recordset::requireOpen() const
 
 void Recordset::readStatement(Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId)
 {
-    names_.clear();
-    index_.clear();
-    kinds_.clear();
     rows_.clear();
     rowIds_.clear();
     const int first = withRowId ? 1 : 0;
     const int n = st.columnCount();
-    for (int i = first; i < n; ++i) {
+    const char* sql = sqlite3_sql(st.raw());
+    const bool sameColumns = !columnsSql_.isEmpty() && sql && columnsSql_ == sql && columnsWithRowId_ == withRowId &&
+                             columnsKinds_ == kinds && int(kinds_.size()) == n - first;
+    if (!sameColumns) {
+        names_.clear();
+        index_.clear();
+        kinds_.clear();
+        columnsSql_ = sql ? QByteArray(sql) : QByteArray();
+        columnsKinds_ = kinds;
+        columnsWithRowId_ = withRowId;
+    }
+    for (int i = first; i < n && !sameColumns; ++i) {
         const QString nm = st.columnName(i);
         names_.append(nm);
         const QString key = nm.toLower();
@@ -90,6 +99,11 @@ void Recordset::openFrom(Connection& c, Source source, const QString& sql, const
         throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
     auto st = c.prepare(sql);
     st->bindAll(params);
+    if (columnsConn_ != &c || columnsGeneration_ != c.generation()) {
+        columnsSql_.clear(); // another file may lay the same statement's columns out otherwise
+        columnsConn_ = &c;
+        columnsGeneration_ = c.generation();
+    }
     readStatement(*st, kinds, source == Source::Table || source == Source::WorkTable);
     source_ = source;
     lock_ = lock;

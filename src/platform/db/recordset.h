@@ -131,6 +131,13 @@ private:
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
     std::vector<ColumnKind> kinds_;
+    // What the columns above were read from: a record set opened again on the
+    // same statement (a named command run once per number proposed) keeps them.
+    QByteArray columnsSql_;
+    QHash<QString, ColumnKind> columnsKinds_;
+    bool columnsWithRowId_ = false;
+    const Connection* columnsConn_ = nullptr;
+    quint64 columnsGeneration_ = 0;
     std::vector<Row> rows_;
     std::vector<qint64> rowIds_; // table record sets: the stored row of each row
     std::vector<int> view_;      // visible rows (filter and sort) as indexes into rows_
