@@ -5,6 +5,7 @@
 
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
+#include "reports/registers/registertexts.h"
 #include "reports/registers/stockhistory.h"
 
 namespace korvana::testing {
@@ -218,8 +219,10 @@ TEST_F(RegisterTest, NumbersInTextsAreWrittenPlain)
     } cases[] = {
         {"5550000", "555"}, {"25000", "2.5"}, {"-105000", "-10.5"}, {"-5000", "-0.5"},
         {"1", "0.0001"},    {"0", "0"},       {"NULL", ""},          {"123456789012", "12345678.9012"},
+        {"25000.0", "2.5"}, // a money column holding a floating value
     };
     Connection& c = db();
+    EnsureRegisterTextFunctions(c);
     for (const Case& k : cases)
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT ") + SqlMoneyText(QString::fromLatin1(k.sql))).toString(),
                   QString::fromLatin1(k.text))
@@ -227,7 +230,8 @@ TEST_F(RegisterTest, NumbersInTextsAreWrittenPlain)
     struct Number {
         const char* sql;
         const char* text;
-    } numbers[] = {{"10.0", "10"}, {"2.5", "2.5"}, {"0.1", "0.1"}, {"12.125", "12.125"}, {"NULL", ""}, {"-3", "-3"}};
+    } numbers[] = {{"10.0", "10"},   {"2.5", "2.5"}, {"0.1", "0.1"},   {"12.125", "12.125"},
+                   {"NULL", ""},     {"-3", "-3"},   {"0.1 + 0.2", "0.3"}, {"1e20", "1e+20"}};
     for (const Number& n : numbers)
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT ") + SqlNumberText(QString::fromLatin1(n.sql))).toString(),
                   QString::fromLatin1(n.text))

@@ -1,6 +1,7 @@
 #include "billregister.h"
 
 #include "platform/db/dataenvironment.h"
+#include "registertexts.h"
 
 #include <map>
 
@@ -23,20 +24,6 @@ QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', 
 
 } // namespace
 
-QString SqlMoneyText(const QString& e)
-{
-    // Whole rupees alone; otherwise the decimals the amount has (ten-thousandths at most).
-    return QStringLiteral("(CASE WHEN @ IS NULL THEN '' WHEN @ % 10000 = 0 THEN CAST(@ / 10000 AS TEXT) "
-                          "ELSE (CASE WHEN @ < 0 THEN '-' ELSE '' END) || (abs(@) / 10000) || "
-                          "rtrim(printf('.%04d', abs(@) % 10000), '0') END)")
-        .replace(u'@', e);
-}
-
-QString SqlNumberText(const QString& e)
-{
-    return QStringLiteral("(CASE WHEN @ IS NULL THEN '' ELSE printf('%.15g', @) END)").replace(u'@', e);
-}
-
 QString RegisterFillSql(BillBook book, const QString& table)
 {
     const BillBookTraits& t = BookTraits(book);
@@ -45,91 +32,102 @@ QString RegisterFillSql(BillBook book, const QString& table)
     auto on = [&](std::int32_t AppState::*sw) { return a.*sw == 1; };
     const QString detail = quoted(QString::fromLatin1(t.detailTable));
     const QString stock = quoted(QString::fromLatin1(t.stockTable));
-    const QString bill = QString::number(t.billType), voucher = QString::number(t.voucherType);
     auto side = [](DetailSide d) { return QString::fromLatin1(DetailColumn(d)); };
     // The party column of an account-only document: a line with an amount
     // there names the party, the other line's ledger goes to Desc2.
     const QString party = t.voucherNameSide == DetailSide::Debit ? QStringLiteral("Dr") : QStringLiteral("Cr");
     const QString other = t.voucherNameSide == DetailSide::Debit ? QStringLiteral("Cr") : QStringLiteral("Dr");
+    // The documents of one type in the days, with their voucher and detail
+    // rows. Read from the index on type and date, they come by date and then
+    // in the order saved, and their lines by the lines' own indexes in the
+    // order saved: each part below is in the register's order as it is read,
+    // so the parts are merged, not sorted.
+    const QString documents = QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN %1 D ON D.T_ID = T.T_ID)")
+                                  .arg(detail);
+    auto ofType = [](std::int32_t type) {
+        return QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
+            .arg(type);
+    };
+    const QString bills = ofType(t.billType), vouchers = ofType(t.voucherType);
 
     // Each part gives the sort keys (date, document, kind, line, sub-line) and the nine columns.
     QStringList parts;
-    parts << QStringLiteral(R"(SELECT Doc.Date1 AS kDate, Doc.T_ID AS kDoc, 0 AS k1, 0 AS k2, 0 AS k3,
-            Doc.T_ID AS rT_ID, Doc.Trans_Type AS rType, %1 AS rVNo, Doc.Date1 AS rDate, %2 AS rDesc, %3 AS rDesc2,
-            Doc.Amount AS rAmount, N.Name AS rName, C.CST AS rCST
-        FROM Doc LEFT JOIN %4 D ON D.rowid = Doc.DetailRow
-             LEFT JOIN Ledger N ON N.Ledger_ID = D.%5 LEFT JOIN Ledger O ON O.Ledger_ID = D.%6
+    parts << QStringLiteral(R"(SELECT T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS k1, 0 AS k2, 0 AS k3,
+            T.T_ID AS rT_ID, T.Trans_Type AS rType, %1 AS rVNo, T.Date1 AS rDate, %2 AS rDesc, %3 AS rDesc2,
+            ifnull(V.Amount, 0) AS rAmount, N.Name AS rName, C.CST AS rCST
+        FROM %4 LEFT JOIN Ledger N ON N.Ledger_ID = D.%5 LEFT JOIN Ledger O ON O.Ledger_ID = D.%6
              LEFT JOIN Ledger C ON C.Ledger_ID = D.%7
-        WHERE Doc.Trans_Type = %8)")
-                 .arg(on(s.vNo) ? QStringLiteral("CAST(Doc.VNo AS TEXT)") : QStringLiteral("NULL"),
-                      on(s.narration) ? QStringLiteral("Doc.Narration") : QStringLiteral("NULL"),
-                      on(s.account) ? QStringLiteral("O.Name") : QStringLiteral("NULL"), detail, side(t.nameSide),
-                      side(t.otherSide), side(t.cstSide), bill);
+        WHERE %8)")
+                 .arg(on(s.vNo) ? QStringLiteral("CAST(V.VNo AS TEXT)") : QStringLiteral("NULL"),
+                      on(s.narration) ? QStringLiteral(R"(V."Desc")") : QStringLiteral("NULL"),
+                      on(s.account) ? QStringLiteral("O.Name") : QStringLiteral("NULL"), documents, side(t.nameSide),
+                      side(t.otherSide), side(t.cstSide), bills);
     if (on(s.transport))
-        parts << QStringLiteral(R"(SELECT Doc.Date1, Doc.T_ID, 1, 0, 0, NULL, NULL, NULL, NULL,
+        parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 1, 0, 0, NULL, NULL, NULL, NULL,
             ifnull(D.Transporter, '') || ' ' || ifnull(D.LRRR, ''), ifnull(D.Vehicle, '') || ' ' || ifnull(D."Desc", ''),
             NULL, NULL, NULL
-        FROM Doc JOIN %1 D ON D.rowid = Doc.DetailRow
-        WHERE Doc.Trans_Type = %2 AND (ifnull(D.Transporter, '') <> '' OR ifnull(D.LRRR, '') <> ''
-                                       OR ifnull(D.Vehicle, '') <> '' OR ifnull(D."Desc", '') <> ''))")
-                     .arg(detail, bill);
+        FROM %1
+        WHERE %2 AND (ifnull(D.Transporter, '') <> '' OR ifnull(D.LRRR, '') <> ''
+                      OR ifnull(D.Vehicle, '') <> '' OR ifnull(D."Desc", '') <> ''))")
+                     .arg(documents, bills);
     if (on(s.items)) {
+        const QString batch = on(s.batch) ? QStringLiteral(" || ' ' || ifnull(B.Name, '')") : QString();
+        const QString batchJoin = on(s.batch) ? QStringLiteral(" LEFT JOIN Batch B ON B.ID = S.Batch") : QString();
         const QString free = on(s.free) ? QStringLiteral("CASE WHEN ifnull(S.Free, 0) <> 0 THEN ' + ' || %1 ELSE '' END || ")
                                               .arg(SqlNumberText(QStringLiteral("S.Free")))
                                         : QString();
-        parts << QStringLiteral(R"(SELECT Doc.Date1, Doc.T_ID, 2, S.rowid, 0, NULL, NULL, NULL, NULL,
-            I.Name%1, %2 || %3' * ' || %4 || '  ' || %5, NULL, NULL, NULL
-        FROM Doc JOIN %6 S ON S.T_ID = Doc.T_ID JOIN Item I ON I.Item_No = S.Item_No%7
-        WHERE Doc.Trans_Type = %8)")
-                     .arg(on(s.batch) ? QStringLiteral(" || ' ' || ifnull(B.Name, '')") : QString(),
-                          SqlNumberText(QStringLiteral("S.Quantity")), free, SqlMoneyText(QStringLiteral("S.Rate")),
-                          SqlMoneyText(QStringLiteral("S.Amount")), stock,
-                          on(s.batch) ? QStringLiteral(" LEFT JOIN Batch B ON B.ID = S.Batch") : QString(), bill);
-        if (on(s.taxes)) {
-            parts << QStringLiteral(R"(SELECT Doc.Date1, Doc.T_ID, 2, S.rowid, X.rowid, NULL, NULL, NULL, NULL,
+        const QString figures = QStringLiteral("%1 || %2' * ' || %3 || '  ' || %4")
+                                    .arg(SqlNumberText(QStringLiteral("S.Quantity")), free,
+                                         SqlMoneyText(QStringLiteral("S.Rate")), SqlMoneyText(QStringLiteral("S.Amount")));
+        if (!on(s.taxes)) {
+            parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 2, S.rowid, 0, NULL, NULL, NULL, NULL, I.Name%1, %2, NULL, NULL, NULL
+        FROM %3 CROSS JOIN %4 S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No%5
+        WHERE %6)")
+                         .arg(batch, figures, documents, stock, batchJoin, bills);
+        } else {
+            // Each line, then its taxes: the line is read once, and again
+            // with each of its taxes, so its rows come together.
+            parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 2, S.rowid, ifnull(X.rowid, 0), NULL, NULL, NULL, NULL,
+            CASE WHEN X.rowid IS NULL THEN I.Name%1 ELSE TT.Name END, CASE WHEN X.rowid IS NULL THEN %2 ELSE %3 END,
+            NULL, NULL, NULL
+        FROM %4 CROSS JOIN %5 S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No%6
+             CROSS JOIN (SELECT 0 AS Taxes UNION ALL SELECT 1) K
+             LEFT JOIN Tax X ON K.Taxes = 1 AND X.T_ID = S.T_ID AND X.SN = S.SN LEFT JOIN TAXTYPE TT ON TT.ID = X.ID
+        WHERE %7 AND (K.Taxes = 0 OR TT.ID IS NOT NULL))")
+                         .arg(batch, figures, SqlMoneyText(QStringLiteral("X.Amount")), documents, stock, batchJoin, bills);
+            parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 3, X.SN, 0, NULL, NULL, NULL, NULL,
             TT.Name, %1, NULL, NULL, NULL
-        FROM Doc JOIN %2 S ON S.T_ID = Doc.T_ID JOIN Item I ON I.Item_No = S.Item_No
-             JOIN Tax X ON X.T_ID = S.T_ID AND X.SN = S.SN JOIN TAXTYPE TT ON TT.ID = X.ID
-        WHERE Doc.Trans_Type = %3)")
-                         .arg(SqlMoneyText(QStringLiteral("X.Amount")), stock, bill);
-            parts << QStringLiteral(R"(SELECT Doc.Date1, Doc.T_ID, 3, X.SN, 0, NULL, NULL, NULL, NULL,
-            TT.Name, %1, NULL, NULL, NULL
-        FROM Doc JOIN OtherTax X ON X.T_ID = Doc.T_ID JOIN TAXTYPE TT ON TT.ID = X.ID
-        WHERE Doc.Trans_Type = %2)")
-                         .arg(SqlMoneyText(QStringLiteral("X.Amount")), bill);
+        FROM %2 CROSS JOIN OtherTax X ON X.T_ID = T.T_ID JOIN TAXTYPE TT ON TT.ID = X.ID
+        WHERE %3)")
+                         .arg(SqlMoneyText(QStringLiteral("X.Amount")), documents, bills);
         }
     }
     // Account-only documents: the summary row, then the further ledger lines
     // of a document that has other than two.
-    parts << QStringLiteral(R"(SELECT Doc.Date1, Doc.T_ID, 0, 0, 0, Doc.T_ID, Doc.Trans_Type, CAST(Doc.VNo AS TEXT),
-            Doc.Date1, Doc.Narration,
+    parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 0, 0, 0, T.T_ID, T.Trans_Type, CAST(V.VNo AS TEXT), T.Date1, V."Desc",
             CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 = 0 THEN L2.Name WHEN F.%1 = 0 THEN F.Name END END,
             ifnull(CASE WHEN F.%1 = 0 THEN F.%2 ELSE F.%1 END, 0),
             CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.Name WHEN F.%1 <> 0 THEN F.Name END ELSE F.Name END,
             CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.CST WHEN F.%1 <> 0 THEN F.CST END END
-        FROM Doc LEFT JOIN VLine F ON F.T_ID = Doc.T_ID AND F.n = 1 LEFT JOIN VLine L2 ON L2.T_ID = Doc.T_ID AND L2.n = 2
-        WHERE Doc.Trans_Type = %3)")
-                 .arg(party, other, voucher);
+        FROM %3 LEFT JOIN VLine F ON F.T_ID = T.T_ID AND F.n = 1 LEFT JOIN VLine L2 ON L2.T_ID = T.T_ID AND L2.n = 2
+        WHERE %4)")
+                 .arg(party, other, documents, vouchers);
     parts << QStringLiteral(R"(SELECT L.Date1, L.T_ID, 2, L.n, 0, NULL, NULL, NULL, NULL, L.Name,
             CASE WHEN L.Dr = 0 THEN %1 || ' Cr' ELSE %2 || ' Dr' END, NULL, NULL, NULL
         FROM VLine L WHERE L.Lines <> 2 AND L.n > 1)")
                  .arg(SqlMoneyText(QStringLiteral("L.Cr")), SqlMoneyText(QStringLiteral("L.Dr")));
 
-    return QStringLiteral(R"(WITH Doc AS MATERIALIZED (
-            SELECT T.T_ID, T.Trans_Type, T.Date1, V.VNo, V."Desc" AS Narration, ifnull(V.Amount, 0) AS Amount,
-                   D.rowid AS DetailRow
-            FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN %1 D ON D.T_ID = T.T_ID
-            WHERE T.Trans_Type IN (%2, %3) AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3)),
-        VLine AS MATERIALIZED (
-            SELECT Doc.Date1, LD.T_ID, L.Name, L.CST, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr,
+    return QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+            SELECT T.Date1, LD.T_ID, L.Name, L.CST, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr,
                    row_number() OVER (PARTITION BY LD.T_ID ORDER BY LD.rowid) AS n,
                    count(*) OVER (PARTITION BY LD.T_ID) AS Lines
-            FROM Doc JOIN Ledger_detail LD ON LD.T_ID = Doc.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
-            WHERE Doc.Trans_Type = %3)
-        INSERT INTO temp.%4 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
-        SELECT rT_ID, rType, rVNo, rDate, rDesc, rDesc2, rAmount, rName, rCST FROM (%5)
-        ORDER BY kDate, kDoc, k1, k2, k3)")
-        .arg(detail, bill, voucher, quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
+            FROM %1 JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
+            WHERE %2)
+        INSERT INTO temp.%3 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
+        SELECT rT_ID, rType, rVNo, rDate, rDesc, rDesc2, rAmount, rName, rCST FROM (
+        %4
+        ORDER BY kDate, kDoc, k1, k2, k3))")
+        .arg(documents, vouchers, quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
 }
 
 RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
@@ -146,6 +144,7 @@ RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& 
         const QString table = env.workTable(command);
         env.clearWorkTable(command);
         r.generation = c.generation();
+        EnsureRegisterTextFunctions(c);
         c.execute(RegisterFillSql(book, table), {from, to, typeId});
         r.build.ok = true;
         return {};

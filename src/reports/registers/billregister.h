@@ -75,16 +75,12 @@ inline RegisterStatus BuildPurchaseReturnRegister(const QDate& from, const QDate
 std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand);
 
 // The SQL that fills the register (for the benchmark's comparison): the
-// INSERT of the rows into `table`, parameters from, to, typeId.
+// INSERT of the rows into `table`, parameters from, to, typeId; it needs the
+// functions of registertexts.h.
 QString RegisterFillSql(BillBook book, const QString& table);
 
 // The register's rows as its windows list them, in the order built: Date,
 // Name, Desc, Desc2, VNo, CST, Amount; T_ID and Trans_Type read, not listed.
 PagedQuerySpec RegisterRows(BillBook book);
-
-// Plain number texts in SQL, as the registers write them: an amount column
-// (ten-thousandths) as 250 or 2.5, a quantity as 10 or 12.5; Null gives "".
-QString SqlMoneyText(const QString& expr);
-QString SqlNumberText(const QString& expr);
 
 } // namespace korvana
