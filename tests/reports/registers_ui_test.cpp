@@ -296,6 +296,14 @@ TEST_F(RegisterWindows, AFailedBuildIsShownAndKeepsPrintDisabled)
             EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("OtherTax")));
             EXPECT_FALSE(printEnabled(w));
             EXPECT_TRUE(w->isVisible());
+            // The settings dialog, where the register's switches are kept.
+            int settingsShown = 0;
+            RegisterWindowOpener(QStringLiteral("frmSetup"), [&](QWidget* parent, const QVariant&) {
+                settingsShown += parent == w;
+            });
+            press(w, Qt::Key_S, "cmdConfig");
+            EXPECT_EQ(settingsShown, 1);
+            RegisterWindowOpener(QStringLiteral("frmSetup"), {});
         },
         opening("frmSaleDetail"));
 }

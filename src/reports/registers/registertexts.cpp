@@ -63,11 +63,9 @@ void InstallRegisterTextFunctions(sqlite3* db)
 
 void EnsureRegisterTextFunctions(Connection& c)
 {
-    static quint64 installedOn = 0; // the connection's opening they were installed on
-    if (installedOn == c.generation())
-        return;
-    InstallRegisterTextFunctions(c.handle());
-    installedOn = c.generation();
+    // Installing again would expire every prepared statement of the connection.
+    if (c.scalar(QStringLiteral("SELECT 1 FROM pragma_function_list WHERE name = ?"), {QString::fromLatin1(kMoneyText)}).isNull())
+        InstallRegisterTextFunctions(c.handle());
 }
 
 } // namespace korvana

@@ -16,7 +16,7 @@ class Connection;
 QString SqlMoneyText(const QString& expr);
 QString SqlNumberText(const QString& expr);
 
-// Installs the functions on the connection (once for each opening of it).
+// Installs the functions on the connection when it lacks them.
 void EnsureRegisterTextFunctions(Connection& c);
 // The same on a bare handle.
 void InstallRegisterTextFunctions(sqlite3* db);
