@@ -51,17 +51,19 @@ QString RegisterFillSql(BillBook book, const QString& table)
     const QString bills = ofType(t.billType), vouchers = ofType(t.voucherType);
 
     // Each part gives the sort keys (date, document, kind, line, sub-line) and the nine columns.
+    // The CST of the ledger named in Name is read with its name.
+    const bool cstOfNamed = t.cstSide == t.nameSide;
     QStringList parts;
     parts << QStringLiteral(R"(SELECT T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS k1, 0 AS k2, 0 AS k3,
             T.T_ID AS rT_ID, T.Trans_Type AS rType, %1 AS rVNo, T.Date1 AS rDate, %2 AS rDesc, %3 AS rDesc2,
-            ifnull(V.Amount, 0) AS rAmount, N.Name AS rName, C.CST AS rCST
-        FROM %4 LEFT JOIN Ledger N ON N.Ledger_ID = D.%5 LEFT JOIN Ledger O ON O.Ledger_ID = D.%6
-             LEFT JOIN Ledger C ON C.Ledger_ID = D.%7
+            ifnull(V.Amount, 0) AS rAmount, N.Name AS rName, %9 AS rCST
+        FROM %4 LEFT JOIN Ledger N ON N.Ledger_ID = D.%5 LEFT JOIN Ledger O ON O.Ledger_ID = D.%6%7
         WHERE %8)")
                  .arg(on(s.vNo) ? QStringLiteral("CAST(V.VNo AS TEXT)") : QStringLiteral("NULL"),
                       on(s.narration) ? QStringLiteral(R"(V."Desc")") : QStringLiteral("NULL"),
                       on(s.account) ? QStringLiteral("O.Name") : QStringLiteral("NULL"), documents, side(t.nameSide),
-                      side(t.otherSide), side(t.cstSide), bills);
+                      side(t.otherSide), cstOfNamed ? QString() : QStringLiteral(" LEFT JOIN Ledger C ON C.Ledger_ID = D.%1").arg(side(t.cstSide)),
+                      bills, cstOfNamed ? QStringLiteral("N.CST") : QStringLiteral("C.CST"));
     if (on(s.transport))
         parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 1, 0, 0, NULL, NULL, NULL, NULL,
             ifnull(D.Transporter, '') || ' ' || ifnull(D.LRRR, ''), ifnull(D.Vehicle, '') || ' ' || ifnull(D."Desc", ''),

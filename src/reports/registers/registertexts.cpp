@@ -2,9 +2,9 @@
 
 #include "platform/db/connection.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace korvana {
@@ -19,31 +19,33 @@ void moneyText(sqlite3_context* ctx, int, sqlite3_value** argv)
     case SQLITE_FLOAT: v = std::llround(sqlite3_value_double(argv[0])); break;
     default: v = sqlite3_value_int64(argv[0]); break;
     }
-    const bool negative = v < 0;
-    const std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    const std::uint64_t a = v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
     char text[32];
-    int n = std::snprintf(text, sizeof text, "%s%llu", negative ? "-" : "", static_cast<unsigned long long>(a / 10000));
+    char* end = text;
+    if (v < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, a / 10000).ptr;
     if (unsigned fraction = unsigned(a % 10000)) {
-        n += std::snprintf(text + n, sizeof text - size_t(n), ".%04u", fraction);
-        while (text[n - 1] == '0')
-            --n;
+        *end++ = '.';
+        for (unsigned scale = 1000; fraction; scale /= 10) {
+            *end++ = char('0' + fraction / scale);
+            fraction %= scale;
+        }
     }
-    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+    sqlite3_result_text(ctx, text, int(end - text), SQLITE_TRANSIENT);
 }
 
 // number_text(x): a stored number as the program writes it as text (15 significant digits).
 void numberText(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     char text[40];
-    int n = 0;
+    std::to_chars_result r{};
     switch (sqlite3_value_numeric_type(argv[0])) {
     case SQLITE_NULL: sqlite3_result_text(ctx, "", 0, SQLITE_STATIC); return;
-    case SQLITE_INTEGER:
-        n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(sqlite3_value_int64(argv[0])));
-        break;
-    default: n = std::snprintf(text, sizeof text, "%.15g", sqlite3_value_double(argv[0])); break;
+    case SQLITE_INTEGER: r = std::to_chars(text, text + sizeof text, sqlite3_value_int64(argv[0])); break;
+    default: r = std::to_chars(text, text + sizeof text, sqlite3_value_double(argv[0]), std::chars_format::general, 15); break;
     }
-    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+    sqlite3_result_text(ctx, text, int(r.ptr - text), SQLITE_TRANSIENT);
 }
 
 constexpr char kMoneyText[] = "korvana_money_text";
