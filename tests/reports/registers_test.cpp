@@ -182,6 +182,44 @@ TEST_F(BillRegisters, EachSwitchTakesItsPartOutOnlyWhenNotOne)
     }
 }
 
+TEST_F(BillRegisters, ThePurchaseSwitchesActOnPurchasesAndPurchaseReturns)
+{
+    using Member = std::int32_t AppState::*;
+    const QString summary = QStringLiteral("201|5|31|2026-08-10|Stock in|Purchase A/c|5320|Gupta's Wholesale|03987654");
+    const QString transport = QStringLiteral("~|~|~|~|Gati | |~|~|~");
+    const QString item = QStringLiteral("~|~|~|~|Basmati Rice B-12|100 + 5 * 50  5000|~|~|~");
+    const QString tax = QStringLiteral("~|~|~|~|VAT 4%|200|~|~|~");
+    const QString freight = QStringLiteral("~|~|~|~|Freight|120|~|~|~");
+    struct Case {
+        Member setting;
+        QStringList rows; // of the purchase bill
+    } cases[] = {
+        {&AppState::ShowVNoInPurchaseReport,
+         {QStringLiteral("201|5|~|2026-08-10|Stock in|Purchase A/c|5320|Gupta's Wholesale|03987654"), transport, item, tax, freight}},
+        {&AppState::ShowNarrationInPurchaseReport,
+         {QStringLiteral("201|5|31|2026-08-10|~|Purchase A/c|5320|Gupta's Wholesale|03987654"), transport, item, tax, freight}},
+        {&AppState::ShowPurchaseAccountInPurchaseReport,
+         {QStringLiteral("201|5|31|2026-08-10|Stock in|~|5320|Gupta's Wholesale|03987654"), transport, item, tax, freight}},
+        {&AppState::ShowTransportInPurchaseReport, {summary, item, tax, freight}},
+        {&AppState::ShowItemInPurchasereport, {summary, transport}},
+        {&AppState::ShowBatchInPurchaseReport,
+         {summary, transport, QStringLiteral("~|~|~|~|Basmati Rice|100 + 5 * 50  5000|~|~|~"), tax, freight}},
+        {&AppState::ShowFreeInPurchaseReport,
+         {summary, transport, QStringLiteral("~|~|~|~|Basmati Rice B-12|100 * 50  5000|~|~|~"), tax, freight}},
+        {&AppState::ShowTaxInPurchaseReport, {summary, transport, item}},
+        {&AppState::ShowTaxInSaleReport, {summary, transport, item, tax, freight}}, // a sale switch
+    };
+    for (const Case& c : cases) {
+        App().*c.setting = 0;
+        EXPECT_EQ(built(BillBook::Purchase, kFirst, kFirst), c.rows);
+        App().*c.setting = 1;
+    }
+    // The purchase return reads the same keys.
+    App().ShowVNoInPurchaseReport = 0;
+    EXPECT_EQ(built(BillBook::PurchaseReturn, kFirst, kFirst).value(0),
+              QStringLiteral("401|10|~|2026-08-10|Short supply|Gupta's Wholesale|250|Purchase A/c|03987654"));
+}
+
 TEST_F(BillRegisters, AccountOnlyDocumentsIgnoreTheSwitches)
 {
     for (auto member : {&AppState::ShowVNoInSaleReport, &AppState::ShowNarrationInSaleReport,

@@ -328,8 +328,34 @@ TEST_F(RegisterWindows, AReturnRegisterPrintsTheSharedTableAsLastBuilt)
             Ui::screenshot(w, QStringLiteral("frmSaleRtnDetail"));
         },
         opening("frmSaleRtnDetail"));
-    withWindow<frmBillRegister>([&](frmBillRegister* w) { Ui::screenshot(w, QStringLiteral("frmPurchaseRtnDetail")); },
-                                opening("frmPurchaseRtnDetail"));
+    withWindow<frmBillRegister>(
+        [&](frmBillRegister* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Return Detail"));
+            listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
+            EXPECT_EQ(shownRows(w), (QStringList{QStringLiteral("10-Aug-26|Purchase A/c|Short supply|Gupta's Wholesale|5|03987654|250.00"),
+                                                 QStringLiteral("||Basmati Rice |5 * 50  250|||"),
+                                                 QStringLiteral("11-Aug-26|Gupta's Wholesale|Adjust||6||75.00")}));
+            Ui::screenshot(w, QStringLiteral("frmPurchaseRtnDetail"));
+            // The account-only return opens in the voucher form.
+            selectRow(w, 2);
+            bool voucherShown = false;
+            ui.whenModal<frmVoucher>([&](frmVoucher* v) {
+                voucherShown = true;
+                EXPECT_EQ(child<QLineEdit>(v, "txtVNo")->text(), QStringLiteral("6"));
+                QTest::keyClick(v, Qt::Key_Escape);
+            });
+            press(w, Qt::Key_M, "cmdModify");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return voucherShown; }, 5000));
+            Ui::activate(w);
+            // The question names the row's Name: here the purchase account.
+            selectRow(w, 0);
+            messages->push(MsgAnswer::Yes);
+            press(w, Qt::Key_D, "cmdDelete");
+            EXPECT_EQ(messages->texts().last(), QStringLiteral("You want to delete Purchase A/c"));
+            EXPECT_EQ(rowsOfDocument(401), 0);
+            EXPECT_EQ(shownRows(w).size(), 1);
+        },
+        opening("frmPurchaseRtnDetail"));
 }
 
 TEST_F(RegisterWindows, TheProductionRegisterListsOpensDeletesAndPrintsItsEntries)
