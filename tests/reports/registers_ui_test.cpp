@@ -77,6 +77,21 @@ protected:
             QTest::keyClick(v, Qt::Key_Down);
         EXPECT_EQ(v->currentIndex().row(), row);
     }
+    // Modify on a row of an account-only document: the voucher form's number,
+    // read when it is up; closed by Escape.
+    QString voucherOpenedFrom(QWidget* w, int row)
+    {
+        selectRow(w, row);
+        QString number;
+        ui.whenModal<frmVoucher>([&](frmVoucher* v) {
+            number = child<QLineEdit>(v, "txtVNo")->text();
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        press(w, Qt::Key_M, "cmdModify");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !number.isNull(); }, 5000));
+        Ui::activate(w);
+        return number;
+    }
     static bool printEnabled(QWidget* w) { return child<QPushButton>(w, "cmdPrint")->isEnabled(); }
     QString lastPdfText() const { return previewPdfs.isEmpty() ? QString() : pdfLines(pdfText(previewPdfs.last())).join(u'\n'); }
 };
@@ -203,16 +218,7 @@ TEST_F(RegisterWindows, ModifyOpensTheDocumentOfTheSelectedRow)
             press(w, Qt::Key_M, "cmdModify");
             EXPECT_EQ(opened, QList<int>{101});
             // An account-only sale opens in the voucher form.
-            selectRow(w, 9);
-            bool voucherShown = false;
-            ui.whenModal<frmVoucher>([&](frmVoucher* v) {
-                voucherShown = true;
-                EXPECT_EQ(child<QLineEdit>(v, "txtVNo")->text(), QStringLiteral("9"));
-                QTest::keyClick(v, Qt::Key_Escape);
-            });
-            press(w, Qt::Key_M, "cmdModify");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return voucherShown; }, 5000));
-            Ui::activate(w);
+            EXPECT_EQ(voucherOpenedFrom(w, 9), QStringLiteral("9"));
             // A locked item refuses the bill that holds it.
             db().execute(QStringLiteral("UPDATE Item SET Locked = 1 WHERE Item_No = ?"), {rice});
             selectRow(w, 0);
@@ -337,16 +343,7 @@ TEST_F(RegisterWindows, AReturnRegisterPrintsTheSharedTableAsLastBuilt)
                                                  QStringLiteral("11-Aug-26|Gupta's Wholesale|Adjust||6||75.00")}));
             Ui::screenshot(w, QStringLiteral("frmPurchaseRtnDetail"));
             // The account-only return opens in the voucher form.
-            selectRow(w, 2);
-            bool voucherShown = false;
-            ui.whenModal<frmVoucher>([&](frmVoucher* v) {
-                voucherShown = true;
-                EXPECT_EQ(child<QLineEdit>(v, "txtVNo")->text(), QStringLiteral("6"));
-                QTest::keyClick(v, Qt::Key_Escape);
-            });
-            press(w, Qt::Key_M, "cmdModify");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return voucherShown; }, 5000));
-            Ui::activate(w);
+            EXPECT_EQ(voucherOpenedFrom(w, 2), QStringLiteral("6"));
             // The question names the row's Name: here the purchase account.
             selectRow(w, 0);
             messages->push(MsgAnswer::Yes);
