@@ -110,6 +110,10 @@ TEST_F(RegisterWindows, TheSaleRegisterIsListedAndPrintedByKeys)
             EXPECT_FALSE(printEnabled(w));
             EXPECT_EQ(list(w)->model()->rowCount(), 0);
 
+            // Typed straight away, the first day replaces the one proposed.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100826"));
+            EXPECT_EQ(child<QLineEdit>(w, "txtDateFrom")->text(), QStringLiteral("10/08/26"));
+            typeDay(w, "txtDateFrom", QStringLiteral("110826"));
             // OK on the working date: the day's documents.
             press(w, Qt::Key_O, "cmdOK");
             EXPECT_EQ(shownRows(w).size(), 6);
