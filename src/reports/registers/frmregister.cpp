@@ -206,7 +206,7 @@ bool frmRegister::cmdOK_Click()
         return false;
     }
     // A hidden list, the empty entry or no choice: every type.
-    const std::int32_t typeId = txtType && txtType->isVisible() && !txtType->currentText().isEmpty()
+    const std::int32_t typeId = txtType && !txtType->isHidden() && !txtType->currentText().isEmpty()
                                     ? typeIdOf(txtType->currentText())
                                     : -1;
     const RegisterStatus status = list(from, to, typeId);
