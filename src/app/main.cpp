@@ -9,6 +9,7 @@
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
+#include "reports/registers/frmregister.h"
 #include "setup/setupwindows.h"
 #include "shell/frmmain.h"
 #include "shell/frmviewer.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     korvana::RegisterInventoryWindows();
     korvana::RegisterVoucherWindows();
     korvana::RegisterBillForms();
+    korvana::RegisterRegisterWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

@@ -1,16 +1,12 @@
 #include "listprints.h"
 
+#include "core/appstate.h"
+#include "core/dates.h"
 #include "platform/db/dataenvironment.h"
 
 namespace korvana {
 
 namespace {
-PrintResult Finish(const PrintResult& result)
-{
-    ShowPrintFailure(result);
-    return result;
-}
-
 void Preview(Report& r)
 {
     SetCompanyHeading(r);
@@ -22,38 +18,72 @@ void Preview(Report& r)
 PrintResult PrintGroupList()
 {
     const QString file = ReportVariant(QStringLiteral("Group.rpt"), true);
-    return Finish(RunPrint(file, [&] {
+    return RunPrintShown(file, [&] {
         Recordset& groups = DataEnv().table(QStringLiteral("tblGroup"));
         Report& r = OpenPrintReport(file);
         r.SetDataSource(1, groups);
         Preview(r);
-    }));
+    });
 }
 
 PrintResult PrintLedgerList()
 {
     const QString file = ReportVariant(QStringLiteral("LedgerList.rpt"), true);
-    return Finish(RunPrint(file, [&] {
+    return RunPrintShown(file, [&] {
         Recordset& groups = DataEnv().table(QStringLiteral("tblGroup"));
         Recordset& ledgers = DataEnv().table(QStringLiteral("tblLedger"));
         Report& r = OpenPrintReport(file);
         r.SetDataSource(1, groups);
         r.SetDataSource(2, ledgers);
         Preview(r);
-    }));
+    });
 }
 
 PrintResult PrintItemList()
 {
     const QString file = ReportVariant(QStringLiteral("ItemList.rpt"), true);
-    return Finish(RunPrint(file, [&] {
+    return RunPrintShown(file, [&] {
         Recordset& groups = DataEnv().table(QStringLiteral("tblItemGroup"));
         Recordset& items = DataEnv().table(QStringLiteral("tblItem"));
         Report& r = OpenPrintReport(file);
         r.SetDataSource(1, groups);
         r.SetDataSource(2, items);
         Preview(r);
-    }));
+    });
+}
+
+PrintResult PrintOpeningBalanceList()
+{
+    const QString file = QStringLiteral("OpeningBal.rpt");
+    return RunPrintShown(file, [&] {
+        Recordset& ledgers = DataEnv().table(QStringLiteral("tblLedger"));
+        Recordset& groups = DataEnv().table(QStringLiteral("tblGroup"));
+        Report& r = OpenPrintReport(file);
+        r.SetDataSource(1, ledgers);
+        r.SetDataSource(2, groups);
+        r.SetFormula(2, App().CompanyName);
+        SetReportMargins(r);
+        ShowReport(r, true);
+    });
+}
+
+PrintResult PrintAreaBalance(const QDate& asOn, const QString& areaName)
+{
+    const QString file = ReportVariant(QStringLiteral("ReportAreaBalance.rpt"), true);
+    return RunPrintShown(file, [&] {
+        const QString command = QStringLiteral("ReportAreaBalance");
+        DataEnvironment& env = DataEnv();
+        if (!env.hasCommand(command) || !env.rs(command).isOpen())
+            throw ReportError(QStringLiteral("the balances of the area have not been listed"));
+        Report& r = OpenPrintReport(file);
+        r.SetDataSource(1, env.rs(command));
+        SetCompanyHeading(r);
+        r.SetFormula(9, Dates::formatDdMmmYy(asOn));
+        r.SetFormula(10, areaName);
+        SetReportMargins(r);
+        SetPortrait(r);
+        ShowReport(r, true);
+    });
 }
 
 } // namespace korvana

@@ -125,6 +125,13 @@ void ShowPrintFailure(const PrintResult& result)
         Messages::error(result.message());
 }
 
+PrintResult RunPrintShown(const QString& file, const std::function<void()>& steps)
+{
+    const PrintResult result = RunPrint(file, steps);
+    ShowPrintFailure(result);
+    return result;
+}
+
 void SetReportPreviewer(ReportPreviewer p) { previewer() = std::move(p); }
 
 } // namespace korvana

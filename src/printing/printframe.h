@@ -54,6 +54,8 @@ struct PrintResult {
 PrintResult RunPrint(const QString& file, const std::function<void()>& steps);
 // Shows the message of a failed result (nothing for a success).
 void ShowPrintFailure(const PrintResult& result);
+// RunPrint, then the failure's message shown: the routines the windows call.
+PrintResult RunPrintShown(const QString& file, const std::function<void()>& steps);
 
 // -- the viewer -------------------------------------------------------------------
 // The report viewer window lives in the main window's library; it installs

@@ -1,0 +1,151 @@
+#include "registerprints.h"
+
+#include "core/appstate.h"
+#include "core/dates.h"
+#include "platform/db/dataenvironment.h"
+#include "posting/transaction.h"
+#include "reports/registers/billregister.h"
+#include "reports/registers/stockhistory.h"
+
+namespace korvana {
+
+namespace {
+void Preview(Report& r)
+{
+    SetReportMargins(r);
+    SetPortrait(r);
+    ShowReport(r, true);
+}
+
+QString Period(const QDate& from, const QDate& to, const QString& joint)
+{
+    return Dates::formatDdMmmYyyy(from) + joint + Dates::formatDdMmmYyyy(to);
+}
+
+// The name of the type a register was narrowed to, "" for every type.
+QString TypeName(const BillBookTraits& t, std::int32_t typeId)
+{
+    if (typeId == -1)
+        return {};
+    const QVariant name = DataEnv().Connection1().scalar(
+        QStringLiteral("SELECT Name FROM \"%1\" WHERE ID = ?").arg(QString::fromLatin1(t.typeTable)), {typeId});
+    return name.isNull() ? QString::number(typeId) : name.toString();
+}
+
+PrintResult PrintRegister(const QString& file, const QString& workTableCommand)
+{
+    const std::optional<RegisterBuild> built = LastRegisterBuild(workTableCommand);
+    if (!built)
+        return {}; // no register in the table: nothing to print
+    return RunPrintShown(file, [&] {
+        const BillBookTraits& t = BookTraits(built->book);
+        DataEnvironment& env = DataEnv();
+        const QString table = env.workTable(workTableCommand);
+        Report& r = OpenPrintReport(file);
+        r.SetWorkTable(1, env.Connection1(), table);
+        SetCompanyHeading(r);
+        QString title = QString::fromLatin1(t.registerTitle);
+        if (const QString type = TypeName(t, built->typeId); !type.isEmpty())
+            title += QStringLiteral(" (") + type + u')';
+        r.SetFormula(QStringLiteral("Title"), title);
+        r.SetFormula(QStringLiteral("Period"), Period(built->from, built->to, QStringLiteral(" TO ")));
+        Preview(r);
+    });
+}
+
+PrintResult PrintStockDetail(StockBook book, const QDate& from, const QDate& to)
+{
+    const bool production = book == StockBook::Production;
+    const QString file = production ? QStringLiteral("ProductionDetail.rpt") : QStringLiteral("ConsumptionDetail.rpt");
+    return RunPrintShown(file, [&] {
+        Report& r = OpenPrintReport(file);
+        ReportQuery rows;
+        rows.connection = &DataEnv().Connection1();
+        rows.sql = StockHistorySql(book);
+        rows.params = {from, to};
+        r.SetDataSource(1, std::move(rows));
+        SetCompanyHeading(r);
+        r.SetFormula(QStringLiteral("DateInterval"), Period(from, to, QStringLiteral(" TO ")));
+        if (production)
+            r.SetFormula(QStringLiteral("ProductionLabel"), App().ProductionLabelInTradingAccount);
+        else
+            r.SetFormula(QStringLiteral("ConsumptionLabel"), App().ConsumptionLabelInTradingAccount);
+        Preview(r);
+    });
+}
+} // namespace
+
+PrintResult PrintSaleRegister()
+{
+    return PrintRegister(QStringLiteral("ReportSale.rpt"), QStringLiteral("tblReportSale"));
+}
+
+PrintResult PrintPurchaseRegister()
+{
+    return PrintRegister(QStringLiteral("ReportPurchase.rpt"), QStringLiteral("tblReportPurchase"));
+}
+
+PrintResult PrintProductionDetail(const QDate& from, const QDate& to)
+{
+    return PrintStockDetail(StockBook::Production, from, to);
+}
+
+PrintResult PrintConsumptionDetail(const QDate& from, const QDate& to)
+{
+    return PrintStockDetail(StockBook::Consumption, from, to);
+}
+
+PrintResult PrintStockRegister(const QString& itemName, const QDate& from, const QDate& to)
+{
+    const QString file = QStringLiteral("StockRegister.rpt");
+    return RunPrintShown(file, [&] {
+        DataEnvironment& env = DataEnv();
+        const QString table = env.workTable(QStringLiteral("ReportTemplate"));
+        Report& r = OpenPrintReport(file);
+        r.SetWorkTable(1, env.Connection1(), table);
+        const AppState& a = App();
+        r.SetFormula(QStringLiteral("CompanyName"), a.CompanyName);
+        r.SetFormula(QStringLiteral("CompanyAddress1"), a.CompanyAddress1);
+        r.SetFormula(QStringLiteral("CompanyAddress2"), a.CompanyAddress2);
+        r.SetFormula(QStringLiteral("CompanyAddress3"), a.CompanyAddress3);
+        r.SetFormula(QStringLiteral("ItemName"), itemName);
+        r.SetFormula(QStringLiteral("Period"), Period(from, to, QStringLiteral("  - TO -  ")));
+        Preview(r);
+    });
+}
+
+QString BatchReportSql()
+{
+    // Goods out and goods in alike, by batch name, item, type and unit; the
+    // quantities as stored (in the item's primary unit, free included).
+    static const QString part = QStringLiteral(R"(SELECT B.Name AS Batch, I.Name AS Name, TT."Value" AS "Value",
+               sum(S.PQuantity) AS Quantity, I.Unit AS Unit
+        FROM %1 S LEFT JOIN Item I ON I.Item_No = S.Item_No LEFT JOIN Batch B ON B.ID = S.Batch
+             JOIN "Transaction" T ON T.T_ID = S.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type
+        GROUP BY B.Name, I.Name, TT."Value", I.Unit)");
+    return QStringLiteral(R"(SELECT Batch, Name, "Value", Quantity, Unit FROM (%1 UNION ALL %2)
+        WHERE (Name = ?1 OR ?2 = 1) AND (Batch = ?3 OR ?4 = 1)
+        ORDER BY Name, Batch, "Value")")
+        .arg(part.arg(QStringLiteral("Consumption")), part.arg(QStringLiteral("Production")));
+}
+
+bool PrintBatchReport(const QString& itemName, const QString& batchName, const QDate&, const QDate&)
+{
+    const QString all = QStringLiteral("<All>");
+    const QString file = QStringLiteral("Batch.rpt");
+    const PrintResult result = RunPrint(file, [&] {
+        ReportQuery rows;
+        rows.connection = &DataEnv().Connection1();
+        rows.sql = BatchReportSql();
+        rows.params = {itemName, itemName == all ? 1 : 0, batchName, batchName == all ? 1 : 0};
+        Report& r = OpenPrintReport(file);
+        r.SetFormula(1, App().CompanyName);
+        r.SetDataSource(1, std::move(rows));
+        Preview(r);
+    });
+    if (!result.ok)
+        modTransaction::ErrorText() = result.message();
+    return result.ok;
+}
+
+} // namespace korvana

@@ -1,0 +1,179 @@
+#include "billregister.h"
+
+#include "platform/db/dataenvironment.h"
+#include "registertexts.h"
+
+#include <map>
+
+namespace korvana {
+
+namespace {
+
+struct Recorded {
+    RegisterBuild build;
+    quint64 generation = 0; // of the connection the work table lives on
+};
+
+std::map<QString, Recorded>& builds()
+{
+    static std::map<QString, Recorded> m; // by lower-case work-table command
+    return m;
+}
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+} // namespace
+
+QString RegisterFillSql(BillBook book, const QString& table)
+{
+    const BillBookTraits& t = BookTraits(book);
+    const AppState& a = App();
+    const RegisterSwitches& s = t.switches;
+    auto on = [&](std::int32_t AppState::*sw) { return a.*sw == 1; };
+    const QString detail = quoted(QString::fromLatin1(t.detailTable));
+    const QString stock = quoted(QString::fromLatin1(t.stockTable));
+    auto side = [](DetailSide d) { return QString::fromLatin1(DetailColumn(d)); };
+    // The party column of an account-only document: a line with an amount
+    // there names the party, the other line's ledger goes to Desc2.
+    const QString party = t.voucherNameSide == DetailSide::Debit ? QStringLiteral("Dr") : QStringLiteral("Cr");
+    const QString other = t.voucherNameSide == DetailSide::Debit ? QStringLiteral("Cr") : QStringLiteral("Dr");
+    // The documents of one type in the days, with their voucher and detail
+    // rows. Read from the index on type and date, they come by date and then
+    // in the order saved, and their lines by the lines' own indexes in the
+    // order saved: each part below is in the register's order as it is read,
+    // so the parts are merged, not sorted.
+    const QString documents = QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN %1 D ON D.T_ID = T.T_ID)")
+                                  .arg(detail);
+    auto ofType = [](std::int32_t type) {
+        return QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
+            .arg(type);
+    };
+    const QString bills = ofType(t.billType), vouchers = ofType(t.voucherType);
+
+    // Each part gives the sort keys (date, document, kind, line, sub-line) and the nine columns.
+    // The CST of the ledger named in Name is read with its name.
+    const bool cstOfNamed = t.cstSide == t.nameSide;
+    QStringList parts;
+    parts << QStringLiteral(R"(SELECT T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS k1, 0 AS k2, 0 AS k3,
+            T.T_ID AS rT_ID, T.Trans_Type AS rType, %1 AS rVNo, T.Date1 AS rDate, %2 AS rDesc, %3 AS rDesc2,
+            ifnull(V.Amount, 0) AS rAmount, N.Name AS rName, %9 AS rCST
+        FROM %4 LEFT JOIN Ledger N ON N.Ledger_ID = D.%5 LEFT JOIN Ledger O ON O.Ledger_ID = D.%6%7
+        WHERE %8)")
+                 .arg(on(s.vNo) ? QStringLiteral("CAST(V.VNo AS TEXT)") : QStringLiteral("NULL"),
+                      on(s.narration) ? QStringLiteral(R"(V."Desc")") : QStringLiteral("NULL"),
+                      on(s.account) ? QStringLiteral("O.Name") : QStringLiteral("NULL"), documents, side(t.nameSide),
+                      side(t.otherSide), cstOfNamed ? QString() : QStringLiteral(" LEFT JOIN Ledger C ON C.Ledger_ID = D.%1").arg(side(t.cstSide)),
+                      bills, cstOfNamed ? QStringLiteral("N.CST") : QStringLiteral("C.CST"));
+    if (on(s.transport))
+        parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 1, 0, 0, NULL, NULL, NULL, NULL,
+            ifnull(D.Transporter, '') || ' ' || ifnull(D.LRRR, ''), ifnull(D.Vehicle, '') || ' ' || ifnull(D."Desc", ''),
+            NULL, NULL, NULL
+        FROM %1
+        WHERE %2 AND (ifnull(D.Transporter, '') <> '' OR ifnull(D.LRRR, '') <> ''
+                      OR ifnull(D.Vehicle, '') <> '' OR ifnull(D."Desc", '') <> ''))")
+                     .arg(documents, bills);
+    if (on(s.items)) {
+        const QString batch = on(s.batch) ? QStringLiteral(" || ' ' || ifnull(B.Name, '')") : QString();
+        const QString batchJoin = on(s.batch) ? QStringLiteral(" LEFT JOIN Batch B ON B.ID = S.Batch") : QString();
+        const QString free = on(s.free) ? QStringLiteral("CASE WHEN ifnull(S.Free, 0) <> 0 THEN ' + ' || %1 ELSE '' END || ")
+                                              .arg(SqlNumberText(QStringLiteral("S.Free")))
+                                        : QString();
+        const QString figures = QStringLiteral("%1 || %2' * ' || %3 || '  ' || %4")
+                                    .arg(SqlNumberText(QStringLiteral("S.Quantity")), free,
+                                         SqlMoneyText(QStringLiteral("S.Rate")), SqlMoneyText(QStringLiteral("S.Amount")));
+        if (!on(s.taxes)) {
+            parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 2, S.rowid, 0, NULL, NULL, NULL, NULL, I.Name%1, %2, NULL, NULL, NULL
+        FROM %3 CROSS JOIN %4 S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No%5
+        WHERE %6)")
+                         .arg(batch, figures, documents, stock, batchJoin, bills);
+        } else {
+            // Each line, then its taxes: the line is read once, and again
+            // with each of its taxes, so its rows come together.
+            parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 2, S.rowid, ifnull(X.rowid, 0), NULL, NULL, NULL, NULL,
+            CASE WHEN X.rowid IS NULL THEN I.Name%1 ELSE TT.Name END, CASE WHEN X.rowid IS NULL THEN %2 ELSE %3 END,
+            NULL, NULL, NULL
+        FROM %4 CROSS JOIN %5 S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No%6
+             CROSS JOIN (SELECT 0 AS Taxes UNION ALL SELECT 1) K
+             LEFT JOIN Tax X ON K.Taxes = 1 AND X.T_ID = S.T_ID AND X.SN = S.SN LEFT JOIN TAXTYPE TT ON TT.ID = X.ID
+        WHERE %7 AND (K.Taxes = 0 OR TT.ID IS NOT NULL))")
+                         .arg(batch, figures, SqlMoneyText(QStringLiteral("X.Amount")), documents, stock, batchJoin, bills);
+            parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 3, X.SN, 0, NULL, NULL, NULL, NULL,
+            TT.Name, %1, NULL, NULL, NULL
+        FROM %2 CROSS JOIN OtherTax X ON X.T_ID = T.T_ID JOIN TAXTYPE TT ON TT.ID = X.ID
+        WHERE %3)")
+                         .arg(SqlMoneyText(QStringLiteral("X.Amount")), documents, bills);
+        }
+    }
+    // Account-only documents: the summary row, then the further ledger lines
+    // of a document that has other than two.
+    parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 0, 0, 0, T.T_ID, T.Trans_Type, CAST(V.VNo AS TEXT), T.Date1, V."Desc",
+            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 = 0 THEN L2.Name WHEN F.%1 = 0 THEN F.Name END END,
+            ifnull(CASE WHEN F.%1 = 0 THEN F.%2 ELSE F.%1 END, 0),
+            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.Name WHEN F.%1 <> 0 THEN F.Name END ELSE F.Name END,
+            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.CST WHEN F.%1 <> 0 THEN F.CST END END
+        FROM %3 LEFT JOIN VLine F ON F.T_ID = T.T_ID AND F.n = 1 LEFT JOIN VLine L2 ON L2.T_ID = T.T_ID AND L2.n = 2
+        WHERE %4)")
+                 .arg(party, other, documents, vouchers);
+    parts << QStringLiteral(R"(SELECT L.Date1, L.T_ID, 2, L.n, 0, NULL, NULL, NULL, NULL, L.Name,
+            CASE WHEN L.Dr = 0 THEN %1 || ' Cr' ELSE %2 || ' Dr' END, NULL, NULL, NULL
+        FROM VLine L WHERE L.Lines <> 2 AND L.n > 1)")
+                 .arg(SqlMoneyText(QStringLiteral("L.Cr")), SqlMoneyText(QStringLiteral("L.Dr")));
+
+    return QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+            SELECT T.Date1, LD.T_ID, L.Name, L.CST, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr,
+                   row_number() OVER (PARTITION BY LD.T_ID ORDER BY LD.rowid) AS n,
+                   count(*) OVER (PARTITION BY LD.T_ID) AS Lines
+            FROM %1 JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
+            WHERE %2)
+        INSERT INTO temp.%3 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
+        SELECT rT_ID, rType, rVNo, rDate, rDesc, rDesc2, rAmount, rName, rCST FROM (
+        %4
+        ORDER BY kDate, kDoc, k1, k2, k3))")
+        .arg(documents, vouchers, quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
+}
+
+RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
+{
+    const BillBookTraits& t = BookTraits(book);
+    const QString command = QString::fromLatin1(t.workTableCommand);
+    DataEnvironment& env = DataEnv();
+    Connection& c = env.Connection1();
+    if (!c.isOpen())
+        return {false, QStringLiteral("No company is open")};
+    Recorded& r = builds()[command.toLower()];
+    r.build = {book, from, to, typeId, false};
+    try {
+        const QString table = env.workTable(command);
+        env.clearWorkTable(command);
+        r.generation = c.generation();
+        EnsureRegisterTextFunctions(c);
+        c.execute(RegisterFillSql(book, table), {from, to, typeId});
+        r.build.ok = true;
+        return {};
+    } catch (const DbError& e) {
+        return {false, e.text()};
+    }
+}
+
+std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand)
+{
+    const auto it = builds().find(workTableCommand.toLower());
+    const Connection& c = DataEnv().Connection1();
+    if (it == builds().end() || !c.isOpen() || it->second.generation != c.generation())
+        return std::nullopt;
+    return it->second.build;
+}
+
+PagedQuerySpec RegisterRows(BillBook book)
+{
+    const QString table = DataEnv().workTable(QString::fromLatin1(BookTraits(book).workTableCommand));
+    PagedQuerySpec s;
+    s.sql = QStringLiteral(R"(SELECT rowid AS RowKey, "Date", Name, "Desc", Desc2, VNo, CST, Amount, T_ID, Trans_Type
+                              FROM temp.%1)")
+                .arg(quoted(table));
+    s.unique = {QStringLiteral("RowKey")};
+    s.hidden = {QStringLiteral("RowKey"), QStringLiteral("T_ID"), QStringLiteral("Trans_Type")};
+    return s;
+}
+
+} // namespace korvana

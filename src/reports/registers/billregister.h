@@ -1,0 +1,86 @@
+#pragma once
+// The sale, purchase, sale-return and purchase-return registers: one builder
+// for the four books (billbooks.h). A build empties the book's work table
+// (ReportSale for sales and sale returns, ReportPurchase for purchases and
+// purchase returns) and fills it in one statement, in the listed order: per
+// document, dated from the first day to the last, by date and then in the
+// order saved, a summary row followed by the rows its settings switch on:
+//
+//   bill summary   T_ID, Trans_Type, Date, Amount, Name, CST; VNo, Desc (the
+//                  narration) and Desc2 (the other ledger) by their switches
+//   transport      Desc "Transporter LRRR", Desc2 "Vehicle description"
+//   item           Desc "item [batch]", Desc2 "qty [+ free] * rate  amount"
+//   item tax       Desc the tax's name, Desc2 its amount (after its item)
+//   bill tax       the same for the bill's own taxes (after the last item)
+//   account-only   T_ID, Trans_Type, Date, VNo, Desc always; two ledger lines
+//                  give Name, CST, Desc2 and Amount on this one row, any other
+//                  number the first line's ledger and amount, then one
+//                  ledger-line row per further line: Desc the ledger, Desc2
+//                  "amount Dr" or "amount Cr"
+//
+// Only summary rows carry T_ID and Trans_Type. Numbers in texts are plain
+// (2.5, 250). A bill without its detail row, or whose detail row names a
+// ledger that is gone, still lists its summary row (a missing name is
+// empty); a missing amount counts as 0. Every ledger is found by its id.
+#include "billbooks.h"
+#include "platform/db/pagedmodel.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace korvana {
+
+// What a build did: done, or failed with the cause. A failed build leaves the
+// work table as the failing statement left it (empty: it is one statement).
+struct RegisterStatus {
+    bool ok = true;
+    QString error;
+};
+
+// The register a work table holds: what its last build was asked for.
+struct RegisterBuild {
+    BillBook book = BillBook::Sale;
+    QDate from, to;
+    std::int32_t typeId = -1; // -1: every type
+    bool ok = true;
+};
+
+// Builds the register of `book` for the days from..to (both included); a
+// typeId other than -1 keeps only the bills whose detail row carries that
+// type (account-only documents carry none). Fails when no company is open or
+// the statement fails.
+RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId);
+inline RegisterStatus BuildSaleRegister(const QDate& from, const QDate& to, std::int32_t typeId)
+{
+    return BuildBillRegister(BillBook::Sale, from, to, typeId);
+}
+inline RegisterStatus BuildPurchaseRegister(const QDate& from, const QDate& to, std::int32_t typeId)
+{
+    return BuildBillRegister(BillBook::Purchase, from, to, typeId);
+}
+inline RegisterStatus BuildSaleReturnRegister(const QDate& from, const QDate& to, std::int32_t typeId)
+{
+    return BuildBillRegister(BillBook::SaleReturn, from, to, typeId);
+}
+inline RegisterStatus BuildPurchaseReturnRegister(const QDate& from, const QDate& to, std::int32_t typeId)
+{
+    return BuildBillRegister(BillBook::PurchaseReturn, from, to, typeId);
+}
+
+// The last build into the work table of `workTableCommand` (tblReportSale,
+// tblReportPurchase) on the open company; nothing when none was made since it
+// opened, so the table holds no register.
+std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand);
+
+// The SQL that fills the register (for the benchmark's comparison): the
+// INSERT of the rows into `table`, parameters from, to, typeId; it needs the
+// functions of registertexts.h.
+QString RegisterFillSql(BillBook book, const QString& table);
+
+// The register's rows as its windows list them, in the order built: Date,
+// Name, Desc, Desc2, VNo, CST, Amount; T_ID and Trans_Type read, not listed.
+PagedQuerySpec RegisterRows(BillBook book);
+
+} // namespace korvana

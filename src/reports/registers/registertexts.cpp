@@ -1,0 +1,73 @@
+#include "registertexts.h"
+
+#include "platform/db/connection.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <sqlite3.h>
+
+namespace korvana {
+
+namespace {
+// money_text(x): x counts ten-thousandths; written as Currency::toPlainString does.
+void moneyText(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    std::int64_t v = 0;
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_text(ctx, "", 0, SQLITE_STATIC); return;
+    case SQLITE_FLOAT: v = std::llround(sqlite3_value_double(argv[0])); break;
+    default: v = sqlite3_value_int64(argv[0]); break;
+    }
+    const std::uint64_t a = v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    char text[32];
+    char* end = text;
+    if (v < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, a / 10000).ptr;
+    if (unsigned fraction = unsigned(a % 10000)) {
+        *end++ = '.';
+        for (unsigned scale = 1000; fraction; scale /= 10) {
+            *end++ = char('0' + fraction / scale);
+            fraction %= scale;
+        }
+    }
+    sqlite3_result_text(ctx, text, int(end - text), SQLITE_TRANSIENT);
+}
+
+// number_text(x): a stored number as the program writes it as text (15 significant digits).
+void numberText(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    char text[40];
+    std::to_chars_result r{};
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_text(ctx, "", 0, SQLITE_STATIC); return;
+    case SQLITE_INTEGER: r = std::to_chars(text, text + sizeof text, sqlite3_value_int64(argv[0])); break;
+    default: r = std::to_chars(text, text + sizeof text, sqlite3_value_double(argv[0]), std::chars_format::general, 15); break;
+    }
+    sqlite3_result_text(ctx, text, int(r.ptr - text), SQLITE_TRANSIENT);
+}
+
+constexpr char kMoneyText[] = "korvana_money_text";
+constexpr char kNumberText[] = "korvana_number_text";
+} // namespace
+
+QString SqlMoneyText(const QString& expr) { return QString::fromLatin1(kMoneyText) + u'(' + expr + u')'; }
+
+QString SqlNumberText(const QString& expr) { return QString::fromLatin1(kNumberText) + u'(' + expr + u')'; }
+
+void InstallRegisterTextFunctions(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, kMoneyText, 1, flags, nullptr, &moneyText, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kNumberText, 1, flags, nullptr, &numberText, nullptr, nullptr, nullptr);
+}
+
+void EnsureRegisterTextFunctions(Connection& c)
+{
+    // Installing again would expire every prepared statement of the connection.
+    if (c.scalar(QStringLiteral("SELECT 1 FROM pragma_function_list WHERE name = ?"), {QString::fromLatin1(kMoneyText)}).isNull())
+        InstallRegisterTextFunctions(c.handle());
+}
+
+} // namespace korvana
