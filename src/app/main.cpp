@@ -8,6 +8,7 @@
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
+#include "reports/ledgers/ui/ledgerwindows.h"
 #include "setup/setupwindows.h"
 #include "shell/frmmain.h"
 #include "shell/frmviewer.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     korvana::RegisterAccountWindows();
     korvana::RegisterInventoryWindows();
     korvana::RegisterVoucherWindows();
+    korvana::RegisterLedgerReportWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,
