@@ -146,6 +146,7 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     auto caption = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
         l->setBuddy(buddy);
+        l->setMinimumWidth(l->sizeHint().width() + 6); // a short caption ("To") whole beside its box
         return l;
     };
     auto* top = new QHBoxLayout;
