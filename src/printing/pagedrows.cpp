@@ -6,16 +6,16 @@ namespace {
 
 class PagedRows : public ReportData {
 public:
-    PagedRows(Connection& c, const PagedQuerySpec& spec, int pageSize) : conn_(c), spec_(spec), pageSize_(pageSize)
+    PagedRows(Connection& c, const PagedQuerySpec& query, int pageSize) : conn_(c), query_(query), pageSize_(pageSize)
     {
-        PagedQuery q(conn_, spec_, pageSize_);
+        PagedQuery q(conn_, query_, pageSize_);
         for (int i = 0; i < q.allColumnCount(); ++i)
             columns_ << q.allColumnName(i);
     }
     QStringList columns() const override { return columns_; }
     std::unique_ptr<ReportCursor> open() const override
     {
-        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, spec_, pageSize_), int(columns_.size()));
+        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()));
     }
 
 private:
@@ -50,16 +50,16 @@ private:
     };
 
     Connection& conn_;
-    PagedQuerySpec spec_;
+    PagedQuerySpec query_;
     int pageSize_;
     QStringList columns_;
 };
 
 } // namespace
 
-std::shared_ptr<const ReportData> PagedReportRows(Connection& c, const PagedQuerySpec& spec, int pageSize)
+std::shared_ptr<const ReportData> PagedReportRows(Connection& c, const PagedQuerySpec& query, int pageSize)
 {
-    return std::make_shared<const PagedRows>(c, spec, pageSize);
+    return std::make_shared<const PagedRows>(c, query, pageSize);
 }
 
 } // namespace korvana

@@ -10,10 +10,10 @@
 
 namespace korvana {
 
-// The rows of `spec` (every column, listed or hidden, the running total last),
+// The rows of `query` (every column, listed or hidden, the running total last),
 // read afresh each time the report is laid out. The connection must stay open
 // while the report is shown or printed. Fails (DbError) when the query cannot
 // be prepared.
-std::shared_ptr<const ReportData> PagedReportRows(Connection& c, const PagedQuerySpec& spec, int pageSize = 500);
+std::shared_ptr<const ReportData> PagedReportRows(Connection& c, const PagedQuerySpec& query, int pageSize = 500);
 
 } // namespace korvana

@@ -199,22 +199,22 @@ PagedQuerySpec statementRows(bool busy, const LedgerStatement& s)
         sql += QStringLiteral(", json_each(CASE T.Trans_Type%1 ELSE '[[0,0,0,null,null]]' END) R").arg(cases);
     sql += QStringLiteral(" WHERE LD.Ledger_ID = ? AND T.Date1 BETWEEN ? AND ?");
 
-    PagedQuerySpec spec;
-    spec.sql = sql;
-    spec.params = {s.ledgerId, s.from, s.to};
-    spec.lowerBoundParam = 1;
-    spec.order = {{QStringLiteral("SortDate"), true}, {QStringLiteral("SortVNo"), true}};
-    spec.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID"), QStringLiteral("RowPart"), QStringLiteral("RowSeq"),
+    PagedQuerySpec q;
+    q.sql = sql;
+    q.params = {s.ledgerId, s.from, s.to};
+    q.lowerBoundParam = 1;
+    q.order = {{QStringLiteral("SortDate"), true}, {QStringLiteral("SortVNo"), true}};
+    q.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID"), QStringLiteral("RowPart"), QStringLiteral("RowSeq"),
                    QStringLiteral("RowSub")};
-    spec.hidden = QStringList{QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("SortDate"), QStringLiteral("SortVNo")} +
-                  spec.unique;
-    spec.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
+    q.hidden = QStringList{QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("SortDate"), QStringLiteral("SortVNo")} +
+                  q.unique;
+    q.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
                   {QStringLiteral("SortDate"), ColumnKind::Date},
                   {QStringLiteral("Debit"), ColumnKind::Money},
                   {QStringLiteral("Credit"), ColumnKind::Money}};
-    spec.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+    q.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                                            QVariant::fromValue(s.opening), ColumnKind::Money, QStringLiteral("Trans_Type")};
-    return spec;
+    return q;
 }
 
 } // namespace
