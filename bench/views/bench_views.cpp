@@ -3,8 +3,10 @@
 // engine), against the cheapest way SQLite or QPainter gives the same answer
 // on the same file in the same run (the floor); ours and the floor by turns:
 //   korvana_bench_views <company.sdb> [name]   (only the benchmarks whose name holds `name`)
-//   BENCH ledger_first_page  the busiest ledger's opening balance and first 100 statement lines
-//   BENCH ledger_scroll_end  its whole statement scrolled to its last line (peak memory growth, time per line)
+//   BENCH statement_first_screen  the busiest ledger's statement for the books' last year, every switch on:
+//                                 its opening balance and first screen of rows (bill rows under the lines)
+//   memory statement_scroll_end   (not a BENCH line) that statement scrolled to its last row: time per
+//                                 1000 rows for one and for two years, and the peak memory growth
 //   BENCH daybook_day        one busy day's documents
 //   BENCH report_100k        a 100,000-row list to PDF (and its peak memory growth)
 #include "benchsupport.h"
@@ -13,14 +15,16 @@
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
-#include "posting/balances.h"
 #include "printing/report.h"
 #include "reports/ledgers/statementlines.h"
 #include "reports/registers/daybook.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 using namespace korvana;
 
@@ -36,55 +40,151 @@ qint64 showRows(PagedTableModel& m, int first, int last)
     return chars;
 }
 
-// The statement's lines read straight from SQLite, the running balance added
-// up as they come: from the days' index, or from the ledger's own lines sorted
-// (whichever is faster is the floor).
-const char* kStatementByDays = R"(SELECT LD.T_ID, T.Trans_Type, V.VNo, T.Date1, TT.Value, LD.Debit, LD.Credit, LD.Description
-    FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Voucher V ON V.T_ID = T.T_ID
-         JOIN TransactionType TT ON TT.ID = T.Trans_Type
-    WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3
-    ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid LIMIT ?4)";
-const char* kStatementByLines = R"(SELECT LD.T_ID, T.Trans_Type, V.VNo, T.Date1, TT.Value, LD.Debit, LD.Credit, LD.Description
-    FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID JOIN Voucher V ON V.T_ID = T.T_ID
-         JOIN TransactionType TT ON TT.ID = T.Trans_Type
-    WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3
-    ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid LIMIT ?4)";
-// The balance before the first day from the ledger totals the file keeps:
-// whole months before the day's month, then that month's days before it.
-const char* kOpening = R"(SELECT
-    (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
-    (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))";
+constexpr int kScreen = 40; // the rows a window shows
 
-struct StatementSeen {
-    long long lines = 0;
-    long long balance = 0; // after the last line, in ten-thousandths
+// One statement row as both sides write it, to check they agree.
+QString rowText(const QString& vType, const QString& desc, const QVariant& debit, const QVariant& credit, const QVariant& balance)
+{
+    auto money = [](const QVariant& v) {
+        return v.isNull() ? QStringLiteral("-") : QString::number(v.value<Currency>().raw());
+    };
+    return QStringList{vType, desc, money(debit), money(credit), money(balance)}.join(u'|');
+}
+
+QStringList oursRows(PagedTableModel& m, int rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows && r < m.rowCount(); ++r)
+        out << rowText(m.value(r, u"VType").toString(), m.value(r, u"Desc").toString(), m.value(r, u"Debit"),
+                       m.value(r, u"Credit"), m.value(r, u"Balance"));
+    return out;
+}
+
+// ------------------------------------------------------------------ the floor
+
+// A statement prepared once on the plain handle, stepped by hand.
+class Raw {
+public:
+    Raw(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\nin: %s\n", sqlite3_errmsg(db), sql);
+            std::exit(2);
+        }
+    }
+    ~Raw() { sqlite3_finalize(st_); }
+    sqlite3_stmt* bind(std::initializer_list<bench::RawQuery::Value> params)
+    {
+        sqlite3_reset(st_);
+        int p = 1;
+        for (const auto& v : params) {
+            if (const auto* i = std::get_if<long long>(&v))
+                sqlite3_bind_int64(st_, p++, *i);
+            else
+                sqlite3_bind_text(st_, p++, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
+        }
+        return st_;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
 };
 
-StatementSeen floorStatement(bench::RawQuery& opening, bench::RawQuery& lines, long long ledger, const std::string& from,
-                         const std::string& to, long long limit)
+QString text(sqlite3_stmt* s, int i)
 {
-    StatementSeen s;
-    s.balance = opening.scalar({ledger, from});
-    s.lines = lines.run({ledger, from, to, limit}, [&](sqlite3_stmt* st) {
-        s.balance += sqlite3_column_int64(st, 5) - sqlite3_column_int64(st, 6);
-        for (int i = 0; i < 8; ++i)
-            sqlite3_column_bytes(st, i);
-    });
-    return s;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return t ? QString::fromUtf8(t) : QString();
+}
+QVariant money(sqlite3_stmt* s, int i)
+{
+    return sqlite3_column_type(s, i) == SQLITE_NULL ? QVariant() : QVariant::fromValue(Currency::fromRaw(sqlite3_column_int64(s, i)));
+}
+QString plainMoney(sqlite3_stmt* s, int i)
+{
+    return sqlite3_column_type(s, i) == SQLITE_NULL ? QString() : Currency::fromRaw(sqlite3_column_int64(s, i)).toPlainString();
+}
+QString plainNumber(sqlite3_stmt* s, int i)
+{
+    return sqlite3_column_type(s, i) == SQLITE_NULL ? QString() : QLocale::c().toString(sqlite3_column_double(s, i), 'g', 15);
 }
 
-// What the model shows of the same statement: its lines and the balance after the last.
-StatementSeen shown(const PagedTableModel& m)
-{
-    return {m.rowCount(), m.rowCount() > 0 ? m.value(m.rowCount() - 1, u"Balance").value<Currency>().raw() : 0};
-}
+// The rows of the first `limit` of the statement: the lines by days, and under
+// each bill line its detail rows from a few prepared look-ups, with every
+// switch on (the books' settings), stopping once the page is full.
+struct Floor {
+    explicit Floor(sqlite3* db)
+        : opening(db, R"(SELECT
+            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
+            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))"),
+          lines(db, R"(SELECT LD.T_ID, T.Trans_Type, TT.Value, LD.Debit, LD.Credit, LD.Description
+            FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID LEFT JOIN Voucher V ON V.T_ID = T.T_ID
+                 LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3 ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)"),
+          saleDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", SURCHARGE, ROUNDOFF FROM SaleDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
+          purchaseDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", SURCHARGE, ROUNDOFF FROM PurchaseDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
+          saleRtnDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", NULL, NULL FROM SaleRtnDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
+          purchaseRtnDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", NULL, NULL FROM PurchaseRtnDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
+          consumption(db, R"(SELECT I.Name, C.Description, B.Name, C.Quantity, C.Free, C.Rate, C.Amount, C.SN FROM Consumption C
+            LEFT JOIN Item I ON I.Item_No = C.Item_No LEFT JOIN Batch B ON B.ID = C.Batch WHERE C.T_ID = ? ORDER BY C.rowid)"),
+          production(db, R"(SELECT I.Name, C.Description, B.Name, C.Quantity, C.Free, C.Rate, C.Amount, C.SN FROM Production C
+            LEFT JOIN Item I ON I.Item_No = C.Item_No LEFT JOIN Batch B ON B.ID = C.Batch WHERE C.T_ID = ? ORDER BY C.rowid)"),
+          itemTaxes(db, "SELECT Y.Name, X.Amount FROM Tax X LEFT JOIN TAXTYPE Y ON Y.ID = X.ID WHERE X.T_ID = ? AND X.SN = ? ORDER BY X.rowid"),
+          billTaxes(db, "SELECT Y.Name, O.Amount FROM OtherTax O LEFT JOIN TAXTYPE Y ON Y.ID = O.ID WHERE O.T_ID = ? ORDER BY O.SN")
+    {
+    }
 
-void check(const char* name, const StatementSeen& ours, const StatementSeen& floor)
-{
-    if (ours.lines != floor.lines || ours.balance != floor.balance)
-        bench::mismatch(name, QStringLiteral("%1 lines, balance %2 against %3 lines, balance %4")
-                                  .arg(ours.lines).arg(ours.balance).arg(floor.lines).arg(floor.balance));
-}
+    QStringList rows(long long ledger, const std::string& from, const std::string& to, int limit)
+    {
+        QStringList out;
+        sqlite3_stmt* o = opening.bind({ledger, from});
+        sqlite3_step(o);
+        qint64 balance = sqlite3_column_int64(o, 0);
+        sqlite3_stmt* l = lines.bind({ledger, from, to});
+        auto add = [&](const QString& vType, const QString& desc) { out << rowText(vType, desc, {}, {}, {}); };
+        while (out.size() < limit && sqlite3_step(l) == SQLITE_ROW) {
+            const long long tId = sqlite3_column_int64(l, 0);
+            const int type = sqlite3_column_int(l, 1);
+            balance += sqlite3_column_int64(l, 3) - sqlite3_column_int64(l, 4);
+            out << rowText(text(l, 2), text(l, 5).left(50), money(l, 3), money(l, 4), QVariant::fromValue(Currency::fromRaw(balance)));
+            Raw* detail = type == 1 ? &saleDetail : type == 5 ? &purchaseDetail : type == 9 ? &saleRtnDetail : type == 10 ? &purchaseRtnDetail : nullptr;
+            if (!detail)
+                continue;
+            sqlite3_stmt* d = detail->bind({tId});
+            const bool hasDetail = sqlite3_step(d) == SQLITE_ROW;
+            if (hasDetail && (!text(d, 0).isEmpty() || !text(d, 1).isEmpty() || !text(d, 2).isEmpty() || !text(d, 3).isEmpty()))
+                add(text(d, 0) + u' ' + text(d, 1), text(d, 2) + u' ' + text(d, 3));
+            const bool sale = type == 1;
+            sqlite3_stmt* c = (type == 1 || type == 10 ? consumption : production).bind({tId});
+            while (sqlite3_step(c) == SQLITE_ROW) {
+                QString item = sale ? (text(c, 0) + QStringLiteral(" : ") + text(c, 1)).left(50) : text(c, 0);
+                item += u' ' + text(c, 2);
+                if (sale)
+                    item = item.left(50);
+                QString quantity = plainNumber(c, 3);
+                if (sqlite3_column_double(c, 4) != 0)
+                    quantity += QStringLiteral(" + ") + plainNumber(c, 4);
+                add(item, quantity + QStringLiteral(" * ") + plainMoney(c, 5) + QStringLiteral("  ") + plainMoney(c, 6));
+                if (sqlite3_column_type(c, 7) != SQLITE_NULL) {
+                    sqlite3_stmt* x = itemTaxes.bind({tId, sqlite3_column_int64(c, 7)});
+                    while (sqlite3_step(x) == SQLITE_ROW)
+                        add(text(x, 0), plainMoney(x, 1));
+                }
+            }
+            sqlite3_stmt* b = billTaxes.bind({tId});
+            while (sqlite3_step(b) == SQLITE_ROW)
+                add(text(b, 0), plainMoney(b, 1));
+            if (hasDetail && sqlite3_column_int64(d, 4) > 0)
+                add(QStringLiteral("Surcharge"), plainMoney(d, 4));
+            if (hasDetail && sqlite3_column_int64(d, 5) != 0)
+                add(QStringLiteral("RoundOff"), plainMoney(d, 5));
+        }
+        while (out.size() > limit)
+            out.removeLast();
+        return out;
+    }
+
+    Raw opening, lines, saleDetail, purchaseDetail, saleRtnDetail, purchaseRtnDetail, consumption, production, itemTaxes, billTaxes;
+};
 
 // A list of 100,000 lines by month: captions on every page, a month total,
 // a grand total and "Page N of M" at every foot.
@@ -145,69 +245,67 @@ int main(int argc, char** argv)
     Connection& c = env.Connection1();
     sqlite3* raw = bench::openRaw(path);
 
-    // The busiest ledger's statement for the books' last year.
-    const qint64 ledger = c.scalar(QStringLiteral(
-        "SELECT Ledger_ID FROM Ledger_detail GROUP BY Ledger_ID ORDER BY count(*) DESC LIMIT 1")).toLongLong();
+    // The books' last year; the busiest ledger's statement of it, every switch on.
     const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
     const QDate from(last.month() >= 4 ? last.year() : last.year() - 1, 4, 1);
     const std::string fromText = from.toString(Qt::ISODate).toStdString(), toText = last.toString(Qt::ISODate).toStdString();
+    const std::int32_t ledger = std::int32_t(c.scalar(QStringLiteral(
+        "SELECT Ledger_ID FROM Ledger_detail GROUP BY Ledger_ID ORDER BY count(*) DESC LIMIT 1")).toLongLong());
+    const StatementSwitches all;
 
-    bench::RawQuery opening(raw, kOpening), byDays(raw, kStatementByDays), byLines(raw, kStatementByLines);
-    if (wanted("ledger_first_page")) {
+    if (wanted("statement_first_screen")) {
+        // Ours: the statement built and its first page read as the window
+        // does, a screen of it shown. The floor: a screen's rows, no more.
+        Floor floor(raw);
         PagedTableModel m;
         auto ours = [&] {
-            const Currency balance = LedgerBalanceBefore(c, std::int32_t(ledger), from);
-            m.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), from, last, balance), 100);
-            showRows(m, 0, 39); // a window's first screen of them
+            const LedgerStatement s = BuildLedgerStatement(c, ledger, from, last, all);
+            m.setQuery(c, s.rows, kStatementPageRows);
+            showRows(m, 0, kScreen - 1);
         };
         ours();
-        check("ledger_first_page", shown(m), floorStatement(opening, byDays, ledger, fromText, toText, 100));
-        check("ledger_first_page", shown(m), floorStatement(opening, byLines, ledger, fromText, toText, 100));
-        // Reading the ledger's own lines and sorting them all is no way to its
-        // first page (a hundred times slower, checked above), so only the days are timed.
-        bench::report("ledger_first_page",
-                      bench::interleaved(7, ours, {[&] { floorStatement(opening, byDays, ledger, fromText, toText, 100); }}));
+        const QStringList mine = oursRows(m, kScreen), theirs = floor.rows(ledger, fromText, toText, kScreen);
+        if (mine != theirs)
+            bench::mismatch("statement_first_screen", QStringLiteral("first rows differ:\n%1\nagainst\n%2")
+                                                          .arg(mine.join(u'\n'), theirs.join(u'\n')));
+        bench::report("statement_first_screen",
+                      bench::interleaved(9, ours, {[&] { floor.rows(ledger, fromText, toText, kScreen); }}));
     }
-    if (wanted("ledger_scroll_end")) {
-        // The busiest ledger's whole statement, from the books' first day,
-        // scrolled to its end: page after page as the view asks for them, the
-        // last screen shown. Its last year alone shows that the time grows
-        // with the lines, no faster.
-        const QDate first = c.scalar(QStringLiteral(R"(SELECT min(Date1) FROM "Transaction" WHERE Date1 > '1901-01-01')")).toDate();
-        const std::string firstText = first.toString(Qt::ISODate).toStdString();
+    if (wanted("statement_scroll_end")) {
+        // The whole statement scrolled to its end, page after page as the
+        // view asks for them, the last screen shown: for the last year and
+        // for the last two, to show that the time grows with the rows, no faster.
         auto scroll = [&](const QDate& start) {
             PagedTableModel m;
-            m.setQuery(c, LedgerStatementLines(c, std::int32_t(ledger), start, last, LedgerBalanceBefore(c, std::int32_t(ledger), start)),
-                       100);
+            m.setQuery(c, BuildLedgerStatement(c, ledger, start, last, all).rows, kStatementPageRows);
             while (m.canFetchMore({}))
                 m.fetchMore({});
-            showRows(m, m.rowCount() - 40, m.rowCount() - 1);
-            return shown(m);
+            showRows(m, m.rowCount() - kScreen, m.rowCount() - 1);
+            return m.rowCount();
+        };
+        auto timed = [](const std::function<void()>& f) {
+            const auto a = std::chrono::steady_clock::now();
+            f();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
         };
         auto cacheMb = [&] {
             int used = 0, highest = 0;
             sqlite3_db_status(c.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
             return used / 1048576.0;
         };
-        StatementSeen all;
+        // Memory first, on a cold run of the year: nothing read earlier can hide what it needs.
+        int rows1 = 0, rows2 = 0;
+        double one = 0;
         const double cacheBefore = cacheMb();
-        const double growth = bench::peakGrowthMb([&] { all = scroll(first); });
+        const double growth = bench::peakGrowthMb([&] { one = timed([&] { rows1 = scroll(from); }); });
         const double cacheGrowth = cacheMb() - cacheBefore;
-        check("ledger_scroll_end", all, floorStatement(opening, byDays, ledger, firstText, toText, -1));
-        check("ledger_scroll_end", all, floorStatement(opening, byLines, ledger, firstText, toText, -1));
-        const auto t = bench::interleaved(5, [&] { scroll(first); },
-                                          {[&] { floorStatement(opening, byDays, ledger, firstText, toText, -1); },
-                                           [&] { floorStatement(opening, byLines, ledger, firstText, toText, -1); }});
-        bench::report("ledger_scroll_end", t, {"by days", "by lines"});
-        StatementSeen year;
-        const auto y = bench::interleaved(5, [&] { year = scroll(from); },
-                                          {[&] { floorStatement(opening, byDays, ledger, fromText, toText, -1); }});
-        // The growth includes the connection's page cache filling as the lines are read (64 MB at the most).
-        std::printf("memory ledger_scroll_end lines=%lld peak_growth_mb=%.1f (of it the connection's page cache %.1f); "
-                    "ms per 1000 lines: all books %.2f, last year %.2f (%lld lines)\n",
-                    all.lines, growth, cacheGrowth, t.ours * 1000 / double(all.lines), y.ours * 1000 / double(year.lines),
-                    year.lines);
+        const double two = timed([&] { rows2 = scroll(from.addYears(-1)); });
+        // The growth includes the connection's page cache filling as the books are read (64 MB at the most).
+        std::printf("memory statement_scroll_end ledger=%d peak_growth_mb=%.1f (of it the connection's page cache %.1f); "
+                    "ms per 1000 rows: last year %.2f (%d rows, %.0f ms), last two years %.2f (%d rows, %.0f ms)\n",
+                    ledger, growth, cacheGrowth, one * 1000 / rows1, rows1, one, two * 1000 / rows2, rows2, two);
     }
+
     if (wanted("daybook_day")) {
         // The busiest day of the last year.
         const QDate day = c.scalar(QStringLiteral(R"(SELECT Date1 FROM "Transaction" WHERE Date1 >= ? GROUP BY Date1

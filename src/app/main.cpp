@@ -9,6 +9,7 @@
 #include "posting/postingcommands.h"
 #include "printing/billprintcommands.h"
 #include "printing/reportengine.h"
+#include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/frmregister.h"
 #include "setup/setupwindows.h"
 #include "shell/frmmain.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     korvana::RegisterVoucherWindows();
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
+    korvana::RegisterLedgerReportWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

@@ -79,7 +79,11 @@ bool DeleteTransaction(std::int32_t tId)
         g.commit();
         forgetDocumentTables();
         return true;
-    } catch (const std::exception&) {
+    } catch (const DbError& e) {
+        modTransaction::ErrorText() = e.text();
+        return false;
+    } catch (const std::exception& e) {
+        modTransaction::ErrorText() = QString::fromUtf8(e.what());
         return false;
     }
 }
@@ -103,7 +107,11 @@ bool ConfirmDeleteTransaction(std::int32_t tId)
     const std::int32_t type = modTransaction::GetTransactionTypeOf(tId);
     if (type == TransTypeCode::NewLedger || type == TransTypeCode::OpeningStock)
         return false;
-    return DeleteTransaction(tId);
+    if (DeleteTransaction(tId))
+        return true;
+    // The user asked for it: say that it did not happen, and why.
+    Messages::show(kTransactionNotDeletedText + modTransaction::ErrorText(), MsgButtons::Ok, MsgIcon::Critical);
+    return false;
 }
 
 std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId)

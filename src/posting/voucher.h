@@ -29,13 +29,16 @@ QString GetTransTypeName(std::int32_t transType);
 
 // Deletes the transaction with every row keyed by it (voucher row, ledger
 // lines, stock lines, tax rows, detail row) in one transaction. True when the
-// delete ran (also for an id without a row); false with nothing deleted.
+// delete ran (also for an id without a row); false with nothing deleted and
+// the cause in modTransaction::ErrorText.
 bool DeleteTransaction(std::int32_t tId);
 // Asks "You want to delete transaction? "; after Yes refuses a document that
 // touches a locked ledger or item ("Either Ledger or Item is Locked.", or the
 // lock test's failure) and, silently, an opening entry (types 8 and 13);
-// otherwise deletes it. True only when it was deleted.
+// otherwise deletes it, and when the delete fails says so with its cause
+// (kTransactionNotDeletedText and the cause). True only when it was deleted.
 bool ConfirmDeleteTransaction(std::int32_t tId);
+inline const QString kTransactionNotDeletedText = QStringLiteral("The transaction was not deleted: ");
 
 // The summary of a document with a voucher row, or nothing without one. The
 // primary ledger: the party of a bill's detail row (empty when the row is

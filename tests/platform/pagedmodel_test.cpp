@@ -149,7 +149,7 @@ TEST_F(PagedModel, RunningTotalCarriesAcrossPagesToThePaisa)
 {
     PagedQuerySpec s = lines();
     s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"), {},
-                                        QVariant::fromValue(Currency::fromPaise(-12345)), ColumnKind::Money};
+                                        QVariant::fromValue(Currency::fromPaise(-12345)), ColumnKind::Money, {}};
     s.hidden = {QStringLiteral("ID")};
     PagedTableModel m;
     m.setQuery(db(), s, 16);
@@ -167,6 +167,26 @@ TEST_F(PagedModel, RunningTotalCarriesAcrossPagesToThePaisa)
     EXPECT_EQ(m.value(0, u"ID").toLongLong(), expected(QStringLiteral("Day, ID"))[0].section(u'|', 0, 0).toLongLong());
     EXPECT_EQ(m.data(m.index(0, 3)).toString(),
               (Currency::fromPaise(-12345) + m.value(0, u"Amount").value<Currency>()).toString2());
+}
+
+TEST_F(PagedModel, RunningTotalOnlyOnTheRowsThatCarryIt)
+{
+    // Rows without a name (detail rows under a line, say) list no total and add nothing to it.
+    PagedQuerySpec s = lines();
+    s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"), {},
+                                        QVariant::fromValue(Currency::fromPaise(500)), ColumnKind::Money, QStringLiteral("Name")};
+    PagedTableModel m;
+    m.setQuery(db(), s, 16);
+    QStringList want = expected(QStringLiteral("Day, ID"),
+                                QStringLiteral(", CASE WHEN Name IS NOT NULL THEN 50000 + sum(CASE WHEN Name IS NOT NULL THEN Amount END) "
+                                               "OVER (ORDER BY Day, ID) END AS Balance"));
+    for (QString& row : want) {
+        const QString balance = row.section(u'|', -1);
+        if (balance != u"<null>")
+            row = row.section(u'|', 0, -2) + QStringLiteral("|Rs%1").arg(balance);
+    }
+    EXPECT_EQ(listed(m), want);
+    EXPECT_TRUE(m.value(10, u"Balance").isNull()); // ID 11 has no name
 }
 
 TEST_F(PagedModel, ChangesShowAfterRefreshAndAClosedCompanyIsReportedNotFollowed)

@@ -176,6 +176,21 @@ TEST_F(Transactions, ConfirmDeleteAsksFirstThenRefusesLockedAndOpeningEntries)
     EXPECT_EQ(rowsOfDocument(payment), 0);
 }
 
+TEST_F(Transactions, ConfirmDeleteSaysWhyADeleteFailed)
+{
+    const int payment = voucher(TransTypeCode::Payment, 1, ledger(QStringLiteral("Party")), 1);
+    db().execute(QStringLiteral(R"(CREATE TRIGGER keep_it BEFORE DELETE ON "Transaction" WHEN OLD.T_ID = %1
+                                   BEGIN SELECT RAISE(ABORT, 'the document is held'); END)")
+                     .arg(payment));
+    messages->push(MsgAnswer::Yes);
+    EXPECT_FALSE(modVoucher::ConfirmDeleteTransaction(payment));
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_TRUE(messages->texts()[1].startsWith(modVoucher::kTransactionNotDeletedText)) << messages->texts()[1].toStdString();
+    EXPECT_TRUE(messages->texts()[1].contains(QStringLiteral("the document is held"))) << messages->texts()[1].toStdString();
+    EXPECT_EQ(messages->asked()[1].icon, MsgIcon::Critical);
+    EXPECT_EQ(rowsOfDocument(payment), 4);
+}
+
 TEST_F(Transactions, DeletingASaleTakesEveryRowOfItAndNothingElse)
 {
     const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));

@@ -97,30 +97,39 @@ TEST_F(ReportLines, StatementListsEveryLineInDateAndNumberOrderWithItsRunningBal
         {kQuiet, QDate(2025, 8, 1), QDate(2025, 8, 1)},
         {kQuiet, QDate(2030, 1, 1), QDate(2030, 12, 31)}, // no line
     };
+    // Line rows only: no bill in these books has detail rows to show.
+    StatementSwitches linesOnly;
+    linesOnly.transport = linesOnly.items = false;
     for (const auto& c : cases) {
         const std::string what = QStringLiteral("ledger %1 from %2").arg(c.ledger).arg(c.from.toString(Qt::ISODate)).toStdString();
+        const LedgerStatement s = BuildLedgerStatement(db(), c.ledger, c.from, c.to, linesOnly);
         // The balance before the first day: every earlier line, the opening entry's too.
-        const Currency opening = LedgerBalanceBefore(db(), c.ledger, c.from);
-        EXPECT_EQ(opening.raw(), db().scalar(QStringLiteral(R"(SELECT sum(Debit - Credit) FROM Ledger_detail LD JOIN "Transaction" T
+        EXPECT_EQ(s.opening.raw(), db().scalar(QStringLiteral(R"(SELECT sum(Debit - Credit) FROM Ledger_detail LD JOIN "Transaction" T
             ON T.T_ID = LD.T_ID WHERE Ledger_ID = ? AND Date1 < ?)"), {c.ledger, c.from}).toLongLong()) << what;
         PagedTableModel m;
-        m.setQuery(db(), LedgerStatementLines(db(), c.ledger, c.from, c.to, opening), 64);
+        m.setQuery(db(), s.rows, 64);
+        // Every line of the days, that of the document without a voucher row too.
         const QStringList want = rowsOf(db(), QStringLiteral(R"(
             SELECT LD.T_ID, T.Trans_Type, V.VNo, T.Date1, TT.Value, LD.Debit, LD.Credit, LD.Description,
                    %1 + sum(LD.Debit - LD.Credit) OVER (ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)
-            FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID JOIN Voucher V ON V.T_ID = T.T_ID
+            FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID LEFT JOIN Voucher V ON V.T_ID = T.T_ID
                  JOIN TransactionType TT ON TT.ID = T.Trans_Type
             WHERE LD.Ledger_ID = %2 AND T.Date1 BETWEEN '%3' AND '%4'
             ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)")
-                                                  .arg(opening.raw())
+                                                  .arg(s.opening.raw())
                                                   .arg(c.ledger)
                                                   .arg(c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)));
-        const QStringList got = listed(m, {QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("VNo"), QStringLiteral("Date1"),
-                                           QStringLiteral("VoucherType"), QStringLiteral("Debit"), QStringLiteral("Credit"),
-                                           QStringLiteral("Description"), QStringLiteral("Balance")});
+        const QStringList got = listed(m, {QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("VNo"), QStringLiteral("Date"),
+                                           QStringLiteral("VType"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+                                           QStringLiteral("Desc"), QStringLiteral("Balance")});
         EXPECT_EQ(got, want) << what;
-        EXPECT_EQ(m.columnNames().last(), QStringLiteral("Balance"));
-        EXPECT_FALSE(m.columnNames().contains(QStringLiteral("LineID")));
+        EXPECT_EQ(m.columnNames(), (QStringList{QStringLiteral("Date"), QStringLiteral("VType"), QStringLiteral("Desc"), QStringLiteral("VNo"),
+                                               QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance")}));
+        // The last running balance is the closing balance.
+        if (!got.isEmpty()) {
+            EXPECT_EQ(m.value(m.rowCount() - 1, u"Balance").value<Currency>(), s.closing) << what;
+        }
+        EXPECT_EQ(s.closing, LedgerBalanceOn(db(), c.ledger, c.to)) << what;
     }
 }
 

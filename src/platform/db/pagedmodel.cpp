@@ -98,6 +98,10 @@ void PagedQuery::describe()
             requireColumn(spec_.running->minus);
             minusPos_ = indexIn(allColumns_, spec_.running->minus);
         }
+        if (!spec_.running->onlyWhere.isEmpty()) {
+            requireColumn(spec_.running->onlyWhere);
+            onlyWherePos_ = indexIn(allColumns_, spec_.running->onlyWhere);
+        }
     }
     if (spec_.unique.isEmpty())
         throw DbError(QStringLiteral("A paged list needs the columns that make each row's place its own."));
@@ -263,7 +267,9 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
         while (st->step()) {
             for (int i = 0; i < read; ++i)
                 page.cells.push_back(st->value(i, kinds_[size_t(i)]));
-            if (spec_.running) {
+            if (spec_.running && onlyWherePos_ >= 0 && st->isNull(onlyWherePos_)) {
+                page.cells.emplace_back();
+            } else if (spec_.running) {
                 running.add(st->value(plusPos_, ColumnKind::Plain), 1);
                 if (minusPos_ >= 0)
                     running.add(st->value(minusPos_, ColumnKind::Plain), -1);

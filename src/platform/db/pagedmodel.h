@@ -50,12 +50,15 @@ struct PagedQuerySpec {
     // `plus` less the column `minus` (optional), summed over the row and every
     // row before it in the listed order (a balance: debits less credits). A
     // missing value counts as 0; whole numbers and money add up exactly.
+    // With `onlyWhere`, rows whose value in that column is missing list no
+    // total and add nothing (the detail rows under a statement's lines).
     struct Running {
         QString name;
         QString plus;
         QString minus;
         QVariant start;
         ColumnKind kind = ColumnKind::Plain;
+        QString onlyWhere;
     };
     std::optional<Running> running;
 };
@@ -121,6 +124,7 @@ private:
     std::vector<int> listed_;            // result position of each listed column
     std::vector<int> keyPos_;            // result position of each key
     int plusPos_ = -1, minusPos_ = -1;   // result positions of the running total's columns
+    int onlyWherePos_ = -1;              // rows with a null here carry no running total
     std::vector<ColumnKind> kinds_;      // per result column
     mutable QHash<quint64, Shape> shapes_;
     QStringList columns_;

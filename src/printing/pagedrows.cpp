@@ -1,0 +1,65 @@
+#include "pagedrows.h"
+
+namespace korvana {
+
+namespace {
+
+class PagedRows : public ReportData {
+public:
+    PagedRows(Connection& c, const PagedQuerySpec& query, int pageSize) : conn_(c), query_(query), pageSize_(pageSize)
+    {
+        PagedQuery q(conn_, query_, pageSize_);
+        for (int i = 0; i < q.allColumnCount(); ++i)
+            columns_ << q.allColumnName(i);
+    }
+    QStringList columns() const override { return columns_; }
+    std::unique_ptr<ReportCursor> open() const override
+    {
+        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()));
+    }
+
+private:
+    // Page after page, each continuing after the last row of the one before.
+    class Cursor : public ReportCursor {
+    public:
+        Cursor(std::unique_ptr<PagedQuery> q, int columns) : q_(std::move(q)), columns_(size_t(columns)) {}
+        bool next() override
+        {
+            if (++at_ >= page_.rows) {
+                if (started_ && page_.atEnd)
+                    return false;
+                page_ = started_ ? q_->fetch(page_.lastKey, page_.runningAfter) : q_->fetch(std::nullopt);
+                started_ = true;
+                at_ = 0;
+                if (page_.rows == 0)
+                    return false;
+            }
+            const auto first = page_.cells.begin() + std::ptrdiff_t(size_t(at_) * columns_);
+            row_.assign(first, first + std::ptrdiff_t(columns_));
+            return true;
+        }
+        const std::vector<QVariant>& row() const override { return row_; }
+
+    private:
+        std::unique_ptr<PagedQuery> q_;
+        size_t columns_;
+        PagedQuery::Page page_;
+        bool started_ = false;
+        int at_ = -1;
+        std::vector<QVariant> row_;
+    };
+
+    Connection& conn_;
+    PagedQuerySpec query_;
+    int pageSize_;
+    QStringList columns_;
+};
+
+} // namespace
+
+std::shared_ptr<const ReportData> PagedReportRows(Connection& c, const PagedQuerySpec& query, int pageSize)
+{
+    return std::make_shared<const PagedRows>(c, query, pageSize);
+}
+
+} // namespace korvana

@@ -1,0 +1,430 @@
+#include "frmaccountdetail.h"
+
+#include "core/appstate.h"
+#include "core/converters.h"
+#include "core/dates.h"
+#include "core/mainwindowmenus.h"
+#include "core/ui/skinui.h"
+#include "core/workingdate.h"
+#include "entry/vouchers/frmgroupentry.h"
+#include "entry/vouchers/frmstockentry.h"
+#include "entry/vouchers/frmvoucher.h"
+#include "masters/accounts/masterlist.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
+#include "platform/messages.h"
+#include "posting/transaction.h"
+#include "posting/voucher.h"
+#include "printing/accountbooks.h"
+#include "printing/voucherprints.h"
+#include "shell/frmmain.h"
+#include "shell/toolbaricons.h"
+#include "shell/tools.h"
+#include "shell/windowopeners.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace korvana {
+
+namespace {
+
+const QString kSelectNameText = QStringLiteral("Select Name from list.");
+const QString kNameNotValidText = QStringLiteral("Name is not valid. Please select from List");
+const QString kLockedText = QStringLiteral("Either Ledger or Item is Locked.");
+
+// The listed columns, in the statement query's order, with their titles and widths.
+struct Column {
+    const char* name;
+    const char* title;
+    int width;
+    bool right;
+};
+constexpr Column kColumns[] = {
+    {"Date", "Date", 78, false},   {"VType", "VType", 230, false}, {"Desc", "Desc", 230, false}, {"VNo", "V No", 60, true},
+    {"Debit", "Debit", 100, true}, {"Credit", "Credit", 100, true}, {"Balance", "Balance", 120, true},
+};
+
+QPushButton* pictureButton(const QString& caption, const QString& picture, const QString& tip, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(QIcon(ToolbarImage(picture, 24)), caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setIconSize(QSize(24, 24));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The main window's handlers of the new-document keys, when the main window is the program's own.
+frmMain* mainWindow() { return HasMainWindow() ? dynamic_cast<frmMain*>(&MainWindow()) : nullptr; }
+
+bool isVoucherType(std::int32_t t)
+{
+    switch (t) {
+    case TransTypeCode::Receipt:
+    case TransTypeCode::Payment:
+    case TransTypeCode::Journal:
+    case TransTypeCode::DebitNote:
+    case TransTypeCode::CreditNote:
+    case TransTypeCode::SaleVoucher:
+    case TransTypeCode::PurchaseVoucher:
+    case TransTypeCode::SaleReturnVoucher:
+    case TransTypeCode::PurchaseReturnVoucher: return true;
+    default: return false;
+    }
+}
+
+bool isBillType(std::int32_t t)
+{
+    return t == TransTypeCode::Sale || t == TransTypeCode::Purchase || t == TransTypeCode::SaleReturn ||
+           t == TransTypeCode::PurchaseReturn;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ window
+
+frmAccountDetail::frmAccountDetail(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmAccountDetail"));
+    setWindowTitle(QStringLiteral("Account Detail"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    txtName = new QComboBox(this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setEditable(false);
+    txtName->setMinimumWidth(280);
+    txtDateFrom = new MaskedDateBox(this);
+    txtDateFrom->setObjectName(QStringLiteral("txtDateFrom"));
+    txtDateTo = new MaskedDateBox(this);
+    txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+    lblPhone = new QLabel(QStringLiteral("Phone"), this);
+    lblPhone->setObjectName(QStringLiteral("lblPhone"));
+    lblOpening = new QLabel(this);
+    lblOpening->setObjectName(QStringLiteral("lblOpening"));
+    lblClosing = new QLabel(this);
+    lblClosing->setObjectName(QStringLiteral("lblClosing"));
+    for (QLabel* l : {lblOpening, lblClosing}) {
+        l->setMinimumWidth(130);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lvDetail = new QTableView(this);
+    lvDetail->setObjectName(QStringLiteral("lvDetail"));
+    SetUpReportView(lvDetail);
+    lvDetail->setSortingEnabled(false);
+    model_ = new PagedTableModel(this);
+    lvDetail->setModel(model_);
+    txtPageFrom = new QLineEdit(this);
+    txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
+    txtPageFrom->setMaximumWidth(70);
+    txtPageFrom->setMaxLength(16);
+    cmdModify = pictureButton(QStringLiteral("&Modify"), QStringLiteral("Modify"), QStringLiteral("Modify"), "cmdModify", this);
+    cmdDelete = pictureButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), QStringLiteral("Delete"), "cmdDelete", this);
+    cmdPrintVoucher = pictureButton(QStringLiteral("Print &Invoice"), QStringLiteral("LedgerDetail"), QStringLiteral("Print Invoice"),
+                                    "cmdPrintVoucher", this);
+    cmdPrint = pictureButton(QStringLiteral("&Print"), QStringLiteral("Print"), QStringLiteral("Print"), "cmdPrint", this);
+    cmdConfig = pictureButton(QStringLiteral("&Setup"), QStringLiteral("Setting"), QString(), "cmdConfig", this);
+    cmdHelp = pictureButton(QStringLiteral("&Help"), QStringLiteral("Help"), QStringLiteral("Help"), "cmdHelp", this);
+
+    auto caption = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        l->setMinimumWidth(l->sizeHint().width() + 6); // a short caption ("To") whole beside its box
+        return l;
+    };
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption(QStringLiteral("&Name"), txtName));
+    top->addWidget(txtName, 1);
+    top->addSpacing(12);
+    top->addWidget(caption(QStringLiteral("&From"), txtDateFrom));
+    top->addWidget(txtDateFrom);
+    top->addSpacing(8);
+    top->addWidget(caption(QStringLiteral("&To"), txtDateTo));
+    top->addWidget(txtDateTo);
+    top->addWidget(cmdOK);
+    auto* balances = new QHBoxLayout;
+    balances->addWidget(lblPhone, 1);
+    balances->addWidget(new QLabel(QStringLiteral("Opening Bal"), this));
+    balances->addWidget(lblOpening);
+    balances->addSpacing(12);
+    balances->addWidget(new QLabel(QStringLiteral("Closing Bal"), this));
+    balances->addWidget(lblClosing);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(caption(QStringLiteral("Pa&ge Number From"), txtPageFrom));
+    bottom->addWidget(txtPageFrom);
+    bottom->addStretch();
+    for (QPushButton* b : {cmdModify, cmdDelete, cmdPrintVoucher, cmdPrint, cmdConfig, cmdHelp})
+        bottom->addWidget(b);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(balances);
+    outer->addWidget(lvDetail, 1);
+    outer->addLayout(bottom);
+    setFixedSize(960, 600);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmAccountDetail::cmdOK_Click);
+    connect(cmdModify, &QPushButton::clicked, this, &frmAccountDetail::cmdModify_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmAccountDetail::cmdDelete_Click);
+    connect(cmdPrintVoucher, &QPushButton::clicked, this, &frmAccountDetail::cmdPrintVoucher_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAccountDetail::cmdPrint_Click);
+    connect(cmdConfig, &QPushButton::clicked, this, &frmAccountDetail::cmdConfig_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmAccountDetail::cmdHelp_Click);
+
+    // The window sees every key before its controls (the new-document keys, F1).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+
+    // Opening: every ledger by name (each carries its id), the period, no ledger chosen.
+    ApplySkin(this);
+    try {
+        auto st = DataEnv().Connection1().prepare(
+            QStringLiteral("SELECT Ledger_ID, Name FROM Ledger ORDER BY Name COLLATE NOCASE, Ledger_ID"));
+        st->bindAll({});
+        while (st->step())
+            txtName->addItem(NullToText(st->value(1)), st->value(0));
+        st->reset();
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+    }
+    txtName->setCurrentIndex(-1);
+    txtDateFrom->setDateText(Dates::formatShort(App().PeriodFrom));
+    txtDateTo->setDateText(Dates::formatShort(App().PeriodTo));
+    txtName->setFocus();
+}
+
+frmAccountDetail::~frmAccountDetail() = default;
+
+void frmAccountDetail::say(const QString& text) { MainWindow().setStatusPanel(1, text); }
+
+void frmAccountDetail::cmdOK_Click()
+{
+    const std::optional<QDate> from = Dates::parseDate(txtDateFrom->text());
+    const std::optional<QDate> to = Dates::parseDate(txtDateTo->text());
+    if (!from || !to) {
+        Messages::show(kEnterValidDateMessage);
+        return;
+    }
+    if (*to < *from) {
+        say(kCheckDateMessage);
+        return;
+    }
+    showAccountStatement(*from, *to);
+    cmdPrint->setEnabled(true);
+}
+
+void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
+{
+    if (txtName->currentIndex() < 0) {
+        say(kSelectNameText);
+        txtName->setFocus();
+        return;
+    }
+    const std::int32_t ledgerId = txtName->currentData().toInt();
+    try {
+        Connection& c = DataEnv().Connection1();
+        auto st = c.prepare(QStringLiteral("SELECT Phone FROM Ledger WHERE Ledger_ID = ?"));
+        st->bindAll({ledgerId});
+        const bool found = st->step();
+        const QString phone = found ? NullToText(st->value(0)) : QString();
+        st->reset();
+        if (!found) {
+            say(kNameNotValidText);
+            txtName->setFocus();
+            return;
+        }
+        lblPhone->setText(QStringLiteral("Phone ") + phone);
+        LedgerStatement s = BuildLedgerStatement(c, ledgerId, from, to);
+        lblOpening->setText(FormatDrCr(s.opening));
+        lblClosing->setText(FormatDrCr(s.closing));
+        model_->setQuery(c, s.rows, kStatementPageRows);
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            const QString name = model_->columnNames()[i];
+            for (const Column& col : kColumns)
+                if (name == QLatin1String(col.name)) {
+                    model_->setColumnTitle(i, QString::fromLatin1(col.title));
+                    model_->setColumnAlignment(i, (col.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                    lvDetail->setColumnWidth(i, col.width);
+                }
+        }
+        const QStringList names = model_->columnNames();
+        model_->setFormatter([names](int column, const QVariant& v) -> QString {
+            const QString& name = names[column];
+            if (name == u"Date")
+                return v.isNull() ? QString() : Dates::formatDdMmmYy(v.toDate());
+            if (name == u"Debit" || name == u"Credit")
+                return u' ' + FormatAmountText(v);
+            if (name == u"Balance")
+                return v.isNull() ? QString() : FormatDrCr(v.value<Currency>());
+            return NullToText(v);
+        });
+        shown_ = std::move(s);
+        shownName_ = txtName->currentText();
+        if (model_->rowCount() > 0)
+            lvDetail->setCurrentIndex(model_->index(0, 0));
+        lvDetail->setFocus();
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+    }
+}
+
+std::optional<frmAccountDetail::Document> frmAccountDetail::selectedDocument() const
+{
+    const QModelIndex at = lvDetail->currentIndex();
+    if (!at.isValid() || model_->rowCount() == 0)
+        return std::nullopt;
+    const QVariant type = model_->value(at.row(), u"Trans_Type");
+    if (type.isNull())
+        return std::nullopt; // a detail row under a line
+    return Document{model_->value(at.row(), u"T_ID").toInt(), type.toInt()};
+}
+
+void frmAccountDetail::cmdModify_Click()
+{
+    const auto doc = selectedDocument();
+    if (!doc)
+        return;
+    OpenStoredDocument(this, doc->tId);
+    // A changed document comes back under a new transaction id, a deleted one not at all.
+    cmdOK_Click();
+}
+
+void frmAccountDetail::cmdDelete_Click()
+{
+    const auto doc = selectedDocument();
+    if (!doc)
+        return;
+    modVoucher::ConfirmDeleteTransaction(doc->tId);
+    cmdOK_Click();
+}
+
+void frmAccountDetail::cmdPrintVoucher_Click()
+{
+    if (const auto doc = selectedDocument())
+        PrintVoucherByType(doc->transType, doc->tId);
+}
+
+void frmAccountDetail::cmdPrint_Click()
+{
+    // What prints is the statement last built, whatever the boxes say now,
+    // so that its ledger, days, rows and balances agree.
+    if (!shown_) {
+        say(kSelectNameText);
+        txtName->setFocus();
+        return;
+    }
+    // The first page's number: the leading number of the box, halves to the even neighbour.
+    const double first = std::nearbyint(LeadingNumber(txtPageFrom->text()));
+    if (!(first >= -32768 && first <= 32767)) {
+        Messages::show(kPageNumberRangeText);
+        txtPageFrom->setFocus();
+        return;
+    }
+    // The pages printed before this one.
+    std::int16_t pages = std::int16_t(first > 0 ? first - 1 : first);
+    PrintLedgerAccount({shown_->ledgerId, shownName_, shown_->from, shown_->to, shown_->rows}, true, pages);
+}
+
+void frmAccountDetail::cmdConfig_Click() { OpenRegisteredWindow(QStringLiteral("frmSetup"), this); }
+
+void frmAccountDetail::cmdHelp_Click() { OpenHelp(); }
+
+void frmAccountDetail::functionKey(int key)
+{
+    frmMain* m = mainWindow();
+    if (!m)
+        return;
+    switch (key) {
+    case Qt::Key_F5: m->Payment_Click(); break;
+    case Qt::Key_F6: m->Reciept_Click(); break;
+    case Qt::Key_F7: m->Journal_Click(); break;
+    case Qt::Key_F8: m->Sale_Click(); break;
+    case Qt::Key_F9: m->Purchase_Click(); break;
+    default: break;
+    }
+}
+
+bool frmAccountDetail::eventFilter(QObject* o, QEvent* e)
+{
+    // A key not taken goes on to the parents of the control it was typed in:
+    // it counts where it was typed.
+    if (e->type() == QEvent::KeyPress && o == QApplication::focusWidget()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // A click or any key in the ledger box: the statement shown is no
+        // longer the ledger chosen, so Print waits for the next OK.
+        if (o == txtName)
+            cmdPrint->setEnabled(false);
+        if (key >= Qt::Key_F5 && key <= Qt::Key_F9) {
+            // Shift, Ctrl or Alt change nothing; the key then goes on to the control.
+            functionKey(key);
+            return false;
+        }
+        if (key == Qt::Key_F1) {
+            cmdHelp_Click();
+            return true;
+        }
+    } else if (o == txtName && e->type() == QEvent::MouseButtonPress) {
+        cmdPrint->setEnabled(false);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ documents
+
+bool OpenStoredDocument(QWidget* parent, std::int32_t tId)
+{
+    const std::int32_t type = modTransaction::GetTransactionTypeOf(tId);
+    if (type == 0)
+        return false; // gone since the list was read
+    modTransaction::ErrorText().clear();
+    if (modTransaction::IsTransactionLocked(tId)) {
+        const QString failure = modTransaction::ErrorText();
+        if (failure.isEmpty())
+            Messages::show(kLockedText);
+        else
+            Messages::show(failure, MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    if (isVoucherType(type)) {
+        ShowVoucherForm(parent, type, true, tId);
+        return true;
+    }
+    if (type == TransTypeCode::Production || type == TransTypeCode::Consumption) {
+        ShowStockEntry(type == TransTypeCode::Production ? StockEntryKind::Production : StockEntryKind::Consumption, parent,
+                       true, tId);
+        return true;
+    }
+    if (isBillType(type)) {
+        if (!OpenRegisteredWindow(kStoredBillOpener, parent, tId)) {
+            Messages::show(kBillFormMissingText);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void ShowAccountDetail(QWidget* parent)
+{
+    frmAccountDetail w(parent);
+    w.exec();
+}
+
+} // namespace korvana

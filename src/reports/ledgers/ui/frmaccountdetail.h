@@ -1,0 +1,99 @@
+#pragma once
+// The account statement window (frmAccountDetail, caption "Account Detail"):
+// one ledger's statement between two days, with its telephone and its
+// opening and closing balances; from a line the document opens for change,
+// is deleted or is printed; the statement prints from a chosen page number;
+// F5 to F9 start new payments, receipts, journals, sales and purchases.
+// It opens with no ledger chosen and the accounting period as its range.
+#include "reports/ledgers/statementlines.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace korvana {
+
+class MaskedDateBox;
+class PagedTableModel;
+
+// The opener name under which the bill forms open a stored bill for change;
+// the argument is the bill's transaction id (T_ID).
+inline const QString kStoredBillOpener = QStringLiteral("ShowTransactionForEdit");
+// Said when a stored bill is to be changed before the bill forms can open one.
+inline const QString kBillFormMissingText = QStringLiteral("The bill form is not available, so the bill cannot be changed here.");
+// Said when "Page Number From" holds a number the page counter cannot hold.
+inline const QString kPageNumberRangeText = QStringLiteral("Page Number From must be a number from -32768 to 32767.");
+
+class frmAccountDetail : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAccountDetail(QWidget* parent = nullptr);
+    ~frmAccountDetail() override;
+
+    void cmdOK_Click();
+    void cmdModify_Click();
+    void cmdDelete_Click();
+    void cmdPrintVoucher_Click();
+    void cmdPrint_Click();
+    void cmdConfig_Click();
+    void cmdHelp_Click();
+
+    // The statement shown (nothing before the first OK).
+    const std::optional<LedgerStatement>& statement() const { return shown_; }
+    PagedTableModel* rows() const { return model_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void showAccountStatement(const QDate& from, const QDate& to);
+    // The document of the selected row: its transaction id and type; nothing
+    // on an empty list or a detail row.
+    struct Document {
+        std::int32_t tId = 0;
+        std::int32_t transType = 0;
+    };
+    std::optional<Document> selectedDocument() const;
+    void say(const QString& text);
+    void functionKey(int key);
+
+    QComboBox* txtName;
+    MaskedDateBox* txtDateFrom;
+    MaskedDateBox* txtDateTo;
+    QPushButton* cmdOK;
+    QLabel* lblPhone;
+    QLabel* lblOpening;
+    QLabel* lblClosing;
+    QTableView* lvDetail;
+    QLineEdit* txtPageFrom;
+    QPushButton* cmdModify;
+    QPushButton* cmdDelete;
+    QPushButton* cmdPrintVoucher;
+    QPushButton* cmdPrint;
+    QPushButton* cmdConfig;
+    QPushButton* cmdHelp;
+
+    PagedTableModel* model_;
+    std::optional<LedgerStatement> shown_;
+    QString shownName_; // the ledger's name as the statement shown was built
+};
+
+// Opens the stored document of a statement or register row for change in its
+// entry form: vouchers in the voucher form, production and consumption in
+// theirs, bills through kStoredBillOpener (kBillFormMissingText until one is
+// registered). A document that touches a locked ledger or item is refused
+// with "Either Ledger or Item is Locked."; a document that no longer exists,
+// and types no form changes, open nothing. True when a form was opened.
+bool OpenStoredDocument(QWidget* parent, std::int32_t tId);
+
+// Shows the window modally.
+void ShowAccountDetail(QWidget* parent);
+
+} // namespace korvana
