@@ -9,7 +9,7 @@
 #include "entry/vouchers/frmgroupentry.h"
 #include "entry/vouchers/frmstockentry.h"
 #include "entry/vouchers/frmvoucher.h"
-#include "masters/accounts/masterlist.h"
+#include "shell/listviews.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
