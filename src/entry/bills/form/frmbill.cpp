@@ -650,10 +650,10 @@ QStringList frmBill::showHeader(const BillHeader& h)
         txtIDate->setDate(h.interestDate);
     choose(txtName, h.party, "party");
     choose(txtBy, h.account, "account");
-    // No account named: the account a new bill opens with.
-    if (h.account.isEmpty())
-        if (const auto i = ctl_.defaultAccountIndex(txtBy->count()))
-            txtBy->setCurrentIndex(*i);
+    // No account named (a bill was saved): the blank entry where the list
+    // has one, else its first account.
+    if (h.account.isEmpty() && !ctl_.traits().accountListHasBlank && txtBy->count() > 0)
+        txtBy->setCurrentIndex(0);
     choose(txtType, h.typeName, "type");
     txtVat36->setText(h.vat36);
     txtFormC->setText(h.formC);

@@ -424,6 +424,9 @@ TEST_F(BillRoad, ThePurchaseAndBothReturnsByKeys)
             key(Qt::Key_Return);
             key(Qt::Key_Return); // Save
             EXPECT_EQ(window->statusPanel(1), t.addedText());
+            EXPECT_EQ(w<QComboBox>("txtBy")->currentText(),
+                      t.accountListHasBlank ? QString() : QStringLiteral("Purchase A/c"));
+            EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QString::fromLatin1(t.zeroTotalsCaption));
             key(Qt::Key_X, Qt::AltModifier);
         });
         EXPECT_EQ(messages->texts(), QStringList{kPrintVoucherQuestion});
