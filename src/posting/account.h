@@ -15,6 +15,16 @@
 
 namespace korvana {
 
+// What an entry window shows about the party it names: its balance as
+// "150.00 Dr" / "20.00 Cr" ("0.00 Dr" for none); for a ledger that has the
+// name also "Phone " and its phone, its first address line, its area's and
+// group's names, and whether it has a VAT / CST number.
+struct PartyInfo {
+    bool found = false; // false: no ledger has the name; only the balance is filled
+    QString balance, phone, address, area, group;
+    bool hasCst = false;
+};
+
 // The columns of a ledger row that the ledger writers store (Ledger_ID,
 // Group_ID, Area and Mandatory are set apart).
 struct LedgerFields {

@@ -103,6 +103,16 @@ bool IsTransactionLocked(std::int32_t tId)
     return true;
 }
 
+std::optional<bool> TestTransactionLock(std::int32_t tId, QString* failure)
+{
+    switch (transactionLock(tId, failure)) {
+    case LockState::Free: return false;
+    case LockState::Locked: return true;
+    case LockState::Unknown: break;
+    }
+    return std::nullopt;
+}
+
 bool DeleteAllTransactions(bool ask)
 {
     if (ask && !Messages::askBeforeDestroying(QStringLiteral("Do you want to delete all the data?\rIf deleted data can't be recovered.")))

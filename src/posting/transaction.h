@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <cstdint>
 #include <memory>
 
@@ -35,6 +36,9 @@ enum : std::int32_t {
 namespace BillTypeCode {
 enum : std::int32_t { Retail = 0, VAT = 1 };
 }
+
+// A bill or voucher number that another document of its kind holds.
+inline const QString kDuplicateBillNumberMessage = QStringLiteral("Duplicate Bill Number");
 
 namespace modTransaction {
 
@@ -59,6 +63,9 @@ std::int32_t GetTransactionTypeOf(std::int32_t tId);
 // locked. A test whose own query fails counts as locked: true, with the
 // failure's description in ErrorText.
 bool IsTransactionLocked(std::int32_t tId);
+// The same test, telling a test that could not be made apart: nothing when
+// its own query failed, with the failure's description in `failure`.
+std::optional<bool> TestTransactionLock(std::int32_t tId, QString* failure = nullptr);
 // Deletes every transaction except the opening entries (types 8 and 13), with
 // all their rows, in one transaction. With ask, only after Yes to the question.
 // True when the rows were deleted, false when the question was answered No.

@@ -169,6 +169,44 @@ BillCalcResult BillCalculator::ComputeBillTotals()
     return result;
 }
 
+// ------------------------------------------------------------------ item line
+
+BillCalcResult BillCalculator::ComputeLineAmount(const LineAmountEdit& e)
+{
+    BillCalcResult result;
+    if (e.row >= 0 && e.row < grid_.rows()) {
+        StagedCells c(grid_);
+        result = Guarded([&] {
+            const int R = e.row;
+            const double quantity = NumberFromText(c.text(R, BillCol::Quantity));
+            const Currency rate = c.money(R, BillCol::Rate);
+            switch (e.col) {
+            case BillCol::Quantity:
+            case BillCol::Free:
+            case BillCol::Rate:
+                c.write(R, BillCol::Amount, Shown(rate.times(quantity).rounded(2, Rounding::HalfEven)));
+                break;
+            case BillCol::Amount: {
+                const Currency amount = c.money(R, BillCol::Amount);
+                if (e.changeQuantity) {
+                    if (rate > Currency())
+                        c.write(R, BillCol::Quantity,
+                                Shown(ToMoney(amount.toDouble() / rate.toDouble()).rounded(2, Rounding::HalfEven)));
+                } else if (quantity > 0) {
+                    c.write(R, BillCol::Rate, Shown(ToMoney(amount.toDouble() / quantity).rounded(2, Rounding::HalfEven)));
+                }
+                break;
+            }
+            default: break;
+            }
+        });
+        if (result.ok)
+            c.applyTo(grid_);
+    }
+    const BillCalcResult totals = ComputeBillTotals();
+    return result.ok ? totals : result;
+}
+
 // ------------------------------------------------------------------ item tax
 
 BillCalcResult BillCalculator::ComputeItemTaxRow(const TaxRowEdit& e)

@@ -46,6 +46,15 @@ struct TaxRowEdit {
     bool deductTaxFromAmount = false; // "Deduct Tax From Amount" ticked
 };
 
+// The cell of an item line just committed in the screen's cell editor.
+struct LineAmountEdit {
+    int row = 0;
+    int col = BillCol::Quantity; // Quantity, Free, Rate or Amount
+    // A typed amount changes the quantity instead of the rate ("Change
+    // Quantity with Amt", sale).
+    bool changeQuantity = false;
+};
+
 struct BillCalcResult {
     bool ok = true;
     QString message; // why not: the failure's description ("Overflow")
@@ -65,6 +74,15 @@ public:
     // rows of any kind but the three line kinds count as nothing. Fails only
     // on amounts too large to sum (totals().overflow).
     BillCalcResult ComputeBillTotals();
+
+    // An item line after its quantity, free quantity or rate was committed:
+    // its amount = rate x quantity, to the paisa, halves to even (free goods
+    // are never priced). After its amount: the rate = amount / quantity (or,
+    // with changeQuantity, the quantity = amount / rate), to two places, when
+    // the divisor is positive; otherwise nothing is written. The typed cell
+    // keeps its text; a cell that is not a number counts as 0. Then the
+    // totals. Fails as the others do, changing no cell.
+    BillCalcResult ComputeLineAmount(const LineAmountEdit& edit);
 
     // An item-tax row after its value (col TaxValue) or its amount (col
     // TaxAmount) was committed: the other cell from the base (the item line

@@ -164,11 +164,11 @@ constexpr const char* kHint = "Ctrl L--> New Ledger   Ctrl I--> New Item";
 constexpr const char* kHintWithBatch = "Ctrl L--> New Ledger   Ctrl I--> New Item   Ctrl B --> New Batch";
 // clang-format off
 constexpr std::array<BillFormTraits, 4> kFormTraits{{
-    // name               size (w x h)   sale   emptyAc account at load               number at load                           tab order                             hint            ^B     expiry party  vatBox chgQty grid (w x h)   List1 List2 List3
-    {"frmSale",           12015, 8175,   true,  false, AccountAtLoad::FirstWhenAny,  NumberAtLoad::NextSaleWhenAutoPopulated, HeaderTabOrder::DatesFirst,           kHint,          false, true,  true,  false, true,  11775, 3255,   9000, 9000, 9000},
-    {"frmPurchase",       11775, 7935,   false, true,  AccountAtLoad::SecondWhenTwo, NumberAtLoad::Empty,                     HeaderTabOrder::DatesLast,            kHintWithBatch, true,  false, false, false, false, 11655, 3375,   8400, 8640, 8520},
-    {"frmSaleReturn",     11775, 7305,   true,  true,  AccountAtLoad::SecondWhenTwo, NumberAtLoad::Empty,                     HeaderTabOrder::DatesLast,            kHint,          false, false, false, false, false, 11655, 3375,   8400, 8640, 8520},
-    {"frmPurchaseReturn", 11910, 7305,   false, false, AccountAtLoad::FirstUntested, NumberAtLoad::NextPurchaseReturn,      HeaderTabOrder::TransportLastReverse, kHint,          false, false, false, true,  false, 11775, 3255,   9000, 9000, 9000},
+    // name               size (w x h)   sale   emptyAc account at load               number at load                           tab order                             hint            ^B     expiry party  vatBox chgQty grid (w x h)   List1 List2 List3  -Ve    serial numbers                        attributes                      autoTax F11
+    {"frmSale",           12015, 8175,   true,  false, AccountAtLoad::FirstWhenAny,  NumberAtLoad::NextSaleWhenAutoPopulated, HeaderTabOrder::DatesFirst,           kHint,          false, true,  true,  false, true,  11775, 3255,   9000, 9000, 9000,  true,  SerialNumberCheck::InStockAndNotSold, LineAttributeEntry::FromStock,  true,   true},
+    {"frmPurchase",       11775, 7935,   false, true,  AccountAtLoad::SecondWhenTwo, NumberAtLoad::Empty,                     HeaderTabOrder::DatesLast,            kHintWithBatch, true,  false, false, false, false, 11655, 3375,   8400, 8640, 8520,  false, SerialNumberCheck::None,              LineAttributeEntry::Edited,     false,  false},
+    {"frmSaleReturn",     11775, 7305,   true,  true,  AccountAtLoad::SecondWhenTwo, NumberAtLoad::Empty,                     HeaderTabOrder::DatesLast,            kHint,          false, false, false, false, false, 11655, 3375,   8400, 8640, 8520,  false, SerialNumberCheck::None,              LineAttributeEntry::None,       false,  false},
+    {"frmPurchaseReturn", 11910, 7305,   false, false, AccountAtLoad::FirstUntested, NumberAtLoad::NextPurchaseReturn,      HeaderTabOrder::TransportLastReverse, kHint,          false, false, false, true,  false, 11775, 3255,   9000, 9000, 9000,  true,  SerialNumberCheck::NotSold,           LineAttributeEntry::None,       true,   false},
 }};
 // clang-format on
 } // namespace

@@ -133,6 +133,20 @@ enum class HeaderTabOrder {
     TransportLastReverse,// the transport fields last, from the description back to the transporter
 };
 
+// The checks of a line's description, read as a serial number of its item.
+enum class SerialNumberCheck {
+    None,
+    InStockAndNotSold, // came in ("Sr/No does not exist"), and, on a new bill, not sold yet; its first 250 characters
+    NotSold,           // on a new bill, not sent out yet ("Duplicate Sr/No"); the whole text
+};
+
+// How a line gets its item attributes.
+enum class LineAttributeEntry {
+    None,
+    FromStock, // the configuration at each quantity, the values of the unit chosen from the stock
+    Edited,    // typed in the attribute editor after a description
+};
+
 struct BillFormTraits {
     const char* formName;  // "frmSale": the window's name and the opener's
     int widthTwips, heightTwips;
@@ -152,6 +166,12 @@ struct BillFormTraits {
     bool changeQuantityBox;   // chkChangeQty and the hint lblHint
     int gridWidthTwips, gridHeightTwips;
     int list1Left, list2Left, list3Left; // the pick lists' left edges on the form
+    // ---- the entry of lines
+    bool negativeStockWarning; // "-Ve Stock" when a quantity is more than the stock
+    SerialNumberCheck serialNumberCheck;
+    LineAttributeEntry attributeEntry;
+    bool autoApplyTax;  // the item's own tax line under it, while AutoApplyTax is 1
+    bool lastSalePrice; // F11 on a rate and its hint
 };
 
 inline constexpr int kAccountGroupSales = 15, kAccountGroupPurchases = 16;

@@ -324,9 +324,10 @@ BillSaveResult SaveBill(BillDocument& bill)
         return result;
     }
 
-    // The bill is stored: nothing below may undo it, a failure is only reported.
+    // The bill is stored: nothing below may undo it, a failure is only
+    // reported (the print shows its own failure).
     if (app.PrintAfterVoucherEntry == 1 && Messages::ask(kPrintVoucherQuestion))
-        ShowPrintFailure(t.printBill(result.tId));
+        t.printBill(result.tId);
     const QString numberFailure = ResetForNextBill(bill, QString(h.billNumber));
     result.focus = BillField::BillNumber;
     result.status = t.addedText();

@@ -7,6 +7,8 @@
 // bill in that transaction. Then, for a new bill, the print offer and the
 // form made ready for the next bill.
 #include "billdocument.h"
+#include "core/workingdate.h"  // kEnterValidDateMessage
+#include "posting/transaction.h" // kDuplicateBillNumberMessage
 
 #include <QString>
 #include <cstdint>
@@ -27,10 +29,8 @@ struct BillSaveResult {
     bool closeForm = false;
 };
 
-inline const QString kEnterValidDateMessage = QStringLiteral("Enter Valid Date");
 inline const QString kSelectLedgerStatus = QStringLiteral("Select Ledger");
 inline const QString kZeroNetQuestion = QStringLiteral("Net Amount is Zero. Do you want to save?");
-inline const QString kDuplicateBillNumberMessage = QStringLiteral("Duplicate Bill Number");
 inline const QString kPrintVoucherQuestion = QStringLiteral("Print Voucher?");
 
 // Saves the bill (the Save button of a bill form). The totals are computed

@@ -575,10 +575,9 @@ void frmVoucher::cmdSave_Click()
         accept();
         return;
     }
-    if (App().PrintAfterVoucherEntry == 1 && Messages::ask(QStringLiteral("Print Voucher?"))) {
-        const PrintResult printed = PrintVoucherByType(VType, r.tId);
-        ShowPrintFailure(printed);
-    }
+    // The print shows its own failure.
+    if (App().PrintAfterVoucherEntry == 1 && Messages::ask(QStringLiteral("Print Voucher?")))
+        PrintVoucherByType(VType, r.tId);
     clearForNextVoucher();
 }
 

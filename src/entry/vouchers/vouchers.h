@@ -6,6 +6,8 @@
 // one transaction).
 #include "core/workingdate.h" // kEnterValidDateMessage
 #include "platform/currency.h"
+#include "posting/account.h" // PartyInfo
+#include "posting/transaction.h" // kDuplicateBillNumberMessage
 
 #include <QColor>
 #include <QDate>
@@ -52,10 +54,6 @@ VoucherTotals ComputeVoucherTotals(const std::vector<VoucherLine>& lines);
 // What the window shows about the ledger last chosen: the balance of all its
 // lines as "150.00 Dr" / "20.00 Cr" ("0.00 Dr" for a ledger without lines),
 // "Phone " and its phone, its first address line, its area and group names.
-struct PartyInfo {
-    bool found = false; // false: no ledger has the name; only the balance is filled
-    QString balance, phone, address, area, group;
-};
 // A failing read throws DbError.
 PartyInfo LoadPartyInfo(const QString& name1);
 
@@ -97,7 +95,6 @@ struct VoucherSaveResult {
 
 inline const QString kNotBalancedMessage = QStringLiteral("Debit & Credit Amount Not Equal");
 inline const QString kErrorInVTypeMessage = QStringLiteral("Error In VType");
-inline const QString kDuplicateBillNumberMessage = QStringLiteral("Duplicate Bill Number");
 inline const QString kErrorMessage = QStringLiteral("Error");
 
 // The voucher number of the number box: its leading number rounded half to

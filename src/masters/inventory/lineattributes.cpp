@@ -28,6 +28,13 @@ void LineAttributes::clear()
     slots_.clear();
 }
 
+void LineAttributes::assign(std::int32_t itemNo, std::vector<LineAttribute> attributes)
+{
+    slots_ = std::move(attributes);
+    itemNo_ = itemNo;
+    loaded_ = true;
+}
+
 void LineAttributes::loadFor(std::int32_t itemNo)
 {
     if (loaded_ && itemNo_ == itemNo)

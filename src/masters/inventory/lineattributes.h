@@ -27,6 +27,9 @@ public:
 
     // Back to not loaded, without values.
     void clear();
+    // Loaded for `itemNo` with these attributes and values (a bill line's as
+    // its row keeps them).
+    void assign(std::int32_t itemNo, std::vector<LineAttribute> attributes);
     // Reads the configuration of `itemNo` in the order the posting engine
     // reads it, every value empty - unless the line is loaded for that item
     // already, whose values stay. A line whose item changes loses its

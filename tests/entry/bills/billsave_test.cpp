@@ -567,6 +567,7 @@ TEST_F(Printing, AFailedPrintKeepsTheBill)
     EXPECT_EQ(r.status, QStringLiteral("Purchase Added"));
     EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("Cannot print \"Purchase.rpt\"")))
         << messages->texts().last().toStdString();
+    EXPECT_EQ(messages->texts().filter(QStringLiteral("Cannot print")).size(), 1) << "said once";
     EXPECT_EQ(rowsOfDocument(r.tId), 6);
 }
 

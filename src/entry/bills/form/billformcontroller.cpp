@@ -1,6 +1,7 @@
 #include "billformcontroller.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "listboxorder.h"
 #include "masters/inventory/taxes.h"
 #include "platform/db/connection.h"
@@ -49,10 +50,7 @@ void ResetBillFormMemory() { memories() = {}; }
 
 // -------------------------------------------------------------- the form
 
-BillFormController::BillFormController(BillKind kind)
-    : kind_(kind), traits_(Traits(kind)), calc_(kind, grid_)
-{
-}
+BillFormController::BillFormController(BillKind kind) : kind_(kind), traits_(Traits(kind)), doc_(kind) {}
 
 BillFormController::~BillFormController() = default;
 
@@ -61,7 +59,8 @@ void BillFormController::load(bool flagModify, std::int32_t tId)
     flagModify_ = flagModify;
     tId_ = flagModify ? tId : 0;
     loadedBillType_.reset();
-    calc_.ResetTotals();
+    doc_.setStoredBill(-1, true); // the loader makes it the stored bill's
+    calculator().ResetTotals();
     stage_ = BillEntryStage::ItemEntry;
     // CurRow, CurCol, OldTaxAmount and SaleBillType stay as the last use left them.
     text1Right_ = false;
@@ -92,16 +91,16 @@ void BillFormController::setGridCell(int row, int col)
 
 QString BillFormController::cell(int row, int col) const
 {
-    if (row < 0 || row >= grid_.rows() || col < 0 || col >= BillCol::Count)
+    if (row < 0 || row >= doc_.grid().rows() || col < 0 || col >= BillCol::Count)
         return {};
-    return grid_.cell(row, col);
+    return doc_.grid().cell(row, col);
 }
 
 // ------------------------------------------------------- choosing an editor
 
 EditorOpening BillFormController::gridGotFocus()
 {
-    const int kind = gridRow_ >= 0 && gridRow_ < grid_.rows() ? grid_.kind(gridRow_) : int(Blank);
+    const int kind = gridRow_ >= 0 && gridRow_ < grid().rows() ? grid().kind(gridRow_) : int(Blank);
     if (kind == ItemLine || kind == ItemTaxLine || kind == BillTaxLine) {
         stage_ = BillEntryStage(kind);
         // Columns 0 to 2 of a tax line hold nothing: its tax name is entered first.
@@ -126,7 +125,7 @@ EditorOpening BillFormController::OpenCellEditor()
     m.CurCol = gridCol_;
     EditorOpening none{BillEditor::None, gridRow_, gridCol_, {}, text1Right_};
     // A row that is not there (a stale cell) opens nothing.
-    if (gridRow_ < 0 || gridRow_ >= grid_.rows())
+    if (gridRow_ < 0 || gridRow_ >= grid().rows())
         return none;
     const int col = gridCol_;
     auto list = [&](BillEditor e) { return EditorOpening{e, gridRow_, col, cell(gridRow_, col), text1Right_}; };
@@ -190,12 +189,68 @@ EditorOpening BillFormController::ShowUnitCombo()
 
 EditorOpening BillFormController::ShowBatchCombo()
 {
-    // On an item line the list offers what the item pick left in it.
-    if (isTaxStage(stage_))
+    if (isTaxStage(stage_)) {
         combo2_.refill({TaxWords::Add, TaxWords::Subtract});
+    } else if (const auto no = ItemNumberOfCell(cell(CurRow(), BillCol::ItemNo))) {
+        // The line's own item's batches, after the empty entry (no batch).
+        QStringList batches{QString()};
+        try {
+            batches << BatchNames(*no);
+        } catch (const DbError&) {
+            // Shown with the empty entry alone.
+        }
+        combo2_.refill(batches);
+    }
     if (const QString text = cell(CurRow(), CurCol()); !text.isEmpty())
         combo2_.selectText(text);
     return {BillEditor::Combo2, CurRow(), CurCol(), {}, text1Right_};
+}
+
+// ------------------------------------------------------------- attributes
+
+LineAttributes BillFormController::lineAttributes(int row) const
+{
+    LineAttributes line;
+    if (row < 0 || row >= doc_.grid().rows())
+        return line;
+    const auto& kept = doc_.grid().attributes(row);
+    const auto item = ItemNumberOfCell(doc_.grid().cell(row, BillCol::ItemNo));
+    if (kept && item)
+        line.assign(*item, *kept);
+    return line;
+}
+
+void BillFormController::setLineAttributes(int row, const LineAttributes& line)
+{
+    if (row < 0 || row >= grid().rows())
+        return;
+    grid().setAttributes(row, line.isLoaded() ? std::optional<LineAttributeList>(line.all()) : std::nullopt);
+}
+
+// ------------------------------------------------------------ last sale price
+
+std::optional<QString> BillFormController::lastSalePrice(std::int32_t partyLedgerId)
+{
+    const auto item = ItemNumberOfCell(cell(CurRow(), BillCol::ItemNo));
+    if (partyLedgerId <= 0 || !item)
+        return std::nullopt;
+    const std::optional<LastSale> last = ReadLastSale(partyLedgerId, *item);
+    if (!last)
+        return std::nullopt;
+    Currency price = last->pRate;
+    // The earlier rate had its tax taken out: put it back. Without a tax, or
+    // a percentage tax on a line of no quantity, the rate stays as it was.
+    if (switches_.deductTaxFromAmount && last->firstTax) {
+        const LastSale::Tax& t = *last->firstTax;
+        std::optional<Currency> tax;
+        if (t.fixed)
+            tax = t.amount.abs();
+        else if (last->pQuantity != 0)
+            tax = Currency::fromDouble(t.amount.abs().toDouble() / last->pQuantity);
+        if (tax)
+            price = t.add ? price + *tax : price - *tax;
+    }
+    return FormatAmountText(QVariant::fromValue(price));
 }
 
 // ----------------------------------------------------------------- commits
@@ -222,8 +277,8 @@ CommitResult BillFormController::commitCombo(BillEditor combo, int selected)
     const bool items = stage_ == BillEntryStage::ItemEntry;
     if (combo == BillEditor::Combo2 && items && traits_.form().batchExpiryWarning)
         warnIfBatchExpired();
-    if (gridRow_ >= 0 && gridRow_ < grid_.rows() && gridCol_ >= 0 && gridCol_ < BillCol::Count)
-        grid_.setCell(gridRow_, gridCol_, c.selectedText());
+    if (gridRow_ >= 0 && gridRow_ < grid().rows() && gridCol_ >= 0 && gridCol_ < BillCol::Count)
+        grid().setCell(gridRow_, gridCol_, c.selectedText());
     // Unit -> description, batch -> rate; rate kind -> value, direction -> rate kind.
     if (combo == BillEditor::Combo1)
         gridCol_ = items ? BillCol::Description : BillCol::TaxValue;
@@ -252,10 +307,10 @@ void BillFormController::afterNewBatch()
 
 void BillFormController::ClearGridRow(int row)
 {
-    if (row < 0 || row >= grid_.rows())
+    if (row < 0 || row >= grid().rows())
         return;
     for (int c = 0; c < BillCol::Count; ++c)
-        grid_.setCell(row, c, QString());
+        grid().setCell(row, c, QString());
 }
 
 // ------------------------------------------------------------------ header

@@ -11,8 +11,10 @@
 // to the grid, which asks again.
 #include "billformdata.h"
 #include "entry/bills/billcalc.h"
+#include "entry/bills/billdocument.h"
 #include "entry/bills/billgrid.h"
 #include "entry/bills/billkind.h"
+#include "masters/inventory/lineattributes.h"
 #include "platform/currency.h"
 #include "posting/transaction.h"
 
@@ -94,6 +96,12 @@ BillFormMemory& FormMemory(BillKind kind);
 // Every kind back to a fresh start (tests).
 void ResetBillFormMemory();
 
+// The form's check boxes that the entry of lines reads.
+struct BillFormSwitches {
+    bool deductTaxFromAmount = false; // chkDeductTaxFromAmount
+    bool changeQuantity = false;      // chkChangeQty (sale)
+};
+
 // What leaving the party box changes besides the balance.
 struct PartyOutcome {
     PartyInfo info;
@@ -110,9 +118,12 @@ public:
 
     BillKind kind() const { return kind_; }
     const BillKindTraits& traits() const { return traits_; }
-    BillGrid& grid() { return grid_; }
-    BillCalculator& calculator() { return calc_; }
+    // The bill on the form: its header as the save reads it, its grid and totals.
+    BillDocument& document() { return doc_; }
+    BillGrid& grid() { return doc_.grid(); }
+    BillCalculator& calculator() { return doc_.calculator(); }
     BillFormMemory& memory() { return FormMemory(kind_); }
+    BillFormSwitches& switches() { return switches_; }
 
     // The form's load: zero totals, item entry, Text1 left-aligned, the pick
     // lists filled. A stored bill (flagModify) is loaded by the form after
@@ -146,6 +157,20 @@ public:
     // The bill date, which the batch-expiry warning compares with.
     void setBillDate(const QDate& d) { billDate_ = d; }
     QDate billDate() const { return billDate_; }
+    // The stock hint above the grid: nothing until an item was shown.
+    const std::optional<QString>& stockHint() const { return stockHint_; }
+    void setStockHint(const QString& hint) { stockHint_ = hint; }
+
+    // The item attributes of a grid row, for the windows that show and edit
+    // them (loaded for the row's item when the row keeps any), and back.
+    LineAttributes lineAttributes(int row) const;
+    void setLineAttributes(int row, const LineAttributes& line);
+
+    // F11 on the rate of a sale line: the rate the party last paid for the
+    // line's item (with "Deduct Tax From Amount" ticked, its tax put back),
+    // as the rate editor shows it ("" for 0); nothing without such a sale.
+    // A failing read throws DbError.
+    std::optional<QString> lastSalePrice(std::int32_t partyLedgerId);
 
     // The grid got the focus: a line's kind becomes the stage (a tax line
     // moves to its tax name), then the editor of the current cell.
@@ -187,8 +212,9 @@ private:
 
     BillKind kind_;
     const BillKindTraits& traits_;
-    BillGrid grid_;
-    BillCalculator calc_;
+    BillDocument doc_;
+    BillFormSwitches switches_;
+    std::optional<QString> stockHint_;
     std::unique_ptr<BillLineEntry> lines_;
     bool flagModify_ = false;
     std::int32_t tId_ = 0;

@@ -101,12 +101,140 @@ std::optional<QStringList> ItemUnits(std::int32_t itemNo)
     return out;
 }
 
+std::optional<ItemInfo> ReadItemInfo(std::int32_t itemNo)
+{
+    const std::optional<QStringList> units = ItemUnits(itemNo);
+    if (!units)
+        return std::nullopt;
+    auto st = db().prepare(QStringLiteral("SELECT Name, Unit, Price FROM Item WHERE Item_No = ?"));
+    st->bindAll({itemNo});
+    std::optional<ItemInfo> out;
+    if (st->step()) {
+        ItemInfo i;
+        i.itemNo = itemNo;
+        i.name = NullToText(st->value(0));
+        i.unit = NullToText(st->value(1));
+        i.units = *units;
+        // The price as it is kept: money in ten-thousandths, written plainly.
+        i.price = st->isNull(2) ? QString() : Currency::fromRaw(st->int64(2)).toPlainString();
+        out = std::move(i);
+    }
+    st->reset();
+    return out;
+}
+
+std::optional<std::int32_t> ItemNumberByName(const QString& name)
+{
+    auto st = db().prepare(QStringLiteral("SELECT Item_No FROM Item WHERE Name = ? COLLATE BINARY ORDER BY rowid LIMIT 1"));
+    st->bindAll({name});
+    std::optional<std::int32_t> out;
+    if (st->step())
+        out = std::int32_t(st->int64(0));
+    st->reset();
+    return out;
+}
+
+bool NoItems() { return db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Item)")).toInt() == 0; }
+
+QStringList BatchNames(std::int32_t itemNo)
+{
+    return column(QStringLiteral("SELECT Name FROM Batch WHERE ItemId = ? ORDER BY rowid"), {itemNo});
+}
+
+double NetStockOn(std::int32_t itemNo, const QDate& date, std::int32_t exceptTid)
+{
+    // The item's lines through its index, each dated by its transaction.
+    const QVariant v = db().scalar(QStringLiteral(R"(
+        SELECT coalesce((SELECT sum(P.PQuantity) FROM Production P JOIN "Transaction" T ON T.T_ID = P.T_ID
+                         WHERE P.Item_No = ?1 AND T.Date1 <= ?2 AND P.T_ID <> ?3), 0)
+             - coalesce((SELECT sum(C.PQuantity) FROM Consumption C JOIN "Transaction" T ON T.T_ID = C.T_ID
+                         WHERE C.Item_No = ?1 AND T.Date1 <= ?2 AND C.T_ID <> ?3), 0))"),
+                                   {itemNo, date, exceptTid});
+    return v.toDouble();
+}
+
+std::optional<double> DayMovement(std::int32_t itemNo, const QDate& date)
+{
+    // The day's transactions first (few), then their lines of the item.
+    auto st = db().prepare(QStringLiteral(R"(
+        SELECT (SELECT count(*) FROM "Transaction" T CROSS JOIN Production P ON P.T_ID = T.T_ID
+                WHERE T.Date1 = ?2 AND P.Item_No = ?1)
+             + (SELECT count(*) FROM "Transaction" T CROSS JOIN Consumption C ON C.T_ID = T.T_ID
+                WHERE T.Date1 = ?2 AND C.Item_No = ?1),
+               coalesce((SELECT sum(P.PQuantity) FROM "Transaction" T CROSS JOIN Production P ON P.T_ID = T.T_ID
+                         WHERE T.Date1 = ?2 AND P.Item_No = ?1), 0)
+             - coalesce((SELECT sum(C.PQuantity) FROM "Transaction" T CROSS JOIN Consumption C ON C.T_ID = T.T_ID
+                         WHERE T.Date1 = ?2 AND C.Item_No = ?1), 0))"));
+    st->bindAll({itemNo, date});
+    std::optional<double> out;
+    if (st->step() && st->int64(0) > 0)
+        out = st->value(1).toDouble();
+    st->reset();
+    return out;
+}
+
+namespace {
+bool hasDescription(const char* table, std::int32_t itemNo, const QString& description)
+{
+    return db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Item_No = ? AND Description = ?)")
+                           .arg(QLatin1String(table)),
+                       {itemNo, description})
+               .toInt() != 0;
+}
+} // namespace
+
+bool StockInHasDescription(std::int32_t itemNo, const QString& description)
+{
+    return hasDescription("Production", itemNo, description);
+}
+bool StockOutHasDescription(std::int32_t itemNo, const QString& description)
+{
+    return hasDescription("Consumption", itemNo, description);
+}
+
+std::optional<LastSale> ReadLastSale(std::int32_t partyLedgerId, std::int32_t itemNo)
+{
+    auto st = db().prepare(QStringLiteral(R"(
+        SELECT C.PRate, C.PQuantity, C.T_ID, C.SN FROM Consumption C JOIN "Transaction" T ON T.T_ID = C.T_ID
+        WHERE C.Item_No = ?2 AND T.Trans_Type = 1
+          AND C.T_ID = (SELECT max(S.T_ID) FROM SaleDetail S
+                        WHERE S.DrID = ?1 AND EXISTS (SELECT 1 FROM Consumption X WHERE X.T_ID = S.T_ID AND X.Item_No = ?2))
+        ORDER BY C.rowid LIMIT 1)"));
+    st->bindAll({partyLedgerId, itemNo});
+    std::optional<LastSale> out;
+    QVariant tId, sn;
+    if (st->step()) {
+        LastSale s;
+        s.pRate = st->isNull(0) ? Currency() : Currency::fromRaw(st->int64(0));
+        s.pQuantity = st->value(1).toDouble();
+        tId = st->value(2);
+        sn = st->value(3);
+        out = s;
+    }
+    st->reset();
+    if (!out)
+        return out;
+    auto tax = db().prepare(QStringLiteral(
+        R"(SELECT T.Amount, T.Mode, T.Fixed FROM Tax T JOIN TAXTYPE TT ON TT.ID = T.ID WHERE T.T_ID = ? AND T.SN = ? ORDER BY T.rowid LIMIT 1)"));
+    tax->bindAll({tId, sn});
+    if (tax->step()) {
+        LastSale::Tax t;
+        t.amount = tax->isNull(0) ? Currency() : Currency::fromRaw(tax->int64(0));
+        t.add = tax->isNull(1) || tax->int64(1) != 0;
+        t.fixed = !tax->isNull(2) && tax->int64(2) != 0;
+        out->firstTax = t;
+    }
+    tax->reset();
+    return out;
+}
+
 std::optional<std::int32_t> ItemNumberOfCell(const QString& text)
 {
     if (!IsNumericValue(text))
         return std::nullopt;
-    const double d = NumberFromText(text);
-    if (!std::isfinite(d) || d != std::floor(d) || d < 1 || d > 32767)
+    // Rounded as the save reads the cell: halves to the even neighbour.
+    const double d = std::nearbyint(NumberFromText(text));
+    if (!std::isfinite(d) || d < 1 || d > 32767)
         return std::nullopt;
     return std::int32_t(d);
 }
@@ -138,7 +266,7 @@ PartyInfo ReadPartyInfo(const QString& party, const QDate& billDate)
         info.found = true;
         id = std::int32_t(st->int64(0));
         info.phone = QStringLiteral("Phone ") + NullToText(st->value(1));
-        info.address1 = NullToText(st->value(2));
+        info.address = NullToText(st->value(2));
         area = st->isNull(3) ? -1 : std::int32_t(st->int64(3));
         group = st->isNull(4) ? -1 : std::int32_t(st->int64(4));
         info.hasCst = !NullToText(st->value(5)).isEmpty();

@@ -5,6 +5,8 @@
 // a new bill. Every read binds its values, so names with apostrophes are
 // found like any other. A failing read throws DbError.
 #include "entry/bills/billkind.h"
+#include "platform/currency.h"
+#include "posting/account.h" // PartyInfo
 
 #include <QDate>
 #include <QString>
@@ -58,25 +60,65 @@ LedgerBoxes ReadLedgerBoxes(BillKind kind);
 // number.
 std::optional<QStringList> ItemUnits(std::int32_t itemNo);
 
-// The item number a grid cell names: a whole number of at most 32767 written
-// with optional blanks and sign ("007", " 12 ", "12.0"); nothing for any
-// other text (empty, words, fractions, out of range).
+// What an item line shows of its item when the item is picked or typed.
+struct ItemInfo {
+    std::int32_t itemNo = 0;
+    QString name;
+    QString unit;       // the primary unit, in which stock is kept
+    QStringList units;  // as ItemUnits gives them
+    QString price;      // Price as plain text (12.5, 100)
+};
+std::optional<ItemInfo> ReadItemInfo(std::int32_t itemNo);
+// The first item (in table order) whose name equals `name` exactly; nothing
+// when none has it.
+std::optional<std::int32_t> ItemNumberByName(const QString& name);
+// True when the item table holds no row.
+bool NoItems();
+
+// Every batch name of the item, in table order.
+QStringList BatchNames(std::int32_t itemNo);
+
+// The item's stock in its primary unit on `date` (goods in less goods out up
+// to and including that day), leaving out the lines of transaction
+// `exceptTid` (the stored bill being changed; 0 for none).
+double NetStockOn(std::int32_t itemNo, const QDate& date, std::int32_t exceptTid = 0);
+// The item's goods in less goods out on `date` alone, in its primary unit;
+// nothing when it has no line that day.
+std::optional<double> DayMovement(std::int32_t itemNo, const QDate& date);
+
+// Whether a goods-in (Production) or goods-out (Consumption) line of the item
+// carries `description` exactly.
+bool StockInHasDescription(std::int32_t itemNo, const QString& description);
+bool StockOutHasDescription(std::int32_t itemNo, const QString& description);
+
+// The item on the party's latest bill that holds it (the highest transaction
+// with a sale detail row of the party and a goods-out line of the item),
+// when that bill is a sale: the first such line's rate in the primary unit
+// and its quantity, and the first tax of that line as stored.
+struct LastSale {
+    Currency pRate;
+    double pQuantity = 0;
+    struct Tax {
+        Currency amount;
+        bool add = true;   // Mode true or empty
+        bool fixed = false;
+    };
+    std::optional<Tax> firstTax;
+};
+std::optional<LastSale> ReadLastSale(std::int32_t partyLedgerId, std::int32_t itemNo);
+
+// The item number a grid cell names: a number written with optional blanks
+// and sign ("007", " 12 ", "12.0"), rounded halves to even as the save reads
+// it (7.5 is item 8), from 1 to 32767; nothing for any other text (empty,
+// words, out of range).
 std::optional<std::int32_t> ItemNumberOfCell(const QString& text);
 
 // The expiry of the item's batch of that name (letter case ignored); nothing
 // when there is no such batch or it has no expiry.
 std::optional<QDate> BatchExpiry(std::int32_t itemNo, const QString& batchName);
 
-// What the form shows about a party when the party box is left.
-struct PartyInfo {
-    QString balance;   // lblOpeningBal: the balance on the bill date, "0.00 Dr" for none
-    bool found = false;// a ledger has the name; the texts below are filled only then
-    QString phone;     // "Phone " and the phone number
-    QString address1;
-    QString area;      // the area's name, "" for none
-    QString group;     // the group's name, "-1" for none
-    bool hasCst = false; // a VAT / CST number: the party buys on VAT invoices
-};
+// What the form shows about a party when the party box is left: its
+// balance on the bill date.
 PartyInfo ReadPartyInfo(const QString& party, const QDate& billDate);
 
 } // namespace korvana

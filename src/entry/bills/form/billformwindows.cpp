@@ -1,17 +1,61 @@
 #include "billformwindows.h"
 
+#include "billdocument.h"
+#include "entry/vouchers/frmvoucher.h"
 #include "frmbill.h"
+#include "platform/messages.h"
+#include "posting/transaction.h"
 #include "shell/windowopeners.h"
+
+#include <QVariant>
 
 namespace korvana {
 
 void RegisterBillForms()
 {
+    SetBillDocumentHooks(StoredBillHooks());
     for (BillKind kind : {BillKind::Sale, BillKind::Purchase, BillKind::SaleReturn, BillKind::PurchaseReturn}) {
         // The caller's argument is FlagModify; 0 opens a new bill.
         RegisterWindowOpener(QString::fromLatin1(Traits(kind).form().formName),
                              [kind](QWidget* parent, const QVariant&) { ShowBillForm(parent, kind); });
     }
+    RegisterWindowOpener(QStringLiteral("ShowTransactionForEdit"), [](QWidget* parent, const QVariant& tId) {
+        ShowTransactionForEdit(parent, tId.toInt());
+    });
+}
+
+bool ShowTransactionForEdit(QWidget* parent, std::int32_t tId)
+{
+    QString failure;
+    const std::optional<bool> locked = modTransaction::TestTransactionLock(tId, &failure);
+    if (!locked) {
+        // The lock could not be tested: nothing opens that might change a locked document.
+        modTransaction::ErrorText() = failure;
+        Messages::show(failure, MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    if (*locked) {
+        Messages::show(QStringLiteral("Either Ledger or Item is Locked."), MsgButtons::Ok);
+        return false;
+    }
+    const std::int32_t type = modTransaction::GetTransactionTypeOf(tId);
+    switch (type) {
+    case TransTypeCode::Sale: ShowBillForm(parent, BillKind::Sale, true, tId); break;
+    case TransTypeCode::Purchase: ShowBillForm(parent, BillKind::Purchase, true, tId); break;
+    case TransTypeCode::SaleReturn: ShowBillForm(parent, BillKind::SaleReturn, true, tId); break;
+    case TransTypeCode::PurchaseReturn: ShowBillForm(parent, BillKind::PurchaseReturn, true, tId); break;
+    case TransTypeCode::Receipt:
+    case TransTypeCode::Payment:
+    case TransTypeCode::Journal:
+    case TransTypeCode::DebitNote:
+    case TransTypeCode::CreditNote:
+    case TransTypeCode::SaleVoucher:
+    case TransTypeCode::PurchaseVoucher:
+    case TransTypeCode::SaleReturnVoucher:
+    case TransTypeCode::PurchaseReturnVoucher: ShowVoucherForm(parent, type, true, tId); break;
+    default: break; // production, consumption, opening entries, requests, quotations: no entry form here
+    }
+    return true;
 }
 
 } // namespace korvana

@@ -1,13 +1,17 @@
 #include "frmbill.h"
 
+#include "billlinecommits.h"
 #include "core/appstate.h"
 #include "core/converters.h"
+#include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
 #include "listboxorder.h"
 #include "masters/accounts/frmledger.h"
 #include "masters/accounts/frmnamelist.h"
 #include "masters/inventory/frmbatch.h"
 #include "masters/inventory/frmitem.h"
+#include "masters/inventory/frmlistavailableitems.h"
+#include "masters/inventory/frmsaleitem.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
@@ -143,6 +147,9 @@ frmBill::frmBill(BillKind kind, QWidget* parent, bool flagModify, std::int32_t t
     const BillFormTraits& f = ctl_.traits().form();
     setObjectName(QString::fromLatin1(f.formName));
     setWindowTitle(QString::fromLatin1(ctl_.traits().caption));
+    // The lines are entered by the bill's own commits; a purchase line's
+    // attributes are typed in their editor over this form.
+    ctl_.setLineEntry(std::make_unique<BillLineCommits>([this](LineAttributes& line) { EditLineAttributes(this, line); }));
     buildControls();
     buildLayout();
     setHeaderTabOrder();
@@ -201,9 +208,12 @@ void frmBill::buildControls()
     Label19 = label(this, "Label19", QStringLiteral("Form C No"));
     chkDeductTaxFromAmount = new QCheckBox(QStringLiteral("Deduct Tax From Amount"), this);
     chkDeductTaxFromAmount->setObjectName(QStringLiteral("chkDeductTaxFromAmount"));
+    connect(chkDeductTaxFromAmount, &QCheckBox::toggled, this,
+            [this](bool on) { ctl_.switches().deductTaxFromAmount = on; });
     if (f.changeQuantityBox) {
         chkChangeQty = new QCheckBox(QStringLiteral("Change Quantity with Amt"), this);
         chkChangeQty->setObjectName(QStringLiteral("chkChangeQty"));
+        connect(chkChangeQty, &QCheckBox::toggled, this, [this](bool on) { ctl_.switches().changeQuantity = on; });
     }
 
     lblPhone = infoLabel(this, "lblPhone", QStringLiteral("Phone"));
@@ -505,6 +515,7 @@ void frmBill::Form_Load()
     const BillFormTraits& f = ctl_.traits().form();
     ApplySkin(this);
     chkDeductTaxFromAmount->setChecked(app.DeductTaxFromAmount == 1);
+    ctl_.switches() = {chkDeductTaxFromAmount->isChecked(), chkChangeQty && chkChangeQty->isChecked()};
     // The Free and Batch columns keep their widths when their headings are hidden.
     headingLabels_[BillCol::Free]->setVisible(app.EnableFreeItems != 0);
     headingLabels_[BillCol::Batch]->setVisible(app.UseBatchNumber != 0);
@@ -538,9 +549,14 @@ void frmBill::Form_Load()
 
     if (FlagModify) {
         if (hooks_) {
-            BillHeader h = header();
-            hooks_->loadForModify(ctl_, h, T_ID);
-            showHeader(h);
+            ctl_.document().header = header();
+            hooks_->loadForModify(ctl_, T_ID);
+            // A stored name its list no longer holds leaves the box as it was.
+            for (const QString& refused : showHeader(ctl_.document().header))
+                Messages::show(refused + u'\r' + QString::fromLatin1(ctl_.traits().listRefusalHint));
+            if (lblInvoiceType)
+                lblInvoiceType->setText(ctl_.memory().SaleBillType == BillTypeCode::VAT ? QStringLiteral("VAT Invoice")
+                                                                                         : QStringLiteral("Retail Invoice"));
             ctl_.noteLoadedBill();
             showTotals();
         }
@@ -593,10 +609,10 @@ void frmBill::fillList(QListWidget* list, const QStringList& entries)
 BillHeader frmBill::header() const
 {
     BillHeader h;
-    h.billNo = txtBILL->text();
+    h.billNumber = txtBILL->text();
     h.date = txtdate->date();
     h.interestDate = txtIDate->date();
-    h.type = txtType->currentText();
+    h.typeName = txtType->currentText();
     h.party = txtName->currentText();
     h.account = txtBy->currentText();
     h.vat36 = txtVat36->text();
@@ -604,39 +620,52 @@ BillHeader frmBill::header() const
     h.transporter = txtTransporter->text();
     h.vehicle = txtVehicle->currentText();
     h.lrrr = txtLRRR->text();
-    h.transportDesc = txtVDesc->currentText();
+    h.transportDescription = txtVDesc->currentText();
     h.narration = txtDesc->currentText();
-    h.deductTaxFromAmount = chkDeductTaxFromAmount->isChecked();
-    h.changeQuantity = chkChangeQty && chkChangeQty->isChecked();
-    h.vatInvoice = chkVatInvoice && chkVatInvoice->isChecked();
+    // The series: the sale's party decided it; a purchase return's box does.
+    if (chkVatInvoice)
+        h.billType = chkVatInvoice->isChecked() ? BillTypeCode::VAT : BillTypeCode::Retail;
+    else if (ctl_.traits().form().partyDecidesBillType)
+        h.billType = FormMemory(ctl_.kind()).SaleBillType;
     return h;
 }
 
-void frmBill::showHeader(const BillHeader& h)
+QStringList frmBill::showHeader(const BillHeader& h)
 {
-    // A list entry that is not there leaves its box without a choice.
-    auto choose = [](QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text, Qt::MatchFixedString)); };
-    txtBILL->setText(h.billNo);
+    QStringList refused;
+    // A name its list does not hold leaves the box as it was, and is told.
+    auto choose = [&refused](QComboBox* c, const QString& text, const char* what) {
+        const int i = c->findText(text, Qt::MatchFixedString);
+        if (i >= 0)
+            c->setCurrentIndex(i);
+        else if (!text.isEmpty())
+            refused << QStringLiteral("The %1 \"%2\" is not in its list.").arg(QLatin1String(what), text);
+        else
+            c->setCurrentIndex(-1);
+    };
+    txtBILL->setText(h.billNumber);
     if (h.date.isValid())
         txtdate->setDate(h.date);
     if (h.interestDate.isValid())
         txtIDate->setDate(h.interestDate);
-    choose(txtType, h.type);
-    choose(txtName, h.party);
-    choose(txtBy, h.account);
+    choose(txtName, h.party, "party");
+    choose(txtBy, h.account, "account");
+    // No account named (a bill was saved): the blank entry where the list
+    // has one, else its first account.
+    if (h.account.isEmpty() && !ctl_.traits().accountListHasBlank && txtBy->count() > 0)
+        txtBy->setCurrentIndex(0);
+    choose(txtType, h.typeName, "type");
     txtVat36->setText(h.vat36);
     txtFormC->setText(h.formC);
     txtTransporter->setText(h.transporter);
     txtVehicle->setEditText(h.vehicle);
     txtLRRR->setText(h.lrrr);
-    txtVDesc->setEditText(h.transportDesc);
+    txtVDesc->setEditText(h.transportDescription);
     txtDesc->setEditText(h.narration);
-    chkDeductTaxFromAmount->setChecked(h.deductTaxFromAmount);
-    if (chkChangeQty)
-        chkChangeQty->setChecked(h.changeQuantity);
     if (chkVatInvoice)
-        chkVatInvoice->setChecked(h.vatInvoice);
+        chkVatInvoice->setChecked(h.billType == BillTypeCode::VAT);
     // The party's information and invoice type show once the party box is left.
+    return refused;
 }
 
 void frmBill::showTotals()
@@ -682,7 +711,7 @@ void frmBill::txtName_LostFocus()
         if (!out->info.found)
             return;
         lblPhone->setText(out->info.phone);
-        lblAdd1->setText(out->info.address1);
+        lblAdd1->setText(out->info.address);
         lblArea->setText(out->info.area);
         lblGroup->setText(out->info.group);
         if (lblInvoiceType && out->invoiceType)
@@ -750,17 +779,30 @@ void frmBill::cmdSave_Click()
     if (!hooks_)
         return;
     guarded([this] {
-        BillHeader h = header();
-        switch (hooks_->save(ctl_, h)) {
-        case BillSaveOutcome::NotSaved: break;
-        case BillSaveOutcome::SavedForNext:
-            showHeader(h);
+        ctl_.document().header = header();
+        const BillSaveResult r = hooks_->save(ctl_);
+        if (!r.status.isEmpty())
+            MainWindow().setStatusPanel(1, r.status);
+        if (!r.saved) {
+            if (r.focus == BillField::Party)
+                txtName->setFocus(Qt::OtherFocusReason);
             showTotals();
-            syncGridView();
-            txtBILL->setFocus();
-            break;
-        case BillSaveOutcome::SavedAndClose: accept(); break;
+            return;
         }
+        if (r.closeForm) {
+            accept();
+            return;
+        }
+        // The next bill: the header the save left, zero totals, an empty grid.
+        hideEditors();
+        showHeader(ctl_.document().header);
+        showTotals();
+        const QString zero = QString::fromLatin1(ctl_.traits().zeroTotalsCaption);
+        for (QLabel* l : {lblGAmount, lblTaxes, lblSurcharge, lblRoundOff, lblNetAmount})
+            if (l)
+                l->setText(zero);
+        syncGridView();
+        txtBILL->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -794,7 +836,15 @@ void frmBill::Form_KeyDown(QKeyEvent* k)
         if (!ctl_.traits().form().newBatchKey)
             break;
         ShowNewBatch(this);
-        guarded([this] { ctl_.afterNewBatch(); });
+        guarded([this] {
+            ctl_.afterNewBatch();
+            showLineInfo();
+            // An open drop-down shows what the line now offers.
+            if (editorKind_ == BillEditor::Combo1)
+                fillCombo(Combo1, ctl_.combo1());
+            else if (editorKind_ == BillEditor::Combo2)
+                fillCombo(Combo2, ctl_.combo2());
+        });
         break;
     default: break;
     }
@@ -927,8 +977,47 @@ void frmBill::showEditor(const EditorOpening& op)
     editor_->show();
     editor_->raise();
     editor_->setFocus(Qt::OtherFocusReason);
-    if (editor_ == Text1)
+    if (editor_ == Text1) {
         Text1->selectAll();
+        const BillFormTraits& f = ctl_.traits().form();
+        const bool items = ctl_.stage() == BillEntryStage::ItemEntry;
+        if (f.lastSalePrice && lblHint && items && op.col == BillCol::Rate)
+            lblHint->setText(QStringLiteral("Press F11 for Last Sale Price"));
+        // A sale's description is chosen from the units still in stock.
+        if (f.attributeEntry == LineAttributeEntry::FromStock && items && op.col == BillCol::Description)
+            QMetaObject::invokeMethod(this, [this] { pickAvailableDescription(); }, Qt::QueuedConnection);
+    }
+}
+
+void frmBill::pickAvailableDescription()
+{
+    if (editor_ != Text1 || !Text1->isVisible() || ctl_.stage() != BillEntryStage::ItemEntry ||
+        ctl_.CurCol() != BillCol::Description)
+        return;
+    const int row = ctl_.CurRow();
+    const auto item = ItemNumberOfCell(ctl_.grid().cell(row, BillCol::ItemNo));
+    if (!item)
+        return; // a line without an item: its description is typed
+    LineAttributes line = ctl_.lineAttributes(row);
+    const QString chosen = PickAvailableDescription(this, *item, line, Text1->text());
+    ctl_.setLineAttributes(row, line);
+    if (editor_ != Text1 || !Text1->isVisible())
+        return;
+    Text1->setText(chosen);
+    Text1->setFocus(Qt::OtherFocusReason);
+    // As if Enter was pressed: the serial-number checks, then the next cell.
+    commitByEnter();
+}
+
+void frmBill::lastSalePrice()
+{
+    if (txtName->currentText().isEmpty())
+        return;
+    const int party = txtName->currentData().toInt();
+    guarded([&] {
+        if (const auto price = ctl_.lastSalePrice(party))
+            Text1->setText(*price);
+    });
 }
 
 void frmBill::placeEditor()
@@ -982,8 +1071,16 @@ void frmBill::commitByEnter()
     afterCommit(r);
 }
 
+void frmBill::showLineInfo()
+{
+    showTotals();
+    if (const auto& hint = ctl_.stockHint())
+        lblStock->setText(*hint);
+}
+
 void frmBill::afterCommit(CommitResult r)
 {
+    showLineInfo();
     switch (r) {
     case CommitResult::Refused: return; // the editor keeps its text and the focus
     case CommitResult::MovedOn:
@@ -1009,6 +1106,7 @@ bool frmBill::leaveEditor(QWidget* target)
         return true;
     CommitResult r = CommitResult::Refused;
     guarded([&] { r = commitOpenEditor(); });
+    showLineInfo();
     if (r == CommitResult::Refused)
         return false;
     // The control the user went to takes the focus (a clicked button its
@@ -1056,6 +1154,12 @@ bool frmBill::editorKey(QKeyEvent* k)
     if (isEnter(k)) {
         // A refused commit leaves the editor as it is, with the focus.
         commitByEnter();
+        return true;
+    }
+    if (k->key() == Qt::Key_F11 && editorKind_ == BillEditor::Text1 && ctl_.traits().form().lastSalePrice &&
+        ctl_.stage() == BillEntryStage::ItemEntry && ctl_.CurCol() == BillCol::Rate) {
+        // The rate the party last paid; committed with Enter like a typed one.
+        lastSalePrice();
         return true;
     }
     if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
@@ -1133,6 +1237,8 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (!userMove(reason))
             return false;
+        if (w == Text1 && lblHint && ctl_.stage() == BillEntryStage::ItemEntry && ctl_.CurCol() == BillCol::Rate)
+            lblHint->clear();
         if (w == List1 || w == List2 || w == List3) {
             // A pick list is shown only while it has the focus.
             w->hide();

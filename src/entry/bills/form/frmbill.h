@@ -49,9 +49,10 @@ public:
     BillFormController& controller() { return ctl_; }
     BillKind kind() const { return ctl_.kind(); }
 
-    // The header and footer fields as they stand, and shown from values.
+    // The header and footer fields as they stand, and shown from values;
+    // showHeader gives a line for each name its list does not hold.
     BillHeader header() const;
-    void showHeader(const BillHeader& h);
+    QStringList showHeader(const BillHeader& h);
     // The totals labels from the calculator's last totals.
     void showTotals();
 
@@ -95,6 +96,12 @@ private:
     void commitByEnter();
     CommitResult commitOpenEditor();
     void afterCommit(CommitResult r);
+    // The totals and the stock hint after a line changed.
+    void showLineInfo();
+    // The sale's description cell: the units in stock to choose from.
+    void pickAvailableDescription();
+    // F11 on a sale's rate.
+    void lastSalePrice();
     // The focus is about to move from the open editor to `target` (nullptr:
     // no control takes it): commits the editor unless the target is the
     // grid; false when the commit refused, and the move must not happen.

@@ -18,19 +18,27 @@ struct TestRow {
 
 class BillFormFixture {
 public:
+    // An item of the group "General" with its opening stock, as the item window adds it.
+    static int item(const ItemFields& f)
+    {
+        Connection& c = DataEnv().Connection1();
+        if (c.scalar(QStringLiteral("SELECT count(*) FROM ItemGroup WHERE Name = 'General'")).toInt() == 0)
+            modInventory::AddItemGroup(QStringLiteral("General"));
+        const int no = modTransaction::AddItemWithOpeningStock(f, QStringLiteral("General"));
+        EXPECT_GT(no, 0) << modTransaction::ErrorText().toStdString();
+        DataEnv().closeAllRecordsets();
+        return no;
+    }
     // An item with a primary unit, three alternative units (any may be empty) and a price.
     static int item(const QString& name, const QString& unit, const QString& alt1 = {}, const QString& alt2 = {},
                     const QString& alt3 = {})
     {
         Connection& c = DataEnv().Connection1();
-        if (c.scalar(QStringLiteral("SELECT count(*) FROM ItemGroup WHERE Name = 'General'")).toInt() == 0)
-            modInventory::AddItemGroup(QStringLiteral("General"));
         ItemFields f;
         f.name = name;
         f.unit = unit;
         f.price = Currency::fromRupees(10);
-        const int no = modTransaction::AddItemWithOpeningStock(f, QStringLiteral("General"));
-        EXPECT_GT(no, 0) << modTransaction::ErrorText().toStdString();
+        const int no = item(f);
         c.execute(
             QStringLiteral("UPDATE Item SET AltUnit1 = ?, ConvUnit1 = 2, AltUnit2 = ?, ConvUnit2 = 3, AltUnit3 = ?, "
                            "ConvUnit3 = 4 WHERE Item_No = ?"),

@@ -13,8 +13,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace korvana::testing {
@@ -73,7 +76,12 @@ protected:
         QTest::keyClicks(focus(), text);
         settle();
     }
-    template <class T = QWidget> T* w(const char* name) { return child<T>(form.get(), name); }
+    // A control of the form under test: the one opened here, or one a
+    // window opened by itself (shownForm).
+    template <class T = QWidget> T* w(const char* name)
+    {
+        return child<T>(shownForm ? static_cast<QWidget*>(shownForm.data()) : form.get(), name);
+    }
     QTableView* grid() { return w<QTableView>("FGrid1"); }
     // A mouse click on a grid cell, as a user makes it: through the window,
     // which sees it before the focus moves.
@@ -94,7 +102,7 @@ protected:
     QRect cellOnForm(int row, int col)
     {
         const QRect r = grid()->visualRect(grid()->model()->index(row, col));
-        return QRect(grid()->viewport()->mapTo(form.get(), r.topLeft()), r.size());
+        return QRect(grid()->viewport()->mapTo(grid()->window(), r.topLeft()), r.size());
     }
     // Picks the entry of a drop-down list by keys.
     static void pick(QComboBox* c, const QString& entry)
@@ -108,6 +116,28 @@ protected:
     }
 
     std::unique_ptr<frmBill> form;
+    QPointer<frmBill> shownForm;
+};
+
+// Closes every modal window but a message box that comes up while it lives,
+// noting its name.
+class ModalSpy {
+public:
+    ModalSpy()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && !qobject_cast<QMessageBox*>(d)) {
+                opened << d->objectName();
+                d->reject();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList opened;
+
+private:
+    QTimer timer_;
 };
 
 // A line entry for the window tests: Text1 writes its text and moves one

@@ -226,7 +226,7 @@ TEST_F(EditorChoice, TheUnitListHoldsTheLinesItemsUnitsInListOrder)
     EXPECT_EQ(c.combo1().selectedText(), QStringLiteral("Bag"));
 }
 
-TEST_F(EditorChoice, TaxLinesOfferTheirWordsAndItemLinesTheBatchesLeftByThePick)
+TEST_F(EditorChoice, TaxLinesOfferTheirWordsAndItemLinesTheirOwnItemsBatches)
 {
     focusAt(2, 6, BillEntryStage::ItemEntry);
     EXPECT_EQ(c.combo1().entries, L({"Fixed", "Percentage"}));
@@ -235,15 +235,24 @@ TEST_F(EditorChoice, TaxLinesOfferTheirWordsAndItemLinesTheBatchesLeftByThePick)
     EXPECT_EQ(c.combo2().entries, L({"Add", "Subtract"}));
     EXPECT_EQ(c.combo2().selectedText(), QStringLiteral("Subtract"));
 
-    // On an item line Combo2 is not refilled: it offers what it holds.
-    c.combo2().refill(L({"", "B2", "B1"}));
+    // On an item line Combo2 offers the line's own item's batches, whatever
+    // a later pick left in it.
+    batch(1, rice, QStringLiteral("B2"), QVariant());
+    batch(2, rice, QStringLiteral("B1"), QVariant());
+    batch(3, rice + 1, QStringLiteral("B9"), QVariant());
+    c.combo2().refill(L({"", "X"}));
     c.grid().setCell(0, BillCol::Batch, QStringLiteral("b2"));
     EXPECT_EQ(focusAt(0, 6, BillEntryStage::ItemEntry).editor, BillEditor::Combo2);
     EXPECT_EQ(c.combo2().entries, L({"", "B1", "B2"}));
     EXPECT_EQ(c.combo2().selectedText(), QStringLiteral("B2"));
     c.grid().setCell(0, BillCol::Batch, QString());
     focusAt(0, 6, BillEntryStage::ItemEntry);
-    EXPECT_EQ(c.combo2().selectedText(), QStringLiteral("B2")) << "an empty cell leaves the selection";
+    EXPECT_EQ(c.combo2().selectedText(), QString()) << "refilled: nothing chosen for an empty cell";
+    // A line without an item offers what the list holds.
+    c.grid().setCell(0, BillCol::ItemNo, QString());
+    c.combo2().refill(L({"", "X"}));
+    focusAt(0, 6, BillEntryStage::ItemEntry);
+    EXPECT_EQ(c.combo2().entries, L({"", "X"}));
 }
 
 TEST_F(EditorChoice, ADropDownCommitWritesTheCellAndMovesToItsNextColumn)
@@ -262,9 +271,9 @@ TEST_F(EditorChoice, ADropDownCommitWritesTheCellAndMovesToItsNextColumn)
         {0, 6, E::Combo2, "B1", 7, E::Text1},          // batch -> rate
         {0, 3, E::Combo1, "", 4, E::Text1},            // nothing selected: an empty cell
     };
+    batch(1, rice, QStringLiteral("B1"), QVariant());
     for (const auto& k : cases) {
         SCOPED_TRACE(k.choose);
-        c.combo2().refill(L({"", "B1"}));
         const EditorOpening op = focusAt(k.row, k.col, BillEntryStage::ItemEntry);
         ASSERT_EQ(op.editor, k.combo);
         PickCombo& box = k.combo == E::Combo1 ? c.combo1() : c.combo2();
@@ -309,6 +318,9 @@ TEST_F(BillFormLogicTest, OnlyTheSaleFormWarnsOfAnExpiredBatch)
         c.combo2().refill({QString(), QString::fromLatin1(k.batchName)});
         c.setGridCell(0, BillCol::Batch);
         c.gridGotFocus();
+        // The typed name stands for the batch chosen (the line's list offers
+        // its own item's batches, by their stored names).
+        c.combo2().refill({QString(), QString::fromLatin1(k.batchName)});
         EXPECT_EQ(c.commitCombo(BillEditor::Combo2, 1), CommitResult::MovedOn);
         EXPECT_EQ(messages->texts(), k.warns ? QStringList{QStringLiteral("Batch Expired")} : QStringList{});
         EXPECT_EQ(c.grid().cell(0, BillCol::Batch), QString::fromLatin1(k.batchName)) << "written whatever the answer";
@@ -417,7 +429,7 @@ TEST_F(HeaderLogic, LeavingThePartyShowsItsInformationAndBalanceOnTheBillDate)
     EXPECT_TRUE(out->info.found);
     EXPECT_EQ(out->info.balance, QStringLiteral("250.50 Cr"));
     EXPECT_EQ(out->info.phone, QStringLiteral("Phone 98140 12345"));
-    EXPECT_EQ(out->info.address1, QStringLiteral("Mall Road"));
+    EXPECT_EQ(out->info.address, QStringLiteral("Mall Road"));
     EXPECT_EQ(out->info.area, QString());
     EXPECT_EQ(out->info.group, QStringLiteral("Sundry Debtors"));
     EXPECT_FALSE(out->invoiceType) << "only the sale form decides a bill type";

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(BillFormGrid, ClickingACellOpensTheEditorOfItsLineAndColumn)
 {
-    frmBill* f = openWithLines();
+    // (A purchase: the sale's description cell first offers the units in stock.)
+    frmBill* f = openWithLines(BillKind::Purchase);
     const struct {
         int row, col;
         const char* editor; // nullptr: none, the grid keeps the focus
@@ -124,7 +125,7 @@ TEST_F(BillFormGrid, ClickingACellOpensTheEditorOfItsLineAndColumn)
 
 TEST_F(BillFormGrid, Text1TakesItsAlignmentFromTheCellsThatOpenedIt)
 {
-    openWithLines();
+    openWithLines(BillKind::SaleReturn);
     clickCell(0, 4);
     EXPECT_EQ(w<QLineEdit>("Text1")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     clickCell(0, 7);
@@ -222,8 +223,8 @@ TEST_F(BillFormGrid, DropDownsCommitWithReturnAndIgnoreEscape)
     EXPECT_EQ(f->openEditor(), w("Text1"));
     EXPECT_EQ(f->controller().CurCol(), 7);
 
-    // The batch of an item line: what the item pick left in the list; nothing chosen writes nothing.
-    f->controller().combo2().refill({QString(), QStringLiteral("B-12")});
+    // The batch of an item line: its item's batches; nothing chosen writes nothing.
+    batch(1, rice, QStringLiteral("B-12"), QVariant());
     clickCell(0, 6);
     EXPECT_EQ(entriesOf(combo2), QStringList({"", "B-12"}));
     key(Qt::Key_Return);

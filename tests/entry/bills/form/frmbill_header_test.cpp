@@ -19,36 +19,18 @@ using namespace korvana::testing;
 
 namespace {
 
-// Closes every modal window that comes up while it lives, noting its name.
-class ModalSpy {
-public:
-    ModalSpy()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                opened << d->objectName();
-                d->reject();
-            }
-        });
-        timer_.start(5);
-    }
-    QStringList opened;
-
-private:
-    QTimer timer_;
-};
-
 // The saving of bills as a test sees it: every call noted, nothing saved.
 struct RecordingHooks : BillDocumentHooks {
     QStringList calls;
-    void loadForModify(BillFormController&, BillHeader&, std::int32_t tId) override
+    BillLoadResult loadForModify(BillFormController&, std::int32_t tId) override
     {
         calls << QStringLiteral("load %1").arg(tId);
+        return {};
     }
-    BillSaveOutcome save(BillFormController&, BillHeader& h) override
+    BillSaveResult save(BillFormController& f) override
     {
-        calls << QStringLiteral("save ") + h.narration;
-        return BillSaveOutcome::NotSaved;
+        calls << QStringLiteral("save ") + f.document().header.narration;
+        return {};
     }
 };
 
