@@ -1,6 +1,8 @@
 #include "dialogkeys.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -115,9 +117,30 @@ private:
         QWidget* field = QApplication::focusWidget();
         if (!field || field->window() != w)
             return false;
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &tab);
+        // As Tab does, but past the small buttons beside a field ("...", a
+        // picture that adds a group): Enter goes from field to field, and
+        // such a button is reached by Tab, so a second Enter never opens it
+        // by surprise.
+        for (int i = 0; i < 64; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            if (!from || from->window() != w)
+                break;
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(from, &tab);
+            QWidget* to = QApplication::focusWidget();
+            if (to == from || to == field || !isHelperButton(to))
+                break;
+        }
         return true;
+    }
+
+    static bool isHelperButton(const QWidget* w)
+    {
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+            return false;
+        const QString text = b->text().remove(u'&').trimmed();
+        return text.isEmpty() || text == u"...";
     }
 };
 

@@ -3,7 +3,8 @@
 // reaches everything without a mouse:
 // - Enter on a focused push button or tool button presses it;
 // - in the program's own dialogs, Enter that no field used moves to the next
-//   field in tab order, as Tab does, unless the dialog has a default button
+//   field in tab order, as Tab does (passing over the small buttons beside a
+//   field, "..." or a picture alone, which Tab reaches), unless the dialog has a default button
 //   of its own to press; buttons are pressed by Enter only while they have
 //   the focus, never by Enter in a field;
 // - a dialog that opens with the focus nowhere gets it in its first field;
