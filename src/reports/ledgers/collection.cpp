@@ -35,11 +35,11 @@ QString CollectionSpansSql()
             SELECT D.Ledger_ID, 0, D.Debit - D.Credit, D.Lines
             FROM P JOIN LedgerDayTotal D ON D.Ledger_ID = P.Ledger_ID
             WHERE D.Date1 >= substr(?3, 1, 7) || '-01' AND D.Date1 <= ?3),
-        Bal AS (
+        Bal AS MATERIALIZED (
             SELECT Ledger_ID, sum(CASE WHEN AtW THEN Amt ELSE 0 END) AS Net,
                    sum(CASE WHEN AtW THEN 0 ELSE Amt END) AS Base, sum(CASE WHEN AtW THEN 0 ELSE Lines END) AS BaseLines
             FROM Tot GROUP BY Ledger_ID HAVING Net <> 0),
-        Days AS (
+        Days AS MATERIALIZED (
             SELECT D.Ledger_ID, D.Date1, D.Debit - D.Credit AS Amt
             FROM Bal B JOIN LedgerDayTotal D ON D.Ledger_ID = B.Ledger_ID
             WHERE D.Date1 > ?3 AND D.Date1 <= ?4),
@@ -50,11 +50,14 @@ QString CollectionSpansSql()
             SELECT R.Ledger_ID, ifnull(date(R.NextDay, '-1 day'), ?4) AS Through
             FROM Run R JOIN Bal B ON B.Ledger_ID = R.Ledger_ID WHERE B.Base + R.Moved = 0
             UNION ALL
-            SELECT B.Ledger_ID, ifnull((SELECT date(min(Y.Date1), '-1 day') FROM Days Y WHERE Y.Ledger_ID = B.Ledger_ID), ?4)
-            FROM Bal B WHERE B.Base = 0 AND B.BaseLines > 0),
-        Span AS (
-            SELECT B.Ledger_ID, P.Name1, B.Net, max(?3, ifnull((SELECT max(N.Through) FROM Nil N WHERE N.Ledger_ID = B.Ledger_ID), ?3)) AS NilDay
-            FROM Bal B JOIN P ON P.Ledger_ID = B.Ledger_ID)
+            SELECT B.Ledger_ID, ifnull(date(F.First, '-1 day'), ?4)
+            FROM Bal B LEFT JOIN (SELECT Ledger_ID, min(Date1) AS First FROM Days GROUP BY Ledger_ID) F
+                 ON F.Ledger_ID = B.Ledger_ID
+            WHERE B.Base = 0 AND B.BaseLines > 0),
+        Latest AS (SELECT Ledger_ID, max(Through) AS Through FROM Nil GROUP BY Ledger_ID),
+        Span AS MATERIALIZED (
+            SELECT B.Ledger_ID, P.Name1, B.Net, max(?3, ifnull(L.Through, ?3)) AS NilDay
+            FROM Bal B JOIN P ON P.Ledger_ID = B.Ledger_ID LEFT JOIN Latest L ON L.Ledger_ID = B.Ledger_ID)
     )");
 }
 
@@ -75,22 +78,38 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
               params);
     // The ledger's lines after its nil day up to the as-on day in documents
     // with a voucher row, read once; then those of sale bills that debit it,
-    // of purchase bills that credit it, and of vouchers.
+    // of purchase bills that credit it, and of vouchers. The lines are read
+    // from the ledgers' own lines or from the documents of the days after the
+    // look-back day (before which no nil day lies), whichever are fewer by
+    // the month totals. A bill's detail row is found by its document (+ keeps
+    // SQLite from reading every bill of the party instead).
+    const qint64 ledgersLines = c.scalar(QStringLiteral(R"(SELECT ifnull(sum(M.Lines), 0) FROM temp."%1" U
+                                                           JOIN LedgerMonthTotal M ON M.Ledger_ID = U.Ledger_ID)")
+                                             .arg(ugrahi))
+                                    .toLongLong();
+    const qint64 daysLines = c.scalar(QStringLiteral(R"(SELECT ifnull(sum(Lines), 0) FROM LedgerMonthTotal
+                                                        WHERE Date1 >= ? AND Date1 <= ?)"),
+                                      {QDate(lookBack.year(), lookBack.month(), 1), asOn})
+                                 .toLongLong();
+    const QString lines = ledgersLines <= daysLines
+                              ? QStringLiteral(R"(Span S CROSS JOIN Ledger_detail LD ON LD.Ledger_ID = S.Ledger_ID
+                                                  CROSS JOIN "Transaction" T ON T.T_ID = LD.T_ID)")
+                              : QStringLiteral(R"("Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID
+                                                  JOIN Span S ON S.Ledger_ID = LD.Ledger_ID)");
     c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.\"ix_%1_Ledger_ID\" ON \"%1\"(Ledger_ID)").arg(detail));
     c.execute(spans + QStringLiteral(R"(,
         Mine AS MATERIALIZED (
             SELECT S.Ledger_ID, T.Date1, T.Trans_Type, T.T_ID, V.VNo, ifnull(LD.Debit, 0) AS Debit,
                    ifnull(LD.Credit, 0) AS Credit, LD.rowid AS Line
-            FROM Span S JOIN Ledger_detail LD ON LD.Ledger_ID = S.Ledger_ID JOIN "Transaction" T ON T.T_ID = LD.T_ID
-                 JOIN Voucher V ON V.T_ID = T.T_ID
-            WHERE T.Date1 > S.NilDay AND T.Date1 <= ?1)
+            FROM %7 JOIN Voucher V ON V.T_ID = T.T_ID
+            WHERE T.Date1 > ?3 AND T.Date1 > S.NilDay AND T.Date1 <= ?1)
         INSERT INTO temp."%1" (Ledger_ID, TDate, BillNo, Dr, Cr)
         SELECT Ledger_ID, Date1, VNo, Dr, Cr FROM (
             SELECT M.Ledger_ID, M.Date1, M.VNo, M.Debit AS Dr, 0 AS Cr, 1 AS Kind, M.T_ID, M.Line
-            FROM Mine M JOIN SaleDetail H ON H.T_ID = M.T_ID AND H.DrID = M.Ledger_ID
+            FROM Mine M JOIN SaleDetail H ON H.T_ID = M.T_ID AND +H.DrID = M.Ledger_ID
             UNION ALL
             SELECT M.Ledger_ID, M.Date1, M.VNo, 0, M.Credit, 2, M.T_ID, M.Line
-            FROM Mine M JOIN PurchaseDetail H ON H.T_ID = M.T_ID AND H.CrID = M.Ledger_ID
+            FROM Mine M JOIN PurchaseDetail H ON H.T_ID = M.T_ID AND +H.CrID = M.Ledger_ID
             UNION ALL
             SELECT Ledger_ID, Date1, VNo, Debit, Credit, 3, T_ID, Line FROM Mine WHERE Trans_Type IN (%2, %3, %4, %5, %6))
         ORDER BY Ledger_ID, Kind, Date1, T_ID, Line)")
@@ -99,7 +118,8 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
                           .arg(TransTypeCode::Payment)
                           .arg(TransTypeCode::Journal)
                           .arg(TransTypeCode::DebitNote)
-                          .arg(TransTypeCode::CreditNote),
+                          .arg(TransTypeCode::CreditNote)
+                          .arg(lines),
               params);
     return c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(ugrahi)).toInt();
 }

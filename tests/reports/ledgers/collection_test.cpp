@@ -144,8 +144,10 @@ TEST_F(Collection, TheNilDayAndTheLookBackFollowTheDayByDayRule)
     };
     for (const auto& c : cases)
         expectAsWalked(c.asOn, c.group, QDate(2026, 4, 1), c.name);
-    // A later period start looks back less far.
+    // A later period start looks back less far (and with fewer days' lines
+    // than the ledgers have, the documents are read by day).
     expectAsWalked(QDate(2026, 8, 15), 9, QDate(2026, 7, 3), "a period from 3 July");
+    expectAsWalked(QDate(2026, 8, 15), 9, QDate(2026, 8, 1), "a period from 1 August");
 }
 
 TEST_F(Collection, RandomBooksAgreeWithTheDayByDayRule)
@@ -187,6 +189,7 @@ TEST_F(Collection, RandomBooksAgreeWithTheDayByDayRule)
         AND T.Date1 >= '2026-04-01' AND T.Date1 <= '2027-02-20')"));
     EXPECT_LT(count(QStringLiteral("SELECT count(*) FROM temp.UgrahiDetail")), sincePeriod);
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM temp.UgrahiDetail")), 0);
+    expectAsWalked(QDate(2027, 2, 20), 10, QDate(2027, 2, 1), "random books, a short look back");
 }
 
 TEST_F(Collection, ASecondRunReplacesTheFirst)
