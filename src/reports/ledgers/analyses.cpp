@@ -12,6 +12,8 @@ const QString kAreaBalance = QStringLiteral("ReportAreaBalance");
 
 void addAnalysisCommands(DataEnvironment& env)
 {
+    if (env.hasCommand(kAreaBalance))
+        return;
     env.addCommand({kAreaBalance, CommandKind::Query, AreaBalanceSql(), 4,
                     {{QStringLiteral("Dbt"), ColumnKind::Money}, {QStringLiteral("Cdt"), ColumnKind::Money}}, {}});
 }
