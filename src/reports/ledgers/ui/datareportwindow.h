@@ -45,7 +45,6 @@ protected:
     void listed();
     // The boxes ask for something else than the rows listed.
     void stale();
-    bool hasRun() const { return run_; }
 
     QPushButton* cmdPreview;
     QPushButton* cmdPrint;
