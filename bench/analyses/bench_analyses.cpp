@@ -203,7 +203,8 @@ int main(int argc, char** argv)
                                             .arg(linesRows->size())
                                             .arg(perLedgerRows->size())
                                             .arg(oursOnRawRows->size()));
-    bench::report("area_balance", bench::interleaved(9, oursArea, {floorLines, floorPerLedger, floorSameSql}),
+    // A millisecond each: many rounds, so that a busy moment of the machine does not decide.
+    bench::report("area_balance", bench::interleaved(31, oursArea, {floorLines, floorPerLedger, floorSameSql}),
                   {"from the lines", "per ledger from its totals", "one statement over the totals"});
     std::fprintf(stderr, "  area_balance: area %d, %lld ledgers listed on %s\n", area, (long long)listed.size(), lastText.c_str());
     env.rs(QStringLiteral("ReportAreaBalance")).Close();
