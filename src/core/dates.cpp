@@ -30,6 +30,13 @@ int expandTwoDigitYear(int yy) { return yy <= 68 ? 2000 + yy : 1900 + yy; }
 
 QString monthAbbrev(int month) { return (month >= 1 && month <= 12) ? QLatin1String(kMonths[month - 1]) : QString(); }
 
+QString monthName(int month)
+{
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    return (month >= 1 && month <= 12) ? QLatin1String(names[month - 1]) : QString();
+}
+
 std::optional<QDateTime> parseDateTime(QStringView text)
 {
     static const QRegularExpression dmy(
@@ -111,6 +118,20 @@ QString formatWorkingDate(const QDate& d)
     if (!d.isValid())
         return {};
     return QStringLiteral("%1/%2/%3").arg(d.day(), 2, 10, QChar(u'0')).arg(monthAbbrev(d.month())).arg(d.year(), 4, 10, QChar(u'0'));
+}
+
+QString formatDayMonthYear(const QDate& d)
+{
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("%1. %2 %3").arg(d.day()).arg(monthName(d.month())).arg(d.year(), 4, 10, QChar(u'0'));
+}
+
+QString formatDdMonthYyyy(const QDate& d)
+{
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QChar(u'0')).arg(monthName(d.month())).arg(d.year(), 4, 10, QChar(u'0'));
 }
 
 QString formatShort(const QDate& d)

@@ -11,6 +11,7 @@ namespace korvana::Dates {
 
 int expandTwoDigitYear(int yy);
 QString monthAbbrev(int month); // 1..12 -> "Jan".."Dec"
+QString monthName(int month);   // 1..12 -> "January".."December"
 
 // Reads the forms the program writes and the user types: "dd-MMM-yyyy",
 // "dd/MMM/yyyy", "dd MMM yyyy", "dd/MM/yy", "dd/MM/yyyy", "dd-MM-yyyy",
@@ -23,6 +24,8 @@ QString formatDdMmmYyyy(const QDate& d);   // "01-Apr-2026" (settings, display)
 QString formatDdMmmYy(const QDate& d);     // "01-Apr-26"   (report captions)
 QString formatWorkingDate(const QDate& d); // "01/Apr/2026" (the stored working date)
 QString formatShort(const QDate& d);       // "01/04/26"    (masked date boxes)
+QString formatDayMonthYear(const QDate& d); // "1. April 2026" (daily summaries)
+QString formatDdMonthYyyy(const QDate& d);  // "01-April-2026"
 QString formatBackupStamp(const QDateTime& dt); // "01-Apr-2026 14 05 09"
 QString weekdayName(const QDate& d);       // "Sunday"
 

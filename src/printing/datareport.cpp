@@ -43,6 +43,7 @@ std::unique_ptr<Report> BuildDataReport(const DataReportDef& def)
     r->addTable(QStringLiteral("Data"));
     r->addFormula(QStringLiteral("CompanyName"));
     r->addFormula(QStringLiteral("Title"), def.title);
+    r->addFormula(QStringLiteral("Subtitle"), def.subtitle);
     for (const auto& level : def.levels) {
         if (level.keyColumn.isEmpty())
             throw ReportError(QStringLiteral("a level of data report \"%1\" has no key column").arg(def.name));
@@ -55,50 +56,89 @@ std::unique_ptr<Report> BuildDataReport(const DataReportDef& def)
     QList<int> lefts;
     int x = levels * kIndent;
     int firstSum = -1;
+    int right = 0;
     for (const auto& c : def.details) {
         if (c.column.isEmpty())
             throw ReportError(QStringLiteral("a column of data report \"%1\" has no name").arg(def.name));
+        if (c.left >= 0)
+            x = c.left;
         if (c.sum && firstSum < 0)
             firstSum = x;
         lefts << x;
         x += c.width;
+        right = std::max(right, x);
     }
-    const int right = std::min(x, width);
+    // The levels' own columns, each level stepping in from the one before.
+    QList<QList<int>> headerLefts;
+    for (int k = 0; k < levels; ++k) {
+        QList<int> at;
+        int hx = k * kIndent;
+        for (const auto& c : def.levels[k].header) {
+            if (c.left >= 0)
+                hx = c.left;
+            at << hx;
+            hx += c.width;
+            right = std::max(right, hx);
+        }
+        headerLefts << at;
+    }
+    right = std::min(right, width);
 
-    ReportSection& rh = r->addSection(QStringLiteral("ReportHeader"), SectionKind::ReportHeader, 2 * kRow + 120);
+    // Company name, title and subtitle, each on its line when it is there.
+    int headerHeight = 120;
+    const int titleTop = def.companyName ? kRow + 60 : 0;
+    headerHeight += titleTop + kRow + (def.subtitle.isEmpty() ? 0 : kRow);
+    ReportSection& rh = r->addSection(QStringLiteral("ReportHeader"), SectionKind::ReportHeader, headerHeight);
     {
-        ReportObject& c = addObject(rh, QStringLiteral("fmlCompanyName"), ObjectKind::Formula, 0, 0, width, kRow + 60);
-        c.formula = QStringLiteral("CompanyName");
-        c.align = HAlign::Center;
-        c.font.size = 12;
-        c.font.bold = true;
-        ReportObject& t = addObject(rh, QStringLiteral("fmlTitle"), ObjectKind::Formula, 0, kRow + 60, width, kRow);
+        if (def.companyName) {
+            ReportObject& c = addObject(rh, QStringLiteral("fmlCompanyName"), ObjectKind::Formula, 0, 0, width, kRow + 60);
+            c.formula = QStringLiteral("CompanyName");
+            c.align = HAlign::Center;
+            c.font.size = 12;
+            c.font.bold = true;
+        }
+        ReportObject& t = addObject(rh, QStringLiteral("fmlTitle"), ObjectKind::Formula, 0, titleTop, width, kRow);
         t.formula = QStringLiteral("Title");
         t.align = HAlign::Center;
         t.font.size = 10;
+        t.font.bold = !def.companyName;
+        if (!def.subtitle.isEmpty()) {
+            ReportObject& p = addObject(rh, QStringLiteral("fmlSubtitle"), ObjectKind::Formula, 0, titleTop + kRow, width, kRow);
+            p.formula = QStringLiteral("Subtitle");
+            p.align = HAlign::Center;
+        }
     }
 
     ReportSection& ph = r->addSection(QStringLiteral("PageHeader"), SectionKind::PageHeader, kRow + 60);
-    for (int i = 0; i < def.details.size(); ++i) {
-        const auto& c = def.details[i];
-        ReportObject& l = addObject(ph, QStringLiteral("lbl") + c.column, ObjectKind::Text, lefts[i], 0, c.width, kRow);
+    auto caption = [&](const DataReportColumn& c, int left) {
+        ReportObject& l = addObject(ph, QStringLiteral("lbl") + c.column, ObjectKind::Text, left, 0, c.width, kRow);
         l.text = c.caption;
         l.align = c.align;
         l.font.bold = true;
-    }
+    };
+    for (int k = 0; k < levels; ++k)
+        for (int i = 0; i < def.levels[k].header.size(); ++i)
+            if (!def.levels[k].header[i].caption.isEmpty())
+                caption(def.levels[k].header[i], headerLefts[k][i]);
+    for (int i = 0; i < def.details.size(); ++i)
+        caption(def.details[i], lefts[i]);
     addLine(ph, QStringLiteral("linPageHeader"), 0, kRow + 20, right);
 
     for (int k = 0; k < levels; ++k) {
         const auto& level = def.levels[k];
-        ReportSection& gh = r->addSection(QStringLiteral("GroupHeader%1").arg(k + 1), SectionKind::GroupHeader, kRow, k + 1);
-        int hx = k * kIndent;
-        for (const auto& c : level.header) {
-            ReportObject& f = addObject(gh, QStringLiteral("fld") + c.column, ObjectKind::Field, hx, 0, c.width, kRow);
+        ReportSection& gh = r->addSection(QStringLiteral("GroupHeader%1").arg(k + 1), SectionKind::GroupHeader,
+                                          kRow + (level.ruleBelow ? 40 : 0), k + 1);
+        for (int i = 0; i < level.header.size(); ++i) {
+            const auto& c = level.header[i];
+            ReportObject& f =
+                addObject(gh, QStringLiteral("fld") + c.column, ObjectKind::Field, headerLefts[k][i], 0, c.width, kRow);
             f.field = c.column;
             f.align = c.align;
             f.format = c.format;
+            f.dateFormat = c.dateFormat;
             f.font.bold = true;
-            hx += c.width;
+            if (level.ruleBelow)
+                addLine(gh, QStringLiteral("lin") + c.column, headerLefts[k][i], kRow + 20, c.width);
         }
     }
 
@@ -109,6 +149,7 @@ std::unique_ptr<Report> BuildDataReport(const DataReportDef& def)
         f.field = c.column;
         f.align = c.align;
         f.format = c.format;
+        f.dateFormat = c.dateFormat;
     }
 
     auto addSums = [&](ReportSection& s, const QString& prefix, const QString& caption, int indent, bool bold) {
@@ -156,12 +197,41 @@ std::unique_ptr<Report> BuildDataReport(const DataReportDef& def)
     return r;
 }
 
+namespace {
+void setHeading(Report& r, const DataReportDef& def)
+{
+    r.SetFormula(QStringLiteral("CompanyName"), App().CompanyName);
+    r.SetFormula(QStringLiteral("Subtitle"), def.subtitle);
+}
+} // namespace
+
 std::unique_ptr<Report> OpenDataReport(const DataReportDef& def, const Recordset& rows)
 {
     auto r = BuildDataReport(def);
     r->SetDataSource(1, rows);
-    r->SetFormula(QStringLiteral("CompanyName"), App().CompanyName);
+    setHeading(*r, def);
     return r;
+}
+
+std::unique_ptr<Report> OpenDataReport(const DataReportDef& def, std::shared_ptr<const ReportData> rows)
+{
+    auto r = BuildDataReport(def);
+    r->Tables(1).data = std::move(rows);
+    setHeading(*r, def);
+    return r;
+}
+
+PrintResult ShowDataReport(const DataReportDef& def, std::shared_ptr<const ReportData> rows, bool preview, QWidget* parent)
+{
+    return RunPrintShown(def.name, [&] {
+        CurrentReport() = OpenDataReport(def, std::move(rows));
+        ViewerReportName() = def.name;
+        Report& r = *CurrentReport();
+        if (preview)
+            ShowReport(r, true);
+        else
+            r.PrintOutWithDialog(parent);
+    });
 }
 
 } // namespace korvana

@@ -113,7 +113,7 @@ public:
     QString offsetFormula; // Special page numbers: plus this formula's whole number
     QString format;        // Field/Formula: "", "amount", "money", "drcr", "number"
     int decimals = 2;      // "number"
-    QString dateFormat;    // "dd-MMM-yyyy" (default), "dd-MMM-yy", "dd/MM/yy", "dd/MMM/yyyy"
+    QString dateFormat;    // "dd-MMM-yyyy" (default), "dd-MMM-yy", "dd/MM/yy", "dd/MMM/yyyy", "d. MMMM yyyy"
     int penWidth = 10;     // Line, Box
     QString pictureFile;   // Picture: relative to the report file's folder
     std::unique_ptr<Report> subreport; // Subreport

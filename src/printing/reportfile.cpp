@@ -192,7 +192,8 @@ void ReportLoader::loadObject(Report& r, ReportSection& s, const QJsonObject& o,
     if (!formats.contains(obj->format))
         fail(where, QStringLiteral("unknown format \"%1\"").arg(obj->format));
     static const QStringList dateFormats = {QString(), QStringLiteral("dd-MMM-yyyy"), QStringLiteral("dd-MMM-yy"),
-                                            QStringLiteral("dd/MM/yy"), QStringLiteral("dd/MMM/yyyy")};
+                                            QStringLiteral("dd/MM/yy"), QStringLiteral("dd/MMM/yyyy"),
+                                            QStringLiteral("d. MMMM yyyy")};
     if (!dateFormats.contains(obj->dateFormat))
         fail(where, QStringLiteral("unknown date format \"%1\"").arg(obj->dateFormat));
 

@@ -44,6 +44,8 @@ QString dateText(const QDate& d, const QString& format)
         return Dates::formatShort(d);
     if (format == QLatin1String("dd/MMM/yyyy"))
         return Dates::formatWorkingDate(d);
+    if (format == QLatin1String("d. MMMM yyyy"))
+        return Dates::formatDayMonthYear(d);
     return Dates::formatDdMmmYyyy(d);
 }
 

@@ -148,6 +148,9 @@ TEST(Dates, ParsingIsLocaleFreeWithTheTwoDigitYearRule)
     EXPECT_EQ(Dates::formatDdMmmYyyy(QDate(2026, 5, 3)), QStringLiteral("03-May-2026"));
     EXPECT_EQ(Dates::formatWorkingDate(QDate(2026, 5, 3)), QStringLiteral("03/May/2026"));
     EXPECT_EQ(Dates::formatShort(QDate(2026, 5, 3)), QStringLiteral("03/05/26"));
+    EXPECT_EQ(Dates::formatDayMonthYear(QDate(2026, 9, 3)), QStringLiteral("3. September 2026"));
+    EXPECT_EQ(Dates::formatDdMonthYyyy(QDate(2026, 5, 3)), QStringLiteral("03-May-2026"));
+    EXPECT_EQ(Dates::formatDdMonthYyyy(QDate(2026, 2, 13)), QStringLiteral("13-February-2026"));
     EXPECT_EQ(Dates::formatBackupStamp(QDateTime(QDate(2026, 5, 3), QTime(14, 5, 9))), QStringLiteral("03-May-2026 14 05 09"));
     EXPECT_EQ(Dates::weekdayName(QDate(2026, 12, 13)), QStringLiteral("Sunday"));
     QLocale::setDefault(saved);
