@@ -37,6 +37,7 @@ protected:
         int ledger;
         const char* debit;
         const char* credit;
+        const char* description = nullptr;
     };
     struct Document {
         int tId = 0;
@@ -157,8 +158,9 @@ protected:
             c.execute(QStringLiteral(R"(INSERT INTO OtherTax (T_ID, Amount, ID, Mode, Fixed, "Value") VALUES (?, ?, ?, 1, 1, 0))"),
                       {d.tId, moneyValue(t.amount), t.id});
         for (const Posting& p : d.postings)
-            c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit) VALUES (?, ?, ?, ?)"),
-                      {p.ledger, d.tId, moneyValue(p.debit), moneyValue(p.credit)});
+            c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) VALUES (?, ?, ?, ?, ?)"),
+                      {p.ledger, d.tId, moneyValue(p.debit), moneyValue(p.credit),
+                       p.description ? QVariant(QString::fromUtf8(p.description)) : QVariant()});
         if (bill && d.withDetail) {
             // The party and the account, as the bill posts them.
             const QVariant amount = moneyValue(d.amount);
