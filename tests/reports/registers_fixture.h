@@ -9,10 +9,13 @@
 
 #include "core/appstate.h"
 #include "platform/currency.h"
+#include "platform/db/pagedmodel.h"
 #include "platform/db/saveguard.h"
 #include "reports/registers/billregister.h"
 
 #include <QDate>
+#include <QTableView>
+#include <QTest>
 #include <utility>
 #include <vector>
 
@@ -193,6 +196,27 @@ protected:
         }
         st->reset();
         return out;
+    }
+
+    // The list of a register or day-book window.
+    static QTableView* list(QWidget* w) { return child<QTableView>(w, "lvDetail"); }
+    // Every row of a window's list as shown, cells joined by '|', hidden columns left out.
+    static QStringList shownRows(QWidget* w)
+    {
+        auto* m = qobject_cast<PagedTableModel*>(list(w)->model());
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        return Ui::rowsShown(list(w));
+    }
+    // Selects a row of the list by keys: the list takes the keyboard, Ctrl+Home, then Down.
+    static void selectRow(QWidget* w, int row)
+    {
+        QTableView* v = list(w);
+        v->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(v, Qt::Key_Down);
+        EXPECT_EQ(v->currentIndex().row(), row);
     }
 
     static QVariant moneyValue(const char* text) { return text ? QVariant::fromValue(money(text)) : QVariant(); }
