@@ -1,18 +1,27 @@
-// Times the sale register of the books' last year through the program's own
-// code path (the builder fills the work table, the paged model reads the
-// window's first screen) against the cheapest way SQLite gives the same rows
-// on the same file (the floor), by turns:
+// Times the sale register of the books' last year and a month of the day
+// book through the program's own code path (the builder fills the work table,
+// the paged model reads the window's first screen) against the cheapest way
+// SQLite gives the same rows on the same file (the floor), by turns:
 //   korvana_bench_registers <company.sdb>
 //   BENCH register_year  a year's sale register built and its first screen shown
+//   BENCH daybook_month  the busiest month of the books' last year in the day
+//                        book, built, its first screen shown and its totals summed
+// The day book's floors are its builder's own statement run on a bare handle
+// into a table of its own, and a document at a time with prepared statements;
+// each then reads the first screen and sums the totals. The cash balances the
+// day-book window shows beside the list come from the ledger totals, which
+// the core benchmarks time.
 #include "benchsupport.h"
 #include "core/appstate.h"
 #include "core/commands.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "reports/registers/billregister.h"
+#include "reports/registers/daybook.h"
 #include "reports/registers/registertexts.h"
 
 #include <QApplication>
+#include <deque>
 #include <optional>
 #include <cstdio>
 
@@ -20,7 +29,7 @@ using namespace korvana;
 
 namespace {
 
-constexpr int kScreen = 40; // the rows a register window shows at first
+constexpr int kScreen = 40; // the rows a register or day-book window shows at first
 
 // Every cell of the rows as a view shows them.
 void showRows(PagedTableModel& m, int rows)
@@ -41,14 +50,13 @@ struct Fingerprint {
     bool operator==(const Fingerprint&) const = default;
 };
 
-Fingerprint fingerprint(sqlite3* db, const char* table)
+// Of the rows `select` reads, in its order.
+Fingerprint fingerprint(sqlite3* db, const std::string& select)
 {
     Fingerprint f;
-    bench::RawQuery q(db, (std::string("SELECT T_ID, Trans_Type, VNo, \"Date\", \"Desc\", Desc2, Amount, Name, CST FROM temp.") +
-                           table + " ORDER BY rowid")
-                              .c_str());
+    bench::RawQuery q(db, select.c_str());
     f.rows = q.run({}, [&](sqlite3_stmt* st) {
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
             const unsigned char* t = sqlite3_column_text(st, i);
             const int n = sqlite3_column_bytes(st, i);
             for (int k = 0; k < n; ++k)
@@ -57,6 +65,19 @@ Fingerprint fingerprint(sqlite3* db, const char* table)
         }
     });
     return f;
+}
+
+Fingerprint registerRows(sqlite3* db, const char* table)
+{
+    return fingerprint(db, std::string("SELECT T_ID, Trans_Type, VNo, \"Date\", \"Desc\", Desc2, Amount, Name, CST FROM temp.") +
+                               table + " ORDER BY rowid");
+}
+
+Fingerprint dayBookRows(sqlite3* db, const char* table)
+{
+    return fingerprint(db, std::string("SELECT NField1, NField2, NField3, NField4, NField5, SField2, SField3, SField4, SField6, "
+                                       "DField1, DField2 FROM temp.") +
+                               table + " ORDER BY rowid");
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -123,6 +144,203 @@ struct PerDocument {
     std::optional<bench::RawQuery> items, billTaxes;
 };
 
+// The day book a document at a time, every switch on, with statements
+// prepared once: the documents of the days by date and then in the order
+// saved, then per voucher its header and further lines, per bill its header,
+// transport, items with their taxes, surcharge, round-off and bill taxes,
+// each appended by a prepared INSERT ... SELECT.
+struct PerDocumentDayBook {
+    static constexpr const char* kInsert = "INSERT INTO temp.FloorDayBook (NField1, NField2, NField3, NField4, NField5, SField2, "
+                                           "SField3, SField4, SField6, DField1, DField2) ";
+    struct Bill {
+        int type;
+        std::optional<bench::RawQuery> header, transport, items, extras, billTaxes;
+    };
+
+    explicit PerDocumentDayBook(sqlite3* db)
+        : documents(db, R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
+                           JOIN TransactionType TT ON TT.ID = T.Trans_Type
+                           WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 ORDER BY T.Date1, T.T_ID)")
+    {
+        // A voucher's lines in the order saved, each knowing the count and the second line.
+        const std::string lines = R"((SELECT L.Name, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr, LD.Description,
+                row_number() OVER (ORDER BY LD.rowid) AS n, count(*) OVER () AS Lines,
+                nth_value(L.Name, 2) OVER W AS Name2, nth_value(ifnull(LD.Debit, 0), 2) OVER W AS Dr2
+            FROM Ledger_detail LD JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID WHERE LD.T_ID = ?1
+            WINDOW W AS (ORDER BY LD.rowid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)))";
+        const std::string lead = "T.Trans_Type IN (3, 11, 14, 17)";
+        const std::string amount = "(CASE WHEN F.Dr = 0 THEN F.Cr ELSE F.Dr END) / 10000.0";
+        const std::string debitName = "CASE WHEN F.Dr2 <> 0 THEN F.Name2 WHEN F.Dr <> 0 THEN F.Name END";
+        const std::string creditName = "CASE WHEN F.Dr2 = 0 THEN F.Name2 WHEN F.Dr = 0 THEN F.Name END";
+        voucherHeader.emplace(db, (std::string(kInsert) + "SELECT T.T_ID, T.Trans_Type, V.VNo, "
+            "CASE WHEN F.Lines = 2 THEN CASE WHEN " + lead + " THEN " + amount + " END WHEN F.Dr <> 0 THEN F.Dr / 10000.0 END, "
+            "CASE WHEN F.Lines = 2 THEN CASE WHEN NOT (" + lead + ") THEN " + amount + " END WHEN F.Dr = 0 THEN F.Cr / 10000.0 END, "
+            "CASE WHEN F.Lines = 2 THEN CASE WHEN " + lead + " THEN " + debitName + " ELSE " + creditName + " END ELSE F.Name END, "
+            "CASE WHEN F.Lines = 2 THEN CASE WHEN " + lead + " THEN " + creditName + " ELSE " + debitName + " END END, "
+            "TT.\"Value\", substr(ifnull(V.\"Desc\", ''), 1, 250), T.Date1, T.Date1 "
+            "FROM \"Transaction\" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type "
+            "LEFT JOIN " + lines + " F ON F.n = 1 WHERE T.T_ID = ?1").c_str());
+        voucherLines.emplace(db, (std::string(kInsert) + "SELECT NULL, T.Trans_Type, NULL, NULL, NULL, NULL, F.Name, F.Description, "
+            "CASE WHEN F.Dr = 0 THEN korvana_money_text(F.Cr) || ' Cr' ELSE korvana_money_text(F.Dr) || ' Dr' END, NULL, T.Date1 "
+            "FROM \"Transaction\" T CROSS JOIN " + lines + " F WHERE T.T_ID = ?1 AND F.Lines <> 2 AND F.n > 1 ORDER BY F.n").c_str());
+
+        const struct {
+            int type;
+            const char *detail, *stock, *party, *account, *narration;
+            bool debit, extras;
+        } books[] = {{1, "SaleDetail", "Consumption", "DrID", "CrID", "50", true, true},
+                     {5, "PurchaseDetail", "Production", "CrID", "DrID", "250", false, true},
+                     {9, "SaleRtnDetail", "Production", "CrID", "DrID", "250", false, false},
+                     {10, "PurchaseRtnDetail", "Consumption", "DrID", "CrID", "250", true, false}};
+        for (const auto& b : books) {
+            Bill& bill = bills.emplace_back();
+            bill.type = b.type;
+            const std::string detail = b.detail, stock = b.stock;
+            bill.header.emplace(db, (std::string(kInsert) + "SELECT T.T_ID, T.Trans_Type, V.VNo, " +
+                (b.debit ? "V.Amount / 10000.0, NULL, " : "NULL, V.Amount / 10000.0, ") +
+                "P.Name, A.Name, TT.\"Value\", substr(V.\"Desc\", 1, " + b.narration + "), T.Date1, T.Date1 "
+                "FROM \"Transaction\" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type "
+                "LEFT JOIN " + detail + " X ON X.T_ID = T.T_ID LEFT JOIN Ledger P ON P.Ledger_ID = X." + b.party +
+                " LEFT JOIN Ledger A ON A.Ledger_ID = X." + b.account + " WHERE T.T_ID = ?1").c_str());
+            bill.transport.emplace(db, (std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, X.Transporter, X.LRRR, "
+                "substr(ifnull(X.Vehicle, '') || ' ' || ifnull(X.\"Desc\", ''), 1, 250), NULL, T.Date1 "
+                "FROM \"Transaction\" T JOIN " + detail + " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND (ifnull(X.Transporter, '') <> '' "
+                "OR ifnull(X.LRRR, '') <> '' OR ifnull(X.Vehicle, '') <> '' OR ifnull(X.\"Desc\", '') <> '')").c_str());
+            bill.items.emplace(db, (std::string(kInsert) + "SELECT f1, f2, f3, NULL, NULL, NULL, s3, s4, s6, NULL, d FROM ("
+                "SELECT S.rowid AS k2, 0 AS k3, T.T_ID AS f1, T.Trans_Type AS f2, S.Rate / 10000.0 AS f3, "
+                "substr(I.Name || '  ' || ifnull(S.Description, '') || ' ' || ifnull(B.Name, ''), 1, 250) AS s3, "
+                "korvana_number_text(S.Quantity) || CASE WHEN ifnull(S.Free, 0) <> 0 THEN ' + ' || korvana_number_text(S.Free) ELSE '' END AS s4, "
+                "korvana_money_text(S.Amount) AS s6, T.Date1 AS d "
+                "FROM \"Transaction\" T JOIN " + stock + " S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No "
+                "LEFT JOIN Batch B ON B.ID = S.Batch WHERE T.T_ID = ?1 "
+                "UNION ALL SELECT S.rowid, X.rowid, NULL, NULL, NULL, TT.Name, korvana_money_text(X.Amount), NULL, T.Date1 "
+                "FROM \"Transaction\" T JOIN " + stock + " S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No "
+                "JOIN Tax X ON X.T_ID = S.T_ID AND X.SN = S.SN JOIN TAXTYPE TT ON TT.ID = X.ID WHERE T.T_ID = ?1) ORDER BY k2, k3").c_str());
+            if (b.extras)
+                bill.extras.emplace(db, (std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, s3, s4, NULL, NULL, d FROM ("
+                    "SELECT 0 AS k, 'Surcharge' AS s3, korvana_money_text(X.SURCHARGE) AS s4, T.Date1 AS d FROM \"Transaction\" T JOIN " +
+                    detail + " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND ifnull(X.SURCHARGE, 0) > 0 "
+                    "UNION ALL SELECT 1, 'RoundOff', korvana_money_text(X.ROUNDOFF), T.Date1 FROM \"Transaction\" T JOIN " + detail +
+                    " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND ifnull(X.ROUNDOFF, 0) <> 0) ORDER BY k").c_str());
+            bill.billTaxes.emplace(db, (std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, TT.Name, "
+                "korvana_money_text(X.Amount), NULL, NULL, T.Date1 FROM \"Transaction\" T JOIN OtherTax X ON X.T_ID = T.T_ID "
+                "JOIN TAXTYPE TT ON TT.ID = X.ID WHERE T.T_ID = ?1 ORDER BY X.SN").c_str());
+        }
+    }
+    void build(sqlite3* db, const std::string& from, const std::string& to)
+    {
+        exec(db, "DELETE FROM temp.FloorDayBook");
+        exec(db, "BEGIN");
+        std::vector<std::pair<long long, int>> docs;
+        documents.run({from, to}, [&](sqlite3_stmt* st) { docs.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1)); });
+        for (const auto& [id, type] : docs) {
+            if (type == 2 || type == 3 || type == 4 || type == 11 || type == 12 || (type >= 14 && type <= 17)) {
+                voucherHeader->run({id});
+                voucherLines->run({id});
+                continue;
+            }
+            for (Bill& b : bills)
+                if (b.type == type) {
+                    b.header->run({id});
+                    b.transport->run({id});
+                    b.items->run({id});
+                    if (b.extras)
+                        b.extras->run({id});
+                    b.billTaxes->run({id});
+                }
+        }
+        exec(db, "COMMIT");
+    }
+    bench::RawQuery documents;
+    std::optional<bench::RawQuery> voucherHeader, voucherLines;
+    std::deque<Bill> bills; // statements stay where they were made
+};
+
+// A month of the day book, every kind of document and row switched on.
+void dayBookMonth(Connection& c, sqlite3* raw)
+{
+    AppState& a = App();
+    for (auto m : {&AppState::ShowRecieptInDayBook, &AppState::ShowPaymentInDayBook, &AppState::ShowJournalInDayBook,
+                   &AppState::ShowDrNoteInDayBook, &AppState::ShowCrNoteInDayBook, &AppState::ShowVNoInDayBook,
+                   &AppState::ShowNarrationInDayBook})
+        a.*m = 1;
+    for (BillBook b : kBillBooks) {
+        const BillBookTraits& t = BookTraits(b);
+        a.*t.dayBookShown = 1;
+        const RegisterSwitches& s = t.dayBookSwitches;
+        for (auto m : {s.vNo, s.narration, s.account, s.transport, s.items, s.batch, s.free, s.taxes})
+            a.*m = 1;
+    }
+    // The busiest month of the books' last year.
+    const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
+    const QDate from = c.scalar(QStringLiteral(R"(SELECT substr(Date1, 1, 7) || '-01' FROM "Transaction" WHERE Date1 > ?
+                                                  GROUP BY substr(Date1, 1, 7) ORDER BY count(*) DESC LIMIT 1)"),
+                                {last.addYears(-1)})
+                           .toDate();
+    const QDate to = from.addMonths(1).addDays(-1);
+    const std::string fromText = from.toString(Qt::ISODate).toStdString(), toText = to.toString(Qt::ISODate).toStdString();
+
+    exec(raw, R"(CREATE TEMP TABLE FloorDayBook AS SELECT * FROM main.ReportTemplate WHERE 0)");
+    bench::RawQuery fill(raw, DayBookFillSql(QStringLiteral("FloorDayBook")).toUtf8().constData());
+    bench::RawQuery firstScreen(raw, R"(SELECT rowid, DField1, SField2, SField3, SField4, NField3, SField6,
+                                               CAST(round(NField4 * 10000) AS INTEGER), CAST(round(NField5 * 10000) AS INTEGER),
+                                               NField1, NField2
+                                        FROM temp.FloorDayBook ORDER BY rowid LIMIT 40)");
+    bench::RawQuery totals(raw, R"(SELECT sum(CAST(round(NField4 * 10000) AS INTEGER)), sum(CAST(round(NField5 * 10000) AS INTEGER)),
+                                          count(*) FROM temp.FloorDayBook)");
+    auto floorOne = [&] {
+        exec(raw, "DELETE FROM temp.FloorDayBook");
+        fill.run({fromText, toText});
+        firstScreen.run();
+        totals.run();
+    };
+
+    PerDocumentDayBook perDocument(raw);
+    auto floorPerDocument = [&] {
+        perDocument.build(raw, fromText, toText);
+        firstScreen.run();
+        totals.run();
+    };
+
+    PagedTableModel m;
+    std::int32_t documents = 0;
+    DayBookTotals sums;
+    auto ours = [&] {
+        QString error;
+        documents = BuildDayBook(from, to, &error);
+        if (documents < 0) {
+            std::fprintf(stderr, "daybook_month: %s\n", qPrintable(error));
+            std::exit(2);
+        }
+        m.setQuery(c, DayBookRows(), 100);
+        showRows(m, kScreen);
+        sums = DayBookTotalsNow(c);
+    };
+
+    // The floor must give every row we give, in our order, and the same totals.
+    ours();
+    const Fingerprint mine = dayBookRows(c.handle(), "ReportTemplate");
+    floorOne();
+    if (!(dayBookRows(raw, "FloorDayBook") == mine))
+        bench::mismatch("daybook_month", QStringLiteral("one statement on a bare handle"));
+    long long floorDebit = 0, floorCredit = 0;
+    totals.run({}, [&](sqlite3_stmt* st) {
+        floorDebit = sqlite3_column_int64(st, 0);
+        floorCredit = sqlite3_column_int64(st, 1);
+    });
+    if (floorDebit != sums.debit.raw() || floorCredit != sums.credit.raw() || mine.rows != sums.rows)
+        bench::mismatch("daybook_month", QStringLiteral("totals"));
+    floorPerDocument();
+    const Fingerprint byDocument = dayBookRows(raw, "FloorDayBook");
+    if (!(byDocument == mine))
+        bench::mismatch("daybook_month", QStringLiteral("per document: %1 rows against our %2").arg(byDocument.rows).arg(mine.rows));
+
+    bench::report("daybook_month", bench::interleaved(7, ours, {floorOne, floorPerDocument}), {"one statement", "per document"});
+    std::fprintf(stderr, "  daybook_month: %d documents, %lld rows of %s to %s\n", documents, mine.rows, fromText.c_str(),
+                 toText.c_str());
+    m.clear();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,12 +400,12 @@ int main(int argc, char** argv)
 
     // Each floor must give every row we give, in our order.
     ours();
-    const Fingerprint mine = fingerprint(c.handle(), "ReportSale");
+    const Fingerprint mine = registerRows(c.handle(), "ReportSale");
     floorOne();
-    if (!(fingerprint(raw, "FloorSale") == mine))
+    if (!(registerRows(raw, "FloorSale") == mine))
         bench::mismatch("register_year", QStringLiteral("one statement"));
     floorPerDocument();
-    const Fingerprint byDocument = fingerprint(raw, "FloorSale");
+    const Fingerprint byDocument = registerRows(raw, "FloorSale");
     if (!(byDocument == mine))
         bench::mismatch("register_year", QStringLiteral("per document: %1 rows against our %2").arg(byDocument.rows).arg(mine.rows));
 
@@ -195,6 +413,7 @@ int main(int argc, char** argv)
                   {"one statement", "per document"});
     std::fprintf(stderr, "  register_year: %lld rows of %s to %s\n", mine.rows, fromText.c_str(), toText.c_str());
     m.clear();
+    dayBookMonth(c, raw);
     sqlite3_close(raw);
     env.closeCompany();
     return 0;

@@ -6,6 +6,8 @@
 #include "platform/messages.h"
 #include "transaction.h"
 
+#include <utility>
+
 namespace korvana::modVoucher {
 
 using namespace posting_detail;
@@ -19,32 +21,22 @@ void forgetDocumentTables()
             "tblBankTrans"});
 }
 
-// The ledger name of a bill's detail row: LedgerDebit or LedgerCredit of the first row.
-QString partyOfBill(const char* command, QStringView column, std::int32_t tId)
+// The party of a bill: the ledger of its detail row's party column.
+QString partyOfBill(const char* table, const char* column, const QString& tId)
 {
-    Recordset& rs = DataEnv().run(QString::fromLatin1(command), {tId});
-    if (rs.isEOF())
-        return {};
-    return NullToText(rs.value(column));
+    return QStringLiteral("(SELECT L.Name FROM \"%1\" X JOIN Ledger L ON L.Ledger_ID = X.%2 WHERE X.T_ID = %3 ORDER BY X.rowid LIMIT 1)")
+        .arg(QLatin1String(table), QLatin1String(column), tId);
 }
 
-// The main ledger of a voucher from its ledger lines: of exactly two lines the
-// one on the side the type names, otherwise the first line's.
-QString ledgerOfVoucher(std::int32_t tId, bool partyIsDebited)
+// The main ledger of a voucher from its ledger lines in the order saved: of
+// exactly two lines the one on the side the type names, otherwise the first.
+QString ledgerOfVoucher(bool partyIsDebited, const QString& tId)
 {
-    Recordset& rs = DataEnv().run(QStringLiteral("GetVoucherLedgerDetail"), {tId});
-    if (rs.RecordCount() == 0)
-        return {};
-    rs.MoveFirst();
-    const QString first = NullToText(rs.value(u"Name"));
-    if (rs.RecordCount() != 2)
-        return first;
-    const Currency debit = NullToCurrency(rs.value(u"Debit"));
-    const bool firstIsParty = partyIsDebited ? debit > Currency() : debit == Currency();
-    if (firstIsParty)
-        return first;
-    rs.MoveNext();
-    return NullToText(rs.value(u"Name"));
+    return QStringLiteral(R"((SELECT CASE WHEN count(*) = 2 AND NOT (max(CASE WHEN k = 1 THEN Dr END) %1)
+                                      THEN max(CASE WHEN k = 2 THEN Name END) ELSE max(CASE WHEN k = 1 THEN Name END) END
+                               FROM (SELECT L.Name, ifnull(LD.Debit, 0) AS Dr, row_number() OVER (ORDER BY LD.rowid) AS k
+                                     FROM Ledger_detail LD JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID WHERE LD.T_ID = %2)))")
+        .arg(partyIsDebited ? QStringLiteral("> 0") : QStringLiteral("= 0"), tId);
 }
 } // namespace
 
@@ -117,15 +109,16 @@ bool ConfirmDeleteTransaction(std::int32_t tId)
 std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId)
 {
     Connection& c = db();
-    auto st = c.prepare(QStringLiteral(R"(SELECT V.Amount, V.VNo, T.Date1, T.Trans_Type
+    auto st = c.prepare(QStringLiteral(R"(SELECT V.Amount, V.VNo, T.Date1, T.Trans_Type, %1
                                           FROM Voucher V JOIN "Transaction" T ON V.T_ID = T.T_ID
-                                          WHERE T.T_ID = ?)"));
+                                          WHERE T.T_ID = ?)")
+                            .arg(PrimaryLedgerSql(QStringLiteral("T.T_ID"), QStringLiteral("T.Trans_Type"))));
     st->bindAll({tId});
     if (!st->step()) {
         st->reset();
         return std::nullopt;
     }
-    const QVariant amount = st->value(0), vNo = st->value(1), date = st->value(2), type = st->value(3);
+    const QVariant amount = st->value(0), vNo = st->value(1), date = st->value(2), type = st->value(3), party = st->value(4);
     st->reset();
     if (date.isNull() || date.typeId() != QMetaType::QDate)
         throw DbError(QStringLiteral("Invalid use of Null"));
@@ -136,27 +129,28 @@ std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId)
     info.VoucherType = toInt32(type);
     info.Amount = NullToCurrency(amount);
     info.VoucherNumber = toInt32(vNo);
-
-    switch (info.VoucherType) {
-    case TransTypeCode::Sale: info.PrimaryLedger = partyOfBill("GetSaleDetail", u"LedgerDebit", tId); break;
-    case TransTypeCode::Purchase: info.PrimaryLedger = partyOfBill("GetPurchaseDetail", u"LedgerCredit", tId); break;
-    // A return without its detail row simply has no party to show.
-    case TransTypeCode::SaleReturn: info.PrimaryLedger = partyOfBill("GetSaleRtnDetail", u"LedgerCredit", tId); break;
-    case TransTypeCode::PurchaseReturn:
-        info.PrimaryLedger = partyOfBill("GetPurchaseRtnDetail", u"LedgerDebit", tId);
-        break;
-    case TransTypeCode::Payment:
-    case TransTypeCode::DebitNote:
-    case TransTypeCode::SaleVoucher:
-    case TransTypeCode::PurchaseReturnVoucher: info.PrimaryLedger = ledgerOfVoucher(tId, true); break;
-    case TransTypeCode::Receipt:
-    case TransTypeCode::Journal:
-    case TransTypeCode::CreditNote:
-    case TransTypeCode::PurchaseVoucher:
-    case TransTypeCode::SaleReturnVoucher: info.PrimaryLedger = ledgerOfVoucher(tId, false); break;
-    default: break;
-    }
+    info.PrimaryLedger = NullToText(party);
     return info;
+}
+
+QString PrimaryLedgerSql(const QString& tId, const QString& transType)
+{
+    using namespace TransTypeCode;
+    const QString partyDebited = ledgerOfVoucher(true, tId), partyCredited = ledgerOfVoucher(false, tId);
+    const std::pair<std::int32_t, QString> byType[] = {
+        {Sale, partyOfBill("SaleDetail", "DrID", tId)},
+        {Purchase, partyOfBill("PurchaseDetail", "CrID", tId)},
+        // A return without its detail row simply has no party to show.
+        {SaleReturn, partyOfBill("SaleRtnDetail", "CrID", tId)},
+        {PurchaseReturn, partyOfBill("PurchaseRtnDetail", "DrID", tId)},
+        {Payment, partyDebited},       {DebitNote, partyDebited},          {SaleVoucher, partyDebited},
+        {PurchaseReturnVoucher, partyDebited},
+        {Receipt, partyCredited},      {Journal, partyCredited},           {CreditNote, partyCredited},
+        {PurchaseVoucher, partyCredited}, {SaleReturnVoucher, partyCredited}};
+    QString sql = QStringLiteral("CASE ") + transType;
+    for (const auto& [type, name] : byType)
+        sql += QStringLiteral(" WHEN ") + QString::number(type) + QStringLiteral(" THEN ") + name;
+    return sql + QStringLiteral(" END");
 }
 
 bool AddVoucherRowFromInfo(const CVoucherInfo& info)

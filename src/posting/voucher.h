@@ -46,6 +46,10 @@ inline const QString kTransactionNotDeletedText = QStringLiteral("The transactio
 // type, else the first line's ledger. A failing read, or a Null date, type or
 // number, throws DbError.
 std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId);
+// The same primary ledger as an SQL expression, for lists that show it for
+// many documents at once: the name, or Null where the document has none, of
+// the document whose T_ID and Trans_Type the two expressions give.
+QString PrimaryLedgerSql(const QString& tId, const QString& transType);
 // A voucher row T_ID, Desc (whole), VNo from the record, Amount left at its
 // default; false on any failure.
 bool AddVoucherRowFromInfo(const CVoucherInfo& info);

@@ -74,7 +74,7 @@ void SetReportMargins(Report& report)
     report.BottomMargin = MarginTwips(a.vexBottomMargin);
 }
 
-void ShowReport(Report& report, bool preview, std::int16_t* pageCounter)
+void ShowReport(Report& report, bool preview, std::int32_t* pageCounter)
 {
     std::shared_ptr<Report> shared = CurrentReport();
     if (shared.get() != &report)
@@ -87,8 +87,8 @@ void ShowReport(Report& report, bool preview, std::int16_t* pageCounter)
     }
     report.PrintOut();
     if (pageCounter) {
-        const int sum = int(*pageCounter) + report.PrintingStatusNumberOfPages();
-        *pageCounter = std::int16_t(std::min(sum, int(std::numeric_limits<std::int16_t>::max())));
+        const qint64 sum = qint64(*pageCounter) + report.PrintingStatusNumberOfPages();
+        *pageCounter = std::int32_t(std::min<qint64>(sum, std::numeric_limits<std::int32_t>::max()));
     }
 }
 

@@ -38,8 +38,8 @@ inline void SetPaperA4(Report& report) { report.setPaperSize(9); }
 
 // Shows the report in the viewer (preview) and returns when it closes, or prints
 // it at once without a dialog. After a direct print the pages printed are added
-// to `pageCounter` when one is given (it stops at 32767, the most it holds).
-void ShowReport(Report& report, bool preview, std::int16_t* pageCounter = nullptr);
+// to `pageCounter` when one is given (it stops at the most it holds).
+void ShowReport(Report& report, bool preview, std::int32_t* pageCounter = nullptr);
 
 // -- failures ---------------------------------------------------------------------
 struct PrintResult {

@@ -983,11 +983,11 @@ void paintReportPage(QPainter& painter, const ReportPage& page, const std::vecto
             }
             QString text;
             if (it.special == Special::PageNumber)
-                text = QString::number(pageIndex + 1 + it.offset);
+                text = QString::number(qint64(pageIndex) + 1 + it.offset);
             else if (it.special == Special::TotalPages)
-                text = QString::number(total + it.offset);
+                text = QString::number(qint64(total) + it.offset);
             else
-                text = QStringLiteral("Page %1 of %2").arg(pageIndex + 1 + it.offset).arg(total + it.offset);
+                text = QStringLiteral("Page %1 of %2").arg(qint64(pageIndex) + 1 + it.offset).arg(qint64(total) + it.offset);
             painter.drawText(it.rect, it.flags, text);
             break;
         }

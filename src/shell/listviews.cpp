@@ -229,6 +229,18 @@ void SetUpReportView(QTableView* v)
     v->horizontalHeader()->setStretchLastSection(true);
 }
 
+void SetListedColumns(QTableView* view, PagedTableModel* model, std::initializer_list<ListedColumn> columns)
+{
+    const QStringList names = model->columnNames();
+    for (int i = 0; i < names.size(); ++i)
+        for (const ListedColumn& col : columns)
+            if (names[i] == QLatin1String(col.name)) {
+                model->setColumnTitle(i, QString::fromLatin1(col.title));
+                model->setColumnAlignment(i, (col.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                view->setColumnWidth(i, col.width);
+            }
+}
+
 // ---------------------------------------------------------------- stripes
 
 int StripeRowHeight(int textHeight, int heightMode)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QAbstractItemView;
@@ -70,6 +71,17 @@ PagedTableModel* FillConfiguredListView(QWidget* owner, Connection& c, const Pag
 // A list in report view: whole rows chosen one at a time, read-only, no grid
 // lines, rows one line high, the last column filling the width.
 void SetUpReportView(QTableView* view);
+
+// A column of a paged list, found by its name among the query's listed
+// columns: the title shown, its width in pixels and whether it is right-aligned.
+struct ListedColumn {
+    const char* name;
+    const char* title;
+    int width;
+    bool right = false;
+};
+// Gives the listed columns named their titles, widths and alignments (others keep theirs).
+void SetListedColumns(QTableView* view, PagedTableModel* model, std::initializer_list<ListedColumn> columns);
 
 // The height in pixels of a striped row whose text is `textHeight` pixels
 // high: modes 0 and 2 add one pixel; mode 1 makes it at least 19 pixels

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -83,7 +84,7 @@ protected:
     }
 
     // A routine of the usual shape, printing the template's rows.
-    PrintResult printHeading(bool preview, std::int16_t* counter = nullptr)
+    PrintResult printHeading(bool preview, std::int32_t* counter = nullptr)
     {
         const QString file = QStringLiteral("Heading.rpt");
         return RunPrint(file, [&] {
@@ -183,7 +184,7 @@ TEST_F(PrintFrame, DirectPrintAddsItsPagesToTheCounterAndPreviewDoesNot)
         rows << QStringLiteral("Line %1").arg(i);
     fillTemplate(rows);
 
-    std::int16_t counter = 4;
+    std::int32_t counter = 4;
     ASSERT_TRUE(printHeading(false, &counter).ok);
     const int pages = pdfInfo(printed).pages;
     ASSERT_GE(pages, 2);
@@ -196,17 +197,20 @@ TEST_F(PrintFrame, DirectPrintAddsItsPagesToTheCounterAndPreviewDoesNot)
 
     // A preview goes to the viewer and leaves the counter alone.
     QFile::remove(printed);
-    const std::int16_t before = counter;
+    const std::int32_t before = counter;
     ASSERT_TRUE(printHeading(true, &counter).ok);
     EXPECT_EQ(counter, before);
     EXPECT_EQ(previews, QStringList{QStringLiteral("Heading.rpt")});
     EXPECT_EQ(previewed, CurrentReport());
     EXPECT_FALSE(QFile::exists(printed));
 
-    // The counter holds at most 32767.
+    // A run goes on past 32767 pages, and the counter stops at the most it holds.
     counter = 32766;
     ASSERT_TRUE(printHeading(false, &counter).ok);
-    EXPECT_EQ(counter, 32767);
+    EXPECT_EQ(counter, 32766 + pages);
+    counter = std::numeric_limits<std::int32_t>::max() - 1;
+    ASSERT_TRUE(printHeading(false, &counter).ok);
+    EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(PrintFrame, MissingFileIsRefusedWithOneMessageAndNothingPrinted)

@@ -9,10 +9,13 @@
 
 #include "core/appstate.h"
 #include "platform/currency.h"
+#include "platform/db/pagedmodel.h"
 #include "platform/db/saveguard.h"
 #include "reports/registers/billregister.h"
 
 #include <QDate>
+#include <QTableView>
+#include <QTest>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,7 @@ protected:
         int ledger;
         const char* debit;
         const char* credit;
+        const char* description = nullptr;
     };
     struct Document {
         int tId = 0;
@@ -157,8 +161,9 @@ protected:
             c.execute(QStringLiteral(R"(INSERT INTO OtherTax (T_ID, Amount, ID, Mode, Fixed, "Value") VALUES (?, ?, ?, 1, 1, 0))"),
                       {d.tId, moneyValue(t.amount), t.id});
         for (const Posting& p : d.postings)
-            c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit) VALUES (?, ?, ?, ?)"),
-                      {p.ledger, d.tId, moneyValue(p.debit), moneyValue(p.credit)});
+            c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) VALUES (?, ?, ?, ?, ?)"),
+                      {p.ledger, d.tId, moneyValue(p.debit), moneyValue(p.credit),
+                       p.description ? QVariant(QString::fromUtf8(p.description)) : QVariant()});
         if (bill && d.withDetail) {
             // The party and the account, as the bill posts them.
             const QVariant amount = moneyValue(d.amount);
@@ -191,6 +196,27 @@ protected:
         }
         st->reset();
         return out;
+    }
+
+    // The list of a register or day-book window.
+    static QTableView* list(QWidget* w) { return child<QTableView>(w, "lvDetail"); }
+    // Every row of a window's list as shown, cells joined by '|', hidden columns left out.
+    static QStringList shownRows(QWidget* w)
+    {
+        auto* m = qobject_cast<PagedTableModel*>(list(w)->model());
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        return Ui::rowsShown(list(w));
+    }
+    // Selects a row of the list by keys: the list takes the keyboard, Ctrl+Home, then Down.
+    static void selectRow(QWidget* w, int row)
+    {
+        QTableView* v = list(w);
+        v->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(v, Qt::Key_Down);
+        EXPECT_EQ(v->currentIndex().row(), row);
     }
 
     static QVariant moneyValue(const char* text) { return text ? QVariant::fromValue(money(text)) : QVariant(); }

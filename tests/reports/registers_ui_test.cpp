@@ -27,7 +27,7 @@ protected:
         for (const char* w : {"frmSaleDetail", "frmPurchaseDetail", "frmSaleRtnDetail", "frmPurchaseRtnDetail",
                               "frmProductionDetail", "frmConsumptionDetail"})
             RegisterWindowOpener(QString::fromLatin1(w), {});
-        RegisterWindowOpener(kBillForEditOpener, {});
+        RegisterWindowOpener(kStoredBillOpener, {});
         RegisterTest::TearDown();
     }
 
@@ -50,32 +50,6 @@ protected:
         typeDay(w, "txtDateFrom", from);
         typeDay(w, "txtDateTo", to);
         press(w, Qt::Key_O, "cmdOK");
-    }
-    static QTableView* list(QWidget* w) { return child<QTableView>(w, "lvDetail"); }
-    // Every row as shown, cells joined by '|', hidden columns left out.
-    static QStringList shownRows(QWidget* w)
-    {
-        auto* m = qobject_cast<PagedTableModel*>(list(w)->model());
-        while (m->canFetchMore({}))
-            m->fetchMore({});
-        QStringList out;
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->data(m->index(r, c)).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
-    // Selects a row of the list by keys: the list takes the keyboard, Home, then Down.
-    static void selectRow(QWidget* w, int row)
-    {
-        QTableView* v = list(w);
-        v->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < row; ++i)
-            QTest::keyClick(v, Qt::Key_Down);
-        EXPECT_EQ(v->currentIndex().row(), row);
     }
     // Modify on a row of an account-only document: the voucher form's number,
     // read when it is up; closed by Escape.
@@ -209,7 +183,7 @@ TEST_F(RegisterWindows, ATypeNarrowsTheRegisterAndChangingItKeepsTheLastPrint)
 TEST_F(RegisterWindows, ModifyOpensTheDocumentOfTheSelectedRow)
 {
     QList<int> opened;
-    RegisterWindowOpener(kBillForEditOpener, [&](QWidget*, const QVariant& tId) { opened << tId.toInt(); });
+    RegisterWindowOpener(kStoredBillOpener, [&](QWidget*, const QVariant& tId) { opened << tId.toInt(); });
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
             listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
@@ -237,7 +211,7 @@ TEST_F(RegisterWindows, ModifyOpensTheDocumentOfTheSelectedRow)
             press(w, Qt::Key_M, "cmdModify");
             EXPECT_EQ(messages->texts().size(), asked);
             // Without a bill form to open: said so, and the list is read again.
-            RegisterWindowOpener(kBillForEditOpener, {});
+            RegisterWindowOpener(kStoredBillOpener, {});
             selectRow(w, 10); // the sale of T_ID 110
             press(w, Qt::Key_M, "cmdModify");
             EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("not available")));

@@ -196,7 +196,13 @@ void DataEnvironment::clearWorkTable(const QString& commandName)
 {
     const QString table = workTable(commandName);
     rs(commandName).Close();
+    ++workTableFills_[table.toLower()];
     conn_.execute(QStringLiteral("DELETE FROM temp.%1").arg(quoted(table)));
+}
+
+quint64 DataEnvironment::workTableFills(const QString& commandName) const
+{
+    return workTableFills_.value(workTableCommand(commandName).source.toLower());
 }
 
 // ------------------------------------------------------------------ registry

@@ -64,6 +64,10 @@ public:
     QString workTable(const QString& commandName);
     // Closes the work table's record set and empties the table.
     void clearWorkTable(const QString& commandName);
+    // How often the work table was emptied for new rows (by clearWorkTable or
+    // by opening its record set). A builder notes it after its fill; while it
+    // is unchanged, on the same connection, the rows are still that fill's.
+    quint64 workTableFills(const QString& commandName) const;
     // Executes a query with its arguments into its record set; fails when the
     // record set is open (close it first), as every caller is expected to.
     Recordset& Execute(const QString& commandName, const QVariantList& args = {});
@@ -83,6 +87,7 @@ private:
 
     Connection conn_{QStringLiteral("Connection1")};
     QSet<QString> madeWorkTables_; // lower-case names made on this opening of the connection
+    QHash<QString, quint64> workTableFills_; // by lower-case table name
     quint64 workTablesGeneration_ = 0;
     std::map<QString, CommandDef> defs_;  // by lower-case name
     std::map<QString, std::unique_ptr<Recordset>> sets_;

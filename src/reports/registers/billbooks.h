@@ -21,7 +21,8 @@ enum class DetailSide { Debit, Credit };
 // "DrID" or "CrID".
 const char* DetailColumn(DetailSide side);
 
-// The eight switches of a register family (company settings, on only at 1).
+// The eight switches of a family of bill rows in a register or in the day
+// book (company settings, on only at 1).
 struct RegisterSwitches {
     std::int32_t AppState::*vNo;       // the bill number on the summary row
     std::int32_t AppState::*narration; // the narration on the summary row
@@ -56,6 +57,15 @@ struct BillBookTraits {
     // purchase returns), the other ledger in Desc2.
     DetailSide voucherNameSide;
     RegisterSwitches switches;
+
+    // -- the day book ---------------------------------------------------------------
+    // Its bill rows name the party (partySide) and the account (the other
+    // side) and put the amount on the party's side; account-only documents
+    // of two ledger lines lead with the ledger on the party's side too.
+    std::int32_t AppState::*dayBookShown; // ShowSaleInDayBook / ShowPurchaseInDayBook: the book's documents listed
+    RegisterSwitches dayBookSwitches;     // its bill rows
+    int dayBookNarration;                 // characters of a bill's narration its header row keeps
+    bool surchargeRows;                   // its detail row keeps SURCHARGE and ROUNDOFF (sales, purchases)
 };
 
 const BillBookTraits& BookTraits(BillBook book);

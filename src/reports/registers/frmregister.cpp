@@ -1,5 +1,9 @@
 #include "frmregister.h"
 
+#include "frmdaybook.h"
+#include "frmdaybookkey.h"
+#include "frmsearchvoucher.h"
+
 #include "core/appstate.h"
 #include "core/converters.h"
 #include "core/dates.h"
@@ -7,8 +11,6 @@
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
 #include "entry/vouchers/frmgroupentry.h"
-#include "entry/vouchers/frmstockentry.h"
-#include "entry/vouchers/frmvoucher.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
@@ -249,10 +251,11 @@ std::optional<std::pair<std::int32_t, std::int32_t>> frmRegister::actionableDocu
 
 void frmRegister::cmdModify_Click()
 {
-    const auto doc = actionableDocument();
-    if (!doc)
-        return;
-    openForChange(doc->first, doc->second);
+    const int row = selectedRow();
+    const auto doc = row < 0 ? std::nullopt : documentOf(row);
+    if (!doc || modTransaction::GetTransactionTypeOf(doc->first) == 0)
+        return; // a continuation row, or a document deleted since it was listed
+    OpenStoredDocument(this, doc->first);
     // Saved or not: a changed document comes back under its new transaction id.
     cmdOK_Click();
 }
@@ -337,18 +340,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> frmBillRegister::documentOf
     return std::make_pair(std::int32_t(tId.toLongLong()), std::int32_t(type.toLongLong()));
 }
 
-void frmBillRegister::openForChange(std::int32_t tId, std::int32_t type)
-{
-    const BillBookTraits& t = BookTraits(book_);
-    if (type == t.voucherType) {
-        ShowVoucherForm(this, type, true, tId);
-    } else if (type == t.billType) {
-        if (!OpenRegisteredWindow(kBillForEditOpener, this, tId))
-            Messages::show(QStringLiteral("The bill form is not available, so the bill cannot be opened for change."),
-                           MsgButtons::Ok);
-    }
-}
-
 QString frmBillRegister::deleteQuestion(int row) const
 {
     // The sale-return register asks as the posting engine's own delete does.
@@ -399,12 +390,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> frmStockRegister::documentO
     if (tId.isNull())
         return std::nullopt;
     return std::make_pair(std::int32_t(tId.toLongLong()), StockTraits(book_).transType);
-}
-
-void frmStockRegister::openForChange(std::int32_t tId, std::int32_t)
-{
-    ShowStockEntry(book_ == StockBook::Production ? StockEntryKind::Production : StockEntryKind::Consumption, this, true,
-                   tId);
 }
 
 void frmStockRegister::print()
@@ -458,6 +443,9 @@ void RegisterRegisterWindows()
                          [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Production, parent); });
     RegisterWindowOpener(QStringLiteral("frmConsumptionDetail"),
                          [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Consumption, parent); });
+    RegisterWindowOpener(QStringLiteral("frmDayBook"), [](QWidget* parent, const QVariant&) { ShowDayBook(parent); });
+    RegisterWindowOpener(QStringLiteral("frmDayBookKey"), [](QWidget* parent, const QVariant&) { ShowDayBookKey(parent); });
+    RegisterWindowOpener(QStringLiteral("frmSearchVoucher"), [](QWidget* parent, const QVariant&) { ShowSearchVoucher(parent); });
 }
 
 } // namespace korvana

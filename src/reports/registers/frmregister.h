@@ -14,6 +14,7 @@
 // document that touches a locked ledger or item, and list again afterwards.
 #include "billregister.h"
 #include "stockhistory.h"
+#include "storeddocuments.h"
 
 #include <QDate>
 #include <QDialog>
@@ -31,10 +32,6 @@ namespace korvana {
 
 class MaskedDateBox;
 class PagedTableModel;
-
-// The opener (window-opener registry) of the bill forms for a stored bill:
-// its argument is the bill's transaction id.
-inline const QString kBillForEditOpener = QStringLiteral("ShowTransactionForEdit");
 
 class frmRegister : public QDialog {
     Q_OBJECT
@@ -70,7 +67,6 @@ protected:
     virtual std::int32_t typeIdOf(const QString& typeName) const { return -1; }
     // The document of a listed row: its id and type; nothing for a continuation row.
     virtual std::optional<std::pair<std::int32_t, std::int32_t>> documentOf(int row) const = 0;
-    virtual void openForChange(std::int32_t tId, std::int32_t type) = 0;
     virtual QString deleteQuestion(int row) const;
     virtual void print() = 0;
 
@@ -114,7 +110,6 @@ protected:
     RegisterStatus list(const QDate& from, const QDate& to, std::int32_t typeId) override;
     std::int32_t typeIdOf(const QString& typeName) const override;
     std::optional<std::pair<std::int32_t, std::int32_t>> documentOf(int row) const override;
-    void openForChange(std::int32_t tId, std::int32_t type) override;
     QString deleteQuestion(int row) const override;
     void print() override;
 
@@ -132,7 +127,6 @@ public:
 protected:
     RegisterStatus list(const QDate& from, const QDate& to, std::int32_t typeId) override;
     std::optional<std::pair<std::int32_t, std::int32_t>> documentOf(int row) const override;
-    void openForChange(std::int32_t tId, std::int32_t type) override;
     void print() override;
 
 private:
@@ -141,7 +135,8 @@ private:
 
 void ShowBillRegister(BillBook book, QWidget* parent);
 void ShowStockRegister(StockBook book, QWidget* parent);
-// Makes the six windows reachable from the main window's Reports menu.
+// Makes the six windows, the day book, its codes and the voucher search
+// reachable from the main window's menus.
 void RegisterRegisterWindows();
 
 } // namespace korvana

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(LedgerAccountPrint, PrintsTheStatementWithItsHeadingBalancesAndPageNumber)
 {
-    std::int16_t pages = 4;
+    std::int32_t pages = 4;
     const PrintResult r = PrintLedgerAccount(printOf(kapoor, QStringLiteral("Kapoor & Sons")), true, pages);
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     EXPECT_EQ(pages, 4); // a preview counts nothing
@@ -77,7 +77,7 @@ TEST_F(LedgerAccountPrint, DotMatrixLayoutWhilePrinterTypeIsOne)
     for (const auto& c : cases) {
         App().PrinterType = c.printerType;
         previews.clear();
-        std::int16_t pages = 0;
+        std::int32_t pages = 0;
         EXPECT_TRUE(PrintLedgerAccount(printOf(gupta, QStringLiteral("Gupta's Wholesale")), true, pages).ok);
         EXPECT_EQ(previews, QStringList{QString::fromLatin1(c.file)}) << c.printerType;
         const QString text = pdfText(previewPdfs.last());
@@ -96,7 +96,7 @@ TEST_F(LedgerAccountPrint, ARunOfBooksIsNumberedOnFromPageToPage)
     QTemporaryDir dir;
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     SetDirectPrintFileForTests(printed);
-    std::int16_t pages = 0; // a run that starts at page 1
+    std::int32_t pages = 0; // a run that starts at page 1
     ASSERT_TRUE(PrintLedgerAccount(printOf(first, QStringLiteral("Receipts One")), false, pages).ok);
     const int firstPages = pdfInfo(printed).pages;
 
@@ -118,7 +118,7 @@ TEST_F(LedgerAccountPrint, ALedgerThatNoLongerExistsPrintsNothing)
 {
     korvana::LedgerAccountPrint p = printOf(kapoor, QStringLiteral("Kapoor & Sons"));
     p.ledgerId = 30000;
-    std::int16_t pages = 3;
+    std::int32_t pages = 3;
     const PrintResult r = PrintLedgerAccount(p, true, pages);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(pages, 3);

@@ -7,6 +7,7 @@
 #include "entry/vouchers/frmvoucher.h"
 #include "entry/vouchers/vouchercommands.h"
 #include "entry/vouchers/voucherwindows.h"
+#include "printing/accountbooks.h"
 #include "reports/ledgers/ui/frmaccountdetail.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "shell/frmmain.h"
@@ -281,7 +282,7 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
         const char* typed;
         int firstPage; // 0: refused
     } cases[] = {{"5", 5}, {"1", 1}, {"", 1}, {"0", 1}, {"abc", 1}, {"-3", -2}, {"2.5", 2}, {"3.5", 4},
-                 {"32767", 32767}, {"32768", 0}, {"-40000", 0}, {"1e9", 0}};
+                 {"32768", 32768}, {"1e9", 1000000000}, {"2147483647", 2147483647}, {"2147483648", 0}, {"-3e9", 0}};
     for (const auto& c : cases) {
         previews.clear();
         Messages::clearLog();

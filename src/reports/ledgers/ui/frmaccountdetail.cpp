@@ -7,8 +7,6 @@
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
 #include "entry/vouchers/frmgroupentry.h"
-#include "entry/vouchers/frmstockentry.h"
-#include "entry/vouchers/frmvoucher.h"
 #include "shell/listviews.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
@@ -34,7 +32,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace korvana {
 
@@ -42,16 +39,9 @@ namespace {
 
 const QString kSelectNameText = QStringLiteral("Select Name from list.");
 const QString kNameNotValidText = QStringLiteral("Name is not valid. Please select from List");
-const QString kLockedText = QStringLiteral("Either Ledger or Item is Locked.");
 
 // The listed columns, in the statement query's order, with their titles and widths.
-struct Column {
-    const char* name;
-    const char* title;
-    int width;
-    bool right;
-};
-constexpr Column kColumns[] = {
+const std::initializer_list<ListedColumn> kColumns = {
     {"Date", "Date", 78, false},   {"VType", "VType", 230, false}, {"Desc", "Desc", 230, false}, {"VNo", "V No", 60, true},
     {"Debit", "Debit", 100, true}, {"Credit", "Credit", 100, true}, {"Balance", "Balance", 120, true},
 };
@@ -68,28 +58,6 @@ QPushButton* pictureButton(const QString& caption, const QString& picture, const
 
 // The main window's handlers of the new-document keys, when the main window is the program's own.
 frmMain* mainWindow() { return HasMainWindow() ? dynamic_cast<frmMain*>(&MainWindow()) : nullptr; }
-
-bool isVoucherType(std::int32_t t)
-{
-    switch (t) {
-    case TransTypeCode::Receipt:
-    case TransTypeCode::Payment:
-    case TransTypeCode::Journal:
-    case TransTypeCode::DebitNote:
-    case TransTypeCode::CreditNote:
-    case TransTypeCode::SaleVoucher:
-    case TransTypeCode::PurchaseVoucher:
-    case TransTypeCode::SaleReturnVoucher:
-    case TransTypeCode::PurchaseReturnVoucher: return true;
-    default: return false;
-    }
-}
-
-bool isBillType(std::int32_t t)
-{
-    return t == TransTypeCode::Sale || t == TransTypeCode::Purchase || t == TransTypeCode::SaleReturn ||
-           t == TransTypeCode::PurchaseReturn;
-}
 
 } // namespace
 
@@ -255,15 +223,7 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
         lblOpening->setText(FormatDrCr(s.opening));
         lblClosing->setText(FormatDrCr(s.closing));
         model_->setQuery(c, s.rows, kStatementPageRows);
-        for (int i = 0; i < model_->columnCount(); ++i) {
-            const QString name = model_->columnNames()[i];
-            for (const Column& col : kColumns)
-                if (name == QLatin1String(col.name)) {
-                    model_->setColumnTitle(i, QString::fromLatin1(col.title));
-                    model_->setColumnAlignment(i, (col.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-                    lvDetail->setColumnWidth(i, col.width);
-                }
-        }
+        SetListedColumns(lvDetail, model_, kColumns);
         const QStringList names = model_->columnNames();
         model_->setFormatter([names](int column, const QVariant& v) -> QString {
             const QString& name = names[column];
@@ -330,16 +290,14 @@ void frmAccountDetail::cmdPrint_Click()
         txtName->setFocus();
         return;
     }
-    // The first page's number: the leading number of the box, halves to the even neighbour.
-    const double first = std::nearbyint(LeadingNumber(txtPageFrom->text()));
-    if (!(first >= -32768 && first <= 32767)) {
+    const std::optional<std::int32_t> pages = PagesBeforeFirst(txtPageFrom->text());
+    if (!pages) {
         Messages::show(kPageNumberRangeText);
         txtPageFrom->setFocus();
         return;
     }
-    // The pages printed before this one.
-    std::int16_t pages = std::int16_t(first > 0 ? first - 1 : first);
-    PrintLedgerAccount({shown_->ledgerId, shownName_, shown_->from, shown_->to, shown_->rows}, true, pages);
+    std::int32_t printed = *pages;
+    PrintLedgerAccount({shown_->ledgerId, shownName_, shown_->from, shown_->to, shown_->rows}, true, printed);
 }
 
 void frmAccountDetail::cmdConfig_Click() { OpenRegisteredWindow(QStringLiteral("frmSetup"), this); }
@@ -384,41 +342,6 @@ bool frmAccountDetail::eventFilter(QObject* o, QEvent* e)
         cmdPrint->setEnabled(false);
     }
     return QDialog::eventFilter(o, e);
-}
-
-// ------------------------------------------------------------------ documents
-
-bool OpenStoredDocument(QWidget* parent, std::int32_t tId)
-{
-    const std::int32_t type = modTransaction::GetTransactionTypeOf(tId);
-    if (type == 0)
-        return false; // gone since the list was read
-    modTransaction::ErrorText().clear();
-    if (modTransaction::IsTransactionLocked(tId)) {
-        const QString failure = modTransaction::ErrorText();
-        if (failure.isEmpty())
-            Messages::show(kLockedText);
-        else
-            Messages::show(failure, MsgButtons::Ok, MsgIcon::Critical);
-        return false;
-    }
-    if (isVoucherType(type)) {
-        ShowVoucherForm(parent, type, true, tId);
-        return true;
-    }
-    if (type == TransTypeCode::Production || type == TransTypeCode::Consumption) {
-        ShowStockEntry(type == TransTypeCode::Production ? StockEntryKind::Production : StockEntryKind::Consumption, parent,
-                       true, tId);
-        return true;
-    }
-    if (isBillType(type)) {
-        if (!OpenRegisteredWindow(kStoredBillOpener, parent, tId)) {
-            Messages::show(kBillFormMissingText);
-            return false;
-        }
-        return true;
-    }
-    return false;
 }
 
 void ShowAccountDetail(QWidget* parent)

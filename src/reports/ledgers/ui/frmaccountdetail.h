@@ -6,6 +6,7 @@
 // F5 to F9 start new payments, receipts, journals, sales and purchases.
 // It opens with no ledger chosen and the accounting period as its range.
 #include "reports/ledgers/statementlines.h"
+#include "reports/registers/storeddocuments.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,14 +23,6 @@ namespace korvana {
 
 class MaskedDateBox;
 class PagedTableModel;
-
-// The opener name under which the bill forms open a stored bill for change;
-// the argument is the bill's transaction id (T_ID).
-inline const QString kStoredBillOpener = QStringLiteral("ShowTransactionForEdit");
-// Said when a stored bill is to be changed before the bill forms can open one.
-inline const QString kBillFormMissingText = QStringLiteral("The bill form is not available, so the bill cannot be changed here.");
-// Said when "Page Number From" holds a number the page counter cannot hold.
-inline const QString kPageNumberRangeText = QStringLiteral("Page Number From must be a number from -32768 to 32767.");
 
 class frmAccountDetail : public QDialog {
     Q_OBJECT
@@ -84,14 +77,6 @@ private:
     std::optional<LedgerStatement> shown_;
     QString shownName_; // the ledger's name as the statement shown was built
 };
-
-// Opens the stored document of a statement or register row for change in its
-// entry form: vouchers in the voucher form, production and consumption in
-// theirs, bills through kStoredBillOpener (kBillFormMissingText until one is
-// registered). A document that touches a locked ledger or item is refused
-// with "Either Ledger or Item is Locked."; a document that no longer exists,
-// and types no form changes, open nothing. True when a form was opened.
-bool OpenStoredDocument(QWidget* parent, std::int32_t tId);
 
 // Shows the window modally.
 void ShowAccountDetail(QWidget* parent);
