@@ -157,8 +157,14 @@ int BuildDailySummary(BillBook book, const QDate& from, const QDate& to)
     Connection& c = DataEnv().Connection1();
     const QString table = freshTemplate();
     const BillBookTraits& t = BookTraits(book);
+    // The lines' quantities without their free goods, each in the item's
+    // primary unit (its stored primary quantity holds the free goods too):
+    // two bags and ten Kg of one item are not twelve of anything.
     c.execute(QStringLiteral(R"(INSERT INTO temp."%1" (DField1, SField1, NField1)
-        SELECT T.Date1, I.Name, total(S.Quantity)
+        SELECT T.Date1, I.Name,
+               total(CASE WHEN S.Quantity + ifnull(S.Free, 0) <> 0
+                          THEN S.PQuantity * S.Quantity / (S.Quantity + ifnull(S.Free, 0))
+                          ELSE S.Quantity END)
         FROM "Transaction" T JOIN "%2" S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No
         WHERE T.Trans_Type = %3 AND T.Date1 >= ? AND T.Date1 <= ?
               AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)

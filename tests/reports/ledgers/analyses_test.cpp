@@ -168,7 +168,7 @@ TEST_F(Analyses, OneLedgerByItsIdAndTheVoucherRowsPartyFirst)
 
 using DailySummaries = AnalysesTest;
 
-TEST_F(DailySummaries, EachDaysItemsWithTheQuantitiesAsEntered)
+TEST_F(DailySummaries, EachDaysItemsWithTheQuantitiesInThePrimaryUnit)
 {
     const struct {
         const char* name;
@@ -176,9 +176,9 @@ TEST_F(DailySummaries, EachDaysItemsWithTheQuantitiesAsEntered)
         QDate from, to;
         QStringList rows; // Date1|name|TotalQuantity
     } cases[] = {
-        // Ten Kg and two bags of Rice on one day add up as plain numbers.
+        // Ten Kg and two bags (of 25 Kg) of Rice on one day are 60 Kg, not 12.
         {"the sales of the period", BillBook::Sale, QDate(2026, 4, 1), QDate(2027, 3, 31),
-         {"2026-05-08|Basmati Rice|12", "2026-05-08|Moong Dal|2.5", "2026-07-01|Mustard Oil|2", "2026-08-15|Basmati Rice|3"}},
+         {"2026-05-08|Basmati Rice|60", "2026-05-08|Moong Dal|2.5", "2026-07-01|Mustard Oil|2", "2026-08-15|Basmati Rice|3"}},
         {"one day", BillBook::Sale, QDate(2026, 8, 15), QDate(2026, 8, 15), {"2026-08-15|Basmati Rice|3"}},
         {"the purchases of the period", BillBook::Purchase, QDate(2026, 4, 1), QDate(2027, 3, 31),
          {"2026-05-10|Basmati Rice|20", "2026-05-10|Mustard Oil|5", "2026-05-25|Moong Dal|4"}},

@@ -306,14 +306,14 @@ TEST_F(AnalysisWindows, DailySaleSummaryWithRealMessageBoxes)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(focused(), QStringLiteral("cmdOK"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(Ui::rowsShown(grid), (QStringList{"08/05/26|Basmati Rice|12", "08/05/26|Moong Dal|2.5", "01/07/26|Mustard Oil|2",
+    EXPECT_EQ(Ui::rowsShown(grid), (QStringList{"08/05/26|Basmati Rice|60", "08/05/26|Moong Dal|2.5", "01/07/26|Mustard Oil|2",
                                                 "15/08/26|Basmati Rice|3"}));
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
     Ui::screenshot(w, QStringLiteral("frmSaleDaily"));
     press(Qt::Key_V, "cmdPreview");
     ASSERT_EQ(previews, QStringList{QStringLiteral("rpt_SaleDaily")});
     const QStringList lines = printed();
-    expectLines(lines, {"SALE REPORT", "Date Item Quantity", "8. May 2026 Basmati Rice 12", "8. May 2026 Moong Dal 2.5",
+    expectLines(lines, {"SALE REPORT", "Date Item Quantity", "8. May 2026 Basmati Rice 60", "8. May 2026 Moong Dal 2.5",
                         "1. July 2026 Mustard Oil 2", "15. August 2026 Basmati Rice 3"});
     EXPECT_FALSE(lines.contains(QStringLiteral("Sharma's Traders")));
     pagesAsPng(previewPdfs.last(), QStringLiteral("rpt_SaleDaily"));
