@@ -254,7 +254,7 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
         LedgerStatement s = BuildLedgerStatement(c, ledgerId, from, to);
         lblOpening->setText(FormatDrCr(s.opening));
         lblClosing->setText(FormatDrCr(s.closing));
-        model_->setQuery(c, s.rows, kStatementPageRows);
+        ListStatement(*model_, c, s);
         for (int i = 0; i < model_->columnCount(); ++i) {
             const QString name = model_->columnNames()[i];
             for (const Column& col : kColumns)
