@@ -247,22 +247,24 @@ PagedQuerySpec statementRows(bool busy, const LedgerStatement& s)
     const QString lines = busy ? QStringLiteral(R"("Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID)")
                                : QStringLiteral(R"(Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID)");
     // The lines, listed in the window's order; the document's ids and the
-    // line's place are read but not listed.
+    // line's place (and, with rows under the lines, a row's place under its
+    // line) are read but not listed.
+    const bool rowsUnder = show.transport || show.items;
     PagedQuerySpec q;
     q.sql = QStringLiteral("SELECT T.Date1 AS \"Date\", TT.Value AS VType, %1 AS \"Desc\", %2 AS VNo, LD.Debit AS Debit, "
                            "LD.Credit AS Credit, LD.T_ID AS T_ID, T.Trans_Type AS Trans_Type, T.Date1 AS SortDate, "
-                           "V.VNo AS SortVNo, LD.T_ID AS SortTID, LD.rowid AS LineID, %3 AS RowPart, 0 AS RowSeq, 0 AS RowSub "
+                           "V.VNo AS SortVNo, LD.T_ID AS SortTID, LD.rowid AS LineID%3 "
                            "FROM %4 LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type "
                            "WHERE LD.Ledger_ID = ? AND T.Date1 BETWEEN ? AND ?")
                 .arg(show.narration ? QStringLiteral("substr(LD.Description, 1, 50)") : QStringLiteral("NULL"),
-                     show.voucherNumber ? QStringLiteral("V.VNo") : QStringLiteral("NULL"))
-                .arg(int(LinePart))
-                .arg(lines);
+                     show.voucherNumber ? QStringLiteral("V.VNo") : QStringLiteral("NULL"),
+                     rowsUnder ? QStringLiteral(", %1 AS RowPart, 0 AS RowSeq, 0 AS RowSub").arg(int(LinePart)) : QString(), lines);
     q.params = {s.ledgerId, s.from, s.to};
     q.lowerBoundParam = 1;
     q.order = {{QStringLiteral("SortDate"), true}, {QStringLiteral("SortVNo"), true}};
-    q.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID"), QStringLiteral("RowPart"), QStringLiteral("RowSeq"),
-                QStringLiteral("RowSub")};
+    q.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID")};
+    if (rowsUnder)
+        q.unique << QStringLiteral("RowPart") << QStringLiteral("RowSeq") << QStringLiteral("RowSub");
     q.hidden = QStringList{QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("SortDate"), QStringLiteral("SortVNo")} +
                q.unique;
     q.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
@@ -273,7 +275,7 @@ PagedQuerySpec statementRows(bool busy, const LedgerStatement& s)
                                         QVariant::fromValue(s.opening), ColumnKind::Money, QStringLiteral("Trans_Type")};
     // The rows under a bill's line are read as the line is listed, a page's
     // lines at a time, by its transaction.
-    if (show.transport || show.items)
+    if (rowsUnder)
         q.under = PagedQuerySpec::Under{3, BillRowsReader(show)};
     return q;
 }

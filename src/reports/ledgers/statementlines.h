@@ -53,7 +53,8 @@ struct StatementSwitches {
 //   Balance         the running balance after the line (money, debit positive)
 // Read but not listed: T_ID and Trans_Type (line rows only: the document that
 // Modify, Delete and Print Invoice act on), and the row's place: SortDate,
-// SortVNo, SortTID, LineID, RowPart, RowSeq, RowSub.
+// SortVNo, SortTID, LineID, and, when the switches list rows under the
+// lines, RowPart, RowSeq, RowSub.
 struct LedgerStatement {
     std::int32_t ledgerId = 0;
     QDate from, to;
