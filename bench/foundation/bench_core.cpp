@@ -5,9 +5,8 @@
 //   BENCH ledger_balance   the whole balance of ledgers 1 to 20 (GetBalance)
 //   BENCH trial_balance    every ledger's debits and credits up to a late date
 //   BENCH tb_asof          the same on a date mid-way through the books
-//   BENCH ledger_lines     the busiest ledger's lines with a running balance, read whole into
-//                          the data layer's record set (the path of every list until
-//                          the statements have a builder and a paged model of their own)
+//   BENCH ledger_lines     the busiest ledger's whole statement, lines only, read to its end
+//                          through the statement's rows as its print reads them
 //   BENCH open_tblLedger   opening the ledger table's record set
 #include "benchsupport.h"
 #include "core/commands.h"
@@ -15,6 +14,8 @@
 #include "platform/db/dataenvironment.h"
 #include "posting/balances.h"
 #include "posting/postingcommands.h"
+#include "printing/pagedrows.h"
+#include "reports/ledgers/statementlines.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -131,42 +132,88 @@ int main(int argc, char** argv)
         trialBalance("tb_asof", c, raw, first.addDays(first.daysTo(last) / 2));
     }
 
-    // The busiest ledger's lines in date order with a running balance, read
-    // whole into a record set, against stepping the same rows with the
-    // balance summed by SQL or while stepping.
+    // The busiest ledger's whole statement, lines only, read through to its
+    // end as its print reads it (the statement's rows page after page),
+    // against stepping the same lines in the same order with the balance
+    // summed while stepping: from the days' index, or from the ledger's own
+    // lines sorted.
     {
-        const char* statement =
-            "SELECT T.Date1, LD.T_ID, LD.Debit, LD.Credit, LD.Description, "
-            "sum(LD.Debit - LD.Credit) OVER (ORDER BY T.Date1, LD.T_ID, LD.rowid ROWS UNBOUNDED PRECEDING) AS Balance "
-            "FROM Ledger_detail LD JOIN \"Transaction\" T ON T.T_ID = LD.T_ID "
-            "WHERE LD.Ledger_ID = ? ORDER BY T.Date1, LD.T_ID, LD.rowid";
-        const long long busiest = c.scalar(QStringLiteral(
-            "SELECT Ledger_ID FROM LedgerMonthTotal GROUP BY Ledger_ID ORDER BY sum(Lines) DESC LIMIT 1")).toLongLong();
-        bench::RawQuery windowed(raw, statement);
-        bench::RawQuery ordered(raw, "SELECT T.Date1, LD.T_ID, LD.Debit, LD.Credit, LD.Description "
-                                     "FROM Ledger_detail LD JOIN \"Transaction\" T ON T.T_ID = LD.T_ID "
-                                     "WHERE LD.Ledger_ID = ? ORDER BY T.Date1, LD.T_ID, LD.rowid");
+        const std::int32_t busiest = std::int32_t(c.scalar(QStringLiteral(
+            "SELECT Ledger_ID FROM LedgerMonthTotal GROUP BY Ledger_ID ORDER BY sum(Lines) DESC LIMIT 1")).toLongLong());
+        const QDate first(1901, 1, 1); // the opening entries' day
+        const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
+        StatementSwitches linesOnly;
+        linesOnly.transport = linesOnly.items = false;
+        // What both read of a line: its place, date, type, narration, number and amounts.
+        struct Seen {
+            long long lines = 0, balance = 0, order = 0;
+            bool operator==(const Seen&) const = default;
+            void add(long long lineId, long long debit, long long credit)
+            {
+                ++lines;
+                balance += debit - credit;
+                order = order * 1000003 + lineId; // the lines' order, wrapping
+            }
+        };
         auto ours = [&] {
-            Recordset rs;
-            rs.openQuery(c, QString::fromLatin1(statement), {busiest}, LockMode::ReadOnly,
-                         {{QStringLiteral("Balance"), ColumnKind::Money}});
-            rs.MoveLast();
-            return std::pair<long long, long long>{rs.RecordCount(), rs.value(u"Balance").value<Currency>().raw()};
+            const LedgerStatement s = BuildLedgerStatement(c, busiest, first, last, linesOnly);
+            const auto rows = PagedReportRows(c, s.rows);
+            const size_t line = size_t(rows->columnIndex(u"LineID")), debit = size_t(rows->columnIndex(u"Debit")),
+                         credit = size_t(rows->columnIndex(u"Credit")), balance = size_t(rows->columnIndex(u"Balance"));
+            Seen seen;
+            seen.balance = s.opening.raw();
+            QVariant lastBalance = QVariant::fromValue(s.opening);
+            for (auto cursor = rows->open(); cursor->next();) {
+                const std::vector<QVariant>& row = cursor->row();
+                seen.add(row[line].toLongLong(), row[debit].value<Currency>().raw(), row[credit].value<Currency>().raw());
+                lastBalance = row[balance];
+            }
+            // The statement's own running balance ends where the lines' sum does.
+            if (lastBalance.value<Currency>().raw() != seen.balance)
+                bench::mismatch("ledger_lines", QStringLiteral("the last running balance"));
+            return seen;
         };
-        auto runningSum = [&] {
-            long long balance = 0;
-            const long long n = ordered.run({busiest}, [&](sqlite3_stmt* s) {
-                balance += sqlite3_column_int64(s, 2) - sqlite3_column_int64(s, 3);
-                sqlite3_column_text(s, 0);
-                sqlite3_column_text(s, 4);
+        const std::string from = first.toString(Qt::ISODate).toStdString(), to = last.toString(Qt::ISODate).toStdString();
+        bench::RawQuery opening(raw, R"(SELECT
+            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
+            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))");
+        const char* columns = R"(SELECT LD.rowid, LD.Debit, LD.Credit, T.Date1, TT.Value, substr(LD.Description, 1, 50), V.VNo, LD.T_ID, T.Trans_Type)";
+        bench::RawQuery byDays(raw, (std::string(columns) + R"( FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID
+            LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3 ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)").c_str());
+        bench::RawQuery byLines(raw, (std::string(columns) + R"( FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
+            LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3 ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)").c_str());
+        long long shown = 0; // read, so that the texts are really made
+        auto text = [](sqlite3_stmt* st, int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        };
+        auto floor = [&](bench::RawQuery& lines) {
+            Seen seen;
+            seen.balance = opening.scalar({(long long)busiest, from});
+            lines.run({(long long)busiest, from, to}, [&](sqlite3_stmt* st) {
+                seen.add(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2));
+                // What a statement shows of the line, in the program's own
+                // types: its day, type and narration texts and its number.
+                const auto* day = sqlite3_column_text(st, 3);
+                auto digits = [day](int at, int n) {
+                    int v = 0;
+                    for (int k = at; k < at + n; ++k)
+                        v = v * 10 + (day[k] - '0');
+                    return v;
+                };
+                const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+                const QString type = text(st, 4), narration = text(st, 5);
+                const long long number = sqlite3_column_int64(st, 6);
+                shown += date.day() + type.size() + narration.size() + number;
             });
-            return std::pair<long long, long long>{n, balance};
+            return seen;
         };
-        const auto mine = ours();
-        if (runningSum() != mine || windowed.run({busiest}) != mine.first)
-            bench::mismatch("ledger_lines", QStringLiteral("the busiest ledger's lines"));
-        const auto t = bench::interleaved(7, ours, {[&] { windowed.run({busiest}); }, runningSum});
-        bench::report("ledger_lines", t, {"window sum", "running sum while stepping"});
+        const Seen mine = ours();
+        if (floor(byDays) != mine || floor(byLines) != mine)
+            bench::mismatch("ledger_lines", QStringLiteral("the busiest ledger's %1 lines").arg(mine.lines));
+        const auto t = bench::interleaved(7, ours, {[&] { floor(byDays); }, [&] { floor(byLines); }});
+        bench::report("ledger_lines", t, {"by days", "by lines"});
     }
 
     // Opening the ledger table's record set: every ledger row.

@@ -162,7 +162,13 @@ int main(int argc, char** argv)
                     f();
             };
         };
+        // The search without the kept numbers (the second candidate) takes
+        // milliseconds a call: it is timed one call a round, counted as a
+        // batch, so that its thousands of page reads do not stand before
+        // every batch of ours.
         auto perCall = [](bench::Medians m) {
+            m.candidates.at(1) *= kCalls;
+            m.floor = std::min(m.candidates[0], m.candidates[1]);
             m.ours /= kCalls;
             m.floor /= kCalls;
             for (double& x : m.candidates)
@@ -179,7 +185,7 @@ int main(int argc, char** argv)
         bench::report("next_vno_receipt",
                       perCall(bench::interleaved(
                           9, batch([] { modTransaction::GetNextVoucherNumber(TransTypeCode::Receipt, 0); }),
-                          {batch([&] { receiptKept.scalar({2LL}); }), batch([&] { receiptJoined.scalar({2LL}); })})),
+                          {batch([&] { receiptKept.scalar({2LL}); }), [&] { receiptJoined.scalar({2LL}); }})),
                       {"kept numbers", "type index and vouchers"});
 
         bench::RawQuery saleKept(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
@@ -193,7 +199,7 @@ int main(int argc, char** argv)
         bench::report("next_vno_sale",
                       perCall(bench::interleaved(
                           9, batch([] { modTransaction::GetNextVoucherNumber(TransTypeCode::Sale, BillTypeCode::VAT); }),
-                          {batch([&] { saleKept.scalar({vat}); }), batch([&] { saleJoined.scalar({vat}); })})),
+                          {batch([&] { saleKept.scalar({vat}); }), [&] { saleJoined.scalar({vat}); }})),
                       {"kept numbers", "type index, details and vouchers"});
     }
 

@@ -5,8 +5,12 @@
 //   korvana_bench_views <company.sdb> [name]   (only the benchmarks whose name holds `name`)
 //   BENCH statement_first_screen  the busiest ledger's statement for the books' last year, every switch on:
 //                                 its opening balance and first screen of rows (bill rows under the lines)
-//   memory statement_scroll_end   (not a BENCH line) that statement scrolled to its last row: time per
-//                                 1000 rows for one and for two years, and the peak memory growth
+//   BENCH ledger_first_page       the same statement's opening balance and its first 100 lines with the
+//                                 rows under them, through the paged model as the window reads them
+//   BENCH ledger_scroll_end       that model scrolled to its last row
+//   memory ledger_scroll_end      (not a BENCH line) the peak memory growth of that scroll
+//   memory statement_scroll_end   (not a BENCH line) the same growth, and the scroll's time per 1000 rows
+//                                 for one and for two years
 //   BENCH daybook_day        one busy day's documents
 //   BENCH report_100k        a 100,000-row list to PDF (and its peak memory growth)
 #include "benchsupport.h"
@@ -20,8 +24,9 @@
 #include "reports/registers/daybook.h"
 
 #include <QApplication>
-#include <QLocale>
+#include <QStringBuilder>
 #include <QTemporaryDir>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -95,17 +100,17 @@ QString text(sqlite3_stmt* s, int i)
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
     return t ? QString::fromUtf8(t) : QString();
 }
-QVariant money(sqlite3_stmt* s, int i)
-{
-    return sqlite3_column_type(s, i) == SQLITE_NULL ? QVariant() : QVariant::fromValue(Currency::fromRaw(sqlite3_column_int64(s, i)));
-}
 QString plainMoney(sqlite3_stmt* s, int i)
 {
     return sqlite3_column_type(s, i) == SQLITE_NULL ? QString() : Currency::fromRaw(sqlite3_column_int64(s, i)).toPlainString();
 }
 QString plainNumber(sqlite3_stmt* s, int i)
 {
-    return sqlite3_column_type(s, i) == SQLITE_NULL ? QString() : QLocale::c().toString(sqlite3_column_double(s, i), 'g', 15);
+    if (sqlite3_column_type(s, i) == SQLITE_NULL)
+        return {};
+    char out[32];
+    const auto end = std::to_chars(out, out + sizeof out, sqlite3_column_double(s, i), std::chars_format::general, 15).ptr;
+    return QString::fromLatin1(out, qsizetype(end - out));
 }
 
 // The rows of the first `limit` of the statement: the lines by days, and under
@@ -133,53 +138,91 @@ struct Floor {
     {
     }
 
-    QStringList rows(long long ledger, const std::string& from, const std::string& to, int limit)
+    // One row of the statement as it comes: a line (its amounts and the
+    // balance after it) or a row under it (texts only).
+    struct Row {
+        QString vType, desc;
+        bool line = false;
+        qint64 debit = 0, credit = 0, balance = 0;
+        bool debitNull = false, creditNull = false;
+        QString text() const
+        {
+            if (!line)
+                return rowText(vType, desc, {}, {}, {});
+            auto m = [](bool null, qint64 v) { return null ? QVariant() : QVariant::fromValue(Currency::fromRaw(v)); };
+            return rowText(vType, desc, m(debitNull, debit), m(creditNull, credit), QVariant::fromValue(Currency::fromRaw(balance)));
+        }
+    };
+
+    // Every row of the statement in order to `sink` until it returns false.
+    void each(long long ledger, const std::string& from, const std::string& to, const std::function<bool(const Row&)>& sink)
     {
-        QStringList out;
         sqlite3_stmt* o = opening.bind({ledger, from});
         sqlite3_step(o);
         qint64 balance = sqlite3_column_int64(o, 0);
         sqlite3_stmt* l = lines.bind({ledger, from, to});
-        auto add = [&](const QString& vType, const QString& desc) { out << rowText(vType, desc, {}, {}, {}); };
-        while (out.size() < limit && sqlite3_step(l) == SQLITE_ROW) {
+        Row row;
+        bool more = true;
+        auto add = [&](QString vType, QString desc) {
+            row.line = false;
+            row.vType = std::move(vType);
+            row.desc = std::move(desc);
+            more = sink(row);
+        };
+        while (more && sqlite3_step(l) == SQLITE_ROW) {
             const long long tId = sqlite3_column_int64(l, 0);
             const int type = sqlite3_column_int(l, 1);
             balance += sqlite3_column_int64(l, 3) - sqlite3_column_int64(l, 4);
-            out << rowText(text(l, 2), text(l, 5).left(50), money(l, 3), money(l, 4), QVariant::fromValue(Currency::fromRaw(balance)));
+            row.line = true;
+            row.vType = text(l, 2);
+            row.desc = text(l, 5).left(50);
+            row.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
+            row.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
+            row.debit = sqlite3_column_int64(l, 3);
+            row.credit = sqlite3_column_int64(l, 4);
+            row.balance = balance;
+            more = sink(row);
             Raw* detail = type == 1 ? &saleDetail : type == 5 ? &purchaseDetail : type == 9 ? &saleRtnDetail : type == 10 ? &purchaseRtnDetail : nullptr;
-            if (!detail)
+            if (!detail || !more)
                 continue;
             sqlite3_stmt* d = detail->bind({tId});
             const bool hasDetail = sqlite3_step(d) == SQLITE_ROW;
             if (hasDetail && (!text(d, 0).isEmpty() || !text(d, 1).isEmpty() || !text(d, 2).isEmpty() || !text(d, 3).isEmpty()))
-                add(text(d, 0) + u' ' + text(d, 1), text(d, 2) + u' ' + text(d, 3));
+                add(text(d, 0) % u' ' % text(d, 1), text(d, 2) % u' ' % text(d, 3));
             const bool sale = type == 1;
             sqlite3_stmt* c = (type == 1 || type == 10 ? consumption : production).bind({tId});
-            while (sqlite3_step(c) == SQLITE_ROW) {
-                QString item = sale ? (text(c, 0) + QStringLiteral(" : ") + text(c, 1)).left(50) : text(c, 0);
-                item += u' ' + text(c, 2);
+            while (more && sqlite3_step(c) == SQLITE_ROW) {
+                QString item = sale ? QString(text(c, 0) % QLatin1String(" : ") % text(c, 1)).left(50) : text(c, 0);
+                item = item % u' ' % text(c, 2);
                 if (sale)
-                    item = item.left(50);
-                QString quantity = plainNumber(c, 3);
-                if (sqlite3_column_double(c, 4) != 0)
-                    quantity += QStringLiteral(" + ") + plainNumber(c, 4);
-                add(item, quantity + QStringLiteral(" * ") + plainMoney(c, 5) + QStringLiteral("  ") + plainMoney(c, 6));
+                    item.truncate(50);
+                const bool free = sqlite3_column_double(c, 4) != 0;
+                add(item, plainNumber(c, 3) % (free ? QString(QLatin1String(" + ") % plainNumber(c, 4)) : QString()) %
+                              QLatin1String(" * ") % plainMoney(c, 5) % QLatin1String("  ") % plainMoney(c, 6));
                 if (sqlite3_column_type(c, 7) != SQLITE_NULL) {
                     sqlite3_stmt* x = itemTaxes.bind({tId, sqlite3_column_int64(c, 7)});
-                    while (sqlite3_step(x) == SQLITE_ROW)
+                    while (more && sqlite3_step(x) == SQLITE_ROW)
                         add(text(x, 0), plainMoney(x, 1));
                 }
             }
             sqlite3_stmt* b = billTaxes.bind({tId});
-            while (sqlite3_step(b) == SQLITE_ROW)
+            while (more && sqlite3_step(b) == SQLITE_ROW)
                 add(text(b, 0), plainMoney(b, 1));
-            if (hasDetail && sqlite3_column_int64(d, 4) > 0)
+            if (more && hasDetail && sqlite3_column_int64(d, 4) > 0)
                 add(QStringLiteral("Surcharge"), plainMoney(d, 4));
-            if (hasDetail && sqlite3_column_int64(d, 5) != 0)
+            if (more && hasDetail && sqlite3_column_int64(d, 5) != 0)
                 add(QStringLiteral("RoundOff"), plainMoney(d, 5));
         }
-        while (out.size() > limit)
-            out.removeLast();
+    }
+
+    // The first `limit` rows as text.
+    QStringList rows(long long ledger, const std::string& from, const std::string& to, int limit)
+    {
+        QStringList out;
+        each(ledger, from, to, [&](const Row& r) {
+            out << r.text();
+            return out.size() < limit;
+        });
         return out;
     }
 
@@ -253,14 +296,14 @@ int main(int argc, char** argv)
         "SELECT Ledger_ID FROM Ledger_detail GROUP BY Ledger_ID ORDER BY count(*) DESC LIMIT 1")).toLongLong());
     const StatementSwitches all;
 
+    Floor floor(raw);
     if (wanted("statement_first_screen")) {
         // Ours: the statement built and its first page read as the window
         // does, a screen of it shown. The floor: a screen's rows, no more.
-        Floor floor(raw);
         PagedTableModel m;
         auto ours = [&] {
             const LedgerStatement s = BuildLedgerStatement(c, ledger, from, last, all);
-            m.setQuery(c, s.rows, kStatementPageRows);
+            ListStatement(m, c, s);
             showRows(m, 0, kScreen - 1);
         };
         ours();
@@ -271,17 +314,80 @@ int main(int argc, char** argv)
         bench::report("statement_first_screen",
                       bench::interleaved(9, ours, {[&] { floor.rows(ledger, fromText, toText, kScreen); }}));
     }
-    if (wanted("statement_scroll_end")) {
+    if (wanted("ledger_first_page")) {
+        // The statement's opening balance and its first 100 lines, each with
+        // the rows under it, as the window reads them: its first page, then
+        // longer pages as the view scrolls on to the 100th line, a screen
+        // shown. The floor reads the same rows and stops.
+        constexpr int kLines = 100;
+        PagedTableModel m;
+        int rows = 0;
+        auto ours = [&] {
+            ListStatement(m, c, BuildLedgerStatement(c, ledger, from, last, all));
+            // The rows of the first kLines lines: up to the line after them.
+            int lines = 0;
+            for (rows = 0;; ++rows) {
+                if (rows == m.rowCount()) {
+                    if (!m.canFetchMore({}))
+                        break;
+                    m.fetchMore({});
+                }
+                if (!m.value(rows, u"Trans_Type").isNull() && ++lines > kLines)
+                    break;
+            }
+            showRows(m, 0, kScreen - 1);
+        };
+        auto floorRows = [&] {
+            QStringList out;
+            int lines = 0;
+            floor.each(ledger, fromText, toText, [&](const Floor::Row& r) {
+                if (r.line && ++lines > kLines)
+                    return false;
+                out << r.text();
+                return true;
+            });
+            return out;
+        };
+        ours();
+        const QStringList mine = oursRows(m, rows), theirs = floorRows();
+        if (mine != theirs)
+            bench::mismatch("ledger_first_page", QStringLiteral("%1 rows against %2").arg(mine.size()).arg(theirs.size()));
+        bench::report("ledger_first_page", bench::interleaved(9, ours, {floorRows}));
+    }
+    if (wanted("ledger_scroll_end") || wanted("statement_scroll_end")) {
         // The whole statement scrolled to its end, page after page as the
-        // view asks for them, the last screen shown: for the last year and
-        // for the last two, to show that the time grows with the rows, no faster.
-        auto scroll = [&](const QDate& start) {
+        // view asks for them, the last screen shown. The floor reads every
+        // row in order too (a view passes every row on its way to the end),
+        // keeping the last screen. The memory and the time per 1000 rows for
+        // the last year and for the last two show that the time grows with
+        // the rows, no faster, and the memory not at all.
+        auto scroll = [&](const QDate& start, QStringList* lastScreen = nullptr) {
             PagedTableModel m;
-            m.setQuery(c, BuildLedgerStatement(c, ledger, start, last, all).rows, kStatementPageRows);
+            ListStatement(m, c, BuildLedgerStatement(c, ledger, start, last, all));
             while (m.canFetchMore({}))
                 m.fetchMore({});
             showRows(m, m.rowCount() - kScreen, m.rowCount() - 1);
+            if (lastScreen) {
+                lastScreen->clear();
+                for (int r = std::max(0, m.rowCount() - kScreen); r < m.rowCount(); ++r)
+                    *lastScreen << rowText(m.value(r, u"VType").toString(), m.value(r, u"Desc").toString(), m.value(r, u"Debit"),
+                                           m.value(r, u"Credit"), m.value(r, u"Balance"));
+            }
             return m.rowCount();
+        };
+        auto floorScroll = [&](QStringList* lastScreen = nullptr) {
+            std::vector<Floor::Row> ring(kScreen);
+            int n = 0;
+            floor.each(ledger, fromText, toText, [&](const Floor::Row& r) {
+                ring[size_t(n++ % kScreen)] = r;
+                return true;
+            });
+            if (lastScreen) {
+                lastScreen->clear();
+                for (int i = std::max(0, n - kScreen); i < n; ++i)
+                    *lastScreen << ring[size_t(i % kScreen)].text();
+            }
+            return n;
         };
         auto timed = [](const std::function<void()>& f) {
             const auto a = std::chrono::steady_clock::now();
@@ -296,11 +402,20 @@ int main(int argc, char** argv)
         // Memory first, on a cold run of the year: nothing read earlier can hide what it needs.
         int rows1 = 0, rows2 = 0;
         double one = 0;
+        QStringList mine, theirs;
         const double cacheBefore = cacheMb();
-        const double growth = bench::peakGrowthMb([&] { one = timed([&] { rows1 = scroll(from); }); });
+        const double growth = bench::peakGrowthMb([&] { one = timed([&] { rows1 = scroll(from, &mine); }); });
         const double cacheGrowth = cacheMb() - cacheBefore;
+        const int floorRows = floorScroll(&theirs);
+        if (rows1 != floorRows || mine != theirs)
+            bench::mismatch("ledger_scroll_end", QStringLiteral("%1 rows against %2, last rows:\n%3\nagainst\n%4")
+                                                     .arg(rows1).arg(floorRows).arg(mine.join(u'\n'), theirs.join(u'\n')));
+        const bench::Medians t = bench::interleaved(5, [&] { scroll(from); }, {[&] { floorScroll(); }});
         const double two = timed([&] { rows2 = scroll(from.addYears(-1)); });
+        bench::report("ledger_scroll_end", t);
         // The growth includes the connection's page cache filling as the books are read (64 MB at the most).
+        std::printf("memory ledger_scroll_end rows=%d peak_growth_mb=%.1f (of it the connection's page cache %.1f)\n", rows1,
+                    growth, cacheGrowth);
         std::printf("memory statement_scroll_end ledger=%d peak_growth_mb=%.1f (of it the connection's page cache %.1f); "
                     "ms per 1000 rows: last year %.2f (%d rows, %.0f ms), last two years %.2f (%d rows, %.0f ms)\n",
                     ledger, growth, cacheGrowth, one * 1000 / rows1, rows1, one, two * 1000 / rows2, rows2, two);

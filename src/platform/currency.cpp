@@ -1,6 +1,7 @@
 #include "currency.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace korvana {
@@ -194,17 +195,31 @@ QString Currency::toString2() const
 
 QString Currency::toPlainString() const
 {
+    // Written into one buffer from the right: statements write it for every amount of a bill's rows.
     const bool neg = v_ < 0;
-    const std::uint64_t a = neg ? std::uint64_t(0) - std::uint64_t(v_) : std::uint64_t(v_);
-    QString s = QString::number(a / kScale);
-    std::uint64_t f = a % kScale;
-    if (f) {
-        QString fs = QStringLiteral("%1").arg(f, 4, 10, QChar(u'0'));
-        while (fs.endsWith(u'0'))
-            fs.chop(1);
-        s += u'.' + fs;
+    std::uint64_t a = neg ? std::uint64_t(0) - std::uint64_t(v_) : std::uint64_t(v_);
+    char16_t text[32];
+    char16_t* end = text + std::size(text);
+    char16_t* p = end;
+    unsigned fraction = unsigned(a % kScale);
+    a /= kScale;
+    if (fraction) {
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int i = 0; i < digits; ++i, fraction /= 10)
+            *--p = char16_t(u'0' + fraction % 10);
+        *--p = u'.';
     }
-    return neg ? u'-' + s : s;
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (neg)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - p));
 }
 
 } // namespace korvana

@@ -77,10 +77,10 @@ QString GetNextVoucherNumber(std::int32_t transType, std::int32_t billType)
                                     {billType})
                       : db().scalar(QStringLiteral("SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1"));
     } else {
-        db();
-        Recordset& rs = DataEnv().run(QStringLiteral("GetMaxVNo"), {transType});
-        if (!rs.isEOF())
-            largest = rs.value(0);
+        // The named command's query, asked for its one value: a record set
+        // around it would cost more than the index look-up itself.
+        Connection& c = db();
+        largest = c.scalar(DataEnv().command(QStringLiteral("GetMaxVNo")).source, {transType});
     }
     if (largest.isNull())
         return QStringLiteral("1");

@@ -1,5 +1,7 @@
 #include "pagedrows.h"
 
+#include <algorithm>
+
 namespace korvana {
 
 namespace {
@@ -15,27 +17,38 @@ public:
     QStringList columns() const override { return columns_; }
     std::unique_ptr<ReportCursor> open() const override
     {
-        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()));
+        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()), pageSize_);
     }
 
 private:
     // Page after page, each continuing after the last row of the one before.
     class Cursor : public ReportCursor {
     public:
-        Cursor(std::unique_ptr<PagedQuery> q, int columns) : q_(std::move(q)), columns_(size_t(columns)) {}
+        Cursor(std::unique_ptr<PagedQuery> q, int columns, int pageSize)
+            : q_(std::move(q)), columns_(size_t(columns)), rows_(pageSize), longest_(pageSize * PagedTableModel::kLongestPage),
+              row_(size_t(columns))
+        {
+        }
         bool next() override
         {
             if (++at_ >= page_.rows) {
                 if (started_ && page_.atEnd)
                     return false;
-                page_ = started_ ? q_->fetch(page_.lastKey, page_.runningAfter) : q_->fetch(std::nullopt);
+                // Each page half as long again as the one before, up to
+                // PagedTableModel's longest: a print reads on to the end, so
+                // fewer, longer pages start fewer queries, and memory stays
+                // bounded by the longest page.
+                if (started_)
+                    rows_ = std::min(rows_ * 3 / 2, longest_);
+                page_ = started_ ? q_->fetch(page_.lastKey, page_.runningAfter, rows_) : q_->fetch(std::nullopt, {}, rows_);
                 started_ = true;
                 at_ = 0;
                 if (page_.rows == 0)
                     return false;
             }
+            // Each cell is read once: moved out of the page, not copied.
             const auto first = page_.cells.begin() + std::ptrdiff_t(size_t(at_) * columns_);
-            row_.assign(first, first + std::ptrdiff_t(columns_));
+            std::move(first, first + std::ptrdiff_t(columns_), row_.begin());
             return true;
         }
         const std::vector<QVariant>& row() const override { return row_; }
@@ -43,6 +56,7 @@ private:
     private:
         std::unique_ptr<PagedQuery> q_;
         size_t columns_;
+        int rows_, longest_;
         PagedQuery::Page page_;
         bool started_ = false;
         int at_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/currency.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using korvana::Currency;
 using korvana::CurrencyOverflow;
@@ -81,6 +82,24 @@ TEST(CurrencyFormat, TwoDecimalsHalvesToEven)
                  {"0.005", "0.00"},    {"0.015", "0.02"},    {"-150.756", "-150.76"}};
     for (const auto& c : cases)
         EXPECT_EQ(Currency::parse(QString::fromLatin1(c.in))->toString2(), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(CurrencyFormat, PlainKeepsEveryDecimalAndNoMore)
+{
+    const struct {
+        std::int64_t raw;
+        const char* out;
+    } cases[] = {{0, "0"},
+                 {5000000, "500"},
+                 {125000, "12.5"},
+                 {-4000, "-0.4"},
+                 {-5, "-0.0005"},
+                 {10100, "1.01"},
+                 {1234567890123, "123456789.0123"},
+                 {std::numeric_limits<std::int64_t>::max(), "922337203685477.5807"},
+                 {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).toPlainString(), QString::fromLatin1(c.out)) << c.raw;
 }
 
 TEST(CurrencyTimes, QuantityProductsRoundOnce)

@@ -297,3 +297,95 @@ TEST_F(PagedModel, FindsARowsPlaceInEverySortReadingOnToIt)
     EXPECT_EQ(m.rowOf(u"Nope", 1), -1);
     EXPECT_FALSE(m.lastError().isEmpty());
 }
+
+namespace {
+
+// Lines with rows under each that the query does not give: as many as the
+// line's ID leaves over after dividing by 4 (none under some), read as each
+// line is listed. Only the lines carry the running total.
+PagedQuerySpec linesWithRowsUnder()
+{
+    PagedQuerySpec s;
+    s.sql = QStringLiteral("SELECT ID, Name, Amount, Day, 0 AS Part FROM Lines WHERE ID <> ?");
+    s.params = {999};
+    s.order = {{QStringLiteral("Day"), true}};
+    s.unique = {QStringLiteral("ID"), QStringLiteral("Part")};
+    s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"), {},
+                                        QVariant::fromValue(Currency::fromPaise(700)), ColumnKind::Money, QStringLiteral("Amount")};
+    s.under = PagedQuerySpec::Under{1, [](Connection&, const QVariant* line, std::vector<QVariant>& cells) {
+                                        const qint64 id = line[0].toLongLong();
+                                        for (qint64 k = 1; k <= id % 4; ++k) {
+                                            cells.push_back(line[0]);
+                                            cells.emplace_back(QStringLiteral("under %1.%2").arg(id).arg(k));
+                                            cells.emplace_back();
+                                            cells.push_back(line[3]);
+                                            cells.emplace_back(k);
+                                        }
+                                    }};
+    return s;
+}
+
+} // namespace
+
+TEST_F(PagedModel, RowsUnderEachRowFollowItAcrossEveryPageBorder)
+{
+    // The whole list built by hand from the query's rows in order.
+    QStringList want;
+    qint64 balance = 70000;
+    for (const QString& line : expected(QStringLiteral("Day, ID"))) {
+        balance += line.section(u'|', 2, 2).mid(2).toLongLong();
+        want << QStringLiteral("%1|0|Rs%2").arg(line).arg(balance);
+        const qint64 id = line.section(u'|', 0, 0).toLongLong();
+        for (qint64 k = 1; k <= id % 4; ++k)
+            want << QStringLiteral("%1|under %1.%2|<null>|%3|%2|<null>").arg(id).arg(k).arg(line.section(u'|', 3, 3));
+    }
+    ASSERT_GT(want.size(), 257 * 2);
+    // Pages end on lines and inside the rows under them; dropped pages are
+    // read again from keys that lie under a line.
+    for (int pageRows : {1, 2, 3, 5, 8, 13}) {
+        PagedTableModel m;
+        m.setRowsKept(20);
+        m.setQuery(db(), linesWithRowsUnder(), pageRows);
+        EXPECT_EQ(listed(m), want) << pageRows;
+        EXPECT_LE(m.rowsInMemory(), 20 + 2 * 8 * pageRows) << pageRows;
+    }
+    // Such a list keeps its own order and has no row positions to count.
+    PagedTableModel m;
+    m.setQuery(db(), linesWithRowsUnder(), 7);
+    m.sort(1, Qt::DescendingOrder);
+    EXPECT_FALSE(m.lastError().isEmpty());
+    EXPECT_EQ(listed(m), want);
+    EXPECT_EQ(m.rowOf(u"ID", 5), -1);
+    EXPECT_FALSE(m.lastError().isEmpty());
+}
+
+TEST_F(PagedModel, RowsUnderARowThatWentAreNotFollowedAfterIt)
+{
+    // A page ends under a line; the line goes before the next page is read:
+    // the next page starts with the line after it, nothing of the others lost.
+    PagedTableModel m;
+    m.setQuery(db(), linesWithRowsUnder(), 3);
+    const QStringList all = listed(m);
+    m.setQuery(db(), linesWithRowsUnder(), 3);
+    // Read on until a page ends under a line with more rows under it to come.
+    auto endsUnderALine = [&] {
+        const int r = m.rowCount() - 1;
+        const qint64 part = m.value(r, u"Part").toLongLong();
+        return part > 0 && part < m.value(r, u"ID").toLongLong() % 4;
+    };
+    while (!endsUnderALine()) {
+        ASSERT_TRUE(m.canFetchMore({}));
+        m.fetchMore({});
+    }
+    const int page = m.rowCount();
+    const qint64 gone = m.value(page - 1, u"ID").toLongLong();
+    QStringList want = all.mid(0, page);
+    for (const QString& row : all.mid(page))
+        if (row.section(u'|', 0, 0).toLongLong() != gone)
+            want << row;
+    db().execute(QStringLiteral("DELETE FROM Lines WHERE ID = ?"), {gone});
+    const QStringList got = listed(m);
+    ASSERT_EQ(got.size(), want.size());
+    for (int r = 0; r < got.size(); ++r) // balances after the line that went differ by its amount
+        EXPECT_EQ(got[r].section(u'|', 0, -2), want[r].section(u'|', 0, -2)) << r;
+}

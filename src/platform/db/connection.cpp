@@ -638,6 +638,12 @@ ColumnKind Statement::columnKind(int i) const { return columnKindOfDeclType(sqli
 qint64 Statement::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
 bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
 
+QString Statement::text(int i) const
+{
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
 QVariant Statement::value(int i, ColumnKind kind) const
 {
     const int type = sqlite3_column_type(stmt_, i);

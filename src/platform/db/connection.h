@@ -194,6 +194,9 @@ public:
     QVariant value(int i, ColumnKind kind) const;
     QVariant value(int i) const { return value(i, columnKind(i)); }
     qint64 int64(int i) const;
+    // The column as the engine writes it as text (an empty text when null),
+    // without the conversions of value(): for reads of many short texts.
+    QString text(int i) const;
     bool isNull(int i) const;
     sqlite3_stmt* raw() const { return stmt_; }
 

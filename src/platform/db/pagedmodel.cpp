@@ -105,12 +105,17 @@ void PagedQuery::describe()
     }
     if (spec_.unique.isEmpty())
         throw DbError(QStringLiteral("A paged list needs the columns that make each row's place its own."));
+    if (spec_.under && (spec_.under->keys <= 0 || spec_.under->keys >= spec_.unique.size() + spec_.order.size() ||
+                        !spec_.under->rows))
+        throw DbError(QStringLiteral("The rows under each row of a list need the last columns of its key that order them."));
 }
 
 int PagedQuery::columnIndex(QStringView name) const { return indexIn(allColumns_, name); }
 
 void PagedQuery::setSort(const std::optional<SortKey>& by)
 {
+    if (by && spec_.under)
+        throw DbError(QStringLiteral("The list keeps its own order: the rows under each row stay under it."));
     if (by) {
         const int at = indexIn(allColumns_, by->column);
         if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
@@ -158,23 +163,29 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) cons
         order += QStringLiteral("q.") + quoteIdent(k.column) + (k.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
     QString where;
+    // A list with rows under its rows reads from the query's row the key lies
+    // in or under: that row again (the rows under it after the key are wanted), then those after it.
+    const size_t n = rowKeys();
+    const bool orEqual = spec_.under.has_value();
     bool allAscendingAndKnown = after.has_value();
-    for (size_t i = 0; after && i < keys_.size(); ++i)
+    for (size_t i = 0; after && i < n; ++i)
         allAscendingAndKnown = allAscendingAndKnown && keys_[i].ascending && !(*after)[i].isNull();
     if (allAscendingAndKnown) {
         // One comparison of the whole key: SQLite seeks straight to it in an index that holds the key.
         QStringList cols, marks;
-        for (size_t i = 0; i < keys_.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             cols << QStringLiteral("q.") + quoteIdent(keys_[i].column);
             marks << QStringLiteral("?");
             shape.keyBinds.push_back(int(i));
         }
-        where = QStringLiteral(" WHERE (%1) > (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        where = QStringLiteral(" WHERE (%1) %2 (%3)")
+                    .arg(cols.join(QStringLiteral(", ")), orEqual ? QStringLiteral(">=") : QStringLiteral(">"),
+                         marks.join(QStringLiteral(", ")));
     } else if (after) {
         // Built from the last key inwards.
         QString cond;
         std::vector<int> condBinds;
-        for (int i = int(keys_.size()) - 1; i >= 0; --i) {
+        for (int i = int(n) - 1; i >= 0; --i) {
             const QString c = QStringLiteral("q.") + quoteIdent(keys_[size_t(i)].column);
             const bool asc = keys_[size_t(i)].ascending;
             QString strict, equal;
@@ -188,7 +199,11 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) cons
                 equal = c + QStringLiteral(" = ?");
                 equalBinds.push_back(i);
             }
-            if (cond.isEmpty()) {
+            if (cond.isEmpty() && orEqual) {
+                cond = QStringLiteral("(%1 OR %2)").arg(strict, equal);
+                condBinds = strictBinds;
+                condBinds.insert(condBinds.end(), equalBinds.begin(), equalBinds.end());
+            } else if (cond.isEmpty()) {
                 cond = strict;
                 condBinds = strictBinds;
             } else {
@@ -211,9 +226,8 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) cons
     return *shapes_.insert(mask, std::move(shape));
 }
 
-namespace {
 // A stored number as it adds up: whole numbers (and money) exactly, others as floating point.
-struct RunningSum {
+struct PagedQuery::RunningSum {
     qint64 whole = 0;
     double fraction = 0;
     bool floating = false;
@@ -234,8 +248,81 @@ struct RunningSum {
         }
     }
     QVariant stored() const { return floating ? QVariant(double(whole) + fraction) : QVariant::fromValue(whole); }
+    // Adds a row's amounts (stored values); returns the total after it as the list shows it.
+    QVariant after(const QVariant& plus, const QVariant& minus, ColumnKind kind)
+    {
+        add(plus, 1);
+        add(minus, -1);
+        return kind == ColumnKind::Money ? QVariant::fromValue(Currency::fromRaw(floating ? std::llround(double(whole) + fraction) : whole))
+                                         : stored();
+    }
 };
-} // namespace
+
+QVariant PagedQuery::runningAfter(const Statement& st, RunningSum& running) const
+{
+    if (onlyWherePos_ >= 0 && st.isNull(onlyWherePos_))
+        return {};
+    return running.after(st.value(plusPos_, ColumnKind::Plain), minusPos_ < 0 ? QVariant() : st.value(minusPos_, ColumnKind::Plain),
+                         spec_.running->kind);
+}
+
+void PagedQuery::fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const
+{
+    const int read = spec_.running ? int(allColumns_.size()) - 1 : int(allColumns_.size());
+    const size_t lead = rowKeys();
+    auto stored = [&](const QVariant* row, int column) {
+        return column < 0 ? QVariant() : toStored(row[column], kinds_[size_t(column)]);
+    };
+    Key rowKey(lead);
+    std::vector<QVariant> under;
+    bool first = true;
+    while (page.rows < size && st.step()) {
+        const size_t at = page.cells.size();
+        for (int i = 0; i < read; ++i)
+            page.cells.push_back(st.value(i, kinds_[size_t(i)]));
+        for (size_t k = 0; k < lead; ++k)
+            rowKey[k] = st.value(keyPos_[k], ColumnKind::Plain);
+        // The row the key lies in or under lists only what comes after the key.
+        const bool keysRow = first && after && std::equal(rowKey.begin(), rowKey.end(), after->begin());
+        first = false;
+        under.clear();
+        spec_.under->rows(conn_, &page.cells[at], under);
+        if (under.size() % size_t(read) != 0)
+            throw DbError(QStringLiteral("The rows under a row of the list lack some of its columns."));
+        auto full = [&](const QVariant* row, bool fromStatement) {
+            page.lastKey = rowKey;
+            for (size_t k = lead; k < keyPos_.size(); ++k)
+                page.lastKey.push_back(fromStatement ? st.value(keyPos_[k], ColumnKind::Plain) : stored(row, keyPos_[k]));
+            page.runningAfter = running.stored();
+        };
+        if (keysRow) {
+            page.cells.resize(at);
+        } else {
+            if (spec_.running)
+                page.cells.push_back(runningAfter(st, running));
+            if (++page.rows == size)
+                full(nullptr, true);
+        }
+        for (size_t r = 0; r < under.size() && page.rows < size; r += size_t(read)) {
+            QVariant* row = &under[r];
+            if (keysRow) {
+                int order = 0;
+                for (size_t k = lead; k < keyPos_.size() && order == 0; ++k)
+                    order = Recordset::compareValues(stored(row, keyPos_[k]), (*after)[k], Qt::CaseSensitive);
+                if (order <= 0)
+                    continue;
+            }
+            QVariant balance;
+            if (spec_.running && (onlyWherePos_ < 0 || !row[onlyWherePos_].isNull()))
+                balance = running.after(stored(row, plusPos_), stored(row, minusPos_), spec_.running->kind);
+            if (++page.rows == size)
+                full(row, false);
+            page.cells.insert(page.cells.end(), std::make_move_iterator(row), std::make_move_iterator(row + read));
+            if (spec_.running)
+                page.cells.push_back(std::move(balance));
+        }
+    }
+}
 
 PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore, int rows)
 {
@@ -244,7 +331,8 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
     QVariantList binds = spec_.params;
     for (int k : shaped.keyBinds)
         binds << (*after)[size_t(k)];
-    binds << size;
+    // Each row of the query lists at least itself, but for the one the key lies under.
+    binds << (spec_.under ? size + 1 : size);
     const int bound = spec_.lowerBoundParam;
     if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
         spec_.order.front().ascending) {
@@ -264,27 +352,22 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
     RunningSum running(runningBefore.isNull() && spec_.running ? toStored(spec_.running->start, spec_.running->kind)
                                                                : runningBefore);
     try {
-        while (st->step()) {
-            for (int i = 0; i < read; ++i)
-                page.cells.push_back(st->value(i, kinds_[size_t(i)]));
-            if (spec_.running && onlyWherePos_ >= 0 && st->isNull(onlyWherePos_)) {
-                page.cells.emplace_back();
-            } else if (spec_.running) {
-                running.add(st->value(plusPos_, ColumnKind::Plain), 1);
-                if (minusPos_ >= 0)
-                    running.add(st->value(minusPos_, ColumnKind::Plain), -1);
-                const QVariant now = running.stored();
-                page.cells.push_back(spec_.running->kind == ColumnKind::Money
-                                         ? QVariant::fromValue(Currency::fromRaw(running.floating ? std::llround(now.toDouble()) : running.whole))
-                                         : now);
-            }
-            ++page.rows;
-            // Where the next page starts: the stored values of a full page's last row.
-            if (page.rows == size) {
-                page.lastKey.resize(keyPos_.size());
-                for (size_t k = 0; k < keyPos_.size(); ++k)
-                    page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
-                page.runningAfter = running.stored();
+        if (spec_.under) {
+            fillUnder(*st, after, size, running, page);
+        } else {
+            while (st->step()) {
+                for (int i = 0; i < read; ++i)
+                    page.cells.push_back(st->value(i, kinds_[size_t(i)]));
+                if (spec_.running)
+                    page.cells.push_back(runningAfter(*st, running));
+                ++page.rows;
+                // Where the next page starts: the stored values of a full page's last row.
+                if (page.rows == size) {
+                    page.lastKey.resize(keyPos_.size());
+                    for (size_t k = 0; k < keyPos_.size(); ++k)
+                        page.lastKey[k] = st->value(keyPos_[k], ColumnKind::Plain);
+                    page.runningAfter = running.stored();
+                }
             }
         }
     } catch (...) {
@@ -301,6 +384,8 @@ std::optional<qint64> PagedQuery::position(QStringView column, const QVariant& v
     const int at = columnIndex(column);
     if (at < 0 || (spec_.running && at == int(allColumns_.size()) - 1))
         throw DbError(QStringLiteral("The list has no column '%1' to search.").arg(column));
+    if (spec_.under)
+        throw DbError(QStringLiteral("The list cannot count its way to a row: some of its rows come from outside its query."));
     // The row's key, then the rows listed after it: the rows before it are the rest.
     QStringList keyColumns;
     for (const SortKey& k : keys_)
@@ -420,9 +505,10 @@ void PagedTableModel::fetchMore(const QModelIndex& parent)
     try {
         checkConnection();
         const PageSlot* last = pages_.empty() ? nullptr : &pages_.back();
-        const int longer = query_->pageSize() << std::min<size_t>(pages_.size(), 3);
-        p = last ? query_->fetch(last->lastKey, last->runningAfter, std::min(longer, query_->pageSize() * kLongestPage))
-                 : query_->fetch(std::nullopt);
+        const qint64 first = query_->pageSize();
+        const qint64 longest = std::max<qint64>(first, longestPage_ > 0 ? longestPage_ : first * kLongestPage);
+        const qint64 longer = last ? std::min(longest, std::max<qint64>(first, qint64(last->rows) * 3 / 2)) : first;
+        p = last ? query_->fetch(last->lastKey, last->runningAfter, int(longer)) : query_->fetch(std::nullopt);
     } catch (const DbError& e) {
         lastError_ = e.text();
         atEnd_ = true;

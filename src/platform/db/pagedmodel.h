@@ -61,6 +61,22 @@ struct PagedQuerySpec {
         QString onlyWhere;
     };
     std::optional<Running> running;
+    // Rows listed under each row of the query that the query does not give
+    // itself (a statement's bill rows under each ledger line, read by a few
+    // look-ups as the line is listed): a page then reads only the query's
+    // rows it lists and the rows under them, however many there are. `rows`
+    // is called with the connection and each row the query gives (every
+    // result column in program form) and appends the rows to list under it,
+    // each with every result column, already in the listed order. The last
+    // `keys` columns of `unique` order the rows under a row; the query's own
+    // row holds their least values, so that it stands first. Such a list is
+    // listed in its own order only, not sorted by a column, and has no row
+    // positions to search.
+    struct Under {
+        int keys = 0;
+        std::function<void(Connection& c, const QVariant* row, std::vector<QVariant>& cells)> rows;
+    };
+    std::optional<Under> under;
 };
 
 // Every row of a table in the order it was written (its rowid, read but not
@@ -114,6 +130,12 @@ private:
     };
     const Shape& shape(const std::optional<Key>& after) const;
     void describe();
+    struct RunningSum;
+    // The running total after the statement's row (null on a row that carries none).
+    QVariant runningAfter(const Statement& st, RunningSum& running) const;
+    void fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const;
+    // The query's keys before those of the rows under each row (all keys without `under`).
+    size_t rowKeys() const { return keys_.size() - size_t(spec_.under ? spec_.under->keys : 0); }
 
     Connection& conn_;
     PagedQuerySpec spec_;
@@ -182,9 +204,14 @@ public:
     // the last two pages read).
     static constexpr int kRowsKept = 2000;
     void setRowsKept(int rows) { rowsKept_ = rows; }
-    // Scrolling on reads longer pages, up to this many times the first page's
-    // rows: fewer queries for a long scroll, the same memory bound.
+    // Scrolling on reads longer pages, each half as long again as the one
+    // before, up to this many times the first page's rows: fewer queries for
+    // a long scroll, the same memory bound, and few rows read ahead of the view.
     static constexpr int kLongestPage = 8;
+    // The longest page in rows instead (0: kLongestPage times the first
+    // page), for a list whose pages cost more to start than to read on: the
+    // first page a screen, long scrolls in long pages.
+    void setLongestPage(int rows) { longestPage_ = rows; }
 
 private:
     struct PageSlot {
@@ -210,6 +237,7 @@ private:
     mutable std::vector<PageSlot> pages_;
     mutable std::vector<int> loaded_; // pages holding their rows
     int rowsKept_ = kRowsKept;
+    int longestPage_ = 0;
     mutable quint64 tick_ = 0;
     mutable QString lastError_;
     bool atEnd_ = true;

@@ -4,6 +4,12 @@
 #include "posting/balances.h"
 #include "posting/transaction.h"
 
+#include <QStringBuilder>
+#include <array>
+#include <charconv>
+#include <memory>
+#include <vector>
+
 namespace korvana {
 
 namespace {
@@ -21,30 +27,6 @@ bool isBusy(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate
                     {ledgerId, QDate(from.year(), from.month(), 1), to})
                .toLongLong() >= kBusyLedger;
 }
-
-// SQL writing a stored amount (ten-thousandths) as the statement's texts show
-// numbers: plain decimals without grouping or trailing zeros ("500", "12.5",
-// "-0.4"), exactly, in whole-number arithmetic; a null amount as "". (No
-// printf: the SQL is put together with QString::arg, which would read a
-// "%0" as a place of its own.)
-QString plainMoney(const QString& x)
-{
-    return QStringLiteral("(CASE WHEN %1 IS NULL THEN '' WHEN %1 % 10000 = 0 THEN CAST(%1 / 10000 AS TEXT) "
-                          "ELSE (CASE WHEN %1 < 0 THEN '-' ELSE '' END) || (abs(%1) / 10000) || '.' || "
-                          "rtrim(substr('000' || (abs(%1) % 10000), -4), '0') END)")
-        .arg(x);
-}
-
-// A quantity the same way (SQLite writes a real with up to 15 significant
-// digits: 2.5, 0.125; a whole number without its ".0"); null as "".
-QString plainNumber(const QString& x)
-{
-    return QStringLiteral("(CASE WHEN %1 IS NULL THEN '' WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) "
-                          "ELSE CAST(%1 AS TEXT) END)")
-        .arg(x);
-}
-
-QString emptyIfNull(const QString& x) { return QStringLiteral("ifnull(%1, '')").arg(x); }
 
 // The four kinds of bill whose lines carry detail rows: where their detail row
 // and their stock lines are, how an item is named, and whether the bill has a
@@ -64,156 +46,237 @@ constexpr BillRows kBills[] = {
     {TransTypeCode::PurchaseReturn, "PurchaseRtnDetail", "Consumption", false, false},
 };
 
+// The statement's columns in the order its query gives them.
+enum Column {
+    DateColumn, VTypeColumn, DescColumn, VNoColumn, DebitColumn, CreditColumn, TIdColumn, TransTypeColumn,
+    SortDateColumn, SortVNoColumn, SortTIdColumn, LineIdColumn, RowPartColumn, RowSeqColumn, RowSubColumn, ColumnCount
+};
+
 // Where a detail row stands under its line: after the line (part 0) come the
 // transport row, each item with its taxes (part 2, the item's stock line as
 // sequence, its tax rows after it), the bill taxes, the surcharge and the rounding.
 enum Part { LinePart = 0, TransportPart = 1, ItemPart = 2, BillTaxPart = 3, SurchargePart = 4, RoundingPart = 5 };
 
-// One detail row as a JSON array [part, sequence, sub-sequence, VType, Desc].
-QString element(Part part, const QString& seq, const QString& sub, const QString& vType, const QString& desc)
+// A quantity as the statement's texts write numbers: a whole number without
+// decimals ("10"), others with up to 15 significant digits ("2.5"); none as "".
+QString plainNumber(const QVariant& v)
 {
-    return QStringLiteral("json_array(%1, %2, %3, %4, %5)").arg(int(part)).arg(seq, sub, vType, desc);
-}
-
-// SQL giving, for the transaction T of a bill of kind `b`, the JSON array of
-// its line row (first) and the detail rows the switches ask for. Each piece is
-// a list of elements or null; the pieces are joined with commas.
-QString billRowsOf(const BillRows& b, const StatementSwitches& show)
-{
-    const QString detail = QString::fromLatin1(b.detail), stock = QString::fromLatin1(b.stock);
-    QStringList pieces;
-
-    // Transport, surcharge and rounding come from the bill's first detail row.
-    QStringList fromDetail;
-    if (show.transport) {
-        const QString any = QStringLiteral("(ifnull(D.Transporter, '') <> '' OR ifnull(D.LRRR, '') <> '' OR "
-                                           "ifnull(D.Vehicle, '') <> '' OR ifnull(D.\"Desc\", '') <> '')");
-        fromDetail << QStringLiteral("CASE WHEN %1 THEN %2 END")
-                          .arg(any, element(TransportPart, QStringLiteral("0"), QStringLiteral("0"),
-                                            QStringLiteral("ifnull(D.Transporter, '') || ' ' || ifnull(D.LRRR, '')"),
-                                            QStringLiteral("ifnull(D.Vehicle, '') || ' ' || ifnull(D.\"Desc\", '')")));
-    }
-    if (show.items && b.surchargeAndRounding) {
-        fromDetail << QStringLiteral("CASE WHEN ifnull(D.SURCHARGE, 0) > 0 THEN %1 END")
-                          .arg(element(SurchargePart, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("'Surcharge'"),
-                                       plainMoney(QStringLiteral("D.SURCHARGE"))));
-        fromDetail << QStringLiteral("CASE WHEN ifnull(D.ROUNDOFF, 0) <> 0 THEN %1 END")
-                          .arg(element(RoundingPart, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("'RoundOff'"),
-                                       plainMoney(QStringLiteral("D.ROUNDOFF"))));
-    }
-    if (!fromDetail.isEmpty()) {
-        QStringList joined;
-        for (const QString& f : fromDetail)
-            joined << QStringLiteral("ifnull(',' || %1, '')").arg(f);
-        pieces << QStringLiteral("(SELECT nullif(substr(%1, 2), '') FROM %2 D WHERE D.T_ID = T.T_ID ORDER BY D.rowid LIMIT 1)")
-                      .arg(joined.join(QStringLiteral(" || ")), detail);
-    }
-
-    if (show.items) {
-        // The item text: "Name : Description" cut to 50 characters on sales,
-        // the name alone on the others; then a blank and the batch's name.
-        QString item = b.itemWithDescription
-                           ? QStringLiteral("substr(ifnull(I.Name, '') || ' : ' || ifnull(C.Description, ''), 1, 50)")
-                           : emptyIfNull(QStringLiteral("I.Name"));
-        if (show.batch) {
-            item = QStringLiteral("%1 || ' ' || ifnull(B.Name, '')").arg(item);
-            if (b.itemWithDescription)
-                item = QStringLiteral("substr(%1, 1, 50)").arg(item);
-        }
-        // "10 + 2 * 50  500": quantity, free quantity, rate, two blanks, amount.
-        QString quantity = plainNumber(QStringLiteral("C.Quantity"));
-        if (show.freeQuantity)
-            quantity += QStringLiteral(" || CASE WHEN ifnull(C.Free, 0) <> 0 THEN ' + ' || %1 ELSE '' END")
-                            .arg(plainNumber(QStringLiteral("C.Free")));
-        quantity += QStringLiteral(" || ' * ' || %1 || '  ' || %2")
-                        .arg(plainMoney(QStringLiteral("C.Rate")), plainMoney(QStringLiteral("C.Amount")));
-        pieces << QStringLiteral("(SELECT group_concat(%1) FROM %2 C LEFT JOIN Item I ON I.Item_No = C.Item_No %3 "
-                                 "WHERE C.T_ID = T.T_ID)")
-                      .arg(element(ItemPart, QStringLiteral("C.rowid"), QStringLiteral("0"), item, quantity), stock,
-                           show.batch ? QStringLiteral("LEFT JOIN Batch B ON B.ID = C.Batch") : QString());
-        if (show.taxes) {
-            // The taxes of each stock line (by its line number), after it.
-            pieces << QStringLiteral("(SELECT group_concat(%1) FROM %2 C JOIN Tax X ON X.T_ID = C.T_ID AND X.SN = C.SN "
-                                     "LEFT JOIN TAXTYPE Y ON Y.ID = X.ID WHERE C.T_ID = T.T_ID)")
-                          .arg(element(ItemPart, QStringLiteral("C.rowid"), QStringLiteral("X.rowid"),
-                                       emptyIfNull(QStringLiteral("Y.Name")), plainMoney(QStringLiteral("X.Amount"))),
-                               stock);
-            // The bill's own taxes, in the order they were written.
-            pieces << QStringLiteral("(SELECT group_concat(%1) FROM OtherTax O LEFT JOIN TAXTYPE Y ON Y.ID = O.ID "
-                                     "WHERE O.T_ID = T.T_ID)")
-                          .arg(element(BillTaxPart, QStringLiteral("O.SN"), QStringLiteral("0"),
-                                       emptyIfNull(QStringLiteral("Y.Name")), plainMoney(QStringLiteral("O.Amount"))));
-        }
-    }
-    if (pieces.isEmpty())
+    if (v.isNull())
         return {};
-    QString rows = QStringLiteral("'[[0,0,0,null,null]'");
-    for (const QString& p : pieces)
-        rows += QStringLiteral(" || ifnull(',' || %1, '')").arg(p);
-    return rows + QStringLiteral(" || ']'");
+    if (isIntegralVariant(v))
+        return QString::number(v.toLongLong());
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v.toDouble(), std::chars_format::general, 15).ptr;
+    return QString::fromLatin1(text, qsizetype(end - text));
 }
+
+// The look-ups of the rows under a bill's line: the bill's first detail row
+// and its stock lines for each kind of bill, then the taxes of a stock line
+// and the bill's own taxes. A page makes several for each of its lines, so
+// they are prepared once for each opening of the connection and kept.
+class Lookups {
+public:
+    enum Query { Detail = 0, Items = 4, ItemTaxes = 8, BillTaxes = 9, Count = 10 };
+
+    Statement& get(Connection& c, int query)
+    {
+        if (connection_ != &c || generation_ != c.generation()) {
+            for (auto& st : statements_)
+                st.reset();
+            connection_ = &c;
+            generation_ = c.generation();
+        }
+        std::shared_ptr<Statement>& st = statements_[size_t(query)];
+        if (!st)
+            st = c.prepare(sql()[size_t(query)]);
+        return *st;
+    }
+
+private:
+    static const std::vector<QString>& sql()
+    {
+        static const std::vector<QString> all = [] {
+            std::vector<QString> q(Count);
+            for (size_t b = 0; b < std::size(kBills); ++b) {
+                q[Detail + b] = QStringLiteral(R"(SELECT Transporter, LRRR, Vehicle, "Desc"%1 FROM %2 WHERE T_ID = ? ORDER BY rowid LIMIT 1)")
+                                    .arg(kBills[b].surchargeAndRounding ? QStringLiteral(", SURCHARGE, ROUNDOFF") : QString(),
+                                         QLatin1String(kBills[b].detail));
+                q[Items + b] = QStringLiteral("SELECT C.rowid, I.Name, C.Description, B.Name, C.Quantity, C.Free, C.Rate, C.Amount, C.SN "
+                                              "FROM %1 C LEFT JOIN Item I ON I.Item_No = C.Item_No LEFT JOIN Batch B ON B.ID = C.Batch "
+                                              "WHERE C.T_ID = ? ORDER BY C.rowid")
+                                   .arg(QLatin1String(kBills[b].stock));
+            }
+            q[ItemTaxes] = QStringLiteral("SELECT X.rowid, Y.Name, X.Amount FROM Tax X LEFT JOIN TAXTYPE Y ON Y.ID = X.ID "
+                                          "WHERE X.T_ID = ? AND X.SN = ? ORDER BY X.rowid");
+            q[BillTaxes] = QStringLiteral("SELECT O.SN, Y.Name, O.Amount FROM OtherTax O LEFT JOIN TAXTYPE Y ON Y.ID = O.ID "
+                                          "WHERE O.T_ID = ? ORDER BY O.SN");
+            return q;
+        }();
+        return all;
+    }
+
+    const Connection* connection_ = nullptr;
+    quint64 generation_ = 0;
+    std::array<std::shared_ptr<Statement>, Count> statements_;
+};
+
+// An amount the same way, every decimal it holds and no more ("500", "12.5", "-0.4").
+QString plainMoney(const QVariant& v) { return v.isNull() ? QString() : v.value<Currency>().toPlainString(); }
+
+// Reads the rows under the line of a bill, in their order, by the switches:
+// each look-up reads one bill's rows through an index on its transaction.
+class BillRowsReader {
+public:
+    explicit BillRowsReader(const StatementSwitches& show) : show_(show), lookups_(std::make_shared<Lookups>()) {}
+
+    void operator()(Connection& c, const QVariant* line, std::vector<QVariant>& out) const
+    {
+        const QVariant type = line[TransTypeColumn];
+        const BillRows* bill = nullptr;
+        for (const BillRows& b : kBills)
+            if (!type.isNull() && type.toInt() == b.transType)
+                bill = &b;
+        if (!bill)
+            return;
+        const int kind = int(bill - kBills);
+        const QVariant tId = line[TIdColumn];
+        // A row under the line: its texts and its place, every other column empty.
+        auto add = [&](Part part, const QVariant& seq, const QVariant& sub, QString vType, QString desc) {
+            out.emplace_back();
+            out.emplace_back(std::move(vType));
+            out.emplace_back(std::move(desc));
+            for (int k = VNoColumn; k < SortDateColumn; ++k)
+                out.emplace_back();
+            for (int k = SortDateColumn; k <= LineIdColumn; ++k)
+                out.push_back(line[k]);
+            out.emplace_back(qint64(part));
+            out.push_back(seq);
+            out.push_back(sub);
+        };
+        const QVariant zero = qint64(0);
+
+        // Transport, surcharge and rounding come from the bill's first detail row.
+        const bool surcharge = show_.items && bill->surchargeAndRounding;
+        QVariant detail[6];
+        bool hasDetail = false;
+        if (show_.transport || surcharge) {
+            Statement& d = lookups_->get(c, Lookups::Detail + kind);
+            d.reset();
+            d.bind(0, tId);
+            hasDetail = d.step();
+            for (int i = 0; hasDetail && i < d.columnCount(); ++i)
+                detail[i] = i < 4 ? QVariant(d.text(i)) : d.value(i, ColumnKind::Money);
+            d.reset();
+        }
+        if (show_.transport && hasDetail) {
+            const QString transporter = detail[0].toString(), lr = detail[1].toString(), vehicle = detail[2].toString(),
+                          text = detail[3].toString();
+            if (!transporter.isEmpty() || !lr.isEmpty() || !vehicle.isEmpty() || !text.isEmpty())
+                add(TransportPart, zero, zero, transporter % u' ' % lr, vehicle % u' ' % text);
+        }
+        if (!show_.items)
+            return;
+
+        Statement& items = lookups_->get(c, Lookups::Items + kind);
+        constexpr ColumnKind plain = ColumnKind::Plain, money = ColumnKind::Money;
+        items.reset();
+        items.bind(0, tId);
+        try {
+            while (items.step()) {
+                const QVariant seq = items.value(0, plain);
+                // "Name : Description" cut to 50 characters on sales, the name
+                // alone on the others; then a blank and the batch's name.
+                QString item = items.text(1);
+                if (bill->itemWithDescription)
+                    item = QString(item % QLatin1String(" : ") % items.text(2)).left(50);
+                if (show_.batch) {
+                    item = item % u' ' % items.text(3);
+                    if (bill->itemWithDescription)
+                        item.truncate(50);
+                }
+                // "10 + 2 * 50  500": quantity, free quantity, rate, two blanks, amount.
+                const QVariant free = items.value(5, plain);
+                const bool withFree = show_.freeQuantity && !free.isNull() && free.toDouble() != 0;
+                const QString quantity = plainNumber(items.value(4, plain)) %
+                                         (withFree ? QString(QLatin1String(" + ") % plainNumber(free)) : QString()) %
+                                         QLatin1String(" * ") % plainMoney(items.value(6, money)) % QLatin1String("  ") %
+                                         plainMoney(items.value(7, money));
+                add(ItemPart, seq, zero, item, quantity);
+                // The taxes of the stock line (by its line number), after it.
+                if (show_.taxes && !items.isNull(8)) {
+                    Statement& taxes = lookups_->get(c, Lookups::ItemTaxes);
+                    taxes.reset();
+                    taxes.bind(0, tId);
+                    taxes.bind(1, items.value(8, plain));
+                    while (taxes.step())
+                        add(ItemPart, seq, taxes.value(0, plain), taxes.text(1), plainMoney(taxes.value(2, money)));
+                    taxes.reset();
+                }
+            }
+        } catch (...) {
+            items.reset();
+            throw;
+        }
+        items.reset();
+        // The bill's own taxes, in the order they were written.
+        if (show_.taxes) {
+            Statement& taxes = lookups_->get(c, Lookups::BillTaxes);
+            taxes.reset();
+            taxes.bind(0, tId);
+            while (taxes.step())
+                add(BillTaxPart, taxes.value(0, ColumnKind::Plain), zero, taxes.text(1), plainMoney(taxes.value(2, ColumnKind::Money)));
+            taxes.reset();
+        }
+        if (surcharge && hasDetail) {
+            if (!detail[4].isNull() && detail[4].value<Currency>() > Currency())
+                add(SurchargePart, zero, zero, QStringLiteral("Surcharge"), plainMoney(detail[4]));
+            if (!detail[5].isNull() && detail[5].value<Currency>() != Currency())
+                add(RoundingPart, zero, zero, QStringLiteral("RoundOff"), plainMoney(detail[5]));
+        }
+    }
+
+private:
+    StatementSwitches show_;
+    std::shared_ptr<Lookups> lookups_; // shared by the copies the list makes
+};
 
 PagedQuerySpec statementRows(bool busy, const LedgerStatement& s)
 {
     const StatementSwitches& show = s.show;
-    QString cases;
-    for (const BillRows& b : kBills) {
-        const QString rows = billRowsOf(b, show);
-        if (!rows.isEmpty())
-            cases += QStringLiteral(" WHEN %1 THEN %2").arg(b.transType).arg(rows);
-    }
-    // A line expands to itself and its detail rows (JSON elements of
-    // json_each R): the statement is then one query in one order, read a
-    // page at a time wherever it starts.
-    const bool detailRows = !cases.isEmpty();
-    const QString part = detailRows ? QStringLiteral("(R.value ->> 0)") : QStringLiteral("0");
-    auto onLine = [&](const QString& lineValue, const QString& detailValue = QStringLiteral("NULL")) {
-        return detailRows ? QStringLiteral("CASE WHEN %1 = 0 THEN %2 ELSE %3 END").arg(part, lineValue, detailValue) : lineValue;
-    };
-    // Listed in the window's order; the document's ids are read but not listed.
-    const QString columns =
-        QStringList{
-            onLine(QStringLiteral("T.Date1")) + QStringLiteral(" AS \"Date\""),
-            onLine(QStringLiteral("TT.Value"), QStringLiteral("(R.value ->> 3)")) + QStringLiteral(" AS VType"),
-            onLine(show.narration ? QStringLiteral("substr(LD.Description, 1, 50)") : QStringLiteral("NULL"),
-                   QStringLiteral("(R.value ->> 4)")) +
-                QStringLiteral(" AS \"Desc\""),
-            (show.voucherNumber ? onLine(QStringLiteral("V.VNo")) : QStringLiteral("NULL")) + QStringLiteral(" AS VNo"),
-            onLine(QStringLiteral("LD.Debit")) + QStringLiteral(" AS Debit"),
-            onLine(QStringLiteral("LD.Credit")) + QStringLiteral(" AS Credit"),
-            onLine(QStringLiteral("LD.T_ID")) + QStringLiteral(" AS T_ID"),
-            onLine(QStringLiteral("T.Trans_Type")) + QStringLiteral(" AS Trans_Type"),
-            QStringLiteral("T.Date1 AS SortDate, V.VNo AS SortVNo, LD.T_ID AS SortTID, LD.rowid AS LineID"),
-            part + QStringLiteral(" AS RowPart"),
-            (detailRows ? QStringLiteral("(R.value ->> 1)") : QStringLiteral("0")) + QStringLiteral(" AS RowSeq"),
-            (detailRows ? QStringLiteral("(R.value ->> 2)") : QStringLiteral("0")) + QStringLiteral(" AS RowSub"),
-        }
-            .join(QStringLiteral(", "));
     // CROSS JOIN keeps the days first: SQLite would otherwise start from the ledger's lines.
     const QString lines = busy ? QStringLiteral(R"("Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID)")
                                : QStringLiteral(R"(Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID)");
-    QString sql = QStringLiteral("SELECT %1 FROM %2 LEFT JOIN Voucher V ON V.T_ID = T.T_ID "
-                                 "LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type")
-                      .arg(columns, lines);
-    if (detailRows)
-        sql += QStringLiteral(", json_each(CASE T.Trans_Type%1 ELSE '[[0,0,0,null,null]]' END) R").arg(cases);
-    sql += QStringLiteral(" WHERE LD.Ledger_ID = ? AND T.Date1 BETWEEN ? AND ?");
-
+    // The lines, listed in the window's order; the document's ids and the
+    // line's place (and, with rows under the lines, a row's place under its
+    // line) are read but not listed.
+    const bool rowsUnder = show.transport || show.items;
     PagedQuerySpec q;
-    q.sql = sql;
+    q.sql = QStringLiteral("SELECT T.Date1 AS \"Date\", TT.Value AS VType, %1 AS \"Desc\", %2 AS VNo, LD.Debit AS Debit, "
+                           "LD.Credit AS Credit, LD.T_ID AS T_ID, T.Trans_Type AS Trans_Type, T.Date1 AS SortDate, "
+                           "V.VNo AS SortVNo, LD.T_ID AS SortTID, LD.rowid AS LineID%3 "
+                           "FROM %4 LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type "
+                           "WHERE LD.Ledger_ID = ? AND T.Date1 BETWEEN ? AND ?")
+                .arg(show.narration ? QStringLiteral("substr(LD.Description, 1, 50)") : QStringLiteral("NULL"),
+                     show.voucherNumber ? QStringLiteral("V.VNo") : QStringLiteral("NULL"),
+                     rowsUnder ? QStringLiteral(", %1 AS RowPart, 0 AS RowSeq, 0 AS RowSub").arg(int(LinePart)) : QString(), lines);
     q.params = {s.ledgerId, s.from, s.to};
     q.lowerBoundParam = 1;
     q.order = {{QStringLiteral("SortDate"), true}, {QStringLiteral("SortVNo"), true}};
-    q.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID"), QStringLiteral("RowPart"), QStringLiteral("RowSeq"),
-                   QStringLiteral("RowSub")};
+    q.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID")};
+    if (rowsUnder)
+        q.unique << QStringLiteral("RowPart") << QStringLiteral("RowSeq") << QStringLiteral("RowSub");
     q.hidden = QStringList{QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("SortDate"), QStringLiteral("SortVNo")} +
-                  q.unique;
+               q.unique;
     q.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
-                  {QStringLiteral("SortDate"), ColumnKind::Date},
-                  {QStringLiteral("Debit"), ColumnKind::Money},
-                  {QStringLiteral("Credit"), ColumnKind::Money}};
+               {QStringLiteral("SortDate"), ColumnKind::Date},
+               {QStringLiteral("Debit"), ColumnKind::Money},
+               {QStringLiteral("Credit"), ColumnKind::Money}};
     q.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Debit"), QStringLiteral("Credit"),
-                                           QVariant::fromValue(s.opening), ColumnKind::Money, QStringLiteral("Trans_Type")};
+                                        QVariant::fromValue(s.opening), ColumnKind::Money, QStringLiteral("Trans_Type")};
+    // The rows under a bill's line are read as the line is listed, a page's
+    // lines at a time, by its transaction.
+    if (rowsUnder)
+        q.under = PagedQuerySpec::Under{3, BillRowsReader(show)};
     return q;
 }
 
@@ -245,6 +308,12 @@ LedgerStatement BuildLedgerStatement(Connection& c, std::int32_t ledgerId, const
     s.closing = LedgerBalanceOn(c, ledgerId, to);
     s.rows = statementRows(isBusy(c, ledgerId, from, to), s);
     return s;
+}
+
+void ListStatement(PagedTableModel& m, Connection& c, const LedgerStatement& s)
+{
+    m.setLongestPage(kStatementLongestPage);
+    m.setQuery(c, s.rows, kStatementPageRows);
 }
 
 } // namespace korvana

@@ -7,10 +7,12 @@
 // (transport, items with their taxes, bill taxes, surcharge, rounding) as the
 // company's ledger-report switches ask.
 //
-// Nothing is filled in memory or in a table: the rows are one query, read a
+// Nothing is filled in memory or in a table: the lines are one query, read a
 // page at a time by the statement window (PagedTableModel) and by its print
-// (the report engine), so that both show the same rows and a statement of a
-// hundred thousand lines opens as fast as one of ten.
+// (the report engine), and the rows under a bill's line are read by a few
+// indexed look-ups as the line is listed, so that both show the same rows and
+// a statement of a hundred thousand lines opens as fast as one of ten: a page
+// reads the lines it lists and the bills of those lines, nothing before them.
 #include "platform/currency.h"
 #include "platform/db/pagedmodel.h"
 
@@ -19,9 +21,11 @@
 
 namespace korvana {
 
-// The rows a statement list reads first: about a day of a busy ledger's
-// rows, so that scrolling on reads each day's lines about once.
-constexpr int kStatementPageRows = 400;
+// The rows a statement list reads first: a screen. Scrolling on reads longer
+// pages, up to kStatementLongestPage rows: a page starts by sorting its first
+// day's lines, so a long scroll reads each day's lines about once.
+constexpr int kStatementPageRows = 40;
+constexpr int kStatementLongestPage = 2560;
 
 // What the statement shows besides its lines: the company's switches of the
 // ledger report, each on only at 1.
@@ -49,7 +53,8 @@ struct StatementSwitches {
 //   Balance         the running balance after the line (money, debit positive)
 // Read but not listed: T_ID and Trans_Type (line rows only: the document that
 // Modify, Delete and Print Invoice act on), and the row's place: SortDate,
-// SortVNo, SortTID, LineID, RowPart, RowSeq, RowSub.
+// SortVNo, SortTID, LineID, and, when the switches list rows under the
+// lines, RowPart, RowSeq, RowSub.
 struct LedgerStatement {
     std::int32_t ledgerId = 0;
     QDate from, to;
@@ -67,5 +72,10 @@ struct LedgerStatement {
 // no rows. Throws DbError when the books cannot be read.
 LedgerStatement BuildLedgerStatement(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate& to,
                                      const StatementSwitches& show = StatementSwitches::FromSettings());
+
+// Lists a statement's rows in a paged model as the statement window shows
+// them: a screen first, longer pages as the view scrolls on. Fails (DbError)
+// when the books cannot be read.
+void ListStatement(PagedTableModel& m, Connection& c, const LedgerStatement& s);
 
 } // namespace korvana

@@ -140,11 +140,13 @@ protected:
     }
 
     // Every row of a statement as "Date|VType|Desc|VNo|Debit|Credit|Balance",
-    // money in plain decimals, "-" for an empty cell.
-    static QStringList statementRows(const LedgerStatement& s)
+    // money in plain decimals, "-" for an empty cell. Small pages cross every
+    // border; with few rows kept, pages dropped are read again as the rows are read.
+    static QStringList statementRows(const LedgerStatement& s, int pageRows = 7, int rowsKept = PagedTableModel::kRowsKept)
     {
         PagedTableModel m;
-        m.setQuery(db(), s.rows, 7); // small pages: every border crossed
+        m.setRowsKept(rowsKept);
+        m.setQuery(db(), s.rows, pageRows);
         while (m.canFetchMore({}))
             m.fetchMore({});
         QStringList out;

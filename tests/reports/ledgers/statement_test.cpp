@@ -57,6 +57,23 @@ TEST_F(StatementTest, EveryRowKindUnderItsLineWithTheRunningBalance)
     EXPECT_EQ(m.value(22, u"T_ID").toInt(), noVoucher);
 }
 
+TEST_F(StatementTest, PagesEndingAnywhereUnderABillListTheSameRows)
+{
+    // The rows under a bill's line are read with the line: a page that ends
+    // among them goes on with the next of them, also when it is read again.
+    const LedgerStatement s = statementOf(kapoor);
+    for (int pageRows = 1; pageRows <= 12; ++pageRows)
+        EXPECT_EQ(statementRows(s, pageRows, 2), kAllRows) << pageRows;
+    const LedgerStatement noTaxes = statementOf(kapoor, [] {
+        StatementSwitches show;
+        show.taxes = false;
+        return show;
+    }());
+    const QStringList all = statementRows(noTaxes);
+    for (int pageRows : {1, 2, 4})
+        EXPECT_EQ(statementRows(noTaxes, pageRows, 2), all) << pageRows;
+}
+
 TEST_F(StatementTest, EachSwitchAddsOrLeavesOutItsPart)
 {
     auto with = [](std::function<void(StatementSwitches&)> change) {

@@ -222,7 +222,7 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
         LedgerStatement s = BuildLedgerStatement(c, ledgerId, from, to);
         lblOpening->setText(FormatDrCr(s.opening));
         lblClosing->setText(FormatDrCr(s.closing));
-        model_->setQuery(c, s.rows, kStatementPageRows);
+        ListStatement(*model_, c, s);
         SetListedColumns(lvDetail, model_, kColumns);
         const QStringList names = model_->columnNames();
         model_->setFormatter([names](int column, const QVariant& v) -> QString {
