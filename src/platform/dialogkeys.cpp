@@ -1,5 +1,6 @@
 #include "dialogkeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -50,11 +51,30 @@ protected:
             const auto mods = k->modifiers() & ~Qt::KeypadModifier;
             if (enter && mods == Qt::NoModifier)
                 return enterPressed(w);
+            if (k->key() == Qt::Key_End && mods == Qt::ControlModifier)
+                if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                    readToTheEnd(view); // the view then moves to the last row itself
         }
         return false;
     }
 
 private:
+    // A list that reads its rows as the view scrolls (a register, a ledger's
+    // statement) reads on to its last row, so that Ctrl+End reaches the end of
+    // the list and not only of the rows read so far.
+    static void readToTheEnd(QAbstractItemView* view)
+    {
+        QAbstractItemModel* m = view->model();
+        if (!m || !m->canFetchMore({}))
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (int rows = -1; m->canFetchMore({}) && m->rowCount() != rows;) {
+            rows = m->rowCount(); // a page that brings no row (a failed read) ends it
+            m->fetchMore({});
+        }
+        QApplication::restoreOverrideCursor();
+    }
+
     // Before Qt picks a default button for a dialog that names none: no
     // button is pressed by Enter in a field, and the focus starts in a field.
     static void prepare(QWidget* dialog)

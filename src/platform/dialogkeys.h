@@ -10,6 +10,8 @@
 // - a dialog that opens with the focus nowhere gets it in its first field;
 // - when a dialog closes, the window it was over takes the keyboard back
 //   (a bare X server without a window manager does not do it).
+// - Ctrl+End in a list that reads its rows as the view scrolls reads on to
+//   its last row, so that the view goes to the end of the list.
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

@@ -228,13 +228,10 @@ TEST_F(PagedModel, ViewScrolledToTheEndByKeysFetchesEveryRow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.setFocus();
     view.setCurrentIndex(m.index(0, 0));
-    for (int i = 0; i < 40 && !m.atEnd(); ++i) {
-        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
+    // One Ctrl+End reads on to the last row and goes there, as in a list read whole.
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(m.atEnd());
     EXPECT_EQ(m.rowCount(), 257);
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(view.currentIndex().row(), 256);
     EXPECT_EQ(cellText(view.currentIndex().siblingAtColumn(0).data(Qt::EditRole)),
               expected(QStringLiteral("Day, ID")).last().section(u'|', 0, 0));
