@@ -20,8 +20,6 @@ AccountModule& module()
 
 constexpr std::int64_t kMax16 = 32767;
 
-// Searches the shared record set from its first row; false (past the last
-// row) when no row matches.
 // GroupType and the Type word of a group kind (the position in the type list).
 QString kindWord(std::int32_t kind)
 {
@@ -63,6 +61,31 @@ void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currenc
 QVariantList ledgerValues(const LedgerFields& f)
 {
     return {f.address1, f.address2, f.address3, f.phone, f.pin, f.fax, f.email, f.cst, f.name1};
+}
+
+// The look-ups by name or number answer without a failure text: a key no row
+// holds, a Null, or a read that fails all give the same "not there" value.
+
+// The id in `idColumn` of the row whose `keyColumn` holds `key`; -1 when none.
+std::int32_t idOf(const char* command, QStringView keyColumn, const QVariant& key, QStringView idColumn)
+{
+    try {
+        const auto v = lookUp(command, keyColumn, key, idColumn);
+        return v ? toInt32(*v) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The Name of the row whose `keyColumn` holds `key`; `missing` when none.
+QString nameOf(const char* command, QStringView keyColumn, std::int32_t key, const QString& missing)
+{
+    try {
+        const auto v = lookUp(command, keyColumn, key, u"Name");
+        return v && !v->isNull() ? v->toString() : missing;
+    } catch (const std::exception&) {
+        return missing;
+    }
 }
 } // namespace
 
@@ -130,13 +153,11 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
 bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
 {
     try {
-        const Currency zero;
-        const Currency debit = amount > zero ? amount : zero;
-        const Currency credit = amount > zero ? zero : -amount;
+        const OpeningSides sides = openingSides(amount);
         Connection& c = db();
         SaveGuard g(c);
         const int n = c.execute(QStringLiteral("UPDATE Ledger SET Debit = ?, Credit = ? WHERE Ledger_ID = ?"),
-                                {QVariant::fromValue(debit), QVariant::fromValue(credit), ledgerId});
+                                {QVariant::fromValue(sides.debit), QVariant::fromValue(sides.credit), ledgerId});
         if (n != 1)
             throw DbError(noCurrentRecord());
         g.commit();
@@ -281,75 +302,16 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
 
 // ------------------------------------------------------------------------ look-ups
 
-std::int32_t GetLedgerIdByName(const QString& name1)
-{
-    try {
-        const auto v = lookUp("tblLedger", u"Name1", name1, u"Ledger_ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetLedgerIdByName(const QString& name1) { return idOf("tblLedger", u"Name1", name1, u"Ledger_ID"); }
+QString GetLedgerName(std::int32_t ledgerId) { return nameOf("tblLedger", u"Ledger_ID", ledgerId, QStringLiteral("-1")); }
 
-QString GetLedgerName(std::int32_t ledgerId)
-{
-    try {
-        const auto v = lookUp("tblLedger", u"Ledger_ID", ledgerId, u"Name");
-        return v && !v->isNull() ? v->toString() : QStringLiteral("-1");
-    } catch (const std::exception&) {
-        return QStringLiteral("-1");
-    }
-}
+std::int32_t GetGroupIdByName(const QString& name) { return idOf("tblGroup", u"Name", name, u"Group_ID"); }
+QString GetGroupName(std::int32_t groupId) { return nameOf("tblGroup", u"Group_ID", groupId, QStringLiteral("-1")); }
 
-std::int32_t GetGroupIdByName(const QString& name)
-{
-    try {
-        const auto v = lookUp("tblGroup", u"Name", name, u"Group_ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetAreaId(const QString& name) { return idOf("tblArea", u"Name", name, u"ID"); }
+QString GetAreaName(std::int32_t areaId) { return nameOf("tblArea", u"ID", areaId, QString()); }
 
-QString GetGroupName(std::int32_t groupId)
-{
-    try {
-        const auto v = lookUp("tblGroup", u"Group_ID", groupId, u"Name");
-        return v && !v->isNull() ? v->toString() : QStringLiteral("-1");
-    } catch (const std::exception&) {
-        return QStringLiteral("-1");
-    }
-}
-
-std::int32_t GetAreaId(const QString& name)
-{
-    try {
-        const auto v = lookUp("tblArea", u"Name", name, u"ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-QString GetAreaName(std::int32_t areaId)
-{
-    try {
-        const auto v = lookUp("tblArea", u"ID", areaId, u"Name");
-        return v && !v->isNull() ? v->toString() : QString();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::int32_t GetInterestLedgerId(const QString& name)
-{
-    try {
-        const auto v = lookUp("tblMLedger", u"Name", name, u"ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetInterestLedgerId(const QString& name) { return idOf("tblMLedger", u"Name", name, u"ID"); }
 
 bool IsLedgerLocked(std::int32_t ledgerId)
 {

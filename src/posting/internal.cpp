@@ -80,6 +80,21 @@ void requireRow(const char* table, const char* keyColumn, std::int64_t key, cons
         throw DbError(QStringLiteral("There is no %1 numbered %2; nothing was saved.").arg(what).arg(key));
 }
 
+OpeningSides openingSides(Currency amount)
+{
+    const Currency zero;
+    return amount > zero ? OpeningSides{amount, zero} : OpeningSides{zero, -amount};
+}
+
+std::int32_t openingTransaction(const char* command, std::int32_t key)
+{
+    db();
+    Recordset& rs = DataEnv().run(QString::fromLatin1(command), {key});
+    const std::int32_t tId = rs.isEOF() ? -1 : toInt32(rs.value(u"tid"));
+    rs.Close();
+    return tId;
+}
+
 std::int32_t toInt32(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the posting engine's sources; not part of its interface.
+#include "platform/currency.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
 
@@ -43,6 +44,25 @@ void requireName(const QString& name, const QString& what);
 // Refuses (DbError) a ledger line, stock line or tax row naming a master row
 // that does not exist: `table`.`keyColumn` = key (a primary-key look-up).
 void requireRow(const char* table, const char* keyColumn, std::int64_t key, const QString& what);
+
+// An opening amount on a ledger's two sides: a positive amount is a debit,
+// any other a credit of its size.
+struct OpeningSides {
+    Currency debit;
+    Currency credit;
+};
+OpeningSides openingSides(Currency amount);
+
+// The T_ID of a master's opening entry through its named query
+// ("GetTransactionID" for a ledger, "GetItemTransID" for an item), or -1 when
+// it has none.
+std::int32_t openingTransaction(const char* command, std::int32_t key);
+
+// Whether a step that the transaction functions hand to the account (or
+// inventory) functions went through; when it did not, that module's failure
+// text becomes the transaction functions' own.
+bool accountStep(bool ok);
+bool inventoryStep(bool ok);
 
 // The lock test of a transaction: Unknown when its query failed (`failure`
 // then holds the description).
