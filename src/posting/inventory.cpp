@@ -46,13 +46,53 @@ QVariantList itemValues(const ItemFields& f)
             QVariant::fromValue(f.mrp)};
 }
 
-// An item found by name in the shared item record set, or nullptr.
-Recordset* itemByName(const QString& name)
+// The shared record set of `command`, left on the row whose `column` holds
+// `key`; nullptr when no row does.
+Recordset* rowWhere(const char* command, QStringView column, const QVariant& key)
 {
-    Recordset& rs = shared("tblItem");
-    if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Name", name))
+    Recordset& rs = shared(command);
+    if (rs.RecordCount() == 0 || !findFromFirst(rs, column, key))
         return nullptr;
     return &rs;
+}
+
+// An item found by name in the shared item record set, or nullptr.
+Recordset* itemByName(const QString& name) { return rowWhere("tblItem", u"Name", name); }
+
+// An item found by number in the shared item record set; nullptr, with
+// "No Such ID" in ErrorText, when there is none.
+Recordset* itemByNo(std::int32_t itemNo)
+{
+    Recordset* rs = rowWhere("tblItem", u"Item_No", itemNo);
+    if (!rs)
+        ErrorText() = kNoSuchId;
+    return rs;
+}
+
+// The Name of the row found; a Null fails as the old conversion did.
+QString rowName(const Recordset& rs)
+{
+    const QVariant v = rs.value(u"Name");
+    if (v.isNull())
+        throw DbError(QStringLiteral("Invalid use of Null"));
+    return v.toString();
+}
+
+// The Name of the row whose `keyColumn` holds `id`; "-1", with the reason in
+// ErrorText, when there is none or it cannot be read.
+QString nameById(const char* command, QStringView keyColumn, std::int32_t id)
+{
+    try {
+        Recordset* rs = rowWhere(command, keyColumn, id);
+        if (!rs) {
+            ErrorText() = kNoSuchId;
+            return QStringLiteral("-1");
+        }
+        return rowName(*rs);
+    } catch (const std::exception& e) {
+        ErrorText() = describe(e);
+        return QStringLiteral("-1");
+    }
 }
 
 Currency stockPrice(const QString& name, QStringView column)
@@ -164,23 +204,7 @@ std::int32_t GetItemGroupId(const QString& name)
     }
 }
 
-QString GetItemGroupName(std::int32_t groupId)
-{
-    try {
-        Recordset& rs = shared("tblItemGroup");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", groupId)) {
-            ErrorText() = kNoSuchId;
-            return QStringLiteral("-1");
-        }
-        const QVariant v = rs.value(u"Name");
-        if (v.isNull())
-            throw DbError(QStringLiteral("Invalid use of Null"));
-        return v.toString();
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return QStringLiteral("-1");
-    }
-}
+QString GetItemGroupName(std::int32_t groupId) { return nameById("tblItemGroup", u"ID", groupId); }
 
 // ------------------------------------------------------------------------ look-ups
 
@@ -194,33 +218,15 @@ std::int32_t GetItemNo(const QString& name)
     }
 }
 
-QString GetItemName(std::int32_t itemNo)
-{
-    try {
-        Recordset& rs = shared("tblItem");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
-            ErrorText() = kNoSuchId;
-            return QStringLiteral("-1");
-        }
-        const QVariant v = rs.value(u"Name");
-        if (v.isNull())
-            throw DbError(QStringLiteral("Invalid use of Null"));
-        return v.toString();
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return QStringLiteral("-1");
-    }
-}
+QString GetItemName(std::int32_t itemNo) { return nameById("tblItem", u"Item_No", itemNo); }
 
 std::int32_t GetItemTaxId(std::int32_t itemNo)
 {
     try {
-        Recordset& rs = shared("tblItem");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
-            ErrorText() = kNoSuchId;
+        const Recordset* rs = itemByNo(itemNo);
+        if (!rs)
             return -1;
-        }
-        return std::int32_t(NullToCurrency(rs.value(u"Tax")).rounded(0, Rounding::HalfEven).wholeRupees());
+        return std::int32_t(NullToCurrency(rs->value(u"Tax")).rounded(0, Rounding::HalfEven).wholeRupees());
     } catch (const std::exception& e) {
         ErrorText() = describe(e);
         return -1;
@@ -230,12 +236,8 @@ std::int32_t GetItemTaxId(std::int32_t itemNo)
 QString GetItemDescLabel(std::int32_t itemNo)
 {
     try {
-        Recordset& rs = shared("tblItem");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
-            ErrorText() = kNoSuchId;
-            return {};
-        }
-        return NullToText(rs.value(u"DescLabel"));
+        const Recordset* rs = itemByNo(itemNo);
+        return rs ? NullToText(rs->value(u"DescLabel")) : QString();
     } catch (const std::exception& e) {
         ErrorText() = describe(e);
         return {};
@@ -277,13 +279,8 @@ std::int32_t GetBatchId(std::int32_t itemNo, const QString& name)
 
 QString GetBatchName(std::int32_t batchId)
 {
-    Recordset& rs = shared("tblBatch");
-    if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", batchId))
-        return {};
-    const QVariant v = rs.value(u"Name");
-    if (v.isNull())
-        throw DbError(QStringLiteral("Invalid use of Null"));
-    return v.toString();
+    const Recordset* rs = rowWhere("tblBatch", u"ID", batchId);
+    return rs ? rowName(*rs) : QString();
 }
 
 std::unique_ptr<Recordset> OpenItemAttributeConfig(std::int32_t itemNo)
