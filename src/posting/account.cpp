@@ -18,8 +18,6 @@ AccountModule& module()
     return m;
 }
 
-constexpr std::int64_t kMax16 = 32767;
-
 // GroupType and the Type word of a group kind (the position in the type list).
 QString kindWord(std::int32_t kind)
 {
@@ -96,7 +94,7 @@ QString& ErrorText() { return module().ErrorText; }
 bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
                     std::int32_t tId)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
@@ -106,15 +104,12 @@ bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency 
         g.commit();
         forget({"tblLedger_Detail"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e); // the cause, for the save that reports the failure
-        return false;
-    }
+    });
 }
 
 bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount, std::int32_t vNo)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         c.execute(QStringLiteral(R"(INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (?, ?, ?, ?))"),
@@ -122,16 +117,13 @@ bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount
         g.commit();
         forget({"tblVoucher"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& description, Currency debit,
                                     Currency credit, std::int32_t tId)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
@@ -144,15 +136,12 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
         g.commit();
         forget({"tblLedger_Detail"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         const OpeningSides sides = openingSides(amount);
         Connection& c = db();
         SaveGuard g(c);
@@ -163,17 +152,14 @@ bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
         g.commit();
         forget({"tblLedger"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // ------------------------------------------------------------------ ledger records
 
 std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(f.name, QStringLiteral("ledger"));
         requireName(f.name1, QStringLiteral("ledger's look-up"));
         Connection& c = db();
@@ -196,15 +182,12 @@ std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::i
         g.commit();
         forget({"tblLedger"});
         return newId;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(f.name, QStringLiteral("ledger"));
         requireName(f.name1, QStringLiteral("ledger's look-up"));
         Connection& c = db();
@@ -229,17 +212,14 @@ bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32
         g.commit();
         forget({"tblLedger"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // ------------------------------------------------------------------- group records
 
 std::int32_t AddGroupRecord(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(name, QStringLiteral("group"));
         Connection& c = db();
         SaveGuard g(c);
@@ -260,16 +240,13 @@ std::int32_t AddGroupRecord(const QString& name, const QString& description, std
         g.commit();
         forget({"tblGroup"});
         return newId;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
                        std::int32_t priority)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(name, QStringLiteral("group"));
         Connection& c = db();
         SaveGuard g(c);
@@ -294,10 +271,7 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
         g.commit();
         forget({"tblGroup"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // ------------------------------------------------------------------------ look-ups
@@ -315,14 +289,11 @@ std::int32_t GetInterestLedgerId(const QString& name) { return idOf("tblMLedger"
 
 bool IsLedgerLocked(std::int32_t ledgerId)
 {
-    try {
+    // A lock test that cannot tell must not let the document through.
+    return reporting(ErrorText(), true, [&] {
         const QVariant v = db().scalar(QStringLiteral("SELECT Locked FROM Ledger WHERE Ledger_ID = ?"), {ledgerId});
         return NullToCurrency(v) == Currency::fromRupees(1);
-    } catch (const std::exception& e) {
-        // A lock test that cannot tell must not let the document through.
-        ErrorText() = describe(e);
-        return true;
-    }
+    });
 }
 
 } // namespace korvana::modAccount

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -29,9 +30,27 @@ std::optional<QVariant> lookUp(const char* command, QStringView keyColumn, const
 // The failure's own description, whatever kind of exception carried it.
 QString describe(const std::exception& e);
 
+// Runs the body of one of the engine's calls: what it returns, or `failed`
+// when it throws, the failure's description then left in `errorText` (the
+// module's ErrorText) for the caller that reports it.
+template <class T, class Body>
+T reporting(QString& errorText, T failed, Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        errorText = describe(e);
+        return failed;
+    }
+}
+
+// The largest key of the masters with 16-bit ids (ledgers, groups, items,
+// item groups).
+constexpr std::int64_t kMax16 = 32767;
+
 // A new key: the largest stored key plus one (1 for an empty table), read by
 // `maxSql` inside the caller's save guard. Throws DbError "Overflow" when the
-// new key would pass `limit` (32767 for the 16-bit keys).
+// new key would pass `limit` (kMax16 for the 16-bit keys).
 std::int32_t nextKey(const QString& maxSql, std::int64_t limit, const QString& what);
 
 // The text of the engine's "no current record" failure, for writes whose row

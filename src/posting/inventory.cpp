@@ -18,7 +18,6 @@ InventoryModule& module()
     return m;
 }
 
-constexpr std::int64_t kMax16 = 32767;
 const QString kNoSuchId = QStringLiteral("No Such ID");
 
 // The item's columns after Item_No and GroupID, in the order the writers store them.
@@ -82,17 +81,14 @@ QString rowName(const Recordset& rs)
 // ErrorText, when there is none or it cannot be read.
 QString nameById(const char* command, QStringView keyColumn, std::int32_t id)
 {
-    try {
+    return reporting(ErrorText(), QStringLiteral("-1"), [&] {
         Recordset* rs = rowWhere(command, keyColumn, id);
         if (!rs) {
             ErrorText() = kNoSuchId;
             return QStringLiteral("-1");
         }
         return rowName(*rs);
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return QStringLiteral("-1");
-    }
+    });
 }
 
 Currency stockPrice(const QString& name, QStringView column)
@@ -114,7 +110,7 @@ QString& ErrorText() { return module().ErrorText; }
 
 std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(f.name, QStringLiteral("item"));
         Connection& c = db();
         SaveGuard g(c);
@@ -134,15 +130,12 @@ std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
         g.commit();
         forget({"tblItem"});
         return itemNo;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemFields& f)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(f.name, QStringLiteral("item"));
         Connection& c = db();
         SaveGuard g(c);
@@ -160,17 +153,14 @@ bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemField
         g.commit();
         forget({"tblItem"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // --------------------------------------------------------------------- item groups
 
 std::int32_t AddItemGroup(const QString& name)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(name, QStringLiteral("item group"));
         Connection& c = db();
         SaveGuard g(c);
@@ -179,15 +169,12 @@ std::int32_t AddItemGroup(const QString& name)
         g.commit();
         forget({"tblItemGroup"});
         return id;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 std::int32_t GetItemGroupId(const QString& name)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         Recordset& rs = shared("tblItemGroup");
         if (rs.RecordCount() == 0) {
             ErrorText() = QStringLiteral("No Group");
@@ -198,10 +185,7 @@ std::int32_t GetItemGroupId(const QString& name)
             return -1;
         }
         return toInt32(rs.value(u"ID"));
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 QString GetItemGroupName(std::int32_t groupId) { return nameById("tblItemGroup", u"ID", groupId); }
@@ -222,38 +206,29 @@ QString GetItemName(std::int32_t itemNo) { return nameById("tblItem", u"Item_No"
 
 std::int32_t GetItemTaxId(std::int32_t itemNo)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         const Recordset* rs = itemByNo(itemNo);
         if (!rs)
             return -1;
         return std::int32_t(NullToCurrency(rs->value(u"Tax")).rounded(0, Rounding::HalfEven).wholeRupees());
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 QString GetItemDescLabel(std::int32_t itemNo)
 {
-    try {
+    return reporting(ErrorText(), QString(), [&] {
         const Recordset* rs = itemByNo(itemNo);
         return rs ? NullToText(rs->value(u"DescLabel")) : QString();
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return {};
-    }
+    });
 }
 
 bool IsItemLocked(std::int32_t itemNo)
 {
-    try {
+    // A lock test that cannot tell must not let the document through.
+    return reporting(ErrorText(), true, [&] {
         const QVariant v = db().scalar(QStringLiteral("SELECT Locked FROM Item WHERE Item_No = ?"), {itemNo});
         return NullToCurrency(v) == Currency::fromRupees(1);
-    } catch (const std::exception& e) {
-        // A lock test that cannot tell must not let the document through.
-        ErrorText() = describe(e);
-        return true;
-    }
+    });
 }
 
 Currency GetItemOpeningStockPrice(const QString& name) { return stockPrice(name, u"OpenStockPrice"); }

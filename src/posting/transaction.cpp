@@ -189,7 +189,7 @@ void DocumentSave::rollback()
 
 bool SetLedgerOpeningEntry(std::int32_t ledgerId, Currency amount)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         const std::int32_t tId = openingTransaction("GetTransactionID", ledgerId);
@@ -203,10 +203,7 @@ bool SetLedgerOpeningEntry(std::int32_t ledgerId, Currency amount)
             return false;
         g.commit();
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace modTransaction

@@ -35,7 +35,7 @@ std::int32_t idByName(const char* command, const QString& name)
 
 std::int32_t addType(const TypeTable& t, const QString& name, const QString& formName)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(name, QString::fromLatin1(t.what));
         Connection& c = db();
         SaveGuard g(c);
@@ -51,15 +51,12 @@ std::int32_t addType(const TypeTable& t, const QString& name, const QString& for
         g.commit();
         forget({t.command});
         return id;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const QString& formName)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(name, QString::fromLatin1(t.what));
         Connection& c = db();
         SaveGuard g(c);
@@ -77,10 +74,7 @@ bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const 
         g.commit();
         forget({t.command});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace

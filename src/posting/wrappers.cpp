@@ -15,7 +15,7 @@ Currency openingStockValue(const ItemFields& f) { return f.price.times(f.opening
 
 std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupName, const QString& areaName)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         SaveGuard g(db());
         const std::int32_t areaId = modAccount::GetAreaId(areaName);
         const std::int32_t tId = CreateTransaction(OpeningDate(), OpeningDate(), TransTypeCode::NewLedger);
@@ -30,16 +30,13 @@ std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupNam
             return -1;
         g.commit();
         return ledgerId;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
                              const QString& areaName)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         SaveGuard g(db());
         const std::int32_t areaId = modAccount::GetAreaId(areaName);
         const std::int32_t tId = openingTransaction("GetTransactionID", ledgerId);
@@ -55,10 +52,7 @@ bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const
             return false;
         g.commit();
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 std::int32_t AddAccountGroup(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
@@ -76,7 +70,7 @@ bool UpdateAccountGroup(std::int32_t groupId, const QString& name, const QString
 
 std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupName)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         SaveGuard g(db());
         const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
         if (!inventoryStep(groupId != -1))
@@ -92,15 +86,12 @@ std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupNa
             return -1;
         g.commit();
         return itemNo;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, const ItemFields& f)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         SaveGuard g(db());
         const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
         if (!inventoryStep(groupId != -1))
@@ -115,10 +106,7 @@ bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, c
             return false;
         g.commit();
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -136,7 +124,7 @@ bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QStr
                           Currency rate, double quantity, Currency amount, double free, const QString& batch,
                           std::int32_t sn, std::int32_t replacedTid)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
             return false;
@@ -153,10 +141,7 @@ bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QStr
                                                             free, batchId, sn)))
             return false;
         return doc.commit(replacedTid);
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 bool SaveProductionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
@@ -164,7 +149,7 @@ bool SaveProductionEntry(const QDate& date, const QString& itemName, const QStri
                          std::int32_t replacedTid)
 {
     Q_UNUSED(description); // a production line carries no description
-    try {
+    return reporting(ErrorText(), false, [&] {
         const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
             return false;
@@ -175,10 +160,7 @@ bool SaveProductionEntry(const QDate& date, const QString& itemName, const QStri
                                                            batch, sn)))
             return false;
         return doc.commit(replacedTid);
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace korvana::modTransaction
