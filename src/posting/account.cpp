@@ -147,8 +147,7 @@ bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
         SaveGuard g(c);
         const int n = c.execute(QStringLiteral("UPDATE Ledger SET Debit = ?, Credit = ? WHERE Ledger_ID = ?"),
                                 {QVariant::fromValue(sides.debit), QVariant::fromValue(sides.credit), ledgerId});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblLedger"});
         return true;
@@ -207,8 +206,7 @@ bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32
                                         GroupAmount = ?, "Type" = ?, Locked = ?
                                     WHERE Ledger_ID = ?)"),
                                 v);
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblLedger"});
         return true;
@@ -266,8 +264,7 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
             n = c.execute(QStringLiteral(R"(UPDATE Group1 SET Name = ?, Description = ?, GroupType = ?, Priority = ?,
                                             "Type" = ? WHERE Group_ID = ?)"),
                           {name, description, kind + 1, priority, word, groupId});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblGroup"});
         return true;

@@ -66,6 +66,12 @@ QString noCurrentRecord()
                           "Requested operation requires a current record.");
 }
 
+void requireOneRowChanged(int changed)
+{
+    if (changed != 1)
+        throw DbError(noCurrentRecord());
+}
+
 void requireName(const QString& name, const QString& what)
 {
     if (name.trimmed().isEmpty())

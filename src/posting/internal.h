@@ -56,6 +56,9 @@ std::int32_t nextKey(const QString& maxSql, std::int64_t limit, const QString& w
 // The text of the engine's "no current record" failure, for writes whose row
 // is not there.
 QString noCurrentRecord();
+// Refuses (DbError, "no current record") a write of one row by its key that
+// changed `changed` rows: none means the row is not there.
+void requireOneRowChanged(int changed);
 
 // Refuses (DbError) a blank or all-space name of a master record: such a row
 // could never be told apart or chosen in a list. `what` names the kind.

@@ -148,8 +148,7 @@ bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemField
                                         Packing = ?, MRP = ?, GroupID = ?
                                     WHERE Item_No = ?)"),
                                 v);
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblItem"});
         return true;

@@ -161,8 +161,7 @@ bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QStrin
                            "WHERE rowid = (SELECT min(rowid) FROM Production WHERE T_ID = ?)"),
             {itemNo, description, QVariant::fromValue(rate), QVariant::fromValue(amount), quantity, free, batch, unit,
              QVariant::fromValue(pRate), pQuantity, sn, tId});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblProduction"});
         return true;

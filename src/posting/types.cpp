@@ -69,8 +69,7 @@ bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const 
         }
         const std::int32_t formId = GetFormId(formName);
         const int n = c.execute(QStringLiteral("UPDATE %1 SET Name = ?, Form = ? WHERE ID = ?").arg(table), {name, formId, id});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({t.command});
         return true;
