@@ -61,21 +61,8 @@ QVariantList ledgerValues(const LedgerFields& f)
     return {f.address1, f.address2, f.address3, f.phone, f.pin, f.fax, f.email, f.cst, f.name1};
 }
 
-// The look-ups by name or number answer without a failure text: a key no row
-// holds, a Null, or a read that fails all give the same "not there" value.
-
-// The id in `idColumn` of the row whose `keyColumn` holds `key`; -1 when none.
-std::int32_t idOf(const char* command, QStringView keyColumn, const QVariant& key, QStringView idColumn)
-{
-    try {
-        const auto v = lookUp(command, keyColumn, key, idColumn);
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-// The Name of the row whose `keyColumn` holds `key`; `missing` when none.
+// The Name of the row whose `keyColumn` holds `key`; `missing` when none, when
+// it is Null or when the read fails (these look-ups leave no failure text).
 QString nameOf(const char* command, QStringView keyColumn, std::int32_t key, const QString& missing)
 {
     try {

@@ -44,6 +44,16 @@ std::optional<QVariant> lookUp(const char* command, QStringView keyColumn, const
     return rs.value(valueColumn);
 }
 
+std::int32_t idOf(const char* command, QStringView keyColumn, const QVariant& key, QStringView idColumn)
+{
+    try {
+        const auto v = lookUp(command, keyColumn, key, idColumn);
+        return v ? toInt32(*v) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 QString describe(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const DbError*>(&e))

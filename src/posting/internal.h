@@ -26,6 +26,9 @@ bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v);
 // A look-up by key on a shared table record set, left on the row found: the
 // row's `valueColumn`, or nothing when no row holds the key.
 std::optional<QVariant> lookUp(const char* command, QStringView keyColumn, const QVariant& key, QStringView valueColumn);
+// The same look-up for an id: -1 when no row holds the key, or when the id is
+// Null or cannot be read (no failure text is left).
+std::int32_t idOf(const char* command, QStringView keyColumn, const QVariant& key, QStringView idColumn);
 
 // The failure's own description, whatever kind of exception carried it.
 QString describe(const std::exception& e);

@@ -55,9 +55,6 @@ Recordset* rowWhere(const char* command, QStringView column, const QVariant& key
     return &rs;
 }
 
-// An item found by name in the shared item record set, or nullptr.
-Recordset* itemByName(const QString& name) { return rowWhere("tblItem", u"Name", name); }
-
 // An item found by number in the shared item record set; nullptr, with
 // "No Such ID" in ErrorText, when there is none.
 Recordset* itemByNo(std::int32_t itemNo)
@@ -94,7 +91,7 @@ QString nameById(const char* command, QStringView keyColumn, std::int32_t id)
 Currency stockPrice(const QString& name, QStringView column)
 {
     try {
-        Recordset* rs = itemByName(name);
+        Recordset* rs = rowWhere("tblItem", u"Name", name);
         if (!rs)
             return Currency::fromRupees(-1);
         return NullToCurrency(rs->value(column));
@@ -191,15 +188,7 @@ QString GetItemGroupName(std::int32_t groupId) { return nameById("tblItemGroup",
 
 // ------------------------------------------------------------------------ look-ups
 
-std::int32_t GetItemNo(const QString& name)
-{
-    try {
-        Recordset* rs = itemByName(name);
-        return rs ? toInt32(rs->value(u"Item_No")) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetItemNo(const QString& name) { return idOf("tblItem", u"Name", name, u"Item_No"); }
 
 QString GetItemName(std::int32_t itemNo) { return nameById("tblItem", u"Item_No", itemNo); }
 

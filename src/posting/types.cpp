@@ -18,20 +18,7 @@ struct TypeTable {
 constexpr TypeTable kSaleTypes{"SaleType", "tblSaleType", "sale type"};
 constexpr TypeTable kPurchaseTypes{"PurchaseType", "tblPurchaseType", "purchase type"};
 
-std::int32_t idByName(const char* command, const QString& name)
-{
-    try {
-        Recordset& rs = shared(command);
-        if (rs.RecordCount() == 0)
-            return -1;
-        rs.MoveFirst();
-        if (!rs.Find(u"Name", name))
-            return -1;
-        return toInt32(rs.value(u"ID"));
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t idByName(const char* command, const QString& name) { return idOf(command, u"Name", name, u"ID"); }
 
 std::int32_t addType(const TypeTable& t, const QString& name, const QString& formName)
 {
