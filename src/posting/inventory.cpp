@@ -65,7 +65,7 @@ Recordset* itemByNo(std::int32_t itemNo)
     return rs;
 }
 
-// The Name of the row found; a Null fails as the old conversion did.
+// The Name of the row found; a Null one throws DbError "Invalid use of Null".
 QString rowName(const Recordset& rs)
 {
     const QVariant v = rs.value(u"Name");
