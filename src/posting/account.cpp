@@ -18,10 +18,6 @@ AccountModule& module()
     return m;
 }
 
-constexpr std::int64_t kMax16 = 32767;
-
-// Searches the shared record set from its first row; false (past the last
-// row) when no row matches.
 // GroupType and the Type word of a group kind (the position in the type list).
 QString kindWord(std::int32_t kind)
 {
@@ -64,6 +60,18 @@ QVariantList ledgerValues(const LedgerFields& f)
 {
     return {f.address1, f.address2, f.address3, f.phone, f.pin, f.fax, f.email, f.cst, f.name1};
 }
+
+// The Name of the row whose `keyColumn` holds `key`; `missing` when none, when
+// it is Null or when the read fails (these look-ups leave no failure text).
+QString nameOf(const char* command, QStringView keyColumn, std::int32_t key, const QString& missing)
+{
+    try {
+        const auto v = lookUp(command, keyColumn, key, u"Name");
+        return v && !v->isNull() ? v->toString() : missing;
+    } catch (const std::exception&) {
+        return missing;
+    }
+}
 } // namespace
 
 QString& ErrorText() { return module().ErrorText; }
@@ -73,7 +81,7 @@ QString& ErrorText() { return module().ErrorText; }
 bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
                     std::int32_t tId)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
@@ -83,15 +91,12 @@ bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency 
         g.commit();
         forget({"tblLedger_Detail"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e); // the cause, for the save that reports the failure
-        return false;
-    }
+    });
 }
 
 bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount, std::int32_t vNo)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         c.execute(QStringLiteral(R"(INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (?, ?, ?, ?))"),
@@ -99,16 +104,13 @@ bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount
         g.commit();
         forget({"tblVoucher"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& description, Currency debit,
                                     Currency credit, std::int32_t tId)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
         requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
@@ -121,38 +123,29 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
         g.commit();
         forget({"tblLedger_Detail"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
 {
-    try {
-        const Currency zero;
-        const Currency debit = amount > zero ? amount : zero;
-        const Currency credit = amount > zero ? zero : -amount;
+    return reporting(ErrorText(), false, [&] {
+        const OpeningSides sides = openingSides(amount);
         Connection& c = db();
         SaveGuard g(c);
         const int n = c.execute(QStringLiteral("UPDATE Ledger SET Debit = ?, Credit = ? WHERE Ledger_ID = ?"),
-                                {QVariant::fromValue(debit), QVariant::fromValue(credit), ledgerId});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+                                {QVariant::fromValue(sides.debit), QVariant::fromValue(sides.credit), ledgerId});
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblLedger"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // ------------------------------------------------------------------ ledger records
 
 std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(f.name, QStringLiteral("ledger"));
         requireName(f.name1, QStringLiteral("ledger's look-up"));
         Connection& c = db();
@@ -175,15 +168,12 @@ std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::i
         g.commit();
         forget({"tblLedger"});
         return newId;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32_t groupId, std::int32_t areaId)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(f.name, QStringLiteral("ledger"));
         requireName(f.name1, QStringLiteral("ledger's look-up"));
         Connection& c = db();
@@ -203,22 +193,18 @@ bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32
                                         GroupAmount = ?, "Type" = ?, Locked = ?
                                     WHERE Ledger_ID = ?)"),
                                 v);
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblLedger"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // ------------------------------------------------------------------- group records
 
 std::int32_t AddGroupRecord(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(name, QStringLiteral("group"));
         Connection& c = db();
         SaveGuard g(c);
@@ -239,16 +225,13 @@ std::int32_t AddGroupRecord(const QString& name, const QString& description, std
         g.commit();
         forget({"tblGroup"});
         return newId;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
                        std::int32_t priority)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(name, QStringLiteral("group"));
         Connection& c = db();
         SaveGuard g(c);
@@ -268,99 +251,33 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
             n = c.execute(QStringLiteral(R"(UPDATE Group1 SET Name = ?, Description = ?, GroupType = ?, Priority = ?,
                                             "Type" = ? WHERE Group_ID = ?)"),
                           {name, description, kind + 1, priority, word, groupId});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblGroup"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // ------------------------------------------------------------------------ look-ups
 
-std::int32_t GetLedgerIdByName(const QString& name1)
-{
-    try {
-        const auto v = lookUp("tblLedger", u"Name1", name1, u"Ledger_ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetLedgerIdByName(const QString& name1) { return idOf("tblLedger", u"Name1", name1, u"Ledger_ID"); }
+QString GetLedgerName(std::int32_t ledgerId) { return nameOf("tblLedger", u"Ledger_ID", ledgerId, QStringLiteral("-1")); }
 
-QString GetLedgerName(std::int32_t ledgerId)
-{
-    try {
-        const auto v = lookUp("tblLedger", u"Ledger_ID", ledgerId, u"Name");
-        return v && !v->isNull() ? v->toString() : QStringLiteral("-1");
-    } catch (const std::exception&) {
-        return QStringLiteral("-1");
-    }
-}
+std::int32_t GetGroupIdByName(const QString& name) { return idOf("tblGroup", u"Name", name, u"Group_ID"); }
+QString GetGroupName(std::int32_t groupId) { return nameOf("tblGroup", u"Group_ID", groupId, QStringLiteral("-1")); }
 
-std::int32_t GetGroupIdByName(const QString& name)
-{
-    try {
-        const auto v = lookUp("tblGroup", u"Name", name, u"Group_ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetAreaId(const QString& name) { return idOf("tblArea", u"Name", name, u"ID"); }
+QString GetAreaName(std::int32_t areaId) { return nameOf("tblArea", u"ID", areaId, QString()); }
 
-QString GetGroupName(std::int32_t groupId)
-{
-    try {
-        const auto v = lookUp("tblGroup", u"Group_ID", groupId, u"Name");
-        return v && !v->isNull() ? v->toString() : QStringLiteral("-1");
-    } catch (const std::exception&) {
-        return QStringLiteral("-1");
-    }
-}
-
-std::int32_t GetAreaId(const QString& name)
-{
-    try {
-        const auto v = lookUp("tblArea", u"Name", name, u"ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-QString GetAreaName(std::int32_t areaId)
-{
-    try {
-        const auto v = lookUp("tblArea", u"ID", areaId, u"Name");
-        return v && !v->isNull() ? v->toString() : QString();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::int32_t GetInterestLedgerId(const QString& name)
-{
-    try {
-        const auto v = lookUp("tblMLedger", u"Name", name, u"ID");
-        return v ? toInt32(*v) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetInterestLedgerId(const QString& name) { return idOf("tblMLedger", u"Name", name, u"ID"); }
 
 bool IsLedgerLocked(std::int32_t ledgerId)
 {
-    try {
+    // A lock test that cannot tell must not let the document through.
+    return reporting(ErrorText(), true, [&] {
         const QVariant v = db().scalar(QStringLiteral("SELECT Locked FROM Ledger WHERE Ledger_ID = ?"), {ledgerId});
         return NullToCurrency(v) == Currency::fromRupees(1);
-    } catch (const std::exception& e) {
-        // A lock test that cannot tell must not let the document through.
-        ErrorText() = describe(e);
-        return true;
-    }
+    });
 }
 
 } // namespace korvana::modAccount

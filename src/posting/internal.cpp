@@ -44,6 +44,16 @@ std::optional<QVariant> lookUp(const char* command, QStringView keyColumn, const
     return rs.value(valueColumn);
 }
 
+std::int32_t idOf(const char* command, QStringView keyColumn, const QVariant& key, QStringView idColumn)
+{
+    try {
+        const auto v = lookUp(command, keyColumn, key, idColumn);
+        return v ? toInt32(*v) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 QString describe(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const DbError*>(&e))
@@ -66,6 +76,12 @@ QString noCurrentRecord()
                           "Requested operation requires a current record.");
 }
 
+void requireOneRowChanged(int changed)
+{
+    if (changed != 1)
+        throw DbError(noCurrentRecord());
+}
+
 void requireName(const QString& name, const QString& what)
 {
     if (name.trimmed().isEmpty())
@@ -78,6 +94,21 @@ void requireRow(const char* table, const char* keyColumn, std::int64_t key, cons
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(keyColumn)), {qint64(key)});
     if (found.isNull())
         throw DbError(QStringLiteral("There is no %1 numbered %2; nothing was saved.").arg(what).arg(key));
+}
+
+OpeningSides openingSides(Currency amount)
+{
+    const Currency zero;
+    return amount > zero ? OpeningSides{amount, zero} : OpeningSides{zero, -amount};
+}
+
+std::int32_t openingTransaction(const char* command, std::int32_t key)
+{
+    db();
+    Recordset& rs = DataEnv().run(QString::fromLatin1(command), {key});
+    const std::int32_t tId = rs.isEOF() ? -1 : toInt32(rs.value(u"tid"));
+    rs.Close();
+    return tId;
 }
 
 std::int32_t toInt32(const QVariant& v)

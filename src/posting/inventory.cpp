@@ -18,7 +18,6 @@ InventoryModule& module()
     return m;
 }
 
-constexpr std::int64_t kMax16 = 32767;
 const QString kNoSuchId = QStringLiteral("No Such ID");
 
 // The item's columns after Item_No and GroupID, in the order the writers store them.
@@ -46,19 +45,53 @@ QVariantList itemValues(const ItemFields& f)
             QVariant::fromValue(f.mrp)};
 }
 
-// An item found by name in the shared item record set, or nullptr.
-Recordset* itemByName(const QString& name)
+// The shared record set of `command`, left on the row whose `column` holds
+// `key`; nullptr when no row does.
+Recordset* rowWhere(const char* command, QStringView column, const QVariant& key)
 {
-    Recordset& rs = shared("tblItem");
-    if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Name", name))
+    Recordset& rs = shared(command);
+    if (rs.RecordCount() == 0 || !findFromFirst(rs, column, key))
         return nullptr;
     return &rs;
+}
+
+// An item found by number in the shared item record set; nullptr, with
+// "No Such ID" in ErrorText, when there is none.
+Recordset* itemByNo(std::int32_t itemNo)
+{
+    Recordset* rs = rowWhere("tblItem", u"Item_No", itemNo);
+    if (!rs)
+        ErrorText() = kNoSuchId;
+    return rs;
+}
+
+// The Name of the row found; a Null one throws DbError "Invalid use of Null".
+QString rowName(const Recordset& rs)
+{
+    const QVariant v = rs.value(u"Name");
+    if (v.isNull())
+        throw DbError(QStringLiteral("Invalid use of Null"));
+    return v.toString();
+}
+
+// The Name of the row whose `keyColumn` holds `id`; "-1", with the reason in
+// ErrorText, when there is none or it cannot be read.
+QString nameById(const char* command, QStringView keyColumn, std::int32_t id)
+{
+    return reporting(ErrorText(), QStringLiteral("-1"), [&] {
+        Recordset* rs = rowWhere(command, keyColumn, id);
+        if (!rs) {
+            ErrorText() = kNoSuchId;
+            return QStringLiteral("-1");
+        }
+        return rowName(*rs);
+    });
 }
 
 Currency stockPrice(const QString& name, QStringView column)
 {
     try {
-        Recordset* rs = itemByName(name);
+        Recordset* rs = rowWhere("tblItem", u"Name", name);
         if (!rs)
             return Currency::fromRupees(-1);
         return NullToCurrency(rs->value(column));
@@ -74,7 +107,7 @@ QString& ErrorText() { return module().ErrorText; }
 
 std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(f.name, QStringLiteral("item"));
         Connection& c = db();
         SaveGuard g(c);
@@ -94,15 +127,12 @@ std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
         g.commit();
         forget({"tblItem"});
         return itemNo;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemFields& f)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(f.name, QStringLiteral("item"));
         Connection& c = db();
         SaveGuard g(c);
@@ -115,22 +145,18 @@ bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemField
                                         Packing = ?, MRP = ?, GroupID = ?
                                     WHERE Item_No = ?)"),
                                 v);
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblItem"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // --------------------------------------------------------------------- item groups
 
 std::int32_t AddItemGroup(const QString& name)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(name, QStringLiteral("item group"));
         Connection& c = db();
         SaveGuard g(c);
@@ -139,15 +165,12 @@ std::int32_t AddItemGroup(const QString& name)
         g.commit();
         forget({"tblItemGroup"});
         return id;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 std::int32_t GetItemGroupId(const QString& name)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         Recordset& rs = shared("tblItemGroup");
         if (rs.RecordCount() == 0) {
             ErrorText() = QStringLiteral("No Group");
@@ -158,100 +181,42 @@ std::int32_t GetItemGroupId(const QString& name)
             return -1;
         }
         return toInt32(rs.value(u"ID"));
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
-QString GetItemGroupName(std::int32_t groupId)
-{
-    try {
-        Recordset& rs = shared("tblItemGroup");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", groupId)) {
-            ErrorText() = kNoSuchId;
-            return QStringLiteral("-1");
-        }
-        const QVariant v = rs.value(u"Name");
-        if (v.isNull())
-            throw DbError(QStringLiteral("Invalid use of Null"));
-        return v.toString();
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return QStringLiteral("-1");
-    }
-}
+QString GetItemGroupName(std::int32_t groupId) { return nameById("tblItemGroup", u"ID", groupId); }
 
 // ------------------------------------------------------------------------ look-ups
 
-std::int32_t GetItemNo(const QString& name)
-{
-    try {
-        Recordset* rs = itemByName(name);
-        return rs ? toInt32(rs->value(u"Item_No")) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t GetItemNo(const QString& name) { return idOf("tblItem", u"Name", name, u"Item_No"); }
 
-QString GetItemName(std::int32_t itemNo)
-{
-    try {
-        Recordset& rs = shared("tblItem");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
-            ErrorText() = kNoSuchId;
-            return QStringLiteral("-1");
-        }
-        const QVariant v = rs.value(u"Name");
-        if (v.isNull())
-            throw DbError(QStringLiteral("Invalid use of Null"));
-        return v.toString();
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return QStringLiteral("-1");
-    }
-}
+QString GetItemName(std::int32_t itemNo) { return nameById("tblItem", u"Item_No", itemNo); }
 
 std::int32_t GetItemTaxId(std::int32_t itemNo)
 {
-    try {
-        Recordset& rs = shared("tblItem");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
-            ErrorText() = kNoSuchId;
+    return reporting(ErrorText(), -1, [&] {
+        const Recordset* rs = itemByNo(itemNo);
+        if (!rs)
             return -1;
-        }
-        return std::int32_t(NullToCurrency(rs.value(u"Tax")).rounded(0, Rounding::HalfEven).wholeRupees());
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+        return std::int32_t(NullToCurrency(rs->value(u"Tax")).rounded(0, Rounding::HalfEven).wholeRupees());
+    });
 }
 
 QString GetItemDescLabel(std::int32_t itemNo)
 {
-    try {
-        Recordset& rs = shared("tblItem");
-        if (rs.RecordCount() == 0 || !findFromFirst(rs, u"Item_No", itemNo)) {
-            ErrorText() = kNoSuchId;
-            return {};
-        }
-        return NullToText(rs.value(u"DescLabel"));
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return {};
-    }
+    return reporting(ErrorText(), QString(), [&] {
+        const Recordset* rs = itemByNo(itemNo);
+        return rs ? NullToText(rs->value(u"DescLabel")) : QString();
+    });
 }
 
 bool IsItemLocked(std::int32_t itemNo)
 {
-    try {
+    // A lock test that cannot tell must not let the document through.
+    return reporting(ErrorText(), true, [&] {
         const QVariant v = db().scalar(QStringLiteral("SELECT Locked FROM Item WHERE Item_No = ?"), {itemNo});
         return NullToCurrency(v) == Currency::fromRupees(1);
-    } catch (const std::exception& e) {
-        // A lock test that cannot tell must not let the document through.
-        ErrorText() = describe(e);
-        return true;
-    }
+    });
 }
 
 Currency GetItemOpeningStockPrice(const QString& name) { return stockPrice(name, u"OpenStockPrice"); }
@@ -277,13 +242,8 @@ std::int32_t GetBatchId(std::int32_t itemNo, const QString& name)
 
 QString GetBatchName(std::int32_t batchId)
 {
-    Recordset& rs = shared("tblBatch");
-    if (rs.RecordCount() == 0 || !findFromFirst(rs, u"ID", batchId))
-        return {};
-    const QVariant v = rs.value(u"Name");
-    if (v.isNull())
-        throw DbError(QStringLiteral("Invalid use of Null"));
-    return v.toString();
+    const Recordset* rs = rowWhere("tblBatch", u"ID", batchId);
+    return rs ? rowName(*rs) : QString();
 }
 
 std::unique_ptr<Recordset> OpenItemAttributeConfig(std::int32_t itemNo)

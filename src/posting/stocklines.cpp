@@ -29,7 +29,7 @@ bool addLine(const char* table, const char* command, std::int32_t itemNo, const 
              const QString& description, std::int32_t tId, Currency rate, double quantity, Currency amount,
              double free, std::int32_t batch, std::int32_t sn, const LineAttributeList& attributeList)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         if (attributeList.size() > size_t(kMaxLineAttributes))
             throw DbError(QStringLiteral("A stock line keeps at most %1 attributes; this line has %2.")
                               .arg(kMaxLineAttributes)
@@ -74,10 +74,7 @@ bool addLine(const char* table, const char* command, std::int32_t itemNo, const 
         g.commit();
         forget({command});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 // rate x quantity / pQuantity in ten-thousandths, halves to even.
@@ -152,7 +149,7 @@ bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QStrin
                           Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
                           std::int32_t sn)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Currency pRate;
         double pQuantity = 0;
         ConvertToPrimaryUnit(itemNo, unit, free, rate, quantity, pRate, pQuantity);
@@ -164,15 +161,11 @@ bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QStrin
                            "WHERE rowid = (SELECT min(rowid) FROM Production WHERE T_ID = ?)"),
             {itemNo, description, QVariant::fromValue(rate), QVariant::fromValue(amount), quantity, free, batch, unit,
              QVariant::fromValue(pRate), pQuantity, sn, tId});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({"tblProduction"});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace korvana::modInventory

@@ -28,6 +28,20 @@ LockState transactionLock(std::int32_t tId, QString* failure)
     }
 }
 
+bool accountStep(bool ok)
+{
+    if (!ok)
+        modTransaction::ErrorText() = modAccount::ErrorText();
+    return ok;
+}
+
+bool inventoryStep(bool ok)
+{
+    if (!ok)
+        modTransaction::ErrorText() = modInventory::ErrorText();
+    return ok;
+}
+
 } // namespace posting_detail
 
 namespace modTransaction {
@@ -175,31 +189,21 @@ void DocumentSave::rollback()
 
 bool SetLedgerOpeningEntry(std::int32_t ledgerId, Currency amount)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         Connection& c = db();
         SaveGuard g(c);
-        Recordset& rs = DataEnv().run(QStringLiteral("GetTransactionID"), {ledgerId});
-        if (rs.isEOF())
+        const std::int32_t tId = openingTransaction("GetTransactionID", ledgerId);
+        if (tId == -1)
             return false;
-        const std::int32_t tId = toInt32(rs.value(u"tid"));
-        rs.Close();
-        if (!modAccount::SetLedgerOpeningBalance(ledgerId, amount)) {
-            ErrorText() = modAccount::ErrorText();
+        if (!accountStep(modAccount::SetLedgerOpeningBalance(ledgerId, amount)))
             return false;
-        }
-        const Currency zero;
-        const Currency debit = amount > zero ? amount : zero;
-        const Currency credit = amount > zero ? zero : -amount;
-        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), debit, credit, tId)) {
-            ErrorText() = modAccount::ErrorText();
+        const OpeningSides sides = openingSides(amount);
+        if (!accountStep(modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), sides.debit,
+                                                                    sides.credit, tId)))
             return false;
-        }
         g.commit();
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace modTransaction

@@ -18,24 +18,11 @@ struct TypeTable {
 constexpr TypeTable kSaleTypes{"SaleType", "tblSaleType", "sale type"};
 constexpr TypeTable kPurchaseTypes{"PurchaseType", "tblPurchaseType", "purchase type"};
 
-std::int32_t idByName(const char* command, const QString& name)
-{
-    try {
-        Recordset& rs = shared(command);
-        if (rs.RecordCount() == 0)
-            return -1;
-        rs.MoveFirst();
-        if (!rs.Find(u"Name", name))
-            return -1;
-        return toInt32(rs.value(u"ID"));
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
+std::int32_t idByName(const char* command, const QString& name) { return idOf(command, u"Name", name, u"ID"); }
 
 std::int32_t addType(const TypeTable& t, const QString& name, const QString& formName)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         requireName(name, QString::fromLatin1(t.what));
         Connection& c = db();
         SaveGuard g(c);
@@ -51,15 +38,12 @@ std::int32_t addType(const TypeTable& t, const QString& name, const QString& for
         g.commit();
         forget({t.command});
         return id;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const QString& formName)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         requireName(name, QString::fromLatin1(t.what));
         Connection& c = db();
         SaveGuard g(c);
@@ -72,15 +56,11 @@ bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const 
         }
         const std::int32_t formId = GetFormId(formName);
         const int n = c.execute(QStringLiteral("UPDATE %1 SET Name = ?, Form = ? WHERE ID = ?").arg(table), {name, formId, id});
-        if (n != 1)
-            throw DbError(noCurrentRecord());
+        requireOneRowChanged(n);
         g.commit();
         forget({t.command});
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace

@@ -9,20 +9,13 @@ namespace korvana::modTransaction {
 using namespace posting_detail;
 
 namespace {
-// The T_ID of a master's opening entry through its query (GetTransactionID,
-// GetItemTransID), or -1 when it has none.
-std::int32_t openingTransaction(const char* command, std::int32_t key)
-{
-    Recordset& rs = DataEnv().run(QString::fromLatin1(command), {key});
-    const std::int32_t tId = rs.isEOF() ? -1 : toInt32(rs.value(u"tid"));
-    rs.Close();
-    return tId;
-}
+// The value of an item's opening stock, as its opening-stock line stores it.
+Currency openingStockValue(const ItemFields& f) { return f.price.times(f.openingStock, Rounding::HalfEven); }
 } // namespace
 
 std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupName, const QString& areaName)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         SaveGuard g(db());
         const std::int32_t areaId = modAccount::GetAreaId(areaName);
         const std::int32_t tId = CreateTransaction(OpeningDate(), OpeningDate(), TransTypeCode::NewLedger);
@@ -32,26 +25,18 @@ std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupNam
         if (groupId == -1)
             return -1;
         const std::int32_t ledgerId = modAccount::AddLedgerRecord(f, groupId, areaId);
-        if (ledgerId == -1) {
-            ErrorText() = modAccount::ErrorText();
+        if (!accountStep(ledgerId != -1)
+            || !accountStep(modAccount::AddLedgerEntry(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId)))
             return -1;
-        }
-        if (!modAccount::AddLedgerEntry(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId)) {
-            ErrorText() = modAccount::ErrorText();
-            return -1;
-        }
         g.commit();
         return ledgerId;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
                              const QString& areaName)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         SaveGuard g(db());
         const std::int32_t areaId = modAccount::GetAreaId(areaName);
         const std::int32_t tId = openingTransaction("GetTransactionID", ledgerId);
@@ -60,100 +45,68 @@ bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const
         const std::int32_t groupId = modAccount::GetGroupIdByName(groupName);
         if (groupId == -1)
             return false;
-        if (!modAccount::UpdateLedgerRecord(ledgerId, f, groupId, areaId)) {
-            ErrorText() = modAccount::ErrorText();
-            return false;
-        }
         // The ledger row and its opening line change together or not at all.
-        if (!modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId)) {
-            ErrorText() = modAccount::ErrorText();
+        if (!accountStep(modAccount::UpdateLedgerRecord(ledgerId, f, groupId, areaId))
+            || !accountStep(modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), f.debit,
+                                                                       f.credit, tId)))
             return false;
-        }
         g.commit();
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 std::int32_t AddAccountGroup(const QString& name, const QString& description, std::int32_t kind, std::int32_t priority)
 {
     const std::int32_t id = modAccount::AddGroupRecord(name, description, kind, priority);
-    if (id == -1)
-        ErrorText() = modAccount::ErrorText();
+    accountStep(id != -1);
     return id;
 }
 
 bool UpdateAccountGroup(std::int32_t groupId, const QString& name, const QString& description, std::int32_t kind,
                         std::int32_t priority)
 {
-    if (modAccount::UpdateGroupRecord(groupId, name, description, kind, priority))
-        return true;
-    ErrorText() = modAccount::ErrorText();
-    return false;
+    return accountStep(modAccount::UpdateGroupRecord(groupId, name, description, kind, priority));
 }
 
 std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupName)
 {
-    try {
+    return reporting(ErrorText(), -1, [&] {
         SaveGuard g(db());
         const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
-        if (groupId == -1) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(groupId != -1))
             return -1;
-        }
         const std::int32_t itemNo = modInventory::AddItemRecord(f, groupId);
-        if (itemNo == -1) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(itemNo != -1))
             return -1;
-        }
         const std::int32_t tId = CreateTransaction(OpeningDate(), OpeningDate(), TransTypeCode::OpeningStock);
         if (tId == -1)
             return -1;
-        const Currency amount = f.price.times(f.openingStock, Rounding::HalfEven);
-        if (!modInventory::AddProductionLine(itemNo, f.unit, f.description, tId, f.price, f.openingStock, amount, 0, 0,
-                                             0)) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(modInventory::AddProductionLine(itemNo, f.unit, f.description, tId, f.price, f.openingStock,
+                                                           openingStockValue(f), 0, 0, 0)))
             return -1;
-        }
         g.commit();
         return itemNo;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return -1;
-    }
+    });
 }
 
 bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, const ItemFields& f)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         SaveGuard g(db());
         const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
-        if (groupId == -1) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(groupId != -1))
             return false;
-        }
         const std::int32_t tId = openingTransaction("GetItemTransID", itemNo);
         if (tId == -1)
             return false;
-        if (!modInventory::UpdateItemRecord(itemNo, groupId, f)) {
-            ErrorText() = modInventory::ErrorText();
-            return false;
-        }
         // The item row and its opening-stock line change together or not at all.
-        const Currency amount = f.price.times(f.openingStock, Rounding::HalfEven);
-        if (!modInventory::UpdateProductionLine(itemNo, f.unit, f.description, tId, f.price, f.openingStock, amount, 0,
-                                                0, 0)) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(modInventory::UpdateItemRecord(itemNo, groupId, f))
+            || !inventoryStep(modInventory::UpdateProductionLine(itemNo, f.unit, f.description, tId, f.price,
+                                                                 f.openingStock, openingStockValue(f), 0, 0, 0)))
             return false;
-        }
         g.commit();
         return true;
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -171,7 +124,7 @@ bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QStr
                           Currency rate, double quantity, Currency amount, double free, const QString& batch,
                           std::int32_t sn, std::int32_t replacedTid)
 {
-    try {
+    return reporting(ErrorText(), false, [&] {
         const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
             return false;
@@ -184,16 +137,11 @@ bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QStr
         DocumentSave doc(date, date, TransTypeCode::Consumption);
         if (!doc.ok())
             return false;
-        if (!modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), rate, quantity, amount, free,
-                                              batchId, sn)) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), rate, quantity, amount,
+                                                            free, batchId, sn)))
             return false;
-        }
         return doc.commit(replacedTid);
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 bool SaveProductionEntry(const QDate& date, const QString& itemName, const QString& unit, const QString& description,
@@ -201,22 +149,18 @@ bool SaveProductionEntry(const QDate& date, const QString& itemName, const QStri
                          std::int32_t replacedTid)
 {
     Q_UNUSED(description); // a production line carries no description
-    try {
+    return reporting(ErrorText(), false, [&] {
         const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
             return false;
         DocumentSave doc(date, date, TransTypeCode::Production);
         if (!doc.ok())
             return false;
-        if (!modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0, batch, sn)) {
-            ErrorText() = modInventory::ErrorText();
+        if (!inventoryStep(modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0,
+                                                           batch, sn)))
             return false;
-        }
         return doc.commit(replacedTid);
-    } catch (const std::exception& e) {
-        ErrorText() = describe(e);
-        return false;
-    }
+    });
 }
 
 } // namespace korvana::modTransaction
