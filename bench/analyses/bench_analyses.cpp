@@ -7,7 +7,6 @@
 //                            period being the books' last year: both work tables filled
 #include "benchsupport.h"
 #include "core/appstate.h"
-#include "core/commands.h"
 #include "core/converters.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/recordset.h"
@@ -22,24 +21,7 @@ using namespace korvana;
 
 namespace {
 
-// A fingerprint of rows as text, to check that a floor gave our answer.
-struct Fingerprint {
-    long long rows = 0;
-    quint64 hash = 1469598103934665603ull;
-    void add(const unsigned char* t, int n)
-    {
-        for (int k = 0; k < n; ++k)
-            hash = (hash ^ t[k]) * 1099511628211ull;
-        hash = (hash ^ (t ? 0x1f : 0x00)) * 1099511628211ull; // tells Null from ""
-    }
-    void addRow(sqlite3_stmt* st, int columns)
-    {
-        ++rows;
-        for (int i = 0; i < columns; ++i)
-            add(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i));
-    }
-    bool operator==(const Fingerprint&) const = default;
-};
+using bench::Fingerprint;
 
 // ------------------------------------------------------------------ area balances
 
@@ -125,8 +107,8 @@ struct CollectionFloor {
     std::pair<Fingerprint, Fingerprint> run(const std::vector<bench::RawQuery::Value>& params)
     {
         std::pair<Fingerprint, Fingerprint> f;
-        ledgers.run(params, [&](sqlite3_stmt* st) { f.first.addRow(st, 3); });
-        detail.run(params, [&](sqlite3_stmt* st) { f.second.addRow(st, 5); });
+        ledgers.run(params, [&](sqlite3_stmt* st) { f.first.addRow(st); });
+        detail.run(params, [&](sqlite3_stmt* st) { f.second.addRow(st); });
         return f;
     }
     bench::RawQuery ledgers, detail;
@@ -136,24 +118,16 @@ struct CollectionFloor {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    RegisterCoreCommands();
-    RegisterAnalysisCommands();
+    const QString path = bench::booksPath(argc, argv);
+    Connection& c = bench::openBooks(path, {RegisterAnalysisCommands});
     DataEnvironment& env = DataEnv();
-    env.openCompany(path);
-    Connection& c = env.Connection1();
     sqlite3* raw = bench::openRaw(path);
 
-    const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
-    const QDate periodFrom(last.month() >= 4 ? last.year() : last.year() - 1, 4, 1);
-    const std::string lastText = last.toString(Qt::ISODate).toStdString();
+    const QDate last = bench::lastDay(c);
+    const QDate periodFrom = bench::yearStart(last);
+    const std::string lastText = bench::isoText(last);
 
     // ---- area_balance: the area whose ledgers have the most lines.
     const int area = c.scalar(QStringLiteral(R"(SELECT L.Area FROM Ledger L JOIN LedgerMonthTotal M ON M.Ledger_ID = L.Ledger_ID
@@ -175,8 +149,7 @@ int main(int argc, char** argv)
             [q, rows, &lastText, area] {
                 rows->clear();
                 q->run({lastText, (long long)area}, [&](sqlite3_stmt* st) {
-                    *rows << areaRowText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))),
-                                         sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+                    *rows << areaRowText(bench::columnText(st, 2), sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
                 });
             },
             rows);
@@ -187,8 +160,7 @@ int main(int argc, char** argv)
     auto floorSameSql = [&] {
         oursOnRawRows->clear();
         oursOnRaw->run({lastText, (long long)area, lastText, (long long)area}, [&](sqlite3_stmt* st) {
-            *oursOnRawRows << areaRowText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))),
-                                          sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+            *oursOnRawRows << areaRowText(bench::columnText(st, 2), sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
         });
     };
     auto [floorLines, linesRows] = areaFloor(kAreaFromLines);
@@ -215,8 +187,8 @@ int main(int argc, char** argv)
                                                  WHERE G.Name LIKE 'Debtors%' GROUP BY L.Group_ID ORDER BY sum(M.Lines) DESC LIMIT 1)"))
                           .toInt();
     const QDate lookBack = std::min(last, periodFrom.addDays(-1));
-    const std::vector<bench::RawQuery::Value> params{lastText, (long long)group, lookBack.toString(Qt::ISODate).toStdString(),
-                                                     last.addDays(-1).toString(Qt::ISODate).toStdString()};
+    const std::vector<bench::RawQuery::Value> params{lastText, (long long)group, bench::isoText(lookBack),
+                                                     bench::isoText(last.addDays(-1))};
     auto oursCollection = [&] { BuildCollectionReport(last, group, periodFrom); };
     CollectionFloor byLines(raw, CollectionSpansSql().toStdString(), false);
     CollectionFloor byDaysOurs(raw, CollectionSpansSql().toStdString(), true);
@@ -224,10 +196,10 @@ int main(int argc, char** argv)
     oursCollection();
     std::pair<Fingerprint, Fingerprint> mine;
     bench::RawQuery(c.handle(), "SELECT LedgerName, Ledger_ID, Net FROM temp.Ugrahi ORDER BY rowid").run({}, [&](sqlite3_stmt* st) {
-        mine.first.addRow(st, 3);
+        mine.first.addRow(st);
     });
     bench::RawQuery(c.handle(), "SELECT Ledger_ID, TDate, BillNo, Dr, Cr FROM temp.UgrahiDetail ORDER BY rowid")
-        .run({}, [&](sqlite3_stmt* st) { mine.second.addRow(st, 5); });
+        .run({}, [&](sqlite3_stmt* st) { mine.second.addRow(st); });
     const char* labels[] = {"our spans, ledgers' lines", "our spans, documents by day", "running balances from the first line"};
     CollectionFloor* floors[] = {&byLines, &byDaysOurs, &byHistory};
     for (int i = 0; i < 3; ++i)
@@ -244,7 +216,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "  collection_report: group %d, %lld ledgers and %lld documents as on %s\n", group, mine.first.rows,
                  mine.second.rows, lastText.c_str());
 
-    sqlite3_close(raw);
-    env.closeCompany();
+    bench::closeBooks(raw);
     return 0;
 }

@@ -12,7 +12,6 @@
 //                    stored, with a new transaction id and number.
 #include "benchsupport.h"
 #include "core/appstate.h"
-#include "core/commands.h"
 #include "entry/bills/billsave.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/posting.h"
@@ -156,15 +155,8 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    RegisterCoreCommands();
-    RegisterPostingCommands();
-    DataEnvironment& env = DataEnv();
-    env.openCompany(path);
+    const QString path = bench::booksPath(argc, argv);
+    Connection& c = bench::openBooks(path, {RegisterPostingCommands});
 
     // What the books' settings would be for a firm that uses surcharge and round-off.
     AppState& a = App();
@@ -192,7 +184,7 @@ int main(int argc, char** argv)
     };
     std::vector<ItemPick> items;
     {
-        auto st = env.Connection1().prepare(QStringLiteral(
+        auto st = c.prepare(QStringLiteral(
             "SELECT Item_No, Name, AltUnit1, ConvUnit1 FROM Item WHERE AltUnit1 <> '' ORDER BY Item_No LIMIT 10"));
         st->bindAll({});
         while (st->step())
@@ -276,10 +268,8 @@ int main(int argc, char** argv)
     BillReplay replay(rawDb, first);
     bench::RawQuery begin(rawDb, "BEGIN IMMEDIATE"), commit(rawDb, "COMMIT");
     bench::RawQuery maxTid(rawDb, R"(SELECT max(T_ID) FROM "Transaction")");
-    bench::RawQuery billSearch(rawDb, R"(SELECT T.T_ID FROM Voucher V CROSS JOIN "Transaction" T CROSS JOIN SaleDetail S
-                                         WHERE V.VNo = ? AND T.T_ID = V.T_ID AND T.Trans_Type = 1 AND S.T_ID = T.T_ID
-                                           AND S.BillType = ? LIMIT 1)");
-    bench::RawQuery nextSale(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
+    bench::RawQuery billSearch(rawDb, bench::kSaleBillByNumberSql);
+    bench::RawQuery nextSale(rawDb, bench::kLastSaleNumberSql);
     auto floorSave = [&]() -> long long {
         const long long number = ++vNo;
         if (billSearch.run({number, (long long)BillTypeCode::VAT}) != 0)
@@ -303,7 +293,6 @@ int main(int argc, char** argv)
     ::sync();
     bench::report("save_bill", bench::interleaved(kRuns, [&] { ourSave(); }, {[&] { floorSave(); }}));
 
-    sqlite3_close(rawDb);
-    env.closeCompany();
+    bench::closeBooks(rawDb);
     return 0;
 }

@@ -9,7 +9,6 @@
 //                          through the statement's rows as its print reads them
 //   BENCH open_tblLedger   opening the ledger table's record set
 #include "benchsupport.h"
-#include "core/commands.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/balances.h"
@@ -18,7 +17,6 @@
 #include "reports/ledgers/statementlines.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 using namespace korvana;
 
@@ -43,8 +41,8 @@ std::vector<Sums> readSums(bench::RawQuery& q, const std::string& monthStart, co
 // one union, and the lines themselves through the covering index.
 void trialBalance(const char* name, Connection& c, sqlite3* raw, const QDate& date)
 {
-    const std::string d = date.toString(Qt::ISODate).toStdString();
-    const std::string m = QDate(date.year(), date.month(), 1).toString(Qt::ISODate).toStdString();
+    const std::string d = bench::isoText(date);
+    const std::string m = bench::isoText(QDate(date.year(), date.month(), 1));
     bench::RawQuery joined(raw, R"(
         SELECT M.Ledger_ID,
                sum(CASE WHEN M.Date1 < ?1 THEN M.Debit ELSE ifnull(D.Debit, 0) END),
@@ -82,16 +80,9 @@ void trialBalance(const char* name, Connection& c, sqlite3* raw, const QDate& da
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    RegisterCoreCommands();
-    RegisterPostingCommands();
+    const QString path = bench::booksPath(argc, argv);
+    Connection& c = bench::openBooks(path, {RegisterPostingCommands});
     DataEnvironment& env = DataEnv();
-    env.openCompany(path);
-    Connection& c = env.Connection1();
     sqlite3* raw = bench::openRaw(path);
 
     // A ledger's whole balance, for ledgers 1 to 20 (cash, the sale and
@@ -126,8 +117,8 @@ int main(int argc, char** argv)
         bench::RawQuery span(raw, R"(SELECT min(Date1), max(Date1) FROM "Transaction" WHERE Date1 > '1901-01-01')");
         QDate first, last;
         span.run({}, [&](sqlite3_stmt* s) {
-            first = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))), Qt::ISODate);
-            last = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))), Qt::ISODate);
+            first = QDate::fromString(bench::columnText(s, 0), Qt::ISODate);
+            last = QDate::fromString(bench::columnText(s, 1), Qt::ISODate);
         });
         trialBalance("tb_asof", c, raw, first.addDays(first.daysTo(last) / 2));
     }
@@ -138,10 +129,9 @@ int main(int argc, char** argv)
     // summed while stepping: from the days' index, or from the ledger's own
     // lines sorted.
     {
-        const std::int32_t busiest = std::int32_t(c.scalar(QStringLiteral(
-            "SELECT Ledger_ID FROM LedgerMonthTotal GROUP BY Ledger_ID ORDER BY sum(Lines) DESC LIMIT 1")).toLongLong());
+        const std::int32_t busiest = bench::busiestLedger(c);
         const QDate first(1901, 1, 1); // the opening entries' day
-        const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
+        const QDate last = bench::lastDay(c);
         StatementSwitches linesOnly;
         linesOnly.transport = linesOnly.items = false;
         // What both read of a line: its place, date, type, narration, number and amounts.
@@ -173,10 +163,8 @@ int main(int argc, char** argv)
                 bench::mismatch("ledger_lines", QStringLiteral("the last running balance"));
             return seen;
         };
-        const std::string from = first.toString(Qt::ISODate).toStdString(), to = last.toString(Qt::ISODate).toStdString();
-        bench::RawQuery opening(raw, R"(SELECT
-            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
-            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))");
+        const std::string from = bench::isoText(first), to = bench::isoText(last);
+        bench::RawQuery opening(raw, bench::kOpeningBalanceSql);
         const char* columns = R"(SELECT LD.rowid, LD.Debit, LD.Credit, T.Date1, TT.Value, substr(LD.Description, 1, 50), V.VNo, LD.T_ID, T.Trans_Type)";
         bench::RawQuery byDays(raw, (std::string(columns) + R"( FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID
             LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
@@ -185,9 +173,6 @@ int main(int argc, char** argv)
             LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
             WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3 ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)").c_str());
         long long shown = 0; // read, so that the texts are really made
-        auto text = [](sqlite3_stmt* st, int i) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        };
         auto floor = [&](bench::RawQuery& lines) {
             Seen seen;
             seen.balance = opening.scalar({(long long)busiest, from});
@@ -203,7 +188,7 @@ int main(int argc, char** argv)
                     return v;
                 };
                 const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
-                const QString type = text(st, 4), narration = text(st, 5);
+                const QString type = bench::columnText(st, 4), narration = bench::columnText(st, 5);
                 const long long number = sqlite3_column_int64(st, 6);
                 shown += date.day() + type.size() + narration.size() + number;
             });
@@ -228,7 +213,6 @@ int main(int argc, char** argv)
             {[&] { all.run(); }});
         bench::report("open_tblLedger", t);
     }
-    sqlite3_close(raw);
-    env.closeCompany();
+    bench::closeBooks(raw);
     return 0;
 }

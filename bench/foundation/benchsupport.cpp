@@ -1,5 +1,9 @@
 #include "benchsupport.h"
 
+#include "core/commands.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/pagedmodel.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +11,79 @@
 
 namespace korvana::bench {
 
-namespace {
+void offscreenUnlessAsked()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString booksPath(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
+        std::exit(2);
+    }
+    return QString::fromLocal8Bit(argv[1]);
+}
+
+Connection& openBooks(const QString& path, std::initializer_list<void (*)()> commands)
+{
+    RegisterCoreCommands();
+    for (auto add : commands)
+        add();
+    DataEnvironment& env = DataEnv();
+    env.openCompany(path);
+    return env.Connection1();
+}
+
+void closeBooks(sqlite3* raw)
+{
+    if (raw)
+        sqlite3_close(raw);
+    DataEnv().closeCompany();
+}
+
+QDate lastDay(Connection& c)
+{
+    return c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
+}
+
+QDate yearStart(const QDate& day)
+{
+    return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+}
+
+std::int32_t busiestLedger(Connection& c)
+{
+    return std::int32_t(c.scalar(QStringLiteral(
+        "SELECT Ledger_ID FROM LedgerMonthTotal GROUP BY Ledger_ID ORDER BY sum(Lines) DESC LIMIT 1")).toLongLong());
+}
+
+std::string isoText(const QDate& day)
+{
+    return day.toString(Qt::ISODate).toStdString();
+}
+
+qint64 showRows(PagedTableModel& m, int first, int last)
+{
+    qint64 chars = 0;
+    for (int r = std::max(first, 0); r <= last && r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            chars += m.data(m.index(r, c)).toString().size();
+    // Keep the reads from being optimised away.
+    [[maybe_unused]] static volatile qint64 keep;
+    keep = chars;
+    return chars;
+}
+
+const char* const kOpeningBalanceSql = R"(SELECT
+    (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
+    (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))";
+
+const char* const kSaleBillByNumberSql = R"(SELECT T.T_ID FROM Voucher V CROSS JOIN "Transaction" T CROSS JOIN SaleDetail S
+    WHERE V.VNo = ? AND T.T_ID = V.T_ID AND T.Trans_Type = 1 AND S.T_ID = T.T_ID AND S.BillType = ? LIMIT 1)";
+
+const char* const kLastSaleNumberSql = "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?";
 
 double timeMs(const std::function<void()>& f)
 {
@@ -15,6 +91,8 @@ double timeMs(const std::function<void()>& f)
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
 }
+
+namespace {
 
 double median(std::vector<double> v)
 {
@@ -115,7 +193,7 @@ RawQuery::RawQuery(sqlite3* db, const char* sql) : db_(db)
 
 RawQuery::~RawQuery() { sqlite3_finalize(st_); }
 
-long long RawQuery::run(const std::vector<Value>& params, const std::function<void(sqlite3_stmt*)>& row)
+sqlite3_stmt* RawQuery::bind(const std::vector<Value>& params)
 {
     sqlite3_reset(st_);
     int p = 1;
@@ -127,6 +205,12 @@ long long RawQuery::run(const std::vector<Value>& params, const std::function<vo
             sqlite3_bind_text(st_, p++, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
         }
     }
+    return st_;
+}
+
+long long RawQuery::run(const std::vector<Value>& params, const std::function<void(sqlite3_stmt*)>& row)
+{
+    bind(params);
     long long rows = 0;
     long long sink = 0;
     int rc;
@@ -167,6 +251,32 @@ long long RawQuery::scalar(const std::vector<Value>& params)
         first = false;
     });
     return v;
+}
+
+QString columnText(sqlite3_stmt* st, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, i)) : QString();
+}
+
+void Fingerprint::addRow(sqlite3_stmt* st)
+{
+    ++rows;
+    const int columns = sqlite3_column_count(st);
+    for (int i = 0; i < columns; ++i) {
+        const unsigned char* t = sqlite3_column_text(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        for (int k = 0; k < n; ++k)
+            hash = (hash ^ t[k]) * 1099511628211ull;
+        hash = (hash ^ (t ? 0x1f : 0x00)) * 1099511628211ull; // tells Null from ""
+    }
+}
+
+Fingerprint fingerprint(sqlite3* db, const std::string& select)
+{
+    Fingerprint f;
+    RawQuery(db, select.c_str()).run({}, [&](sqlite3_stmt* st) { f.addRow(st); });
+    return f;
 }
 
 void mismatch(const char* name, const QString& what)

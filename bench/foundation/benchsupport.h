@@ -1,26 +1,81 @@
 #pragma once
-// Shared pieces of the benchmark programs: interleaved timing of our code path
-// against the floor, the BENCH line, and prepared statements on a plain
-// sqlite3 connection for the floor figures.
+// Shared pieces of the benchmark programs: opening the books named on the
+// command line, interleaved timing of our code path against the floor, the
+// BENCH line, prepared statements on a plain sqlite3 connection for the floor
+// figures, and the look-ups and checks several benchmarks make.
 //
 // The floor of a figure is the cheapest correct way SQLite gives the same
 // answer on the same file: each benchmark offers the careful formulations it
 // knows (checked to give our answer), and the fastest of them is the floor.
+#include <QDate>
 #include <QString>
 #include <chrono>
+#include <cstdint>
+#include <initializer_list>
 #include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
 #include <vector>
 
+namespace korvana {
+class Connection;
+class PagedTableModel;
+} // namespace korvana
+
 namespace korvana::bench {
+
+// ------------------------------------------------------------------ the books
+
+// Before the QApplication is made: draw offscreen unless a platform was asked for.
+void offscreenUnlessAsked();
+
+// The books named first on the command line; without them prints the usage
+// and exits with 2.
+QString booksPath(int argc, char** argv);
+
+// Opens the books at `path` on the program's shared connection, the core
+// commands and the program's own (`commands`, their registrars) added.
+Connection& openBooks(const QString& path, std::initializer_list<void (*)()> commands = {});
+
+// Closes the floor's handle (when given) and the books.
+void closeBooks(sqlite3* raw);
+
+// The books' last day: the latest day a document is dated.
+QDate lastDay(Connection& c);
+// The first day (1 April) of the financial year that holds `day`.
+QDate yearStart(const QDate& day);
+// The ledger with the most lines.
+std::int32_t busiestLedger(Connection& c);
+// A day as the books store it (yyyy-MM-dd), for a floor's parameters.
+std::string isoText(const QDate& day);
+
+// The rows a list window shows at first.
+inline constexpr int kScreenRows = 40;
+
+// Every cell of the model's rows `first` to `last` read as a view shows them;
+// returns the characters read.
+qint64 showRows(PagedTableModel& m, int first, int last);
+
+// A ledger's balance before a day, from its month and day totals: ?1 the
+// ledger, ?2 the day.
+extern const char* const kOpeningBalanceSql;
+// The sale bill of a number and bill type (?1 the number, ?2 the bill type),
+// when one is stored: the floor of the search a bill save makes for its number.
+extern const char* const kSaleBillByNumberSql;
+// The last sale number of a bill type (?), from the kept numbers.
+extern const char* const kLastSaleNumberSql;
+
+// ------------------------------------------------------------------ timing
 
 struct Medians {
     double ours = 0;
     double floor = 0;
     std::vector<double> candidates; // each floor candidate's median, in order
 };
+
+// The time `f` takes, in milliseconds.
+double timeMs(const std::function<void()>& f);
 
 // Runs ours and then each floor candidate, round after round (one warm-up
 // round first, then `rounds` >= 5 timed), so that all meet the same state of
@@ -36,6 +91,8 @@ void report(const char* name, const Medians& m, const std::vector<const char*>& 
 // The most memory the process held while `f` ran, beyond what it held before
 // (peak resident set, Linux), in megabytes.
 double peakGrowthMb(const std::function<void()>& f);
+
+// ------------------------------------------------------------------ the floor
 
 // A read-write sqlite3 handle on `path` for the floor, with the page cache the
 // program's own connections use; aborts on failure.
@@ -57,11 +114,28 @@ public:
     long long run(const std::vector<Value>& params = {}, const std::function<void(sqlite3_stmt*)>& row = {});
     // The first column of the first row as an integer (0 when there is none).
     long long scalar(const std::vector<Value>& params = {});
+    // Binds `params` in order and hands the statement over, to be stepped by
+    // hand (rows read as they come, look-ups nested in between).
+    sqlite3_stmt* bind(const std::vector<Value>& params);
 
 private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };
+
+// A text column as a QString (a null one when the column is Null).
+QString columnText(sqlite3_stmt* st, int i);
+
+// A fingerprint of rows as text, in order, to check that a floor gave our
+// rows: it tells Null from "" and where one cell ends and the next begins.
+struct Fingerprint {
+    long long rows = 0;
+    quint64 hash = 1469598103934665603ull;
+    void addRow(sqlite3_stmt* st);
+    bool operator==(const Fingerprint&) const = default;
+};
+// Of the rows `select` reads on `db`, in its order.
+Fingerprint fingerprint(sqlite3* db, const std::string& select);
 
 // Aborts the benchmark with a message: a floor that does not give our answer
 // measures nothing.

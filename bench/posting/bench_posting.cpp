@@ -15,7 +15,6 @@
 // write them, their writers belonging to later parts of the program.
 #include "benchsupport.h"
 #include "core/appstate.h"
-#include "core/commands.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/posting.h"
 
@@ -110,16 +109,8 @@ struct RawWriter {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    RegisterCoreCommands();
-    RegisterPostingCommands();
-    DataEnvironment& env = DataEnv();
-    env.openCompany(path);
-    Connection& c = env.Connection1();
+    const QString path = bench::booksPath(argc, argv);
+    Connection& c = bench::openBooks(path, {RegisterPostingCommands});
     App().UseSeparateBooksForRetailAndVAT = 1; // the setting's default
 
     // Items counted in Kg and sold by the 50 Kg bag; the party, tax and
@@ -188,7 +179,7 @@ int main(int argc, char** argv)
                           {batch([&] { receiptKept.scalar({2LL}); }), [&] { receiptJoined.scalar({2LL}); }})),
                       {"kept numbers", "type index and vouchers"});
 
-        bench::RawQuery saleKept(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
+        bench::RawQuery saleKept(rawDb, bench::kLastSaleNumberSql);
         bench::RawQuery saleJoined(rawDb, R"(SELECT max(V.VNo) FROM "Transaction" T CROSS JOIN SaleDetail S CROSS JOIN Voucher V
                                             WHERE T.Trans_Type = 1 AND S.T_ID = T.T_ID AND S.BillType = ? AND V.T_ID = T.T_ID)");
         const long long vat = BillTypeCode::VAT;
@@ -288,10 +279,8 @@ int main(int argc, char** argv)
             fail("next bill number");
         return t;
     };
-    bench::RawQuery billSearch(rawDb, R"(SELECT T.T_ID FROM Voucher V CROSS JOIN "Transaction" T CROSS JOIN SaleDetail S
-                                         WHERE V.VNo = ? AND T.T_ID = V.T_ID AND T.Trans_Type = 1 AND S.T_ID = T.T_ID
-                                           AND S.BillType = ? LIMIT 1)");
-    bench::RawQuery nextSale(rawDb, "SELECT max(VNo) FROM VoucherNumber WHERE Trans_Type = 1 AND Sale = 1 AND BillType = ?");
+    bench::RawQuery billSearch(rawDb, bench::kSaleBillByNumberSql);
+    bench::RawQuery nextSale(rawDb, bench::kLastSaleNumberSql);
     auto floorBill = [&] {
         const long long number = ++vNo;
         if (billSearch.run({number, (long long)BillTypeCode::VAT}) != 0)
@@ -331,7 +320,6 @@ int main(int argc, char** argv)
     bench::report("save_document", bench::interleaved(kRuns, ourDocument, {floorDocument}));
     bench::report("save_bill_like", bench::interleaved(kRuns, ourBill, {floorBill}));
 
-    sqlite3_close(rawDb);
-    env.closeCompany();
+    bench::closeBooks(rawDb);
     return 0;
 }

@@ -89,8 +89,7 @@ ReportRows makeRows()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const ReportRows rows = makeRows();

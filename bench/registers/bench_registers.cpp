@@ -13,7 +13,6 @@
 // the core benchmarks time.
 #include "benchsupport.h"
 #include "core/appstate.h"
-#include "core/commands.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "reports/registers/billregister.h"
@@ -29,43 +28,8 @@ using namespace korvana;
 
 namespace {
 
-constexpr int kScreen = 40; // the rows a register or day-book window shows at first
-
-// Every cell of the rows as a view shows them.
-void showRows(PagedTableModel& m, int rows)
-{
-    qint64 chars = 0;
-    for (int r = 0; r < rows && r < m.rowCount(); ++r)
-        for (int c = 0; c < m.columnCount(); ++c)
-            chars += m.data(m.index(r, c)).toString().size();
-    [[maybe_unused]] static volatile qint64 keep;
-    keep = chars;
-}
-
-// A fingerprint of every row of a work table in order, to check that a floor
-// built the rows we built.
-struct Fingerprint {
-    long long rows = 0;
-    quint64 hash = 1469598103934665603ull;
-    bool operator==(const Fingerprint&) const = default;
-};
-
-// Of the rows `select` reads, in its order.
-Fingerprint fingerprint(sqlite3* db, const std::string& select)
-{
-    Fingerprint f;
-    bench::RawQuery q(db, select.c_str());
-    f.rows = q.run({}, [&](sqlite3_stmt* st) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            const int n = sqlite3_column_bytes(st, i);
-            for (int k = 0; k < n; ++k)
-                f.hash = (f.hash ^ t[k]) * 1099511628211ull;
-            f.hash = (f.hash ^ (t ? 0x1f : 0x00)) * 1099511628211ull; // tells Null from ""
-        }
-    });
-    return f;
-}
+using bench::Fingerprint;
+using bench::fingerprint;
 
 Fingerprint registerRows(sqlite3* db, const char* table)
 {
@@ -272,13 +236,13 @@ void dayBookMonth(Connection& c, sqlite3* raw)
             a.*m = 1;
     }
     // The busiest month of the books' last year.
-    const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
+    const QDate last = bench::lastDay(c);
     const QDate from = c.scalar(QStringLiteral(R"(SELECT substr(Date1, 1, 7) || '-01' FROM "Transaction" WHERE Date1 > ?
                                                   GROUP BY substr(Date1, 1, 7) ORDER BY count(*) DESC LIMIT 1)"),
                                 {last.addYears(-1)})
                            .toDate();
     const QDate to = from.addMonths(1).addDays(-1);
-    const std::string fromText = from.toString(Qt::ISODate).toStdString(), toText = to.toString(Qt::ISODate).toStdString();
+    const std::string fromText = bench::isoText(from), toText = bench::isoText(to);
 
     exec(raw, R"(CREATE TEMP TABLE FloorDayBook AS SELECT * FROM main.ReportTemplate WHERE 0)");
     bench::RawQuery fill(raw, DayBookFillSql(QStringLiteral("FloorDayBook")).toUtf8().constData());
@@ -313,7 +277,7 @@ void dayBookMonth(Connection& c, sqlite3* raw)
             std::exit(2);
         }
         m.setQuery(c, DayBookRows(), 100);
-        showRows(m, kScreen);
+        bench::showRows(m, 0, bench::kScreenRows - 1);
         sums = DayBookTotalsNow(c);
     };
 
@@ -345,18 +309,10 @@ void dayBookMonth(Connection& c, sqlite3* raw)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    RegisterCoreCommands();
-    DataEnvironment& env = DataEnv();
-    env.openCompany(path);
-    Connection& c = env.Connection1();
+    const QString path = bench::booksPath(argc, argv);
+    Connection& c = bench::openBooks(path);
     // Every row of the register shown, as a new company has it.
     for (BillBook b : kBillBooks) {
         const RegisterSwitches& s = BookTraits(b).switches;
@@ -365,9 +321,9 @@ int main(int argc, char** argv)
     }
 
     // The books' last year, April to March.
-    const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
-    const QDate from(last.month() >= 4 ? last.year() : last.year() - 1, 4, 1);
-    const std::string fromText = from.toString(Qt::ISODate).toStdString(), toText = last.toString(Qt::ISODate).toStdString();
+    const QDate last = bench::lastDay(c);
+    const QDate from = bench::yearStart(last);
+    const std::string fromText = bench::isoText(from), toText = bench::isoText(last);
 
     sqlite3* raw = bench::openRaw(path);
     InstallRegisterTextFunctions(raw);
@@ -395,7 +351,7 @@ int main(int argc, char** argv)
             std::exit(2);
         }
         m.setQuery(c, RegisterRows(BillBook::Sale), 100);
-        showRows(m, kScreen);
+        bench::showRows(m, 0, bench::kScreenRows - 1);
     };
 
     // Each floor must give every row we give, in our order.
@@ -414,7 +370,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "  register_year: %lld rows of %s to %s\n", mine.rows, fromText.c_str(), toText.c_str());
     m.clear();
     dayBookMonth(c, raw);
-    sqlite3_close(raw);
-    env.closeCompany();
+    bench::closeBooks(raw);
     return 0;
 }

@@ -15,7 +15,6 @@
 //   BENCH report_100k        a 100,000-row list to PDF (and its peak memory growth)
 #include "benchsupport.h"
 #include "printfloor.h"
-#include "core/commands.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
@@ -27,7 +26,6 @@
 #include <QStringBuilder>
 #include <QTemporaryDir>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -35,17 +33,8 @@ using namespace korvana;
 
 namespace {
 
-// Every cell of the rows as a view shows them.
-qint64 showRows(PagedTableModel& m, int first, int last)
-{
-    qint64 chars = 0;
-    for (int r = first; r <= last && r < m.rowCount(); ++r)
-        for (int c = 0; c < m.columnCount(); ++c)
-            chars += m.data(m.index(r, c)).toString().size();
-    return chars;
-}
-
-constexpr int kScreen = 40; // the rows a window shows
+using bench::showRows;
+constexpr int kScreen = bench::kScreenRows;
 
 // One statement row as both sides write it, to check they agree.
 QString rowText(const QString& vType, const QString& desc, const QVariant& debit, const QVariant& credit, const QVariant& balance)
@@ -67,39 +56,8 @@ QStringList oursRows(PagedTableModel& m, int rows)
 
 // ------------------------------------------------------------------ the floor
 
-// A statement prepared once on the plain handle, stepped by hand.
-class Raw {
-public:
-    Raw(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\nin: %s\n", sqlite3_errmsg(db), sql);
-            std::exit(2);
-        }
-    }
-    ~Raw() { sqlite3_finalize(st_); }
-    sqlite3_stmt* bind(std::initializer_list<bench::RawQuery::Value> params)
-    {
-        sqlite3_reset(st_);
-        int p = 1;
-        for (const auto& v : params) {
-            if (const auto* i = std::get_if<long long>(&v))
-                sqlite3_bind_int64(st_, p++, *i);
-            else
-                sqlite3_bind_text(st_, p++, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
-        }
-        return st_;
-    }
+using bench::columnText;
 
-private:
-    sqlite3_stmt* st_ = nullptr;
-};
-
-QString text(sqlite3_stmt* s, int i)
-{
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return t ? QString::fromUtf8(t) : QString();
-}
 QString plainMoney(sqlite3_stmt* s, int i)
 {
     return sqlite3_column_type(s, i) == SQLITE_NULL ? QString() : Currency::fromRaw(sqlite3_column_int64(s, i)).toPlainString();
@@ -118,9 +76,7 @@ QString plainNumber(sqlite3_stmt* s, int i)
 // switch on (the books' settings), stopping once the page is full.
 struct Floor {
     explicit Floor(sqlite3* db)
-        : opening(db, R"(SELECT
-            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1 AND Date1 < substr(?2, 1, 7) || '-01') +
-            (SELECT ifnull(sum(Debit - Credit), 0) FROM LedgerDayTotal WHERE Ledger_ID = ?1 AND Date1 >= substr(?2, 1, 7) || '-01' AND Date1 < ?2))"),
+        : opening(db, bench::kOpeningBalanceSql),
           lines(db, R"(SELECT LD.T_ID, T.Trans_Type, TT.Value, LD.Debit, LD.Credit, LD.Description
             FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID LEFT JOIN Voucher V ON V.T_ID = T.T_ID
                  LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
@@ -174,26 +130,26 @@ struct Floor {
             const int type = sqlite3_column_int(l, 1);
             balance += sqlite3_column_int64(l, 3) - sqlite3_column_int64(l, 4);
             row.line = true;
-            row.vType = text(l, 2);
-            row.desc = text(l, 5).left(50);
+            row.vType = columnText(l, 2);
+            row.desc = columnText(l, 5).left(50);
             row.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
             row.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
             row.debit = sqlite3_column_int64(l, 3);
             row.credit = sqlite3_column_int64(l, 4);
             row.balance = balance;
             more = sink(row);
-            Raw* detail = type == 1 ? &saleDetail : type == 5 ? &purchaseDetail : type == 9 ? &saleRtnDetail : type == 10 ? &purchaseRtnDetail : nullptr;
+            bench::RawQuery* detail = type == 1 ? &saleDetail : type == 5 ? &purchaseDetail : type == 9 ? &saleRtnDetail : type == 10 ? &purchaseRtnDetail : nullptr;
             if (!detail || !more)
                 continue;
             sqlite3_stmt* d = detail->bind({tId});
             const bool hasDetail = sqlite3_step(d) == SQLITE_ROW;
-            if (hasDetail && (!text(d, 0).isEmpty() || !text(d, 1).isEmpty() || !text(d, 2).isEmpty() || !text(d, 3).isEmpty()))
-                add(text(d, 0) % u' ' % text(d, 1), text(d, 2) % u' ' % text(d, 3));
+            if (hasDetail && (!columnText(d, 0).isEmpty() || !columnText(d, 1).isEmpty() || !columnText(d, 2).isEmpty() || !columnText(d, 3).isEmpty()))
+                add(columnText(d, 0) % u' ' % columnText(d, 1), columnText(d, 2) % u' ' % columnText(d, 3));
             const bool sale = type == 1;
             sqlite3_stmt* c = (type == 1 || type == 10 ? consumption : production).bind({tId});
             while (more && sqlite3_step(c) == SQLITE_ROW) {
-                QString item = sale ? QString(text(c, 0) % QLatin1String(" : ") % text(c, 1)).left(50) : text(c, 0);
-                item = item % u' ' % text(c, 2);
+                QString item = sale ? QString(columnText(c, 0) % QLatin1String(" : ") % columnText(c, 1)).left(50) : columnText(c, 0);
+                item = item % u' ' % columnText(c, 2);
                 if (sale)
                     item.truncate(50);
                 const bool free = sqlite3_column_double(c, 4) != 0;
@@ -202,12 +158,12 @@ struct Floor {
                 if (sqlite3_column_type(c, 7) != SQLITE_NULL) {
                     sqlite3_stmt* x = itemTaxes.bind({tId, sqlite3_column_int64(c, 7)});
                     while (more && sqlite3_step(x) == SQLITE_ROW)
-                        add(text(x, 0), plainMoney(x, 1));
+                        add(columnText(x, 0), plainMoney(x, 1));
                 }
             }
             sqlite3_stmt* b = billTaxes.bind({tId});
             while (more && sqlite3_step(b) == SQLITE_ROW)
-                add(text(b, 0), plainMoney(b, 1));
+                add(columnText(b, 0), plainMoney(b, 1));
             if (more && hasDetail && sqlite3_column_int64(d, 4) > 0)
                 add(QStringLiteral("Surcharge"), plainMoney(d, 4));
             if (more && hasDetail && sqlite3_column_int64(d, 5) != 0)
@@ -226,7 +182,7 @@ struct Floor {
         return out;
     }
 
-    Raw opening, lines, saleDetail, purchaseDetail, saleRtnDetail, purchaseRtnDetail, consumption, production, itemTaxes, billTaxes;
+    bench::RawQuery opening, lines, saleDetail, purchaseDetail, saleRtnDetail, purchaseRtnDetail, consumption, production, itemTaxes, billTaxes;
 };
 
 // A list of 100,000 lines by month: captions on every page, a month total,
@@ -272,28 +228,20 @@ const char* kList = R"({
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <company.sdb>\n", argv[0]);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QString path = bench::booksPath(argc, argv);
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     auto wanted = [&](const char* name) { return only.isEmpty() || QByteArray(name).contains(only); };
-    RegisterCoreCommands();
+    Connection& c = bench::openBooks(path);
     DataEnvironment& env = DataEnv();
-    env.openCompany(path);
-    Connection& c = env.Connection1();
     sqlite3* raw = bench::openRaw(path);
 
     // The books' last year; the busiest ledger's statement of it, every switch on.
-    const QDate last = c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
-    const QDate from(last.month() >= 4 ? last.year() : last.year() - 1, 4, 1);
-    const std::string fromText = from.toString(Qt::ISODate).toStdString(), toText = last.toString(Qt::ISODate).toStdString();
-    const std::int32_t ledger = std::int32_t(c.scalar(QStringLiteral(
-        "SELECT Ledger_ID FROM Ledger_detail GROUP BY Ledger_ID ORDER BY count(*) DESC LIMIT 1")).toLongLong());
+    const QDate last = bench::lastDay(c);
+    const QDate from = bench::yearStart(last);
+    const std::string fromText = bench::isoText(from), toText = bench::isoText(last);
+    const std::int32_t ledger = bench::busiestLedger(c);
     const StatementSwitches all;
 
     Floor floor(raw);
@@ -389,11 +337,6 @@ int main(int argc, char** argv)
             }
             return n;
         };
-        auto timed = [](const std::function<void()>& f) {
-            const auto a = std::chrono::steady_clock::now();
-            f();
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-        };
         auto cacheMb = [&] {
             int used = 0, highest = 0;
             sqlite3_db_status(c.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
@@ -404,14 +347,14 @@ int main(int argc, char** argv)
         double one = 0;
         QStringList mine, theirs;
         const double cacheBefore = cacheMb();
-        const double growth = bench::peakGrowthMb([&] { one = timed([&] { rows1 = scroll(from, &mine); }); });
+        const double growth = bench::peakGrowthMb([&] { one = bench::timeMs([&] { rows1 = scroll(from, &mine); }); });
         const double cacheGrowth = cacheMb() - cacheBefore;
         const int floorRows = floorScroll(&theirs);
         if (rows1 != floorRows || mine != theirs)
             bench::mismatch("ledger_scroll_end", QStringLiteral("%1 rows against %2, last rows:\n%3\nagainst\n%4")
                                                      .arg(rows1).arg(floorRows).arg(mine.join(u'\n'), theirs.join(u'\n')));
         const bench::Medians t = bench::interleaved(5, [&] { scroll(from); }, {[&] { floorScroll(); }});
-        const double two = timed([&] { rows2 = scroll(from.addYears(-1)); });
+        const double two = bench::timeMs([&] { rows2 = scroll(from.addYears(-1)); });
         bench::report("ledger_scroll_end", t);
         // The growth includes the connection's page cache filling as the books are read (64 MB at the most).
         std::printf("memory ledger_scroll_end rows=%d peak_growth_mb=%.1f (of it the connection's page cache %.1f)\n", rows1,
@@ -427,7 +370,7 @@ int main(int argc, char** argv)
                                                      ORDER BY count(*) DESC LIMIT 1)"),
                                    {from})
                               .toDate();
-        const std::string dayText = day.toString(Qt::ISODate).toStdString();
+        const std::string dayText = bench::isoText(day);
         bench::RawQuery documents(raw, R"(SELECT T.T_ID, V.VNo, V."Desc", V.Amount, V.LedgerDebit, V.LedgerCredit, T.Date1, T.Trans_Type, TT.Value
             FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type
             WHERE T.Date1 BETWEEN ?1 AND ?2 ORDER BY T.Date1, T.T_ID)");
@@ -479,7 +422,6 @@ int main(int argc, char** argv)
                     c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong(), int(layout.pages.size()), growth);
         env.clearWorkTable(QStringLiteral("ReportTemplate"));
     }
-    sqlite3_close(raw);
-    env.closeCompany();
+    bench::closeBooks(raw);
     return 0;
 }
