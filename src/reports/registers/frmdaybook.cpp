@@ -52,18 +52,9 @@ const std::initializer_list<ListedColumn> kColumns = {
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& picture, const QString& tip)
 {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (picture.isEmpty()) {
+    QPushButton* b = PictureButton(parent, name, picture, 22, QSize(34, 30), tip);
+    if (picture.isEmpty())
         b->setText(QStringLiteral("&RM"));
-    } else {
-        b->setIcon(QIcon(ToolbarImage(picture, 22)));
-        b->setIconSize(QSize(22, 22));
-    }
-    b->setFixedSize(34, 30);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
     return b;
 }
 

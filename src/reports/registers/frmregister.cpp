@@ -37,15 +37,8 @@ const QString kLockedMessage = QStringLiteral("Either Ledger or Item is Locked."
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture, const QString& tip, Qt::Key key)
 {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(ToolbarImage(QString::fromLatin1(picture), 20)));
-    b->setIconSize(QSize(20, 20));
-    b->setFixedSize(30, 28);
-    b->setAutoDefault(false);
+    QPushButton* b = PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(30, 28), tip);
     b->setShortcut(QKeySequence(Qt::ALT | key));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
     return b;
 }
 
