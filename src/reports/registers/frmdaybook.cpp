@@ -132,11 +132,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     emphasise(lblKey, 8.25, Qt::magenta);
 
     model_ = new PagedTableModel(this);
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    SetUpReportView(lvDetail);
-    lvDetail->setSortingEnabled(false);
-    lvDetail->setModel(model_);
+    lvDetail = NewReportView(this, "lvDetail", model_);
 
     Label1 = label(this, "Label1",
                    QStringLiteral("F2 Date       Ctrl D  Delete     Ctrl  P     Print       Ctrl V    Print Voucher Ctrl M-> Modify"));

@@ -17,6 +17,7 @@
 #include "posting/transaction.h"
 #include "posting/voucher.h"
 #include "printing/registerprints.h"
+#include "shell/listviews.h"
 #include "shell/toolbaricons.h"
 #include "shell/tools.h"
 #include "shell/windowopeners.h"
@@ -90,20 +91,8 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     cmdHelp->setShortcut(QKeySequence(Qt::Key_F1));
 
     model_ = new PagedTableModel(this);
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    lvDetail->setModel(model_);
-    lvDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvDetail->setSortingEnabled(false);
+    lvDetail = NewReportView(this, "lvDetail", model_);
     lvDetail->setShowGrid(true);
-    lvDetail->setWordWrap(false);
-    lvDetail->verticalHeader()->hide();
-    lvDetail->verticalHeader()->setDefaultSectionSize(lvDetail->fontMetrics().height() + 6);
-    lvDetail->horizontalHeader()->setHighlightSections(false);
-    lvDetail->horizontalHeader()->setStretchLastSection(true);
-    lvDetail->setTabKeyNavigation(false);
 
     layOut();
 

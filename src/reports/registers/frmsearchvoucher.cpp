@@ -123,11 +123,7 @@ frmSearchVoucher::frmSearchVoucher(QWidget* parent)
     cmdSearch->setAutoDefault(false);
 
     model_ = new PagedTableModel(this);
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    SetUpReportView(lvDetail);
-    lvDetail->setSortingEnabled(false);
-    lvDetail->setModel(model_);
+    lvDetail = NewReportView(this, "lvDetail", model_);
 
     // Layout: the criteria on the left, the list below.
     auto* criteria = new QGridLayout;

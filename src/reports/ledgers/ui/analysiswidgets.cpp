@@ -50,12 +50,8 @@ DateRangeBoxes PeriodBoxes(QWidget* parent)
 
 QTableView* ReportGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
 {
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(model);
-    SetUpReportView(grid);
+    QTableView* grid = NewReportView(parent, name, model);
     grid->setShowGrid(true);
-    grid->setSortingEnabled(false);
     return grid;
 }
 

@@ -93,12 +93,8 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
         l->setFrameShadow(QFrame::Sunken);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    SetUpReportView(lvDetail);
-    lvDetail->setSortingEnabled(false);
     model_ = new PagedTableModel(this);
-    lvDetail->setModel(model_);
+    lvDetail = NewReportView(this, "lvDetail", model_);
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
     txtPageFrom->setMaximumWidth(70);
