@@ -1,7 +1,8 @@
 #pragma once
-// The controls the entry windows of vouchers and stock entries make alike:
-// named buttons that Enter presses only while they have the focus, and date
-// pickers shown "dd-MMM-yyyy" with English month names.
+// The controls the entry windows of vouchers and stock entries, the bill
+// forms and the report windows make alike: named buttons that Enter presses
+// only while they have the focus, and date pickers shown "dd-MMM-yyyy" with
+// English month names.
 #include <QString>
 
 class QDateEdit;

@@ -103,9 +103,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     lblTo = label(this, "lblTo", QStringLiteral("&To"));
     txtDateTo = EntryDatePicker("txtDateTo", this);
     lblTo->setBuddy(txtDateTo);
-    cmdGo = new QPushButton(QStringLiteral("&Go"), this);
-    cmdGo->setObjectName(QStringLiteral("cmdGo"));
-    cmdGo->setAutoDefault(false);
+    cmdGo = EntryButton(QStringLiteral("&Go"), "cmdGo", this);
     lblPageFrom = label(this, "lblPageFrom", QStringLiteral("Page No From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));

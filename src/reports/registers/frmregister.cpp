@@ -1,5 +1,6 @@
 #include "frmregister.h"
 
+#include "entry/vouchers/entrycontrols.h"
 #include "frmdaybook.h"
 #include "frmdaybookkey.h"
 #include "frmsearchvoucher.h"
@@ -80,9 +81,7 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     Label3->setObjectName(QStringLiteral("Label3"));
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     cmdModify = pictureButton(this, "cmdModify", "Modify", QStringLiteral("Modify (Alt+M)"), Qt::Key_M);
     cmdDelete = pictureButton(this, "cmdDelete", "Delete", QStringLiteral("Delete (Alt+D)"), Qt::Key_D);
     cmdPrint = pictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);

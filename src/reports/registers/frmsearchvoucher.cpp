@@ -118,9 +118,7 @@ frmSearchVoucher::frmSearchVoucher(QWidget* parent)
     numbers_ = rangeGroup(this, QStringLiteral("Voucher No"), "Voucher");
     amounts_ = rangeGroup(this, QStringLiteral("Amount"), "Amount");
 
-    cmdSearch = new QPushButton(QStringLiteral("F&ind"), this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setAutoDefault(false);
+    cmdSearch = EntryButton(QStringLiteral("F&ind"), "cmdSearch", this);
 
     model_ = new PagedTableModel(this);
     lvDetail = NewReportView(this, "lvDetail", model_);

@@ -71,9 +71,7 @@ frmAnalysis::frmAnalysis(AnalysisKind kind, QWidget* parent)
         Label1 = Caption(this, "Label1", QStringLiteral("&Group"), txtName);
         lists = {txtName};
     }
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     QFont bold = grid_->font();
     bold.setBold(true);
     grid_->setFont(bold);
