@@ -35,8 +35,6 @@
 namespace korvana {
 
 namespace {
-const QString kLockedMessage = QStringLiteral("Either Ledger or Item is Locked.");
-
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture, const QString& tip, Qt::Key key)
 {
     QPushButton* b = PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(30, 28), tip);
@@ -223,10 +221,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> frmRegister::actionableDocu
     // A continuation row, or a document deleted since it was listed: nothing to do.
     if (!doc || modTransaction::GetTransactionTypeOf(doc->first) == 0)
         return std::nullopt;
-    if (modTransaction::IsTransactionLocked(doc->first)) {
-        Messages::show(kLockedMessage, MsgButtons::Ok);
+    if (modVoucher::RefuseLockedTransaction(doc->first))
         return std::nullopt;
-    }
     return doc;
 }
 
