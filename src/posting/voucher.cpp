@@ -80,22 +80,30 @@ bool DeleteTransaction(std::int32_t tId)
     }
 }
 
+bool RefuseLockedTransaction(std::int32_t tId)
+{
+    QString failure;
+    switch (transactionLock(tId, &failure)) {
+    case LockState::Free: return false;
+    case LockState::Locked: break;
+    case LockState::Unknown:
+        // The lock could not be tested: say why rather than touch a document that may be locked.
+        if (failure.isEmpty())
+            break;
+        modTransaction::ErrorText() = failure;
+        Messages::show(failure, MsgButtons::Ok, MsgIcon::Critical);
+        return true;
+    }
+    Messages::show(QStringLiteral("Either Ledger or Item is Locked."), MsgButtons::Ok);
+    return true;
+}
+
 bool ConfirmDeleteTransaction(std::int32_t tId)
 {
     if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete transaction? ")))
         return false;
-    QString failure;
-    switch (transactionLock(tId, &failure)) {
-    case LockState::Free: break;
-    case LockState::Locked:
-        Messages::show(QStringLiteral("Either Ledger or Item is Locked."), MsgButtons::Ok);
+    if (RefuseLockedTransaction(tId))
         return false;
-    case LockState::Unknown:
-        // The lock could not be tested: say why rather than delete.
-        modTransaction::ErrorText() = failure;
-        Messages::show(failure, MsgButtons::Ok, MsgIcon::Critical);
-        return false;
-    }
     const std::int32_t type = modTransaction::GetTransactionTypeOf(tId);
     if (type == TransTypeCode::NewLedger || type == TransTypeCode::OpeningStock)
         return false;

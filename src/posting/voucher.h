@@ -38,6 +38,11 @@ bool DeleteTransaction(std::int32_t tId);
 // otherwise deletes it, and when the delete fails says so with its cause
 // (kTransactionNotDeletedText and the cause). True only when it was deleted.
 bool ConfirmDeleteTransaction(std::int32_t tId);
+// Before a stored document is changed or deleted: true, having said why, when
+// it may not be, because a ledger of its lines or an item of its stock lines is
+// locked ("Either Ledger or Item is Locked.") or because the lock could not be
+// tested (the cause shown and kept in modTransaction::ErrorText).
+bool RefuseLockedTransaction(std::int32_t tId);
 inline const QString kTransactionNotDeletedText = QStringLiteral("The transaction was not deleted: ");
 
 // The summary of a document with a voucher row, or nothing without one. The

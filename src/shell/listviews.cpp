@@ -229,6 +229,16 @@ void SetUpReportView(QTableView* v)
     v->horizontalHeader()->setStretchLastSection(true);
 }
 
+QTableView* NewReportView(QWidget* parent, const char* name, QAbstractItemModel* model)
+{
+    auto* v = new QTableView(parent);
+    v->setObjectName(QString::fromLatin1(name));
+    v->setModel(model);
+    SetUpReportView(v);
+    v->setSortingEnabled(false);
+    return v;
+}
+
 void SetListedColumns(QTableView* view, PagedTableModel* model, std::initializer_list<ListedColumn> columns)
 {
     const QStringList names = model->columnNames();

@@ -71,6 +71,9 @@ PagedTableModel* FillConfiguredListView(QWidget* owner, Connection& c, const Pag
 // A list in report view: whole rows chosen one at a time, read-only, no grid
 // lines, rows one line high, the last column filling the width.
 void SetUpReportView(QTableView* view);
+// A new list in report view named `name` over `model`, its rows in the
+// model's order (a click on a column title sorts nothing).
+QTableView* NewReportView(QWidget* parent, const char* name, QAbstractItemModel* model);
 
 // A column of a paged list, found by its name among the query's listed
 // columns: the title shown, its width in pixels and whether it is right-aligned.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace korvana {
 
@@ -143,6 +144,22 @@ QPixmap ToolbarImage(const QString& key, int s)
         glyph(p, s, QStringLiteral("?"), 0.62);
     }
     return pm;
+}
+
+QPushButton* PictureButton(QWidget* parent, const char* name, const QString& picture, int side, QSize size,
+                           const QString& tip)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!picture.isEmpty()) {
+        b->setIcon(QIcon(ToolbarImage(picture, side)));
+        b->setIconSize(QSize(side, side));
+    }
+    b->setFixedSize(size);
+    b->setAutoDefault(false);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    return b;
 }
 
 } // namespace korvana

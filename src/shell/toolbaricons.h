@@ -1,7 +1,12 @@
 #pragma once
-// The main window's toolbar pictures, drawn rather than shipped, 48 by 48.
+// The main window's toolbar pictures, drawn rather than shipped, 48 by 48,
+// and the small picture buttons of the report windows.
 #include <QPixmap>
+#include <QSize>
 #include <QString>
+
+class QPushButton;
+class QWidget;
 
 namespace korvana {
 
@@ -9,5 +14,12 @@ namespace korvana {
 // "Setting", "Payment", "Receipt", "Purchase", "Sale", and for the master
 // lists "New", "Delete", "Print"; an empty picture for any other key.
 QPixmap ToolbarImage(const QString& key, int size = 48);
+
+// A button of fixed `size` named `name` showing toolbar picture `picture`
+// `side` pixels square (no picture for an empty key), without caption; `tip`
+// is its tool tip and its accessible name. Enter presses it only while it has
+// the focus, never as the dialog's default button.
+QPushButton* PictureButton(QWidget* parent, const char* name, const QString& picture, int side, QSize size,
+                           const QString& tip);
 
 } // namespace korvana

@@ -241,6 +241,16 @@ TEST_F(RegisterWindows, DeleteAsksRefusesLockedDocumentsAndReportsAFailure)
             press(w, Qt::Key_D, "cmdDelete");
             EXPECT_EQ(messages->texts().last(), QStringLiteral("Either Ledger or Item is Locked."));
             db().execute(QStringLiteral("UPDATE Ledger SET Locked = 0"));
+            // A lock test that cannot be made refuses too, with its cause, before any question.
+            db().execute(QStringLiteral("ALTER TABLE Item RENAME TO ItemGone"));
+            DataEnv().closeAllRecordsets();
+            const int before = messages->texts().size();
+            press(w, Qt::Key_D, "cmdDelete");
+            ASSERT_EQ(messages->texts().size(), before + 1);
+            EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("no such table"))) << messages->texts().last().toStdString();
+            EXPECT_EQ(messages->asked().last().icon, MsgIcon::Critical);
+            EXPECT_EQ(rowsOfDocument(201), 8);
+            db().execute(QStringLiteral("ALTER TABLE ItemGone RENAME TO Item"));
             // A delete the file refuses: said, and the document is listed again.
             refuseDeleting(201);
             messages->push(MsgAnswer::Yes);

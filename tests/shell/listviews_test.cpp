@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -216,6 +217,30 @@ TEST(StripeRowHeight, ByHeightMode)
     const Case cases[] = {{13, 0, 14}, {13, 2, 14}, {13, 1, 19}, {18, 1, 19}, {19, 1, 20}, {20, 1, 21}, {13, 3, 13}};
     for (const Case& c : cases)
         EXPECT_EQ(StripeRowHeight(c.text, c.mode), c.row) << c.text << " " << c.mode;
+}
+
+TEST(NewReportView, ListsWholeReadOnlyRowsInTheModelsOrder)
+{
+    QWidget parent;
+    QStandardItemModel model(3, 2);
+    for (int r = 0; r < 3; ++r)
+        model.setItem(r, 0, new QStandardItem(QString::number(3 - r)));
+    QTableView* v = NewReportView(&parent, "lvDetail", &model);
+    EXPECT_EQ(v->parent(), &parent);
+    EXPECT_EQ(v->objectName(), QStringLiteral("lvDetail"));
+    EXPECT_EQ(v->model(), &model);
+    EXPECT_EQ(v->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(v->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(v->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(v->tabKeyNavigation());
+    EXPECT_TRUE(v->horizontalHeader()->stretchLastSection());
+    // A click on a column title leaves the rows as the model holds them.
+    EXPECT_FALSE(v->isSortingEnabled());
+    v->resize(300, 200);
+    parent.show();
+    QHeaderView* titles = v->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 5, titles->height() / 2));
+    EXPECT_EQ(model.item(0, 0)->text(), QStringLiteral("3"));
 }
 
 TEST_F(ListViewTest, StripesAlternateRowByRow)

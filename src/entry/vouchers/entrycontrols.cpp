@@ -14,13 +14,19 @@ QPushButton* EntryButton(const QString& text, const char* name, QWidget* parent)
     return b;
 }
 
-QDateEdit* EntryDatePicker(const char* name, QWidget* parent)
+QDateEdit* DatePicker(const char* name, QWidget* parent)
 {
     auto* d = new QDateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setLocale(QLocale::c()); // English month names whatever the machine says
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     d->setCalendarPopup(true);
+    return d;
+}
+
+QDateEdit* EntryDatePicker(const char* name, QWidget* parent)
+{
+    QDateEdit* d = DatePicker(name, parent);
     d->setMinimumWidth(130);
     return d;
 }

@@ -54,6 +54,8 @@ const QStringList& VoucherTypeTexts()
     return texts;
 }
 
+bool IsVoucherType(std::int32_t vType) { return typeRow(vType) != nullptr; }
+
 QString VoucherTypeText(std::int32_t vType)
 {
     const VoucherTypeRow* t = typeRow(vType);

@@ -25,6 +25,8 @@ namespace korvana {
 // "Payment", "Journal", "Sale", "Purchase", "Dr Note", "Cr Note",
 // "Sale Return", "Purchase Return".
 const QStringList& VoucherTypeTexts();
+// True for the nine types the voucher form enters (2, 3, 4, 11, 12, 14 to 17).
+bool IsVoucherType(std::int32_t vType);
 // The type text of a voucher type (2, 3, 4, 11, 12, 14 to 17); "" for any other.
 QString VoucherTypeText(std::int32_t vType);
 // The voucher type of a type text (exact); 0 for any other text.

@@ -52,18 +52,9 @@ const std::initializer_list<ListedColumn> kColumns = {
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& picture, const QString& tip)
 {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (picture.isEmpty()) {
+    QPushButton* b = PictureButton(parent, name, picture, 22, QSize(34, 30), tip);
+    if (picture.isEmpty())
         b->setText(QStringLiteral("&RM"));
-    } else {
-        b->setIcon(QIcon(ToolbarImage(picture, 22)));
-        b->setIconSize(QSize(22, 22));
-    }
-    b->setFixedSize(34, 30);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
     return b;
 }
 
@@ -112,9 +103,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     lblTo = label(this, "lblTo", QStringLiteral("&To"));
     txtDateTo = EntryDatePicker("txtDateTo", this);
     lblTo->setBuddy(txtDateTo);
-    cmdGo = new QPushButton(QStringLiteral("&Go"), this);
-    cmdGo->setObjectName(QStringLiteral("cmdGo"));
-    cmdGo->setAutoDefault(false);
+    cmdGo = EntryButton(QStringLiteral("&Go"), "cmdGo", this);
     lblPageFrom = label(this, "lblPageFrom", QStringLiteral("Page No From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
@@ -141,11 +130,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     emphasise(lblKey, 8.25, Qt::magenta);
 
     model_ = new PagedTableModel(this);
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    SetUpReportView(lvDetail);
-    lvDetail->setSortingEnabled(false);
-    lvDetail->setModel(model_);
+    lvDetail = NewReportView(this, "lvDetail", model_);
 
     Label1 = label(this, "Label1",
                    QStringLiteral("F2 Date       Ctrl D  Delete     Ctrl  P     Print       Ctrl V    Print Voucher Ctrl M-> Modify"));

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "daybook.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "entry/vouchers/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
@@ -40,9 +41,7 @@ frmDayBookKey::frmDayBookKey(QWidget* parent)
     lblTo->setBuddy(txtDateTo);
     for (QLabel* l : {lblFrom, lblTo})
         l->setMinimumWidth(l->sizeHint().width() + 6);
-    cmdShow = new QPushButton(QStringLiteral("&Show"), this);
-    cmdShow->setObjectName(QStringLiteral("cmdShow"));
-    cmdShow->setAutoDefault(false);
+    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
 
     FGrid1 = new QTableWidget(0, 2, this);
     FGrid1->setObjectName(QStringLiteral("FGrid1"));

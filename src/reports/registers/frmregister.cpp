@@ -1,5 +1,6 @@
 #include "frmregister.h"
 
+#include "entry/vouchers/entrycontrols.h"
 #include "frmdaybook.h"
 #include "frmdaybookkey.h"
 #include "frmsearchvoucher.h"
@@ -17,6 +18,7 @@
 #include "posting/transaction.h"
 #include "posting/voucher.h"
 #include "printing/registerprints.h"
+#include "shell/listviews.h"
 #include "shell/toolbaricons.h"
 #include "shell/tools.h"
 #include "shell/windowopeners.h"
@@ -33,19 +35,10 @@
 namespace korvana {
 
 namespace {
-const QString kLockedMessage = QStringLiteral("Either Ledger or Item is Locked.");
-
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture, const QString& tip, Qt::Key key)
 {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(ToolbarImage(QString::fromLatin1(picture), 20)));
-    b->setIconSize(QSize(20, 20));
-    b->setFixedSize(30, 28);
-    b->setAutoDefault(false);
+    QPushButton* b = PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(30, 28), tip);
     b->setShortcut(QKeySequence(Qt::ALT | key));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
     return b;
 }
 
@@ -86,9 +79,7 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     Label3->setObjectName(QStringLiteral("Label3"));
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     cmdModify = pictureButton(this, "cmdModify", "Modify", QStringLiteral("Modify (Alt+M)"), Qt::Key_M);
     cmdDelete = pictureButton(this, "cmdDelete", "Delete", QStringLiteral("Delete (Alt+D)"), Qt::Key_D);
     cmdPrint = pictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);
@@ -97,20 +88,8 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     cmdHelp->setShortcut(QKeySequence(Qt::Key_F1));
 
     model_ = new PagedTableModel(this);
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    lvDetail->setModel(model_);
-    lvDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvDetail->setSortingEnabled(false);
+    lvDetail = NewReportView(this, "lvDetail", model_);
     lvDetail->setShowGrid(true);
-    lvDetail->setWordWrap(false);
-    lvDetail->verticalHeader()->hide();
-    lvDetail->verticalHeader()->setDefaultSectionSize(lvDetail->fontMetrics().height() + 6);
-    lvDetail->horizontalHeader()->setHighlightSections(false);
-    lvDetail->horizontalHeader()->setStretchLastSection(true);
-    lvDetail->setTabKeyNavigation(false);
 
     layOut();
 
@@ -242,10 +221,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> frmRegister::actionableDocu
     // A continuation row, or a document deleted since it was listed: nothing to do.
     if (!doc || modTransaction::GetTransactionTypeOf(doc->first) == 0)
         return std::nullopt;
-    if (modTransaction::IsTransactionLocked(doc->first)) {
-        Messages::show(kLockedMessage, MsgButtons::Ok);
+    if (modVoucher::RefuseLockedTransaction(doc->first))
         return std::nullopt;
-    }
     return doc;
 }
 

@@ -118,16 +118,10 @@ frmSearchVoucher::frmSearchVoucher(QWidget* parent)
     numbers_ = rangeGroup(this, QStringLiteral("Voucher No"), "Voucher");
     amounts_ = rangeGroup(this, QStringLiteral("Amount"), "Amount");
 
-    cmdSearch = new QPushButton(QStringLiteral("F&ind"), this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setAutoDefault(false);
+    cmdSearch = EntryButton(QStringLiteral("F&ind"), "cmdSearch", this);
 
     model_ = new PagedTableModel(this);
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    SetUpReportView(lvDetail);
-    lvDetail->setSortingEnabled(false);
-    lvDetail->setModel(model_);
+    lvDetail = NewReportView(this, "lvDetail", model_);
 
     // Layout: the criteria on the left, the list below.
     auto* criteria = new QGridLayout;

@@ -60,10 +60,13 @@ TEST_F(Vouchers, TheNineTypesHaveTheirTextsAndColours)
                  {17, "Purchase Return", QColor(255, 255, 255)}};
     for (const auto& c : cases) {
         EXPECT_EQ(VoucherTypeText(c.vType), QString::fromLatin1(c.text));
+        EXPECT_TRUE(IsVoucherType(c.vType)) << c.text;
         EXPECT_EQ(VoucherTypeOf(QString::fromLatin1(c.text)), c.vType);
         EXPECT_EQ(VoucherColour(c.vType), c.colour) << c.text;
     }
     EXPECT_EQ(VoucherTypeText(1), QString()); // a sale bill has its own form
+    for (int other : {0, 1, 5, 8, 9, 10, 13, 18})
+        EXPECT_FALSE(IsVoucherType(other)) << other;
     EXPECT_EQ(VoucherTypeOf(QStringLiteral("reciept")), 0);
     EXPECT_FALSE(VoucherColour(5).has_value());
     // The colour comes from the company's setting.

@@ -2,9 +2,11 @@
 
 #include "billdocument.h"
 #include "entry/vouchers/frmvoucher.h"
+#include "entry/vouchers/vouchers.h"
 #include "frmbill.h"
 #include "platform/messages.h"
 #include "posting/transaction.h"
+#include "posting/voucher.h"
 #include "shell/windowopeners.h"
 
 #include <QVariant>
@@ -26,34 +28,19 @@ void RegisterBillForms()
 
 bool ShowTransactionForEdit(QWidget* parent, std::int32_t tId)
 {
-    QString failure;
-    const std::optional<bool> locked = modTransaction::TestTransactionLock(tId, &failure);
-    if (!locked) {
-        // The lock could not be tested: nothing opens that might change a locked document.
-        modTransaction::ErrorText() = failure;
-        Messages::show(failure, MsgButtons::Ok, MsgIcon::Critical);
+    if (modVoucher::RefuseLockedTransaction(tId))
         return false;
-    }
-    if (*locked) {
-        Messages::show(QStringLiteral("Either Ledger or Item is Locked."), MsgButtons::Ok);
-        return false;
-    }
     const std::int32_t type = modTransaction::GetTransactionTypeOf(tId);
     switch (type) {
     case TransTypeCode::Sale: ShowBillForm(parent, BillKind::Sale, true, tId); break;
     case TransTypeCode::Purchase: ShowBillForm(parent, BillKind::Purchase, true, tId); break;
     case TransTypeCode::SaleReturn: ShowBillForm(parent, BillKind::SaleReturn, true, tId); break;
     case TransTypeCode::PurchaseReturn: ShowBillForm(parent, BillKind::PurchaseReturn, true, tId); break;
-    case TransTypeCode::Receipt:
-    case TransTypeCode::Payment:
-    case TransTypeCode::Journal:
-    case TransTypeCode::DebitNote:
-    case TransTypeCode::CreditNote:
-    case TransTypeCode::SaleVoucher:
-    case TransTypeCode::PurchaseVoucher:
-    case TransTypeCode::SaleReturnVoucher:
-    case TransTypeCode::PurchaseReturnVoucher: ShowVoucherForm(parent, type, true, tId); break;
-    default: break; // production, consumption, opening entries, requests, quotations: no entry form here
+    default:
+        // Production, consumption, opening entries, requests, quotations: no entry form here.
+        if (IsVoucherType(type))
+            ShowVoucherForm(parent, type, true, tId);
+        break;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/converters.h"
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "listboxorder.h"
 #include "masters/accounts/frmledger.h"
 #include "masters/accounts/frmnamelist.h"
@@ -110,16 +111,6 @@ QLineEdit* textBox(QWidget* parent, const char* name)
     return e;
 }
 
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setLocale(QLocale::c()); // English month names whatever the machine's language
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 // A cell shows numbers to the right and text to the left.
 class GeneralAlignment : public QStyledItemDelegate {
 public:
@@ -184,10 +175,10 @@ void frmBill::buildControls()
         chkVatInvoice->setObjectName(QStringLiteral("chkVatInvoice"));
         connect(chkVatInvoice, &QCheckBox::clicked, this, [this] { chkVatInvoice_Click(); });
     }
-    txtdate = datePicker(this, "txtdate");
+    txtdate = DatePicker("txtdate", this);
     Label5 = label(this, "Label5", QStringLiteral("&Date"));
     Label5->setBuddy(txtdate);
-    txtIDate = datePicker(this, "txtIDate");
+    txtIDate = DatePicker("txtIDate", this);
     lblIDate = label(this, "lblIDate", QStringLiteral("&Int. Date"));
     lblIDate->setBuddy(txtIDate);
     txtType = dropDown(this, sale ? "txtSaleType" : "txtPurchaseType");

@@ -20,15 +20,8 @@ namespace korvana {
 
 QPushButton* AnalysisPictureButton(QWidget* parent, const char* name, const char* picture, const QString& tip, int key)
 {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(ToolbarImage(QString::fromLatin1(picture), 20)));
-    b->setIconSize(QSize(20, 20));
-    b->setFixedSize(32, 28);
-    b->setAutoDefault(false);
+    QPushButton* b = PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(32, 28), tip);
     b->setShortcut(QKeySequence(key == Qt::Key_F1 ? QKeyCombination(Qt::Key_F1) : QKeyCombination(Qt::ALT, Qt::Key(key))));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
     return b;
 }
 
@@ -57,12 +50,8 @@ DateRangeBoxes PeriodBoxes(QWidget* parent)
 
 QTableView* ReportGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
 {
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(model);
-    SetUpReportView(grid);
+    QTableView* grid = NewReportView(parent, name, model);
     grid->setShowGrid(true);
-    grid->setSortingEnabled(false);
     return grid;
 }
 

@@ -6,6 +6,7 @@
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "entry/vouchers/frmgroupentry.h"
 #include "shell/listviews.h"
 #include "platform/db/dataenvironment.h"
@@ -78,9 +79,7 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     txtDateFrom->setObjectName(QStringLiteral("txtDateFrom"));
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     lblPhone = new QLabel(QStringLiteral("Phone"), this);
     lblPhone->setObjectName(QStringLiteral("lblPhone"));
     lblOpening = new QLabel(this);
@@ -93,12 +92,8 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
         l->setFrameShadow(QFrame::Sunken);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    lvDetail = new QTableView(this);
-    lvDetail->setObjectName(QStringLiteral("lvDetail"));
-    SetUpReportView(lvDetail);
-    lvDetail->setSortingEnabled(false);
     model_ = new PagedTableModel(this);
-    lvDetail->setModel(model_);
+    lvDetail = NewReportView(this, "lvDetail", model_);
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
     txtPageFrom->setMaximumWidth(70);

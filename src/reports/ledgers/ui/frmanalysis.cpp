@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
@@ -26,16 +27,6 @@ namespace korvana {
 
 namespace {
 const QString kAllText = QStringLiteral("<All>");
-
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setLocale(QLocale::c()); // English month names whatever the machine's locale
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QComboBox* filterList(QWidget* parent, const char* name, const QString& sql)
 {
@@ -62,9 +53,9 @@ frmAnalysis::frmAnalysis(AnalysisKind kind, QWidget* parent)
 {
     const bool byLedger = kind == AnalysisKind::Ledger;
 
-    txtDateFrom = datePicker(this, "txtDateFrom");
+    txtDateFrom = DatePicker("txtDateFrom", this);
     Label2 = Caption(this, "Label2", QStringLiteral("&From"), txtDateFrom);
-    txtDateTo = datePicker(this, "txtDateTo");
+    txtDateTo = DatePicker("txtDateTo", this);
     Label3 = Caption(this, "Label3", QStringLiteral("&To"), txtDateTo);
     const QString groups = QStringLiteral("SELECT Group_ID, Name FROM Group1 ORDER BY Group_ID");
     // The ledger analysis's two lists share one place; one is shown at a time.
@@ -80,9 +71,7 @@ frmAnalysis::frmAnalysis(AnalysisKind kind, QWidget* parent)
         Label1 = Caption(this, "Label1", QStringLiteral("&Group"), txtName);
         lists = {txtName};
     }
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     QFont bold = grid_->font();
     bold.setBold(true);
     grid_->setFont(bold);

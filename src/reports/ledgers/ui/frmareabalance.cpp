@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "entry/vouchers/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
@@ -40,9 +41,7 @@ frmAreaBalance::frmAreaBalance(QWidget* parent)
     txtName->setMinimumWidth(240);
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     lvDetail = new QTreeWidget(this);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
     lvDetail->setColumnCount(3);

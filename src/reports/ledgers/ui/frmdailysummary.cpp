@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "entry/vouchers/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
@@ -29,9 +30,7 @@ frmDailySummary::frmDailySummary(BillBook book, QWidget* parent)
     const DateRangeBoxes dates = PeriodBoxes(this);
     txtDateFrom = dates.txtDateFrom;
     txtDateTo = dates.txtDateTo;
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     // The day as the window writes it: a short date on the sale window, the
     // month's name on the purchase window.
     model_->setFormatter([sale](int column, const QVariant& v) -> QString {

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "entry/vouchers/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
@@ -42,12 +43,8 @@ frmLedgerSummary::frmLedgerSummary(BillBook book, QWidget* parent)
     const DateRangeBoxes range = PeriodBoxes(this);
     txtDateFrom = range.txtDateFrom;
     txtDateTo = range.txtDateTo;
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdPrint = EntryButton(QStringLiteral("&Print"), "cmdPrint", this);
     lvDetail = new QTreeWidget(this);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
     lvDetail->setColumnCount(4);

@@ -2,6 +2,7 @@
 
 #include "analysiswidgets.h"
 #include "core/appstate.h"
+#include "entry/vouchers/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 #include "printing/analysisprints.h"
@@ -31,12 +32,8 @@ frmUgrahi::frmUgrahi(QWidget* parent)
     txtGroup->setEditable(false);
     txtGroup->setMinimumWidth(240);
     Label4->setBuddy(txtGroup);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
+    cmdOK = EntryButton(QStringLiteral("OK"), "cmdOK", this);
+    cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(Label4);
