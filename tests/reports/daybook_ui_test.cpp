@@ -246,6 +246,21 @@ TEST_F(DayBookWindows, RowCommandsActOnTheRowsDocumentUnderTheLockRules)
         opening("frmDayBook"));
 }
 
+TEST_F(DayBookWindows, ABusyCashBooksLongBalancesAreShownWhole)
+{
+    // Cash of ten figures and more: the labels must not be cut short.
+    ASSERT_TRUE(modTransaction::SetLedgerOpeningEntry(1, Currency::fromPaise(371642126900LL)));
+    withWindow<frmDayBook>(
+        [&](frmDayBook* w) {
+            EXPECT_TRUE(text(w, "lblOpenBal").startsWith(QStringLiteral("Opening Balance 37164"))) << text(w, "lblOpenBal").toStdString();
+            for (const char* name : {"lblOpenBal", "lblToday", "lblCloseBal", "lblDate"}) {
+                auto* l = child<QLabel>(w, name);
+                EXPECT_GE(l->width(), l->sizeHint().width()) << name;
+            }
+        },
+        opening("frmDayBook"));
+}
+
 TEST_F(DayBookWindows, F2SetsTheWorkingDateAndListsThatDayWithItsCode)
 {
     App().ShowDayBookSecurity = 1;

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -41,6 +42,8 @@ namespace korvana {
 namespace {
 
 constexpr std::int32_t kCashLedger = 1;
+// The window's width when its balances fit.
+constexpr int kWidth = 960;
 constexpr int kPageRows = 100;
 
 // The listed columns of DayBookRows, with their titles and widths in pixels.
@@ -217,12 +220,19 @@ void frmDayBook::layOut()
     outer->addLayout(balances);
     outer->addWidget(lvDetail, 1);
     outer->addLayout(bottom);
-    setFixedSize(960, 620);
+    setFixedSize(kWidth, 620);
 
     QWidget* order[] = {txtDateFrom,     txtDateTo, cmdGo,    txtPageFrom, cmdPrintReleaseMemo, cmdPrintVoucher, cmdModify,
                         cmdDelete,       cmdPrint,  cmdConfig, cmdHelp,    lvDetail};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+// A busy cash book's balances run to ten or more figures: the window grows
+// wider rather than cut them short.
+void frmDayBook::showBalancesWhole()
+{
+    setFixedWidth(std::max(kWidth, layout()->minimumSize().width()));
 }
 
 void frmDayBook::FillDayBookList()
@@ -239,6 +249,7 @@ void frmDayBook::FillDayBookList()
         lblCloseBal->setText(QStringLiteral("Closing Balance ") + FormatDrCr(closing));
         lblDate->setText(Dates::formatDdMmmYyyy(from_) + u' ' + Dates::formatDdMmmYyyy(to_));
         lblToday->setText(QStringLiteral("Today's Balance ") + FormatDrCr(closing - opening));
+        showBalancesWhole();
 
         // What the build wrote, also when it stopped.
         model_->setQuery(c, DayBookRows(), kPageRows);

@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void showBalancesWhole();
     // The document of the selected row, as far as the row carries it.
     struct Selected {
         std::optional<std::int32_t> tId;
