@@ -29,16 +29,7 @@ QString StockEntryDoneMessage(StockEntryKind kind, bool modified)
 namespace {
 Connection& db() { return DataEnv().Connection1(); }
 
-QStringList names(const QString& sql, const QVariantList& params = {})
-{
-    QStringList out;
-    auto st = db().prepare(sql);
-    st->bindAll(params);
-    while (st->step())
-        out << NullToText(st->value(0));
-    st->reset();
-    return out;
-}
+QStringList names(const QString& sql, const QVariantList& params = {}) { return db().texts(sql, params); }
 } // namespace
 
 QStringList ItemNames()

@@ -26,26 +26,10 @@ const QStringList& LedgerTypeEntries()
 
 QStringList LedgerGroupNames()
 {
-    QStringList names;
-    auto st = db().prepare(QStringLiteral(
-        "SELECT Name FROM Group1 WHERE GroupType IS NOT 5 ORDER BY Name COLLATE NOCASE, Group_ID"));
-    st->bindAll({});
-    while (st->step())
-        names << NullToText(st->value(0));
-    st->reset();
-    return names;
+    return db().texts(QStringLiteral("SELECT Name FROM Group1 WHERE GroupType IS NOT 5 ORDER BY Name COLLATE NOCASE, Group_ID"));
 }
 
-QStringList AreaNames()
-{
-    QStringList names;
-    auto st = db().prepare(QStringLiteral("SELECT Name FROM Area ORDER BY rowid"));
-    st->bindAll({});
-    while (st->step())
-        names << NullToText(st->value(0));
-    st->reset();
-    return names;
-}
+QStringList AreaNames() { return db().texts(QStringLiteral("SELECT Name FROM Area ORDER BY rowid")); }
 
 std::optional<StoredLedger> LoadLedgerForEdit(std::int32_t ledgerId)
 {

@@ -500,6 +500,17 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
     return r;
 }
 
+QStringList Connection::texts(const QString& sql, const QVariantList& params)
+{
+    auto st = prepare(sql);
+    st->bindAll(params);
+    QStringList out;
+    while (st->step())
+        out << st->text(0);
+    st->reset();
+    return out;
+}
+
 qint64 Connection::lastInsertRowId() const
 {
     ensureOpen();

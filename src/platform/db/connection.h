@@ -90,6 +90,9 @@ public:
     void executeScript(const QString& sql);
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // First column of every row as the engine writes it as text, a null as an
+    // empty text: the names a list box offers.
+    QStringList texts(const QString& sql, const QVariantList& params = {});
     qint64 lastInsertRowId() const;
 
     // A prepared statement, cached by its text for this connection; a cached

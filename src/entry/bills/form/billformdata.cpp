@@ -14,17 +14,7 @@ namespace {
 
 Connection& db() { return DataEnv().Connection1(); }
 
-// The first column of every row of `sql`, Null read as "".
-QStringList column(const QString& sql, const QVariantList& params = {})
-{
-    QStringList out;
-    auto st = db().prepare(sql);
-    st->bindAll(params);
-    while (st->step())
-        out << NullToText(st->value(0));
-    st->reset();
-    return out;
-}
+QStringList column(const QString& sql, const QVariantList& params = {}) { return db().texts(sql, params); }
 
 QStringList withEndMarker(QStringList names)
 {
