@@ -17,16 +17,14 @@ public:
     QStringList columns() const override { return columns_; }
     std::unique_ptr<ReportCursor> open() const override
     {
-        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()), pageSize_);
+        return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()));
     }
 
 private:
     // Page after page, each continuing after the last row of the one before.
     class Cursor : public ReportCursor {
     public:
-        Cursor(std::unique_ptr<PagedQuery> q, int columns, int pageSize)
-            : q_(std::move(q)), columns_(size_t(columns)), rows_(pageSize), longest_(pageSize * PagedTableModel::kLongestPage),
-              row_(size_t(columns))
+        Cursor(std::unique_ptr<PagedQuery> q, int columns) : q_(std::move(q)), columns_(size_t(columns)), row_(size_t(columns))
         {
         }
         bool next() override
@@ -34,13 +32,9 @@ private:
             if (++at_ >= page_.rows) {
                 if (started_ && page_.atEnd)
                     return false;
-                // Each page half as long again as the one before, up to
-                // PagedTableModel's longest: a print reads on to the end, so
-                // fewer, longer pages start fewer queries, and memory stays
-                // bounded by the longest page.
-                if (started_)
-                    rows_ = std::min(rows_ * 3 / 2, longest_);
-                page_ = started_ ? q_->fetch(page_.lastKey, page_.runningAfter, rows_) : q_->fetch(std::nullopt, {}, rows_);
+                // A print reads on to the end: longer pages, as a list read on.
+                page_ = started_ ? q_->fetch(page_.lastKey, page_.runningAfter, q_->nextPageRows(page_.rows))
+                                 : q_->fetch(std::nullopt);
                 started_ = true;
                 at_ = 0;
                 if (page_.rows == 0)
@@ -56,7 +50,6 @@ private:
     private:
         std::unique_ptr<PagedQuery> q_;
         size_t columns_;
-        int rows_, longest_;
         PagedQuery::Page page_;
         bool started_ = false;
         int at_ = -1;

@@ -324,6 +324,13 @@ void PagedQuery::fillUnder(Statement& st, const std::optional<Key>& after, int s
     }
 }
 
+int PagedQuery::nextPageRows(int lastRows, int longest) const
+{
+    const qint64 first = pageSize_;
+    const qint64 most = std::max<qint64>(first, longest > 0 ? longest : first * kLongestPage);
+    return int(std::min(most, std::max<qint64>(first, qint64(lastRows) * 3 / 2)));
+}
+
 PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVariant& runningBefore, int rows)
 {
     const int size = rows > 0 ? rows : pageSize_;
@@ -505,10 +512,8 @@ void PagedTableModel::fetchMore(const QModelIndex& parent)
     try {
         checkConnection();
         const PageSlot* last = pages_.empty() ? nullptr : &pages_.back();
-        const qint64 first = query_->pageSize();
-        const qint64 longest = std::max<qint64>(first, longestPage_ > 0 ? longestPage_ : first * kLongestPage);
-        const qint64 longer = last ? std::min(longest, std::max<qint64>(first, qint64(last->rows) * 3 / 2)) : first;
-        p = last ? query_->fetch(last->lastKey, last->runningAfter, int(longer)) : query_->fetch(std::nullopt);
+        p = last ? query_->fetch(last->lastKey, last->runningAfter, query_->nextPageRows(last->rows, longestPage_))
+                 : query_->fetch(std::nullopt);
     } catch (const DbError& e) {
         lastError_ = e.text();
         atEnd_ = true;

@@ -107,6 +107,13 @@ public:
     int pageSize() const { return pageSize_; }
     const PagedQuerySpec& spec() const { return spec_; }
 
+    // Reading on reads longer pages, each half as long again as the one
+    // before, up to `longest` rows (0: kLongestPage times the page size):
+    // fewer queries for a long read, memory still bounded by the longest page.
+    static constexpr int kLongestPage = 8;
+    // The rows to read after a page of `lastRows`.
+    int nextPageRows(int lastRows, int longest = 0) const;
+
     // The listed order: `by` first (a result column), then the query's own order.
     void setSort(const std::optional<SortKey>& by);
     const std::optional<SortKey>& sortedBy() const { return sortedBy_; }
@@ -204,13 +211,10 @@ public:
     // the last two pages read).
     static constexpr int kRowsKept = 2000;
     void setRowsKept(int rows) { rowsKept_ = rows; }
-    // Scrolling on reads longer pages, each half as long again as the one
-    // before, up to this many times the first page's rows: fewer queries for
-    // a long scroll, the same memory bound, and few rows read ahead of the view.
-    static constexpr int kLongestPage = 8;
-    // The longest page in rows instead (0: kLongestPage times the first
-    // page), for a list whose pages cost more to start than to read on: the
-    // first page a screen, long scrolls in long pages.
+    // Scrolling on reads longer pages (PagedQuery::nextPageRows), few rows
+    // read ahead of the view. The longest page in rows (0: PagedQuery::kLongestPage times
+    // the first page), for a list whose pages cost more to start than to read
+    // on: the first page a screen, long scrolls in long pages.
     void setLongestPage(int rows) { longestPage_ = rows; }
 
 private:
