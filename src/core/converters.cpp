@@ -6,7 +6,6 @@
 #include "platform/messages.h"
 
 #include <QLocale>
-#include <QWidget>
 #include <cmath>
 #include <limits>
 
@@ -260,16 +259,6 @@ double LeadingNumber(const QString& text)
     if (!ok || !std::isfinite(d))
         return 0;
     return d;
-}
-
-void MakeWindowTopmost(QWidget* w)
-{
-    if (!w)
-        return;
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result)

@@ -10,8 +10,6 @@
 #include <QVariant>
 #include <optional>
 
-class QWidget;
-
 namespace korvana {
 
 QString NullToText(const QVariant& v);
@@ -48,7 +46,6 @@ QString FormatDrCr(const Currency& amount);
 // skipped, then a sign, digits with one decimal point and an exponent; 0 when
 // the text does not start with a number.
 double LeadingNumber(const QString& text);
-void MakeWindowTopmost(QWidget* w);
 // A value of the per-user registry store; false and "" when missing or longer than 1024 bytes.
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result);
 

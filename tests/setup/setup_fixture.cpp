@@ -4,7 +4,7 @@
 #include "core/companyload.h"
 #include "core/ui/filedialogs.h"
 #include "platform/db/dataenvironment.h"
-#include "setup/commondialogs.h"
+#include "setup/ui/commondialogs.h"
 
 #include <QDialog>
 #include <QDir>

@@ -3,7 +3,7 @@
 // the way the program opens one, a fake main window that records which menus
 // it was told to show, scripted message boxes and common dialogs, modal
 // windows answered from the event loop, and a byte-exact dump of GenVar.
-#include "support/windows.h"
+#include "support/ui/windows.h"
 #include "core/mainwindowmenus.h"
 #include "support/fakemainwindow.h"
 #include "support/fixture.h"

@@ -2,12 +2,12 @@
 // Tests of voucher entry: the account masters' company with a stand-in main
 // window and the shipped layouts, the voucher commands, a few parties and
 // items, and the stored rows of a document read back as text, money exact.
-#include "accounts_fixture.h"
+#include "masters/accounts/accounts_fixture.h"
 #include "core/converters.h"
 #include "entry/vouchers/vouchercommands.h"
-#include "entry/vouchers/voucherwindows.h"
+#include "entry/vouchers/ui/voucherwindows.h"
 #include "platform/db/connection.h"
-#include "shell/windowopeners.h"
+#include "shell/ui/windowopeners.h"
 
 #include <QApplication>
 #include <QComboBox>

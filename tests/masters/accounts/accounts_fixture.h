@@ -9,7 +9,7 @@
 #include "printing/pdftools.h"
 #include "printing/printframe.h"
 #include "support/fakemainwindow.h"
-#include "support/windows.h"
+#include "support/ui/windows.h"
 
 #include <QDir>
 #include <QFile>

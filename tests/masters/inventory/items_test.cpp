@@ -6,7 +6,7 @@
 #include "core/converters.h"
 #include "masters/inventory/inventorycommands.h"
 #include "masters/inventory/itemform.h"
-#include "printing/listprints.h"
+#include "masters/inventory/listprints.h"
 #include "masters/inventory/itemrecords.h"
 #include "masters/inventory/taxes.h"
 #include "platform/appfolder.h"

@@ -3,7 +3,7 @@
 // longer exists.
 #include "statement_fixture.h"
 
-#include "printing/accountbooks.h"
+#include "reports/registers/accountbooks.h"
 #include "printing/reportengine.h"
 
 namespace korvana::testing {

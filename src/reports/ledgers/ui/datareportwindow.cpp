@@ -2,7 +2,7 @@
 
 #include "analysiswidgets.h"
 #include "platform/db/pagedmodel.h"
-#include "shell/tools.h"
+#include "shell/ui/frmtools.h"
 
 #include <QPushButton>
 #include <QTableView>

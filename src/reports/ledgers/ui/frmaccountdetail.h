@@ -6,7 +6,7 @@
 // F5 to F9 start new payments, receipts, journals, sales and purchases.
 // It opens with no ledger chosen and the accounting period as its range.
 #include "reports/ledgers/statementlines.h"
-#include "reports/registers/storeddocuments.h"
+#include "reports/registers/ui/storeddocuments.h"
 
 #include <QDialog>
 #include <QString>

@@ -6,11 +6,11 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
-#include "entry/vouchers/entrycontrols.h"
+#include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
-#include "printing/analysisprints.h"
+#include "reports/ledgers/analysisprints.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,0 +1,21 @@
+// The main() of every window test executable: offscreen unless told
+// otherwise, a QApplication for the windows with the program's dialog keys,
+// Qt's test paths, every named command registered.
+#include "core/commands.h"
+#include "platform/ui/dialogkeys.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    korvana::RegisterCoreCommands();
+    korvana::InstallDialogKeys();
+    return RUN_ALL_TESTS();
+}
