@@ -16,7 +16,7 @@
 #include "platform/db/dataenvironment.h"
 #include "posting/posting.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -154,7 +154,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     Connection& c = bench::openBooks(path, {RegisterPostingCommands});
 

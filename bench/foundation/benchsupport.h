@@ -27,7 +27,7 @@ namespace korvana::bench {
 
 // ------------------------------------------------------------------ the books
 
-// Before the QApplication is made: draw offscreen unless a platform was asked for.
+// Before the QGuiApplication is made: draw offscreen unless a platform was asked for.
 void offscreenUnlessAsked();
 
 // The books named first on the command line; without them prints the usage

@@ -6,9 +6,11 @@
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"
 #include "printing/forms/billprintcommands.h"
 #include "printing/reportengine.h"
+#include "printing/ui/reportprinter.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
 #include "setup/ui/setupwindows.h"
@@ -23,11 +25,13 @@ int main(int argc, char** argv)
     // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
     korvana::InstallDialogKeys();
+    korvana::InstallMessageBoxes();
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
     korvana::RegisterBillPrintCommands();
-    // The report engine and the viewer that previews what it prints.
+    // The report engine, its printers and the viewer that previews what it prints.
     korvana::InitReportEngine();
+    korvana::InstallReportPrinter();
     korvana::InstallReportViewer();
     // The program's main window in place of the core's plain one, with the
     // windows its menus open.

@@ -14,6 +14,12 @@ QString& directPrintFile()
     static QString f;
     return f;
 }
+
+ReportPrinter& reportPrinter()
+{
+    static ReportPrinter p;
+    return p;
+}
 } // namespace
 
 std::unique_ptr<Report> ReportApplication::OpenReport(const QString& path, int option) const
@@ -37,5 +43,8 @@ ReportApplication& ReportEngine()
 
 void SetDirectPrintFileForTests(const QString& pdfPath) { directPrintFile() = pdfPath; }
 QString DirectPrintFileForTests() { return directPrintFile(); }
+
+void SetReportPrinter(ReportPrinter printer) { reportPrinter() = std::move(printer); }
+const ReportPrinter& InstalledReportPrinter() { return reportPrinter(); }
 
 } // namespace korvana

@@ -3,7 +3,9 @@
 // files are opened. Made once at start-up and kept until the program ends.
 #include "report.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvana {
 
@@ -24,5 +26,20 @@ ReportApplication& ReportEngine();
 // instead of going to a printer ("" sends print-outs to the printer again).
 void SetDirectPrintFileForTests(const QString& pdfPath);
 QString DirectPrintFileForTests();
+
+// How print-outs reach a printer. The windows' side installs it at start-up
+// (printing/ui/reportprinter.h); without it a report previews and exports
+// PDF, and a print-out fails with "no printer is installed".
+struct ReportPrinter {
+    // Every page on the named printer ("" the default), without a dialog;
+    // returns the pages printed, throws ReportError when it cannot print.
+    std::function<int(const Report& report, const QString& printerName)> print;
+    // The print dialog over `parent` (the pages to print among its choices),
+    // then the print-out; nothing when cancelled. `printerName` comes back as
+    // the printer chosen.
+    std::function<std::optional<int>(const Report& report, QString& printerName, QWidget* parent)> printWithDialog;
+};
+void SetReportPrinter(ReportPrinter printer);
+const ReportPrinter& InstalledReportPrinter();
 
 } // namespace korvana

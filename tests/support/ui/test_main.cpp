@@ -1,8 +1,10 @@
 // The main() of every window test executable: offscreen unless told
-// otherwise, a QApplication for the windows with the program's dialog keys,
-// Qt's test paths, every named command registered.
+// otherwise, a QApplication for the windows with the program's dialog keys
+// and real message boxes, Qt's test paths, every named command registered.
 #include "core/commands.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/messageboxes.h"
+#include "printing/ui/reportprinter.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -17,5 +19,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     korvana::RegisterCoreCommands();
     korvana::InstallDialogKeys();
+    korvana::InstallMessageBoxes();
+    korvana::InstallReportPrinter();
     return RUN_ALL_TESTS();
 }
