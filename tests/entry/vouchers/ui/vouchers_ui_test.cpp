@@ -1,7 +1,7 @@
 // The voucher and group-entry windows driven by keys alone, offscreen, with
 // the stored rows checked to the paisa afterwards, the receipt's print read
 // back from PDF, and pictures of the windows for looking at.
-#include "entry/vouchers/vouchers_fixture.h"
+#include "voucher_windows.h"
 
 #include "entry/vouchers/ui/frmgroupentry.h"
 #include "entry/vouchers/ui/frmvoucher.h"

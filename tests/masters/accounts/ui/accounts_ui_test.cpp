@@ -9,6 +9,7 @@
 #include "masters/accounts/ui/frmlistledger.h"
 #include "masters/accounts/ui/frmnamelist.h"
 #include "shell/ui/windowopeners.h"
+#include "support/ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,7 @@
 namespace korvana::testing {
 namespace {
 
-class AccountWindowsTest : public AccountsTest {
+class AccountWindowsTest : public WithWindows<AccountsTest> {
 protected:
     template <class T> static T* child(QWidget* w, const char* name) { return Ui::child<T>(w, name); }
     static void enter(QWidget* w) { key(w, Qt::Key_Return); }

@@ -7,6 +7,7 @@
 #include "masters/accounts/ui/frmimportdata.h"
 #include "masters/accounts/ui/frmledger.h"
 #include "shell/ui/windowopeners.h"
+#include "support/ui/windows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 namespace korvana::testing {
 namespace {
 
-class AreaWindowsTest : public AccountsTest {
+class AreaWindowsTest : public WithWindows<AccountsTest> {
 protected:
     template <class T> static T* child(QWidget* w, const char* name) { return Ui::child<T>(w, name); }
 

@@ -12,6 +12,7 @@
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/windowopeners.h"
+#include "support/ui/windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,11 +26,11 @@
 namespace korvana::testing {
 namespace {
 
-class AccountDetailWindow : public StatementTest {
+class AccountDetailWindow : public WithWindows<StatementTest> {
 protected:
     void SetUp() override
     {
-        StatementTest::SetUp();
+        WithWindows<StatementTest>::SetUp();
         RegisterVoucherCommands();
         QApplication::setKeyboardInputInterval(80);
         w = std::make_unique<frmAccountDetail>();
@@ -40,7 +41,7 @@ protected:
         w.reset();
         for (const QString& o : openersSet)
             RegisterWindowOpener(o, {});
-        StatementTest::TearDown();
+        WithWindows<StatementTest>::TearDown();
     }
 
     template <class T> T* child(const char* name) { return Ui::child<T>(w.get(), name); }

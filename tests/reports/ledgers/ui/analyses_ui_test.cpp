@@ -11,6 +11,7 @@
 #include "reports/ledgers/ui/frmugrahi.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "shell/ui/windowopeners.h"
+#include "support/ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,11 +28,11 @@
 namespace korvana::testing {
 namespace {
 
-class AnalysisWindows : public AnalysesTest {
+class AnalysisWindows : public WithWindows<AnalysesTest> {
 protected:
     void SetUp() override
     {
-        AnalysesTest::SetUp();
+        WithWindows<AnalysesTest>::SetUp();
         QApplication::setKeyboardInputInterval(80);
     }
 
@@ -96,7 +97,7 @@ protected:
     void TearDown() override
     {
         window_.reset();
-        AnalysesTest::TearDown();
+        WithWindows<AnalysesTest>::TearDown();
     }
 
     std::unique_ptr<QDialog> window_;

@@ -2,6 +2,7 @@
 // offscreen: the list and its balances, stepping through days, F2, Go,
 // Modify, Delete under the lock rules, Print Voucher, the release memo and
 // Print; the codes of a range of days; a search typed and its document opened.
+#include "register_windows.h"
 #include "reports/registers/daybook_fixture.h"
 
 #include "core/ui/frm_date.h"
@@ -27,11 +28,11 @@ namespace {
 // The rows of the first day's day book (daybook_test.cpp lists them).
 constexpr int kFirstDayRows = 28;
 
-class DayBookWindows : public DayBookTest {
+class DayBookWindows : public RegisterWindowsOf<DayBookTest> {
 protected:
     void SetUp() override
     {
-        DayBookTest::SetUp();
+        RegisterWindowsOf<DayBookTest>::SetUp();
         RegisterRegisterWindows();
         App().WorkingDate = kSecond;
     }
@@ -41,7 +42,7 @@ protected:
                               "frmProductionDetail", "frmConsumptionDetail", "frmDayBook", "frmDayBookKey", "frmSearchVoucher"})
             RegisterWindowOpener(QString::fromLatin1(w), {});
         RegisterWindowOpener(kStoredBillOpener, {});
-        DayBookTest::TearDown();
+        RegisterWindowsOf<DayBookTest>::TearDown();
     }
 
     static std::function<void()> opening(const char* window)

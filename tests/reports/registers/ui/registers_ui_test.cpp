@@ -1,5 +1,6 @@
 // The register windows driven by keys, offscreen: the days, the type list,
 // OK, Modify opening the row's document, Delete under its rules, Print to PDF.
+#include "register_windows.h"
 #include "reports/registers/registers_fixture.h"
 
 #include "entry/vouchers/ui/frmstockentry.h"
@@ -14,11 +15,11 @@
 namespace korvana::testing {
 namespace {
 
-class RegisterWindows : public RegisterTest {
+class RegisterWindows : public RegisterWindowsOf<RegisterTest> {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        RegisterWindowsOf<RegisterTest>::SetUp();
         RegisterRegisterWindows();
         storeBooks();
     }
@@ -28,7 +29,7 @@ protected:
                               "frmProductionDetail", "frmConsumptionDetail"})
             RegisterWindowOpener(QString::fromLatin1(w), {});
         RegisterWindowOpener(kStoredBillOpener, {});
-        RegisterTest::TearDown();
+        RegisterWindowsOf<RegisterTest>::TearDown();
     }
 
     static std::function<void()> opening(const char* window)
