@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "platform/appfolder.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 
 #include <cmath>
@@ -90,6 +91,22 @@ void ShowReport(Report& report, bool preview, std::int32_t* pageCounter)
         const qint64 sum = qint64(*pageCounter) + report.PrintingStatusNumberOfPages();
         *pageCounter = std::int32_t(std::min<qint64>(sum, std::numeric_limits<std::int32_t>::max()));
     }
+}
+
+PrintResult PreviewTableList(const QString& name, const QStringList& tables)
+{
+    const QString file = ReportVariant(name, true);
+    return RunPrintShown(file, [&] {
+        std::vector<Recordset*> rows;
+        for (const QString& table : tables)
+            rows.push_back(&DataEnv().table(table));
+        Report& r = OpenPrintReport(file);
+        for (size_t i = 0; i < rows.size(); ++i)
+            r.SetDataSource(int(i) + 1, *rows[i]);
+        SetCompanyHeading(r);
+        SetReportMargins(r);
+        ShowReport(r, true);
+    });
 }
 
 QString PrintResult::message() const

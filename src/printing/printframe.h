@@ -8,6 +8,7 @@
 #include "report.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,12 @@ PrintResult RunPrint(const QString& file, const std::function<void()>& steps);
 void ShowPrintFailure(const PrintResult& result);
 // RunPrint, then the failure's message shown: the routines the windows call.
 PrintResult RunPrintShown(const QString& file, const std::function<void()>& steps);
+
+// A list of shared table record sets: Reports/<name> (its dot-matrix variant
+// while PrinterType is 1) given the record sets of `tables` (tblGroup, ...)
+// as its tables 1, 2, ... in their current order, the company heading and the
+// margins, and previewed; a failure is shown and comes back.
+PrintResult PreviewTableList(const QString& name, const QStringList& tables);
 
 // -- the viewer -------------------------------------------------------------------
 // The report viewer window lives in the main window's library; it installs
