@@ -1,6 +1,7 @@
 // The main() of every window test executable: offscreen unless told
-// otherwise, a QApplication for the windows with the program's dialog keys
-// and real message boxes, Qt's test paths, every named command registered.
+// otherwise, a QApplication for the windows with the program's dialog keys,
+// real message boxes and printers, Qt's test paths, every named command
+// registered.
 #include "core/commands.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/messageboxes.h"
