@@ -4,6 +4,7 @@
 #include "platform/db/saveguard.h"
 #include "postingsource.h"
 
+#include <QHash>
 #include <cmath>
 #include <deque>
 
@@ -212,21 +213,48 @@ BillwiseInterest BillwiseSettlementInterest(PostingSource& source, const Interes
 
 // ------------------------------------------------------------------ stored tables
 
+namespace {
+
+// The stored form of the run's dates, made once each: a year's rows share a
+// few hundred days. A date the file cannot keep is refused (DbError).
+class DateTexts {
+public:
+    const QVariant& operator()(const QDate& d)
+    {
+        auto it = texts_.find(d.toJulianDay());
+        if (it == texts_.end())
+            it = texts_.insert(d.toJulianDay(), toStored(QVariant(d), ColumnKind::Plain));
+        return *it;
+    }
+
+private:
+    QHash<qint64, QVariant> texts_;
+};
+
+QVariant moneyValue(Currency m) { return QVariant::fromValue<qint64>(m.raw()); }
+QVariant moneyValue(const std::optional<Currency>& m) { return m ? moneyValue(*m) : QVariant(); }
+
+} // namespace
+
 void StoreProductInterest(Connection& c, const ProductInterest& r)
 {
     SaveGuard guard(c);
     c.execute(QStringLiteral(R"(DELETE FROM "InterestDetail")"));
     c.execute(QStringLiteral(R"(DELETE FROM "Interest")"));
+    DateTexts date;
     auto period = c.prepare(QStringLiteral(R"(INSERT INTO "Interest" (SN, DateFrom, DateTo) VALUES (?, ?, ?))"));
     for (const InterestPeriod& x : r.periods) {
-        period->bindAll({int(x.sn), x.dateFrom, x.dateTo});
+        period->reset();
+        period->bind(0, int(x.sn)).bind(1, date(x.dateFrom)).bind(2, date(x.dateTo));
         period->step();
     }
     period->reset();
     auto detail = c.prepare(QStringLiteral(
         R"(INSERT INTO "InterestDetail" (SN, Date1, TDate, Voucher, Amount, Days, Interest) VALUES (?, ?, ?, ?, ?, ?, ?))"));
     for (const InterestDetailRow& x : r.rows) {
-        detail->bindAll({int(x.sn), x.date1, x.tDate, x.voucher, QVariant::fromValue(x.amount), x.days, x.interest});
+        detail->reset();
+        detail->bind(0, int(x.sn)).bind(1, date(x.date1)).bind(2, date(x.tDate)).bind(3, x.voucher);
+        detail->bind(4, moneyValue(x.amount)).bind(5, x.days).bind(6, x.interest);
         detail->step();
     }
     detail->reset();
@@ -237,12 +265,13 @@ void StoreBillwiseInterest(Connection& c, const BillwiseInterest& r)
 {
     SaveGuard guard(c);
     c.execute(QStringLiteral(R"(DELETE FROM "CInterest")"));
+    DateTexts date;
     auto row = c.prepare(QStringLiteral(
         R"(INSERT INTO "CInterest" (SN, IDate, TDate, Debit, Credit, Days, Interest, IntAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?))"));
-    auto money = [](const std::optional<Currency>& m) { return m ? QVariant::fromValue(*m) : QVariant(); };
     for (const SettlementRow& x : r.rows) {
-        row->bindAll({int(x.sn), x.iDate, x.tDate, money(x.debit), money(x.credit), x.days, x.interest,
-                      QVariant::fromValue(x.intAmount)});
+        row->reset();
+        row->bind(0, int(x.sn)).bind(1, date(x.iDate)).bind(2, date(x.tDate)).bind(3, moneyValue(x.debit));
+        row->bind(4, moneyValue(x.credit)).bind(5, x.days).bind(6, x.interest).bind(7, moneyValue(x.intAmount));
         row->step();
     }
     row->reset();

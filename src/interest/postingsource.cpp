@@ -4,6 +4,7 @@
 #include "posting/balances.h"
 
 #include <algorithm>
+#include <tuple>
 #include <sqlite3.h>
 
 namespace korvana {
@@ -42,18 +43,32 @@ std::vector<InterestPosting> LedgerPostings::postings(const QDate& from, const Q
         types->reset();
         typesRead_ = true;
     }
-    // The ledger's lines from its index in T_ID order, each transaction by
-    // its key: a party ledger's lines are far fewer than a year's transactions.
+    // The ledger's lines from its index, each transaction by its key (a party
+    // ledger's lines are far fewer than a year's transactions), put in order
+    // here: the engine's sorter would cost more than the whole read.
     auto st = c_.prepare(QStringLiteral(R"(
-        SELECT T.IDate, T.Date1, T.Trans_Type, L.Debit, L.Credit
+        SELECT T.IDate, T.Date1, T.Trans_Type, L.Debit, L.Credit, T.T_ID, L.rowid
         FROM "Ledger_detail" L CROSS JOIN "Transaction" T ON T.T_ID = L.T_ID
-        WHERE L.Ledger_ID = ?1 AND T.IDate >= ?2 AND T.IDate <= ?3
-        ORDER BY T.IDate, T.T_ID, L.rowid)"));
+        WHERE L.Ledger_ID = ?1 AND T.IDate >= ?2 AND T.IDate <= ?3)"));
     st->bindAll({ledgerId_, from, to});
-    std::vector<InterestPosting> out;
-    while (st->step())
-        out.push_back({dateAt(*st, 0), dateAt(*st, 1), typeNames_.value(st->int64(2)), moneyAt(*st, 3), moneyAt(*st, 4)});
+    struct Key {
+        qint64 day, tId, line;
+        size_t at;
+        bool operator<(const Key& o) const { return std::tie(day, tId, line) < std::tie(o.day, o.tId, o.line); }
+    };
+    std::vector<InterestPosting> read;
+    std::vector<Key> keys;
+    while (st->step()) {
+        const QDate d = dateAt(*st, 0);
+        keys.push_back({d.toJulianDay(), st->int64(5), st->int64(6), read.size()});
+        read.push_back({d, dateAt(*st, 1), typeNames_.value(st->int64(2)), moneyAt(*st, 3), moneyAt(*st, 4)});
+    }
     st->reset();
+    std::sort(keys.begin(), keys.end());
+    std::vector<InterestPosting> out;
+    out.reserve(read.size());
+    for (const Key& k : keys)
+        out.push_back(std::move(read[k.at]));
     return out;
 }
 
