@@ -34,7 +34,7 @@ public:
     virtual Currency balanceBefore(const QDate& day) = 0;
     // The postings whose date (a ledger: the interest date) lies from `from`
     // to `to`, both included, ordered by that date and then as the book keeps
-    // them apart. Read at once, in one ordered read.
+    // them apart. Read at once, in one read.
     virtual std::vector<InterestPosting> postings(const QDate& from, const QDate& to) = 0;
 };
 
