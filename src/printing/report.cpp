@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <limits>
 
 namespace korvana {
@@ -488,13 +487,13 @@ void Report::ExportPdf(const QString& path) const { renderPdf(path); }
 
 void Report::PrintOut()
 {
+    if (!CanPrintDirectly())
+        throw ReportError(QStringLiteral("no printer is installed"));
     const QString toFile = DirectPrintFileForTests();
     if (!toFile.isEmpty()) {
         lastPrintedPages_ = renderPdf(toFile);
         return;
     }
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        throw ReportError(QStringLiteral("no printer is installed"));
     QPrinter printer(QPrinter::HighResolution);
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);

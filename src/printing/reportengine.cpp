@@ -1,5 +1,7 @@
 #include "reportengine.h"
 
+#include <QPrinterInfo>
+
 namespace korvana {
 
 namespace {
@@ -13,6 +15,12 @@ QString& directPrintFile()
 {
     static QString f;
     return f;
+}
+
+bool& noPrinter()
+{
+    static bool none = false;
+    return none;
 }
 } // namespace
 
@@ -37,5 +45,13 @@ ReportApplication& ReportEngine()
 
 void SetDirectPrintFileForTests(const QString& pdfPath) { directPrintFile() = pdfPath; }
 QString DirectPrintFileForTests() { return directPrintFile(); }
+void SetNoPrinterForTests(bool none) { noPrinter() = none; }
+
+bool CanPrintDirectly()
+{
+    if (noPrinter())
+        return false;
+    return !directPrintFile().isEmpty() || !QPrinterInfo::availablePrinters().isEmpty();
+}
 
 } // namespace korvana

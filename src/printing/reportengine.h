@@ -20,9 +20,18 @@ void InitReportEngine();
 // The application object (made on first use when start-up has not made it).
 ReportApplication& ReportEngine();
 
+// Whether a print-out without a dialog has somewhere to go: an installed
+// printer, or in tests the file below. Where it has not, the prints that
+// would go straight to the printer show the preview instead, from which the
+// report can be exported as PDF.
+bool CanPrintDirectly();
+
 // Tests: every print-out made without a dialog is written to this PDF file
 // instead of going to a printer ("" sends print-outs to the printer again).
 void SetDirectPrintFileForTests(const QString& pdfPath);
 QString DirectPrintFileForTests();
+// Tests: as if no printer were installed (and no file set above); false
+// gives the machine's own printers back.
+void SetNoPrinterForTests(bool none);
 
 } // namespace korvana

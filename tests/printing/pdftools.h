@@ -120,14 +120,15 @@ inline QStringList pdfFonts(const QString& path)
 
 // With KORVANA_PRINT_PNG_DIR set, saves the PDF's pages there as PNG files
 // named after `name`, for looking at the prints; otherwise does nothing.
+// KORVANA_PRINT_PNG_DPI sets the resolution (60 when not set).
 inline void pagesAsPng(const QString& pdf, const QString& name)
 {
     const QString dir = qEnvironmentVariable("KORVANA_PRINT_PNG_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
-                                         dir + u'/' + name});
+    const QString dpi = qEnvironmentVariable("KORVANA_PRINT_PNG_DPI", QStringLiteral("60"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), dpi, QStringLiteral("-png"), pdf, dir + u'/' + name});
 }
 
 } // namespace korvana::testing
