@@ -493,6 +493,32 @@ TEST_F(BillPrintTest, ReleaseMemoPrintsTitleNotesAndLines)
     EXPECT_TRUE(all.contains(QStringLiteral("04-May-2026")));
 }
 
+// A company address in Hindi and in Punjabi prints in the Noto fonts of
+// those scripts, on the sale bill and on the half-page pharmacy bill.
+TEST_F(BillPrintTest, AddressesInIndianScriptsPrint)
+{
+    App().CompanyAddress1 = kHindiAddress;
+    App().CompanyAddress2 = kPunjabiAddress;
+    const int t = post(saleBill(buyer));
+    struct Case {
+        const char* layout;
+        std::function<PrintResult()> print;
+    } cases[] = {
+        {"Sale.rpt", [t] { return PrintSaleBill(t, false, false); }},
+        {"SaleMedicalNotFullPage.rpt", [t] { App().MedicalBillNotFullPage = 1; return PrintMedicalSaleBill(t, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.layout);
+        QFile::remove(printed);
+        const PrintResult r = k.print();
+        ASSERT_TRUE(r.ok) << r.message().toStdString();
+        EXPECT_EQ(ViewerReportName(), QLatin1String(k.layout));
+        pagesAsPng(printed, QStringLiteral("Indian-") + QString::fromLatin1(k.layout).chopped(4));
+        EXPECT_EQ(missingIndianScripts(printed), QString());
+        EXPECT_TRUE(flat(printed).contains(QStringLiteral("Sharma's Traders")));
+    }
+}
+
 // ---------------------------------------------------------- pharmacy sale bill
 
 class MedicalBillTest : public BillPrintTest {
