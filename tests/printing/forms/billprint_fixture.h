@@ -134,6 +134,7 @@ protected:
     void TearDown() override
     {
         SetDirectPrintFileForTests({});
+        SetNoPrinterForTests(false);
         SetReportPreviewer(nullptr);
         CurrentReport().reset();
         PostingTest::TearDown();
