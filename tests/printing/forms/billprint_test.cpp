@@ -509,11 +509,7 @@ TEST_F(BillPrintTest, AddressesInIndianScriptsPrint)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.layout);
-        QFile::remove(printed);
-        const PrintResult r = k.print();
-        ASSERT_TRUE(r.ok) << r.message().toStdString();
-        EXPECT_EQ(ViewerReportName(), QLatin1String(k.layout));
-        pagesAsPng(printed, QStringLiteral("Indian-") + QString::fromLatin1(k.layout).chopped(4));
+        ASSERT_TRUE(printsAs(k.layout, k.print, QStringLiteral("Indian-") + QString::fromLatin1(k.layout).chopped(4)));
         EXPECT_EQ(missingIndianScripts(printed), QString());
         EXPECT_TRUE(flat(printed).contains(QStringLiteral("Sharma's Traders")));
     }
@@ -850,11 +846,7 @@ TEST_F(MedicalBillTest, PrintedFiguresAddUpToTheBillAmount)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.layout);
-        QFile::remove(printed);
-        const PrintResult r = k.print();
-        ASSERT_TRUE(r.ok) << r.message().toStdString();
-        EXPECT_EQ(ViewerReportName(), QLatin1String(k.layout));
-        pagesAsPng(printed, QStringLiteral("AddsUp-") + QString::fromLatin1(k.layout).chopped(4));
+        ASSERT_TRUE(printsAs(k.layout, k.print, QStringLiteral("AddsUp-") + QString::fromLatin1(k.layout).chopped(4)));
         // Compatibility forms: the printed "ff" of "Round Off" is one ligature.
         const QStringList lines = linesOf(printed).join(u'\n').normalized(QString::NormalizationForm_KC).split(u'\n');
         const QString all = lines.join(u'\n');
