@@ -198,6 +198,7 @@ TEST_F(AccountDetailWindow, AFailedBuildClearsTheStatementAndDisablesPrint)
     EXPECT_EQ(label("lblClosing"), QString());
     EXPECT_EQ(label("lblPhone"), QStringLiteral("Phone"));
     EXPECT_FALSE(child<QPushButton>("cmdPrint")->isEnabled());
+    Ui::screenshot(w.get(), QStringLiteral("frmAccountDetail-failed"));
     QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_TRUE(previews.isEmpty());
