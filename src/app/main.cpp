@@ -5,6 +5,7 @@
 #include "masters/accounts/ui/accountwindows.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/fonts.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
+    // Addresses and narrations in Hindi, Punjabi and the other Indian scripts
+    // show in every window, whatever font the window is drawn in.
+    korvana::UseIndianScriptFonts();
     korvana::InstallDialogKeys();
     korvana::InstallMessageBoxes();
     korvana::RegisterCoreCommands();

@@ -38,8 +38,9 @@ inline void SetPortrait(Report& report) { report.setPaperOrientation(1); }
 inline void SetPaperA4(Report& report) { report.setPaperSize(9); }
 
 // Shows the report in the viewer (preview) and returns when it closes, or prints
-// it at once without a dialog. After a direct print the pages printed are added
-// to `pageCounter` when one is given (it stops at the most it holds).
+// it at once without a dialog; with no printer installed it is shown instead.
+// After a direct print the pages printed are added to `pageCounter` when one
+// is given (it stops at the most it holds).
 void ShowReport(Report& report, bool preview, std::int32_t* pageCounter = nullptr);
 
 // -- failures ---------------------------------------------------------------------
