@@ -15,6 +15,7 @@
 #include "masters/inventory/ui/frmsaleitem.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "printing/forms/billprints.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -541,7 +542,9 @@ void frmBill::Form_Load()
     if (FlagModify) {
         if (hooks_) {
             ctl_.document().header = header();
-            hooks_->loadForModify(ctl_, T_ID);
+            // A load that stopped says why; the form opens with what was loaded.
+            if (const QString failure = hooks_->loadForModify(ctl_, T_ID).message(); !failure.isEmpty())
+                Messages::show(failure);
             // A stored name its list no longer holds leaves the box as it was.
             for (const QString& refused : showHeader(ctl_.document().header))
                 Messages::show(refused + u'\r' + QString::fromLatin1(ctl_.traits().listRefusalHint));
@@ -719,7 +722,7 @@ bool frmBill::headerEnter(QWidget* field)
         return true;
     };
     if (field == txtBILL)
-        return to(txtdate);
+        return leaveBillNumber(txtdate) ? to(txtdate) : true;
     if (field == txtdate) {
         txtdate->interpretText();
         return to(txtType->isVisible() ? static_cast<QWidget*>(txtType) : txtName);
@@ -752,6 +755,20 @@ bool frmBill::headerEnter(QWidget* field)
     return false;
 }
 
+bool frmBill::leaveBillNumber(QWidget* target)
+{
+    // Save checks the number itself; Exit throws the bill away.
+    if (!txtBILL->hasFocus() || target == txtBILL || target == cmdSave || target == cmdExit)
+        return true;
+    const std::optional<QString> why = BillNumberRefusal(kind(), txtBILL->text());
+    if (!why)
+        return true;
+    Messages::show(*why);
+    txtBILL->setFocus(Qt::OtherFocusReason);
+    txtBILL->selectAll();
+    return false;
+}
+
 void frmBill::goToGrid()
 {
     // Always the first line's first cell, whatever the grid holds.
@@ -771,12 +788,23 @@ void frmBill::cmdSave_Click()
         return;
     guarded([this] {
         ctl_.document().header = header();
-        const BillSaveResult r = hooks_->save(ctl_);
-        if (!r.status.isEmpty())
-            MainWindow().setStatusPanel(1, r.status);
-        if (!r.saved) {
-            if (r.focus == BillField::Party)
+        BillSaveAnswers answers;
+        BillSaveResult r = hooks_->save(ctl_, answers);
+        if (r.asksZeroNet && Messages::ask(kZeroNetQuestion)) {
+            answers.saveZeroNet = true;
+            r = hooks_->save(ctl_, answers);
+        }
+        if (!r.saved()) {
+            if (r.messageInBox)
+                Messages::show(r.message);
+            else if (!r.message.isEmpty())
+                MainWindow().setStatusPanel(1, r.message);
+            if (r.focus == BillField::Party) {
                 txtName->setFocus(Qt::OtherFocusReason);
+            } else if (r.focus == BillField::BillNumber) {
+                txtBILL->setFocus(Qt::OtherFocusReason);
+                txtBILL->selectAll();
+            }
             showTotals();
             return;
         }
@@ -784,6 +812,10 @@ void frmBill::cmdSave_Click()
             accept();
             return;
         }
+        // The bill is stored: a failed print only says so.
+        if (r.offerPrint && Messages::ask(kPrintVoucherQuestion))
+            ctl_.traits().printBill(r.tId);
+        MainWindow().setStatusPanel(1, hooks_->startNextBill(ctl_));
         // The next bill: the header the save left, zero totals, an empty grid.
         hideEditors();
         showHeader(ctl_.document().header);
@@ -1201,6 +1233,8 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
         Form_KeyDown(k);
         if (editorKey(k))
             return true;
+        if (w == txtBILL && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !leaveBillNumber(nullptr))
+            return true;
         if (isEnter(k)) {
             for (QWidget* f = w; f && f != this; f = f->parentWidget()) {
                 if (auto* c = qobject_cast<QComboBox*>(f); c && c->view()->isVisible())
@@ -1212,6 +1246,11 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     case QEvent::Shortcut: {
+        if (txtBILL->hasFocus() && w != txtBILL) {
+            auto* l = qobject_cast<QLabel*>(w);
+            if (!leaveBillNumber(l && l->buddy() ? l->buddy() : w))
+                return true;
+        }
         if (!editorHasFocus() || w == editor_)
             return false;
         // An access key: the buddy of a label, or the control itself.
@@ -1248,6 +1287,9 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
 
 bool frmBill::mousePressed(QWidget* under)
 {
+    // A click that moves the focus away from a number that cannot be stored is refused.
+    if (QWidget* to = inGrid(under) ? FGrid1 : clickTarget(under); to && !leaveBillNumber(to))
+        return false;
     if (inGrid(under)) {
         // The grid asks for no commit. A click into it while it has the
         // focus opens the clicked cell's editor, as a click from outside does.

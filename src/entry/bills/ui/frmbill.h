@@ -79,6 +79,10 @@ private:
     // The form's own keys, seen before the focused control (never consumed).
     void Form_KeyDown(QKeyEvent* k);
     bool headerEnter(QWidget* field);
+    // The focus is about to move from the bill number to `target` (nullptr:
+    // by Tab): false, after saying why, when the number cannot be stored;
+    // the number box then keeps the focus.
+    bool leaveBillNumber(QWidget* target);
     bool editorKey(QKeyEvent* k);
 
     // ---- the grid and its editors

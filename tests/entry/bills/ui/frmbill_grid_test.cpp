@@ -6,6 +6,7 @@
 #include "billform_windows.h"
 
 #include "core/appstate.h"
+#include "entry/bills/form/billlinecommits.h"
 
 #include <QMessageBox>
 
@@ -341,4 +342,36 @@ TEST_F(BillFormGrid, TheSaleMainPathWithRealMessageBoxes)
     EXPECT_EQ(f->controller().grid().cell(0, 6), QStringLiteral("OLD"));
     EXPECT_EQ(f->openEditor(), w("Text1"));
     EXPECT_EQ(f->controller().CurCol(), 7);
+}
+
+// While "-Ve Stock" is up, the quantity's editor still shows what was typed.
+TEST_F(BillFormGrid, TheQuantityStaysInItsEditorWhileNegativeStockIsShown)
+{
+    messages.reset(); // real boxes
+    frmBill* f = open(BillKind::Sale);
+    f->controller().setLineEntry(std::make_unique<BillLineCommits>());
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // into the grid
+    ASSERT_EQ(f->openEditor(), w("Text1"));
+    type(QString::number(rice));
+    key(Qt::Key_Return);
+    ASSERT_EQ(f->openEditor(), w("Text1"));
+    type(QStringLiteral("7"));
+    QString shown, cellShown;
+    bool visible = false;
+    whenModal<QMessageBox>([&](QMessageBox* b) {
+        shown = w<QLineEdit>("Text1")->text();
+        visible = w<QLineEdit>("Text1")->isVisible();
+        cellShown = f->controller().grid().cell(0, 2);
+        f->grab().save(QStringLiteral("/tmp/negstock.png"));
+        QTest::keyClick(b, Qt::Key_Return);
+    });
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 3000));
+    settle();
+    EXPECT_EQ(shown, QStringLiteral("7"));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(cellShown, QStringLiteral("7"));
 }

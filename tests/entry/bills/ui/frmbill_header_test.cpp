@@ -27,9 +27,14 @@ struct RecordingHooks : BillDocumentHooks {
         calls << QStringLiteral("load %1").arg(tId);
         return {};
     }
-    BillSaveResult save(BillFormController& f) override
+    BillSaveResult save(BillFormController& f, const BillSaveAnswers&) override
     {
         calls << QStringLiteral("save ") + f.document().header.narration;
+        return {};
+    }
+    QString startNextBill(BillFormController&) override
+    {
+        calls << QStringLiteral("next");
         return {};
     }
 };
