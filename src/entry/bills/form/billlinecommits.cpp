@@ -33,15 +33,17 @@ void report(const BillCalcResult& r)
         MainWindow().setStatusPanel(1, QStringLiteral("The amounts are too large to compute (%1).").arg(r.message));
 }
 
-void computeLine(BillFormController& f, int col)
+// `amountBefore`: the amount cell before a typed amount was written into it.
+void computeLine(BillFormController& f, int col, std::optional<QString> amountBefore = std::nullopt)
 {
     const bool changeQuantity = f.traits().form().changeQuantityBox && f.switches().changeQuantity;
-    report(f.calculator().ComputeLineAmount({f.CurRow(), col, changeQuantity}));
+    report(f.calculator().ComputeLineAmount({f.CurRow(), col, changeQuantity, std::move(amountBefore)}));
 }
 
-void computeTax(BillFormController& f, int col, Currency oldAmount = {})
+void computeTax(BillFormController& f, int col, Currency oldAmount = {},
+                std::optional<QString> amountBefore = std::nullopt)
 {
-    const TaxRowEdit edit{f.CurRow(), col, oldAmount, f.switches().deductTaxFromAmount};
+    const TaxRowEdit edit{f.CurRow(), col, oldAmount, f.switches().deductTaxFromAmount, std::move(amountBefore)};
     report(f.stage() == BillEntryStage::BillTaxEntry ? f.calculator().ComputeBillTaxRow(edit)
                                                        : f.calculator().ComputeItemTaxRow(edit));
 }
@@ -69,6 +71,14 @@ int columnAfterDescription()
 int columnAfterFree() { return App().UseBatchNumber == 1 ? BillCol::Batch : BillCol::Rate; }
 
 bool isItemOrItemTax(int kind) { return kind == ItemLine || kind == ItemTaxLine; }
+
+// Whether taking row `row` out changes a tax's base: a line with an amount.
+bool holdsAnAmount(const BillGrid& g, int row)
+{
+    const int kind = g.kind(row);
+    return (kind == ItemLine || kind == ItemTaxLine || kind == BillTaxLine) &&
+           !g.cell(row, BillCol::Amount).trimmed().isEmpty();
+}
 
 // Line `row` takes the item: its number cell as given, its name and kind,
 // and what ShowItemInfo shows. A line that held another item loses that
@@ -273,8 +283,9 @@ CommitResult BillLineCommits::commitItemAmount(BillFormController& f, const QStr
         return CommitResult::Refused;
     const int row = f.CurRow();
     BillGrid& g = f.grid();
+    const QString before = g.cell(row, BillCol::Amount);
     g.setCell(row, BillCol::Amount, text);
-    computeLine(f, BillCol::Amount);
+    computeLine(f, BillCol::Amount, before);
 
     // The row under the line: its own item-tax line, or a blank row (the one
     // waiting at the end, or one put in before the next line).
@@ -334,8 +345,9 @@ CommitResult BillLineCommits::commitTaxCell(BillFormController& f, const QString
         }
         f.memory().OldTaxAmount = old;
     }
+    const QString before = g.cell(row, BillCol::TaxAmount);
     g.setCell(row, BillCol::TaxAmount, text);
-    computeTax(f, BillCol::TaxAmount, old);
+    computeTax(f, BillCol::TaxAmount, old, before);
     // An item tax opens a fresh blank row right under it, for the item's next
     // tax; a bill tax goes on to the row below, added when it was the last.
     if (itemTax)
@@ -386,9 +398,14 @@ CommitResult BillLineCommits::endItems(BillFormController& f)
         if (g.kind(row) == ItemLine)
             while (row + count < g.rows() && g.kind(row + count) == ItemTaxLine)
                 ++count;
+        bool baseChanges = false;
+        for (int r = row; r < row + count; ++r)
+            baseChanges = baseChanges || holdsAnAmount(g, r);
         g.removeRows(row, count);
+        report(baseChanges ? f.calculator().ComputeAfterRemoval(row) : f.calculator().ComputeBillTotals());
+    } else {
+        report(f.calculator().ComputeBillTotals());
     }
-    report(f.calculator().ComputeBillTotals());
     if (row > g.rows() - 1)
         g.insertRow(g.rows());
     return moveTo(f, row, BillCol::TaxName);
@@ -416,8 +433,9 @@ CommitResult BillLineCommits::endItemTaxes(BillFormController& f)
     f.setStage(BillEntryStage::ItemEntry);
     BillGrid& g = f.grid();
     const int row = f.CurRow();
+    const bool baseChanges = holdsAnAmount(g, row);
     g.removeRow(row);
-    report(f.calculator().ComputeBillTotals());
+    report(baseChanges ? f.calculator().ComputeAfterRemoval(row) : f.calculator().ComputeBillTotals());
     if (row > g.rows() - 2)
         g.setRows(g.rows() + 2);
     // The item's taxes are done: when the bill taxes follow them directly,
