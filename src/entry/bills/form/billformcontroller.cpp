@@ -279,6 +279,15 @@ CommitResult BillFormController::commitCombo(BillEditor combo, int selected)
         warnIfBatchExpired();
     if (gridRow_ >= 0 && gridRow_ < grid().rows() && gridCol_ >= 0 && gridCol_ < BillCol::Count)
         grid().setCell(gridRow_, gridCol_, c.selectedText());
+    // The stock hint follows the line's unit (a hint only: a failed read leaves it).
+    if (combo == BillEditor::Combo1 && items) {
+        try {
+            if (const auto no = ItemNumberOfCell(cell(gridRow_, BillCol::ItemNo)))
+                if (const auto info = ReadItemInfo(*no))
+                    stockHint_ = StockHint(*info, c.selectedText(), billDate_, flagModify_ ? tId_ : 0);
+        } catch (const DbError&) {
+        }
+    }
     // Unit -> description, batch -> rate; rate kind -> value, direction -> rate kind.
     if (combo == BillEditor::Combo1)
         gridCol_ = items ? BillCol::Description : BillCol::TaxValue;

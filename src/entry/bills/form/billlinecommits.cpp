@@ -99,19 +99,6 @@ void takeItem(BillFormController& f, int row, const ItemInfo& info, const QStrin
     BillLineCommits::ShowItemInfo(f, info);
 }
 
-// The quantity of a line, in the item's primary unit as its stock is kept.
-double primaryQuantity(std::int32_t item, const QString& unit, double quantity)
-{
-    Currency pRate;
-    double pQuantity = quantity;
-    try {
-        modInventory::ConvertToPrimaryUnit(item, unit, 0, Currency(), quantity, pRate, pQuantity);
-    } catch (const DbError&) {
-        pQuantity = quantity; // a unit without its factor: compared as typed
-    }
-    return pQuantity;
-}
-
 } // namespace
 
 BillLineCommits::BillLineCommits(AttributeEditor editAttributes) : editAttributes_(std::move(editAttributes)) {}
@@ -133,11 +120,8 @@ void BillLineCommits::ShowItemInfo(BillFormController& f, const ItemInfo& info)
     units.selectText(g.cell(row, BillCol::Unit));
     g.setCell(row, BillCol::Unit, units.selectedText());
 
-    // The day's goods in less goods out, in the primary unit.
-    const std::optional<double> moved = DayMovement(info.itemNo, f.billDate());
-    f.setStockHint(moved ? QStringLiteral("Today ") + info.name + QStringLiteral(" Stock ->>") +
-                               NullToText(QVariant(*moved)) + u' ' + info.unit
-                         : QString());
+    // The stock on the bill date, in the line's unit.
+    f.setStockHint(StockHint(info, units.selectedText(), f.billDate(), f.flagModify() ? f.tId() : 0));
 
     if (!f.flagModify() && g.cell(row, BillCol::Rate).isEmpty() && App().AutoPopulateRate == 1)
         g.setCell(row, BillCol::Rate, info.price);
@@ -226,7 +210,7 @@ CommitResult BillLineCommits::commitQuantity(BillFormController& f, const QStrin
         if (form.negativeStockWarning) {
             // The stock on the bill date, in the primary unit, without the
             // stored lines of the bill being changed (they are replaced).
-            const double wanted = primaryQuantity(*item, g.cell(row, BillCol::Unit), NumberFromText(text));
+            const double wanted = NumberFromText(text) * UnitFactor(*item, g.cell(row, BillCol::Unit));
             if (wanted > NetStockOn(*item, f.billDate(), f.flagModify() ? f.tId() : 0))
                 Messages::show(QStringLiteral("-Ve Stock"));
         }
