@@ -129,6 +129,14 @@ EditorOpening BillFormController::OpenCellEditor()
         return none;
     const int col = gridCol_;
     auto list = [&](BillEditor e) { return EditorOpening{e, gridRow_, col, cell(gridRow_, col), text1Right_}; };
+    // A tax list opens on the line's tax, or on its first entry: a tax, or
+    // the end marker when there is none.
+    auto taxList = [&](BillEditor e, const QStringList& entries) {
+        EditorOpening op = list(e);
+        if (ListBoxFind(entries, op.text) < 0 && !entries.isEmpty())
+            op.text = entries.first();
+        return op;
+    };
     switch (stage_) {
     case BillEntryStage::ItemEntry:
         switch (col) {
@@ -148,10 +156,10 @@ EditorOpening BillFormController::OpenCellEditor()
         switch (col) {
         case BillCol::TaxName:
             if (stage_ == BillEntryStage::ItemTaxEntry)
-                return list(BillEditor::List2);
+                return taxList(BillEditor::List2, list2_);
             // Bill taxes switched off, or none defined: the bill goes on to its narration.
             if (App().ShowOtherTax == 1 && list3_.size() > 1)
-                return list(BillEditor::List3);
+                return taxList(BillEditor::List3, list3_);
             stage_ = BillEntryStage::NarrationEntry;
             return {BillEditor::Narration, gridRow_, col, {}, text1Right_};
         case BillCol::Direction: return ShowBatchCombo();

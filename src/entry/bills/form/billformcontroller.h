@@ -40,7 +40,8 @@ enum class BillEditor { None, Text1, List1, List2, List3, Combo1, Combo2, Narrat
 struct EditorOpening {
     BillEditor editor = BillEditor::None;
     int row = 0, col = 0;      // the cell: CurRow, CurCol
-    QString text;              // Text1: its text; a pick list: the entry to select (the cell's text)
+    QString text;              // Text1: its text; a pick list: the entry to select (the cell's text; a
+                               // tax list: its first entry when the cell holds none of its entries)
     bool rightAligned = false; // Text1's alignment
 };
 
@@ -135,7 +136,7 @@ public:
     // the party box proposes another number.
     void noteLoadedBill();
 
-    // ---- the pick lists (list-box order, "<EOF>" among them)
+    // ---- the pick lists (list-box order; "<EOF>" among the items, after the taxes)
     const QStringList& list1() const { return list1_; }
     const QStringList& list2() const { return list2_; }
     const QStringList& list3() const { return list3_; }

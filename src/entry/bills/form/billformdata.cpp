@@ -38,7 +38,9 @@ TaxListEntries ReadTaxListEntries()
     while (st->step())
         (st->int64(1) != 0 ? onItem : onBill) << NullToText(st->value(0));
     st->reset();
-    return {withEndMarker(onItem), withEndMarker(onBill)};
+    // The taxes first, so that the list opens on a tax; the end marker last,
+    // reached by going past the last tax.
+    return {ListBoxSorted(std::move(onItem)) << kEndMarker, ListBoxSorted(std::move(onBill)) << kEndMarker};
 }
 
 QStringList NarrationNames() { return column(QStringLiteral("SELECT Name FROM Narration ORDER BY rowid")); }

@@ -23,9 +23,9 @@ inline const QString kEndMarker = QStringLiteral("<EOF>");
 // The item list: the end marker and every item's name, in list-box order.
 QStringList ItemListEntries();
 
-// The two tax lists: the end marker and the names of the tax types offered
-// on item lines (OnItem true) and on the whole bill (any other), in
-// list-box order.
+// The two tax lists: the names of the tax types offered on item lines (OnItem
+// true) and on the whole bill (any other), in list-box order, then the end
+// marker after the last of them.
 struct TaxListEntries {
     QStringList itemTaxes;
     QStringList billTaxes;

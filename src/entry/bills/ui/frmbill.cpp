@@ -1186,10 +1186,12 @@ bool frmBill::editorKey(QKeyEvent* k)
         return true;
     }
     if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-        // Escape in a pick list chooses its first entry (normally "<EOF>");
+        // Escape in a pick list ends its kind of line: the item list's first
+        // entry (normally "<EOF>"), the tax lists' "<EOF>" wherever it stands;
         // elsewhere it neither commits nor closes anything.
         if (QListWidget* l = listOf(editorKind_); l && l->count() > 0) {
-            l->setCurrentRow(0);
+            const auto end = l->findItems(kEndMarker, Qt::MatchExactly);
+            l->setCurrentRow(l != List1 && !end.isEmpty() ? l->row(end.first()) : 0);
             commitByEnter();
         }
         return true;

@@ -63,8 +63,8 @@ TEST_F(BillFormLogicTest, LoadFillsThePickListsInListOrder)
     c.load(false);
     EXPECT_EQ(c.stage(), BillEntryStage::ItemEntry);
     EXPECT_EQ(c.list1(), L({"<EOF>", "10 Kg Bag", "almond", "Rice"}));
-    EXPECT_EQ(c.list2(), L({"<EOF>", "CST", "VAT 5%"}));
-    EXPECT_EQ(c.list3(), L({"<EOF>", "Freight"}));
+    EXPECT_EQ(c.list2(), L({"CST", "VAT 5%", "<EOF>"})) << "the taxes first, the end marker after them";
+    EXPECT_EQ(c.list3(), L({"Freight", "<EOF>"}));
 }
 
 // ------------------------------------------------------ choosing the editor

@@ -278,6 +278,54 @@ TEST_F(BillFormGrid, PickListsChooseWithReturnAndEndWithEscape)
     EXPECT_EQ(lines->calls.size(), 3);
 }
 
+// The tax lists open on a tax, the line's own or their first, so Enter takes
+// a tax; "<EOF>" stands after the last tax, reached by Escape or by going past
+// the last one, and a Down and Enter never ends tax entry unseen.
+TEST_F(BillFormGrid, TaxListsOpenOnATaxAndEndByEscapeOrPastTheLast)
+{
+    tax(QStringLiteral("10% Cess"), true); // sorted ahead of "<EOF>" in list-box order
+    frmBill* f = openWithLines(BillKind::Purchase);
+    auto* list2 = w<QListWidget>("List2");
+    const auto highlighted = [](QListWidget* l) {
+        const QListWidgetItem* i = l->currentItem();
+        return i && i->isSelected() ? i->text() : QString();
+    };
+    const auto openItemTaxes = [&] {
+        f->controller().setStage(BillEntryStage::ItemTaxEntry);
+        clickCell(3, 3);
+        EXPECT_EQ(f->openEditor(), list2);
+    };
+    openItemTaxes();
+    EXPECT_EQ(highlighted(list2), QStringLiteral("10% Cess")) << "the first tax";
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose 10% Cess"));
+
+    openItemTaxes();
+    EXPECT_EQ(highlighted(list2), QStringLiteral("10% Cess")) << "the line's own tax";
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list2), QStringLiteral("VAT 5%"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list2), QStringLiteral("<EOF>")) << "past the last tax";
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list2), QStringLiteral("<EOF>"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose <EOF>"));
+
+    openItemTaxes();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose <EOF>")) << "Escape ends the taxes, whatever sorts first";
+
+    // The bill taxes alike: a cell holding no bill tax opens on the first one.
+    f->controller().setStage(BillEntryStage::BillTaxEntry);
+    clickCell(3, 3);
+    auto* list3 = w<QListWidget>("List3");
+    EXPECT_EQ(f->openEditor(), list3);
+    EXPECT_EQ(highlighted(list3), QStringLiteral("Freight"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose <EOF>"));
+}
+
 TEST_F(BillFormGrid, BillTaxesEndInTheNarrationWhenNoneIsOffered)
 {
     App().ShowOtherTax = 0;
