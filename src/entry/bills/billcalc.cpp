@@ -470,8 +470,16 @@ BillCalcResult BillCalculator::ComputeBillTaxRow(const TaxRowEdit& e)
 
 // ------------------------------------------------------------------ removal
 
-BillCalcResult BillCalculator::ComputeAfterRemoval(int row)
+BillCalcResult BillCalculator::RemoveRows(int row, int count)
 {
+    if (row < 0 || count <= 0 || row + count > grid_.rows())
+        return ComputeBillTotals();
+    bool heldAnAmount = false;
+    for (int r = row; r < row + count; ++r)
+        heldAnAmount = heldAnAmount || (IsLine(grid_.kind(r)) && !grid_.cell(r, BillCol::Amount).trimmed().isEmpty());
+    grid_.removeRows(row, count);
+    if (!heldAnAmount)
+        return ComputeBillTotals();
     StagedCells c(grid_);
     const BillCalcResult result = Guarded([&] {
         Changes changes(grid_.rows());

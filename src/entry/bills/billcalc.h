@@ -120,9 +120,10 @@ public:
     // ComputeItemTaxRow does.
     BillCalcResult ComputeBillTaxRow(const TaxRowEdit& edit);
 
-    // Row `row` was removed (the rows below moved up): the percentage taxes
-    // whose base held it are computed again, then the totals.
-    BillCalcResult ComputeAfterRemoval(int row);
+    // Removes `count` rows from `row` on (the rows below move up); when one
+    // of them was a line with an amount, the percentage taxes whose base held
+    // it are computed again. Then the totals.
+    BillCalcResult RemoveRows(int row, int count);
 
 
 private:

@@ -581,10 +581,7 @@ TEST_F(BillCalcTest, PercentageTaxesFollowTheAmountsOfTheirBase)
         return [=](BillCalculator& c, BillGrid&) { return c.ComputeBillTaxRow(e); };
     };
     const auto removeRows = [](int row, int count) -> Op {
-        return [=](BillCalculator& c, BillGrid& g) {
-            g.removeRows(row, count);
-            return c.ComputeAfterRemoval(row);
-        };
+        return [=](BillCalculator& c, BillGrid&) { return c.RemoveRows(row, count); };
     };
     // The shopkeeper's sale: 10 bags at 3,360 and 25 at 3,945, a 2% cash
     // discount, a 1% market fee and a fixed cartage.

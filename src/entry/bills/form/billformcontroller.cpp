@@ -330,6 +330,34 @@ void BillFormController::ClearGridRow(int row)
         grid().setCell(row, c, QString());
 }
 
+// ----------------------------------------------------- lines by keys
+
+bool BillFormController::moveRow(int delta)
+{
+    const int to = gridRow_ + delta;
+    if (to < 0 || to >= grid().rows() || delta == 0)
+        return false;
+    gridRow_ = to;
+    return true;
+}
+
+CommitResult BillFormController::RemoveCurrentLine()
+{
+    BillGrid& g = grid();
+    const int row = gridRow_;
+    if (row < 0 || row >= g.rows())
+        return CommitResult::ClosedWithoutMove;
+    const int kind = g.kind(row);
+    const bool line = kind == ItemLine || kind == ItemTaxLine || kind == BillTaxLine;
+    if (!line && row == g.rows() - 1)
+        return CommitResult::ClosedWithoutMove; // the blank row entry goes on in
+    calculator().RemoveRows(row, g.lineRows(row));
+    if (g.rows() == 0)
+        g.insertRow(0);
+    gridRow_ = std::min(row, g.rows() - 1);
+    return CommitResult::MovedOn;
+}
+
 // ------------------------------------------------------------------ header
 
 void BillFormController::headerToGrid()

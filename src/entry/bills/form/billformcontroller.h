@@ -189,6 +189,20 @@ public:
     // Every cell of `row` emptied; its kind and the rows stay.
     void ClearGridRow(int row);
 
+    // ---- moving and removing lines by keys (the grid's current cell is the
+    // open editor's; its row is the one chosen)
+    // The grid's current cell one row up (-1) or down (+1) in the same column,
+    // as a click on that cell would make it; the open editor's text is
+    // dropped, as a click into the grid drops it. False at either end.
+    bool moveRow(int delta);
+    // Removes the grid's current row: an item line with the item-tax lines
+    // under it, a tax line alone, a blank row unless it is the last one. The
+    // percentage taxes whose base held it are computed again, and the
+    // totals; the grid keeps a row at least, and the current cell stays on
+    // the row that took the removed one's place. MovedOn when a row went;
+    // ClosedWithoutMove when there was none to remove.
+    CommitResult RemoveCurrentLine();
+
     // ---- the header
     // Enter leaving the header for the grid: its first line's first cell, item entry.
     void headerToGrid();

@@ -72,13 +72,6 @@ int columnAfterFree() { return App().UseBatchNumber == 1 ? BillCol::Batch : Bill
 
 bool isItemOrItemTax(int kind) { return kind == ItemLine || kind == ItemTaxLine; }
 
-// Whether taking row `row` out changes a tax's base: a line with an amount.
-bool holdsAnAmount(const BillGrid& g, int row)
-{
-    const int kind = g.kind(row);
-    return (kind == ItemLine || kind == ItemTaxLine || kind == BillTaxLine) &&
-           !g.cell(row, BillCol::Amount).trimmed().isEmpty();
-}
 
 // Line `row` takes the item: its number cell as given, its name and kind,
 // and what ShowItemInfo shows. A line that held another item loses that
@@ -377,19 +370,7 @@ CommitResult BillLineCommits::endItems(BillFormController& f)
     const int row = f.CurRow();
     // The line the list was opened on goes (never the first row), an item
     // line together with its own item-tax lines.
-    if (row != 0) {
-        int count = 1;
-        if (g.kind(row) == ItemLine)
-            while (row + count < g.rows() && g.kind(row + count) == ItemTaxLine)
-                ++count;
-        bool baseChanges = false;
-        for (int r = row; r < row + count; ++r)
-            baseChanges = baseChanges || holdsAnAmount(g, r);
-        g.removeRows(row, count);
-        report(baseChanges ? f.calculator().ComputeAfterRemoval(row) : f.calculator().ComputeBillTotals());
-    } else {
-        report(f.calculator().ComputeBillTotals());
-    }
+    report(row != 0 ? f.calculator().RemoveRows(row, g.lineRows(row)) : f.calculator().ComputeBillTotals());
     if (row > g.rows() - 1)
         g.insertRow(g.rows());
     return moveTo(f, row, BillCol::TaxName);
@@ -417,9 +398,7 @@ CommitResult BillLineCommits::endItemTaxes(BillFormController& f)
     f.setStage(BillEntryStage::ItemEntry);
     BillGrid& g = f.grid();
     const int row = f.CurRow();
-    const bool baseChanges = holdsAnAmount(g, row);
-    g.removeRow(row);
-    report(baseChanges ? f.calculator().ComputeAfterRemoval(row) : f.calculator().ComputeBillTotals());
+    report(f.calculator().RemoveRows(row, 1));
     if (row > g.rows() - 2)
         g.setRows(g.rows() + 2);
     // The item's taxes are done: when the bill taxes follow them directly,

@@ -264,6 +264,8 @@ void frmBill::buildControls()
                     ctl_.setGridCell(cur.row(), cur.column());
             });
     connect(FGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    FGrid1->setToolTip(QStringLiteral("Up, Down: the line above or below (Ctrl+Up, Ctrl+Down in a list)\n"
+                                      "Ctrl+Delete: remove the line"));
 
     // The floating editors, hidden until a cell opens one.
     Text1 = textBox(this, "Text1");
@@ -1208,7 +1210,55 @@ bool frmBill::editorKey(QKeyEvent* k)
         leaveEditor(target);
         return true;
     }
+    // The lines by keys: the arrows of the text editor (Ctrl with the arrows
+    // in any editor) go to the line above or below, Ctrl+Delete removes the
+    // line.
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+        (mods == Qt::ControlModifier || (mods == Qt::NoModifier && editorKind_ == BillEditor::Text1))) {
+        moveToRow(k->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (k->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        removeLine();
+        return true;
+    }
     return false;
+}
+
+bool frmBill::gridKey(QKeyEvent* k)
+{
+    // The grid has the focus with no editor open (a cell that opens none).
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+        (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        moveToRow(k->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (k->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        removeLine();
+        return true;
+    }
+    if (isEnter(k)) {
+        FGrid1_GotFocus(Qt::OtherFocusReason); // the current cell's editor, where it has one
+        return true;
+    }
+    return false;
+}
+
+void frmBill::moveToRow(int delta)
+{
+    // As a click on that cell: the open editor is dropped, not committed.
+    if (ctl_.moveRow(delta))
+        afterCommit(CommitResult::MovedOn);
+}
+
+void frmBill::removeLine()
+{
+    CommitResult r = CommitResult::ClosedWithoutMove;
+    guarded([&] { r = ctl_.RemoveCurrentLine(); });
+    if (r == CommitResult::MovedOn)
+        afterCommit(r);
 }
 
 // ----------------------------------------------------------- the filter
@@ -1234,6 +1284,8 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
             return false;
         Form_KeyDown(k);
         if (editorKey(k))
+            return true;
+        if (w == FGrid1 && gridKey(k))
             return true;
         if (w == txtBILL && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !leaveBillNumber(nullptr))
             return true;

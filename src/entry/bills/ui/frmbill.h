@@ -84,6 +84,11 @@ private:
     // the number box then keeps the focus.
     bool leaveBillNumber(QWidget* target);
     bool editorKey(QKeyEvent* k);
+    bool gridKey(QKeyEvent* k);
+    // The line above (-1) or below (+1) the current one, its editor opened.
+    void moveToRow(int delta);
+    // Ctrl+Delete: the current cell's line removed.
+    void removeLine();
 
     // ---- the grid and its editors
     void FGrid1_GotFocus(Qt::FocusReason reason);
