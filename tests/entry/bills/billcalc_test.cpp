@@ -160,9 +160,10 @@ protected:
         g->setAllRows(rows);
         return g;
     }
-    // Each case on each kind of bill: the cells it names change, no other
-    // cell does, and the net amount is as named.
-    static void run(const std::vector<TaxCase>& cases, TaxRowFn fn)
+    // `act` on each case for each kind of bill, its books in force and its
+    // rows in a calculator's grid.
+    template <typename Case, typename Act>
+    static void each(const std::vector<Case>& cases, Act act)
     {
         for (const auto& c : cases)
             for (BillKind k : kKinds) {
@@ -170,13 +171,21 @@ protected:
                 apply(c.books);
                 const auto g = grid(c.rows);
                 BillCalculator calc(k, *g);
-                const BillCalcResult r = (calc.*fn)(c.edit);
-                EXPECT_TRUE(r.ok) << r.message.toStdString();
-                expectGrid(*g, c.rows, c.changed.of(k));
-                if (const char* net = c.net.of(k)) {
-                    EXPECT_EQ(calc.totals().netAmount, money(net)) << calc.totals().netAmount.toPlainString().toStdString();
-                }
+                act(c, k, calc, *g);
             }
+    }
+    // Each case on each kind of bill: the cells it names change, no other
+    // cell does, and the net amount is as named.
+    static void run(const std::vector<TaxCase>& cases, TaxRowFn fn)
+    {
+        each(cases, [fn](const TaxCase& c, BillKind k, BillCalculator& calc, const BillGrid& g) {
+            const BillCalcResult r = (calc.*fn)(c.edit);
+            EXPECT_TRUE(r.ok) << r.message.toStdString();
+            expectGrid(g, c.rows, c.changed.of(k));
+            if (const char* net = c.net.of(k)) {
+                EXPECT_EQ(calc.totals().netAmount, money(net)) << calc.totals().netAmount.toPlainString().toStdString();
+            }
+        });
     }
 };
 
@@ -657,21 +666,16 @@ TEST_F(BillCalcTest, PercentageTaxesFollowTheAmountsOfTheirBase)
         {"a line removed: the bill taxes follow", {}, shop("10"), removeRows(1, 1),
          {{1, Amount, "-672.00"}, {2, Amount, "336.00"}}, nullptr},
     };
-    for (const Case& c : cases)
-        for (BillKind k : kKinds) {
-            SCOPED_TRACE(trace(c.what, k));
-            apply(c.books);
-            const auto g = grid(c.rows);
-            BillCalculator calc(k, *g);
-            const BillCalcResult r = c.op(calc, *g);
-            EXPECT_TRUE(r.ok) << r.message.toStdString();
-            std::vector<BillRow> rows = c.rows;
-            if (g->rows() < int(rows.size()))
-                rows.erase(rows.begin() + 1); // the removal case takes out row 1
-            expectGrid(*g, rows, c.changed);
-            if (c.net)
-                EXPECT_EQ(calc.totals().netAmount, money(c.net)) << calc.totals().netAmount.toPlainString().toStdString();
-        }
+    each(cases, [](const Case& c, BillKind, BillCalculator& calc, BillGrid& g) {
+        const BillCalcResult r = c.op(calc, g);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        std::vector<BillRow> rows = c.rows;
+        if (g.rows() < int(rows.size()))
+            rows.erase(rows.begin() + 1); // the removal case takes out row 1
+        expectGrid(g, rows, c.changed);
+        if (c.net)
+            EXPECT_EQ(calc.totals().netAmount, money(c.net)) << calc.totals().netAmount.toPlainString().toStdString();
+    });
 }
 
 // ------------------------------------------------------------------ overflow

@@ -298,6 +298,7 @@ TEST_F(BillFormGrid, TaxListsOpenOnATaxAndEndByEscapeOrPastTheLast)
     };
     openItemTaxes();
     EXPECT_EQ(highlighted(list2), QStringLiteral("10% Cess")) << "the first tax";
+    screenshot(f, QStringLiteral("bill-item-tax-list"));
     key(Qt::Key_Return);
     EXPECT_EQ(lines->calls.last(), QStringLiteral("choose 10% Cess"));
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -174,28 +175,21 @@ TEST_F(BillFormHeader, ANumberThatCannotBeStoredIsRefusedWhereItIsTypedAndByTheS
     const QString notWhole = *BillNumberRefusal(BillKind::Sale, QStringLiteral("HF/2231"));
     const QString largest = *BillNumberRefusal(BillKind::Sale, QStringLiteral("2147483647"));
     ASSERT_EQ(fieldName(focus()), QStringLiteral("txtBILL"));
+    // Leaving the number box `how`: the box says why, and keeps the focus.
+    const auto refused = [&](const char* why, std::function<void()> leave) {
+        SCOPED_TRACE(why);
+        boxes.answer(Qt::Key_Return);
+        leave();
+        ASSERT_TRUE(boxes.allAnswered());
+        settle();
+        EXPECT_EQ(focus(), number);
+    };
     typeInto(number, QStringLiteral("HF/2231"));
-    boxes.answer(Qt::Key_Return);
-    key(Qt::Key_Return);
-    ASSERT_TRUE(boxes.allAnswered());
-    settle();
-    EXPECT_EQ(focus(), number) << "Enter: refused";
-    boxes.answer(Qt::Key_Return);
-    key(Qt::Key_Tab);
-    ASSERT_TRUE(boxes.allAnswered());
-    settle();
-    EXPECT_EQ(focus(), number) << "Tab: refused";
-    boxes.answer(Qt::Key_Return);
-    click(w("txtVat36"));
-    ASSERT_TRUE(boxes.allAnswered());
-    settle();
-    EXPECT_EQ(focus(), number) << "a click away: refused";
+    refused("Enter", [] { key(Qt::Key_Return); });
+    refused("Tab", [] { key(Qt::Key_Tab); });
+    refused("a click away", [&] { click(w("txtVat36")); });
     typeInto(number, QStringLiteral("2147483647"));
-    boxes.answer(Qt::Key_Return);
-    key(Qt::Key_Return);
-    ASSERT_TRUE(boxes.allAnswered());
-    settle();
-    EXPECT_EQ(focus(), number) << "no number could follow it";
+    refused("no number could follow it", [] { key(Qt::Key_Return); });
     typeInto(number, QStringLiteral("2231"));
     key(Qt::Key_Return);
     EXPECT_EQ(fieldName(focus()), QStringLiteral("txtdate"));

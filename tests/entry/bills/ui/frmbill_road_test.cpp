@@ -559,6 +559,7 @@ TEST_F(BillRoad, AChangedQuantityStoresItsTaxesOnTheNewAmounts)
             cell(QString::number(rice).toLatin1().constData()); // the same item
             cell("10", "12");
             ASSERT_EQ(focusName(), QStringLiteral("Combo1")); // the unit
+            screenshot(form, QStringLiteral("bill-stored-sale-quantity-changed"));
             // Save at once, the tax lines never walked through.
             key(Qt::Key_Tab);
             ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
