@@ -28,6 +28,13 @@ struct Sides {
     }
 };
 
+// Digits with an optional sign: a whole number, however large.
+bool WholeNumberText(const QString& trimmed)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    return whole.match(trimmed).hasMatch();
+}
+
 // The bill number as the voucher row keeps it: a whole number written with
 // an optional sign and blanks around it, 0 for a blank box. BillNumberRefusal
 // has refused any other text before the rows are written.
@@ -36,8 +43,7 @@ std::optional<std::int32_t> StoredBillNumber(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!whole.match(t).hasMatch())
+    if (!WholeNumberText(t))
         return std::nullopt;
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
@@ -228,8 +234,7 @@ std::optional<QString> BillNumberRefusal(BillKind kind, const QString& text)
     const QString t = text.trimmed();
     const std::optional<std::int32_t> n = StoredBillNumber(t);
     if (!n) {
-        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-        if (digits.match(t).hasMatch())
+        if (WholeNumberText(t))
             return QStringLiteral("The bill number %1 is too large.").arg(t);
         return QStringLiteral("The bill number \"%1\" is not a whole number. A bill number must be a whole number, "
                               "such as 2231.")
