@@ -179,7 +179,8 @@ public:
     // The editor of the grid's current cell for the stage in force.
     EditorOpening OpenCellEditor();
     // Combo1 or Combo2 committed with entry `selected` (-1: none): the cell
-    // takes the entry's text, the grid moves to the next column. Never refuses.
+    // takes the entry's text, the grid moves to the next column; a unit
+    // chosen shows the stock hint in that unit. Never refuses.
     CommitResult commitCombo(BillEditor combo, int selected);
     // Text1's commit and a pick list's choice, through the installed commits.
     CommitResult commitText(const QString& text);
