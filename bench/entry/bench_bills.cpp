@@ -257,8 +257,9 @@ int main(int argc, char** argv)
         BillDocument& b = *bills.at(nextBill++);
         b.header.billNumber = QString::number(++vNo);
         const BillSaveResult r = SaveBill(b);
-        if (!r.saved || r.status != QStringLiteral("Sale Added") || b.header.billNumber != QString::number(vNo + 1))
-            fail("bill save", r.status);
+        const QString status = r.saved() ? StartNextBill(b) : r.message;
+        if (!r.saved() || status != QStringLiteral("Sale Added") || b.header.billNumber != QString::number(vNo + 1))
+            fail("bill save", status);
         return r.tId;
     };
 
