@@ -127,7 +127,7 @@ TEST_F(Vouchers, EachRefusalWritesNothing)
     };
     for (const auto& c : cases) {
         const VoucherSaveResult r = SaveVoucher(c.form);
-        EXPECT_EQ(r.outcome, VoucherSaveResult::Outcome::Refused) << c.what;
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.what;
         if (!c.message.isEmpty()) {
             EXPECT_EQ(r.message, c.message) << c.what;
         }
@@ -151,7 +151,7 @@ TEST_F(Vouchers, ANumberRepeatsOnlyWhereTheSettingAllows)
     saved(payment); // numbers of other types never collide
 
     App().AllowDuplicateBillsAcrossPeriod = 1;
-    const int current = saved(receipt(QStringLiteral("5"))); // the other 5 lies before the period
+    int current = saved(receipt(QStringLiteral("5"))); // the other 5 lies before the period
     EXPECT_EQ(SaveVoucher(receipt(QStringLiteral("5"))).message, kDuplicateBillNumberMessage);
 
     // A voucher being changed does not collide with itself, under either setting.
@@ -159,12 +159,13 @@ TEST_F(Vouchers, ANumberRepeatsOnlyWhereTheSettingAllows)
         App().AllowDuplicateBillsAcrossPeriod = allow;
         VoucherForm again = receipt(QStringLiteral("5"));
         again.modify = true;
-        again.tId = allow == 1 ? current : oldReceipt;
+        again.tId = current;
         const VoucherSaveResult r = SaveVoucher(again);
         if (allow == 1) {
             EXPECT_TRUE(r.saved()) << r.message.toStdString();
+            current = r.tId;
         } else {
-            EXPECT_EQ(r.message, kDuplicateBillNumberMessage); // the receipt of this period holds 5 too
+            EXPECT_EQ(r.message, kDuplicateBillNumberMessage); // the receipt of the earlier period holds 5 too
         }
     }
 }
@@ -197,7 +198,7 @@ TEST_F(Vouchers, AFailedDeletionOfTheOldVoucherKeepsItAndStoresNothingNew)
     edit.modify = true;
     edit.tId = old;
     const VoucherSaveResult r = SaveVoucher(edit);
-    EXPECT_EQ(r.outcome, VoucherSaveResult::Outcome::Failed);
+    EXPECT_EQ(r.outcome, SaveOutcome::Failed);
     EXPECT_EQ(r.message, kErrorMessage);
     EXPECT_FALSE(r.cause.isEmpty());
     EXPECT_EQ(linesOf(old), oldRows);
@@ -214,7 +215,7 @@ TEST_F(Vouchers, ALineThatCannotBeWrittenUndoesTheWholeVoucher)
     const VoucherSaveResult r = SaveVoucher(form(TransTypeCode::Journal, {dr("Rent A/c", "10"), dr("Cash", "10"),
                                                                           cr("Kapoor & Sons", "10", "boom"),
                                                                           cr("Cash", "10")}));
-    EXPECT_EQ(r.outcome, VoucherSaveResult::Outcome::Failed);
+    EXPECT_EQ(r.outcome, SaveOutcome::Failed);
     EXPECT_EQ(r.message, kErrorMessage);
     EXPECT_TRUE(r.cause.contains(QStringLiteral("disk trouble"))) << r.cause.toStdString();
     EXPECT_EQ(allRows("Voucher"), 0);
@@ -298,7 +299,7 @@ protected:
 TEST_F(GroupEntry, EachLedgerOfTheGroupGetsAVoucherAgainstTheChosenLedger)
 {
     const GroupEntryResult paid = PostGroupEntry(form(QStringLiteral("100.25")));
-    EXPECT_FALSE(paid.refused);
+    EXPECT_FALSE(paid.refused());
     EXPECT_EQ(paid.posted, 3);
     const QList<int> payments = documents(TransTypeCode::Payment);
     ASSERT_EQ(payments.size(), 3);
@@ -335,7 +336,7 @@ TEST_F(GroupEntry, PredefinedAmountsSkipLedgersWithoutOne)
     // A negative typed amount passes the check and posts nothing; a group without ledgers neither.
     const qint64 before = allRows("\"Transaction\"");
     const GroupEntryResult negative = PostGroupEntry(form(QStringLiteral("-20")));
-    EXPECT_FALSE(negative.refused);
+    EXPECT_FALSE(negative.refused());
     EXPECT_EQ(negative.posted, 0);
     GroupEntryForm empty = form();
     empty.groupId = modTransaction::AddAccountGroup(QStringLiteral("Nobody Here"), QString(), 2, 0);
@@ -363,7 +364,7 @@ TEST_F(GroupEntry, RefusalsAndTheAmountAsItReads)
                  {noName, kSelectNameMessage, GroupEntryField::Name}};
     for (const auto& c : cases) {
         const GroupEntryResult r = PostGroupEntry(c.f);
-        EXPECT_TRUE(r.refused) << c.message.toStdString();
+        EXPECT_TRUE(r.refused()) << c.message.toStdString();
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.focus, c.focus);
     }

@@ -480,7 +480,8 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         toLedgerBox(v);
         key(name, Qt::Key_F3);
         EXPECT_EQ(name->currentText(), QStringLiteral("Gupta's Wholesale"));
-        // A receipt's first line taken as a debit gets a cash proposal below zero.
+        // A receipt's first line taken as a debit gets the cash line on the
+        // side that balances it: a credit of 500.
         enter(name);
         enter(focusWidget());
         EXPECT_EQ(where(), QStringLiteral("txtCredit"));
@@ -490,7 +491,9 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         EXPECT_EQ(child<QLineEdit>(v, "txtCredit")->text(), QString());
         QTest::keyClick(child<QLineEdit>(v, "txtDebit"), Qt::Key_Return);
         enter(focusWidget());
-        takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("-500"));
+        takeCashProposal(v, QStringLiteral("txtCredit"), QStringLiteral("500"));
+        EXPECT_EQ(child<QLineEdit>(v, "txtDebit")->text(), QString());
+        EXPECT_EQ(grid(v), (QStringList{"Gupta's Wholesale||500|", "Cash|||500"}));
     });
 
     // Without an interest date, Enter on the date goes to the ledger box; a
