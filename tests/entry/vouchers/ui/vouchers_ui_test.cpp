@@ -640,5 +640,36 @@ TEST_F(VoucherWindows, GroupEntryPostsAReceiptForEachLedgerByKeys)
     EXPECT_EQ(linesOf(receipts[1]), (QStringList{"Bala|0|7.5|Tea money", "Cash|7.5|0|Tea money"}));
 }
 
+// Group entry's main path with the real message boxes, answered by keys.
+TEST_F(VoucherWindows, GroupEntrysRefusalsComeInRealBoxesAndThePostingFollows)
+{
+    modTransaction::AddAccountGroup(QStringLiteral("Staff"), QString(), 2, 0);
+    ledger(QStringLiteral("Anil"), QStringLiteral("Staff"));
+    messages.reset(); // the real boxes from here on
+    RealMessageBoxes boxes;
+    withWindow<frmGroupEntry>([&](frmGroupEntry* g) {
+        // OK with no amount, then with no group: each refusal answered by Enter.
+        boxes.answer(Qt::Key_Return);
+        press(g, Qt::Key_O, "cmdOK");
+        EXPECT_TRUE(boxes.allAnswered());
+        Ui::activate(g);
+        EXPECT_EQ(where(), QStringLiteral("txtAmount"));
+        QTest::keyClicks(focusWidget(), QStringLiteral("100"));
+        boxes.answer(Qt::Key_Return);
+        press(g, Qt::Key_O, "cmdOK");
+        EXPECT_TRUE(boxes.allAnswered());
+        Ui::activate(g);
+        EXPECT_EQ(where(), QStringLiteral("txtGroup"));
+        search(focusWidget(), QStringLiteral("staf"));
+        press(g, Qt::Key_O, "cmdOK");
+        EXPECT_EQ(child<QLineEdit>(g, "txtAmount")->text(), QString()); // emptied after the run
+        press(g, Qt::Key_X, "cmdExit");
+    }, [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmGroupEntry"), nullptr)); });
+    EXPECT_EQ(boxes.texts, (QStringList{kEnterValidAmountMessage, kSelectGroupMessage}));
+    const QList<int> payments = documents(TransTypeCode::Payment);
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(linesOf(payments[0]), (QStringList{"Anil|100|0|", "Cash|0|100|"}));
+}
+
 } // namespace
 } // namespace korvana::testing
