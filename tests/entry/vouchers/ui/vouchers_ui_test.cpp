@@ -314,6 +314,7 @@ TEST_F(VoucherWindows, AStoredVoucherOfAnotherPeriodShowsItsDateAndIsNotSaved)
         // Its own date, not the period's first day.
         EXPECT_EQ(child<QDateEdit>(v, "txtDate")->date(), QDate(2026, 3, 10));
         EXPECT_EQ(child<QDateEdit>(v, "txtIDate")->date(), QDate(2026, 3, 10));
+        Ui::screenshot(v, QStringLiteral("frmVoucher-OtherPeriod"));
         press(v, Qt::Key_S, "cmdSave");
         EXPECT_EQ(messages->texts().value(1), outside);
         EXPECT_TRUE(v->isVisible());
@@ -396,6 +397,7 @@ TEST_F(VoucherWindows, AReceiptIsPrintedAfterSavingWhenTheUserSaysYes)
         QTest::keyClicks(focusWidget(), QStringLiteral("07122026"));
         EXPECT_EQ(child<QDateEdit>(v, "txtDate")->date(), QDate(2026, 12, 7));
         EXPECT_EQ(child<QDateEdit>(v, "txtIDate")->date(), QDate(2026, 12, 7));
+        Ui::screenshot(v, QStringLiteral("frmVoucher-TypedDate"));
         enter(focusWidget());
         enter(focusWidget());
         ASSERT_EQ(where(), QStringLiteral("txtName"));
@@ -559,6 +561,7 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         EXPECT_EQ(child<QLineEdit>(v, "txtCredit")->text(), QString());
         QTest::keyClick(child<QLineEdit>(v, "txtDebit"), Qt::Key_Return);
         enter(focusWidget());
+        Ui::screenshot(v, QStringLiteral("frmVoucher-ReceiptDebitFirst"));
         takeCashProposal(v, QStringLiteral("txtCredit"), QStringLiteral("500"));
         EXPECT_EQ(child<QLineEdit>(v, "txtDebit")->text(), QString());
         EXPECT_EQ(grid(v), (QStringList{"Gupta's Wholesale||500|", "Cash|||500"}));
