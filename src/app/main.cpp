@@ -5,7 +5,7 @@
 #include "masters/accounts/ui/accountwindows.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/fonts.h"
+#include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"

@@ -4,7 +4,7 @@
 #include "core/dates.h"
 #include "platform/currency.h"
 #include "platform/db/recordset.h"
-#include "platform/fonts.h"
+#include "fonts.h"
 
 #include <QDir>
 #include <QFontMetricsF>

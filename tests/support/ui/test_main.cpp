@@ -3,7 +3,7 @@
 // real message boxes and printers, Qt's test paths, every named command
 // registered, the fonts for the Indian scripts as the program's main() sets them.
 #include "core/commands.h"
-#include "platform/fonts.h"
+#include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/messageboxes.h"
 #include "printing/ui/reportprinter.h"
