@@ -214,23 +214,28 @@ TEST_F(PrintFrame, DirectPrintAddsItsPagesToTheCounterAndPreviewDoesNot)
     EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
 }
 
-TEST_F(PrintFrame, PrintOutsGoThroughTheInstalledPrinterAndWithoutOneFailAndSaySo)
+TEST_F(PrintFrame, PrintOutsGoThroughTheInstalledPrinterAndWithoutOneArePreviewed)
 {
     fillTemplate({QStringLiteral("Rent")});
     SetDirectPrintFileForTests({});
+    // No printer: a print meant for it is shown in the viewer instead (where
+    // it can be exported), counts no pages, and the print dialog refuses.
     std::int32_t counter = 3;
     PrintResult r = printHeading(false, &counter);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message(), QStringLiteral("Cannot print \"Heading.rpt\": no printer is installed."));
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_EQ(previewed, CurrentReport());
     EXPECT_EQ(counter, 3);
+    EXPECT_THROW(CurrentReport()->PrintOut(), ReportError);
     EXPECT_THROW(CurrentReport()->PrintOutWithDialog(nullptr), ReportError);
     EXPECT_FALSE(QFile::exists(printed));
+    previewed.reset();
 
     // The windows' side installs the printers: a direct print goes to the
     // report's own printer, the dialog's choice of printer is kept, a
     // cancelled dialog prints nothing.
     QStringList asked;
     ReportPrinter printer;
+    printer.available = [] { return true; };
     printer.print = [&](const Report& report, const QString& name) {
         asked << report.fileName() + u'@' + name;
         return 2;
@@ -254,6 +259,7 @@ TEST_F(PrintFrame, PrintOutsGoThroughTheInstalledPrinterAndWithoutOneFailAndSayS
     EXPECT_EQ(report.printerName, QStringLiteral("Laser"));
     EXPECT_EQ(report.PrintingStatusNumberOfPages(), 1);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Heading.rpt@"), QStringLiteral("dialog@"), QStringLiteral("dialog@Dot")}));
+    EXPECT_FALSE(previewed);
 }
 
 TEST_F(PrintFrame, MissingFileIsRefusedWithOneMessageAndNothingPrinted)
