@@ -31,15 +31,20 @@ QString kindWord(std::int32_t kind)
 }
 
 // The ledger's sums of debits and credits with (debit, credit) added, the
-// stored lines that `exclude` names apart ("rowid <> ?" or "T_ID <> ?" with
-// its value); false when they or the balance pass what an amount can hold:
+// stored lines that `excludedLines` names apart ("rowid = ?2" or "T_ID = ?2",
+// ?2 being `excluded`); false when they or the balance pass what an amount can hold:
 // every later sum over its lines (statements, the year-end carry-forward)
 // must stay exact.
-bool sumsFit(std::int32_t ledgerId, const char* exclude, qint64 excluded, Currency debit, Currency credit)
+bool sumsFit(std::int32_t ledgerId, const char* excludedLines, qint64 excluded, Currency debit, Currency credit)
 {
-    auto st = db().prepare(QStringLiteral("SELECT IFNULL(sum(Debit), 0), IFNULL(sum(Credit), 0) FROM Ledger_detail "
-                                          "WHERE Ledger_ID = ? AND %1")
-                               .arg(QLatin1String(exclude)));
+    // The ledger's whole sums come from its kept month totals (a few rows a
+    // year), less the lines being replaced, which their index finds: a save
+    // never reads every line of a busy ledger.
+    auto st = db().prepare(QStringLiteral("SELECT (SELECT IFNULL(sum(Debit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1) - "
+                                          "(SELECT IFNULL(sum(Debit), 0) FROM Ledger_detail WHERE Ledger_ID = ?1 AND %1), "
+                                          "(SELECT IFNULL(sum(Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1) - "
+                                          "(SELECT IFNULL(sum(Credit), 0) FROM Ledger_detail WHERE Ledger_ID = ?1 AND %1)")
+                               .arg(QLatin1String(excludedLines)));
     st->bindAll({ledgerId, excluded});
     std::int64_t debits = 0, credits = 0;
     if (st->step()) {
@@ -60,7 +65,7 @@ bool sumsFit(std::int32_t ledgerId, const char* exclude, qint64 excluded, Curren
 // Refuses a line of (debit, credit) on a ledger in place of its line `replacedRow`.
 void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currency debit, Currency credit)
 {
-    if (!sumsFit(ledgerId, "rowid <> ?", replacedRow, debit, credit))
+    if (!sumsFit(ledgerId, "rowid = ?2", replacedRow, debit, credit))
         throw DbError(QStringLiteral("The amount would take the balance of ledger %1 beyond the largest amount that can be "
                                      "kept; nothing was saved.")
                           .arg(ledgerId));
@@ -138,7 +143,7 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
 
 bool LedgerSumsFit(std::int32_t ledgerId, Currency debit, Currency credit, std::int32_t exceptTid)
 {
-    return sumsFit(ledgerId, "T_ID IS NOT ?", exceptTid, debit, credit);
+    return sumsFit(ledgerId, "T_ID = ?2", exceptTid, debit, credit);
 }
 
 bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
