@@ -102,7 +102,8 @@ private:
 // ------------------------------------------------------- numbering and finders
 
 // The number to propose for a new document: the largest VNo of its type over
-// all dates plus one, as text; "1" when there is none. Sales count only with
+// all dates plus one, as text; "1" when there is none, "" when the largest is
+// the largest number a voucher can carry. Sales count only with
 // their sale detail row, and per bill type while UseSeparateBooksForRetailAndVAT
 // is 1. A failing query throws DbError.
 QString GetNextVoucherNumber(std::int32_t transType, std::int32_t billType);

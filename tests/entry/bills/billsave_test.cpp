@@ -555,10 +555,16 @@ TEST_F(BillSave, AFailureAfterTheBillIsStoredIsOnlyReported)
     auto b = bill(BillKind::Sale, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "2147483646");
     const BillSaveResult r = SaveBill(*b);
     ASSERT_TRUE(r.saved());
-    // A number the proposal cannot follow (stored before such numbers were refused).
+    // A number no proposal can follow (stored before such numbers were
+    // refused): the box is left empty, and that is no failure.
     db().execute(QStringLiteral("UPDATE Voucher SET VNo = 2147483647 WHERE T_ID = ?"), {r.tId});
+    EXPECT_EQ(StartNextBill(*b), QStringLiteral("Sale Added"));
+    EXPECT_EQ(b->header.billNumber, QString());
+    // A proposal that cannot be read is reported after the words of the save.
+    db().execute(QStringLiteral("ALTER TABLE VoucherNumber RENAME TO VoucherNumberGone"));
     const QString status = StartNextBill(*b);
-    EXPECT_TRUE(status.startsWith(QStringLiteral("Sale Added; the next bill number could not be read: Overflow")))
+    db().execute(QStringLiteral("ALTER TABLE VoucherNumberGone RENAME TO VoucherNumber"));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Sale Added; the next bill number could not be read: ")))
         << status.toStdString();
     EXPECT_EQ(b->header.billNumber, QString());
     EXPECT_EQ(rowsOfDocument(r.tId), 6);
