@@ -57,10 +57,15 @@ void ShowPrintFailure(const PrintResult& result);
 // RunPrint, then the failure's message shown: the routines the windows call.
 PrintResult RunPrintShown(const QString& file, const std::function<void()>& steps);
 
-// -- the viewer -------------------------------------------------------------------
-// The report viewer window lives in the main window's library; it installs
-// itself here. A preview without an installed viewer fails.
+// -- the presenter ----------------------------------------------------------------
+// Every preview goes to the one report presenter: the filled report and the
+// viewer's report name. In the program it is the report viewer window (the
+// main window's library installs it), which returns when the user closes it;
+// tests put a recorder in its place (reportpresenter.h) that never blocks.
+// A preview without an installed presenter fails.
 using ReportPreviewer = std::function<void(const std::shared_ptr<Report>& report, const QString& reportName)>;
 void SetReportPreviewer(ReportPreviewer previewer);
+// The presenter installed now (empty: none), so that a stand-in can put it back.
+ReportPreviewer InstalledReportPreviewer();
 
 } // namespace korvana

@@ -1,0 +1,5 @@
+#pragma once
+namespace korvana {
+// Makes the interest window reachable: frmInterest under Reports > Interest.
+void RegisterInterestWindows();
+} // namespace korvana
