@@ -96,14 +96,6 @@ struct InterestFormCheck {
 // The checks of one OK, in their order; the first that fails decides.
 InterestFormCheck CheckInterestForm(const InterestForm& f);
 
-// The texts of a run's report besides its rows.
-struct InterestReportTexts {
-    QString accountName;
-    QString rate;       // as typed
-    double graceDays = 0;
-    QString graceOn;    // as chosen
-};
-
 // What one OK came to.
 struct InterestRequestOutcome {
     InterestFormCheck check;

@@ -16,13 +16,21 @@
 //
 // Every text prints exactly as stored or typed, apostrophes and all.
 #include "interest.h"
-#include "interestform.h"
 
 #include <QString>
+#include <vector>
 
 namespace korvana {
 
 class Connection;
+
+// The texts of a run's report besides its rows.
+struct InterestReportTexts {
+    QString accountName; // as shown in the window
+    QString rate;        // as typed
+    double graceDays = 0;
+    QString graceOn;     // as chosen
+};
 
 // The report file of a run.
 QString InterestReportFile(InterestBook book, InterestMethod method);

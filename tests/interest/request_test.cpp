@@ -161,18 +161,14 @@ TEST(InterestFormChecks, AReadyFormGivesTheRunItsParameters)
     EXPECT_FALSE(c.graceFilled);
 }
 
-// Kapoor & Sons as in the product-method example: 10,000 brought into
-// April, a sale of 5,000 with interest from 15 May, a receipt of 8,000 on
-// 10 June. A manual account with two entries beside it.
+// Kapoor & Sons of the product-method example, a ledger with an opening
+// balance alone, and a manual account with two entries.
 class InterestRequest : public InterestTest {
 protected:
     void SetUp() override
     {
         InterestTest::SetUp();
-        kapoor = ledger(QStringLiteral("Kapoor & Sons"), QStringLiteral("Sundry Debtors"), money("6000"));
-        sale(kapoor, d(2024, 3, 10), d(2024, 3, 10), "4000");
-        sale(kapoor, d(2024, 5, 12), d(2024, 5, 15), "5000");
-        receipt(kapoor, d(2024, 6, 10), "8000");
+        kapoor = kapoorExample();
         quiet = ledger(QStringLiteral("Quiet Traders"), QStringLiteral("Sundry Debtors"), money("2500"));
         db().execute(QStringLiteral("INSERT INTO mLedger (ID, Name) VALUES (3, 'Sharma''s deposit')"));
         db().execute(QStringLiteral(R"(INSERT INTO mInterest (TID, TDate, "Desc", Debit, Credit, LID) VALUES
