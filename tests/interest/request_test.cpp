@@ -364,6 +364,17 @@ TEST_F(InterestRequest, FailuresComeBackAsTheCauseWithNoReport)
         EXPECT_TRUE(presenter.reports().empty()) << c.name;
         EXPECT_EQ(stored("InterestDetail"), c.detailRows) << c.name;
     }
+    // More periods than their 16-bit number holds: monthly over three thousand
+    // years (of an account without entries, whose balance cannot outgrow money).
+    RecordingReportPresenter presenter;
+    InterestForm ages = manualForm(99, InterestMethod::Normal);
+    ages.period = int(CompoundingPeriod::OneMonth);
+    ages.fromPicked = d(100, 1, 1);
+    ages.toPicked = d(3100, 1, 1);
+    const InterestRequestOutcome o = RunInterestRequest(db(), ages);
+    EXPECT_TRUE(o.failure.contains(QStringLiteral("periods"))) << o.failure.toStdString();
+    EXPECT_FALSE(o.reported);
+    EXPECT_TRUE(presenter.reports().empty());
     EXPECT_EQ(InterestErrorMessage(QStringLiteral("disk I/O error")),
               QStringLiteral("Operating System Error!\ndisk I/O error"));
 }

@@ -17,6 +17,8 @@
 #include "printing/reportpresenter.h"
 #include "shell/tools.h"
 #include "shell/ui/frmmain.h"
+#include "shell/ui/frmviewer.h"
+#include "printing/ui/reportpreview.h"
 #include "shell/ui/windowopeners.h"
 
 #include <QAction>
@@ -394,6 +396,26 @@ TEST_F(InterestWindow, ALedgerWhoseLookUpNameHasBlanksEarnsItsInterest)
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Voucher, Amount, Days FROM InterestDetail ORDER BY rowid")),
               (QStringList{QStringLiteral("OpeningBal|1000000|90"), QStringLiteral("Sale|9000000|60")}));
     EXPECT_EQ(presenter.reports()[0].formula(14), QStringLiteral("Anand Stores"));
+}
+
+TEST_F(InterestWindow, TheReportOpensInTheViewerAndTheWindowStaysOpenUnderIt)
+{
+    InstallReportViewer();
+    open();
+    fill({});
+    QString shownName;
+    int pages = 0;
+    Ui::whenModal<frmViewer>([&](frmViewer* v) {
+        shownName = v->ReportName;
+        pages = v->CRViewer1->pageCount();
+        Ui::screenshot(v, QStringLiteral("frmViewer-Interest"));
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    ok();
+    EXPECT_EQ(shownName, QStringLiteral("Interest.rpt"));
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(messages->texts().isEmpty());
 }
 
 // The main window's Reports menu by keys: Alt+R, down to "Interest", Enter.
