@@ -84,9 +84,7 @@ bool UpdateManualAccountName(Connection& c, std::int32_t id, const QString& name
 bool DeleteManualAccount(Connection& c, std::int32_t id)
 {
     SaveGuard guard(c);
-    // The entries go with the account by the cascade; said here as well, for
-    // a file whose entries lack it.
-    c.execute(QStringLiteral(R"(DELETE FROM "mInterest" WHERE LID = ?)"), {id});
+    // Its entries go with it (mInterest.LID cascades).
     if (c.execute(QStringLiteral(R"(DELETE FROM "mLedger" WHERE ID = ?)"), {id}) != 1)
         return false;
     guard.commit();
