@@ -32,6 +32,9 @@ std::int32_t nextKey(Connection& c, const QString& sql, const QString& what)
     return std::int32_t(key);
 }
 
+// The narration as typed; an empty one is stored empty, not Null.
+QString narrationOf(const ManualEntry& e) { return e.narration.isNull() ? QStringLiteral("") : e.narration; }
+
 // The amount a box holds: the number its text begins with, 0 for none;
 // nothing when it is beyond what money holds.
 std::optional<Currency> amountOf(const QString& text) { return LeadingAmount(text); }
@@ -145,7 +148,7 @@ std::int32_t AddManualEntry(Connection& c, std::int32_t accountId, const ManualE
     const std::int32_t tid =
         nextKey(c, QStringLiteral(R"(SELECT coalesce(max(TID), 0) + 1 FROM "mInterest")"), QStringLiteral("entries"));
     c.execute(QStringLiteral(R"(INSERT INTO "mInterest" (TID, TDate, "Desc", Debit, Credit, LID) VALUES (?, ?, ?, ?, ?, ?))"),
-              {tid, e.date, e.narration, QVariant::fromValue(e.debit), QVariant::fromValue(e.credit), accountId});
+              {tid, e.date, narrationOf(e), QVariant::fromValue(e.debit), QVariant::fromValue(e.credit), accountId});
     guard.commit();
     return tid;
 }
@@ -157,7 +160,7 @@ bool UpdateManualEntry(Connection& c, std::int32_t accountId, const ManualEntry&
         throw DbError(QStringLiteral("The account is no longer there"));
     const int changed = c.execute(
         QStringLiteral(R"(UPDATE "mInterest" SET TDate = ?, "Desc" = ?, Debit = ?, Credit = ?, LID = ? WHERE TID = ?)"),
-        {e.date, e.narration, QVariant::fromValue(e.debit), QVariant::fromValue(e.credit), accountId, e.tid});
+        {e.date, narrationOf(e), QVariant::fromValue(e.debit), QVariant::fromValue(e.credit), accountId, e.tid});
     if (changed != 1)
         return false;
     guard.commit();

@@ -1,6 +1,7 @@
 #include "frminterest.h"
 
 #include "interestparameterform.h"
+#include "shortdatebox.h"
 #include "core/appstate.h"
 #include "core/dates.h"
 #include "core/ui/skinui.h"
@@ -8,39 +9,12 @@
 #include "platform/messages.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvana {
-
-namespace {
-
-// A date box that holds "dd/MM/yy" under its mask; reached by the keyboard
-// it has its whole text selected, so that a date is typed over the last one
-// (a masked box by itself only puts the cursor at its first blank).
-class ShortDateBox : public QLineEdit {
-public:
-    explicit ShortDateBox(const char* name)
-    {
-        setObjectName(QString::fromLatin1(name));
-        setInputMask(QStringLiteral("99/99/99;_"));
-        setMaximumWidth(90);
-    }
-
-protected:
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QLineEdit::focusInEvent(e);
-        if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason &&
-            e->reason() != Qt::ActiveWindowFocusReason)
-            selectAll();
-    }
-};
-
-} // namespace
 
 frmInterest::frmInterest(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)

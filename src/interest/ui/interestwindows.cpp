@@ -1,6 +1,7 @@
 #include "interestwindows.h"
 
 #include "frminterest.h"
+#include "frmminterest.h"
 #include "shell/ui/windowopeners.h"
 
 namespace korvana {
@@ -8,6 +9,8 @@ namespace korvana {
 void RegisterInterestWindows()
 {
     RegisterWindowOpener(QStringLiteral("frmInterest"), [](QWidget* parent, const QVariant&) { ShowInterestWindow(parent); });
+    RegisterWindowOpener(QStringLiteral("frmMInterest"),
+                         [](QWidget* parent, const QVariant&) { ShowManualInterestBook(parent); });
 }
 
 } // namespace korvana
