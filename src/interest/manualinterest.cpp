@@ -77,21 +77,13 @@ std::int32_t AddManualAccount(Connection& c, const QString& name)
 
 bool UpdateManualAccountName(Connection& c, std::int32_t id, const QString& name)
 {
-    SaveGuard guard(c);
-    if (c.execute(QStringLiteral(R"(UPDATE "mLedger" SET Name = ? WHERE ID = ?)"), {name, id}) != 1)
-        return false;
-    guard.commit();
-    return true;
+    return c.execute(QStringLiteral(R"(UPDATE "mLedger" SET Name = ? WHERE ID = ?)"), {name, id}) == 1;
 }
 
 bool DeleteManualAccount(Connection& c, std::int32_t id)
 {
-    SaveGuard guard(c);
-    // Its entries go with it (mInterest.LID cascades).
-    if (c.execute(QStringLiteral(R"(DELETE FROM "mLedger" WHERE ID = ?)"), {id}) != 1)
-        return false;
-    guard.commit();
-    return true;
+    // One statement: its entries go with it (mInterest.LID cascades).
+    return c.execute(QStringLiteral(R"(DELETE FROM "mLedger" WHERE ID = ?)"), {id}) == 1;
 }
 
 ManualAccountSave SaveManualAccount(Connection& c, std::int32_t id, const QString& name)
@@ -169,11 +161,7 @@ bool UpdateManualEntry(Connection& c, std::int32_t accountId, const ManualEntry&
 
 bool DeleteManualEntry(Connection& c, std::int32_t tid)
 {
-    SaveGuard guard(c);
-    if (c.execute(QStringLiteral(R"(DELETE FROM "mInterest" WHERE TID = ?)"), {tid}) != 1)
-        return false;
-    guard.commit();
-    return true;
+    return c.execute(QStringLiteral(R"(DELETE FROM "mInterest" WHERE TID = ?)"), {tid}) == 1;
 }
 
 ManualEntrySave SaveManualEntry(Connection& c, std::int32_t accountId, std::int32_t tid, const ManualEntryForm& f)

@@ -5,6 +5,7 @@
 // the stored tables untouched), the "OS Error" box as the real box answered
 // by keys, a ledger whose look-up name differs from its shown name, and the
 // road from the main window's menu to the PDFs of both reports.
+#include "interest_ui_helpers.h"
 #include "masters/accounts/accounts_fixture.h"
 
 #include "core/appstate.h"
@@ -86,21 +87,6 @@ protected:
     template <class T> T* child(const char* name) { return Ui::child<T>(w.get(), name); }
     QComboBox* box(const char* name) { return child<QComboBox>(name); }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
-    // The control that has the focus, by its name (a list's inner parts count as the list).
-    static QString focusName()
-    {
-        QWidget* f = QApplication::focusWidget();
-        while (f && (f->objectName().isEmpty() || f->objectName().startsWith(QLatin1String("qt_"))))
-            f = f->parentWidget();
-        return f ? f->objectName() : QString();
-    }
-    // Chooses a list entry by typing its first letters, as a user does.
-    void choose(QComboBox* list, const QString& keys)
-    {
-        list->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(list, keys);
-    }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     // Fills the window by keys: ledger, rate, period, dates, grace, grace on, year, type.
     struct Fill {
@@ -117,16 +103,16 @@ protected:
     void fill(const Fill& f)
     {
         if (!f.ledger.isEmpty())
-            choose(box("txtName"), f.ledger);
+            pick(box("txtName"), f.ledger);
         Ui::typeInto(edit("txtRate"), f.rate);
         if (!f.period.isEmpty())
-            choose(box("txtCIP"), f.period);
+            pick(box("txtCIP"), f.period);
         Ui::typeInto(edit("txtDateFrom"), f.from);
         Ui::typeInto(edit("txtDateTo"), f.to);
         Ui::typeInto(edit("txtGrace"), f.grace);
-        choose(box("txtDrCr"), f.graceOn);
-        choose(box("txtDays"), f.days);
-        choose(box("txtType"), f.type);
+        pick(box("txtDrCr"), f.graceOn);
+        pick(box("txtDays"), f.days);
+        pick(box("txtType"), f.type);
     }
     // OK by its key.
     void ok()
@@ -192,7 +178,7 @@ TEST_F(InterestWindow, EnterRunsTheChainToOkAndPastTheHiddenPeriodList)
     EXPECT_TRUE(messages->asked().isEmpty());
 
     // With "Cross" the period list is hidden: Enter in Rate goes to From.
-    choose(box("txtType"), QStringLiteral("C"));
+    pick(box("txtType"), QStringLiteral("C"));
     ASSERT_EQ(box("txtType")->currentText(), QStringLiteral("Cross"));
     edit("txtRate")->setFocus();
     enter();
@@ -210,7 +196,7 @@ TEST_F(InterestWindow, EnterRunsTheChainToOkAndPastTheHiddenPeriodList)
 TEST_F(InterestWindow, CrossHidesThePeriodListAndNormalShowsItWithItsChoiceKept)
 {
     open();
-    choose(box("txtCIP"), QStringLiteral("O"));
+    pick(box("txtCIP"), QStringLiteral("O"));
     ASSERT_EQ(box("txtCIP")->currentText(), QStringLiteral("One Month"));
     box("txtType")->setFocus();
     QTest::keyClick(box("txtType"), Qt::Key_Down);
@@ -418,21 +404,6 @@ TEST_F(InterestWindow, TheReportOpensInTheViewerAndTheWindowStaysOpenUnderIt)
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
-// The main window's Reports menu by keys: Alt+R, down to "Interest", Enter.
-void openFromMainMenu(frmMain& main)
-{
-    QTest::keyClick(&main, Qt::Key_R, Qt::AltModifier);
-    QMenu* reports = main.menu(QStringLiteral("mnuReports"));
-    ASSERT_TRUE(reports);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, 3000));
-    QAction* interest = main.menuEntry(QStringLiteral("Interest"));
-    ASSERT_TRUE(interest && interest->isEnabled());
-    for (int i = 0; i < 80 && reports->activeAction() != interest; ++i)
-        QTest::keyClick(reports, Qt::Key_Down);
-    ASSERT_EQ(reports->activeAction(), interest);
-    QTest::keyClick(reports, Qt::Key_Return);
-}
-
 TEST_F(InterestWindow, FromTheMainWindowByKeysToBothReports)
 {
     RegisterInterestWindows();
@@ -450,16 +421,11 @@ TEST_F(InterestWindow, FromTheMainWindowByKeysToBothReports)
             auto* e = Ui::child<QLineEdit>(win, name);
             Ui::typeInto(e, text);
         };
-        auto pick = [&](const char* name, const QString& keys) {
-            auto* c = Ui::child<QComboBox>(win, name);
-            c->setFocus();
-            QTest::qWait(QApplication::keyboardInputInterval() + 30);
-            QTest::keyClicks(c, keys);
-        };
-        pick("txtName", QStringLiteral("D'"));
+        auto pickIn = [&](const char* name, const QString& keys) { pick(Ui::child<QComboBox>(win, name), keys); };
+        pickIn("txtName", QStringLiteral("D'"));
         keyIn("txtRate", QStringLiteral("12"));
-        pick("txtCIP", QStringLiteral("O")); // One Month
-        pick("txtDays", QStringLiteral("365"));
+        pickIn("txtCIP", QStringLiteral("O")); // One Month
+        pickIn("txtDays", QStringLiteral("365"));
         Ui::screenshot(win, QStringLiteral("frmInterest-filled"));
         auto okByKey = [&] {
             QSignalSpy clicked(win->form()->cmdOK, &QPushButton::clicked);
@@ -467,11 +433,11 @@ TEST_F(InterestWindow, FromTheMainWindowByKeysToBothReports)
             EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000));
         };
         okByKey();
-        pick("txtType", QStringLiteral("C"));
+        pickIn("txtType", QStringLiteral("C"));
         okByKey();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
-    openFromMainMenu(main);
+    openFromReportsMenu(main, QStringLiteral("Interest"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
     SetMainWindow(&window);
     ASSERT_EQ(presenter.reports().size(), 2u);

@@ -7,6 +7,7 @@
 // chain and Escape, both runs over that account alone (stored rows equal to
 // the engine's), an account without entries, and the PDFs of both reports;
 // the road from the main window's menu with the real message boxes.
+#include "interest_ui_helpers.h"
 #include "masters/accounts/accounts_fixture.h"
 
 #include "core/appstate.h"
@@ -39,16 +40,6 @@ namespace {
 
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
-// The control that has the focus, by its name (a list's or a picker's inner
-// parts count as the control).
-QString focusName()
-{
-    QWidget* f = QApplication::focusWidget();
-    while (f && (f->objectName().isEmpty() || f->objectName().startsWith(QLatin1String("qt_"))))
-        f = f->parentWidget();
-    return f ? f->objectName() : QString();
-}
-
 // Presses a button as a keyboard user does: Tab to it, Space.
 void press(QPushButton* b)
 {
@@ -65,14 +56,6 @@ void altKey(QWidget* window, Qt::Key key, QPushButton* b)
     QSignalSpy clicked(b, &QPushButton::clicked);
     QTest::keyClick(window, key, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 3000)) << b->objectName().toStdString();
-}
-
-// Chooses a list entry by typing its first letters, as a user does.
-void pick(QComboBox* c, const QString& keys)
-{
-    c->setFocus();
-    QTest::qWait(QApplication::keyboardInputInterval() + 30);
-    QTest::keyClicks(c, keys);
 }
 
 // OK of the interest window by its key.
@@ -837,21 +820,6 @@ TEST_F(ManualInterestWindow, RefusalsFailuresAndAnAccountWithoutEntriesInRange)
     EXPECT_TRUE(ran);
 }
 
-// The main window's Reports menu by keys: Alt+R, down to "Manual Interest", Enter.
-void openFromMainMenu(frmMain& main)
-{
-    QTest::keyClick(&main, Qt::Key_R, Qt::AltModifier);
-    QMenu* reports = main.menu(QStringLiteral("mnuReports"));
-    ASSERT_TRUE(reports);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, 3000));
-    QAction* manual = main.menuEntry(QStringLiteral("mnuManualInterest"));
-    ASSERT_TRUE(manual && manual->isEnabled());
-    for (int i = 0; i < 80 && reports->activeAction() != manual; ++i)
-        QTest::keyClick(reports, Qt::Key_Down);
-    ASSERT_EQ(reports->activeAction(), manual);
-    QTest::keyClick(reports, Qt::Key_Return);
-}
-
 TEST_F(ManualInterestBook, FromTheMainWindowByKeysWithTheRealMessageBoxes)
 {
     messages.reset(); // the real boxes, answered by keys
@@ -893,7 +861,7 @@ TEST_F(ManualInterestBook, FromTheMainWindowByKeysWithTheRealMessageBoxes)
         Ui::screenshot(book, QStringLiteral("frmMInterest-from-menu"));
         book->close(); // the title bar's close button
     });
-    openFromMainMenu(main);
+    openFromReportsMenu(main, QStringLiteral("mnuManualInterest"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
     SetMainWindow(&window);
     EXPECT_TRUE(boxes.allAnswered());
