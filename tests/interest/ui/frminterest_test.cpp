@@ -43,15 +43,7 @@ protected:
     void SetUp() override
     {
         AccountsTest::SetUp();
-        QApplication::setKeyboardInputInterval(80);
-        App().CompanyName = QStringLiteral("Sharma's Traders");
-        App().CompanyAddress1 = QStringLiteral("12, Mall Road");
-        App().CompanyAddress2 = QStringLiteral("Ludhiana");
-        App().CompanyAddress3 = QStringLiteral("Punjab");
-        App().billoptional1 = QStringLiteral("Subject to 'Ludhiana' jurisdiction");
-        App().billoptional2 = QString();
-        App().PeriodFrom = d(2024, 4, 1);
-        App().PeriodTo = d(2024, 6, 30);
+        setInterestCompany();
         // D'Souza & Sons: 10,000 brought into April; a sale of 5,000 billed
         // on 12 May with interest from 15 May; a receipt of 8,000 on 10 June.
         dsouza = ledger(QStringLiteral("D'Souza & Sons"), QStringLiteral("Sundry Debtors"), money("6000"));

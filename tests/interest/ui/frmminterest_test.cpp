@@ -71,16 +71,8 @@ protected:
     void SetUp() override
     {
         AccountsTest::SetUp();
-        QApplication::setKeyboardInputInterval(80);
-        App().CompanyName = QStringLiteral("Sharma's Traders");
-        App().CompanyAddress1 = QStringLiteral("12, Mall Road");
-        App().CompanyAddress2 = QStringLiteral("Ludhiana");
-        App().CompanyAddress3 = QStringLiteral("Punjab");
-        App().billoptional1 = QStringLiteral("Subject to 'Ludhiana' jurisdiction");
-        App().billoptional2 = QString();
+        setInterestCompany();
         App().BooksFrom = d(2024, 1, 1);
-        App().PeriodFrom = d(2024, 4, 1);
-        App().PeriodTo = d(2024, 6, 30);
     }
     void TearDown() override
     {

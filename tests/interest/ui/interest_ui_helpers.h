@@ -1,7 +1,8 @@
 #pragma once
-// Keys the interest window tests share: the focused control by name, a list
-// entry chosen by typing, and a Reports menu entry of the main window opened
-// by keys.
+// What the interest window tests share: the company and period their
+// reports are headed with, the focused control by name, a list entry chosen
+// by typing, and a Reports menu entry of the main window opened by keys.
+#include "core/appstate.h"
 #include "shell/ui/frmmain.h"
 
 #include <QAction>
@@ -12,6 +13,22 @@
 #include <gtest/gtest.h>
 
 namespace korvana::testing {
+
+// Sharma's Traders of Ludhiana, an option line with apostrophes, the
+// period April to June 2024; keys typed as a user types them.
+inline void setInterestCompany()
+{
+    QApplication::setKeyboardInputInterval(80);
+    AppState& a = App();
+    a.CompanyName = QStringLiteral("Sharma's Traders");
+    a.CompanyAddress1 = QStringLiteral("12, Mall Road");
+    a.CompanyAddress2 = QStringLiteral("Ludhiana");
+    a.CompanyAddress3 = QStringLiteral("Punjab");
+    a.billoptional1 = QStringLiteral("Subject to 'Ludhiana' jurisdiction");
+    a.billoptional2 = QString();
+    a.PeriodFrom = QDate(2024, 4, 1);
+    a.PeriodTo = QDate(2024, 6, 30);
+}
 
 // The control that has the focus, by its name (a list's or a picker's inner
 // parts count as the control).
