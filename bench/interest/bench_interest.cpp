@@ -6,17 +6,32 @@
 //   BENCH interest_product_year   the product method with monthly periods on the busiest party ledger
 //                                 for the books' last year: Interest and InterestDetail refilled
 //   BENCH interest_billwise_year  the bill-wise settlement on the same ledger and year: CInterest refilled
+//   BENCH interest_first_page     the interest window's OK on the same ledger and year, monthly periods,
+//                                 to the first page of "Interest.rpt" laid out: the checks, the run, its
+//                                 rows stored, the report file opened and given the rows and texts
 // The floor reads the same opening and lines with the sqlite3 library and
 // writes the same rows, handed to it ready: computing them costs nothing next
 // to the reads and writes, so the floor is the least any run can take.
+// The first page's floor is the product floor's reads and writes, then the
+// rows that page shows read back.
 // On stderr: the ledger and its rows, and one large credit settling many
 // small debits at three sizes, to show the settlement stays linear.
 #include "benchsupport.h"
+#include "core/dates.h"
 #include "interest/interestruns.h"
 #include "interest/postingsource.h"
+#include "interest/ui/frminterest.h"
+#include "interest/ui/interestparameterform.h"
+#include "platform/appfolder.h"
 #include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "printing/printframe.h"
+#include "printing/reportrender.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -163,7 +178,9 @@ double settleMany(int n)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::offscreenUnlessAsked();
+    QApplication app(argc, argv);
+    AppFolder::setProgramPathForTests(QStringLiteral(KORVANA_BUILD_APP_DIR)); // the shipped report layouts
     const QString path = bench::booksPath(argc, argv);
     Connection& c = bench::openBooks(path);
     sqlite3* raw = bench::openRaw(path);
@@ -248,6 +265,60 @@ int main(int argc, char** argv)
                   {"lines ordered by the engine", "lines by the index, sorted here"});
     std::fprintf(stderr, "  interest_billwise_year: %lld postings, %zu rows\n", (long long)billwise.billwise.postings,
                  billwise.billwise.rows.size());
+
+    // ---- interest_first_page
+    {
+        // The window as a user leaves it before OK: the ledger, 18%, monthly
+        // periods, the year, 15 days' grace on debits, 365 days.
+        frmInterest window;
+        InterestParameterForm& form = *window.form();
+        window.txtName->setCurrentIndex(window.txtName->findData(party));
+        if (window.txtName->currentIndex() < 0)
+            bench::mismatch("interest_first_page", QStringLiteral("the ledger is not in the window's list"));
+        form.txtRate->setText(QStringLiteral("18"));
+        form.txtCIP->setCurrentIndex(int(CompoundingPeriod::OneMonth));
+        window.txtDateFrom->setText(Dates::formatShort(from));
+        window.txtDateTo->setText(Dates::formatShort(to));
+        form.txtGrace->setText(QStringLiteral("15"));
+        form.txtDays->setCurrentIndex(form.txtDays->findText(QStringLiteral("365")));
+        QString said;
+        Messages::setResponder([&](const MessageRequest& r) {
+            said = r.text;
+            return MessageReply{};
+        });
+        // The viewer's place: the first page laid out, and the rows it shows counted.
+        int firstPageRows = 0;
+        SetReportPreviewer([&](const std::shared_ptr<Report>& report, const QString&) {
+            ReportPageStream pages(*report);
+            if (!pages.next())
+                bench::mismatch("interest_first_page", QStringLiteral("the report has no page"));
+            // A row's first cell is its date, at the left margin.
+            firstPageRows = 0;
+            for (const DrawItem& item : pages.page().items)
+                if (item.type == DrawItem::Text && qRound(item.rect.left()) == report->LeftMargin &&
+                    Dates::parseDate(item.text))
+                    ++firstPageRows;
+        });
+        auto oursFirstPage = [&] {
+            form.cmdOK->click();
+            if (!said.isEmpty() || !form.lastOutcome().reported)
+                bench::mismatch("interest_first_page", QStringLiteral("the run showed no report: %1").arg(said));
+        };
+        oursFirstPage();
+        if (bench::fingerprint(raw, productRowsSql) != productRows || bench::fingerprint(raw, periodRowsSql) != periodRows)
+            bench::mismatch("interest_first_page", QStringLiteral("the window stored other rows than the run"));
+        RawQuery firstRows(raw, "SELECT P.SN, P.DateFrom, P.DateTo, D.Date1, D.TDate, D.Voucher, D.Amount, D.Days, D.Interest "
+                                "FROM InterestDetail D JOIN Interest P ON P.SN = D.SN ORDER BY D.rowid LIMIT ?");
+        auto floorFirstPage = [&] {
+            productFloorRun(false);
+            if (firstRows.run({(long long)std::max(firstPageRows, 1)}) == 0)
+                bench::mismatch("interest_first_page", QStringLiteral("the floor read no row"));
+        };
+        bench::report("interest_first_page", bench::interleaved(9, oursFirstPage, {floorFirstPage}));
+        std::fprintf(stderr, "  interest_first_page: %d rows on the first page\n", firstPageRows);
+        SetReportPreviewer(nullptr);
+        Messages::setResponder(nullptr);
+    }
 
     // ---- one credit settling many small debits
     std::fprintf(stderr, "  one credit settling many debits:");

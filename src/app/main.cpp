@@ -2,6 +2,7 @@
 #include "core/ui/startup_ui.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
+#include "interest/ui/interestwindows.h"
 #include "masters/accounts/ui/accountwindows.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
+    korvana::RegisterInterestWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

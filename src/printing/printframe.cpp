@@ -155,4 +155,6 @@ PrintResult RunPrintShown(const QString& file, const std::function<void()>& step
 
 void SetReportPreviewer(ReportPreviewer p) { previewer() = std::move(p); }
 
+ReportPreviewer InstalledReportPreviewer() { return previewer(); }
+
 } // namespace korvana

@@ -36,6 +36,19 @@ protected:
         return post(ledgerId, date, date, TransTypeCode::Receipt, {}, money(amount));
     }
 
+    // Kapoor & Sons of the product-method example: 6,000 opening and a sale
+    // of 4,000 in March make the 10,000 brought into April 2024; a sale of
+    // 5,000 billed on 12 May with interest from 15 May; a receipt of 8,000 on
+    // 10 June. Returns the ledger.
+    static int kapoorExample()
+    {
+        const int kapoor = ledger(QStringLiteral("Kapoor & Sons"), QStringLiteral("Sundry Debtors"), money("6000"));
+        sale(kapoor, QDate(2024, 3, 10), QDate(2024, 3, 10), "4000");
+        sale(kapoor, QDate(2024, 5, 12), QDate(2024, 5, 15), "5000");
+        receipt(kapoor, QDate(2024, 6, 10), "8000");
+        return kapoor;
+    }
+
     static InterestParameters params(int ledgerId, const QDate& from, const QDate& to,
                                      CompoundingPeriod period = CompoundingPeriod::ThreeMonth,
                                      YearDays year = YearDays::Days365, double grace = 0, GraceOn on = GraceOn::Dr,

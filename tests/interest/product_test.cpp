@@ -44,10 +44,7 @@ protected:
     void SetUp() override
     {
         InterestTest::SetUp();
-        kapoor = ledger(QStringLiteral("Kapoor & Sons"), QStringLiteral("Sundry Debtors"), money("6000"));
-        sale(kapoor, d(2024, 3, 10), d(2024, 3, 10), "4000");
-        sale(kapoor, d(2024, 5, 12), d(2024, 5, 15), "5000");
-        receipt(kapoor, d(2024, 6, 10), "8000");
+        kapoor = kapoorExample();
         sale(kapoor, d(2024, 7, 5), d(2024, 7, 5), "700");
     }
     int kapoor = 0;
