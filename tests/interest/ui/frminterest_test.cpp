@@ -7,6 +7,7 @@
 // road from the main window's menu to the PDFs of both reports.
 #include "interest_ui_helpers.h"
 #include "masters/accounts/accounts_fixture.h"
+#include "support/ui/windows.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"

@@ -9,6 +9,7 @@
 // the road from the main window's menu with the real message boxes.
 #include "interest_ui_helpers.h"
 #include "masters/accounts/accounts_fixture.h"
+#include "support/ui/windows.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"
