@@ -75,16 +75,14 @@ void addDetailRow(const QuotationHeader& h, std::int32_t tId)
 // sale writes them. Throws WriteFailure (or the store's failure).
 void writeRows(const QuotationHeader& h, const QuotationEditor& lines, std::int32_t number, std::int32_t tId)
 {
-    CVoucherInfo voucher;
-    voucher.TransID = tId;
-    voucher.VoucherNumber = number;
-    voucher.Description = h.narration;
-    if (!modVoucher::AddVoucherRowFromInfo(voucher))
-        // The writer keeps no text of its own: the status line says which row failed.
-        throw WriteFailure{kQuotationVoucherError, true, QStringLiteral("The voucher row could not be written.")};
+    const Currency net = lines.totals().net;
+    // The voucher row carries the net amount, which the printed quotation
+    // and the registers show; its narration is cut to the column, as every
+    // voucher row's is.
+    if (!modAccount::AddVoucherRow(h.narration, tId, net, number))
+        throw WriteFailure{kQuotationVoucherError, true, modAccount::ErrorText()};
 
     const QuotationGrid& g = lines.grid();
-    const Currency net = lines.totals().net;
     // The sale account takes the net less what went to the tax ledgers.
     Currency remainder = net;
     const std::vector<TaxType> taxes = modTax::AllTaxTypes();

@@ -56,7 +56,7 @@ TEST_F(QuotationSave, AQuotationIsPostedLikeASaleRowByRowInOrder)
     EXPECT_EQ(documentRows(r.tId),
               (QStringList{
                   "21|2026-05-04|2026-06-03",
-                  narration + "|0|501", // the amount is not written: the column default
+                  narration + "|22880946|501",
                   QStringLiteral("%1|Sona masoori|10000000|20000000|2|0|0|Bag|200000|100|1;"
                                  "%2||590000|1770000|3|0|0|Nos|590000|3|2")
                       .arg(rice)
@@ -325,9 +325,10 @@ TEST_F(QuotationFaults, AFaultAtAnyWriteKeepsNothingOfTheQuotation)
         cure();
         EXPECT_EQ(r.status, DocumentSaveStatus::Failed);
         EXPECT_EQ(r.messageBox, s.box);
-        if (s.box)
+        if (s.box) {
             EXPECT_EQ(r.message, QStringLiteral("Error"));
-        else
+            EXPECT_TRUE(r.cause.contains(QStringLiteral("injected fault"))) << r.cause.toStdString();
+        } else
             EXPECT_TRUE(r.message.contains(QStringLiteral("injected fault"))) << r.message.toStdString();
         EXPECT_EQ(quotationRows(), before);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM LedgerDayTotal WHERE Ledger_ID = ? AND Date1 = '2026-05-04'"),
