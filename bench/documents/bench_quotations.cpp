@@ -139,10 +139,7 @@ int main(int argc, char** argv)
 
     // Both sides write the same rows.
     const long long a1 = ourSave(), b1 = floorSave();
-    if (bench::documentRows(rawDb, a1) != bench::documentRows(rawDb, b1) ||
-        bench::documentRows(rawDb, first) != bench::documentRows(rawDb, a1))
-        bench::mismatch("save_quotation", bench::documentRows(rawDb, a1) + QStringLiteral(" against ") +
-                                              bench::documentRows(rawDb, b1));
+    bench::checkSameDocuments("save_quotation", rawDb, first, a1, b1);
 
     // A fresh copy of the books leaves its pages waiting for the disk; the
     // first commits would wait for them too. Let them settle before timing.

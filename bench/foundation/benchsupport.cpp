@@ -340,6 +340,13 @@ QString documentRows(sqlite3* db, long long tid)
     return out;
 }
 
+void checkSameDocuments(const char* name, sqlite3* db, long long first, long long ours, long long floor)
+{
+    const QString a = documentRows(db, ours), b = documentRows(db, floor);
+    if (a != b || documentRows(db, first) != a)
+        mismatch(name, a + QStringLiteral(" against ") + b);
+}
+
 DocumentReplay::DocumentReplay(sqlite3* db, long long tid) : db_(db)
 {
     for (const char* table : kDocumentTables) {

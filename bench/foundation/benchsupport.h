@@ -159,6 +159,9 @@ QString templatePath();
 // id, its number and the bill taxes' own row key: two saves of the same
 // document give the same text.
 QString documentRows(sqlite3* db, long long tid);
+// Ends benchmark `name` as a mismatch unless the documents `ours` and
+// `floor` hold the rows of the one saved `first`.
+void checkSameDocuments(const char* name, sqlite3* db, long long first, long long ours, long long floor);
 
 // The rows of one stored sale-like document, kept as the engine wrote them,
 // written again by plain prepared statements under another transaction id

@@ -15,6 +15,7 @@
 //   4       discount as typed         value as typed
 //   5       amount                    signed tax amount
 #include "entry/bills/billgrid.h" // BillGridRowKind
+#include "masters/inventory/taxes.h" // TaxWords
 #include "platform/currency.h"
 
 #include <QAbstractTableModel>
@@ -31,11 +32,12 @@ inline constexpr int TaxName = 1, Direction = 2, RateKind = 3, TaxValue = 4, Tax
 inline constexpr int Count = 6;
 } // namespace QuotationCol
 
-// The words of the tax rows' direction and kind cells.
+// The words of the tax rows' direction and kind cells: the bill forms' own,
+// but "Percent" where they say "Percentage".
 namespace QuotationWords {
-inline const QString Add = QStringLiteral("Add");
-inline const QString Subtract = QStringLiteral("Subtract");
-inline const QString Fixed = QStringLiteral("Fixed");
+using TaxWords::Add;
+using TaxWords::Fixed;
+using TaxWords::Subtract;
 inline const QString Percent = QStringLiteral("Percent");
 } // namespace QuotationWords
 

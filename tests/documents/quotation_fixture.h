@@ -61,20 +61,27 @@ inline QString labels(const QuotationEditor& e)
     return t.gross.toString2() + u'|' + t.taxes.toString2() + u'|' + t.net.toString2();
 }
 
-class QuotationTest : public PostingTest {
-protected:
+// The books of a firm that keeps quotations, for the logic tests and the
+// window tests alike: its settings, ledgers, taxes and items, and the
+// quotation helpers below.
+class QuotationBooks {
+public:
     int party = 0, outputVat = 0, discountLedger = 0, vatId = 0, cessId = 0, freightId = 0, discountId = 0;
     int widget = 0, rice = 0;
     static constexpr int kSales = 2; // the template's sale account
 
-    void SetUp() override
+    // On the open company: the settings, a party, a tax ledger and a
+    // discount ledger, item taxes (VAT to its ledger, Cess without one), bill
+    // taxes (Freight without a ledger, Discount subtracted to its ledger) and
+    // two items with a second unit and opening stock.
+    void makeBooks()
     {
-        PostingTest::SetUp();
+        RegisterPostingCommands();
         RegisterInventoryCommands();
         AppState& a = App();
         a.PeriodFrom = QDate(2026, 4, 1);
         a.PeriodTo = QDate(2027, 3, 31);
-        a.WorkingDate = QDate(2026, 5, 4);
+        a.WorkingDate = QDate(2026, 5, 4); // a Monday
         a.PrintAfterVoucherEntry = 0;
         a.AllowDuplicateBillNo = 0;
         a.AllowDuplicateBillsAcrossPeriod = 0;
@@ -82,23 +89,49 @@ protected:
         a.InterestDateSale = 0;
         a.UseTaxOnTax = 0;
         a.DeductTaxFromAmount = 0;
-        party = ledger(QStringLiteral("O'Brien & Sons"));
-        outputVat = ledger(QStringLiteral("Output VAT"), QStringLiteral("Duties & Taxes"));
-        discountLedger = ledger(QStringLiteral("Discount Allowed"), QStringLiteral("Indirect Expenses"));
-        // Item taxes: VAT to its ledger, Cess without one; bill taxes:
-        // Freight without a ledger, Discount subtracted to its ledger.
-        vatId = addTax("VAT 5%", 5, false, true, true, outputVat);
-        cessId = addTax("Cess", 1, false, true, true, -1);
-        freightId = addTax("Freight", 50, true, false, true, -1);
-        discountId = addTax("Discount", 2, false, false, false, discountLedger);
-        widget = item(QStringLiteral("Widget"), QStringLiteral("Nos"), QStringLiteral("Box of 10"), 10,
-                      Currency::fromRupees(59), 100);
-        rice = item(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"), 50,
-                    Currency::fromRupees(40), 500);
-        refresh();
+        a.UseTransportDetail = 0;
+        a.ShowFormType = 0;
+        party = makeLedger(QStringLiteral("O'Brien & Sons"));
+        outputVat = makeLedger(QStringLiteral("Output VAT"), QStringLiteral("Duties & Taxes"));
+        discountLedger = makeLedger(QStringLiteral("Discount Allowed"), QStringLiteral("Indirect Expenses"));
+        vatId = makeTax("VAT 5%", 5, false, true, true, outputVat);
+        cessId = makeTax("Cess", 1, false, true, true, -1);
+        freightId = makeTax("Freight", 50, true, false, true, -1);
+        discountId = makeTax("Discount", 2, false, false, false, discountLedger);
+        widget = makeItem(QStringLiteral("Widget"), QStringLiteral("Nos"), QStringLiteral("Box of 10"), 10, 100);
+        rice = makeItem(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"), 50, 500);
+        DataEnv().closeAllRecordsets();
     }
 
-    static int addTax(const char* name, double value, bool fixed, bool onItem, bool add, int ledgerSale)
+    static Connection& books() { return DataEnv().Connection1(); }
+    static int makeLedger(const QString& name, const QString& group = QStringLiteral("Sundry Debtors"))
+    {
+        LedgerFields f;
+        f.name = f.name1 = name;
+        const int id = modTransaction::AddLedgerWithOpening(f, group, QString());
+        EXPECT_GT(id, 0) << modTransaction::ErrorText().toStdString();
+        DataEnv().closeAllRecordsets();
+        return id;
+    }
+    // An item of the group "General" at 10 a unit, with its opening stock.
+    static int makeItem(const QString& name, const QString& unit, const QString& alt = {}, double conv = 0,
+                       double opening = 0)
+    {
+        if (books().scalar(QStringLiteral("SELECT count(*) FROM ItemGroup WHERE Name = 'General'")).toInt() == 0)
+            modInventory::AddItemGroup(QStringLiteral("General"));
+        ItemFields f;
+        f.name = name;
+        f.unit = unit;
+        f.altUnit1 = alt;
+        f.convUnit1 = conv;
+        f.price = Currency::fromRupees(10);
+        f.openingStock = opening;
+        const int no = modTransaction::AddItemWithOpeningStock(f, QStringLiteral("General"));
+        EXPECT_GT(no, 0) << modTransaction::ErrorText().toStdString();
+        DataEnv().closeAllRecordsets();
+        return no;
+    }
+    static int makeTax(const char* name, double value, bool fixed, bool onItem, bool add, int ledgerSale)
     {
         TaxTypeFields f;
         f.name = q(name);
@@ -236,14 +269,14 @@ protected:
                       "Type" FROM SaleDetail WHERE T_ID = ?)",
         };
         for (const char* sql : queries)
-            out << rowsOf(db(), q(sql).replace(u'?', QString::number(tId))).join(u';');
+            out << rowsOf(books(), q(sql).replace(u'?', QString::number(tId))).join(u';');
         return out;
     }
     // The ledger lines of a quotation as "ledger:debit/credit" to the paisa, in write order.
     static QString ledgerLines(int tId)
     {
         QStringList out;
-        for (const QString& r : rowsOf(db(), QStringLiteral("SELECT Ledger_ID, Debit, Credit FROM Ledger_detail "
+        for (const QString& r : rowsOf(books(), QStringLiteral("SELECT Ledger_ID, Debit, Credit FROM Ledger_detail "
                                                              "WHERE T_ID = %1 ORDER BY rowid")
                                                   .arg(tId))) {
             const QStringList c = r.split(u'|');
@@ -256,22 +289,34 @@ protected:
     {
         qint64 n = 0;
         for (const char* t : {"\"Transaction\"", "Voucher", "Ledger_detail", "Consumption", "Tax", "OtherTax", "SaleDetail"})
-            n += allRows(t);
+            n += books().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toLongLong();
         return n;
     }
     // Stock in hand of an item in its primary unit.
     static double stockOf(int itemNo)
     {
-        return value(QStringLiteral("SELECT coalesce((SELECT sum(PQuantity) FROM Production WHERE Item_No = ?1), 0) - "
+        return books()
+            .scalar(QStringLiteral("SELECT coalesce((SELECT sum(PQuantity) FROM Production WHERE Item_No = ?1), 0) - "
                                     "coalesce((SELECT sum(PQuantity) FROM Consumption WHERE Item_No = ?1), 0)"),
                      {itemNo})
             .toDouble();
     }
     static Currency balanceOf(int ledgerId)
     {
-        return moneyOf(QStringLiteral("SELECT coalesce(sum(Debit), 0) - coalesce(sum(Credit), 0) FROM Ledger_detail "
-                                      "WHERE Ledger_ID = ?"),
-                       {ledgerId});
+        return Currency::fromRaw(books()
+                                     .scalar(QStringLiteral("SELECT coalesce(sum(Debit), 0) - coalesce(sum(Credit), 0) "
+                                                            "FROM Ledger_detail WHERE Ledger_ID = ?"),
+                                             {ledgerId})
+                                     .toLongLong());
+    }
+};
+
+class QuotationTest : public PostingTest, public QuotationBooks {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        makeBooks();
     }
 };
 

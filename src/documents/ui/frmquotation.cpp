@@ -47,55 +47,11 @@ constexpr int kTaxWidths[4] = {220, 110, 110, 100};
 // Where the pickers stand in the window's inner area.
 constexpr QPoint kItemPickerAt(50, 170), kQuantityPickerAt(450, 170);
 
-bool isEnter(const QKeyEvent* k)
+// A control of a fixed width.
+template <class W> W* sized(W* w, int width)
 {
-    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QLineEdit* textBox(QWidget* parent, const char* name, int width = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (width)
-        e->setFixedWidth(width);
-    return e;
-}
-
-QComboBox* dropDown(QWidget* parent, const char* name, int width = 0)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(false);
-    if (width)
-        c->setFixedWidth(width);
-    return c;
-}
-
-QComboBox* typingCombo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert); // Enter moves on; it never adds the text to the list
-    return c;
-}
-
-QLabel* amountLabel(QWidget* parent, const char* name)
-{
-    QLabel* l = label(parent, name, QStringLiteral("0.00"));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(100);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
+    w->setFixedWidth(width);
+    return w;
 }
 
 QFrame* pictureBox(QWidget* parent, const char* name)
@@ -179,48 +135,47 @@ frmQuotation::~frmQuotation()
 
 void frmQuotation::buildControls()
 {
-    txtBILL = textBox(this, "txtBILL", 110);
+    txtBILL = sized(EntryTextBox(this, "txtBILL"), 110);
     chkVatInvoice = new QCheckBox(QStringLiteral("VAT Invoice"), this);
     chkVatInvoice->setObjectName(QStringLiteral("chkVatInvoice"));
     txtdate = EntryDatePicker("txtdate", this);
     txtIDate = EntryDatePicker("txtIDate", this);
-    lblIDate = label(this, "lblIDate", QStringLiteral("&Int. Date"));
-    lblIDate->setBuddy(txtIDate);
-    txtSaleType = dropDown(this, "txtSaleType", 160);
-    lblSaleType = label(this, "lblSaleType", QStringLiteral("Sale &Type"));
-    lblSaleType->setBuddy(txtSaleType);
-    txtName = dropDown(this, "txtName", 260);
-    txtBy = dropDown(this, "txtBy", 260);
-    txtFormNo = textBox(this, "txtFormNo", 130);
+    lblIDate = EntryLabel(this, "lblIDate", QStringLiteral("&Int. Date"), txtIDate);
+    txtSaleType = sized(EntryDropDown(this, "txtSaleType"), 160);
+    lblSaleType = EntryLabel(this, "lblSaleType", QStringLiteral("Sale &Type"), txtSaleType);
+    txtName = sized(EntryDropDown(this, "txtName"), 260);
+    txtBy = sized(EntryDropDown(this, "txtBy"), 260);
+    txtFormNo = sized(EntryTextBox(this, "txtFormNo"), 130);
     chkDeductTaxFromAmount = new QCheckBox(QStringLiteral("Deduct Tax From Amount"), this);
     chkDeductTaxFromAmount->setObjectName(QStringLiteral("chkDeductTaxFromAmount"));
 
-    lblOpeningBal = label(this, "lblOpeningBal", QString());
+    lblOpeningBal = EntryLabel(this, "lblOpeningBal", QString());
     lblOpeningBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblOpeningBal->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    lblPhone = label(this, "lblPhone", QStringLiteral("Phone"));
-    lblAdd1 = label(this, "lblAdd1", QStringLiteral("Address 1"));
-    lblArea = label(this, "lblArea", QStringLiteral("Area"));
-    lblGroup = label(this, "lblGroup", QStringLiteral("Group"));
+    lblPhone = EntryLabel(this, "lblPhone", QStringLiteral("Phone"));
+    lblAdd1 = EntryLabel(this, "lblAdd1", QStringLiteral("Address 1"));
+    lblArea = EntryLabel(this, "lblArea", QStringLiteral("Area"));
+    lblGroup = EntryLabel(this, "lblGroup", QStringLiteral("Group"));
     for (QLabel* l : {lblPhone, lblAdd1, lblArea, lblGroup})
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     PictureTransport = pictureBox(this, "PictureTransport");
-    txtTransporter = textBox(PictureTransport, "txtTransporter");
-    txtVehicle = typingCombo(PictureTransport, "txtVehicle");
-    txtLRRR = textBox(PictureTransport, "txtLRRR");
-    txtVDesc = typingCombo(PictureTransport, "txtVDesc");
+    const TransportFields transport = AddTransportFields(PictureTransport);
+    txtTransporter = transport.transporter;
+    txtVehicle = transport.vehicle;
+    txtLRRR = transport.lrrr;
+    txtVDesc = transport.description;
 
     // The three entry panels share one place above the grid.
     PictureItemLine = pictureBox(this, "PictureItemLine");
-    txtItemName = textBox(PictureItemLine, "txtItemName", kLineWidths[0]);
+    txtItemName = sized(EntryTextBox(PictureItemLine, "txtItemName"), kLineWidths[0]);
     txtItemName->setReadOnly(true); // filled by the item picker
-    txtItemDescription = textBox(PictureItemLine, "txtItemDescription", kLineWidths[1]);
-    txtItemQuantity = textBox(PictureItemLine, "txtItemQuantity", kLineWidths[2]);
+    txtItemDescription = sized(EntryTextBox(PictureItemLine, "txtItemDescription"), kLineWidths[1]);
+    txtItemQuantity = sized(EntryTextBox(PictureItemLine, "txtItemQuantity"), kLineWidths[2]);
     txtItemQuantity->setReadOnly(true); // filled by the quantity picker
-    txtRate = textBox(PictureItemLine, "txtRate", kLineWidths[3]);
-    txtDiscount = textBox(PictureItemLine, "txtDiscount", kLineWidths[4]);
-    txtAmount = textBox(PictureItemLine, "txtAmount", kLineWidths[5]);
+    txtRate = sized(EntryTextBox(PictureItemLine, "txtRate"), kLineWidths[3]);
+    txtDiscount = sized(EntryTextBox(PictureItemLine, "txtDiscount"), kLineWidths[4]);
+    txtAmount = sized(EntryTextBox(PictureItemLine, "txtAmount"), kLineWidths[5]);
     for (QLineEdit* e : {txtRate, txtDiscount, txtAmount})
         e->setAlignment(Qt::AlignRight);
     captionedRow(PictureItemLine, {{"Item Name", txtItemName},
@@ -234,10 +189,10 @@ void frmQuotation::buildControls()
                                  QComboBox*& direction, const char* directionName, QComboBox*& kind,
                                  const char* kindName, QLineEdit*& value, const char* valueName) {
         QFrame* p = pictureBox(this, name);
-        tax = dropDown(p, taxName, kTaxWidths[0]);
-        direction = dropDown(p, directionName, kTaxWidths[1]);
-        kind = dropDown(p, kindName, kTaxWidths[2]);
-        value = textBox(p, valueName, kTaxWidths[3]);
+        tax = sized(EntryDropDown(p, taxName), kTaxWidths[0]);
+        direction = sized(EntryDropDown(p, directionName), kTaxWidths[1]);
+        kind = sized(EntryDropDown(p, kindName), kTaxWidths[2]);
+        value = sized(EntryTextBox(p, valueName), kTaxWidths[3]);
         value->setAlignment(Qt::AlignRight);
         captionedRow(p, {{caption, tax}, {"Add / Subtract", direction}, {"Fixed / Percent", kind}, {"Value", value}});
         p->hide();
@@ -250,15 +205,15 @@ void frmQuotation::buildControls()
                                "txtTotalTaxAddSubtract", txtTotalTaxFixedPercent, "txtTotalTaxFixedPercent",
                                txtTotalTaxValue, "txtTotalTaxValue");
 
-    txtID = textBox(this, "txtID", 70);
-    txtItem = dropDown(this, "txtItem", 260);
+    txtID = sized(EntryTextBox(this, "txtID"), 70);
+    txtItem = sized(EntryDropDown(this, "txtItem"), 260);
     FrameItemName = picker(this, "FrameItemName", QStringLiteral("Select Item"), {{"ID", txtID}, {"Name", txtItem}});
-    txtQuantity = textBox(this, "txtQuantity", 90);
-    txtUnit = dropDown(this, "txtUnit", 130);
+    txtQuantity = sized(EntryTextBox(this, "txtQuantity"), 90);
+    txtUnit = sized(EntryDropDown(this, "txtUnit"), 130);
     FrameItemQuantity =
         picker(this, "FrameItemQuantity", QStringLiteral("Select Quantity"), {{"Qty.", txtQuantity}, {"Unit", txtUnit}});
 
-    lblStock = label(this, "lblStock", QStringLiteral("Current Stock"));
+    lblStock = EntryLabel(this, "lblStock", QStringLiteral("Current Stock"));
     ItemGrid = new QTableView(this);
     ItemGrid->setObjectName(QStringLiteral("ItemGrid"));
     ItemGrid->setModel(&editor_.grid());
@@ -289,12 +244,12 @@ void frmQuotation::buildControls()
     connect(cmdAddItem, &QPushButton::clicked, this, [this] { run([this] { return editor_.AddItem(); }); });
     connect(cmdAddItemTax, &QPushButton::clicked, this, [this] { run([this] { return editor_.AddItemTax(); }); });
     connect(cmdAddTotalTax, &QPushButton::clicked, this, [this] { run([this] { return editor_.AddTotalTax(); }); });
-    lblGAmount = amountLabel(this, "lblGAmount");
-    lblTaxes = amountLabel(this, "lblTaxes");
-    lblNetAmount = amountLabel(this, "lblNetAmount");
+    lblGAmount = EntryAmountLabel(this, "lblGAmount");
+    lblTaxes = EntryAmountLabel(this, "lblTaxes");
+    lblNetAmount = EntryAmountLabel(this, "lblNetAmount");
     lblNetAmount->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
-    txtDesc = typingCombo(this, "txtDesc");
+    txtDesc = EntryTypingCombo(this, "txtDesc");
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
     cmdNewNarration->setFixedWidth(30);
     cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
@@ -315,50 +270,21 @@ void frmQuotation::buildLayout()
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(3);
-    QLabel* BILL = label(this, "BILL", QStringLiteral("&V No"));
-    BILL->setBuddy(txtBILL);
-    QLabel* Label5 = label(this, "Label5", QStringLiteral("&Date"));
-    Label5->setBuddy(txtdate);
-    QLabel* Label4 = label(this, "Label4", QStringLiteral("&Name"));
-    Label4->setBuddy(txtName);
-    QLabel* Label6 = label(this, "Label6", QStringLiteral("&Sale A/C"));
-    Label6->setBuddy(txtBy);
-    QLabel* Label19 = label(this, "Label19", QStringLiteral("Form No"));
-    Label19->setBuddy(txtFormNo);
-    fields->addWidget(BILL, 0, 0);
+    fields->addWidget(EntryLabel(this, "BILL", QStringLiteral("&V No"), txtBILL), 0, 0);
     fields->addWidget(txtBILL, 0, 1);
     fields->addWidget(chkVatInvoice, 0, 2, 1, 2);
-    fields->addWidget(Label5, 1, 0);
+    fields->addWidget(EntryLabel(this, "Label5", QStringLiteral("&Date"), txtdate), 1, 0);
     fields->addWidget(txtdate, 1, 1);
     fields->addWidget(lblIDate, 1, 2);
     fields->addWidget(txtIDate, 1, 3);
     fields->addWidget(lblSaleType, 2, 0);
     fields->addWidget(txtSaleType, 2, 1);
-    fields->addWidget(Label19, 2, 2);
+    fields->addWidget(EntryLabel(this, "Label19", QStringLiteral("Form No"), txtFormNo), 2, 2);
     fields->addWidget(txtFormNo, 2, 3);
-    fields->addWidget(Label4, 3, 0);
+    fields->addWidget(EntryLabel(this, "Label4", QStringLiteral("&Name"), txtName), 3, 0);
     fields->addWidget(txtName, 3, 1, 1, 3);
-    fields->addWidget(Label6, 4, 0);
+    fields->addWidget(EntryLabel(this, "Label6", QStringLiteral("&Sale A/C"), txtBy), 4, 0);
     fields->addWidget(txtBy, 4, 1, 1, 3);
-
-    auto* transport = new QGridLayout(PictureTransport);
-    transport->setContentsMargins(6, 4, 6, 4);
-    transport->setVerticalSpacing(2);
-    QLabel* Label8 = label(PictureTransport, "Label8", QStringLiteral("Transporter"));
-    Label8->setBuddy(txtTransporter);
-    QLabel* Label9 = label(PictureTransport, "Label9", QStringLiteral("Vehicle"));
-    Label9->setBuddy(txtVehicle);
-    QLabel* Label10 = label(PictureTransport, "Label10", QStringLiteral("&LR/RR"));
-    Label10->setBuddy(txtLRRR);
-    QLabel* Label3 = label(PictureTransport, "Label3", QStringLiteral("Desc"));
-    Label3->setBuddy(txtVDesc);
-    int t = 0;
-    for (auto [l, field] : {std::pair<QLabel*, QWidget*>{Label8, txtTransporter}, {Label9, txtVehicle},
-                            {Label10, txtLRRR}, {Label3, txtVDesc}}) {
-        transport->addWidget(l, t, 0);
-        transport->addWidget(field, t++, 1);
-    }
-    transport->setColumnStretch(1, 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(PictureTransport);
@@ -411,7 +337,7 @@ void frmQuotation::buildLayout()
     buttonRow2->addStretch(1);
     buttons->addLayout(buttonRow1);
     buttons->addLayout(buttonRow2);
-    QLabel* Label14 = label(this, "Label14", QStringLiteral("Ctrl L--> New Ledger   Ctrl I--> New Item"));
+    QLabel* Label14 = EntryLabel(this, "Label14", QStringLiteral("Ctrl L--> New Ledger   Ctrl I--> New Item"));
     Label14->setStyleSheet(QStringLiteral("font-weight: bold;"));
     buttons->addWidget(Label14);
     below->addLayout(buttons, 1);
@@ -429,12 +355,10 @@ void frmQuotation::buildLayout()
 
     // The narration, Save and Exit.
     auto* footer = new QHBoxLayout;
-    QLabel* Label2 = label(this, "Label2", QStringLiteral("&Narration"));
-    Label2->setBuddy(txtDesc);
-    footer->addWidget(Label2);
+    footer->addWidget(EntryLabel(this, "Label2", QStringLiteral("&Narration"), txtDesc));
     footer->addWidget(txtDesc, 1);
     footer->addWidget(cmdNewNarration);
-    footer->addWidget(label(this, "lblNote", QStringLiteral("Note:")));
+    footer->addWidget(EntryLabel(this, "lblNote", QStringLiteral("Note:")));
     footer->addSpacing(20);
     footer->addWidget(cmdSave);
     footer->addWidget(cmdExit);
@@ -877,7 +801,7 @@ bool frmQuotation::eventFilter(QObject* o, QEvent* e)
             Messages::show(kYetToImplement);
             return true;
         }
-        if (isEnter(k))
+        if (IsPlainEnter(k))
             return enterIn(w);
         return false;
     }

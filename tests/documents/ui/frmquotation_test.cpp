@@ -3,17 +3,12 @@
 // first key to the printed sale layout, every stored row checked; the header's
 // settings, dates, party details and keys; the panels and pickers, each
 // pictured.
-#include "core/appstate.h"
+#include "documents/quotation_fixture.h"
 #include "documents/ui/frmquotation.h"
 #include "documents/ui/quotationwindows.h"
 #include "masters/accounts/ui/frmledger.h"
-#include "masters/inventory/inventorycommands.h"
-#include "masters/inventory/taxes.h"
 #include "masters/inventory/ui/frmitem.h"
 #include "platform/appfolder.h"
-#include "platform/db/dataenvironment.h"
-#include "posting/posting.h"
-#include "posting/postingcommands.h"
 #include "printing/pdftools.h"
 #include "printing/printframe.h"
 #include "printing/reportengine.h"
@@ -63,32 +58,12 @@ private:
     QTimer timer_;
 };
 
-class QuotationWindow : public SetupTest {
+class QuotationWindow : public SetupTest, public QuotationBooks {
 protected:
     void SetUp() override
     {
         SetupTest::SetUp();
-        RegisterPostingCommands();
-        RegisterInventoryCommands();
-        AppState& a = App();
-        a.PeriodFrom = QDate(2026, 4, 1);
-        a.PeriodTo = QDate(2027, 3, 31);
-        a.WorkingDate = QDate(2026, 5, 4); // a Monday
-        a.PrintAfterVoucherEntry = 0;
-        a.UseTransportDetail = 0;
-        a.ShowFormType = 0;
-        a.InterestDateSale = 0;
-        a.UseTaxOnTax = 0;
-        a.DeductTaxFromAmount = 0;
-        a.AllowDuplicateBillNo = 0;
-        a.AllowDuplicateBillsAcrossPeriod = 0;
-        party = ledger(QStringLiteral("O'Brien & Sons"), QStringLiteral("Sundry Debtors"));
-        outputVat = ledger(QStringLiteral("Output VAT"), QStringLiteral("Duties & Taxes"));
-        vatId = tax(QStringLiteral("VAT 5%"), 5, false, true, outputVat);
-        freightId = tax(QStringLiteral("Freight"), 50, true, false, -1);
-        widget = item(QStringLiteral("Widget"), QStringLiteral("Nos"), QStringLiteral("Box of 10"), 10, 100);
-        rice = item(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"), 50, 500);
-        DataEnv().closeAllRecordsets();
+        makeBooks();
     }
     void TearDown() override
     {
@@ -98,51 +73,9 @@ protected:
         RegisterWindowOpener(QStringLiteral("frmQuotation"), {});
         SetupTest::TearDown();
     }
-
-    static int ledger(const QString& name, const QString& group)
+    static QStringList rows(const QString& sql, int tId)
     {
-        LedgerFields f;
-        f.name = f.name1 = name;
-        const int id = modTransaction::AddLedgerWithOpening(f, group, QString());
-        EXPECT_GT(id, 0) << modTransaction::ErrorText().toStdString();
-        return id;
-    }
-    static int tax(const QString& name, double value, bool fixed, bool onItem, int ledgerSale)
-    {
-        TaxTypeFields f;
-        f.name = name;
-        f.value = value;
-        f.fixed = fixed;
-        f.onItem = onItem;
-        f.ledgerSale = ledgerSale;
-        const int id = modTax::AddTaxType(f);
-        EXPECT_GT(id, 0) << modTax::ErrorText().toStdString();
-        return id;
-    }
-    static int item(const QString& name, const QString& unit, const QString& alt, double conv, double opening)
-    {
-        if (db().scalar(QStringLiteral("SELECT count(*) FROM ItemGroup")).toInt() == 0)
-            modInventory::AddItemGroup(QStringLiteral("General"));
-        ItemFields f;
-        f.name = name;
-        f.unit = unit;
-        f.altUnit1 = alt;
-        f.convUnit1 = conv;
-        f.price = Currency::fromRupees(10);
-        f.openingStock = opening;
-        const int no = modTransaction::AddItemWithOpeningStock(f, QStringLiteral("General"));
-        EXPECT_GT(no, 0) << modTransaction::ErrorText().toStdString();
-        return no;
-    }
-    static Connection& db() { return DataEnv().Connection1(); }
-    static QStringList rows(const QString& sql, int tId) { return rowsOf(db(), QString(sql).replace(u'?', QString::number(tId))); }
-    static double stockOf(int itemNo)
-    {
-        return db()
-            .scalar(QStringLiteral("SELECT coalesce((SELECT sum(PQuantity) FROM Production WHERE Item_No = ?1), 0) - "
-                                   "coalesce((SELECT sum(PQuantity) FROM Consumption WHERE Item_No = ?1), 0)"),
-                    {itemNo})
-            .toDouble();
+        return rowsOf(books(), QString(sql).replace(u'?', QString::number(tId)));
     }
 
     frmQuotation* open()
@@ -152,24 +85,6 @@ protected:
         activate(form.get());
         settle();
         return form.get();
-    }
-    // Lets the queued work run: a picker opening, a warning.
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-    }
-    static QWidget* focus() { return QApplication::focusWidget(); }
-    static QString focusName() { return focus() ? focus()->objectName() : QStringLiteral("<none>"); }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(focus(), k, m);
-        settle();
-    }
-    static void type(const QString& text)
-    {
-        QTest::keyClicks(focus(), text);
-        settle();
     }
     // Types into the field that has the focus (its text replaced), then Enter.
     static void enter(const QString& text)
@@ -306,7 +221,6 @@ protected:
 
     std::unique_ptr<frmQuotation> form;
     QPointer<frmQuotation> shown;
-    int party = 0, outputVat = 0, vatId = 0, freightId = 0, widget = 0, rice = 0;
 };
 
 TEST_F(QuotationWindow, AQuotationByKeysFromItsOpenerToItsPrintedSaleLayout)
@@ -366,7 +280,7 @@ TEST_F(QuotationWindow, AQuotationByKeysFromItsOpenerToItsPrintedSaleLayout)
     EXPECT_TRUE(ran);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Print Voucher?")});
 
-    const int t = db().scalar(QStringLiteral(R"(SELECT T_ID FROM "Transaction" WHERE Trans_Type = 21)")).toInt();
+    const int t = books().scalar(QStringLiteral(R"(SELECT T_ID FROM "Transaction" WHERE Trans_Type = 21)")).toInt();
     ASSERT_GT(t, 0);
     EXPECT_EQ(rows(QStringLiteral(R"(SELECT Trans_Type, Date1, IDate FROM "Transaction" WHERE T_ID = ?)"), t),
               QStringList{"21|2026-05-04|2026-05-04"});
@@ -389,10 +303,10 @@ TEST_F(QuotationWindow, AQuotationByKeysFromItsOpenerToItsPrintedSaleLayout)
                            QStringLiteral("2|0|22270000|Rates valid for a month")}));
     EXPECT_EQ(rows(QStringLiteral(R"(SELECT DrID, CrID, BillType, "Type" FROM SaleDetail WHERE T_ID = ?)"), t),
               QStringList{QStringLiteral("%1|2|0|<null>").arg(party)});
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(Debit) - sum(Credit) FROM Ledger_detail WHERE T_ID = ?"), {t}).toInt(), 0);
+    EXPECT_EQ(books().scalar(QStringLiteral("SELECT sum(Debit) - sum(Credit) FROM Ledger_detail WHERE T_ID = ?"), {t}).toInt(), 0);
     EXPECT_EQ(stockOf(rice), riceBefore - 100);
     EXPECT_EQ(stockOf(widget), widgetsBefore - 3);
-    EXPECT_EQ(LedgerBalanceOn(db(), party, QDate(2026, 5, 4)), Currency::fromRupees(2327));
+    EXPECT_EQ(LedgerBalanceOn(books(), party, QDate(2026, 5, 4)), Currency::fromRupees(2327));
 
     // One copy of the sale layout, for the quotation.
     ASSERT_TRUE(QFile::exists(printed));
@@ -486,7 +400,7 @@ TEST_F(QuotationWindow, CtrlKeysOpenTheMastersAndTheListsAreFilledAgain)
     bool ledgerShown = false;
     whenModal<QDialog>([&](QDialog* d) {
         ledgerShown = d->objectName() == u"frmLedger";
-        ledger(QStringLiteral("Zed Traders"), QStringLiteral("Sundry Debtors"));
+        makeLedger(QStringLiteral("Zed Traders"));
         d->reject();
     });
     w<QLineEdit>("txtDiscount")->setFocus();
@@ -499,7 +413,7 @@ TEST_F(QuotationWindow, CtrlKeysOpenTheMastersAndTheListsAreFilledAgain)
     pressButton("cmdSave");
     EXPECT_EQ(window->statusPanel(1), QStringLiteral("Select Ledger"));
     EXPECT_EQ(focusName(), QStringLiteral("txtName"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+    EXPECT_EQ(books().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
 
     // Ctrl+I: the item window; the item list is read again.
     auto* items = w<QComboBox>("txtItem");
@@ -507,7 +421,7 @@ TEST_F(QuotationWindow, CtrlKeysOpenTheMastersAndTheListsAreFilledAgain)
     bool itemShown = false;
     whenModal<QDialog>([&](QDialog* d) {
         itemShown = d->objectName() == u"frmItem";
-        item(QStringLiteral("Zinc Sheet"), QStringLiteral("Nos"), QString(), 0, 0);
+        makeItem(QStringLiteral("Zinc Sheet"), QStringLiteral("Nos"));
         d->reject();
     });
     key(Qt::Key_I, Qt::ControlModifier);

@@ -35,6 +35,26 @@ void WindowTest::typeInto(QLineEdit* e, const QString& text)
         QTest::keyClicks(e, text);
 }
 
+void WindowTest::settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString WindowTest::focusName() { return focus() ? focus()->objectName() : QStringLiteral("<none>"); }
+
+void WindowTest::key(Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QTest::keyClick(focus(), k, m);
+    settle();
+}
+
+void WindowTest::type(const QString& text)
+{
+    QTest::keyClicks(focus(), text);
+    settle();
+}
+
 QStringList WindowTest::allRowsShown(QTableView* list)
 {
     QAbstractItemModel* m = list->model();
