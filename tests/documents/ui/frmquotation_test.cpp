@@ -339,6 +339,7 @@ TEST_F(QuotationWindow, TheHeaderFollowsTheSettings)
         EXPECT_EQ(panelShown(), QStringLiteral("PictureItemLine"));
         EXPECT_EQ(w<QLineEdit>("txtBILL")->text(), QString()) << "no number is proposed";
         EXPECT_EQ(text("lblGAmount"), QStringLiteral("0.00"));
+        screenshot(f, QStringLiteral("quotation-header-%1%2%3").arg(c.interestDateSale).arg(c.transport).arg(c.formType));
         key(Qt::Key_Return);
         ASSERT_EQ(focusName(), QStringLiteral("txtdate"));
         key(Qt::Key_Return);
