@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "documents/ui/quotationwindows.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
 #include "interest/ui/interestwindows.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
     korvana::RegisterInterestWindows();
+    korvana::RegisterQuotationWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,
