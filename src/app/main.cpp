@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "documents/ui/repairwindows.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
 #include "masters/accounts/ui/accountwindows.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
+    korvana::RegisterRepairWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,
