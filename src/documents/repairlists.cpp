@@ -69,7 +69,7 @@ int FillCRDetailReport(const QDate& from, const QDate& to)
     // lines by id; requests by date, then id.
     return db().execute(QStringLiteral(R"(INSERT INTO temp."%1" (NField5, DField1, NField1, NField2, NField3, SField1, SField2,
                                                              NField11, SField6, SField3, SField4, SField5, NField12)
-        SELECT Kind, D, TID, CrId, CRType, LName, CDesc, LineId, IName, SerialNo, BillNo, Problem, Charges FROM (
+        SELECT Kind, CASE Kind WHEN %2 THEN D END, TID, CrId, CRType, LName, CDesc, LineId, IName, SerialNo, BillNo, Problem, Charges FROM (
             SELECT %2 AS Kind, T.Date1 AS D, T.T_ID AS TID, C.ID AS CrId, C.CRType AS CRType,
                    ifnull(L.Name, '-1') AS LName, C.Description AS CDesc, NULL AS LineId, NULL AS IName,
                    NULL AS SerialNo, NULL AS BillNo, NULL AS Problem, NULL AS Charges, C.ID AS SortCr, 0 AS SortLine
