@@ -84,6 +84,7 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     QFont bold = lblTotalCharges->font();
     bold.setBold(true);
     lblTotalCharges->setFont(bold);
+    lblTotalCharges->setMinimumWidth(360); // room for a large total
     chkPrintAfterSave = new QCheckBox(QStringLiteral("Print After Save"), this);
     chkPrintAfterSave->setObjectName(QStringLiteral("chkPrintAfterSave"));
     cmdSaveCR = EntryButton(QStringLiteral("Save CR"), "cmdSaveCR", this);

@@ -89,7 +89,7 @@ void frmCRDetail::cmdShow_Click()
 void frmCRDetail::cmdModify_Click()
 {
     const QModelIndex at = lvDetail->currentIndex();
-    if (model_->rowCount() == 0 || !at.isValid() || !lvDetail->selectionModel()->isRowSelected(at.row(), {}))
+    if (model_->rowCount() == 0 || !at.isValid() || !lvDetail->selectionModel()->isSelected(at))
         return;
     if (!Messages::askBeforeDestroying(kModifyRequestQuestion))
         return;
