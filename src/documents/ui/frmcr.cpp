@@ -258,25 +258,10 @@ void frmCR::proposeLineId()
     for (int i = 0; i < lvDetail->topLevelItemCount(); ++i)
         if (const auto id = WholeNumberOf(lvDetail->topLevelItem(i)->text(ColIdNo)))
             listed.push_back(*id);
-    std::optional<std::int32_t> next;
-    try {
-        next = modCR::GetNextCRLineID(listed);
-    } catch (const DbError&) {
-        // no proposal: Save CR refuses a line without an id
-    }
-    txtItemIDNo->setText(next ? QString::number(*next) : QString());
+    txtItemIDNo->setText(ProposedIdText([&] { return modCR::GetNextCRLineID(listed); }));
 }
 
-void frmCR::proposeRequestId()
-{
-    std::optional<std::int32_t> next;
-    try {
-        next = modCR::GetNextCRID();
-    } catch (const DbError&) {
-    }
-    // No number left: the box stays empty and Save CR says so.
-    txtCRID->setText(next ? QString::number(*next) : QString());
-}
+void frmCR::proposeRequestId() { txtCRID->setText(ProposedIdText(&modCR::GetNextCRID)); }
 
 void frmCR::txtItemID_LostFocus()
 {

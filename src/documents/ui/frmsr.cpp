@@ -99,16 +99,7 @@ void frmSR::FillSRLedgers()
         txtName->setCurrentIndex(0);
 }
 
-void frmSR::showNextId()
-{
-    std::optional<std::int32_t> next;
-    try {
-        next = modCR::GetNextSRID();
-    } catch (const DbError&) {
-    }
-    // No number left: the box stays empty and Save says so.
-    txtSRID->setText(next ? QString::number(*next) : QString());
-}
+void frmSR::showNextId() { txtSRID->setText(ProposedIdText(&modCR::GetNextSRID)); }
 
 void frmSR::cmdSave_Click()
 {

@@ -1,6 +1,7 @@
 #include "repairwidgets.h"
 
 #include "core/converters.h"
+#include "platform/db/connection.h"
 #include "platform/messages.h"
 
 #include <QComboBox>
@@ -82,6 +83,16 @@ QLabel* RepairLabel(const QString& text, QWidget* buddy, QWidget* parent)
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
     return l;
+}
+
+QString ProposedIdText(const std::function<std::optional<std::int32_t>()>& next)
+{
+    try {
+        if (const auto id = next())
+            return QString::number(*id);
+    } catch (const DbError&) {
+    }
+    return {};
 }
 
 void ShowRepairResult(const RepairFormResult& r)

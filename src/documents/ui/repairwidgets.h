@@ -6,6 +6,7 @@
 #include "masters/inventory/itemattributes.h" // NamedId
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -34,6 +35,10 @@ QPlainTextEdit* RepairTextBox(const char* name, int width, QWidget* parent);
 
 // A label for `buddy`.
 QLabel* RepairLabel(const QString& text, QWidget* buddy, QWidget* parent);
+
+// The id box's text: the id `next` proposes, or empty when it has none
+// (the ids are used up) or cannot read it, so that the save refuses.
+QString ProposedIdText(const std::function<std::optional<std::int32_t>()>& next);
 
 // Shows a refusal's message, or "Error" with the cause on the next line.
 void ShowRepairResult(const RepairFormResult& r);
