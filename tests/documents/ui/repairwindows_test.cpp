@@ -453,6 +453,10 @@ TEST_F(RepairWindows, AStatusIsSetThenListedByStatus)
             pressKey(w, "cmdSave");
             EXPECT_TRUE(messages->texts().last().startsWith(kRepairErrorMessage));
             EXPECT_EQ(text(w, "txtItemIDNo"), QStringLiteral("99"));
+            // The notes box keeps what its column holds.
+            focusOn(w, "txtDesc");
+            type(QString(260, u'n'));
+            EXPECT_EQ(child<QPlainTextEdit>(w, "txtDesc")->toPlainText(), QString(250, u'n'));
         },
         [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmCRStatusUpdate"), nullptr)); });
     EXPECT_EQ(statuses()[1].section(u'|', 0, 2), QStringLiteral("2|2|Owner's set, fixed"));
