@@ -1,6 +1,7 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
 #include "documents/ui/quotationwindows.h"
+#include "documents/ui/repairwindows.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
 #include "interest/ui/interestwindows.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     korvana::RegisterLedgerReportWindows();
     korvana::RegisterInterestWindows();
     korvana::RegisterQuotationWindows();
+    korvana::RegisterRepairWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,
