@@ -16,7 +16,7 @@
 #include "platform/db/dataenvironment.h"
 #include "posting/posting.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <memory>
 #include <unistd.h>
 
@@ -36,7 +36,7 @@ const char* const kQuotationByNumberSql = R"(SELECT T.T_ID FROM Voucher V CROSS 
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     bench::openBooks(path, {RegisterPostingCommands});
     Connection& c = DataEnv().Connection1();

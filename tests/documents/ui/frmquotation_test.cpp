@@ -12,7 +12,7 @@
 #include "printing/pdftools.h"
 #include "printing/printframe.h"
 #include "printing/reportengine.h"
-#include "setup/setup_fixture.h"
+#include "setup/ui/setup_windows.h"
 #include "shell/tools.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/windowopeners.h"
@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -58,11 +59,11 @@ private:
     QTimer timer_;
 };
 
-class QuotationWindow : public SetupTest, public QuotationBooks {
+class QuotationWindow : public SetupWindowTest, public QuotationBooks {
 protected:
     void SetUp() override
     {
-        SetupTest::SetUp();
+        SetupWindowTest::SetUp();
         makeBooks();
     }
     void TearDown() override
@@ -71,7 +72,7 @@ protected:
         SetDirectPrintFileForTests({});
         CurrentReport().reset();
         RegisterWindowOpener(QStringLiteral("frmQuotation"), {});
-        SetupTest::TearDown();
+        SetupWindowTest::TearDown();
     }
     static QStringList rows(const QString& sql, int tId)
     {

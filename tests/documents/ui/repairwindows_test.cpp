@@ -9,7 +9,7 @@
 #include "documents/ui/frmcrstatus.h"
 #include "documents/ui/frmsr.h"
 #include "documents/ui/repairwindows.h"
-#include "entry/vouchers/vouchers_fixture.h"
+#include "entry/vouchers/ui/voucher_windows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -103,6 +103,7 @@ protected:
         stopModalWatchdog();
         Base::TearDown();
     }
+    using WindowHelpers::key;
     static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w, k, mods); }
     // The focused widget's object name.
     static QString focused()
