@@ -2,6 +2,7 @@
 // The program-wide state: the open company's row, its settings (one member
 // per fixed key, named after it), the working date, the logged-in user and
 // the bill-line attribute buffer. One instance, reached through App().
+#include "platform/currency.h"
 #include "settingslist.h"
 
 #include <QDate>
@@ -34,6 +35,9 @@ struct AppState {
     double DaysInYear = 360;
     // The logged-in company user's id; 1 when the company needs no log-in.
     std::int32_t CurrentUserID = 1;
+    // The value of the whole stock by the latest stock valuation run
+    // (ComputeStockValuation), which each statement reads right after its call.
+    Currency ClosingStockValue;
 
 #define KORVANA_DECLARE_SETTING(member, key, type, def) settings_types::type member{};
     KORVANA_SETTINGS(KORVANA_DECLARE_SETTING)

@@ -65,6 +65,42 @@ void RebuildDerivedTables(Connection& c)
             SELECT Ledger_ID, substr(Date1, 1, 7) || '-01', sum(Debit), sum(Credit), sum(Lines)
             FROM "LedgerDayTotal" GROUP BY Ledger_ID, substr(Date1, 1, 7);
         INSERT INTO "VoucherNumber" SELECT * FROM "VoucherNumberSource";
+        DELETE FROM "ItemDayTotal";
+        DELETE FROM "ItemMonthTotal";
+        INSERT INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
+                                    OutRates, OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum,
+                                    SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+            SELECT Item_No, Day, min(T_ID), max(T_ID),
+                   total(CASE WHEN Inward THEN PQuantity END), total(CASE WHEN NOT Inward THEN PQuantity END),
+                   sum(Inward), sum(1 - Inward),
+                   sum(CASE WHEN Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN 1 ELSE 0 END),
+                   sum(CASE WHEN Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN PRate ELSE 0 END),
+                   sum(CASE WHEN NOT Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN 1 ELSE 0 END),
+                   sum(CASE WHEN NOT Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN PRate ELSE 0 END),
+                   sum(CASE WHEN Inward AND Trans_Type = 5 AND PRate IS NOT NULL THEN 1 ELSE 0 END),
+                   ifnull(sum(CASE WHEN Inward AND Trans_Type = 5 THEN PRate ELSE 0 END), 0),
+                   min(CASE WHEN Inward AND Trans_Type = 5 THEN PRate END), max(CASE WHEN Inward AND Trans_Type = 5 THEN PRate END),
+                   sum(CASE WHEN NOT Inward AND Trans_Type = 1 AND PRate IS NOT NULL THEN 1 ELSE 0 END),
+                   ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate ELSE 0 END), 0),
+                   min(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END), max(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END),
+                   max(CASE WHEN Inward AND Last = 1 THEN T_ID END), max(CASE WHEN Inward AND Last = 1 THEN PRate END),
+                   max(CASE WHEN NOT Inward AND Last = 1 THEN T_ID END), max(CASE WHEN NOT Inward AND Last = 1 THEN PRate END)
+            FROM (SELECT *, row_number() OVER (PARTITION BY Item_No, Day, Inward ORDER BY T_ID DESC, Line DESC) AS Last
+                  FROM "ItemLine")
+            GROUP BY Item_No, Day;
+        INSERT INTO "ItemMonthTotal" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
+                                      BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin,
+                                      SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+            SELECT Item_No, Month, total(InQty), total(OutQty), sum(InLines), sum(OutLines), sum(InRates), sum(InRateSum),
+                   sum(OutRates), sum(OutRateSum), sum(BuyRates), sum(BuyRateSum), min(BuyRateMin), max(BuyRateMax),
+                   sum(SaleRates), sum(SaleRateSum), min(SaleRateMin), max(SaleRateMax),
+                   max(LastInT_ID), max(CASE WHEN LastIn = 1 THEN LastInRate END),
+                   max(LastOutT_ID), max(CASE WHEN LastOut = 1 THEN LastOutRate END)
+            FROM (SELECT *, substr(Date1, 1, 7) || '-01' AS Month,
+                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, 7) ORDER BY LastInT_ID DESC) AS LastIn,
+                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, 7) ORDER BY LastOutT_ID DESC) AS LastOut
+                  FROM "ItemDayTotal")
+            GROUP BY Item_No, Month;
     )"));
     guard.commit();
 }

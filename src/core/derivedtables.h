@@ -1,7 +1,8 @@
 #pragma once
 // The tables a company file keeps itself from its documents' rows: ledger
-// totals by day and by month (balances on a date without reading every line)
-// and voucher numbers (next numbers from one index range), with the triggers
+// totals by day and by month (balances on a date without reading every line),
+// item totals by day and by month (stock on a date and the rates that value
+// it) and voucher numbers (next numbers from one index range), with the triggers
 // that keep them equal to the rows in the same transaction that writes them.
 // A new company has them from the template; a file made before them gets the
 // same objects, filled from its rows, when it is opened.
