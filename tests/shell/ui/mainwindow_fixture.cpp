@@ -12,7 +12,7 @@
 #include "shell/ui/frmscheduler.h"
 #include "shell/tools.h"
 #include "shell/ui/frmtools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QDir>
 
@@ -36,8 +36,8 @@ void ShellTest::TearDown()
     SetPrintDialogResponder(nullptr);
     SetProgramStarter(nullptr);
     frmScheduler::setClockForTests(nullptr);
-    for (const QString& f : fakes)
-        RegisterWindowOpener(f, nullptr);
+    for (Window f : fakes)
+        DetachWindowOpener(f);
     window.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DataEnv().closeCompany();
@@ -71,10 +71,10 @@ frmMain& ShellTest::openInWindow(const QString& file)
     return *window;
 }
 
-void ShellTest::fakeWindow(const QString& w)
+void ShellTest::fakeWindow(Window w)
 {
     fakes << w;
-    RegisterWindowOpener(w, [this, w](QWidget*, const QVariant& arg) { opened << w + u':' + arg.toString(); });
+    AttachWindowOpener(w, [this, w](QWidget*, const QVariant& arg) { opened << WindowName(w) + u':' + arg.toString(); });
 }
 
 Connection& ShellTest::db() { return DataEnv().Connection1(); }

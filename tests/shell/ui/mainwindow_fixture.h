@@ -6,6 +6,7 @@
 // were opened, and readers of stored rows.
 #include "support/ui/windows.h"
 #include "core/mainwindowmenus.h"
+#include "core/windowcatalogue.h"
 #include "platform/db/connection.h"
 #include "shell/ui/frmmain.h"
 #include "support/fixture.h"
@@ -33,7 +34,7 @@ protected:
 
     // A stand-in for a window of a later subsystem: every opening is recorded
     // as "<window>:<arg>".
-    void fakeWindow(const QString& window);
+    void fakeWindow(Window window);
     QStringList opened;
 
     static Connection& db();
@@ -47,7 +48,7 @@ protected:
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<frmMain> window;
     QList<int> endCodes;
-    QStringList fakes;
+    QList<Window> fakes;
 };
 
 } // namespace korvana::testing
