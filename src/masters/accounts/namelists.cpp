@@ -64,9 +64,11 @@ const std::vector<NameList>& NameLists()
         {Window::frmForm, "frmForm", "Form Type", "Form", "tblForm", "ID", "Form Type Added"},
         {Window::frmVehicle, "frmVehicle", "Vehicle", "Vehicle", "tblVehicle", "ID", "Vehicle Type Added"},
         {Window::frmCheque, "frmCheque", "Cheque DD Type", "Cheque", "tblCheque", "ID", "Cheque Type Added"},
-        {Window::frmItemAttributes, "frmItemAttributes", "Item Attributes", "Attributes", "tblAttributes", "ID", "Attributes Type Added"},
+        {Window::frmItemAttributes, "frmItemAttributes", "Item Attributes", "Attributes", "tblAttributes", "ID",
+         "Attributes Type Added"},
         {Window::frmLOV, "frmLOV", "LOV", "LOVCode", "tblLOVCode", "LOVID", "LOVCode Type Added"},
-        {Window::frmItemGroup, "frmItemGroup", "Item Group", "ItemGroup", "tblItemGroup", "ID", "New Group Added", true},
+        {Window::frmItemGroup, "frmItemGroup", "Item Group", "ItemGroup", "tblItemGroup", "ID", "New Group Added",
+         true},
     };
     return lists;
 }

@@ -35,7 +35,8 @@ protected:
     }
     void TearDown() override
     {
-        for (Window w : {Window::frmCR, Window::frmSR, Window::frmCRStatusUpdate, Window::frmCRStatusDetail, Window::frmCRDetail, Window::frmCRMaster})
+        for (Window w : {Window::frmCR, Window::frmSR, Window::frmCRStatusUpdate, Window::frmCRStatusDetail,
+                         Window::frmCRDetail, Window::frmCRMaster})
             DetachWindowOpener(w);
         VoucherWindowTest::TearDown();
     }

@@ -74,7 +74,8 @@ frmMain& ShellTest::openInWindow(const QString& file)
 void ShellTest::fakeWindow(Window w)
 {
     fakes << w;
-    AttachWindowOpener(w, [this, w](QWidget*, const QVariant& arg) { opened << WindowName(w) + u':' + arg.toString(); });
+    AttachWindowOpener(w,
+                       [this, w](QWidget*, const QVariant& arg) { opened << WindowName(w) + u':' + arg.toString(); });
 }
 
 Connection& ShellTest::db() { return DataEnv().Connection1(); }

@@ -12,7 +12,8 @@ void RegisterVoucherWindows()
 {
     RegisterVoucherCommands();
     // The menus ask for a new voucher of the type they carry.
-    AttachWindowOpener(Window::frmVoucher, [](QWidget* parent, const QVariant& vType) { ShowVoucherForm(parent, vType.toInt()); });
+    AttachWindowOpener(Window::frmVoucher,
+                       [](QWidget* parent, const QVariant& vType) { ShowVoucherForm(parent, vType.toInt()); });
     AttachWindowOpener(Window::frmGroupEntry, [](QWidget* parent, const QVariant&) { ShowGroupEntry(parent); });
     AttachWindowOpener(Window::frmProduction, [](QWidget* parent, const QVariant&) {
         ShowStockEntry(StockEntryKind::Production, parent);

@@ -20,10 +20,12 @@ void RegisterAccountWindows()
     AttachWindowOpener(Window::frmListGroup, [](QWidget* parent, const QVariant&) { ShowGroupList(parent); });
     AttachWindowOpener(Window::frmGroup, [](QWidget* parent, const QVariant&) { ShowNewGroup(parent); });
     // The menu sets CanModify (-1, True) before showing the list.
-    AttachWindowOpener(Window::frmListLedger, [](QWidget* parent, const QVariant& arg) { ShowLedgerList(parent, arg.toInt() != 0); });
+    AttachWindowOpener(Window::frmListLedger,
+                       [](QWidget* parent, const QVariant& arg) { ShowLedgerList(parent, arg.toInt() != 0); });
     // Every other opener asks for a new ledger (FlagModify 0).
     AttachWindowOpener(Window::frmLedger, [](QWidget* parent, const QVariant&) { ShowLedgerForm(parent, false); });
-    AttachWindowOpener(Window::frmInactiveLedgers, [](QWidget* parent, const QVariant&) { ShowInactiveLedgers(parent); });
+    AttachWindowOpener(Window::frmInactiveLedgers,
+                       [](QWidget* parent, const QVariant&) { ShowInactiveLedgers(parent); });
     // The Master menu's Area and the ledger form's area button.
     AttachWindowOpener(Window::frmArea, [](QWidget* parent, const QVariant&) { ShowAreaBrowser(parent); });
     AttachWindowOpener(Window::frmImportData, [](QWidget* parent, const QVariant&) { ShowImportWizard(parent); });

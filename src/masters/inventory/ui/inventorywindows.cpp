@@ -30,7 +30,8 @@ void RegisterInventoryWindows()
     });
     AttachWindowOpener(Window::frm_NewBatch, [](QWidget* parent, const QVariant&) { ShowNewBatch(parent); });
     AttachWindowOpener(Window::frm_ListBatch, [](QWidget* parent, const QVariant&) { ShowBatchList(parent); });
-    AttachWindowOpener(Window::frmItemAttributeSetup, [](QWidget* parent, const QVariant&) { ShowModal<frmItemAttributeSetup>(parent); });
+    AttachWindowOpener(Window::frmItemAttributeSetup,
+                       [](QWidget* parent, const QVariant&) { ShowModal<frmItemAttributeSetup>(parent); });
     AttachWindowOpener(Window::frmLOVData, [](QWidget* parent, const QVariant&) { ShowModal<frmLOVData>(parent); });
     // The hidden "test" entry shows the line-attribute editor for no line.
     AttachWindowOpener(Window::frmSaleItem, [](QWidget* parent, const QVariant&) {

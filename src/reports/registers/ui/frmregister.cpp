@@ -420,8 +420,10 @@ void RegisterRegisterWindows()
                                                      {BillBook::PurchaseReturn, Window::frmPurchaseRtnDetail}};
     for (const auto& [book, window] : registers)
         AttachWindowOpener(window, [book](QWidget* parent, const QVariant&) { ShowBillRegister(book, parent); });
-    AttachWindowOpener(Window::frmProductionDetail, [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Production, parent); });
-    AttachWindowOpener(Window::frmConsumptionDetail, [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Consumption, parent); });
+    AttachWindowOpener(Window::frmProductionDetail,
+                       [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Production, parent); });
+    AttachWindowOpener(Window::frmConsumptionDetail,
+                       [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Consumption, parent); });
     AttachWindowOpener(Window::frmDayBook, [](QWidget* parent, const QVariant&) { ShowDayBook(parent); });
     AttachWindowOpener(Window::frmDayBookKey, [](QWidget* parent, const QVariant&) { ShowDayBookKey(parent); });
     AttachWindowOpener(Window::frmSearchVoucher, [](QWidget* parent, const QVariant&) { ShowSearchVoucher(parent); });

@@ -122,7 +122,9 @@ protected:
         SetDirectPrintFileForTests({});
         CurrentReport().reset();
         SetBillDocumentHooks(nullptr);
-        for (Window w : {Window::frmSale, Window::frmPurchase, Window::frmSaleReturn, Window::frmPurchaseReturn, Window::ShowTransactionForEdit, Window::frmVoucher, Window::frmGroupEntry, Window::frmProduction, Window::frmConsumption})
+        for (Window w : {Window::frmSale, Window::frmPurchase, Window::frmSaleReturn, Window::frmPurchaseReturn,
+                         Window::ShowTransactionForEdit, Window::frmVoucher, Window::frmGroupEntry,
+                         Window::frmProduction, Window::frmConsumption})
             DetachWindowOpener(w);
         BillFormWindowTest::TearDown();
     }

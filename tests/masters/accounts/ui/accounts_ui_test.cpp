@@ -672,7 +672,10 @@ TEST_F(AccountWindowsTest, EveryNameListAddsRenamesAndDeletes)
 TEST_F(AccountWindowsTest, TheWindowsAreRegisteredForTheMainWindow)
 {
     RegisterAccountWindows();
-    for (Window w : {Window::frmListGroup, Window::frmGroup, Window::frmListLedger, Window::frmLedger, Window::frmInactiveLedgers, Window::PrintLedgerList, Window::frmNarration, Window::frmForm, Window::frmVehicle, Window::frmCheque, Window::frmItemAttributes, Window::frmLOV, Window::frmItemGroup})
+    for (Window w : {Window::frmListGroup, Window::frmGroup, Window::frmListLedger, Window::frmLedger,
+                     Window::frmInactiveLedgers, Window::PrintLedgerList, Window::frmNarration, Window::frmForm,
+                     Window::frmVehicle, Window::frmCheque, Window::frmItemAttributes, Window::frmLOV,
+                     Window::frmItemGroup})
         EXPECT_TRUE(HasWindowOpener(w)) << WindowName(w).toStdString();
     // The menu passes CanModify -1: the list then opens ledgers for change.
     bool canModify = false;

@@ -569,7 +569,9 @@ TEST_F(AnalysisWindows, AFailedRunClearsTheListAndDisablesPrint)
 TEST_F(AnalysisWindows, EveryWindowHasItsOpener)
 {
     RegisterLedgerReportWindows();
-    for (Window name : {Window::frmAreaBalance, Window::frmLedgerAnalysis, Window::frmGroupAnalysis, Window::frmSaleDaily, Window::frmPurchaseDaily, Window::frmLedgerSaleSummary, Window::frmLedgerPurchaseSummary, Window::frmUgrahi, Window::frmAccountDetail})
+    for (Window name : {Window::frmAreaBalance, Window::frmLedgerAnalysis, Window::frmGroupAnalysis,
+                        Window::frmSaleDaily, Window::frmPurchaseDaily, Window::frmLedgerSaleSummary,
+                        Window::frmLedgerPurchaseSummary, Window::frmUgrahi, Window::frmAccountDetail})
         EXPECT_TRUE(HasWindowOpener(name)) << WindowName(name).toStdString();
     // The opener shows its window modally.
     Ui::whenModal<frmDailySummary>([](frmDailySummary* d) {

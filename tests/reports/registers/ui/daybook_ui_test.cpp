@@ -38,7 +38,9 @@ protected:
     }
     void TearDown() override
     {
-        for (Window w : {Window::frmSaleDetail, Window::frmPurchaseDetail, Window::frmSaleRtnDetail, Window::frmPurchaseRtnDetail, Window::frmProductionDetail, Window::frmConsumptionDetail, Window::frmDayBook, Window::frmDayBookKey, Window::frmSearchVoucher})
+        for (Window w : {Window::frmSaleDetail, Window::frmPurchaseDetail, Window::frmSaleRtnDetail,
+                         Window::frmPurchaseRtnDetail, Window::frmProductionDetail, Window::frmConsumptionDetail,
+                         Window::frmDayBook, Window::frmDayBookKey, Window::frmSearchVoucher})
             DetachWindowOpener(w);
         DetachWindowOpener(kStoredBillOpener);
         RegisterWindowsOf<DayBookTest>::TearDown();

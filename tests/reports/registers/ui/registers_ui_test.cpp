@@ -25,7 +25,8 @@ protected:
     }
     void TearDown() override
     {
-        for (Window w : {Window::frmSaleDetail, Window::frmPurchaseDetail, Window::frmSaleRtnDetail, Window::frmPurchaseRtnDetail, Window::frmProductionDetail, Window::frmConsumptionDetail})
+        for (Window w : {Window::frmSaleDetail, Window::frmPurchaseDetail, Window::frmSaleRtnDetail,
+                         Window::frmPurchaseRtnDetail, Window::frmProductionDetail, Window::frmConsumptionDetail})
             DetachWindowOpener(w);
         DetachWindowOpener(kStoredBillOpener);
         RegisterWindowsOf<RegisterTest>::TearDown();
