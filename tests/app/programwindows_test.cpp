@@ -81,38 +81,22 @@ TEST_F(ProgramWindows, EveryBuiltWindowOpensFromItsMenuEntryByKeys)
             w->close();
     });
     closer.start();
-    int opened = 0;
+    int count = 0;
     for (const MenuEntry& e : CatalogueMenus()) {
+        // The account list prints at once, without a window (the accounts' tests follow it into its preview).
         if (e.kind != MenuKind::Window || !HasWindowOpener(e.window) || e.window == Window::PrintLedgerList)
             continue;
-        QAction* a = window->menuEntry(QString::fromLatin1(e.name));
-        QList<QMenu*> chain;
-        for (const char* p = e.parent; p; p = FindMenuEntry(QString::fromLatin1(p))->parent)
-            chain.prepend(window->menu(QString::fromLatin1(p)));
-        bool reachable = a->isVisible();
-        for (QMenu* m : chain)
-            reachable = reachable && m->menuAction()->isVisible();
-        if (!reachable || chain.isEmpty())
+        if (!reachable(e) || !e.parent)
             continue;
         SCOPED_TRACE(MenuPath(e).toStdString());
         shown.clear();
-        activate(window.get());
-        window->menuBar()->setActiveAction(chain.first()->menuAction());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 2000));
-        for (int level = 0; level < chain.size(); ++level) {
-            QMenu* m = chain[level];
-            QAction* target = level + 1 < chain.size() ? chain[level + 1]->menuAction() : a;
-            for (int presses = 0; presses < 60 && m->activeAction() != target; ++presses)
-                QTest::keyClick(m, Qt::Key_Down);
-            ASSERT_EQ(m->activeAction(), target);
-            QTest::keyClick(m, level + 1 < chain.size() ? Qt::Key_Right : Qt::Key_Return);
-        }
+        openByKeys(e);
         QTest::qWaitFor([&] { return !shown.isEmpty(); }, 3000);
         ASSERT_FALSE(shown.isEmpty()) << "nothing opened";
         EXPECT_EQ(shown.first(), WindowName(e.window));
-        ++opened;
+        ++count;
     }
-    EXPECT_GT(opened, 40);
+    EXPECT_GT(count, 40);
 }
 
 } // namespace

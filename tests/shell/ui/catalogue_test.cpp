@@ -23,48 +23,6 @@ protected:
         for (const WindowInfo& w : CatalogueWindows())
             fakeWindow(w.id);
     }
-    // The menus from the bar down to the entry.
-    QList<QMenu*> menusAbove(const MenuEntry& e) const
-    {
-        QList<QMenu*> chain;
-        for (const char* p = e.parent; p; p = FindMenuEntry(QString::fromLatin1(p))->parent)
-            chain.prepend(window->menu(QString::fromLatin1(p)));
-        return chain;
-    }
-    bool reachable(const MenuEntry& e) const
-    {
-        if (!window->isMenuVisible(QString::fromLatin1(e.name)))
-            return false;
-        for (QMenu* m : menusAbove(e))
-            if (!m->menuAction()->isVisible())
-                return false;
-        return true;
-    }
-    // Opens the entry's top menu, walks down with the arrow keys, Right into
-    // each sub-menu, and Return on the entry.
-    void openByKeys(const MenuEntry& e)
-    {
-        const QList<QMenu*> chain = menusAbove(e);
-        ASSERT_FALSE(chain.isEmpty());
-        activate(window.get());
-        window->menuBar()->setActiveAction(chain.first()->menuAction());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 2000));
-        for (int level = 0; level < chain.size(); ++level) {
-            QMenu* m = chain[level];
-            QAction* target = level + 1 < chain.size() ? chain[level + 1]->menuAction()
-                                                       : window->menuEntry(QString::fromLatin1(e.name));
-            for (int presses = 0; presses < 60 && m->activeAction() != target; ++presses)
-                QTest::keyClick(m, Qt::Key_Down);
-            ASSERT_EQ(m->activeAction(), target) << "not reached in " << m->objectName().toStdString();
-            if (level + 1 < chain.size()) {
-                QTest::keyClick(m, Qt::Key_Right);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, 2000));
-            } else {
-                QTest::keyClick(m, Qt::Key_Return);
-            }
-        }
-        QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
-    }
     static QString expected(const MenuEntry& e) { return WindowName(e.window) + u':' + e.arg.toString(); }
 };
 

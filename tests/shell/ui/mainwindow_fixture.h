@@ -12,6 +12,7 @@
 #include "support/fixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,14 @@ protected:
     // as "<window>:<arg>".
     void fakeWindow(Window window);
     QStringList opened;
+
+    // The menus from the bar down to a catalogue entry.
+    QList<QMenu*> menusAbove(const MenuEntry& e) const;
+    // True when the entry and every menu above it are shown.
+    bool reachable(const MenuEntry& e) const;
+    // Opens the entry's top menu, walks down with the arrow keys, Right into
+    // each sub-menu, and Return on the entry.
+    void openByKeys(const MenuEntry& e);
 
     static Connection& db();
     static QVariant value(const QString& sql, const QVariantList& p = {});
