@@ -163,5 +163,24 @@ TEST_F(CatalogueTest, EveryWindowOpensFromItsMenuEntryAndItsKeyByKeys)
     }
 }
 
+// Pictures of the menus the catalogue builds, a sub-menu open (KORVANA_SCREENSHOTS).
+TEST_F(CatalogueTest, PicturesOfTheMenus)
+{
+    makeCompany(QStringLiteral("Test.sdb"), QStringLiteral("Alpha Traders"));
+    openInWindow(QStringLiteral("Test.sdb"));
+    fakeAll();
+    activate(window.get());
+    QMenu* reports = window->menu(QStringLiteral("mnuReports"));
+    window->menuBar()->setActiveAction(reports->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, 2000));
+    reports->setActiveAction(window->menu(QStringLiteral("mnuAccountBooks"))->menuAction());
+    QTest::keyClick(reports, Qt::Key_Right);
+    screenshot(window.get(), QStringLiteral("catalogue_mainwindow"));
+    screenshot(reports, QStringLiteral("catalogue_reports_menu"));
+    screenshot(window->menu(QStringLiteral("mnuAccountBooks")), QStringLiteral("catalogue_account_books_menu"));
+    EXPECT_TRUE(window->menu(QStringLiteral("mnuAccountBooks"))->isVisible());
+    reports->close();
+}
+
 } // namespace
 } // namespace korvana::testing
