@@ -1,13 +1,6 @@
+#include "app/programwindows.h"
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
-#include "documents/ui/quotationwindows.h"
-#include "documents/ui/repairwindows.h"
-#include "entry/bills/ui/billformwindows.h"
-#include "entry/vouchers/ui/voucherwindows.h"
-#include "interest/ui/interestwindows.h"
-#include "tax_returns/ui/taxreturnwindows.h"
-#include "masters/accounts/ui/accountwindows.h"
-#include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
 #include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
@@ -16,9 +9,6 @@
 #include "printing/forms/billprintcommands.h"
 #include "printing/reportengine.h"
 #include "printing/ui/reportprinter.h"
-#include "reports/ledgers/ui/ledgerwindows.h"
-#include "reports/registers/ui/frmregister.h"
-#include "setup/ui/setupwindows.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/frmviewer.h"
 
@@ -44,17 +34,7 @@ int main(int argc, char** argv)
     // The program's main window in place of the core's plain one, with the
     // windows its menus open.
     korvana::InstallMainWindow();
-    korvana::RegisterSetupWindows();
-    korvana::RegisterAccountWindows();
-    korvana::RegisterInventoryWindows();
-    korvana::RegisterVoucherWindows();
-    korvana::RegisterBillForms();
-    korvana::RegisterRegisterWindows();
-    korvana::RegisterLedgerReportWindows();
-    korvana::RegisterInterestWindows();
-    korvana::RegisterQuotationWindows();
-    korvana::RegisterRepairWindows();
-    korvana::RegisterTaxReturnWindows();
+    korvana::AttachProgramWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

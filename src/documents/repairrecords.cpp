@@ -106,7 +106,8 @@ QString CRLineStatusName(std::int32_t code)
 
 const NameList& CRTypeList()
 {
-    static const NameList list{"frmCRMaster", "CR Type", "RR_CRTypeMaster", "tblCRMaster", "ID", "CR Type Added",
+    static const NameList list{Window::frmCRMaster, "frmCRMaster", "CR Type", "RR_CRTypeMaster", "tblCRMaster", "ID",
+                               "CR Type Added",
                                false, "CR Master", true};
     return list;
 }

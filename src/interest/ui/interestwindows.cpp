@@ -2,15 +2,14 @@
 
 #include "frminterest.h"
 #include "frmminterest.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 namespace korvana {
 
 void RegisterInterestWindows()
 {
-    RegisterWindowOpener(QStringLiteral("frmInterest"), [](QWidget* parent, const QVariant&) { ShowInterestWindow(parent); });
-    RegisterWindowOpener(QStringLiteral("frmMInterest"),
-                         [](QWidget* parent, const QVariant&) { ShowManualInterestBook(parent); });
+    AttachWindowOpener(Window::frmInterest, [](QWidget* parent, const QVariant&) { ShowInterestWindow(parent); });
+    AttachWindowOpener(Window::frmMInterest, [](QWidget* parent, const QVariant&) { ShowManualInterestBook(parent); });
 }
 
 } // namespace korvana

@@ -60,13 +60,15 @@ std::optional<NameResult> refusal(const NameList& l, const QString& name, std::i
 const std::vector<NameList>& NameLists()
 {
     static const std::vector<NameList> lists = {
-        {"frmNarration", "Narration", "Narration", "tblNarration", "ID", "Narration Type Added"},
-        {"frmForm", "Form Type", "Form", "tblForm", "ID", "Form Type Added"},
-        {"frmVehicle", "Vehicle", "Vehicle", "tblVehicle", "ID", "Vehicle Type Added"},
-        {"frmCheque", "Cheque DD Type", "Cheque", "tblCheque", "ID", "Cheque Type Added"},
-        {"frmItemAttributes", "Item Attributes", "Attributes", "tblAttributes", "ID", "Attributes Type Added"},
-        {"frmLOV", "LOV", "LOVCode", "tblLOVCode", "LOVID", "LOVCode Type Added"},
-        {"frmItemGroup", "Item Group", "ItemGroup", "tblItemGroup", "ID", "New Group Added", true},
+        {Window::frmNarration, "frmNarration", "Narration", "Narration", "tblNarration", "ID", "Narration Type Added"},
+        {Window::frmForm, "frmForm", "Form Type", "Form", "tblForm", "ID", "Form Type Added"},
+        {Window::frmVehicle, "frmVehicle", "Vehicle", "Vehicle", "tblVehicle", "ID", "Vehicle Type Added"},
+        {Window::frmCheque, "frmCheque", "Cheque DD Type", "Cheque", "tblCheque", "ID", "Cheque Type Added"},
+        {Window::frmItemAttributes, "frmItemAttributes", "Item Attributes", "Attributes", "tblAttributes", "ID",
+         "Attributes Type Added"},
+        {Window::frmLOV, "frmLOV", "LOV", "LOVCode", "tblLOVCode", "LOVID", "LOVCode Type Added"},
+        {Window::frmItemGroup, "frmItemGroup", "Item Group", "ItemGroup", "tblItemGroup", "ID", "New Group Added",
+         true},
     };
     return lists;
 }

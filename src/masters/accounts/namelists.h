@@ -3,6 +3,8 @@
 // vehicles, cheque/DD types, item attributes, list-of-values codes and item
 // groups. Each is a key and a Name; new names are added at the end (the last
 // key plus one), names are changed in place and deleted while nothing uses them.
+#include "core/windowcatalogue.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -10,6 +12,7 @@
 namespace korvana {
 
 struct NameList {
+    Window id;               // its entry in the window catalogue
     const char* window;      // "frmNarration"
     const char* caption;     // "Narration": the window's and the grid's caption
     const char* table;       // "Narration"

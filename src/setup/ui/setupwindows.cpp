@@ -3,15 +3,15 @@
 #include "frmbilllayout.h"
 #include "frmsetup.h"
 #include "frmskin.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 namespace korvana {
 
 void RegisterSetupWindows()
 {
-    RegisterWindowOpener(QStringLiteral("frmSetup"), [](QWidget* parent, const QVariant&) { ShowFeaturesDialog(parent); });
-    RegisterWindowOpener(QStringLiteral("frmBillLayout"), [](QWidget* parent, const QVariant&) { ShowBillLayoutDialog(parent); });
-    RegisterWindowOpener(QStringLiteral("frmSkin"), [](QWidget* parent, const QVariant&) { ShowSkinEditor(parent); });
+    AttachWindowOpener(Window::frmSetup, [](QWidget* parent, const QVariant&) { ShowFeaturesDialog(parent); });
+    AttachWindowOpener(Window::frmBillLayout, [](QWidget* parent, const QVariant&) { ShowBillLayoutDialog(parent); });
+    AttachWindowOpener(Window::frmSkin, [](QWidget* parent, const QVariant&) { ShowSkinEditor(parent); });
 }
 
 } // namespace korvana

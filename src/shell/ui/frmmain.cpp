@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/companyfiles.h"
+#include "core/windowcatalogue.h"
 #include "core/startup.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/frm_date.h"
@@ -21,7 +22,6 @@
 #include "posting/transaction.h"
 #include "toolbaricons.h"
 #include "shell/tools.h"
-#include "windowopeners.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +52,7 @@ const char* const kCompanyMenus[] = {"mnuItem",     "mnuItemGroup",    "mnuBatch
                                      "mnuVATPunjab", "mnuVATRajasthan"};
 } // namespace
 
-frmMain::Target frmMain::voucher(int vType) { return {QStringLiteral("frmVoucher"), vType}; }
+frmMain::Target frmMain::voucher(int vType) { return {Window::frmVoucher, vType}; }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -144,306 +144,145 @@ frmMain::~frmMain()
 
 // ------------------------------------------------------------------ menus
 
-QMenu* frmMain::top(const char* name, const QString& caption)
+QHash<QString, std::function<void()>> frmMain::ownCommands()
 {
-    QMenu* m = menuBar()->addMenu(caption);
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    entries_.insert(m->objectName(), m->menuAction());
-    menus_.insert(m->objectName(), m);
-    connect(m, &QMenu::aboutToShow, this, &frmMain::refreshMenuStates);
-    return m;
+    return {
+        {QStringLiteral("mnuSelectCompany"), [this] { mnuSelectCompany_Click(); }},
+        {QStringLiteral("mnuModifyCompany"), [this] {
+             frm_New_Company dlg(-1, this);
+             dlg.exec();
+         }},
+        {QStringLiteral("mnuDeleteCompany"), [this] { mnuDeleteCompany_Click(); }},
+        {QStringLiteral("mnuDeleteData"), [this] { mnuDeleteData_Click(); }},
+        {QStringLiteral("mnuCreateNewCompanyFromThisCompany"), [this] { mnuCreateNewCompanyFromThisCompany_Click(); }},
+        {QStringLiteral("CurrentDate"), [this] {
+             frm_Date dlg(this);
+             dlg.exec();
+         }},
+        {QStringLiteral("period"), [this] {
+             frm_Period dlg(this);
+             dlg.exec();
+         }},
+        {QStringLiteral("changepass"), [this] {
+             frm_Access dlg(this);
+             dlg.exec();
+         }},
+        {QStringLiteral("mnuCLogin"), [this] {
+             frmCLogin dlg(100, this);
+             dlg.showModal();
+         }},
+        {QStringLiteral("mnuCalc"), [] { StartCalculator(); }},
+        {QStringLiteral("mnuSrcatchPad"), [this] { mnuSrcatchPad_Click(); }},
+        {QStringLiteral("mnuMultimediaBrowser"), [] { StartMultimediaBrowser(); }},
+        {QStringLiteral("mnuScheduler"), [this] { mnuScheduler_Click(); }},
+        {QStringLiteral("mnuToolsLockScreen"), [this] { mnuLockScreen_Click(); }},
+        {QStringLiteral("mnuBackup"), [this] { mnuBackup_Click(); }},
+        {QStringLiteral("mnuRestore"), [this] { mnuRestore_Click(); }},
+        {QStringLiteral("Exit"), [this] { Exit_Click(); }},
+        {QStringLiteral("Contents"), [] { OpenHelp(); }},
+        {QStringLiteral("TipOfDay"), [this] { TipOfDay_Click(); }},
+        {QStringLiteral("TechSupport"), [this] {
+             frmSupport dlg(this);
+             dlg.exec();
+         }},
+        {QStringLiteral("aboutVex"), [this] {
+             frm_About dlg(this);
+             dlg.exec();
+         }},
+        {QStringLiteral("mnuLockScreen"), [this] { mnuLockScreen_Click(); }},
+    };
 }
 
-QMenu* frmMain::sub(QMenu* parent, const char* name, const QString& caption)
+bool frmMain::hasCommand(const QString& entryName) const
 {
-    QMenu* m = parent->addMenu(caption);
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    entries_.insert(m->objectName(), m->menuAction());
-    menus_.insert(m->objectName(), m);
-    return m;
+    const auto it = actions_.constFind(entries_.value(entryName));
+    return it != actions_.constEnd() && bool(it->own);
 }
 
-QAction* frmMain::addEntry(QMenu* m, const char* name, const QString& caption, Entry e, const QKeySequence& key)
+QAction* frmMain::addEntry(QMenu* m, const QString& name, const QString& caption, Entry e, int key)
 {
     QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    entries_.insert(a->objectName(), a);
+    a->setObjectName(name);
+    if (key)
+        a->setShortcut(QKeySequence(key));
+    entries_.insert(name, a);
     actions_.insert(a, std::move(e));
     connect(a, &QAction::triggered, this, [this, a] { trigger(a->objectName()); });
     return a;
 }
 
-QAction* frmMain::own(QMenu* m, const char* name, const QString& caption, std::function<void()> act, const QKeySequence& key)
-{
-    Entry e;
-    e.own = std::move(act);
-    return addEntry(m, name, caption, std::move(e), key);
-}
-
-QAction* frmMain::dyn(QMenu* m, const char* name, const QString& caption, std::function<Target()> target,
-                      const QKeySequence& key)
-{
-    Entry e;
-    e.target = std::move(target);
-    return addEntry(m, name, caption, std::move(e), key);
-}
-
-QAction* frmMain::win(QMenu* m, const char* name, const QString& caption, const char* window, const QVariant& arg,
-                      const QKeySequence& key)
-{
-    const Target t{QString::fromLatin1(window), arg};
-    return dyn(m, name, caption, [t] { return t; }, key);
-}
-
-QAction* frmMain::none(QMenu* m, const char* name, const QString& caption)
-{
-    QAction* a = m->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    entries_.insert(a->objectName(), a);
-    actions_.insert(a, Entry{});
-    // An entry without a command is shown but disabled: nothing pretends to work.
-    a->setEnabled(false);
-    return a;
-}
-
-void frmMain::separator(QMenu* m, const char* name)
-{
-    QAction* s = m->addSeparator();
-    if (name) {
-        s->setObjectName(QString::fromLatin1(name));
-        entries_.insert(s->objectName(), s);
-    }
-}
-
 void frmMain::buildMenus()
 {
-    // ---- Company
-    QMenu* company = top("mnuCompany", QStringLiteral("&Company"));
-    own(company, "mnuSelectCompany", QStringLiteral("Select Company"), [this] { mnuSelectCompany_Click(); });
-    own(company, "mnuModifyCompany", QStringLiteral("Modify Company"), [this] {
-        frm_New_Company dlg(-1, this);
-        dlg.exec();
-    });
-    own(company, "mnuDeleteCompany", QStringLiteral("Delete Company"), [this] { mnuDeleteCompany_Click(); });
-    own(company, "mnuDeleteData", QStringLiteral("Delete Data"), [this] { mnuDeleteData_Click(); });
-    own(company, "mnuCreateNewCompanyFromThisCompany", QStringLiteral("Delete Data and Convert Balance to Opening"),
-        [this] { mnuCreateNewCompanyFromThisCompany_Click(); });
-    none(company, "mnuRestoreCompany", QStringLiteral("Restore"))->setVisible(false);
+    // Every entry comes from the window catalogue, in its order; this window
+    // adds only its own commands.
+    const QHash<QString, std::function<void()>> commands = ownCommands();
+    for (const MenuEntry& c : CatalogueMenus()) {
+        const QString name = c.name ? QString::fromLatin1(c.name) : QString();
+        QMenu* parent = c.parent ? menus_.value(QString::fromLatin1(c.parent)) : nullptr;
+        QAction* a = nullptr;
+        switch (c.kind) {
+        case MenuKind::Menu: {
+            QMenu* m = parent ? parent->addMenu(c.caption) : menuBar()->addMenu(c.caption);
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name);
+            entries_.insert(name, m->menuAction());
+            menus_.insert(name, m);
+            if (!parent)
+                connect(m, &QMenu::aboutToShow, this, &frmMain::refreshMenuStates);
+            a = m->menuAction();
+            break;
+        }
+        case MenuKind::Window: {
+            Entry e;
+            e.target = [&c]() -> Target {
+                // Without inventory the bills are entered as account-only vouchers.
+                if (c.voucherWithoutInventory && App().UseInventory != 1)
+                    return voucher(c.voucherWithoutInventory);
+                return {c.window, c.arg};
+            };
+            a = addEntry(parent, name, c.caption, std::move(e), c.key);
+            break;
+        }
+        case MenuKind::Command: {
+            Entry e;
+            e.own = commands.value(name);
+            a = addEntry(parent, name, c.caption, std::move(e), c.key);
+            break;
+        }
+        case MenuKind::NoCommand:
+            a = parent->addAction(c.caption);
+            a->setObjectName(name);
+            entries_.insert(name, a);
+            actions_.insert(a, Entry{});
+            // An entry without a command is shown but disabled: nothing pretends to work.
+            a->setEnabled(false);
+            break;
+        case MenuKind::Separator:
+            a = parent->addSeparator();
+            if (!name.isEmpty()) {
+                a->setObjectName(name);
+                entries_.insert(name, a);
+            }
+            break;
+        case MenuKind::Caption:
+            CompName = menuBar()->addAction(c.caption);
+            CompName->setObjectName(name);
+            CompName->setEnabled(false);
+            entries_.insert(name, CompName);
+            a = CompName;
+            break;
+        }
+        if (c.hidden)
+            a->setVisible(false);
+    }
 
-    // ---- Master
-    QMenu* master = top("mnuMaster", QStringLiteral("&Master"));
-    win(master, "mnuGroup", QStringLiteral("&Group"), "frmListGroup");
-    win(master, "mnuLedger", QStringLiteral("Ledger"), "frmListLedger", -1);
-    win(master, "mnuItem", QStringLiteral("&Item"), "frmListItem");
-    win(master, "mnuItemAttributeS", QStringLiteral("Item Attributes"), "frmItemAttributes");
-    win(master, "mnuItemAttributeSetting", QStringLiteral("Item Attribute Setting"), "frmItemAttributeSetup");
-    win(master, "mnuItemGroup", QStringLiteral("Item Group"), "frmItemGroup");
-    QMenu* batch = sub(master, "mnuBatch", QStringLiteral("&Batch"));
-    win(batch, "mnuNewBatch", QStringLiteral("New Batch"), "frm_NewBatch");
-    win(batch, "mnuListBatch", QStringLiteral("List Batch"), "frm_ListBatch");
-    win(master, "mnuTax", QStringLiteral("&Tax"), "frmTax");
-    win(master, "mnuArea", QStringLiteral("&Area"), "frmArea");
-    win(master, "mnuVehicle", QStringLiteral("&Vehicle"), "frmVehicle");
-    win(master, "mnuNarration", QStringLiteral("&Narration"), "frmNarration");
-    win(master, "mnuChequeDDType", QStringLiteral("&Cheque/DD Type"), "frmCheque")->setVisible(false);
-    win(master, "mnuForm", QStringLiteral("&Form Type"), "frmForm")->setVisible(false);
-    win(master, "mnuSaleType", QStringLiteral("&Sale Type"), "frmSaleType");
-    win(master, "mnuPurchaseType", QStringLiteral("&Purchase Type"), "frmPurchaseType");
-    win(master, "mnuLOVCOde", QStringLiteral("LOV Code"), "frmLOV");
-    win(master, "mnuLOVData", QStringLiteral("LOV Data"), "frmLOVData");
-
-    // ---- Transaction
-    QMenu* trans = top("mnuTransaction", QStringLiteral("&Transaction"));
-    win(trans, "Reciept", QStringLiteral("Reciepts"), "frmVoucher", TransTypeCode::Receipt, Qt::Key_F6);
-    win(trans, "Payment", QStringLiteral("Payments"), "frmVoucher", TransTypeCode::Payment, Qt::Key_F5);
-    trans->addSeparator();
-    // Without inventory the bills are entered as account-only vouchers.
-    auto bill = [](const char* form, int vType) {
-        const QString f = QString::fromLatin1(form);
-        return [f, vType]() -> Target { return App().UseInventory == 1 ? Target{f, 0} : voucher(vType); };
-    };
-    dyn(trans, "Sale", QStringLiteral("Sales"), bill("frmSale", TransTypeCode::SaleVoucher), Qt::Key_F8);
-    dyn(trans, "Purchase", QStringLiteral("Purchase"), bill("frmPurchase", TransTypeCode::PurchaseVoucher), Qt::Key_F9);
-    trans->addSeparator();
-    win(trans, "Journal", QStringLiteral("Journal"), "frmVoucher", TransTypeCode::Journal, Qt::Key_F7);
-    win(trans, "mnuDebitNote", QStringLiteral("Dr Note"), "frmVoucher", TransTypeCode::DebitNote);
-    win(trans, "mnuCreditNote", QStringLiteral("Cr Note"), "frmVoucher", TransTypeCode::CreditNote);
-    trans->addSeparator();
-    win(trans, "ProductionMulti", QStringLiteral("Production"), "frmProduction", 0);
-    win(trans, "ConsumptionMulti", QStringLiteral("Consumption"), "frmConsumption", 0);
-    trans->addSeparator();
-    dyn(trans, "mnuSaleReturn", QStringLiteral("Sale Return"), bill("frmSaleReturn", TransTypeCode::SaleReturnVoucher));
-    dyn(trans, "mnuPurchaseReturn", QStringLiteral("Purchase Return"),
-        bill("frmPurchaseReturn", TransTypeCode::PurchaseReturnVoucher));
-    trans->addSeparator();
-    win(trans, "mnuGroupEntry", QStringLiteral("Group Entry"), "frmGroupEntry");
-
-    // ---- Quotation and Repair/Replacement: hidden, and nothing shows them
-    QMenu* quotation = top("mnuQuotationMain", QStringLiteral("Quotation"));
-    win(quotation, "mnuQuotation", QStringLiteral("Quotation"), "frmQuotation", 0);
-    quotation->menuAction()->setVisible(false);
-    QMenu* repair = top("mnuRepair", QStringLiteral("Repair/Replacement"));
-    win(repair, "mnuCustomerRequest", QStringLiteral("Customer Request"), "frmCR", 0);
-    win(repair, "mnuSR", QStringLiteral("Service Request to Vendor/ Service Center"), "frmSR");
-    win(repair, "mnuCRStatusUpdate", QStringLiteral("Update CR Status"), "frmCRStatusUpdate");
-    repair->addSeparator();
-    win(repair, "mnuCRMaster", QStringLiteral("CR Master"), "frmCRMaster")->setVisible(false);
-    win(repair, "mnuCRStatusDetail", QStringLiteral("CR Item Detail"), "frmCRStatusDetail");
-    win(repair, "mnuCRDetail", QStringLiteral("CR Detail"), "frmCRDetail");
-    repair->menuAction()->setVisible(false);
-
-    // ---- Reports
-    QMenu* reports = top("mnuReports", QStringLiteral("&Reports"));
-    win(reports, "mnuTrialBalance", QStringLiteral("Trial Balance"), "frmTrialBalance", {}, Qt::CTRL | Qt::Key_T);
-    win(reports, "mnuCashinHand", QStringLiteral("Cash In Hand"), "frmCashInHand");
-    reports->addSeparator();
-    win(reports, "mnuSearchVoucher", QStringLiteral("Search"), "frmSearchVoucher");
-    reports->addSeparator();
-    QMenu* books = sub(reports, "mnuAccountBooks", QStringLiteral("Account Books"));
-    win(books, "rptLedger", QStringLiteral("Ledger"), "frmAccountDetail", {}, Qt::CTRL | Qt::Key_A);
-    win(books, "mnuAreaBalance", QStringLiteral("Area"), "frmAreaBalance");
-    books->addSeparator();
-    QMenu* saleRep = sub(books, "mnuSaleReport", QStringLiteral("Sale"));
-    win(saleRep, "rptSale", QStringLiteral("Sale Register"), "frmSaleDetail");
-    win(saleRep, "mnuSaleDaily", QStringLiteral("Daily Sale Summary"), "frmSaleDaily");
-    win(saleRep, "mnuLedgerSaleSummary", QStringLiteral("Ledger Sale Summary"), "frmLedgerSaleSummary");
-    win(saleRep, "mnuSaleReturnDetail", QStringLiteral("Sale Return Register"), "frmSaleRtnDetail");
-    QMenu* purRep = sub(books, "mnuPurchaseReport", QStringLiteral("Purchase"));
-    win(purRep, "DispPurchase", QStringLiteral("Purchase Register"), "frmPurchaseDetail");
-    win(purRep, "mnuPurchaseDaily", QStringLiteral("Daily Purchase Summary"), "frmPurchaseDaily");
-    win(purRep, "mnuLedgerPurchaseSummary", QStringLiteral("&Ledger Purchase Summary"), "frmLedgerPurchaseSummary");
-    win(purRep, "mnuPurchaseReturnDetail", QStringLiteral("Purchase Return Register"), "frmPurchaseRtnDetail");
-    separator(reports, "mnuStockSeparator");
-    entries_.value(QStringLiteral("mnuStockSeparator"))->setVisible(false);
-    QMenu* stock = sub(reports, "mnuStockReports", QStringLiteral("Stock Reports"));
-    win(stock, "mnuStockSummary", QStringLiteral("Stock Summary"), "frmStockSummary");
-    win(stock, "mnuStockItem", QStringLiteral("Stock Register Detailed"), "frmItemDetail", {}, Qt::CTRL | Qt::Key_I);
-    win(stock, "mnuDailyStockFlow", QStringLiteral("Item Wise Daily Summary"), "frmDailyStockFlow");
-    win(stock, "mnuItemDailySummary", QStringLiteral("Item Detail"), "frmItemDetailDaily");
-    win(stock, "mnuStockRegister", QStringLiteral("Stock Register"), "frmStockRegister");
-    stock->addSeparator();
-    win(stock, "mnuConsumptionDetail", QStringLiteral("Consumption Detail"), "frmConsumptionDetail");
-    win(stock, "mnuProductionDetail", QStringLiteral("Production Detail"), "frmProductionDetail");
-    stock->addSeparator();
-    win(stock, "mnuItemAnalysis", QStringLiteral("Item Analysis"), "frmItemAnalysis")->setVisible(false);
-    win(stock, "mnuStockGroupAnalysis", QStringLiteral("Group Analysis"), "frmGroupAnalysis")->setVisible(false);
-    win(stock, "mnuStockLedgerAnalysis", QStringLiteral("Ledger Analysis"), "frmLedgerAnalysis")->setVisible(false);
-    win(stock, "mnuBatchReport", QStringLiteral("Batch Report"), "frmBatchReport");
-    win(stock, "mnuFreeReport", QStringLiteral("Free Report"), "frmFreeReport");
-    reports->addSeparator();
-    win(reports, "rptDayBook", QStringLiteral("Day Book"), "frmDayBook", {}, Qt::CTRL | Qt::Key_D);
-    win(reports, "mnuCashBook", QStringLiteral("Cash Book"), "frmCashBook", {}, Qt::CTRL | Qt::Key_C);
-    win(reports, "mnuUgrahiReport", QStringLiteral("Ugrahi Report"), "frmUgrahi");
-    reports->addSeparator();
-    win(reports, "Interest", QStringLiteral("Interest"), "frmInterest");
-    win(reports, "mnuManualInterest", QStringLiteral("Manual Interest"), "frmMInterest");
-    none(reports, "mnuTaxCalculation", QStringLiteral("Taxes Applied"))->setVisible(false);
-    reports->addSeparator();
-    win(reports, "mnuInactiveLedgers", QStringLiteral("Inactive Ledgers"), "frmInactiveLedgers");
-    // The ledger list is printed at once; the print routine registers itself.
-    win(reports, "mnuAccountList", QStringLiteral("Account List"), "PrintLedgerList");
-
-    // ---- Final Reports
-    QMenu* finals = top("mnuFinalReports", QStringLiteral("&Final Reports"));
-    QMenu* punjab = sub(finals, "mnuVATPunjab", QStringLiteral("VAT Reports"));
-    win(punjab, "mnuVat16", QStringLiteral("VAT 16"), "frmVat16");
-    win(punjab, "mnuVat18", QStringLiteral("VAT 18"), "frmVat18");
-    win(punjab, "mnuVat19", QStringLiteral("VAT 19"), "frmVat19");
-    win(punjab, "mnuVat23", QStringLiteral("VAT 23"), "frmVat23");
-    win(punjab, "mnuVat24", QStringLiteral("VAT 24"), "frmVat24", QString());
-    win(punjab, "mnuVat24Punjab", QStringLiteral("VAT 24 Punjab"), "frmVat24", QStringLiteral("Punjab"));
-    win(punjab, "mnuVATSetup", QStringLiteral("VAT Setup"), "frmVATSetup");
-    QMenu* rajasthan = sub(finals, "mnuVATRajasthan", QStringLiteral("VAT Reports"));
-    win(rajasthan, "mnuVATRJ7", QStringLiteral("VAT 7"), "frmVatRJ7");
-    win(rajasthan, "mnuRJVAT7New", QStringLiteral("VAT 7 (2)"), "frmVatRJ7New");
-    win(rajasthan, "mnuVATRJ8", QStringLiteral("VAT 8"), "frmVatRJ8");
-    win(rajasthan, "mnuVatRJ9", QStringLiteral("VAT 9"), "frmVatRJ9");
-    none(rajasthan, "mnuVATRJ48", QStringLiteral("VAT 48"));
-    none(rajasthan, "mnuVATRJ50", QStringLiteral("VAT 50"));
-    win(rajasthan, "mnuVATRJSetup", QStringLiteral("Setup"), "frmVATRJSetup");
-    win(finals, "rptbalanceSheet", QStringLiteral("Balance Sheet"), "frmBalanceSheet");
-    win(finals, "rptProfitLoss", QStringLiteral("Profit && Loss"), "frmProfitLoss");
-    win(finals, "mnuTradingAccount", QStringLiteral("&Trading Account"), "frmTradingAccount");
-    win(finals, "mnuCapitalAccount", QStringLiteral("&Capital Account"), "frmCapitalAccount");
-    win(finals, "mnuPrintAccountBooks", QStringLiteral("Book Printing"), "frmAccountBooks");
-    win(finals, "mnuDayBookKeyList", QStringLiteral("Day Book Codes"), "frmDayBookKey")->setVisible(false);
-    separator(finals, "mnuIncExpSeparator");
-    entries_.value(QStringLiteral("mnuIncExpSeparator"))->setVisible(false);
-    none(finals, "mnuIncExpAnls", QStringLiteral("Income Expenses Analysis"))->setVisible(false);
-
-    // ---- Setup
-    QMenu* setup = top("mnuSetup", QStringLiteral("&Setup"));
-    own(setup, "CurrentDate", QStringLiteral("Date"), [this] {
-        frm_Date dlg(this);
-        dlg.exec();
-    }, Qt::Key_F2);
-    own(setup, "period", QStringLiteral("Period"), [this] {
-        frm_Period dlg(this);
-        dlg.exec();
-    }, Qt::Key_F3);
-    setup->addSeparator();
-    win(setup, "GenVarSetup", QStringLiteral("Features"), "frmSetup", {}, Qt::Key_F12);
-    win(setup, "mnuBillLayout", QStringLiteral("Bill Layout"), "frmBillLayout");
-    setup->addSeparator();
-    win(setup, "mnuSkinConfig", QStringLiteral("Configure Skin"), "frmSkin");
-    setup->addSeparator();
-    own(setup, "changepass", QStringLiteral("Change Password"), [this] {
-        frm_Access dlg(this);
-        dlg.exec();
-    });
-    own(setup, "mnuCLogin", QStringLiteral("Change Master Password"), [this] {
-        frmCLogin dlg(100, this);
-        dlg.showModal();
-    });
-
-    // ---- Tools
-    QMenu* tools = top("mnuUtilities", QStringLiteral("&Tools"));
-    own(tools, "mnuCalc", QStringLiteral("Calculater"), [] { StartCalculator(); });
-    own(tools, "mnuSrcatchPad", QStringLiteral("Scratch Pad"), [this] { mnuSrcatchPad_Click(); });
-    own(tools, "mnuMultimediaBrowser", QStringLiteral("Multimedia Browser"), [] { StartMultimediaBrowser(); });
-    own(tools, "mnuScheduler", QStringLiteral("Reminder"), [this] { mnuScheduler_Click(); });
-    // Where no tray exists, the tray menu's screen lock is here.
-    toolsLock_ = own(tools, "mnuToolsLockScreen", QStringLiteral("Lock"), [this] { mnuLockScreen_Click(); });
+    // Where no tray exists, the tray menu's screen lock is in Tools.
+    toolsLock_ = entries_.value(QStringLiteral("mnuToolsLockScreen"));
     toolsLock_->setVisible(!QSystemTrayIcon::isSystemTrayAvailable());
-    tools->addSeparator();
-    win(tools, "mnuFrm16A", QStringLiteral("Form 16A"), "frm16A");
-    tools->addSeparator();
-    own(tools, "mnuBackup", QStringLiteral("Backup"), [this] { mnuBackup_Click(); });
-    own(tools, "mnuRestore", QStringLiteral("Restore"), [this] { mnuRestore_Click(); });
-    tools->addSeparator();
-    win(tools, "mnuImportData", QStringLiteral("Import Data"), "frmImportData");
-    none(tools, "mnuExportData", QStringLiteral("Export Data"));
-
-    // ---- the entries of the bar itself
-    win(nullptr, "mnuTest", QStringLiteral("test"), "frmSaleItem")->setVisible(false);
-    own(nullptr, "Exit", QStringLiteral("E&xit"), [this] { Exit_Click(); });
-    QMenu* help = top("Help", QStringLiteral("&Help"));
-    own(help, "Contents", QStringLiteral("Contents"), [] { OpenHelp(); }, Qt::Key_F1);
-    own(help, "TipOfDay", QStringLiteral("Tip Of Day"), [this] { TipOfDay_Click(); });
-    own(help, "TechSupport", QStringLiteral("Contact Us"), [this] {
-        frmSupport dlg(this);
-        dlg.exec();
-    });
-    own(help, "aboutVex", QStringLiteral("About Korvana"), [this] {
-        frm_About dlg(this);
-        dlg.exec();
-    });
-    CompName = menuBar()->addAction(QString());
-    CompName->setObjectName(QStringLiteral("CompName"));
-    CompName->setEnabled(false);
-    entries_.insert(CompName->objectName(), CompName);
-
-    // The tray icon's pop-up menu; the menu bar never shows it.
-    lockMenu_ = top("mnuMenuLockScreen", QStringLiteral("mnuMenuLock"));
-    lockMenu_->menuAction()->setVisible(false);
-    QAction* lock = own(lockMenu_, "mnuLockScreen", QStringLiteral("Lock"), [this] { mnuLockScreen_Click(); });
-    actions_[lock].popupOnly = true;
+    // The tray icon's pop-up menu: reachable without the menu bar.
+    lockMenu_ = menus_.value(QStringLiteral("mnuMenuLockScreen"));
+    actions_[entries_.value(QStringLiteral("mnuLockScreen"))].popupOnly = true;
 }
-
 frm_Tip* frmMain::tipWindow() const { return tip_; }
 
 QMenu* frmMain::menu(const QString& name) const { return menus_.value(name); }
@@ -471,9 +310,11 @@ void frmMain::trigger(const QString& name)
 
 void frmMain::openTarget(const Target& t)
 {
-    if (!t.window.isEmpty())
-        OpenRegisteredWindow(t.window, this, t.arg);
+    if (t.window)
+        OpenWindow(*t.window, this, t.arg);
 }
+
+bool frmMain::canOpen(const Target& t) { return t.window && HasWindowOpener(*t.window); }
 
 bool frmMain::isReachable(const QAction* a) const
 {
@@ -506,7 +347,7 @@ void frmMain::refreshMenuStates()
         const Entry& e = it.value();
         bool available = bool(e.own);
         if (e.target)
-            available = HasWindowOpener(e.target().window);
+            available = canOpen(e.target());
         const bool reachable = e.popupOnly || isReachable(a);
         a->setEnabled(available && reachable);
     }
@@ -515,17 +356,17 @@ void frmMain::refreshMenuStates()
         const QString& key = it.key();
         bool available = true;
         if (key == u"NewLedger")
-            available = HasWindowOpener(QStringLiteral("frmLedger"));
+            available = HasWindowOpener(Window::frmLedger);
         else if (key == u"LedgerDetail")
-            available = HasWindowOpener(targetOf(QStringLiteral("rptLedger")).window);
+            available = canOpen(targetOf(QStringLiteral("rptLedger")));
         else if (key == u"Payment" || key == u"Sale" || key == u"Purchase")
-            available = HasWindowOpener(targetOf(key).window);
+            available = canOpen(targetOf(key));
         else if (key == u"Receipt")
-            available = HasWindowOpener(targetOf(QStringLiteral("Reciept")).window);
+            available = canOpen(targetOf(QStringLiteral("Reciept")));
         else if (key == u"DayBook")
-            available = HasWindowOpener(targetOf(QStringLiteral("rptDayBook")).window);
+            available = canOpen(targetOf(QStringLiteral("rptDayBook")));
         else if (key == u"Setting")
-            available = HasWindowOpener(targetOf(QStringLiteral("GenVarSetup")).window);
+            available = canOpen(targetOf(QStringLiteral("GenVarSetup")));
         it.value()->setEnabled(available);
     }
 }
@@ -565,7 +406,7 @@ void frmMain::BuildToolbar()
 void frmMain::tlBar_ButtonClick(const QString& key)
 {
     if (key == u"NewLedger")
-        OpenRegisteredWindow(QStringLiteral("frmLedger"), this, 0);
+        OpenWindow(Window::frmLedger, this, 0);
     else if (key == u"LedgerDetail")
         trigger(QStringLiteral("rptLedger"));
     else if (key == u"Payment")

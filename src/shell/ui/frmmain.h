@@ -2,10 +2,11 @@
 // The program's main window: every menu, the toolbar, the marquee strip, the
 // background picture and the status bar; the company maintenance commands;
 // the reminder scheduler with its tray icon; the small tools. Windows of later
-// subsystems are opened through their registered openers (windowopeners.h);
-// an entry whose window has no opener yet is disabled, and so is an entry
-// that has no command at all.
+// subsystems are opened through their attached openers; the menus are built
+// from the window catalogue (core/windowcatalogue.h). An entry whose window
+// has no opener yet is disabled, and so is an entry that has no command at all.
 #include "core/mainwindowmenus.h"
+#include "core/windowcatalogue.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QAction;
@@ -86,10 +88,12 @@ public:
     // The window a menu entry opens and what it sets on it; empty for entries
     // of this window's own.
     struct Target {
-        QString window;
+        std::optional<Window> window;
         QVariant arg;
     };
     Target targetOf(const QString& entryName) const;
+    // True when the entry runs one of this window's own commands.
+    bool hasCommand(const QString& entryName) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -105,18 +109,12 @@ private:
 
     void buildMenus();
     void BuildToolbar();
-    QMenu* top(const char* name, const QString& caption);
-    QMenu* sub(QMenu* parent, const char* name, const QString& caption);
-    QAction* addEntry(QMenu* m, const char* name, const QString& caption, Entry e, const QKeySequence& key);
-    QAction* own(QMenu* m, const char* name, const QString& caption, std::function<void()> act, const QKeySequence& key = {});
-    QAction* win(QMenu* m, const char* name, const QString& caption, const char* window, const QVariant& arg = {},
-                 const QKeySequence& key = {});
-    QAction* dyn(QMenu* m, const char* name, const QString& caption, std::function<Target()> target,
-                 const QKeySequence& key = {});
-    QAction* none(QMenu* m, const char* name, const QString& caption);
-    void separator(QMenu* m, const char* name = nullptr);
+    // This window's own commands by the name of their menu entry.
+    QHash<QString, std::function<void()>> ownCommands();
+    QAction* addEntry(QMenu* m, const QString& name, const QString& caption, Entry e, int key);
     void trigger(const QString& name);
     void openTarget(const Target& t);
+    static bool canOpen(const Target& t);
     bool isReachable(const QAction* a) const;
     bool askExit();
     void applyMarqueeColours();

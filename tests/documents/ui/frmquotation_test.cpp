@@ -15,7 +15,7 @@
 #include "setup/ui/setup_windows.h"
 #include "shell/tools.h"
 #include "shell/ui/frmmain.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -71,7 +71,7 @@ protected:
         form.reset();
         SetDirectPrintFileForTests({});
         CurrentReport().reset();
-        RegisterWindowOpener(QStringLiteral("frmQuotation"), {});
+        DetachWindowOpener(Window::frmQuotation);
         SetupWindowTest::TearDown();
     }
     static QStringList rows(const QString& sql, int tId)
@@ -246,7 +246,7 @@ TEST_F(QuotationWindow, AQuotationByKeysFromItsOpenerToItsPrintedSaleLayout)
     // The menu entry stays hidden, and so out of reach; the opener is registered.
     ASSERT_TRUE(main.menuEntry(QStringLiteral("mnuQuotation")));
     EXPECT_FALSE(main.menuEntry(QStringLiteral("mnuQuotation"))->isEnabled());
-    EXPECT_TRUE(HasWindowOpener(QStringLiteral("frmQuotation")));
+    EXPECT_TRUE(HasWindowOpener(Window::frmQuotation));
     bool ran = false;
     whenModal<frmQuotation>([&](frmQuotation* f) {
         ran = true;
@@ -277,7 +277,7 @@ TEST_F(QuotationWindow, AQuotationByKeysFromItsOpenerToItsPrintedSaleLayout)
         EXPECT_EQ(w<QTableView>("ItemGrid")->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Amount"));
         key(Qt::Key_X, Qt::AltModifier);
     });
-    EXPECT_TRUE(OpenRegisteredWindow(QStringLiteral("frmQuotation"), &main, 0));
+    EXPECT_TRUE(OpenWindow(Window::frmQuotation, &main, 0));
     EXPECT_TRUE(ran);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Print Voucher?")});
 

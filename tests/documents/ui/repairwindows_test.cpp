@@ -35,8 +35,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* w : {"frmCR", "frmSR", "frmCRStatusUpdate", "frmCRStatusDetail", "frmCRDetail", "frmCRMaster"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
+        for (Window w : {Window::frmCR, Window::frmSR, Window::frmCRStatusUpdate, Window::frmCRStatusDetail,
+                         Window::frmCRDetail, Window::frmCRMaster})
+            DetachWindowOpener(w);
         VoucherWindowTest::TearDown();
     }
 
@@ -198,7 +199,7 @@ TEST_F(RepairWindows, ARequestOfTwoLinesIsEnteredByKeys)
             press(w, Qt::Key_X, "cmdExit");
             EXPECT_FALSE(w->isVisible());
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmCR"), nullptr, 0)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmCR, nullptr, 0)); });
     EXPECT_EQ(boxes.texts, QStringList{kEnterItemDetailMessage});
     const QStringList made = repairTransactions();
     ASSERT_EQ(made.size(), 1);
@@ -397,7 +398,7 @@ TEST_F(RepairWindows, TickedLinesAreSentToTheVendor)
             pressKey(w, "cmdExit");
             EXPECT_FALSE(w->isVisible());
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmSR"), nullptr)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmSR, nullptr)); });
     EXPECT_TRUE(messages->texts().isEmpty());
     const QStringList made = serviceRequests();
     ASSERT_EQ(made.size(), 1);
@@ -458,7 +459,7 @@ TEST_F(RepairWindows, AStatusIsSetThenListedByStatus)
             type(QString(260, u'n'));
             EXPECT_EQ(child<QPlainTextEdit>(w, "txtDesc")->toPlainText(), QString(250, u'n'));
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmCRStatusUpdate"), nullptr)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmCRStatusUpdate, nullptr)); });
     EXPECT_EQ(statuses()[1].section(u'|', 0, 2), QStringLiteral("2|2|Owner's set, fixed"));
 
     withWindow<frmCRStatusDetail>(
@@ -482,7 +483,7 @@ TEST_F(RepairWindows, AStatusIsSetThenListedByStatus)
             pressKey(w, "cmdShow");
             EXPECT_TRUE(Ui::allRowsShown(list).isEmpty());
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmCRStatusDetail"), nullptr)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmCRStatusDetail, nullptr)); });
 }
 
 // ---------------------------------------------------------------- the request list
@@ -548,7 +549,7 @@ TEST_F(RepairWindows, TheRequestListOpensARequestForChangeAfterTheQuestion)
             EXPECT_EQ(Ui::allRowsShown(list).mid(0, 2),
                       (QStringList{QStringLiteral("11/08/26|1|Kapoor & Sons|Fans||"), shown[1]}));
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmCRDetail"), nullptr)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmCRDetail, nullptr)); });
     EXPECT_EQ(boxes.texts, (QStringList{kModifyRequestQuestion, kModifyRequestQuestion}));
     EXPECT_EQ(requests()[0], QStringLiteral("1|%1|1|%2|Fans").arg(a).arg(kapoor));
     EXPECT_EQ(crLines()[0], QStringLiteral("1|1|%1|F-1|B1/2|Noise|100|0").arg(fan));
@@ -590,7 +591,7 @@ TEST_F(RepairWindows, RequestTypesAreAddedInTheirList)
             EXPECT_EQ(Ui::rowsShown(grid).size(), 3);
             EXPECT_EQ(Ui::rowsShown(grid)[0], QStringLiteral("Repair"));
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmCRMaster"), nullptr)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmCRMaster, nullptr)); });
     EXPECT_EQ(status(), QString()); // closing empties the message line
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_EQ(modCR::GetCRTypeName(3), QStringLiteral("Owner's Warranty"));

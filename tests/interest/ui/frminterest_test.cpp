@@ -21,7 +21,7 @@
 #include "shell/ui/frmmain.h"
 #include "shell/ui/frmviewer.h"
 #include "printing/ui/reportpreview.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         w.reset();
-        RegisterWindowOpener(QStringLiteral("frmInterest"), {});
+        DetachWindowOpener(Window::frmInterest);
         AccountsTest::TearDown();
     }
 

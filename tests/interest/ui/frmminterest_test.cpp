@@ -24,7 +24,7 @@
 #include "printing/reportpresenter.h"
 #include "shell/tools.h"
 #include "shell/ui/frmmain.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,8 +78,8 @@ protected:
     void TearDown() override
     {
         w.reset();
-        RegisterWindowOpener(QStringLiteral("frmMInterest"), {});
-        RegisterWindowOpener(QStringLiteral("frmInterest"), {});
+        DetachWindowOpener(Window::frmMInterest);
+        DetachWindowOpener(Window::frmInterest);
         AccountsTest::TearDown();
     }
 

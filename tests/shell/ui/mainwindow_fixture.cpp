@@ -12,9 +12,11 @@
 #include "shell/ui/frmscheduler.h"
 #include "shell/tools.h"
 #include "shell/ui/frmtools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenuBar>
 
 namespace korvana::testing {
 
@@ -36,8 +38,8 @@ void ShellTest::TearDown()
     SetPrintDialogResponder(nullptr);
     SetProgramStarter(nullptr);
     frmScheduler::setClockForTests(nullptr);
-    for (const QString& f : fakes)
-        RegisterWindowOpener(f, nullptr);
+    for (Window f : fakes)
+        DetachWindowOpener(f);
     window.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DataEnv().closeCompany();
@@ -71,10 +73,53 @@ frmMain& ShellTest::openInWindow(const QString& file)
     return *window;
 }
 
-void ShellTest::fakeWindow(const QString& w)
+void ShellTest::fakeWindow(Window w)
 {
     fakes << w;
-    RegisterWindowOpener(w, [this, w](QWidget*, const QVariant& arg) { opened << w + u':' + arg.toString(); });
+    AttachWindowOpener(w,
+                       [this, w](QWidget*, const QVariant& arg) { opened << WindowName(w) + u':' + arg.toString(); });
+}
+
+QList<QMenu*> ShellTest::menusAbove(const MenuEntry& e) const
+{
+    QList<QMenu*> chain;
+    for (const char* p = e.parent; p; p = FindMenuEntry(QString::fromLatin1(p))->parent)
+        chain.prepend(window->menu(QString::fromLatin1(p)));
+    return chain;
+}
+
+bool ShellTest::reachable(const MenuEntry& e) const
+{
+    if (!window->isMenuVisible(QString::fromLatin1(e.name)))
+        return false;
+    for (QMenu* m : menusAbove(e))
+        if (!m->menuAction()->isVisible())
+            return false;
+    return true;
+}
+
+void ShellTest::openByKeys(const MenuEntry& e)
+{
+    const QList<QMenu*> chain = menusAbove(e);
+    ASSERT_FALSE(chain.isEmpty());
+    activate(window.get());
+    window->menuBar()->setActiveAction(chain.first()->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 2000));
+    for (int level = 0; level < chain.size(); ++level) {
+        QMenu* m = chain[level];
+        QAction* target = level + 1 < chain.size() ? chain[level + 1]->menuAction()
+                                                   : window->menuEntry(QString::fromLatin1(e.name));
+        for (int presses = 0; presses < 60 && m->activeAction() != target; ++presses)
+            QTest::keyClick(m, Qt::Key_Down);
+        ASSERT_EQ(m->activeAction(), target) << "not reached in " << m->objectName().toStdString();
+        if (level + 1 < chain.size()) {
+            QTest::keyClick(m, Qt::Key_Right);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, 2000));
+        } else {
+            QTest::keyClick(m, Qt::Key_Return);
+        }
+    }
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
 }
 
 Connection& ShellTest::db() { return DataEnv().Connection1(); }

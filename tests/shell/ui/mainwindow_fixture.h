@@ -6,11 +6,13 @@
 // were opened, and readers of stored rows.
 #include "support/ui/windows.h"
 #include "core/mainwindowmenus.h"
+#include "core/windowcatalogue.h"
 #include "platform/db/connection.h"
 #include "shell/ui/frmmain.h"
 #include "support/fixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -33,8 +35,16 @@ protected:
 
     // A stand-in for a window of a later subsystem: every opening is recorded
     // as "<window>:<arg>".
-    void fakeWindow(const QString& window);
+    void fakeWindow(Window window);
     QStringList opened;
+
+    // The menus from the bar down to a catalogue entry.
+    QList<QMenu*> menusAbove(const MenuEntry& e) const;
+    // True when the entry and every menu above it are shown.
+    bool reachable(const MenuEntry& e) const;
+    // Opens the entry's top menu, walks down with the arrow keys, Right into
+    // each sub-menu, and Return on the entry.
+    void openByKeys(const MenuEntry& e);
 
     static Connection& db();
     static QVariant value(const QString& sql, const QVariantList& p = {});
@@ -47,7 +57,7 @@ protected:
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<frmMain> window;
     QList<int> endCodes;
-    QStringList fakes;
+    QList<Window> fakes;
 };
 
 } // namespace korvana::testing

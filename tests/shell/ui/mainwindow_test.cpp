@@ -6,7 +6,7 @@
 #include "core/appstate.h"
 #include "core/ui/frm_select_company.h"
 #include "shell/ui/frmtools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,25 +23,30 @@ namespace korvana::testing {
 namespace {
 
 // Every window the main window's entries open, as later subsystems register them.
-const char* const kLaterWindows[] = {
-    "frmListGroup", "frmListLedger", "frmLedger", "frmListItem", "frmItemAttributes", "frmItemAttributeSetup",
-    "frmItemGroup", "frm_NewBatch", "frm_ListBatch", "frmTax", "frmArea", "frmVehicle", "frmNarration", "frmCheque",
-    "frmForm", "frmSaleType", "frmPurchaseType", "frmLOV", "frmLOVData", "frmVoucher", "frmSale", "frmPurchase",
-    "frmSaleReturn", "frmPurchaseReturn", "frmProduction", "frmConsumption", "frmGroupEntry", "frmTrialBalance",
-    "frmCashInHand", "frmSearchVoucher", "frmAccountDetail", "frmAreaBalance", "frmSaleDetail", "frmSaleDaily",
-    "frmLedgerSaleSummary", "frmSaleRtnDetail", "frmPurchaseDetail", "frmPurchaseDaily", "frmLedgerPurchaseSummary",
-    "frmPurchaseRtnDetail", "frmStockSummary", "frmItemDetail", "frmDailyStockFlow", "frmItemDetailDaily",
-    "frmStockRegister", "frmConsumptionDetail", "frmProductionDetail", "frmBatchReport", "frmFreeReport", "frmDayBook",
-    "frmCashBook", "frmUgrahi", "frmInterest", "frmMInterest", "frmInactiveLedgers", "PrintLedgerList", "frmVat16",
-    "frmVat24", "frmBalanceSheet", "frmProfitLoss", "frmSetup", "frmBillLayout", "frmSkin", "frm16A", "frmImportData",
-    "frmDayBookKey"};
+const Window kLaterWindows[] = {
+    Window::frmListGroup, Window::frmListLedger, Window::frmLedger, Window::frmListItem, Window::frmItemAttributes,
+    Window::frmItemAttributeSetup, Window::frmItemGroup, Window::frm_NewBatch, Window::frm_ListBatch, Window::frmTax,
+    Window::frmArea, Window::frmVehicle, Window::frmNarration, Window::frmCheque, Window::frmForm,
+    Window::frmSaleType, Window::frmPurchaseType, Window::frmLOV, Window::frmLOVData, Window::frmVoucher,
+    Window::frmSale, Window::frmPurchase, Window::frmSaleReturn, Window::frmPurchaseReturn, Window::frmProduction,
+    Window::frmConsumption, Window::frmGroupEntry, Window::frmTrialBalance, Window::frmCashInHand,
+    Window::frmSearchVoucher, Window::frmAccountDetail, Window::frmAreaBalance, Window::frmSaleDetail,
+    Window::frmSaleDaily, Window::frmLedgerSaleSummary, Window::frmSaleRtnDetail, Window::frmPurchaseDetail,
+    Window::frmPurchaseDaily, Window::frmLedgerPurchaseSummary, Window::frmPurchaseRtnDetail, Window::frmStockSummary,
+    Window::frmItemDetail, Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,
+    Window::frmConsumptionDetail, Window::frmProductionDetail, Window::frmBatchReport, Window::frmFreeReport,
+    Window::frmDayBook, Window::frmCashBook, Window::frmUgrahi, Window::frmInterest, Window::frmMInterest,
+    Window::frmInactiveLedgers, Window::PrintLedgerList, Window::frmVat16, Window::frmVat24, Window::frmBalanceSheet,
+    Window::frmProfitLoss, Window::frmSetup, Window::frmBillLayout, Window::frmSkin, Window::frm16A,
+    Window::frmImportData, Window::frmDayBookKey,
+};
 
 class MainWindowTest : public ShellTest {
 protected:
     void registerAll()
     {
-        for (const char* w : kLaterWindows)
-            fakeWindow(QString::fromLatin1(w));
+        for (Window w : kLaterWindows)
+            fakeWindow(w);
     }
     QString last() const { return opened.isEmpty() ? QString() : opened.last(); }
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -137,8 +142,8 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltAreDisabledUntilRegistered)
     QAction* saleButton = window->findChild<QAction*>(QStringLiteral("tlBar_Sale"));
     EXPECT_FALSE(saleButton->isEnabled());
 
-    fakeWindow(QStringLiteral("frmTrialBalance"));
-    fakeWindow(QStringLiteral("frmSale"));
+    fakeWindow(Window::frmTrialBalance);
+    fakeWindow(Window::frmSale);
     EXPECT_TRUE(trial->isEnabled());
     EXPECT_TRUE(saleButton->isEnabled());
     press(Qt::Key_T, Qt::ControlModifier);

@@ -14,7 +14,7 @@
 #include "printing/reportpresenter.h"
 #include "shell/tools.h"
 #include "shell/ui/frmmain.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        RegisterWindowOpener(QStringLiteral("frm16A"), {});
+        DetachWindowOpener(Window::frm16A);
         WithWindows<Form16ATest>::TearDown();
     }
 

@@ -7,7 +7,7 @@
 #include "platform/messages.h"
 #include "posting/transaction.h"
 #include "posting/voucher.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QVariant>
 
@@ -16,12 +16,15 @@ namespace korvana {
 void RegisterBillForms()
 {
     SetBillDocumentHooks(StoredBillHooks());
-    for (BillKind kind : {BillKind::Sale, BillKind::Purchase, BillKind::SaleReturn, BillKind::PurchaseReturn}) {
+    const std::pair<BillKind, Window> forms[] = {{BillKind::Sale, Window::frmSale},
+                                                 {BillKind::Purchase, Window::frmPurchase},
+                                                 {BillKind::SaleReturn, Window::frmSaleReturn},
+                                                 {BillKind::PurchaseReturn, Window::frmPurchaseReturn}};
+    for (const auto& [kind, window] : forms) {
         // The caller's argument is FlagModify; 0 opens a new bill.
-        RegisterWindowOpener(QString::fromLatin1(Traits(kind).form().formName),
-                             [kind](QWidget* parent, const QVariant&) { ShowBillForm(parent, kind); });
+        AttachWindowOpener(window, [kind](QWidget* parent, const QVariant&) { ShowBillForm(parent, kind); });
     }
-    RegisterWindowOpener(QStringLiteral("ShowTransactionForEdit"), [](QWidget* parent, const QVariant& tId) {
+    AttachWindowOpener(Window::ShowTransactionForEdit, [](QWidget* parent, const QVariant& tId) {
         ShowTransactionForEdit(parent, tId.toInt());
     });
 }

@@ -9,7 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "posting/posting.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,7 +72,7 @@ frmStockEntry::frmStockEntry(StockEntryKind kind, QWidget* parent, bool flagModi
     cmdNewItem = EntryButton(QStringLiteral("+"), "cmdNewItem", frame);
     cmdNewItem->setFixedWidth(28);
     cmdNewItem->setToolTip(QStringLiteral("New item"));
-    cmdNewItem->setEnabled(HasWindowOpener(QStringLiteral("frmItem")));
+    cmdNewItem->setEnabled(HasWindowOpener(Window::frmItem));
     txtQuantity = textBox("txtQuantity", frame);
     txtUnit = list("txtUnit", frame);
     txtBatch = list("txtBatch", frame);
@@ -285,7 +285,7 @@ void frmStockEntry::cmdOK_Click()
 
 void frmStockEntry::cmdNewItem_Click()
 {
-    OpenRegisteredWindow(QStringLiteral("frmItem"), this, 0);
+    OpenWindow(Window::frmItem, this, 0);
     FillItemList();
     if (txtName->count() > 1)
         txtName->setFocus();

@@ -10,29 +10,29 @@
 #include "frmnamelist.h"
 #include "masters/accounts/namelists.h"
 #include "masters/accounts/listprints.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 namespace korvana {
 
 void RegisterAccountWindows()
 {
     RegisterAccountCommands();
-    RegisterWindowOpener(QStringLiteral("frmListGroup"), [](QWidget* parent, const QVariant&) { ShowGroupList(parent); });
-    RegisterWindowOpener(QStringLiteral("frmGroup"), [](QWidget* parent, const QVariant&) { ShowNewGroup(parent); });
+    AttachWindowOpener(Window::frmListGroup, [](QWidget* parent, const QVariant&) { ShowGroupList(parent); });
+    AttachWindowOpener(Window::frmGroup, [](QWidget* parent, const QVariant&) { ShowNewGroup(parent); });
     // The menu sets CanModify (-1, True) before showing the list.
-    RegisterWindowOpener(QStringLiteral("frmListLedger"),
-                         [](QWidget* parent, const QVariant& arg) { ShowLedgerList(parent, arg.toInt() != 0); });
+    AttachWindowOpener(Window::frmListLedger,
+                       [](QWidget* parent, const QVariant& arg) { ShowLedgerList(parent, arg.toInt() != 0); });
     // Every other opener asks for a new ledger (FlagModify 0).
-    RegisterWindowOpener(QStringLiteral("frmLedger"), [](QWidget* parent, const QVariant&) { ShowLedgerForm(parent, false); });
-    RegisterWindowOpener(QStringLiteral("frmInactiveLedgers"),
-                         [](QWidget* parent, const QVariant&) { ShowInactiveLedgers(parent); });
+    AttachWindowOpener(Window::frmLedger, [](QWidget* parent, const QVariant&) { ShowLedgerForm(parent, false); });
+    AttachWindowOpener(Window::frmInactiveLedgers,
+                       [](QWidget* parent, const QVariant&) { ShowInactiveLedgers(parent); });
     // The Master menu's Area and the ledger form's area button.
-    RegisterWindowOpener(QStringLiteral("frmArea"), [](QWidget* parent, const QVariant&) { ShowAreaBrowser(parent); });
-    RegisterWindowOpener(QStringLiteral("frmImportData"), [](QWidget* parent, const QVariant&) { ShowImportWizard(parent); });
-    RegisterWindowOpener(QStringLiteral("PrintLedgerList"), [](QWidget*, const QVariant&) { PrintLedgerList(); });
+    AttachWindowOpener(Window::frmArea, [](QWidget* parent, const QVariant&) { ShowAreaBrowser(parent); });
+    AttachWindowOpener(Window::frmImportData, [](QWidget* parent, const QVariant&) { ShowImportWizard(parent); });
+    AttachWindowOpener(Window::PrintLedgerList, [](QWidget*, const QVariant&) { PrintLedgerList(); });
     for (const NameList& l : NameLists()) {
         const QString window = QString::fromLatin1(l.window);
-        RegisterWindowOpener(window, [window](QWidget* parent, const QVariant&) { ShowNameList(window, parent); });
+        AttachWindowOpener(l.id, [window](QWidget* parent, const QVariant&) { ShowNameList(window, parent); });
     }
 }
 

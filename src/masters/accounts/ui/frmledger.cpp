@@ -8,7 +8,7 @@
 #include "frmgroups.h"
 #include "masters/accounts/ledgers.h"
 #include "platform/db/connection.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,7 +182,7 @@ void frmLedger::buildPages()
     txtArea = new QComboBox(p);
     txtArea->setObjectName(QStringLiteral("txtArea"));
     cmdArea = smallButton("cmdArea", p);
-    cmdArea->setEnabled(HasWindowOpener(QStringLiteral("frmArea")));
+    cmdArea->setEnabled(HasWindowOpener(Window::frmArea));
     txtPin = textBox("txtPin", p, 10);
     txtPhone = textBox("txtPhone", p, 15);
     txtFax = textBox("txtFax", p, 15);
@@ -403,7 +403,7 @@ void frmLedger::cmdNewGroup_Click()
 
 void frmLedger::cmdArea_Click()
 {
-    OpenRegisteredWindow(QStringLiteral("frmArea"), this);
+    OpenWindow(Window::frmArea, this);
     FillLedgerAreaCombo();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "posting/inventory.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,7 +81,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     cmbTax = list("cmbTax");
     cmdNewTax = picture("cmdNewTax", QStyle::SP_FileDialogNewFolder, QStringLiteral("New Tax"));
     // Only where the tax master is there to open.
-    cmdNewTax->setEnabled(HasWindowOpener(QStringLiteral("frmTax")));
+    cmdNewTax->setEnabled(HasWindowOpener(Window::frmTax));
     txtOpnStockPrice = box("txtOpnStockPrice");
     txtClosStockPrice = box("txtClosStockPrice");
     chkLocked = new QCheckBox(QStringLiteral("Locked"), this);
@@ -333,7 +333,7 @@ void frmItem::cmdNewGroup_Click()
 
 void frmItem::cmdNewTax_Click()
 {
-    OpenRegisteredWindow(QStringLiteral("frmTax"), this);
+    OpenWindow(Window::frmTax, this);
     try {
         FillItemTaxCombo(); // a tax type made there can be chosen at once
     } catch (const DbError& e) {

@@ -5,7 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "shell/ui/toolbaricons.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +36,7 @@ frmTax::frmTax(QWidget* parent) : MasterGridDialog(parent)
     cmdNewLedger->setToolTip(QStringLiteral("New Ledger"));
     cmdNewLedger->setFocusPolicy(Qt::StrongFocus);
     // Only where the ledger form is there to open.
-    cmdNewLedger->setEnabled(HasWindowOpener(QStringLiteral("frmLedger")));
+    cmdNewLedger->setEnabled(HasWindowOpener(Window::frmLedger));
     QComboBox* txtPurchase = NewLedgerList(this, "txtPurchase");
     QComboBox* txtType = NewWordList(this, "txtType", {TaxWords::Fixed, TaxWords::Percentage});
     txtUseOn = NewWordList(this, "txtUseOn", {TaxWords::Total, TaxWords::Item});
@@ -163,7 +163,7 @@ void frmTax::cmdSave_Click()
 
 void frmTax::cmdNewLedger_Click()
 {
-    OpenRegisteredWindow(QStringLiteral("frmLedger"), this, 0);
+    OpenWindow(Window::frmLedger, this, 0);
     try {
         FillTaxLedgerCombos(); // a ledger made there can be chosen at once
     } catch (const DbError& e) {

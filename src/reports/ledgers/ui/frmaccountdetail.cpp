@@ -19,7 +19,7 @@
 #include "shell/ui/frmmain.h"
 #include "shell/ui/toolbaricons.h"
 #include "shell/ui/frmtools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -304,7 +304,7 @@ void frmAccountDetail::cmdPrint_Click()
     PrintLedgerAccount({shown_->ledgerId, shownName_, shown_->from, shown_->to, shown_->rows}, true, printed);
 }
 
-void frmAccountDetail::cmdConfig_Click() { OpenRegisteredWindow(QStringLiteral("frmSetup"), this); }
+void frmAccountDetail::cmdConfig_Click() { OpenWindow(Window::frmSetup, this); }
 
 void frmAccountDetail::cmdHelp_Click() { OpenHelp(); }
 

@@ -7,7 +7,7 @@
 #include "frmledgersummary.h"
 #include "frmugrahi.h"
 #include "reports/ledgers/analyses.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 namespace korvana {
 
@@ -15,16 +15,16 @@ void RegisterLedgerReportWindows()
 {
     RegisterAnalysisCommands();
     auto opener = [](void (*show)(QWidget*)) { return [show](QWidget* parent, const QVariant&) { show(parent); }; };
-    RegisterWindowOpener(QStringLiteral("frmAccountDetail"), opener(&ShowAccountDetail));
-    RegisterWindowOpener(QStringLiteral("frmAreaBalance"), opener(&ShowAreaBalance));
-    RegisterWindowOpener(QStringLiteral("frmLedgerAnalysis"), opener(&ShowLedgerAnalysis));
-    RegisterWindowOpener(QStringLiteral("frmGroupAnalysis"), opener(&ShowGroupAnalysis));
-    RegisterWindowOpener(QStringLiteral("frmUgrahi"), opener(&ShowCollectionDialog));
+    AttachWindowOpener(Window::frmAccountDetail, opener(&ShowAccountDetail));
+    AttachWindowOpener(Window::frmAreaBalance, opener(&ShowAreaBalance));
+    AttachWindowOpener(Window::frmLedgerAnalysis, opener(&ShowLedgerAnalysis));
+    AttachWindowOpener(Window::frmGroupAnalysis, opener(&ShowGroupAnalysis));
+    AttachWindowOpener(Window::frmUgrahi, opener(&ShowCollectionDialog));
     for (BillBook book : {BillBook::Sale, BillBook::Purchase}) {
         const bool sale = book == BillBook::Sale;
-        RegisterWindowOpener(sale ? QStringLiteral("frmSaleDaily") : QStringLiteral("frmPurchaseDaily"),
+        AttachWindowOpener(sale ? Window::frmSaleDaily : Window::frmPurchaseDaily,
                              [book](QWidget* parent, const QVariant&) { ShowDailySummary(book, parent); });
-        RegisterWindowOpener(sale ? QStringLiteral("frmLedgerSaleSummary") : QStringLiteral("frmLedgerPurchaseSummary"),
+        AttachWindowOpener(sale ? Window::frmLedgerSaleSummary : Window::frmLedgerPurchaseSummary,
                              [book](QWidget* parent, const QVariant&) { ShowLedgerSummary(book, parent); });
     }
 }

@@ -20,7 +20,7 @@
 #include "shell/ui/listviews.h"
 #include "shell/ui/toolbaricons.h"
 #include "shell/ui/frmtools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 #include "storeddocuments.h"
 
 #include <QApplication>
@@ -373,7 +373,7 @@ void frmDayBook::cmdPrint_Click()
     PrintDayBook(from_, to_, lblOpenBal->text(), lblCloseBal->text(), true, printed);
 }
 
-void frmDayBook::cmdConfig_Click() { OpenRegisteredWindow(QStringLiteral("frmSetup"), this); }
+void frmDayBook::cmdConfig_Click() { OpenWindow(Window::frmSetup, this); }
 
 void frmDayBook::cmdHelp_Click() { OpenHelp(); }
 

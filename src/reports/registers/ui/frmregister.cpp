@@ -21,7 +21,7 @@
 #include "shell/ui/listviews.h"
 #include "shell/ui/toolbaricons.h"
 #include "shell/ui/frmtools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -270,7 +270,7 @@ void frmRegister::showColumns(std::initializer_list<std::pair<const char*, int>>
 
 void frmRegister::cmdPrint_Click() { print(); }
 
-void frmRegister::cmdConfig_Click() { OpenRegisteredWindow(QStringLiteral("frmSetup"), this); }
+void frmRegister::cmdConfig_Click() { OpenWindow(Window::frmSetup, this); }
 
 void frmRegister::cmdHelp_Click() { OpenHelp(); }
 
@@ -414,16 +414,19 @@ void ShowStockRegister(StockBook book, QWidget* parent)
 
 void RegisterRegisterWindows()
 {
-    for (BillBook book : kBillBooks)
-        RegisterWindowOpener(QString::fromLatin1(billDesign(book).formName),
-                             [book](QWidget* parent, const QVariant&) { ShowBillRegister(book, parent); });
-    RegisterWindowOpener(QStringLiteral("frmProductionDetail"),
-                         [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Production, parent); });
-    RegisterWindowOpener(QStringLiteral("frmConsumptionDetail"),
-                         [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Consumption, parent); });
-    RegisterWindowOpener(QStringLiteral("frmDayBook"), [](QWidget* parent, const QVariant&) { ShowDayBook(parent); });
-    RegisterWindowOpener(QStringLiteral("frmDayBookKey"), [](QWidget* parent, const QVariant&) { ShowDayBookKey(parent); });
-    RegisterWindowOpener(QStringLiteral("frmSearchVoucher"), [](QWidget* parent, const QVariant&) { ShowSearchVoucher(parent); });
+    const std::pair<BillBook, Window> registers[] = {{BillBook::Sale, Window::frmSaleDetail},
+                                                     {BillBook::Purchase, Window::frmPurchaseDetail},
+                                                     {BillBook::SaleReturn, Window::frmSaleRtnDetail},
+                                                     {BillBook::PurchaseReturn, Window::frmPurchaseRtnDetail}};
+    for (const auto& [book, window] : registers)
+        AttachWindowOpener(window, [book](QWidget* parent, const QVariant&) { ShowBillRegister(book, parent); });
+    AttachWindowOpener(Window::frmProductionDetail,
+                       [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Production, parent); });
+    AttachWindowOpener(Window::frmConsumptionDetail,
+                       [](QWidget* parent, const QVariant&) { ShowStockRegister(StockBook::Consumption, parent); });
+    AttachWindowOpener(Window::frmDayBook, [](QWidget* parent, const QVariant&) { ShowDayBook(parent); });
+    AttachWindowOpener(Window::frmDayBookKey, [](QWidget* parent, const QVariant&) { ShowDayBookKey(parent); });
+    AttachWindowOpener(Window::frmSearchVoucher, [](QWidget* parent, const QVariant&) { ShowSearchVoucher(parent); });
 }
 
 } // namespace korvana

@@ -6,7 +6,7 @@
 #include "platform/messages.h"
 #include "posting/transaction.h"
 #include "posting/voucher.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 namespace korvana {
 
@@ -37,7 +37,7 @@ bool OpenStoredDocument(QWidget* parent, std::int32_t tId)
         return true;
     }
     if (isBillType(type)) {
-        if (!OpenRegisteredWindow(kStoredBillOpener, parent, tId)) {
+        if (!OpenWindow(kStoredBillOpener, parent, tId)) {
             Messages::show(kBillFormMissingText);
             return false;
         }

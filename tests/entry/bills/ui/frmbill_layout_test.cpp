@@ -6,7 +6,7 @@
 #include "core/appstate.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "shell/ui/frmmain.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -154,11 +154,12 @@ TEST_F(BillFormLayout, MenuEntriesAndKeysOpenTheFormsWhileInventoryIsKept)
     App().UseInventory = 1;
     frmMain main;
     const struct {
-        const char *entry, *window;
-    } cases[] = {{"Sale", "frmSale"},
-                 {"Purchase", "frmPurchase"},
-                 {"mnuSaleReturn", "frmSaleReturn"},
-                 {"mnuPurchaseReturn", "frmPurchaseReturn"}};
+        const char* entry;
+        Window window;
+    } cases[] = {{"Sale", Window::frmSale},
+                 {"Purchase", Window::frmPurchase},
+                 {"mnuSaleReturn", Window::frmSaleReturn},
+                 {"mnuPurchaseReturn", Window::frmPurchaseReturn}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.entry);
         QAction* a = main.menuEntry(QString::fromLatin1(k.entry));
@@ -171,15 +172,15 @@ TEST_F(BillFormLayout, MenuEntriesAndKeysOpenTheFormsWhileInventoryIsKept)
             QTest::keyClick(d->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::Key_Space);
         });
         a->trigger();
-        EXPECT_EQ(opened, QString::fromLatin1(k.window));
+        EXPECT_EQ(opened, WindowName(k.window));
     }
     EXPECT_EQ(main.menuEntry(QStringLiteral("Sale"))->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_EQ(main.menuEntry(QStringLiteral("Purchase"))->shortcut(), QKeySequence(Qt::Key_F9));
     // Without inventory the entries ask for the account-only vouchers instead.
     App().UseInventory = 0;
-    EXPECT_NE(main.targetOf(QStringLiteral("Sale")).window, QStringLiteral("frmSale"));
+    EXPECT_NE(main.targetOf(QStringLiteral("Sale")).window, Window::frmSale);
     for (const auto& k : cases)
-        RegisterWindowOpener(QString::fromLatin1(k.window), {});
+        DetachWindowOpener(k.window);
 }
 
 // Pictures of the four forms with a bill under way (KORVANA_SCREENSHOTS).

@@ -16,7 +16,7 @@
 #include "printing/reportengine.h"
 #include "shell/ui/frmmain.h"
 #include "shell/tools.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -122,9 +122,10 @@ protected:
         SetDirectPrintFileForTests({});
         CurrentReport().reset();
         SetBillDocumentHooks(nullptr);
-        for (const char* w : {"frmSale", "frmPurchase", "frmSaleReturn", "frmPurchaseReturn", "ShowTransactionForEdit",
-                              "frmVoucher", "frmGroupEntry", "frmProduction", "frmConsumption"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
+        for (Window w : {Window::frmSale, Window::frmPurchase, Window::frmSaleReturn, Window::frmPurchaseReturn,
+                         Window::ShowTransactionForEdit, Window::frmVoucher, Window::frmGroupEntry,
+                         Window::frmProduction, Window::frmConsumption})
+            DetachWindowOpener(w);
         BillFormWindowTest::TearDown();
     }
 
@@ -632,7 +633,7 @@ TEST_F(BillRoad, AStoredDocumentOpensInTheFormOfItsType)
     EXPECT_TRUE(spy.opened.isEmpty());
     // Reached through the window openers by its name, with the id.
     const int sale = document(TransTypeCode::Sale);
-    EXPECT_TRUE(OpenRegisteredWindow(QStringLiteral("ShowTransactionForEdit"), nullptr, sale));
+    EXPECT_TRUE(OpenWindow(Window::ShowTransactionForEdit, nullptr, sale));
     EXPECT_EQ(spy.opened, QStringList{QStringLiteral("frmSale")});
 }
 

@@ -70,7 +70,7 @@ TEST_F(StockWindows, AProductionIsEnteredByKeysInAnAlternateUnit)
             EXPECT_EQ(status(), kSelectNameFromListMessage);
             EXPECT_EQ(where(), QStringLiteral("txtName"));
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmProduction"), nullptr, 0)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmProduction, nullptr, 0)); });
     EXPECT_EQ(status(), QString()); // leaving empties the message line
     const QList<int> made = documents(TransTypeCode::Production);
     ASSERT_EQ(made.size(), 1);
@@ -111,7 +111,7 @@ TEST_F(StockWindows, AConsumptionWithABatchIsEnteredByKeys)
             EXPECT_EQ(status(), QStringLiteral("Consumption Done"));
             EXPECT_EQ(where(), QStringLiteral("txtItemNo"));
         },
-        [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmConsumption"), nullptr, 0)); });
+        [] { ASSERT_TRUE(OpenWindow(Window::frmConsumption, nullptr, 0)); });
     EXPECT_EQ(boxes.texts, QStringList{kSelectNameFromListMessage});
     const QList<int> used = documents(TransTypeCode::Consumption);
     ASSERT_EQ(used.size(), 1);

@@ -3,7 +3,7 @@
 // with the windows of voucher entry registered, and the keys a user presses.
 #include "entry/vouchers/ui/voucherwindows.h"
 #include "entry/vouchers/vouchers_fixture.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
 
 #include <QApplication>
@@ -27,8 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* w : {"frmVoucher", "frmGroupEntry", "frmProduction", "frmConsumption"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
+        for (Window w : {Window::frmVoucher, Window::frmGroupEntry, Window::frmProduction, Window::frmConsumption})
+            DetachWindowOpener(w);
         WithWindows<Base>::TearDown();
     }
 

@@ -96,7 +96,7 @@ protected:
     // A new voucher of the type, opened through the main window's opener.
     void withNewVoucher(int vType, const std::function<void(frmVoucher*)>& act)
     {
-        withWindow<frmVoucher>(act, [&] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmVoucher"), nullptr, vType)); });
+        withWindow<frmVoucher>(act, [&] { ASSERT_TRUE(OpenWindow(Window::frmVoucher, nullptr, vType)); });
     }
     void withStoredVoucher(int tId, const std::function<void(frmVoucher*)>& act)
     {
@@ -635,7 +635,7 @@ TEST_F(VoucherWindows, GroupEntryPostsAReceiptForEachLedgerByKeys)
         EXPECT_EQ(where(), QStringLiteral("txtAmount"));
         press(g, Qt::Key_X, "cmdExit");
         EXPECT_FALSE(g->isVisible());
-    }, [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmGroupEntry"), nullptr)); });
+    }, [] { ASSERT_TRUE(OpenWindow(Window::frmGroupEntry, nullptr)); });
     const QList<int> receipts = documents(TransTypeCode::Receipt);
     ASSERT_EQ(receipts.size(), 2);
     EXPECT_EQ(voucherOf(receipts[0]), QStringLiteral("2|2026-08-15|2026-08-15|0|7.5|Tea money"));
@@ -667,7 +667,7 @@ TEST_F(VoucherWindows, GroupEntrysRefusalsComeInRealBoxesAndThePostingFollows)
         press(g, Qt::Key_O, "cmdOK");
         EXPECT_EQ(child<QLineEdit>(g, "txtAmount")->text(), QString()); // emptied after the run
         press(g, Qt::Key_X, "cmdExit");
-    }, [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmGroupEntry"), nullptr)); });
+    }, [] { ASSERT_TRUE(OpenWindow(Window::frmGroupEntry, nullptr)); });
     EXPECT_EQ(boxes.texts, (QStringList{kEnterValidAmountMessage, kSelectGroupMessage}));
     const QList<int> payments = documents(TransTypeCode::Payment);
     ASSERT_EQ(payments.size(), 1);

@@ -8,7 +8,7 @@
 #include "masters/accounts/ui/frmledger.h"
 #include "masters/accounts/ui/frmlistledger.h"
 #include "masters/accounts/ui/frmnamelist.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
 
 #include <QCheckBox>
@@ -657,7 +657,7 @@ TEST_F(AccountWindowsTest, EveryNameListAddsRenamesAndDeletes)
             ran = true;
             w->reject();
         });
-        ASSERT_TRUE(OpenRegisteredWindow(QString::fromLatin1(l.window), nullptr));
+        ASSERT_TRUE(OpenWindow(l.id, nullptr));
         ASSERT_TRUE(ran);
         EXPECT_EQ(status(), QString()) << "the window empties the message line when it closes";
         const QStringList names = rowsOf(db(), QStringLiteral(R"(SELECT Name FROM "%1" ORDER BY %2)")
@@ -672,22 +672,24 @@ TEST_F(AccountWindowsTest, EveryNameListAddsRenamesAndDeletes)
 TEST_F(AccountWindowsTest, TheWindowsAreRegisteredForTheMainWindow)
 {
     RegisterAccountWindows();
-    for (const char* w : {"frmListGroup", "frmGroup", "frmListLedger", "frmLedger", "frmInactiveLedgers", "PrintLedgerList",
-                          "frmNarration", "frmForm", "frmVehicle", "frmCheque", "frmItemAttributes", "frmLOV", "frmItemGroup"})
-        EXPECT_TRUE(HasWindowOpener(QString::fromLatin1(w))) << w;
+    for (Window w : {Window::frmListGroup, Window::frmGroup, Window::frmListLedger, Window::frmLedger,
+                     Window::frmInactiveLedgers, Window::PrintLedgerList, Window::frmNarration, Window::frmForm,
+                     Window::frmVehicle, Window::frmCheque, Window::frmItemAttributes, Window::frmLOV,
+                     Window::frmItemGroup})
+        EXPECT_TRUE(HasWindowOpener(w)) << WindowName(w).toStdString();
     // The menu passes CanModify -1: the list then opens ledgers for change.
     bool canModify = false;
     ui.whenModal<frmListLedger>([&](frmListLedger* list) {
         canModify = list->CanModify;
         list->reject();
     });
-    OpenRegisteredWindow(QStringLiteral("frmListLedger"), nullptr, -1);
+    OpenWindow(Window::frmListLedger, nullptr, -1);
     EXPECT_TRUE(canModify);
-    OpenRegisteredWindow(QStringLiteral("PrintLedgerList"), nullptr);
+    OpenWindow(Window::PrintLedgerList, nullptr);
     EXPECT_EQ(previews, QStringList{QStringLiteral("LedgerList.rpt")});
     // The dot-matrix layouts serve while the printer type says so.
     App().PrinterType = 1;
-    OpenRegisteredWindow(QStringLiteral("PrintLedgerList"), nullptr);
+    OpenWindow(Window::PrintLedgerList, nullptr);
     EXPECT_EQ(previews.last(), QStringLiteral("dLedgerList.rpt"));
     EXPECT_TRUE(pdfText(previewPdfs.last()).contains(QStringLiteral("Profit & Loss A/c")));
 }

@@ -6,7 +6,7 @@
 #include "masters/accounts/ui/frmarea.h"
 #include "masters/accounts/ui/frmimportdata.h"
 #include "masters/accounts/ui/frmledger.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
 
 #include <QAbstractItemView>
@@ -226,7 +226,7 @@ TEST_F(AreaWindowsTest, TheBrowserWalksTheTreeAndAddsAndNamesItemsAtEveryLevel)
         QTest::keyClick(w->listView(), Qt::Key_Escape);
     });
     RegisterAccountWindows();
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmArea"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmArea, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT ID, Name FROM ST_COUNTRY ORDER BY ID")), (QStringList{"1|Bharat", "2|Nepal"}));
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT ID, Name, STATEID FROM ST_DISTRICT ORDER BY ID")),
@@ -262,7 +262,7 @@ TEST_F(AreaWindowsTest, TheCurrentItemIsTheChosenOneWithoutASelection)
         QTest::keyClick(w->listView(), Qt::Key_Escape);
     });
     RegisterAccountWindows();
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmArea"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmArea, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT ID, Name, Pin FROM Area ORDER BY ID")),
               (QStringList{"1|Khanna|141401", "2|Samrala|141115"}));
@@ -390,8 +390,8 @@ TEST_F(AreaWindowsTest, TheLedgerFormsAreaButtonOffersACityAddedMeanwhile)
     });
     ShowLedgerForm(nullptr);
     ASSERT_TRUE(ran);
-    for (const char* w : {"frmArea", "frmImportData"})
-        EXPECT_TRUE(HasWindowOpener(QString::fromLatin1(w))) << w;
+    for (Window w : {Window::frmArea, Window::frmImportData})
+        EXPECT_TRUE(HasWindowOpener(w)) << WindowName(w).toStdString();
 }
 
 // ------------------------------------------------------------------ the import wizard
@@ -480,7 +480,7 @@ TEST_F(AreaWindowsTest, TheWizardWalksItsPagesAndImportsTheStationsOfTheChosenFo
         Ui::screenshot(p, QStringLiteral("frmImportFromFAImportStatus"));
         QTest::keyClick(finish, Qt::Key_Space);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmImportData"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmImportData, nullptr));
     EXPECT_EQ(firstVisits, 2);
     EXPECT_EQ(secondVisits, 2);
     EXPECT_EQ(status, QStringLiteral("Importing Objects\nImporting Area\nError: Can't create area -> ."));

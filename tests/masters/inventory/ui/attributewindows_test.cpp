@@ -10,7 +10,7 @@
 #include "masters/inventory/itemattributes.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/transaction.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -144,7 +144,7 @@ TEST_F(AttributeWindowTest, AnItemsAttributeColumnsAreConfiguredByKeys)
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmItemAttributeSetup"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmItemAttributeSetup, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Item_No, ColumnName, AttributeID, LOVRequired, LOVID FROM ItemConfig ORDER BY rowid")),
               (QStringList{QStringLiteral("%1|Field1|1|0|0").arg(phone), QStringLiteral("%1|Field3|2|1|2").arg(phone)}));
@@ -207,7 +207,7 @@ TEST_F(AttributeWindowTest, TheEntriesOfAListAreAddedChangedAndDeletedByKeys)
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmLOVData"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmLOVData, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Code, Meaning FROM LOVData WHERE LOVID = 2 ORDER BY rowid")),
               (QStringList{QStringLiteral("W|White"), QStringLiteral("Red|Crimson")}));

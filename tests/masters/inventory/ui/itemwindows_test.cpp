@@ -9,7 +9,7 @@
 #include "masters/inventory/taxes.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/transaction.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -163,7 +163,7 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         ran = true;
         QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmItem"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmItem, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(status().isEmpty()) << "closing empties the message line";
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, GroupID, Description, Price, Unit, AltUnit1, ConvUnit1, OpeningStock, "
@@ -180,7 +180,7 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
 
 TEST_F(ItemWindowTest, ANewGroupFromARealInputBoxAndANewTaxFromTheTaxForm)
 {
-    RegisterWindowOpener(QStringLiteral("frmTax"), [](QWidget*, const QVariant&) {
+    AttachWindowOpener(Window::frmTax, [](QWidget*, const QVariant&) {
         TaxTypeFields cess;
         cess.name = QStringLiteral("Cess 1%");
         cess.onItem = true;
@@ -212,7 +212,7 @@ TEST_F(ItemWindowTest, ANewGroupFromARealInputBoxAndANewTaxFromTheTaxForm)
         QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
     });
     ShowNewItemForm(nullptr);
-    RegisterWindowOpener(QStringLiteral("frmTax"), nullptr);
+    DetachWindowOpener(Window::frmTax);
     ASSERT_TRUE(ran);
 }
 
@@ -237,7 +237,7 @@ TEST_F(ItemWindowTest, TheGroupChosenIsTheOneStoredOfTwoOfOneName)
         ran = true;
         QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmItem"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmItem, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, GroupID FROM Item")), QStringList{QStringLiteral("Bajra|3")});
     // Opened for change it shows that one, and moved to the first "Grains" by keys it keeps the choice.
@@ -309,7 +309,7 @@ TEST_F(ItemWindowTest, TheListSortsByNameAndChangesAnItemInTheForm)
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmListItem"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmListItem, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name FROM Item ORDER BY Item_No")),
               (QStringList{QStringLiteral("Zinc"), QStringLiteral("Potash Alum"), QStringLiteral("Borax")}));
@@ -444,7 +444,7 @@ TEST_F(ItemWindowTest, BatchesAreAddedByKeysAndListed)
         ran = true;
         QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frm_NewBatch"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frm_NewBatch, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(status(), QStringLiteral("Batch No Added")) << "the last message stays";
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT ID, ItemId, Name, Expiry FROM Batch ORDER BY ID")),
@@ -462,7 +462,7 @@ TEST_F(ItemWindowTest, BatchesAreAddedByKeysAndListed)
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frm_ListBatch"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frm_ListBatch, nullptr));
     ASSERT_TRUE(ran);
 }
 

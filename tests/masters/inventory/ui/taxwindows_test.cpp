@@ -9,7 +9,7 @@
 #include "platform/db/dataenvironment.h"
 #include "posting/transaction.h"
 #include "shell/ui/frmconfiglistview.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -180,7 +180,7 @@ TEST_F(TaxWindowTest, TheTaxFormAddsChangesAndRefusesByKeys)
         QTest::keyClick(d, Qt::Key_Escape);
     });
     window->panels[1] = QStringLiteral("old");
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmTax"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmTax, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(status().isEmpty()) << "closing empties the message line";
     EXPECT_EQ(taxTypes(), (QStringList{QStringLiteral("1|VAT 13.5%|13.5|0|1|1|5|6|1"),
@@ -191,7 +191,7 @@ TEST_F(TaxWindowTest, TheTaxFormAddsChangesAndRefusesByKeys)
 TEST_F(TaxWindowTest, NewLedgerAndModifyWithAnEmptyGridAndAStaleLedger)
 {
     int ledgerFormOpened = 0;
-    RegisterWindowOpener(QStringLiteral("frmLedger"), [&](QWidget*, const QVariant& arg) {
+    AttachWindowOpener(Window::frmLedger, [&](QWidget*, const QVariant& arg) {
         EXPECT_EQ(arg.toInt(), 0) << "a new ledger";
         ++ledgerFormOpened;
         addLedger(8, QStringLiteral("Cess Payable"), QStringLiteral("Cess Payable"));
@@ -227,7 +227,7 @@ TEST_F(TaxWindowTest, NewLedgerAndModifyWithAnEmptyGridAndAStaleLedger)
         QTest::keyClick(d, Qt::Key_Escape);
     });
     ShowTaxMaster(nullptr);
-    RegisterWindowOpener(QStringLiteral("frmLedger"), nullptr);
+    DetachWindowOpener(Window::frmLedger);
     ASSERT_TRUE(ran);
     EXPECT_EQ(taxTypes(), QStringList{QStringLiteral("1|Cess|0|1|0|1|99|-1|0")});
 }

@@ -3,7 +3,7 @@
 #include "inventory_windows.h"
 #include "masters/inventory/ui/frmtypemaster.h"
 #include "platform/db/dataenvironment.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -105,7 +105,7 @@ TEST_F(TypeWindowTest, SaleTypesAreAddedAndChangedByKeys)
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmSaleType"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmSaleType, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(status().isEmpty());
     EXPECT_EQ(typeRows("SaleType"), QStringList{QStringLiteral("6|Dealer's Local Sale|4")});
@@ -146,7 +146,7 @@ TEST_F(TypeWindowTest, PurchaseTypesKeepTheirOwnTableAndRefuseADeleteInUse)
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmPurchaseType"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmPurchaseType, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(typeRows("PurchaseType"), QStringList{QStringLiteral("6|Local|3")});
     EXPECT_TRUE(typeRows("SaleType").isEmpty());

@@ -11,7 +11,7 @@
 #include "reports/ledgers/ui/frmaccountdetail.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "shell/ui/frmmain.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
 
 #include <QComboBox>
@@ -39,8 +39,8 @@ protected:
     void TearDown() override
     {
         w.reset();
-        for (const QString& o : openersSet)
-            RegisterWindowOpener(o, {});
+        for (Window o : openersSet)
+            DetachWindowOpener(o);
         WithWindows<StatementTest>::TearDown();
     }
 
@@ -95,18 +95,18 @@ protected:
             }
         ADD_FAILURE() << "no row " << vType.toStdString();
     }
-    // Records the calls of a window opener under `name`.
-    QList<QVariant>& record(const QString& name)
+    // Records the calls of the opener of `window`.
+    QList<QVariant>& record(Window window)
     {
-        auto& calls = openerCalls[name];
-        openersSet << name;
-        RegisterWindowOpener(name, [&calls](QWidget*, const QVariant& arg) { calls << arg; });
+        auto& calls = openerCalls[window];
+        openersSet << window;
+        AttachWindowOpener(window, [&calls](QWidget*, const QVariant& arg) { calls << arg; });
         return calls;
     }
 
     std::unique_ptr<frmAccountDetail> w;
-    QStringList openersSet;
-    std::map<QString, QList<QVariant>> openerCalls;
+    QList<Window> openersSet;
+    std::map<Window, QList<QVariant>> openerCalls;
 };
 
 TEST_F(AccountDetailWindow, OpensWithNoLedgerThePeriodAndAnEmptyList)
@@ -340,7 +340,7 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
 TEST_F(AccountDetailWindow, RowButtonsActOnTheSelectedLinesDocumentOnly)
 {
     QList<QVariant>& bills = record(kStoredBillOpener);
-    QList<QVariant>& setup = record(QStringLiteral("frmSetup"));
+    QList<QVariant>& setup = record(Window::frmSetup);
     choose(QStringLiteral("kap"));
     press(Qt::Key_O, "cmdOK");
     // A detail row (the sale's transport row): nothing happens.
@@ -357,7 +357,7 @@ TEST_F(AccountDetailWindow, RowButtonsActOnTheSelectedLinesDocumentOnly)
     press(Qt::Key_M, "cmdModify");
     EXPECT_EQ(bills, QList<QVariant>{saleReturn});
     EXPECT_EQ(list()->currentIndex().row(), 0);
-    RegisterWindowOpener(kStoredBillOpener, {});
+    DetachWindowOpener(kStoredBillOpener);
     select(QStringLiteral("Sale"), QStringLiteral("08-May-26"));
     press(Qt::Key_M, "cmdModify");
     EXPECT_EQ(messages->texts(), QStringList{kBillFormMissingText});
@@ -402,8 +402,8 @@ TEST_F(AccountDetailWindow, RowButtonsActOnTheSelectedLinesDocumentOnly)
 TEST_F(AccountDetailWindow, ModifyOpensAStoredVoucherInTheVoucherForm)
 {
     RegisterVoucherWindows();
-    openersSet << QStringLiteral("frmVoucher") << QStringLiteral("frmGroupEntry") << QStringLiteral("frmProduction")
-               << QStringLiteral("frmConsumption");
+    openersSet << Window::frmVoucher << Window::frmGroupEntry << Window::frmProduction
+               << Window::frmConsumption;
     choose(QStringLiteral("kap"));
     press(Qt::Key_O, "cmdOK");
     select(QStringLiteral("Receipt"));
@@ -422,9 +422,9 @@ TEST_F(AccountDetailWindow, FunctionKeysStartNewDocumentsThroughTheMainWindow)
 {
     frmMain program;
     SetMainWindow(&program);
-    QList<QVariant>& vouchers = record(QStringLiteral("frmVoucher"));
-    QList<QVariant>& sales = record(QStringLiteral("frmSale"));
-    QList<QVariant>& purchases = record(QStringLiteral("frmPurchase"));
+    QList<QVariant>& vouchers = record(Window::frmVoucher);
+    QList<QVariant>& sales = record(Window::frmSale);
+    QList<QVariant>& purchases = record(Window::frmPurchase);
     choose(QStringLiteral("kap"));
     press(Qt::Key_O, "cmdOK");
     const struct {
@@ -456,13 +456,13 @@ TEST_F(AccountDetailWindow, FunctionKeysStartNewDocumentsThroughTheMainWindow)
 TEST_F(AccountDetailWindow, OpensFromTheMainWindowsMenu)
 {
     RegisterLedgerReportWindows();
-    openersSet << QStringLiteral("frmAccountDetail");
+    openersSet << Window::frmAccountDetail;
     bool opened = false;
     Ui::whenModal<frmAccountDetail>([&](frmAccountDetail* d) {
         opened = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    EXPECT_TRUE(OpenRegisteredWindow(QStringLiteral("frmAccountDetail"), nullptr));
+    EXPECT_TRUE(OpenWindow(Window::frmAccountDetail, nullptr));
     EXPECT_TRUE(opened);
 }
 

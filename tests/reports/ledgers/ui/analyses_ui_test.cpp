@@ -10,7 +10,7 @@
 #include "reports/ledgers/ui/frmledgersummary.h"
 #include "reports/ledgers/ui/frmugrahi.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
-#include "shell/ui/windowopeners.h"
+#include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
 
 #include <QCheckBox>
@@ -569,15 +569,16 @@ TEST_F(AnalysisWindows, AFailedRunClearsTheListAndDisablesPrint)
 TEST_F(AnalysisWindows, EveryWindowHasItsOpener)
 {
     RegisterLedgerReportWindows();
-    for (const char* name : {"frmAreaBalance", "frmLedgerAnalysis", "frmGroupAnalysis", "frmSaleDaily", "frmPurchaseDaily",
-                             "frmLedgerSaleSummary", "frmLedgerPurchaseSummary", "frmUgrahi", "frmAccountDetail"})
-        EXPECT_TRUE(HasWindowOpener(QString::fromLatin1(name))) << name;
+    for (Window name : {Window::frmAreaBalance, Window::frmLedgerAnalysis, Window::frmGroupAnalysis,
+                        Window::frmSaleDaily, Window::frmPurchaseDaily, Window::frmLedgerSaleSummary,
+                        Window::frmLedgerPurchaseSummary, Window::frmUgrahi, Window::frmAccountDetail})
+        EXPECT_TRUE(HasWindowOpener(name)) << WindowName(name).toStdString();
     // The opener shows its window modally.
     Ui::whenModal<frmDailySummary>([](frmDailySummary* d) {
         EXPECT_EQ(d->book(), BillBook::Purchase);
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    EXPECT_TRUE(OpenRegisteredWindow(QStringLiteral("frmPurchaseDaily"), nullptr));
+    EXPECT_TRUE(OpenWindow(Window::frmPurchaseDaily, nullptr));
 }
 
 } // namespace

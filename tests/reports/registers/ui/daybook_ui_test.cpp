@@ -38,16 +38,17 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* w : {"frmSaleDetail", "frmPurchaseDetail", "frmSaleRtnDetail", "frmPurchaseRtnDetail",
-                              "frmProductionDetail", "frmConsumptionDetail", "frmDayBook", "frmDayBookKey", "frmSearchVoucher"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
-        RegisterWindowOpener(kStoredBillOpener, {});
+        for (Window w : {Window::frmSaleDetail, Window::frmPurchaseDetail, Window::frmSaleRtnDetail,
+                         Window::frmPurchaseRtnDetail, Window::frmProductionDetail, Window::frmConsumptionDetail,
+                         Window::frmDayBook, Window::frmDayBookKey, Window::frmSearchVoucher})
+            DetachWindowOpener(w);
+        DetachWindowOpener(kStoredBillOpener);
         RegisterWindowsOf<DayBookTest>::TearDown();
     }
 
-    static std::function<void()> opening(const char* window)
+    static std::function<void()> opening(Window window)
     {
-        return [window] { ASSERT_TRUE(OpenRegisteredWindow(QString::fromLatin1(window), nullptr)); };
+        return [window] { ASSERT_TRUE(OpenWindow(window, nullptr)); };
     }
     static QString text(QWidget* w, const char* label) { return child<QLabel>(w, label)->text(); }
     // A key typed wherever the keyboard is.
@@ -152,14 +153,14 @@ TEST_F(DayBookWindows, TheDayBookIsListedSteppedThroughAndPrintedByKeys)
             EXPECT_EQ(status(), QStringLiteral("No Data"));
             EXPECT_EQ(previews.size(), 1);
         },
-        opening("frmDayBook"));
+        opening(Window::frmDayBook));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("You want to delete transaction? ")});
 }
 
 TEST_F(DayBookWindows, RowCommandsActOnTheRowsDocumentUnderTheLockRules)
 {
     QList<int> bills;
-    RegisterWindowOpener(kStoredBillOpener, [&](QWidget*, const QVariant& tId) { bills << tId.toInt(); });
+    AttachWindowOpener(kStoredBillOpener, [&](QWidget*, const QVariant& tId) { bills << tId.toInt(); });
     App().WorkingDate = kFirst;
     withWindow<frmDayBook>(
         [&](frmDayBook* w) {
@@ -244,7 +245,7 @@ TEST_F(DayBookWindows, RowCommandsActOnTheRowsDocumentUnderTheLockRules)
             EXPECT_EQ(rowOfHeader(w, QStringLiteral("10/08/26|Kapoor & Sons|Cash|Receipt")), -1);
             EXPECT_EQ(rowOfHeader(w, QStringLiteral("10/08/26|Kapoor & Sons|Sales A/c|Sale|")), -1); // the sale deleted before
         },
-        opening("frmDayBook"));
+        opening(Window::frmDayBook));
 }
 
 TEST_F(DayBookWindows, ABusyCashBooksLongBalancesAreShownWhole)
@@ -259,7 +260,7 @@ TEST_F(DayBookWindows, ABusyCashBooksLongBalancesAreShownWhole)
                 EXPECT_GE(l->width(), l->sizeHint().width()) << name;
             }
         },
-        opening("frmDayBook"));
+        opening(Window::frmDayBook));
 }
 
 TEST_F(DayBookWindows, F2SetsTheWorkingDateAndListsThatDayWithItsCode)
@@ -285,7 +286,7 @@ TEST_F(DayBookWindows, F2SetsTheWorkingDateAndListsThatDayWithItsCode)
             typed(Qt::Key_N);
             EXPECT_EQ(text(w, "lblKey"), QStringLiteral("Security Code "));
         },
-        opening("frmDayBook"));
+        opening(Window::frmDayBook));
 }
 
 // A day book that cannot be read is said, shows nothing of the days (no
@@ -321,7 +322,7 @@ TEST_F(DayBookWindows, AFailedBuildIsSaidClearsTheListAndDisablesPrint)
             typed(Qt::Key_P);
             EXPECT_EQ(previews.size(), 1);
         },
-        opening("frmDayBook"));
+        opening(Window::frmDayBook));
 }
 
 TEST_F(DayBookWindows, TheCodesOfARangeOfDays)
@@ -366,7 +367,7 @@ TEST_F(DayBookWindows, TheCodesOfARangeOfDays)
             EXPECT_EQ(messages->texts().last(), QStringLiteral("Date Interval too long..."));
             EXPECT_EQ(grid->item(0, 0), nullptr);
         },
-        opening("frmDayBookKey"));
+        opening(Window::frmDayBookKey));
 }
 
 TEST_F(DayBookWindows, ASearchTypedFindsLiterallyAndOpensTheDocument)
@@ -424,7 +425,7 @@ TEST_F(DayBookWindows, ASearchTypedFindsLiterallyAndOpensTheDocument)
             EXPECT_TRUE(number.isEmpty());
             EXPECT_TRUE(messages->texts().isEmpty());
         },
-        opening("frmSearchVoucher"));
+        opening(Window::frmSearchVoucher));
 }
 
 } // namespace

@@ -25,16 +25,16 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* w : {"frmSaleDetail", "frmPurchaseDetail", "frmSaleRtnDetail", "frmPurchaseRtnDetail",
-                              "frmProductionDetail", "frmConsumptionDetail"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
-        RegisterWindowOpener(kStoredBillOpener, {});
+        for (Window w : {Window::frmSaleDetail, Window::frmPurchaseDetail, Window::frmSaleRtnDetail,
+                         Window::frmPurchaseRtnDetail, Window::frmProductionDetail, Window::frmConsumptionDetail})
+            DetachWindowOpener(w);
+        DetachWindowOpener(kStoredBillOpener);
         RegisterWindowsOf<RegisterTest>::TearDown();
     }
 
-    static std::function<void()> opening(const char* window)
+    static std::function<void()> opening(Window window)
     {
-        return [window] { ASSERT_TRUE(OpenRegisteredWindow(QString::fromLatin1(window), nullptr)); };
+        return [window] { ASSERT_TRUE(OpenWindow(window, nullptr)); };
     }
     // Types a day into a date box reached by Tab, as a user does: the box
     // selects its text and takes the digits under its mask.
@@ -134,7 +134,7 @@ TEST_F(RegisterWindows, TheSaleRegisterIsListedAndPrintedByKeys)
             EXPECT_EQ(shownRows(w).size(), 5);
             EXPECT_TRUE(printEnabled(w));
         },
-        opening("frmSaleDetail"));
+        opening(Window::frmSaleDetail));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Enter Valid Date")});
 }
 
@@ -165,7 +165,7 @@ TEST_F(RegisterWindows, ATypeNarrowsTheRegisterAndChangingItKeepsTheLastPrint)
             press(w, Qt::Key_O, "cmdOK");
             EXPECT_EQ(shownRows(w).size(), 6); // every type: the account-only purchase too
         },
-        opening("frmPurchaseDetail"));
+        opening(Window::frmPurchaseDetail));
     // A type whose name holds an apostrophe.
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
@@ -178,13 +178,13 @@ TEST_F(RegisterWindows, ATypeNarrowsTheRegisterAndChangingItKeepsTheLastPrint)
                     dates << row.section(u'|', 0, 1);
             EXPECT_EQ(dates, (QStringList{QStringLiteral("11-Aug-26|Kapoor & Sons"), QStringLiteral("12-Aug-26|Kapoor & Sons")}));
         },
-        opening("frmSaleDetail"));
+        opening(Window::frmSaleDetail));
 }
 
 TEST_F(RegisterWindows, ModifyOpensTheDocumentOfTheSelectedRow)
 {
     QList<int> opened;
-    RegisterWindowOpener(kStoredBillOpener, [&](QWidget*, const QVariant& tId) { opened << tId.toInt(); });
+    AttachWindowOpener(kStoredBillOpener, [&](QWidget*, const QVariant& tId) { opened << tId.toInt(); });
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
             listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
@@ -212,13 +212,13 @@ TEST_F(RegisterWindows, ModifyOpensTheDocumentOfTheSelectedRow)
             press(w, Qt::Key_M, "cmdModify");
             EXPECT_EQ(messages->texts().size(), asked);
             // Without a bill form to open: said so, and the list is read again.
-            RegisterWindowOpener(kStoredBillOpener, {});
+            DetachWindowOpener(kStoredBillOpener);
             selectRow(w, 10); // the sale of T_ID 110
             press(w, Qt::Key_M, "cmdModify");
             EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("not available")));
             EXPECT_EQ(shownRows(w).size(), 16);
         },
-        opening("frmSaleDetail"));
+        opening(Window::frmSaleDetail));
 }
 
 TEST_F(RegisterWindows, DeleteAsksRefusesLockedDocumentsAndReportsAFailure)
@@ -265,7 +265,7 @@ TEST_F(RegisterWindows, DeleteAsksRefusesLockedDocumentsAndReportsAFailure)
             EXPECT_EQ(rowsOfDocument(201), 0);
             EXPECT_EQ(shownRows(w), QStringList{QStringLiteral("11-Aug-26|Gupta's Wholesale|Cash purchase|Purchase A/c|32|03987654|800.00")});
         },
-        opening("frmPurchaseDetail"));
+        opening(Window::frmPurchaseDetail));
     // The sale-return register asks as the posting engine does.
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
@@ -277,7 +277,7 @@ TEST_F(RegisterWindows, DeleteAsksRefusesLockedDocumentsAndReportsAFailure)
             EXPECT_EQ(rowsOfDocument(301), 0);
             EXPECT_EQ(shownRows(w).size(), 1);
         },
-        opening("frmSaleRtnDetail"));
+        opening(Window::frmSaleRtnDetail));
 }
 
 // A register that cannot be read is said, shows nothing and leaves Print
@@ -292,14 +292,15 @@ TEST_F(RegisterWindows, AFailedBuildIsShownClearsTheListAndKeepsPrintDisabled)
         << modTransaction::ErrorText().toStdString();
     refresh();
     struct Case {
-        const char* window;
+        Window window;
         const char* table; // what its build reads, renamed to make it fail
     } cases[] = {
-        {"frmSaleDetail", "OtherTax"},        {"frmPurchaseDetail", "OtherTax"},  {"frmSaleRtnDetail", "OtherTax"},
-        {"frmPurchaseRtnDetail", "OtherTax"}, {"frmProductionDetail", "Item"},    {"frmConsumptionDetail", "Item"},
+        {Window::frmSaleDetail, "OtherTax"},        {Window::frmPurchaseDetail, "OtherTax"},
+        {Window::frmSaleRtnDetail, "OtherTax"},     {Window::frmPurchaseRtnDetail, "OtherTax"},
+        {Window::frmProductionDetail, "Item"},      {Window::frmConsumptionDetail, "Item"},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.window);
+        SCOPED_TRACE(WindowName(k.window).toStdString());
         withWindow<frmRegister>(
             [&](frmRegister* w) {
                 listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
@@ -336,14 +337,14 @@ TEST_F(RegisterWindows, AFailedBuildIsShownClearsTheListAndKeepsPrintDisabled)
             listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
             EXPECT_FALSE(printEnabled(w));
             int settingsShown = 0;
-            RegisterWindowOpener(QStringLiteral("frmSetup"), [&](QWidget* parent, const QVariant&) {
+            AttachWindowOpener(Window::frmSetup, [&](QWidget* parent, const QVariant&) {
                 settingsShown += parent == w;
             });
             press(w, Qt::Key_S, "cmdConfig");
             EXPECT_EQ(settingsShown, 1);
-            RegisterWindowOpener(QStringLiteral("frmSetup"), {});
+            DetachWindowOpener(Window::frmSetup);
         },
-        opening("frmSaleDetail"));
+        opening(Window::frmSaleDetail));
 }
 
 TEST_F(RegisterWindows, AReturnRegisterPrintsTheSharedTableAsLastBuilt)
@@ -365,7 +366,7 @@ TEST_F(RegisterWindows, AReturnRegisterPrintsTheSharedTableAsLastBuilt)
             EXPECT_TRUE(lastPdfText().contains(QStringLiteral("Documents 2 Total 155.50"))) << lastPdfText().toStdString();
             Ui::screenshot(w, QStringLiteral("frmSaleRtnDetail"));
         },
-        opening("frmSaleRtnDetail"));
+        opening(Window::frmSaleRtnDetail));
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Return Detail"));
@@ -384,7 +385,7 @@ TEST_F(RegisterWindows, AReturnRegisterPrintsTheSharedTableAsLastBuilt)
             EXPECT_EQ(rowsOfDocument(401), 0);
             EXPECT_EQ(shownRows(w).size(), 1);
         },
-        opening("frmPurchaseRtnDetail"));
+        opening(Window::frmPurchaseRtnDetail));
 }
 
 TEST_F(RegisterWindows, TheProductionRegisterListsOpensDeletesAndPrintsItsEntries)
@@ -430,7 +431,7 @@ TEST_F(RegisterWindows, TheProductionRegisterListsOpensDeletesAndPrintsItsEntrie
             EXPECT_EQ(messages->texts().last(), QStringLiteral("You want to delete Basmati Rice"));
             EXPECT_EQ(shownRows(w).size(), 1);
         },
-        opening("frmProductionDetail"));
+        opening(Window::frmProductionDetail));
     withWindow<frmStockRegister>(
         [&](frmStockRegister* w) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Consumption Detail"));
@@ -438,7 +439,7 @@ TEST_F(RegisterWindows, TheProductionRegisterListsOpensDeletesAndPrintsItsEntrie
             EXPECT_EQ(shownRows(w), QStringList());
             Ui::screenshot(w, QStringLiteral("frmConsumptionDetail"));
         },
-        opening("frmConsumptionDetail"));
+        opening(Window::frmConsumptionDetail));
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "programwindows.h"
+
+#include "documents/ui/quotationwindows.h"
+#include "documents/ui/repairwindows.h"
+#include "entry/bills/ui/billformwindows.h"
+#include "entry/vouchers/ui/voucherwindows.h"
+#include "interest/ui/interestwindows.h"
+#include "masters/accounts/ui/accountwindows.h"
+#include "masters/inventory/ui/inventorywindows.h"
+#include "reports/ledgers/ui/ledgerwindows.h"
+#include "reports/registers/ui/frmregister.h"
+#include "setup/ui/setupwindows.h"
+#include "tax_returns/ui/taxreturnwindows.h"
+
+namespace korvana {
+
+void AttachProgramWindows()
+{
+    RegisterSetupWindows();
+    RegisterAccountWindows();
+    RegisterInventoryWindows();
+    RegisterVoucherWindows();
+    RegisterBillForms();
+    RegisterRegisterWindows();
+    RegisterLedgerReportWindows();
+    RegisterInterestWindows();
+    RegisterQuotationWindows();
+    RegisterRepairWindows();
+    RegisterTaxReturnWindows();
+}
+
+} // namespace korvana

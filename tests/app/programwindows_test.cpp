@@ -1,0 +1,103 @@
+// The program's own windows behind the catalogue: every menu entry of a
+// window has the opener the program attaches, unless its window is not
+// built yet (listed here, and the list kept honest), and every window the
+// program has opens from its menu entry, reached by keys, as the real window.
+#include "app/programwindows.h"
+#include "core/windowcatalogue.h"
+#include "shell/ui/mainwindow_fixture.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <algorithm>
+
+namespace korvana::testing {
+namespace {
+
+// Windows the menus name that no subsystem has built yet: their entries stay
+// disabled. A window leaves this list when its opener is attached.
+const Window kNotBuiltYet[] = {
+    Window::frmTrialBalance,   Window::frmCashInHand,      Window::frmStockSummary,   Window::frmItemDetail,
+    Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,  Window::frmItemAnalysis,
+    Window::frmBatchReport,    Window::frmFreeReport,      Window::frmCashBook,       Window::frmVat16,
+    Window::frmVat18,          Window::frmVat19,           Window::frmVat23,          Window::frmVat24,
+    Window::frmVATSetup,       Window::frmVatRJ7,          Window::frmVatRJ7New,      Window::frmVatRJ8,
+    Window::frmVatRJ9,         Window::frmVATRJSetup,      Window::frmBalanceSheet,   Window::frmProfitLoss,
+    Window::frmTradingAccount, Window::frmCapitalAccount,  Window::frmAccountBooks,
+};
+
+class ProgramWindows : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        AttachProgramWindows();
+    }
+    void TearDown() override
+    {
+        for (const WindowInfo& w : CatalogueWindows())
+            DetachWindowOpener(w.id);
+        ShellTest::TearDown();
+    }
+    static bool notBuilt(Window w)
+    {
+        return std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), w) != std::end(kNotBuiltYet);
+    }
+};
+
+TEST_F(ProgramWindows, EveryMenuWindowHasItsOpenerOrIsNotBuiltYet)
+{
+    for (const WindowInfo& w : CatalogueWindows()) {
+        SCOPED_TRACE(w.name);
+        EXPECT_NE(HasWindowOpener(w.id), notBuilt(w.id));
+    }
+    // A menu entry without a window at all is marked so in the catalogue.
+    for (const MenuEntry& e : CatalogueMenus())
+        if (e.kind == MenuKind::Window && !HasWindowOpener(e.window))
+            EXPECT_TRUE(notBuilt(e.window)) << MenuPath(e).toStdString();
+}
+
+TEST_F(ProgramWindows, EveryBuiltWindowOpensFromItsMenuEntryByKeys)
+{
+    makeCompany(QStringLiteral("Test.sdb"), QStringLiteral("Alpha Traders"), QStringLiteral("PUNJAB"),
+                {{QStringLiteral("ShowFormType"), QStringLiteral("1")},
+                 {QStringLiteral("UseBatchNumber"), QStringLiteral("1")},
+                 {QStringLiteral("ShowDayBookSecurity"), QStringLiteral("1")}});
+    openInWindow(QStringLiteral("Test.sdb"));
+    // Whatever comes up modally is noted and closed.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        shown << w->objectName();
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    closer.start();
+    int count = 0;
+    for (const MenuEntry& e : CatalogueMenus()) {
+        // The account list prints at once, without a window (the accounts' tests follow it into its preview).
+        if (e.kind != MenuKind::Window || !HasWindowOpener(e.window) || e.window == Window::PrintLedgerList)
+            continue;
+        if (!reachable(e) || !e.parent)
+            continue;
+        SCOPED_TRACE(MenuPath(e).toStdString());
+        shown.clear();
+        openByKeys(e);
+        QTest::qWaitFor([&] { return !shown.isEmpty(); }, 3000);
+        ASSERT_FALSE(shown.isEmpty()) << "nothing opened";
+        EXPECT_EQ(shown.first(), WindowName(e.window));
+        ++count;
+    }
+    EXPECT_GT(count, 40);
+}
+
+} // namespace
+} // namespace korvana::testing
