@@ -83,8 +83,11 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
             if (t == QMetaType::QString) {
                 if (v.toString().trimmed().isEmpty())
                     return QVariant();
-                if (auto c = Currency::parse(v.toString()))
+                bool outOfRange = false;
+                if (auto c = Currency::parse(v.toString(), Rounding::HalfEven, &outOfRange))
                     return QVariant::fromValue<qint64>(c->raw());
+                if (outOfRange)
+                    throw CurrencyOverflow("Overflow");
             }
         } catch (const CurrencyOverflow&) {
             throw DbError(QStringLiteral("The amount '%1' is beyond the largest amount that can be kept (%2).")
@@ -722,7 +725,15 @@ QVariant Statement::value(int i, ColumnKind kind) const
     }
     switch (type) {
     case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+    case SQLITE_FLOAT: {
+        // An infinity written by an older program is no number to compute
+        // with: it is reported, naming its column, rather than passed on.
+        const double d = sqlite3_column_double(stmt_, i);
+        if (!std::isfinite(d))
+            throw DbError(QStringLiteral("The value stored in %1 cannot be read: it is not a number (%2).")
+                              .arg(columnName(i), text()));
+        return d;
+    }
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
     default: return text();
