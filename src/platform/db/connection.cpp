@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,6 +32,13 @@ ColumnKind columnKindOfDeclType(const char* declType)
     if (t == "BOOLEAN")
         return ColumnKind::Boolean;
     return ColumnKind::Plain;
+}
+
+SqlColumn::SqlColumn(const QString& name) : name_(name)
+{
+    static const QRegularExpression column(QStringLiteral(R"(^(?:[A-Za-z_][A-Za-z0-9_]*\.)?[A-Za-z_][A-Za-z0-9_]*$)"));
+    if (!column.match(name).hasMatch())
+        throw DbError(QStringLiteral("'%1' is not a column name.").arg(name));
 }
 
 bool isIntegralVariant(const QVariant& v)

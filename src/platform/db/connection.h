@@ -54,6 +54,19 @@ bool isNumberVariant(const QVariant& v);
 // years 1 to 9999 and amounts beyond the money type's range are refused (DbError).
 QVariant toStored(const QVariant& v, ColumnKind kind);
 
+// A column to build into SQL text, "T_ID" or "T.T_ID": a name of letters,
+// digits and underscores, after a table's alias and a dot when given.
+// Anything else (a value, an expression) is refused (DbError) when it is
+// made, so that SQL text holds column names only and values are bound.
+class SqlColumn {
+public:
+    explicit SqlColumn(const QString& name);
+    const QString& sql() const { return name_; }
+
+private:
+    QString name_;
+};
+
 class Statement;
 
 class Connection {

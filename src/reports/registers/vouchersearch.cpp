@@ -79,7 +79,7 @@ PagedQuerySpec VoucherSearchRows(const VoucherSearch& s)
     spec.sql = QStringLiteral(R"(SELECT T.T_ID, T.Trans_Type AS VType, T.Date1 AS "Date", V.VNo, %1 AS Name
         FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
         WHERE %2)")
-                   .arg(modVoucher::PrimaryLedgerSql(QStringLiteral("T.T_ID"), QStringLiteral("T.Trans_Type")),
+                   .arg(modVoucher::PrimaryLedgerSql(SqlColumn(QStringLiteral("T.T_ID")), SqlColumn(QStringLiteral("T.Trans_Type"))),
                         document.join(QStringLiteral(" AND ")));
     spec.params = documentParams + lineParams;
     spec.order = {{QStringLiteral("Date"), true}};
