@@ -153,6 +153,10 @@ void OpenCompany(const QString& fileName)
             throw UpgradeError(QStringLiteral("it was made by a newer version of Korvana (company database version %1; "
                                               "this program knows versions up to %2). Nothing in it was changed.")
                                    .arg(version, kCurrentCompanyDBVersion));
+        if (!IsKnownCompanyDBVersion(version))
+            throw UpgradeError(QStringLiteral("its company database version \"%1\" is not one this program knows (it "
+                                              "knows versions up to %2). Nothing in it was changed.")
+                                   .arg(version, kCurrentCompanyDBVersion));
         if (CompanyNeedsUpgrade(version))
             BackupBeforeUpgrade(c, version);
         CompanyLook look;
