@@ -1,4 +1,5 @@
 #include "core/commands.h"
+#include "core/ui/application.h"
 #include "core/ui/startup_ui.h"
 #include "entry/bills/form/billformwindows.h"
 #include "entry/vouchers/voucherwindows.h"
@@ -19,7 +20,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // A failure that escapes a window is shown and the program goes on.
+    korvana::KorvanaApplication app(argc, argv);
     // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
     korvana::InstallDialogKeys();

@@ -148,6 +148,9 @@ void OpenCompany(const QString& fileName)
         App().CompanyFileName = fileName;
         DataEnv().openCompany(AppFolder::companyPath(fileName));
         Connection& c = DataEnv().Connection1();
+        // A damaged page is found before anything is read from or written to
+        // the file, with the words the backup uses for it.
+        c.checkIntact();
         const QString version = ReadCompanyDBVersion(c);
         if (IsNewerCompanyDBVersion(version))
             throw UpgradeError(QStringLiteral("it was made by a newer version of Korvana (company database version %1; "
@@ -166,6 +169,12 @@ void OpenCompany(const QString& fileName)
         EmptyCompanyHook();
         look.applyTo(MainWindow());
     } catch (const std::exception& e) {
+        if (dynamic_cast<const CompanyInUseError*>(&e)) {
+            App() = before;
+            throw CompanyOpenError(QStringLiteral("The company '%1' is open in another Korvana window. Close it there, "
+                                                  "then open it here.")
+                                       .arg(fileName));
+        }
         QString why;
         if (auto* d = dynamic_cast<const DbError*>(&e))
             why = d->text();

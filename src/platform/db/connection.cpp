@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -155,17 +156,53 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
 
 // ---------------------------------------------------------------- Connection
 
+namespace {
+// Every connection alive, for undoing the saves open on them (all on the
+// user-interface thread).
+QSet<Connection*>& liveConnections()
+{
+    static QSet<Connection*> all;
+    return all;
+}
+} // namespace
+
 Connection::Connection(const QString& purpose)
     : connName_(QStringLiteral("korvana-%1-%2").arg(purpose, QUuid::createUuid().toString(QUuid::Id128)))
 {
+    liveConnections().insert(this);
 }
 
 Connection::~Connection()
 {
+    liveConnections().remove(this);
     try {
         close();
     } catch (...) {
     }
+}
+
+void Connection::abandonOpenSave(const QString& cause)
+{
+    if (!db_ || guardDepth_ == 0)
+        return;
+    if (!autocommit())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (lostCause_.isEmpty())
+        lostCause_ = cause;
+    notifyRolledBack();
+}
+
+int Connection::abandonEveryOpenSave(const QString& cause)
+{
+    int undone = 0;
+    const QSet<Connection*> all = liveConnections();
+    for (Connection* c : all) {
+        if (c->isOpen() && c->guardDepth_ > 0) {
+            c->abandonOpenSave(cause);
+            ++undone;
+        }
+    }
+    return undone;
 }
 
 sqlite3* Connection::handle() const
@@ -322,11 +359,19 @@ void Connection::open(const QString& path, Mode mode)
         openHook()(*this);
 }
 
+void Connection::createOwnerOnlyFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throw DbError(QStringLiteral("Cannot create '%1': %2").arg(path, f.errorString()));
+}
+
 void Connection::create(const QString& path)
 {
     close();
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("'%1' already exists.").arg(path));
+    createOwnerOnlyFile(path);
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)

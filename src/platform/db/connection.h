@@ -88,6 +88,10 @@ public:
     void open(const QString& path, Mode mode = Mode::ReadWrite);
     // Creates a new empty database file (used by tools and tests).
     void create(const QString& path);
+    // Creates the empty file `path` (refused when it exists) readable and
+    // writable by its owner only, for a database to be written into: the
+    // engine gives the file's journal the same permissions. Throws DbError.
+    static void createOwnerOnlyFile(const QString& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
@@ -167,6 +171,14 @@ public:
     // Runs a statement that ends a save or part of one (COMMIT, ROLLBACK,
     // RELEASE) even while the save is lost, so a guard can always undo it.
     void executeControl(const QString& sql);
+    // Undoes the save open on this connection (if any) at once, as the engine
+    // does after a full disk: the save is lost with `cause`, so that its
+    // guards can only roll back and nothing of it is committed afterwards.
+    void abandonOpenSave(const QString& cause);
+    // The same on every connection of the program; returns how many saves
+    // were undone. For a failure that reached the top of the program while a
+    // save was still open beneath it.
+    static int abandonEveryOpenSave(const QString& cause);
 
 private:
     void ensureOpen() const;

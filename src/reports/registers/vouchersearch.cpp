@@ -69,7 +69,11 @@ PagedQuerySpec VoucherSearchRows(const VoucherSearch& s)
         line << QStringLiteral("LD.Ledger_ID = ?");
         lineParams << *s.ledgerId;
     }
-    if (const QString text = s.text.trimmed(); !text.isEmpty()) {
+    if (const QString text = s.text.trimmed(); text.contains(QChar(0))) {
+        // No stored text holds a NUL, and the engine's LIKE would read the
+        // pattern only up to it ("%" alone: every voucher).
+        line << QStringLiteral("0");
+    } else if (!text.isEmpty()) {
         line << QStringLiteral(R"((LD.Description LIKE ? ESCAPE '\' OR V."Desc" LIKE ? ESCAPE '\'))");
         lineParams << ContainsPattern(text) << ContainsPattern(text);
     }
