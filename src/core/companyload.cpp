@@ -149,8 +149,12 @@ void OpenCompany(const QString& fileName)
         DataEnv().openCompany(AppFolder::companyPath(fileName));
         Connection& c = DataEnv().Connection1();
         // A damaged page is found before anything is read from or written to
-        // the file, with the words the backup uses for it.
-        c.checkIntact();
+        // the file, with the words the backup uses for it. The check of large
+        // books goes on beside the opening once a moment has passed, and the
+        // first save waits for its answer.
+        c.checkIntactInBackground();
+        c.awaitIntactFor(Connection::openingCheckBudget());
+        const Connection::IntactWaitPutOff openingWrites(c);
         const QString version = ReadCompanyDBVersion(c);
         if (IsNewerCompanyDBVersion(version))
             throw UpgradeError(QStringLiteral("it was made by a newer version of Korvana (company database version %1; "

@@ -22,6 +22,13 @@ using namespace korvana::testing;
 
 namespace {
 
+// The window helpers of the window tests, for a test of another fixture.
+struct Windows : WindowTest {
+    using WindowTest::screenshot;
+    using WindowTest::whenModal;
+    void TestBody() override {}
+};
+
 const QString kStopped =
     QStringLiteral("\n\nWhat was being done has stopped; anything it had not finished saving was undone.");
 
@@ -126,13 +133,17 @@ TEST_F(EscapedFailures, ASaveStillOpenBeneathTheFailureIsUndoneAndCannotCommit)
 
 TEST_F(EscapedFailures, TheRealMessageBoxShowsTheFailureAndEnterClosesIt)
 {
-    messages.reset(); // the real boxes
-    RealMessageBoxes real;
-    real.answer(Qt::Key_Return);
+    messages.reset(); // the real box
+    QStringList texts;
+    Windows::whenModal<QMessageBox>([&](QMessageBox* box) {
+        texts << box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        Windows::screenshot(box, QStringLiteral("escaped-failure"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
     QObject::connect(ok, &QPushButton::clicked, [] { throw DbError(QStringLiteral("The item 'Rice' is locked.")); });
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(real.allAnswered());
-    EXPECT_EQ(real.texts, QStringList{QStringLiteral("The item 'Rice' is locked.") + kStopped});
+    EXPECT_EQ(texts, QStringList{QStringLiteral("The item 'Rice' is locked.") + kStopped});
     EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
     EXPECT_TRUE(loopRuns());
     typeStillWorks();

@@ -509,8 +509,15 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
     } cases[] = {
         {"copy of the file", [&] { CopyCompanyDatabase(path, target); }},
         {"restore from it", [&] { CheckRestoreSource(path); }},
-        // Opening checks the file first: it is refused, in the backup's words, and left as it is.
-        {"opening it", [&] { OpenCompany(QStringLiteral("Demo.sdb")); }},
+        // Opening checks the file first: it is refused, in the backup's words,
+        // and left as it is (waiting as long as the check takes on a busy machine).
+        {"opening it", [&] {
+             Connection::setOpeningCheckBudgetForTests(60000);
+             struct Reset {
+                 ~Reset() { Connection::setOpeningCheckBudgetForTests(-1); }
+             } reset;
+             OpenCompany(QStringLiteral("Demo.sdb"));
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -563,6 +570,49 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file is damaged; restore it from a backup ("))) << e.text().toStdString();
     }
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// Books too large to check whole at opening: what the moment allows is
+// checked then, the rest in the background, and the first save waits for it.
+TEST_F(CompanyFiles, DamageTheOpeningLeftToTheBackgroundCheckRefusesEverySave)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const int areaPage = rowsOf(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Area'"))[0].toInt();
+    damagePage(path, areaPage);
+    Connection::setOpeningCheckBudgetForTests(0, 300); // no answer at opening: the check runs on
+    struct Reset {
+        ~Reset() { Connection::setOpeningCheckBudgetForTests(-1); }
+    } reset;
+    try {
+        OpenCompany(QStringLiteral("Demo.sdb"));
+    } catch (const CompanyOpenError& e) {
+        FAIL() << e.text().toStdString();
+    }
+    Connection& c = DataEnv().Connection1();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            SaveGuard g(c);
+            c.execute(QStringLiteral("INSERT INTO \"User\" (ID, UserID) VALUES (90, 'x')"));
+            g.commit();
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file is damaged; restore it from a backup ("))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT count(*) FROM \"User\" WHERE ID = 90")), QStringList{"0"});
+    DataEnv().closeCompany();
+
+    // A sound file checked in the background saves as ever.
+    CreateCompany(details(QStringLiteral("Sound"), QStringLiteral("Sound")));
+    OpenCompany(QStringLiteral("Sound.sdb"));
+    {
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+        g.commit();
+    }
+    EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT Name FROM Area")), QStringList{"Ludhiana"});
 }
 
 // Temporary copies never hold a company's own long name, and a crash's
