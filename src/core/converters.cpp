@@ -6,7 +6,6 @@
 #include "platform/messages.h"
 
 #include <QLocale>
-#include <QWidget>
 #include <cmath>
 #include <limits>
 
@@ -282,16 +281,6 @@ QString AmountRangeMessage(const QString& what)
 {
     return QStringLiteral("The %1 is beyond the largest amount that can be kept (%2).")
         .arg(what, Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toString2());
-}
-
-void MakeWindowTopmost(QWidget* w)
-{
-    if (!w)
-        return;
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result)

@@ -10,8 +10,6 @@
 #include <QVariant>
 #include <optional>
 
-class QWidget;
-
 namespace korvana {
 
 QString NullToText(const QVariant& v);
@@ -59,7 +57,6 @@ bool IsQuantityInRange(double q); // finite and smaller than kQuantityLimit in s
 QString QuantityRangeMessage(const QString& what);
 // "The rate is beyond the largest amount that can be kept (922337203685477.58)."
 QString AmountRangeMessage(const QString& what);
-void MakeWindowTopmost(QWidget* w);
 // A value of the per-user registry store; false and "" when missing or longer than 1024 bytes.
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result);
 

@@ -3,21 +3,14 @@
 #include "core/appstate.h"
 #include "core/converters.h"
 #include "core/startup.h"
-#include "frmtools.h"
 #include "platform/appfolder.h"
 #include "platform/messages.h"
 #include "platform/registry.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringConverter>
@@ -102,68 +95,6 @@ bool SaveScratchPad(const QString& text, QString* error)
     return false;
 }
 
-bool PrintPlainText(const QString& text, QPrinter& printer)
-{
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPointSizeF(10);
-    p.setFont(font);
-    const QFontMetrics fm(p.font(), &printer);
-    const QRect page = p.viewport();
-    const int lineHeight = fm.lineSpacing();
-    int y = 0;
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString& line : lines) {
-        // A line wider than the page goes on in the lines below it.
-        QString rest = line;
-        do {
-            int n = rest.size();
-            while (n > 1 && fm.horizontalAdvance(rest.left(n)) > page.width())
-                --n;
-            if (y + lineHeight > page.height()) {
-                printer.newPage();
-                y = 0;
-            }
-            p.drawText(QRect(0, y, page.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, rest.left(n));
-            y += lineHeight;
-            rest = rest.mid(n);
-        } while (!rest.isEmpty());
-    }
-    return p.end();
-}
-
-namespace {
-std::function<bool(QPrinter&)>& printResponder()
-{
-    static std::function<bool(QPrinter&)> r;
-    return r;
-}
-} // namespace
-
-void SetPrintDialogResponder(std::function<bool(QPrinter&)> r) { printResponder() = std::move(r); }
-
-bool PrintTextWithDialog(const QString& text, QWidget* parent)
-{
-    QPrinter printer;
-    bool chosen = false;
-    if (printResponder()) {
-        chosen = printResponder()(printer);
-    } else {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("Print"));
-        chosen = dialog.exec() == QDialog::Accepted;
-    }
-    if (!chosen)
-        return false;
-    if (!PrintPlainText(text, printer)) {
-        Messages::error(QStringLiteral("The printer could not be started."));
-        return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------- about
 
 QString VersionText(int major, int minor, int revision)
@@ -180,22 +111,6 @@ QString ProgramVersionText()
 // ---------------------------------------------------------------- help
 
 QString HelpFilePath() { return AppFolder::path() + QStringLiteral("/help.html"); }
-
-bool OpenHelp()
-{
-    const QString path = HelpFilePath();
-    if (!QFileInfo(path).isFile()) {
-        Messages::error(QStringLiteral("The help file '%1' was not found.").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    if (qobject_cast<frmHelp*>(QApplication::activeModalWidget()))
-        return true; // F1 in the help window itself
-    // Over the window the user is in, a modal one included.
-    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    frmHelp help(path, over);
-    help.exec();
-    return true;
-}
 
 // ---------------------------------------------------------------- outside programs
 

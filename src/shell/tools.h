@@ -1,14 +1,12 @@
 #pragma once
 // The small tools of the main window, apart from their windows: the tips
-// file and the tip switch, the per-company scratch-pad file and its print,
-// the version text, the help page, and the outside programs (calculator,
+// file and the tip switch, the per-company scratch-pad file, the version
+// text, the help page's file, and the outside programs (calculator,
 // multimedia browser, system information) started by configurable commands.
+// The scratch pad's print and the help window are in ui/frmtools.h.
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QPrinter;
-class QWidget;
 
 namespace korvana {
 
@@ -37,15 +35,6 @@ QString LoadScratchPad();
 // Writes the whole text, replacing the file; false with `error` set when it
 // cannot be written.
 bool SaveScratchPad(const QString& text, QString* error = nullptr);
-// Prints `text` as plain lines on `printer` (a printer the print dialog
-// chose, or a PDF file); false when the printer cannot be started.
-bool PrintPlainText(const QString& text, QPrinter& printer);
-// Asks for a printer with the print dialog and prints `text` on it; false
-// when the dialog was cancelled or printing failed.
-bool PrintTextWithDialog(const QString& text, QWidget* parent);
-// Tests: answer the print dialog with `r` (set up the printer, return true to
-// print) instead of showing it; nullptr shows the dialog again.
-void SetPrintDialogResponder(std::function<bool(QPrinter&)> r);
 
 // ---------------------------------------------------------------- about
 
@@ -58,9 +47,6 @@ QString ProgramVersionText();
 
 // The help page of the application folder.
 QString HelpFilePath();
-// Shows the help page in the program's help window (modal, over the window
-// the user is in); says so, and returns false, when the page is missing.
-bool OpenHelp();
 
 // ---------------------------------------------------------------- outside programs
 

@@ -14,10 +14,10 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/registry.h"
 #include "posting/postingcommands.h"
-#include "shell/frmmain.h"
+#include "shell/ui/frmmain.h"
 #include "shell/tools.h"
 #include "support/fixture.h"
-#include "support/windows.h"
+#include "support/ui/windows.h"
 
 #include <QDirIterator>
 #include <QFile>

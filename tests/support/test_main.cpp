@@ -1,10 +1,10 @@
-// The main() of every test executable: offscreen unless told otherwise, a
-// QApplication for the windows with the program's dialog keys, Qt's test
-// paths, every named command registered.
+// The main() of every logic test executable: offscreen unless told otherwise,
+// a QGuiApplication (prints lay out text in fonts), Qt's test paths, every
+// named command registered. No window: the window tests have their own main()
+// in ui/.
 #include "core/commands.h"
-#include "platform/dialogkeys.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -13,9 +13,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     korvana::RegisterCoreCommands();
-    korvana::InstallDialogKeys();
     return RUN_ALL_TESTS();
 }

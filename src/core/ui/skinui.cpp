@@ -190,4 +190,14 @@ void ShowErrorMessage(QLabel* label, const QString& text)
     label->setText(QStringLiteral("Error: ") + text);
 }
 
+void MakeWindowTopmost(QWidget* w)
+{
+    if (!w)
+        return;
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 } // namespace korvana

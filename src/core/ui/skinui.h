@@ -1,7 +1,7 @@
 #pragma once
 // The look helpers of the windows: the optional skin applied to a window, the
 // white-to-light-cyan background gradient of the company windows, and the
-// blue "Tip: " and red "Error: " message lines.
+// blue "Tip: " and red "Error: " message lines, and a window kept above the others.
 #include <QColor>
 #include <QString>
 #include <cstdint>
@@ -28,5 +28,8 @@ void PaintPictureGradient(QWidget* box, QWidget* parentForm);
 
 void ShowTipMessage(QLabel* label, const QString& text);
 void ShowErrorMessage(QLabel* label, const QString& text);
+
+// Shows `w` above every other window and makes it the active one.
+void MakeWindowTopmost(QWidget* w);
 
 } // namespace korvana

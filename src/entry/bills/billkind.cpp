@@ -1,6 +1,6 @@
 #include "billkind.h"
 
-#include "printing/billprints.h"
+#include "printing/forms/billprints.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "vouchercommands.h"
 
 #include "platform/db/dataenvironment.h"
-#include "printing/billprintcommands.h"
+#include "printing/forms/billprintcommands.h"
 
 namespace korvana {
 

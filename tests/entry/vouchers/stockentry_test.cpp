@@ -117,7 +117,7 @@ TEST_F(StockEntries, EachRefusalWritesNothing)
                  {&hugeAmount, QString(), StockEntryField::Rate}};
     for (const auto& c : cases) {
         const StockEntrySaveResult r = SaveStockEntry(*c.f);
-        EXPECT_EQ(r.outcome, StockEntrySaveResult::Outcome::Refused) << c.message.toStdString();
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.message.toStdString();
         if (!c.message.isEmpty()) {
             EXPECT_EQ(r.message, c.message);
         }
@@ -154,7 +154,7 @@ TEST_F(StockEntries, AModificationReplacesTheEntryInOneTransaction)
     edit.oldTid = old;
     edit.date = e->date;
     const StockEntrySaveResult failed = SaveStockEntry(edit);
-    EXPECT_EQ(failed.outcome, StockEntrySaveResult::Outcome::Failed);
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
     EXPECT_EQ(failed.message, QStringLiteral("Consumption Not Saved"));
     EXPECT_FALSE(failed.cause.isEmpty());
     EXPECT_EQ(documents(TransTypeCode::Consumption), QList<int>{old});

@@ -8,7 +8,7 @@
 // party, one sale without a voucher row), receipts that settle a ledger
 // exactly, a journal, an account-only sale and a production entry. Amounts
 // are exact to the paisa.
-#include "accounts_fixture.h"
+#include "masters/accounts/accounts_fixture.h"
 #include "core/converters.h"
 #include "platform/db/connection.h"
 #include "reports/registers/billbooks.h"

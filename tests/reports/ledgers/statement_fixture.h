@@ -7,7 +7,7 @@
 // narration; a journal line whose debit is null; a sale without its detail
 // row; a document without a voucher row. Rows are read back as text, money
 // in plain decimals, exact.
-#include "accounts_fixture.h"
+#include "masters/accounts/accounts_fixture.h"
 #include "core/converters.h"
 #include "platform/db/connection.h"
 #include "platform/db/pagedmodel.h"

@@ -4,10 +4,10 @@
 #include "core/converters.h"
 #include "core/dates.h"
 #include "core/mainwindowmenus.h"
-#include "entry/vouchers/frmgroupentry.h"
+#include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
-#include "shell/listviews.h"
-#include "shell/toolbaricons.h"
+#include "shell/ui/listviews.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QComboBox>
 #include <QIcon>

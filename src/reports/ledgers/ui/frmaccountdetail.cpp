@@ -6,20 +6,20 @@
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
-#include "entry/vouchers/entrycontrols.h"
-#include "entry/vouchers/frmgroupentry.h"
-#include "shell/listviews.h"
+#include "entry/vouchers/ui/entrycontrols.h"
+#include "entry/vouchers/ui/frmgroupentry.h"
+#include "shell/ui/listviews.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
 #include "posting/transaction.h"
 #include "posting/voucher.h"
-#include "printing/accountbooks.h"
-#include "printing/voucherprints.h"
-#include "shell/frmmain.h"
-#include "shell/toolbaricons.h"
-#include "shell/tools.h"
-#include "shell/windowopeners.h"
+#include "reports/registers/accountbooks.h"
+#include "printing/forms/voucherprints.h"
+#include "shell/ui/frmmain.h"
+#include "shell/ui/toolbaricons.h"
+#include "shell/ui/frmtools.h"
+#include "shell/ui/windowopeners.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,16 +189,16 @@ void frmAccountDetail::cmdOK_Click()
         say(kCheckDateMessage);
         return;
     }
-    showAccountStatement(*from, *to);
-    cmdPrint->setEnabled(true);
+    // A statement that could not be built leaves nothing to print.
+    cmdPrint->setEnabled(showAccountStatement(*from, *to));
 }
 
-void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
+bool frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
 {
     if (txtName->currentIndex() < 0) {
         say(kSelectNameText);
         txtName->setFocus();
-        return;
+        return true;
     }
     const std::int32_t ledgerId = txtName->currentData().toInt();
     try {
@@ -211,7 +211,7 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
         if (!found) {
             say(kNameNotValidText);
             txtName->setFocus();
-            return;
+            return true;
         }
         lblPhone->setText(QStringLiteral("Phone ") + phone);
         LedgerStatement s = BuildLedgerStatement(c, ledgerId, from, to);
@@ -236,8 +236,17 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
             lvDetail->setCurrentIndex(model_->index(0, 0));
         lvDetail->setFocus();
     } catch (const DbError& e) {
-        Messages::error(e.text());
+        // Nothing of the last statement stays up as if it were this ledger's.
+        model_->clear();
+        lblPhone->setText(QStringLiteral("Phone"));
+        lblOpening->clear();
+        lblClosing->clear();
+        shown_.reset();
+        shownName_.clear();
+        Messages::error(QStringLiteral("The statement could not be built:\n%1").arg(e.text()));
+        return false;
     }
+    return true;
 }
 
 std::optional<frmAccountDetail::Document> frmAccountDetail::selectedDocument() const

@@ -6,11 +6,11 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
-#include "entry/vouchers/entrycontrols.h"
+#include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
-#include "printing/analysisprints.h"
+#include "reports/ledgers/analysisprints.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +168,7 @@ void frmAnalysis::cmdOK_Click()
         BuildAnalysis(kind_, from, to, filter());
         model_->setQuery(DataEnv().Connection1(), AnalysisRows());
     } catch (const DbError& e) {
-        model_->clear();
+        failed();
         Messages::error(QStringLiteral("The analysis could not be read:\n%1").arg(e.text()));
         return;
     }

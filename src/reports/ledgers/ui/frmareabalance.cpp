@@ -6,13 +6,13 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
-#include "entry/vouchers/entrycontrols.h"
-#include "entry/vouchers/frmgroupentry.h"
+#include "entry/vouchers/ui/entrycontrols.h"
+#include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
-#include "printing/listprints.h"
+#include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
-#include "shell/tools.h"
+#include "shell/ui/frmtools.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -135,6 +135,10 @@ void frmAreaBalance::cmdOK_Click()
         if (!items.isEmpty())
             lvDetail->setCurrentItem(items.first());
     } catch (const DbError& e) {
+        // Nothing of an earlier run stays to be printed as this one.
+        lvDetail->clear();
+        DataEnv().rs(kAreaBalance).Close();
+        cmdPrint->setEnabled(false);
         Messages::error(e.text());
         return;
     }

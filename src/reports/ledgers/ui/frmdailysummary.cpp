@@ -5,12 +5,12 @@
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
-#include "entry/vouchers/entrycontrols.h"
-#include "entry/vouchers/frmgroupentry.h"
+#include "entry/vouchers/ui/entrycontrols.h"
+#include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
-#include "printing/analysisprints.h"
+#include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
 
 #include <QHBoxLayout>
@@ -86,7 +86,7 @@ void frmDailySummary::cmdOK_Click()
         BuildDailySummary(book_, from, to);
         model_->setQuery(DataEnv().Connection1(), DailySummaryRows());
     } catch (const DbError& e) {
-        model_->clear();
+        failed();
         Messages::error(QStringLiteral("The summary could not be read:\n%1").arg(e.text()));
         return;
     }

@@ -2,10 +2,10 @@
 
 #include "analysiswidgets.h"
 #include "core/appstate.h"
-#include "entry/vouchers/entrycontrols.h"
+#include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
-#include "printing/analysisprints.h"
+#include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/collection.h"
 
 #include <QApplication>

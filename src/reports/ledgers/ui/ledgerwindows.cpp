@@ -7,7 +7,7 @@
 #include "frmledgersummary.h"
 #include "frmugrahi.h"
 #include "reports/ledgers/analyses.h"
-#include "shell/windowopeners.h"
+#include "shell/ui/windowopeners.h"
 
 namespace korvana {
 

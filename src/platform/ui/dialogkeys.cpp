@@ -1,0 +1,213 @@
+#include "dialogkeys.h"
+#include "datetyping.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace korvana {
+
+namespace {
+
+bool isOwnDialog(const QWidget* w)
+{
+    // Qt's own dialogs (files, colours, fonts, message and input boxes) keep
+    // their rules; ours are in the program's namespace.
+    return qobject_cast<const QDialog*>(w) && QByteArray(w->metaObject()->className()).startsWith("korvana::");
+}
+
+QPushButton* defaultButton(QWidget* dialog)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible() && b->window() == dialog)
+            return b;
+    return nullptr;
+}
+
+class DialogKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (QDateTimeEdit* box = dateBoxOf(w)) {
+            // A date box takes a date typed as digits.
+            switch (e->type()) {
+            case QEvent::KeyPress:
+                if (TypeIntoDateBox(box, static_cast<QKeyEvent*>(e)))
+                    return true;
+                break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::MouseButtonPress: ForgetDateTyping(box); break;
+            default: break;
+            }
+        }
+        if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
+            prepare(w);
+        } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w)) {
+            handBackKeyboard(w);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+            if (enter && mods == Qt::NoModifier)
+                return enterPressed(w);
+            if (k->key() == Qt::Key_End && mods == Qt::ControlModifier)
+                if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                    readToTheEnd(view); // the view then moves to the last row itself
+        }
+        return false;
+    }
+
+private:
+    // The date box a widget is, or whose text box it is.
+    static QDateTimeEdit* dateBoxOf(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QDateTimeEdit*>(w))
+            return box;
+        return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
+    }
+
+    // A list that reads its rows as the view scrolls (a register, a ledger's
+    // statement) reads on to its last row, so that Ctrl+End reaches the end of
+    // the list and not only of the rows read so far.
+    static void readToTheEnd(QAbstractItemView* view)
+    {
+        QAbstractItemModel* m = view->model();
+        if (!m || !m->canFetchMore({}))
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (int rows = -1; m->canFetchMore({}) && m->rowCount() != rows;) {
+            rows = m->rowCount(); // a page that brings no row (a failed read) ends it
+            m->fetchMore({});
+        }
+        QApplication::restoreOverrideCursor();
+    }
+
+    // Before Qt picks a default button for a dialog that names none: no
+    // button is pressed by Enter in a field, and the focus starts in a field.
+    static void prepare(QWidget* dialog)
+    {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (!b->isDefault() && b->window() == dialog)
+                b->setAutoDefault(false);
+        if (!dialog->focusWidget())
+            if (QWidget* first = FirstField(dialog))
+                first->setFocus(Qt::TabFocusReason);
+    }
+
+    // Without a window manager (a bare X server) nothing gives the keyboard
+    // back when a modal dialog closes: the window under it gets it again, or
+    // the modal window still open above it, so typing goes on.
+    static void handBackKeyboard(QWidget* closed)
+    {
+        QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        if (!under) // a dialog of no window: the program's main window is beneath
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+                    under = top;
+        // A bare X server takes an activation only when it is newer than its
+        // own last change of the keyboard's window, which the closing made:
+        // the first request refreshes the program's clock, a later one lands.
+        QPointer<QWidget> gone = closed;
+        for (int delay : {0, 120, 400})
+            QTimer::singleShot(delay, qApp, [under, gone] {
+                QWidget* target = QApplication::activeModalWidget();
+                if (!target && under) {
+                    // A window that stays open over the one beneath (the tip of
+                    // the day over the main window) is on top: it comes first.
+                    target = under;
+                    for (QDialog* d : under->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+                        if (d != gone && d->isWindow() && d->isVisible())
+                            target = d;
+                }
+                // Asked each time: the program may believe the window has the
+                // keyboard while the X server has given it to no window.
+                if (target && target->isVisible())
+                    target->activateWindow();
+            });
+    }
+
+    static bool enterPressed(QWidget* w)
+    {
+        if (w == QApplication::focusWidget() && w->isEnabled()) {
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                b->click();
+                return true;
+            }
+            if (auto* b = qobject_cast<QToolButton*>(w)) {
+                b->click();
+                return true;
+            }
+        }
+        // Enter that the field did not use reaches its dialog.
+        if (!w->isWindow() || !isOwnDialog(w) || w->property(kOwnEnterKey).toBool() || defaultButton(w))
+            return false;
+        QWidget* field = QApplication::focusWidget();
+        if (!field || field->window() != w)
+            return false;
+        // As Tab does, but past the small buttons beside a field ("...", a
+        // picture that adds a group): Enter goes from field to field, and
+        // such a button is reached by Tab, so a second Enter never opens it
+        // by surprise.
+        for (int i = 0; i < 64; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            if (!from || from->window() != w)
+                break;
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(from, &tab);
+            QWidget* to = QApplication::focusWidget();
+            if (to == from || to == field || !isHelperButton(to))
+                break;
+        }
+        return true;
+    }
+
+    static bool isHelperButton(const QWidget* w)
+    {
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+            return false;
+        const QString text = b->text().remove(u'&').trimmed();
+        return text.isEmpty() || text == u"...";
+    }
+};
+
+} // namespace
+
+QWidget* FirstField(QWidget* within)
+{
+    QWidget* window = within->window();
+    for (QWidget* w = within->nextInFocusChain(); w && w != within; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
+            !w->focusProxy() && within->isAncestorOf(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void InstallDialogKeys()
+{
+    static DialogKeys* keys = nullptr;
+    if (keys || !qApp)
+        return;
+    keys = new DialogKeys(qApp);
+    qApp->installEventFilter(keys);
+}
+
+} // namespace korvana

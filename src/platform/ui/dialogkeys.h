@@ -1,0 +1,35 @@
+#pragma once
+// Keys that every dialog of the program answers alike, so that a user
+// reaches everything without a mouse:
+// - Enter on a focused push button or tool button presses it;
+// - in the program's own dialogs, Enter that no field used moves to the next
+//   field in tab order, as Tab does (passing over the small buttons beside a
+//   field, "..." or a picture alone, which Tab reaches), unless the dialog has a default button
+//   of its own to press; buttons are pressed by Enter only while they have
+//   the focus, never by Enter in a field;
+// - a dialog that opens with the focus nowhere gets it in its first field;
+// - when a dialog closes, the window it was over takes the keyboard back
+//   (a bare X server without a window manager does not do it).
+// - Ctrl+End in a list that reads its rows as the view scrolls reads on to
+//   its last row, so that the view goes to the end of the list.
+// - a date box takes a date typed as digits ("07122026", "7-12-26"; see
+//   datetyping.h).
+// Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
+// Installed once on the application, by main() and by every test program.
+#include <QObject>
+
+class QWidget;
+
+namespace korvana {
+
+// A dialog whose own key handling uses Enter at the dialog level sets this
+// property to true; Enter then reaches it untouched.
+inline constexpr char kOwnEnterKey[] = "korvanaOwnEnterKey";
+
+void InstallDialogKeys();
+
+// The first control inside `within` (a window, or a page of one) that Tab
+// would reach: enabled, shown and taking the focus by Tab; nullptr when none.
+QWidget* FirstField(QWidget* within);
+
+} // namespace korvana

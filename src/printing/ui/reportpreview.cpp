@@ -1,0 +1,216 @@
+#include "reportpreview.h"
+
+#include "printing/reportrender.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace korvana {
+
+// A page as laid out, with the fonts and pictures it refers to.
+struct ReportPreview::Kept {
+    ReportPage page;
+    std::vector<QFont> fonts;
+    std::vector<QImage> images;
+    quint64 used = 0;
+};
+
+class ReportPreview::PageView : public QWidget {
+public:
+    explicit PageView(ReportPreview* owner) : QWidget(owner), owner_(owner) { setAutoFillBackground(false); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::gray);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (owner_->current_ < 0)
+            return;
+        const Kept* k = owner_->page(owner_->current_);
+        if (!k) {
+            p.setPen(Qt::red);
+            p.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, owner_->error_);
+            return;
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const double s = owner_->pixelsPerTwip();
+        p.scale(s, s);
+        paintReportPage(p, k->page, k->fonts, k->images, owner_->current_, owner_->pageCount_);
+    }
+
+private:
+    ReportPreview* owner_;
+};
+
+ReportPreview::ReportPreview(QWidget* parent) : QScrollArea(parent)
+{
+    view_ = new PageView(this);
+    setWidget(view_);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setBackgroundRole(QPalette::Dark);
+    setFocusPolicy(Qt::StrongFocus);
+    resizePage();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::setReport(std::shared_ptr<const Report> report)
+{
+    report_ = std::move(report);
+    stream_.reset();
+    kept_.clear();
+    pageCount_ = 0;
+    current_ = -1;
+    error_.clear();
+    resizePage();
+    view_->update();
+}
+
+void ReportPreview::updatePreview()
+{
+    stream_.reset();
+    kept_.clear();
+    error_.clear();
+    const int was = current_;
+    pageCount_ = 0;
+    current_ = -1;
+    if (report_) {
+        try {
+            pageCount_ = countReportPages(*report_);
+        } catch (...) {
+            resizePage();
+            view_->update();
+            emit previewChanged();
+            throw;
+        }
+        current_ = pageCount_ > 0 ? std::clamp(was, 0, pageCount_ - 1) : -1;
+    }
+    resizePage();
+    view_->update();
+    emit previewChanged();
+}
+
+void ReportPreview::restartLayout()
+{
+    stream_ = std::make_unique<ReportPageStream>(*report_);
+    streamAt_ = 0;
+}
+
+// The page, laid out when it is not kept: forward from where the layout
+// stands, or from the first page again when it lies behind.
+const ReportPreview::Kept* ReportPreview::page(int index)
+{
+    auto found = kept_.find(index);
+    if (found != kept_.end()) {
+        found->second->used = ++tick_;
+        return found->second.get();
+    }
+    if (!report_)
+        return nullptr;
+    try {
+        if (!stream_ || streamAt_ > index)
+            restartLayout();
+        while (streamAt_ <= index) {
+            if (!stream_->next())
+                return nullptr;
+            ++streamAt_;
+            // The pages just before the one asked for are kept too: paging back a little is free.
+            if (streamAt_ - 1 >= index - kPagesKept / 2) {
+                auto k = std::make_shared<Kept>();
+                k->page = stream_->takePage();
+                k->fonts = stream_->fonts();
+                k->images = stream_->images();
+                k->used = ++tick_;
+                kept_[streamAt_ - 1] = std::move(k);
+            }
+        }
+    } catch (const std::exception& e) {
+        error_ = QString::fromUtf8(e.what());
+        stream_.reset();
+        return nullptr;
+    }
+    while (int(kept_.size()) > kPagesKept) {
+        auto oldest = kept_.begin();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->first != index && it->second->used < oldest->second->used)
+                oldest = it;
+        kept_.erase(oldest);
+    }
+    found = kept_.find(index);
+    return found == kept_.end() ? nullptr : found->second.get();
+}
+
+void ReportPreview::setCurrentPage(int page)
+{
+    if (pageCount_ == 0)
+        return;
+    const int index = std::clamp(page, 1, pageCount_) - 1;
+    if (index == current_)
+        return;
+    current_ = index;
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    view_->update();
+    emit previewChanged();
+}
+
+double ReportPreview::pixelsPerTwip() const { return logicalDpiY() / 1440.0 * zoom_; }
+
+void ReportPreview::resizePage()
+{
+    int w = 11906, h = 16838; // A4 in twips until there is a report
+    if (report_) {
+        w = report_->pageWidth();
+        h = report_->pageHeight();
+    }
+    const double s = pixelsPerTwip();
+    view_->resize(std::max(1, int(w * s)), std::max(1, int(h * s)));
+}
+
+void ReportPreview::setZoomFactor(qreal zoom)
+{
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    resizePage();
+    view_->update();
+    emit previewChanged();
+}
+
+void ReportPreview::fitToWidth()
+{
+    const int w = report_ ? report_->pageWidth() : 11906;
+    const int room = viewport()->width() - 8;
+    if (room > 0)
+        setZoomFactor(room / (w * logicalDpiY() / 1440.0));
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_PageDown: setCurrentPage(currentPage() + 1); return;
+    case Qt::Key_PageUp: setCurrentPage(currentPage() - 1); return;
+    case Qt::Key_Home:
+        if (ctrl) {
+            setCurrentPage(1);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (ctrl) {
+            setCurrentPage(pageCount_);
+            return;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomIn(); return;
+    case Qt::Key_Minus: zoomOut(); return;
+    default: break;
+    }
+    QScrollArea::keyPressEvent(e);
+}
+
+} // namespace korvana

@@ -1,0 +1,47 @@
+#pragma once
+// The prints of the registers and stock reports: the sale and purchase
+// registers (also the return registers, which share their work tables), the
+// production and consumption details, the stock register and the batch
+// report. Each opens its layout, gives it its rows, the company heading, the
+// margins and portrait paper, and previews it in the report viewer. Failures
+// are shown and come back as in printframe.h (the batch report: see there).
+#include "printing/printframe.h"
+
+#include <QDate>
+#include <QString>
+
+namespace korvana {
+
+// "ReportSale.rpt" / "ReportPurchase.rpt": table 1 the work table ReportSale /
+// ReportPurchase as its last build left it, with that build's register name
+// ("Title", with the type when it was narrowed to one) and days ("Period").
+// Prints nothing while no register has been built into the table since the
+// company opened.
+PrintResult PrintSaleRegister();
+PrintResult PrintPurchaseRegister();
+
+// "ProductionDetail.rpt" / "ConsumptionDetail.rpt": table 1 the entries of the
+// days from..to (read again here, as the register window lists them);
+// "DateInterval" the days as "01-Apr-2026 TO 31-Mar-2027"; "ProductionLabel"
+// / "ConsumptionLabel" the trading account's caption of the setting.
+PrintResult PrintProductionDetail(const QDate& from, const QDate& to);
+PrintResult PrintConsumptionDetail(const QDate& from, const QDate& to);
+
+// "StockRegister.rpt": table 1 the work table ReportTemplate as the stock
+// register's builder left it (DField1 the date, NField1 opening, NField2 in,
+// NField3 out, NField4 closing); the formula fields CompanyName,
+// CompanyAddress1 to 3, ItemName and Period ("01-Apr-2026  - TO -  ...").
+PrintResult PrintStockRegister(const QString& itemName, const QDate& from, const QDate& to);
+
+// "Batch.rpt": the stock of every batch of every item by transaction type
+// over all dates (the dates are taken and play no part); "<All>" (exactly)
+// as the item or batch name lets every one through, any other text keeps
+// only that one. True once previewed; false with the cause in
+// modTransaction::ErrorText (shown by the caller), nothing previewed.
+bool PrintBatchReport(const QString& itemName, const QString& batchName, const QDate& from, const QDate& to);
+
+// The query of the batch report, parameters item name, all-items flag,
+// batch name, all-batches flag: Batch, Name, Value, Quantity, Unit.
+QString BatchReportSql();
+
+} // namespace korvana

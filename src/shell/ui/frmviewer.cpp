@@ -1,0 +1,258 @@
+#include "frmviewer.h"
+
+#include "frmreportmanager.h"
+#include "shell/reportconfig.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "printing/printframe.h"
+#include "printing/report.h"
+#include "printing/ui/reportpreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QScrollBar>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace korvana {
+
+namespace {
+// Runs a step of the viewer; a failure is shown, the viewer stays open.
+template <typename F> void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const ReportError& e) {
+        Messages::error(QStringLiteral("The report cannot be shown: %1.").arg(e.text()));
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+    }
+}
+
+int paperCodeOf(QPageSize::PageSizeId id)
+{
+    switch (id) {
+    case QPageSize::A4: return 9;
+    case QPageSize::Letter: return 1;
+    case QPageSize::Legal: return 5;
+    case QPageSize::A3: return 8;
+    case QPageSize::A5: return 11;
+    default: return -1;
+    }
+}
+} // namespace
+
+frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmViewer"));
+    setWindowTitle(QString());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    // Where no window manager honours the maximised state, the page still
+    // opens at the size of the screen rather than as a strip.
+    if (const QScreen* s = screen())
+        resize(s->availableGeometry().size());
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    mnuOptions = menuBar_->addMenu(QStringLiteral("Options"));
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuPrinterSetup = mnuOptions->addAction(QStringLiteral("Printer Setup"));
+    mnuPrinterSetup->setObjectName(QStringLiteral("mnuPrinterSetup"));
+    mnuReportConfig = mnuOptions->addAction(QStringLiteral("Report Configuration"));
+    mnuReportConfig->setObjectName(QStringLiteral("mnuReportConfig"));
+    mnuResetConfig = mnuOptions->addAction(QStringLiteral("Reset Report Configuration"));
+    mnuResetConfig->setObjectName(QStringLiteral("mnuResetConfig"));
+    layout->setMenuBar(menuBar_);
+    connect(mnuPrinterSetup, &QAction::triggered, this, [this] { mnuPrinterSetup_Click(); });
+    connect(mnuReportConfig, &QAction::triggered, this, [this] { mnuReportConfig_Click(); });
+    connect(mnuResetConfig, &QAction::triggered, this, [this] { mnuResetConfig_Click(); });
+
+    CRViewer1 = new ReportPreview(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    connect(CRViewer1, &ReportPreview::previewChanged, this, [this] { updatePageLabel(); });
+
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("tlbViewer"));
+    auto add = [this](const char* name, const QString& text, auto slot) {
+        QAction* a = toolBar_->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add("actPrint", QStringLiteral("Print"), [this] { printReport(); });
+    add("actExportPdf", QStringLiteral("Export PDF"), [this] { exportPdf(); });
+    toolBar_->addSeparator();
+    add("actFirstPage", QStringLiteral("|<"), [this] { CRViewer1->setCurrentPage(1); updatePageLabel(); });
+    add("actPreviousPage", QStringLiteral("<"), [this] {
+        CRViewer1->setCurrentPage(std::max(1, CRViewer1->currentPage() - 1));
+        updatePageLabel();
+    });
+    add("actNextPage", QStringLiteral(">"), [this] {
+        CRViewer1->setCurrentPage(std::min(CRViewer1->pageCount(), CRViewer1->currentPage() + 1));
+        updatePageLabel();
+    });
+    add("actLastPage", QStringLiteral(">|"), [this] { CRViewer1->setCurrentPage(CRViewer1->pageCount()); updatePageLabel(); });
+    lblPage_ = new QLabel(toolBar_);
+    lblPage_->setObjectName(QStringLiteral("lblPage"));
+    lblPage_->setContentsMargins(8, 0, 8, 0);
+    toolBar_->addWidget(lblPage_);
+    toolBar_->addSeparator();
+    add("actZoomIn", QStringLiteral("Zoom In"), [this] { CRViewer1->zoomIn(); });
+    add("actZoomOut", QStringLiteral("Zoom Out"), [this] { CRViewer1->zoomOut(); });
+    add("actZoom100", QStringLiteral("100%"), [this] { CRViewer1->setZoomFactor(1.0); });
+    add("actFitWidth", QStringLiteral("Page Width"), [this] { CRViewer1->fitToWidth(); });
+
+    layout->addWidget(toolBar_);
+    layout->addWidget(CRViewer1, 1);
+}
+
+frmViewer::~frmViewer() = default;
+
+void frmViewer::showEvent(QShowEvent* e)
+{
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+    QDialog::showEvent(e);
+}
+
+void frmViewer::Form_Load()
+{
+    setWindowIcon(QApplication::windowIcon());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_Report)
+        m_Report->DiscardSavedData();
+    CRViewer1->setReport(m_Report);
+    refresh();
+    QApplication::restoreOverrideCursor();
+    CRViewer1->setZoomFactor(1.0);
+    CRViewer1->verticalScrollBar()->setValue(CRViewer1->verticalScrollBar()->minimum());
+    CRViewer1->horizontalScrollBar()->setValue(CRViewer1->horizontalScrollBar()->minimum());
+    CRViewer1->setFocus();
+}
+
+void frmViewer::done(int r)
+{
+    CRViewer1->setReport(nullptr);
+    m_Report.reset(); // the caller keeps its own reference
+    QDialog::done(r);
+}
+
+void frmViewer::refresh()
+{
+    ++renders_;
+    guarded([&] { CRViewer1->updatePreview(); });
+    updatePageLabel();
+}
+
+void frmViewer::updatePageLabel()
+{
+    lblPage_->setText(QStringLiteral("Page %1 of %2").arg(CRViewer1->currentPage()).arg(CRViewer1->pageCount()));
+}
+
+void frmViewer::printReport()
+{
+    if (!m_Report)
+        return;
+    guarded([&] { m_Report->PrintOutWithDialog(this); });
+}
+
+void frmViewer::exportPdf()
+{
+    if (!m_Report)
+        return;
+    QString base = ReportName;
+    if (base.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
+        base.chop(4);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), base + QStringLiteral(".pdf"),
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    guarded([&] { m_Report->ExportPdf(path); });
+}
+
+void frmViewer::mnuPrinterSetup_Click()
+{
+    if (!m_Report)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_Report->printerName.isEmpty())
+        printer.setPrinterName(m_Report->printerName);
+    const int code = m_Report->PaperSize();
+    const bool landscape = m_Report->PaperOrientation() == 2;
+    const QPageSize size = m_Report->hasCustomPaper()
+                               ? QPageSize(QSizeF(landscape ? m_Report->pageHeight() : m_Report->pageWidth(),
+                                                  landscape ? m_Report->pageWidth() : m_Report->pageHeight()) / 20.0,
+                                           QPageSize::Point, QStringLiteral("Custom"))
+                               : QPageSize(code == 1    ? QPageSize::Letter
+                                           : code == 5  ? QPageSize::Legal
+                                           : code == 8  ? QPageSize::A3
+                                           : code == 11 ? QPageSize::A5
+                                                        : QPageSize::A4);
+    printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    QPageSetupDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPrinterSetup"));
+    if (dialog.exec() == QDialog::Accepted) {
+        guarded([&] {
+            const QPageLayout chosen = printer.pageLayout();
+            m_Report->setPaperOrientation(chosen.orientation() == QPageLayout::Landscape ? 2 : 1);
+            const int chosenCode = paperCodeOf(chosen.pageSize().id());
+            if (chosenCode > 0) {
+                m_Report->setPaperSize(chosenCode);
+            } else {
+                const QSizeF pt = chosen.pageSize().size(QPageSize::Point);
+                m_Report->setCustomPaper(qRound(pt.width() * 20), qRound(pt.height() * 20));
+            }
+            if (printer.outputFormat() == QPrinter::NativeFormat)
+                m_Report->printerName = printer.printerName();
+        });
+    }
+    refresh();
+}
+
+void frmViewer::mnuReportConfig_Click()
+{
+    if (!m_Report)
+        return;
+    guarded([&] {
+        frmReportManager manager(this);
+        manager.m_Report = ReportName;
+        manager.Rpt = m_Report.get();
+        manager.exec();
+        ApplyReportLayout(ReportName, *m_Report);
+    });
+    refresh();
+}
+
+void frmViewer::mnuResetConfig_Click()
+{
+    guarded([&] { ResetReportLayout(ReportName); });
+    Messages::show(QStringLiteral("Please close the report and open again."), MsgButtons::Ok);
+}
+
+void InstallReportViewer()
+{
+    SetReportPreviewer([](const std::shared_ptr<Report>& report, const QString& name) {
+        frmViewer viewer(QApplication::activeWindow());
+        viewer.ReportName = name;
+        viewer.m_Report = report;
+        viewer.exec();
+    });
+}
+
+} // namespace korvana

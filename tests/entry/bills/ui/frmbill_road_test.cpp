@@ -1,0 +1,706 @@
+// The road of a bill by keyboard alone, offscreen, from the main window to
+// the printed bill, for the four kinds: party, date, number, three items
+// (by number and by name) with units, a batch and a free quantity, an item
+// tax and a bill tax, the save, "Print Voucher?" answered and the bill's
+// PDF; every stored row checked to the paisa. Then a stored bill opened from
+// its number, changed and saved, and the refusals of opening a stored one.
+#include "billform_windows.h"
+
+#include "platform/appfolder.h"
+#include "core/appstate.h"
+#include "entry/bills/ui/billformwindows.h"
+#include "entry/vouchers/ui/voucherwindows.h"
+#include "masters/inventory/ui/frmlistavailableitems.h"
+#include "printing/pdftools.h"
+#include "printing/printframe.h"
+#include "printing/reportengine.h"
+#include "shell/ui/frmmain.h"
+#include "shell/tools.h"
+#include "shell/ui/windowopeners.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace korvana;
+using namespace korvana::testing;
+
+namespace {
+
+// Answers every window of the units in stock (a sale's description) with
+// Enter, as a user who types the description keeps it.
+class AvailableItemsAnswered {
+public:
+    AvailableItemsAnswered()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<frmListAvailableItems*>(QApplication::activeModalWidget());
+            if (!w || w == answered_)
+                return;
+            answered_ = w;
+            ++count;
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QTest::qWaitForWindowActive(w);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
+        });
+        timer_.start(5);
+    }
+    int count = 0;
+
+private:
+    QTimer timer_;
+    QPointer<QWidget> answered_;
+};
+
+class BillRoad : public BillFormWindowTest {
+protected:
+    void SetUp() override
+    {
+        BillFormWindowTest::SetUp();
+        RegisterBillForms();
+        RegisterVoucherWindows();
+        AppState& a = App();
+        a.UseInventory = 1;
+        a.PeriodFrom = QDate(2026, 4, 1);
+        a.PeriodTo = QDate(2027, 3, 31);
+        a.WorkingDate = QDate(2026, 5, 4); // a Monday
+        a.UseTaxOnItem = 1;
+        a.EnableFreeItems = 1;
+        a.UseBatchNumber = 1;
+        a.ShowOtherTax = 1;
+        a.AutoApplyTax = 0;
+        a.AutoPopulateRate = 1;
+        a.AutoPopulateVNoInSale = 0;
+        a.PrintAfterVoucherEntry = 1;
+        a.UseTransportDetail = 0;
+        a.ShowFormType = 0;
+        a.InterestDateSale = 0;
+        a.InterestDatePurchase = 0;
+        a.UseSurcharge = 0;
+        a.UseRoundOff = 0;
+        a.UseTaxOnTax = 0;
+        a.DeductTaxFromAmount = 0;
+        a.AllowDuplicateBillNo = 0;
+        a.AllowDuplicateBillsAcrossPeriod = 0;
+
+        buyer = ledger(QStringLiteral("Anil Traders"), QStringLiteral("Sundry Debtors"));
+        supplier = ledger(QStringLiteral("Gupta Wholesale"), QStringLiteral("Sundry Creditors"));
+        outputVat = ledger(QStringLiteral("Output VAT"), QStringLiteral("Duties & Taxes"));
+        inputVat = ledger(QStringLiteral("Input VAT"), QStringLiteral("Duties & Taxes"));
+        rice = stockedItem(QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QStringLiteral("Bag"), 2, 10);
+        sugar = stockedItem(QStringLiteral("Sugar"), QStringLiteral("Kg"), {}, 0, 40);
+        oil = stockedItem(QStringLiteral("Mustard Oil"), QStringLiteral("Ltr"), {}, 0, 150);
+        batch(1, rice, QStringLiteral("B1"), QDate(2027, 12, 31));
+        TaxTypeFields vat;
+        vat.name = QStringLiteral("VAT 5%");
+        vat.value = 5;
+        vat.onItem = true;
+        vat.ledgerSale = outputVat;
+        vat.ledgerPurchase = inputVat;
+        vatId = modTax::AddTaxType(vat);
+        ASSERT_GT(vatId, 0);
+        freightId = tax(QStringLiteral("Freight"), false, 50, true);
+        DataEnv().closeAllRecordsets();
+
+        // The bill layouts, and print-outs into a PDF.
+        const QDir built(builtAppFolder() + QStringLiteral("/Reports"));
+        for (const QString& f : built.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+            QFile::copy(built.filePath(f), AppFolder::reportsDir() + u'/' + f);
+        printed = out.filePath(QStringLiteral("printed.pdf"));
+        SetDirectPrintFileForTests(printed);
+    }
+    void TearDown() override
+    {
+        SetDirectPrintFileForTests({});
+        CurrentReport().reset();
+        SetBillDocumentHooks(nullptr);
+        for (const char* w : {"frmSale", "frmPurchase", "frmSaleReturn", "frmPurchaseReturn", "ShowTransactionForEdit",
+                              "frmVoucher", "frmGroupEntry", "frmProduction", "frmConsumption"})
+            RegisterWindowOpener(QString::fromLatin1(w), {});
+        BillFormWindowTest::TearDown();
+    }
+
+    static int ledger(const QString& name, const QString& group)
+    {
+        LedgerFields f;
+        f.name = f.name1 = name;
+        const int id = modTransaction::AddLedgerWithOpening(f, group, QString());
+        EXPECT_GT(id, 0) << modTransaction::ErrorText().toStdString();
+        return id;
+    }
+    // An item with 100 of its primary unit in stock.
+    static int stockedItem(const QString& name, const QString& unit, const QString& alt, double conv, int price)
+    {
+        ItemFields f;
+        f.name = name;
+        f.unit = unit;
+        f.altUnit1 = alt;
+        f.convUnit1 = conv;
+        f.price = Currency::fromRupees(price);
+        f.openingStock = 100;
+        return item(f);
+    }
+    static Connection& db() { return DataEnv().Connection1(); }
+    static QStringList rows(const QString& sql, int tId) { return rowsOf(db(), QString(sql).replace(u'?', QString::number(tId))); }
+    static QString money(const QVariant& raw) { return Currency::fromRaw(raw.toLongLong()).toString2(); }
+    // The rows a document keeps in the tables hanging off its transaction.
+    static int rowsOfDocumentCount(int tId)
+    {
+        int n = 0;
+        for (const char* t : {"\"Transaction\"", "Voucher", "Ledger_detail", "Production", "Consumption", "Tax",
+                              "OtherTax", "SaleDetail", "PurchaseDetail", "SaleRtnDetail", "PurchaseRtnDetail"})
+            n += db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE T_ID = ?").arg(QLatin1String(t)), {tId}).toInt();
+        return n;
+    }
+
+    // Enter in a drop-down list after moving to `entry` by the arrow keys.
+    void comboTo(const QString& entry)
+    {
+        auto* c = qobject_cast<QComboBox*>(focus());
+        ASSERT_TRUE(c) << focusName().toStdString();
+        for (int i = 0; i < c->count() + 1 && c->currentText() != entry; ++i)
+            key(c->currentIndex() < c->findText(entry) ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(c->currentText(), entry);
+        key(Qt::Key_Return);
+    }
+    // Enter in a pick list after moving to `entry` by the arrow keys.
+    void listTo(const QString& entry)
+    {
+        auto* l = qobject_cast<QListWidget*>(focus());
+        ASSERT_TRUE(l) << focusName().toStdString();
+        for (int i = 0; i < l->count() + 1 && !(l->currentItem() && l->currentItem()->text() == entry); ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(l->currentItem()->text(), entry);
+        key(Qt::Key_Return);
+    }
+    // Text1 open with `shown`; `typed` replaces it (nothing typed: kept), then Enter.
+    void cell(const char* shown, const char* typed = nullptr)
+    {
+        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+        EXPECT_EQ(w<QLineEdit>("Text1")->text(), QString::fromLatin1(shown));
+        if (typed)
+            type(QString::fromLatin1(typed));
+        key(Qt::Key_Return);
+    }
+
+    // The road by keys in the open bill form `f`, up to the narration typed.
+    void enterBill(frmBill* f, const QString& party)
+    {
+        // The description: a sale's comes from the units in stock (the window
+        // answered with Enter commits it); the others' is typed.
+        const auto description = [&] {
+            if (f->kind() != BillKind::Sale)
+                cell("");
+        };
+        ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("501"));
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("txtdate"));
+        key(Qt::Key_Up); // the next day
+        EXPECT_EQ(w<QDateEdit>("txtdate")->date(), QDate(2026, 5, 5));
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("txtName"));
+        type(party.left(4));
+        EXPECT_EQ(w<QComboBox>("txtName")->currentText(), party);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("txtBy"));
+        key(Qt::Key_Return); // the account the form chose; the grid
+        EXPECT_EQ(w<QLabel>("lblPhone")->text(), QStringLiteral("Phone "));
+
+        // Rice by its number: 2 bags, 1 free, batch B1, at 25.
+        cell("", "1");
+        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Name), QStringLiteral("Basmati Rice"));
+        EXPECT_TRUE(w<QLabel>("lblStock")->text().startsWith(QStringLiteral("Today Basmati Rice Stock ->>")) ||
+                    w<QLabel>("lblStock")->text().isEmpty());
+        cell("", "2");
+        comboTo(QStringLiteral("Bag"));
+        description();
+        cell("", "1");
+        comboTo(QStringLiteral("B1"));
+        cell("10", "25"); // the item's price proposed
+        cell("50.00");
+        // Its tax: VAT 5% as the tax master has it.
+        ASSERT_EQ(focusName(), QStringLiteral("List2"));
+        listTo(QStringLiteral("VAT 5%"));
+        comboTo(QStringLiteral("Add"));
+        comboTo(QStringLiteral("Percentage"));
+        cell("5");
+        cell("2.50");
+        ASSERT_EQ(focusName(), QStringLiteral("List2"));
+        key(Qt::Key_Escape); // no more taxes on rice
+        EXPECT_EQ(f->controller().CurRow(), 2);
+
+        // Sugar by its number: 3 Kg at its price.
+        cell("", "2");
+        cell("", "3");
+        comboTo(QStringLiteral("Kg"));
+        description();
+        cell("");
+        comboTo(QString());
+        cell("40");
+        cell("120.00");
+        key(Qt::Key_Escape);
+
+        // Mustard oil by its name: 1.5 Ltr at 160.
+        cell(""); // no number: the item list
+        ASSERT_EQ(focusName(), QStringLiteral("List1"));
+        type(QStringLiteral("M"));
+        key(Qt::Key_Return);
+        cell("", "1.5");
+        comboTo(QStringLiteral("Ltr"));
+        description();
+        cell("");
+        comboTo(QString());
+        cell("150", "160");
+        cell("240.00");
+        key(Qt::Key_Escape);
+        // The items end; the bill tax: freight of 50.
+        cell("");
+        ASSERT_EQ(focusName(), QStringLiteral("List1"));
+        key(Qt::Key_Escape);
+        ASSERT_EQ(focusName(), QStringLiteral("List3"));
+        listTo(QStringLiteral("Freight"));
+        comboTo(QStringLiteral("Add"));
+        comboTo(QStringLiteral("Fixed"));
+        cell("50");
+        cell("50.00");
+        ASSERT_EQ(focusName(), QStringLiteral("List3"));
+        key(Qt::Key_Escape);
+        ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+        type(QStringLiteral("Goods as ordered"));
+        EXPECT_EQ(w<QLabel>("lblGAmount")->text(), QStringLiteral("410.00"));
+        EXPECT_EQ(w<QLabel>("lblTaxes")->text(), QStringLiteral("52.50"));
+        EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("462.50"));
+    }
+
+    // Every row of the stored bill, to the paisa.
+    void expectStored(BillKind kind, int tId)
+    {
+        const BillKindTraits& t = Traits(kind);
+        const bool saleSide = t.saleTypes;
+        const int party = saleSide ? buyer : supplier;
+        const int account = saleSide ? 2 : 3; // the template's sale and purchase accounts
+        const int taxLedger = saleSide ? outputVat : inputVat;
+        EXPECT_EQ(rows(QStringLiteral(R"(SELECT Trans_Type, Date1, IDate FROM "Transaction" WHERE T_ID = ?)"), tId),
+                  QStringList{QStringLiteral("%1|2026-05-05|2026-05-05").arg(t.transType)});
+        EXPECT_EQ(rows(QStringLiteral(R"(SELECT "Desc", Amount, VNo FROM Voucher WHERE T_ID = ?)"), tId),
+                  QStringList{QStringLiteral("Goods as ordered|4625000|501")});
+        const QString stock = t.goodsOut ? QStringLiteral("Consumption") : QStringLiteral("Production");
+        EXPECT_EQ(rows(QStringLiteral("SELECT SN, Item_No, Unit, Quantity, Free, Batch, Rate, Amount, PQuantity, PRate, "
+                                      "coalesce(Description, '') FROM %1 WHERE T_ID = ? ORDER BY SN")
+                           .arg(stock),
+                       tId),
+                  QStringList({QStringLiteral("1|%1|Bag|2|1|1|250000|500000|6|83333|").arg(rice),
+                               QStringLiteral("2|%1|Kg|3|0|0|400000|1200000|3|400000|").arg(sugar),
+                               QStringLiteral("3|%1|Ltr|1.5|0|0|1600000|2400000|1.5|1600000|").arg(oil)}));
+        EXPECT_EQ(rows(QStringLiteral(R"(SELECT ID, SN, Amount, Mode, Fixed, "Value" FROM Tax WHERE T_ID = ?)"), tId),
+                  QStringList{QStringLiteral("%1|1|25000|1|0|50000").arg(vatId)});
+        EXPECT_EQ(rows(QStringLiteral(R"(SELECT ID, Amount, Mode, Fixed, "Value" FROM OtherTax WHERE T_ID = ?)"), tId),
+                  QStringList{QStringLiteral("%1|500000|1|1|500000").arg(freightId)});
+        // The party takes the net; the tax its ledger; the account the rest
+        // (the freight has no ledger of its own).
+        auto line = [&](int ledgerId, bool debit, const char* amount) {
+            const QString a = QString::fromLatin1(amount);
+            return QStringLiteral("%1|%2|%3").arg(ledgerId).arg(debit ? a : QStringLiteral("0.00"), debit ? QStringLiteral("0.00") : a);
+        };
+        QStringList ledgerRows;
+        for (const QString& r : rows(QStringLiteral("SELECT Ledger_ID, Debit, Credit FROM Ledger_detail WHERE T_ID = ? ORDER BY Ledger_ID"), tId)) {
+            const QStringList c = r.split(u'|');
+            ledgerRows << QStringLiteral("%1|%2|%3").arg(c[0], money(c[1]), money(c[2]));
+        }
+        QStringList expected{line(party, t.partyDebited, "462.50"), line(account, !t.partyDebited, "460.00"),
+                             line(taxLedger, !t.partyDebited, "2.50")};
+        std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            return a.section(u'|', 0, 0).toInt() < b.section(u'|', 0, 0).toInt();
+        });
+        EXPECT_EQ(ledgerRows, expected);
+        EXPECT_EQ(rows(QStringLiteral("SELECT DrID, CrID FROM %1 WHERE T_ID = ?").arg(QLatin1String(t.detailTable)), tId),
+                  QStringList{t.partyDebited ? QStringLiteral("%1|%2").arg(party).arg(account)
+                                             : QStringLiteral("%1|%2").arg(account).arg(party)});
+    }
+
+    int storedBill(BillKind kind, int number)
+    {
+        return db()
+            .scalar(QStringLiteral(R"(SELECT T.T_ID FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
+                                      WHERE T.Trans_Type = ? AND V.VNo = ?)"),
+                    {Traits(kind).transType, number})
+            .toInt();
+    }
+
+    // Opens the bill form from the main window's entry (the sale by F8) and
+    // runs `road` in it.
+    void fromMainWindow(BillKind kind, std::function<void(frmBill*)> road)
+    {
+        SetTipsAtStartup(false); // no tip of the day over the main window
+        frmMain main;
+        main.refreshMenuStates();
+        activate(&main);
+        bool ran = false;
+        whenModal<frmBill>([&](frmBill* f) {
+            ran = true;
+            shownForm = f;
+            settle();
+            road(f);
+            // A road that stopped short leaves no window open behind it.
+            QPointer<frmBill> left(f);
+            settle();
+            if (left && left->isVisible())
+                left->reject();
+        });
+        switch (kind) {
+        case BillKind::Sale: QTest::keyClick(&main, Qt::Key_F8); break;
+        case BillKind::Purchase: main.menuEntry(QStringLiteral("Purchase"))->trigger(); break;
+        case BillKind::SaleReturn: main.menuEntry(QStringLiteral("mnuSaleReturn"))->trigger(); break;
+        case BillKind::PurchaseReturn: main.menuEntry(QStringLiteral("mnuPurchaseReturn"))->trigger(); break;
+        }
+        EXPECT_TRUE(ran);
+    }
+
+    int buyer = 0, supplier = 0, outputVat = 0, inputVat = 0, rice = 0, sugar = 0, oil = 0, vatId = 0, freightId = 0;
+    QTemporaryDir out;
+    QString printed;
+};
+
+} // namespace
+
+TEST_F(BillRoad, ASaleByKeysFromTheMainWindowToItsPrintedBill)
+{
+    messages.reset(); // the real message boxes, answered by keys
+    RealMessageBoxes boxes;
+    AvailableItemsAnswered available;
+    int saved = 0;
+    fromMainWindow(BillKind::Sale, [&](frmBill* f) {
+        EXPECT_EQ(f->objectName(), QStringLiteral("frmSale"));
+        enterBill(f, QStringLiteral("Anil Traders"));
+        screenshot(f, QStringLiteral("road-sale-filled"));
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("cmdSave"));
+        boxes.answer(Qt::Key_Return); // "Print Voucher?": Yes
+        key(Qt::Key_Return);
+        EXPECT_TRUE(boxes.allAnswered());
+        settle();
+        EXPECT_EQ(window->statusPanel(1), QStringLiteral("Sale Added"));
+        // Ready for the next bill.
+        EXPECT_EQ(focusName(), QStringLiteral("txtBILL"));
+        EXPECT_EQ(f->controller().grid().rows(), 1);
+        EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(w<QComboBox>("txtName")->currentText(), QString());
+        saved = storedBill(BillKind::Sale, 501);
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Print Voucher?")});
+    EXPECT_EQ(available.count, 3) << "each sale line's description offers the units in stock";
+    ASSERT_GT(saved, 0);
+    expectStored(BillKind::Sale, saved);
+    ASSERT_TRUE(QFile::exists(printed));
+    const QString text = pdfText(printed);
+    for (const char* s : {"Basmati Rice", "Sugar", "Mustard Oil", "462.50", "Anil Traders"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s;
+    if (const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS"); !dir.isEmpty())
+        QFile::copy(printed, dir + QStringLiteral("/road-sale-printed.pdf"));
+}
+
+TEST_F(BillRoad, ThePurchaseAndBothReturnsByKeys)
+{
+    for (BillKind kind : {BillKind::Purchase, BillKind::SaleReturn, BillKind::PurchaseReturn}) {
+        const BillKindTraits& t = Traits(kind);
+        SCOPED_TRACE(t.caption);
+        QFile::remove(printed);
+        Messages::clearLog();
+        messages->push(MsgAnswer::Yes); // "Print Voucher?"
+        fromMainWindow(kind, [&](frmBill* f) {
+            EXPECT_EQ(f->objectName(), QString::fromLatin1(t.form().formName));
+            enterBill(f, QString::fromLatin1(t.saleTypes ? "Anil Traders" : "Gupta Wholesale"));
+            key(Qt::Key_Return);
+            key(Qt::Key_Return); // Save
+            EXPECT_EQ(window->statusPanel(1), t.addedText());
+            EXPECT_EQ(w<QComboBox>("txtBy")->currentText(),
+                      t.accountListHasBlank ? QString() : QStringLiteral("Purchase A/c"));
+            EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QString::fromLatin1(t.zeroTotalsCaption));
+            key(Qt::Key_X, Qt::AltModifier);
+        });
+        EXPECT_EQ(messages->texts(), QStringList{kPrintVoucherQuestion});
+        const int tId = storedBill(kind, 501);
+        ASSERT_GT(tId, 0);
+        expectStored(kind, tId);
+        ASSERT_TRUE(QFile::exists(printed));
+        EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Mustard Oil")));
+    }
+}
+
+// A stored sale opened from its number, changed and saved: one document,
+// the changed one, under a new transaction.
+TEST_F(BillRoad, AStoredSaleOpensChangesAndReplacesItself)
+{
+    AvailableItemsAnswered available;
+    messages->push(MsgAnswer::No); // no print
+    fromMainWindow(BillKind::Sale, [&](frmBill* f) {
+        enterBill(f, QStringLiteral("Anil Traders"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    const int stored = storedBill(BillKind::Sale, 501);
+    ASSERT_GT(stored, 0);
+
+    bool opened = false;
+    whenModal<frmBill>([&](frmBill* f) {
+        opened = true;
+        shownForm = f;
+        settle();
+        EXPECT_TRUE(f->FlagModify);
+        EXPECT_EQ(w<QLineEdit>("txtBILL")->text(), QStringLiteral("501"));
+        EXPECT_EQ(w<QComboBox>("txtName")->currentText(), QStringLiteral("Anil Traders"));
+        EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("462.50"));
+        // Sugar at 42 instead of 40.
+        clickCell(2, BillCol::Rate);
+        cell("40", "42");
+        cell("126.00");
+        ASSERT_EQ(focusName(), QStringLiteral("List2"));
+        key(Qt::Key_Escape);
+        EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("468.50"));
+        // Out of the grid to the narration, then Save.
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("cmdSave"));
+        Messages::clearLog();
+        key(Qt::Key_Return);
+        EXPECT_TRUE(messages->texts().isEmpty()) << "a change is neither offered for printing nor announced";
+    });
+    EXPECT_TRUE(ShowTransactionForEdit(nullptr, stored));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(db().scalar(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")).toInt(), 1);
+    EXPECT_EQ(rowsOfDocumentCount(stored), 0);
+    const int now = storedBill(BillKind::Sale, 501);
+    ASSERT_GT(now, stored);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Rate, Amount FROM Consumption WHERE T_ID = ? AND SN = 2"), now),
+              QStringList{QStringLiteral("420000|1260000")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Amount, VNo FROM Voucher WHERE T_ID = ?"), now),
+              QStringList{QStringLiteral("4685000|501")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Tax WHERE T_ID = ?"), now), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM OtherTax WHERE T_ID = ?"), now), QStringList{QStringLiteral("1")});
+}
+
+// The shopkeeper's case by keys: a stored sale of 10 bags opened for change,
+// its quantity made 12 and saved at once; every percentage tax is stored at
+// its rate on the new amounts, to the paisa (it once kept the old ones).
+TEST_F(BillRoad, AChangedQuantityStoresItsTaxesOnTheNewAmounts)
+{
+    TaxTypeFields f;
+    f.name = QStringLiteral("Cash Discount");
+    f.value = 2;
+    f.add = false;
+    const int discountId = modTax::AddTaxType(f);
+    f.name = QStringLiteral("Market Fee");
+    f.value = 1;
+    f.add = true;
+    const int feeId = modTax::AddTaxType(f);
+    ASSERT_GT(feeId, 0);
+    DataEnv().closeAllRecordsets();
+    const struct {
+        const char* what;
+        bool vat;        // a 5% VAT under the bags changed
+        const char* vatWas, *vatDue;
+        const char* discountWas, *discountDue, *feeWas, *feeDue;
+    } cases[] = {
+        // 10 bags at 3,360 and 25 Kg of sugar at 3,945: 132,225.00, then 138,945.00.
+        {"the shopkeeper's sale", false, "", "", "-2644.50", "-2778.90", "1322.25", "1389.45"},
+        {"with VAT on the bags", true, "1680.00", "2016.00", "-2678.10", "-2819.22", "1339.05", "1409.61"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BillDocument b(BillKind::Sale);
+        b.header.billNumber = QStringLiteral("77");
+        b.header.date = b.header.interestDate = QDate(2026, 5, 4);
+        b.header.party = QStringLiteral("Anil Traders");
+        b.header.account = QStringLiteral("Sales A/c");
+        std::vector<BillRow> bill(1);
+        const auto row = [](int kind, std::initializer_list<const char*> cells) {
+            BillRow r;
+            r.kind = kind;
+            int i = 0;
+            for (const char* t : cells)
+                r.cells[size_t(i++)] = QString::fromLatin1(t);
+            return r;
+        };
+        bill[0] = row(ItemLine, {"", "Basmati Rice", "10", "Bag", "", "", "", "3360", "33600.00"});
+        bill[0].cells[BillCol::ItemNo] = QString::number(rice);
+        if (c.vat)
+            bill.push_back(row(ItemTaxLine, {"", "", "", "VAT 5%", "", "Add", "Percentage", "5", c.vatWas}));
+        BillRow sugarLine = row(ItemLine, {"", "Sugar", "25", "Kg", "", "", "", "3945", "98625.00"});
+        sugarLine.cells[BillCol::ItemNo] = QString::number(sugar);
+        bill.push_back(sugarLine);
+        bill.push_back(row(BillTaxLine, {"", "", "", "Cash Discount", "", "Subtract", "Percentage", "2", c.discountWas}));
+        bill.push_back(row(BillTaxLine, {"", "", "", "Market Fee", "", "Add", "Percentage", "1", c.feeWas}));
+        b.grid().setAllRows(bill);
+        b.calculator().ComputeBillTotals();
+        const BillSaveResult r = SaveBill(b);
+        ASSERT_TRUE(r.saved()) << r.message.toStdString();
+
+        bool opened = false;
+        whenModal<frmBill>([&](frmBill* form) {
+            opened = true;
+            shownForm = form;
+            settle();
+            ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
+            for (int i = 0; i < 4; ++i)
+                key(Qt::Key_Return); // the date, the party, the account, the grid
+            cell(QString::number(rice).toLatin1().constData()); // the same item
+            cell("10", "12");
+            ASSERT_EQ(focusName(), QStringLiteral("Combo1")); // the unit
+            screenshot(form, QStringLiteral("bill-stored-sale-quantity-changed"));
+            // Save at once, the tax lines never walked through.
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+            key(Qt::Key_Return);
+            ASSERT_EQ(focusName(), QStringLiteral("cmdSave"));
+            key(Qt::Key_Return);
+        });
+        EXPECT_TRUE(ShowTransactionForEdit(nullptr, r.tId));
+        EXPECT_TRUE(opened);
+        const int now = storedBill(BillKind::Sale, 77);
+        ASSERT_GT(now, r.tId) << "stored again under a new transaction";
+        EXPECT_EQ(rows(QStringLiteral("SELECT Quantity, Amount FROM Consumption WHERE T_ID = ? AND SN = 1"), now),
+                  QStringList{QStringLiteral("12|403200000")});
+        const auto stored = [&](const char* table, int id) {
+            const QStringList r = rows(QStringLiteral("SELECT Amount FROM %1 WHERE T_ID = ? AND ID = %2").arg(QLatin1String(table)).arg(id), now);
+            return r.size() == 1 ? money(r[0]) : r.join(u';');
+        };
+        if (c.vat)
+            EXPECT_EQ(stored("Tax", vatId), QLatin1String(c.vatDue));
+        EXPECT_EQ(stored("OtherTax", discountId), QLatin1String(c.discountDue));
+        EXPECT_EQ(stored("OtherTax", feeId), QLatin1String(c.feeDue));
+        db().execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {now});
+    }
+}
+
+// ------------------------------------------------------ opening by its id
+
+TEST_F(BillRoad, AStoredDocumentOpensInTheFormOfItsType)
+{
+    // Documents of each type, bare: the forms report what they miss and open all the same.
+    auto document = [&](int type) {
+        modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), type);
+        EXPECT_TRUE(doc.ok());
+        EXPECT_TRUE(modAccount::AddVoucherRow(QStringLiteral("v"), doc.tid(), Currency::fromRupees(10), 1));
+        EXPECT_TRUE(modAccount::AddLedgerEntry(buyer, QString(), Currency::fromRupees(10), Currency(), doc.tid()));
+        EXPECT_TRUE(modAccount::AddLedgerEntry(2, QString(), Currency(), Currency::fromRupees(10), doc.tid()));
+        EXPECT_TRUE(doc.commit());
+        return doc.tid();
+    };
+    const struct {
+        int type;
+        const char* form; // "" for none
+    } cases[] = {
+        {TransTypeCode::Sale, "frmSale"},
+        {TransTypeCode::Purchase, "frmPurchase"},
+        {TransTypeCode::SaleReturn, "frmSaleReturn"},
+        {TransTypeCode::PurchaseReturn, "frmPurchaseReturn"},
+        {TransTypeCode::Receipt, "frmVoucher"},
+        {TransTypeCode::CreditNote, "frmVoucher"},
+        {TransTypeCode::SaleVoucher, "frmVoucher"},
+        {TransTypeCode::PurchaseReturnVoucher, "frmVoucher"},
+        {TransTypeCode::Production, ""},
+        {TransTypeCode::Consumption, ""},
+        {TransTypeCode::NewLedger, ""},
+        {TransTypeCode::OpeningStock, ""},
+        {TransTypeCode::Quotation, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        const int tId = document(k.type);
+        ModalSpy spy;
+        Messages::clearLog();
+        EXPECT_TRUE(ShowTransactionForEdit(nullptr, tId));
+        EXPECT_EQ(spy.opened, *k.form ? QStringList{QString::fromLatin1(k.form)} : QStringList{});
+        EXPECT_EQ(rowsOfDocumentCount(tId), 4) << "closing the form changes nothing";
+    }
+    // A transaction that is gone: nothing, and true.
+    ModalSpy spy;
+    EXPECT_TRUE(ShowTransactionForEdit(nullptr, 9999));
+    EXPECT_TRUE(spy.opened.isEmpty());
+    // Reached through the window openers by its name, with the id.
+    const int sale = document(TransTypeCode::Sale);
+    EXPECT_TRUE(OpenRegisteredWindow(QStringLiteral("ShowTransactionForEdit"), nullptr, sale));
+    EXPECT_EQ(spy.opened, QStringList{QStringLiteral("frmSale")});
+}
+
+TEST_F(BillRoad, ALockedOrUntestableDocumentIsRefused)
+{
+    auto sale = [&](int item) {
+        modTransaction::DocumentSave doc(QDate(2026, 5, 4), QDate(2026, 5, 4), TransTypeCode::Sale);
+        EXPECT_TRUE(doc.ok());
+        EXPECT_TRUE(modAccount::AddVoucherRow(QString(), doc.tid(), Currency::fromRupees(10), 1));
+        EXPECT_TRUE(modAccount::AddLedgerEntry(buyer, QString(), Currency::fromRupees(10), Currency(), doc.tid()));
+        EXPECT_TRUE(modInventory::AddConsumptionLine(item, QStringLiteral("Kg"), {}, doc.tid(), Currency::fromRupees(10), 1,
+                                                     Currency::fromRupees(10), 0, 0, 1));
+        EXPECT_TRUE(doc.commit());
+        return doc.tid();
+    };
+    const int bySugar = sale(sugar);
+    const int byOil = sale(oil);
+    ModalSpy spy;
+    sql(QStringLiteral("UPDATE Item SET Locked = 1 WHERE Item_No = ?"), {oil});
+    Messages::clearLog();
+    EXPECT_FALSE(ShowTransactionForEdit(nullptr, byOil));
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Either Ledger or Item is Locked.")});
+    sql(QStringLiteral("UPDATE Ledger SET Locked = 1 WHERE Ledger_ID = ?"), {buyer});
+    Messages::clearLog();
+    EXPECT_FALSE(ShowTransactionForEdit(nullptr, bySugar));
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Either Ledger or Item is Locked.")});
+    // A lock test that cannot be made refuses too, saying why.
+    sql(QStringLiteral("UPDATE Ledger SET Locked = 0"));
+    sql(QStringLiteral("ALTER TABLE Item RENAME TO ItemGone"));
+    DataEnv().closeAllRecordsets();
+    Messages::clearLog();
+    EXPECT_FALSE(ShowTransactionForEdit(nullptr, bySugar));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("Item"))) << messages->texts()[0].toStdString();
+    sql(QStringLiteral("ALTER TABLE ItemGone RENAME TO Item"));
+    EXPECT_TRUE(spy.opened.isEmpty());
+}
+
+// The sale's rate: its hint while the rate is typed, and F11 for the price
+// the party paid last time.
+TEST_F(BillRoad, F11OnASalesRateProposesThePartysLastPrice)
+{
+    AvailableItemsAnswered available;
+    messages->push(MsgAnswer::No); // no print
+    fromMainWindow(BillKind::Sale, [&](frmBill* f) {
+        enterBill(f, QStringLiteral("Anil Traders"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    fromMainWindow(BillKind::Sale, [&](frmBill*) {
+        EXPECT_EQ(w<QLabel>("lblHint")->text(), QStringLiteral("Note:"));
+        pick(w<QComboBox>("txtName"), QStringLiteral("Anil Traders"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the grid
+        cell("", "2");       // sugar, sold at 40 last time
+        cell("", "1");
+        comboTo(QStringLiteral("Kg"));
+        cell(""); // free
+        comboTo(QString());
+        EXPECT_EQ(w<QLabel>("lblHint")->text(), QStringLiteral("Press F11 for Last Sale Price"));
+        auto* text1 = w<QLineEdit>("Text1");
+        text1->clear();
+        key(Qt::Key_F11);
+        EXPECT_EQ(text1->text(), QStringLiteral("40.00"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(w<QLabel>("lblHint")->text(), QString());
+        EXPECT_EQ(text1->text(), QStringLiteral("40.00")) << "the amount's editor";
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+}

@@ -1,0 +1,388 @@
+// The report viewer as print routines use it, with its menu and the saved
+// layouts it applies and resets.
+#include "core/settings.h"
+#include "platform/appfolder.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/messages.h"
+#include "printing/layouts.h"
+#include "printing/pdftools.h"
+#include "printing/printframe.h"
+#include "printing/reportengine.h"
+#include "shell/ui/frmreportmanager.h"
+#include "shell/ui/frmviewer.h"
+#include "shell/reportconfig.h"
+#include "support/fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include "printing/ui/reportpreview.h"
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace korvana;
+using namespace korvana::testing;
+
+namespace {
+
+// Runs `f` on the modal window of type T once it is up; the window is closed afterwards whatever `f` did.
+template <typename T> void whenModal(std::function<void(T&)> f)
+{
+    QTimer::singleShot(0, [f] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) {
+            ADD_FAILURE() << "no modal " << T::staticMetaObject.className();
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        f(*w);
+        if (w->isVisible())
+            w->reject();
+    });
+}
+
+// Picks an item of a combo box by typing its first letters, as a user does after a pause.
+void pick(QComboBox* combo, const QString& start)
+{
+    combo->view()->keyboardSearch(QString()); // a new search, not more letters of the last one
+    combo->setFocus();
+    QTest::keyClicks(combo, start);
+}
+
+void trigger(QWidget& w, const char* action)
+{
+    QAction* a = w.findChild<QAction*>(QLatin1String(action));
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+}
+
+// The first word `text` that stands right of `x` points (skips the party headings at the margin).
+PdfWord wordRightOf(const std::vector<PdfWord>& words, const QString& text, double x)
+{
+    for (const auto& w : words)
+        if (w.text == text && w.xMin > x)
+            return w;
+    return {};
+}
+
+qint64 keysLike(const QString& prefix)
+{
+    return DataEnv()
+        .Connection1()
+        .scalar(QStringLiteral("SELECT count(*) FROM GenVar WHERE substr(Name, 1, ?) = ?"), {prefix.size(), prefix})
+        .toLongLong();
+}
+
+class ReportViewer : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        InstallReportViewer();
+        writeLayout(AppFolder::reportsDir(), QStringLiteral("PartyList.rpt"), kPartyList);
+    }
+    void TearDown() override
+    {
+        SetNoPrinterForTests(false);
+        SetReportPreviewer(nullptr);
+        CurrentReport().reset();
+        CompanyTest::TearDown();
+    }
+
+    // The party list opened, filled and previewed as a print routine does; `whileShown` runs with the viewer up.
+    // `straight`: asked for the printer instead, as a bill after its save is.
+    PrintResult preview(std::function<void(frmViewer&)> whileShown, int perParty = 30, bool straight = false)
+    {
+        whenModal<frmViewer>(std::move(whileShown));
+        return RunPrint(QStringLiteral("PartyList.rpt"), [&] {
+            Report& r = OpenPrintReport(QStringLiteral("PartyList.rpt"));
+            r.SetDataSource(1, partyRows(manyPartyLines({QStringLiteral("Apex Traders"), QStringLiteral("Bharat Stores"),
+                                                          QStringLiteral("Chawla's Mart")},
+                                                         perParty)));
+            r.SetFormula(QStringLiteral("CompanyName"), QStringLiteral("Sharma's Traders"));
+            SetReportMargins(r);
+            ShowReport(r, !straight);
+        });
+    }
+
+    // The viewer's "Export PDF", answered with a file of the test's folder.
+    QString exportFromViewer(frmViewer& v, const QString& name)
+    {
+        const QString path = out.filePath(name);
+        whenModal<QFileDialog>([path](QFileDialog& d) {
+            d.selectFile(path);
+            QMetaObject::invokeMethod(&d, "accept");
+        });
+        trigger(v, "actExportPdf");
+        return path;
+    }
+
+    // The viewer's "Print": the print dialog, answered with Qt's print-to-PDF printer.
+    QString printFromViewer(frmViewer& v, const QString& name)
+    {
+        const QString path = out.filePath(name);
+        whenModal<QPrintDialog>([path](QPrintDialog& d) {
+            QLineEdit* file = d.findChild<QLineEdit*>(QStringLiteral("filename")); // Qt's own "Output file" box
+            ASSERT_NE(file, nullptr);
+            file->setText(path);
+            d.accept();
+        });
+        trigger(v, "actPrint");
+        return path;
+    }
+
+    QTemporaryDir out;
+};
+
+} // namespace
+
+TEST_F(ReportViewer, ShowsTheHandedReportWithItsMenu)
+{
+    bool shown = false;
+    const PrintResult r = preview([&](frmViewer& v) {
+        shown = true;
+        EXPECT_EQ(v.ReportName, QStringLiteral("PartyList.rpt"));
+        EXPECT_EQ(v.m_Report, CurrentReport());
+        EXPECT_TRUE(v.windowTitle().isEmpty());
+        EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
+        ASSERT_NE(v.CRViewer1, nullptr);
+        EXPECT_EQ(v.CRViewer1->pageCount(), v.m_Report->pageCount());
+        EXPECT_EQ(v.CRViewer1->pageCount(), 3);
+        EXPECT_DOUBLE_EQ(v.CRViewer1->zoomFactor(), 1.0);
+        EXPECT_EQ(v.CRViewer1->geometry().width(), v.width()); // the control fills the window's width
+        QMenu* options = v.findChild<QMenu*>(QStringLiteral("mnuOptions"));
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->title(), QStringLiteral("Options"));
+        QStringList entries;
+        for (QAction* a : options->actions())
+            entries << a->objectName() + u'=' + a->text();
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("mnuPrinterSetup=Printer Setup"),
+                                        QStringLiteral("mnuReportConfig=Report Configuration"),
+                                        QStringLiteral("mnuResetConfig=Reset Report Configuration")}));
+        // Paging from the toolbar.
+        trigger(v, "actLastPage");
+        EXPECT_EQ(v.CRViewer1->currentPage(), 3);
+        trigger(v, "actPreviousPage");
+        EXPECT_EQ(v.CRViewer1->currentPage(), 2);
+        // Printing from the preview gives what the report prints.
+        const QString pdf = exportFromViewer(v, QStringLiteral("viewer.pdf"));
+        EXPECT_EQ(pdfInfo(pdf).pages, 3);
+        EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Sharma's Traders")));
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(CurrentReport().use_count(), 1); // the viewer let its reference go
+}
+
+// With no printer installed, a print meant for the printer opens the viewer,
+// whose Export PDF gives the report.
+TEST_F(ReportViewer, WithoutAPrinterAStraightPrintOpensTheViewerToExport)
+{
+    SetNoPrinterForTests(true);
+    bool shown = false;
+    const PrintResult r = preview(
+        [&](frmViewer& v) {
+            shown = true;
+            EXPECT_EQ(v.ReportName, QStringLiteral("PartyList.rpt"));
+            const QString pdf = exportFromViewer(v, QStringLiteral("straight.pdf"));
+            EXPECT_EQ(pdfInfo(pdf).pages, 3);
+            EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Chawla's Mart")));
+        },
+        30, true);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ReportViewer, LongReportPagesByKeysKeepingOnlyAFewPages)
+{
+    const PrintResult r = preview(
+        [&](frmViewer& v) {
+            ReportPreview& view = *v.CRViewer1;
+            const int pages = view.pageCount();
+            ASSERT_GT(pages, 20);
+            EXPECT_EQ(view.currentPage(), 1);
+            EXPECT_TRUE(view.hasFocus() || v.focusWidget() == &view);
+            QLabel* label = v.findChild<QLabel*>(QStringLiteral("lblPage"));
+            ASSERT_NE(label, nullptr);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(&view, Qt::Key_PageDown);
+            EXPECT_EQ(view.currentPage(), 6);
+            EXPECT_EQ(label->text(), QStringLiteral("Page 6 of %1").arg(pages));
+            QTest::keyClick(&view, Qt::Key_PageUp);
+            EXPECT_EQ(view.currentPage(), 5);
+            QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_EQ(view.currentPage(), pages);
+            QTest::keyClick(&view, Qt::Key_PageDown); // no page after the last
+            EXPECT_EQ(view.currentPage(), pages);
+            view.grab(); // lays out and paints the page shown
+            EXPECT_TRUE(view.lastError().isEmpty()) << view.lastError().toStdString();
+            EXPECT_LE(view.pagesKept(), ReportPreview::kPagesKept);
+            EXPECT_GE(view.pagesKept(), 1);
+            QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(view.currentPage(), 1);
+            QTest::keyClick(&view, Qt::Key_Plus);
+            EXPECT_GT(view.zoomFactor(), 1.0);
+            if (!qEnvironmentVariableIsEmpty("KORVANA_SCREENSHOTS")) {
+                v.setWindowState(Qt::WindowNoState);
+                v.resize(900, 700);
+                QTest::keyClick(&view, Qt::Key_PageDown);
+                v.grab().save(qEnvironmentVariable("KORVANA_SCREENSHOTS") + QStringLiteral("/viewer-long.png"));
+            }
+        },
+        400);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+}
+
+TEST_F(ReportViewer, PrinterSetupRefreshesTheViewWhateverIsChosen)
+{
+    preview([&](frmViewer& v) {
+        for (bool accept : {false, true}) {
+            const int before = v.renderCount();
+            whenModal<QPageSetupDialog>([accept](QPageSetupDialog& d) {
+                if (accept)
+                    d.accept();
+            });
+            trigger(v, "mnuPrinterSetup");
+            EXPECT_GT(v.renderCount(), before) << (accept ? "accepted" : "cancelled");
+            EXPECT_EQ(v.m_Report->PaperOrientation(), 1);
+            EXPECT_EQ(v.m_Report->PaperSize(), 9);
+        }
+    });
+}
+
+TEST_F(ReportViewer, ResetDeletesOnlyThatReportsKeys)
+{
+    struct Case {
+        QString report;
+        QStringList deleted, kept;
+    } cases[] = {
+        {QStringLiteral("Sale.rpt"),
+         {QStringLiteral("Sale.rpt.Details.fldName.Left"), QStringLiteral("sale.rpt.Details.fldName.Top")},
+         {QStringLiteral("dSale.rpt.Details.fldName.Left"), QStringLiteral("RSale.rpt.Details.fldName.Left"),
+          QStringLiteral("PrinterType")}},
+        {QStringLiteral("Vat_24.rpt"), {QStringLiteral("Vat_24.rpt.S.o.Left")}, {QStringLiteral("VatX24.rpt.S.o.Left")}},
+        {QStringLiteral("100%.rpt"), {QStringLiteral("100%.rpt.S.o.Left")}, {QStringLiteral("100 Days.rpt.S.o.Left")}},
+        {QString(), {}, {QStringLiteral("Sale.rpt.Details.fldName.Left"), QStringLiteral("PrinterType")}},
+        // Only the name followed by its separator: no longer names, no ordinary settings.
+        {QStringLiteral("Purchase.rpt"), {QStringLiteral("Purchase.rpt.Details.fldName.Left")},
+         {QStringLiteral("PurchaseRtn.rpt.Details.fldName.Left"), QStringLiteral("Purchase.rptx.S.o.Left")}},
+        {QStringLiteral("Period"), {QStringLiteral("Period.S.o.Left")}, {QStringLiteral("PeriodFrom"), QStringLiteral("PeriodTo")}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& k : c.deleted + c.kept)
+            SaveCompanySetting(k, QStringLiteral("720"));
+        ResetReportLayout(c.report);
+        for (const QString& k : c.deleted)
+            EXPECT_EQ(keysLike(k), 0) << k.toStdString();
+        for (const QString& k : c.kept)
+            EXPECT_EQ(keysLike(k), 1) << k.toStdString() << " after resetting " << c.report.toStdString();
+    }
+
+    // From the viewer's menu: the keys go, the settings record set closes, the user is told to reopen.
+    SaveCompanySetting(QStringLiteral("PartyList.rpt.Details.fldDate.Left"), QStringLiteral("99"));
+    DataEnv().table(QStringLiteral("GenVar"));
+    Messages::clearLog();
+    preview([&](frmViewer& v) { trigger(v, "mnuResetConfig"); });
+    EXPECT_EQ(keysLike(QStringLiteral("PartyList.rpt.")), 0);
+    EXPECT_FALSE(DataEnv().rs(QStringLiteral("GenVar")).isOpen());
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Please close the report and open again.")});
+    EXPECT_EQ(keysLike(QStringLiteral("Sale.rpt.")), 1); // other reports keep theirs
+    EXPECT_EQ(keysLike(QStringLiteral("dSale.rpt.")), 1);
+}
+
+TEST_F(ReportViewer, LayoutManagerMovesHidesAndRestylesAndResetBringsTheFileBack)
+{
+    QString changedPdf, resetPdf;
+    preview([&](frmViewer& v) {
+        whenModal<frmReportManager>([](frmReportManager& m) {
+            auto* section = m.findChild<QComboBox*>(QStringLiteral("txtSection"));
+            auto* field = m.findChild<QComboBox*>(QStringLiteral("txtField"));
+            auto* left = m.findChild<QLineEdit*>(QStringLiteral("txtLeft"));
+            auto* visible = m.findChild<QCheckBox*>(QStringLiteral("chkVisible"));
+            auto* save = m.findChild<QPushButton*>(QStringLiteral("cmdSave"));
+            auto* font = m.findChild<QPushButton*>(QStringLiteral("cmdFont"));
+            pick(section, QStringLiteral("Det"));
+            ASSERT_EQ(section->currentText(), QStringLiteral("Details"));
+            ASSERT_EQ(field->count(), 3);
+
+            // Move the narration 1800 twips to the right.
+            pick(field, QStringLiteral("fldN"));
+            ASSERT_EQ(field->currentText(), QStringLiteral("fldNarration"));
+            EXPECT_EQ(left->text(), QStringLiteral("1700"));
+            EXPECT_TRUE(visible->isChecked());
+            left->selectAll();
+            QTest::keyClicks(left, QStringLiteral("3500"));
+            QTest::mouseClick(save, Qt::LeftButton);
+
+            // Hide the date.
+            pick(field, QStringLiteral("fldD"));
+            ASSERT_EQ(field->currentText(), QStringLiteral("fldDate"));
+            visible->setFocus();
+            QTest::keyClick(visible, Qt::Key_Space);
+            EXPECT_FALSE(visible->isChecked());
+            QTest::mouseClick(save, Qt::LeftButton);
+
+            // Set the amount in bold 12-point DejaVu Sans Mono.
+            pick(field, QStringLiteral("fldA"));
+            ASSERT_EQ(field->currentText(), QStringLiteral("fldAmount"));
+            whenModal<QFontDialog>([](QFontDialog& d) {
+                QFont f(QStringLiteral("DejaVu Sans Mono"));
+                f.setPointSize(12);
+                f.setBold(true);
+                d.setCurrentFont(f);
+                d.accept();
+            });
+            QTest::mouseClick(font, Qt::LeftButton);
+            EXPECT_EQ(font->font().family(), QStringLiteral("DejaVu Sans Mono"));
+            QTest::mouseClick(save, Qt::LeftButton);
+        });
+        const int before = v.renderCount();
+        trigger(v, "mnuReportConfig");
+        EXPECT_GT(v.renderCount(), before); // the view shows the applied layout
+
+        // The stored keys, written as the boxes held them.
+        const QString p = QStringLiteral("PartyList.rpt.Details.");
+        EXPECT_EQ(GetCompanySetting(p + QStringLiteral("fldNarration.Left"), {}), QStringLiteral("3500"));
+        EXPECT_EQ(GetCompanySetting(p + QStringLiteral("fldDate.Suppress"), {}), QStringLiteral("True"));
+        EXPECT_EQ(GetCompanySetting(p + QStringLiteral("fldAmount.Font.Name"), {}), QStringLiteral("DejaVu Sans Mono"));
+        EXPECT_EQ(GetCompanySetting(p + QStringLiteral("fldAmount.Font.Bold"), {}), QStringLiteral("True"));
+        EXPECT_EQ(GetCompanySetting(p + QStringLiteral("fldAmount.Font.Size"), {}), QStringLiteral("12"));
+        EXPECT_EQ(keysLike(p), 30); // ten keys for each field of the section
+
+        changedPdf = printFromViewer(v, QStringLiteral("changed.pdf"));
+        EXPECT_EQ(v.m_Report->PrintingStatusNumberOfPages(), pdfInfo(changedPdf).pages);
+        trigger(v, "mnuResetConfig");
+        EXPECT_EQ(keysLike(QStringLiteral("PartyList.rpt.")), 0);
+    });
+
+    // The next print, from the viewer, shows the saved layout.
+    const auto words = pdfWords(changedPdf);
+    EXPECT_NEAR(wordRightOf(words, QStringLiteral("Apex"), 100).xMin, (360 + 3500) / 20.0, 1.5); // the narration, from the left margin
+    EXPECT_EQ(findWord(words, QStringLiteral("01-Apr-2024")).page, 0);                       // no dates
+    EXPECT_TRUE(pdfFonts(changedPdf).contains(QStringLiteral("DejaVuSansMono-Bold"))) << pdfFonts(changedPdf).join(u' ').toStdString();
+
+    // Opened again after the reset, the report has its file's layout, also through the manager.
+    preview([&](frmViewer& v) {
+        whenModal<frmReportManager>([](frmReportManager&) {});
+        trigger(v, "mnuReportConfig");
+        resetPdf = exportFromViewer(v, QStringLiteral("reset.pdf"));
+    });
+    const auto again = pdfWords(resetPdf);
+    EXPECT_NEAR(findWord(again, QStringLiteral("01-Apr-2024")).xMin, 360 / 20.0, 1.5);
+    EXPECT_FALSE(pdfFonts(resetPdf).contains(QStringLiteral("DejaVuSansMono-Bold")));
+    EXPECT_NEAR(wordRightOf(again, QStringLiteral("Apex"), 100).xMin, (360 + 1700) / 20.0, 1.5);
+}

@@ -1,0 +1,144 @@
+#include "windows.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <deque>
+
+namespace korvana::testing {
+
+namespace {
+void makeActive(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        ADD_FAILURE() << "window did not become active";
+}
+} // namespace
+
+void WindowHelpers::activate(QWidget* w) { makeActive(w); }
+
+void WindowHelpers::typeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, text);
+}
+
+void WindowHelpers::settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString WindowHelpers::focusName() { return focus() ? focus()->objectName() : QStringLiteral("<none>"); }
+
+void WindowHelpers::key(Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QTest::keyClick(focus(), k, m);
+    settle();
+}
+
+void WindowHelpers::type(const QString& text)
+{
+    QTest::keyClicks(focus(), text);
+    settle();
+}
+
+QStringList WindowHelpers::allRowsShown(QTableView* list)
+{
+    QAbstractItemModel* m = list->model();
+    list->setFocus();
+    for (int before = -1; m->rowCount() != before || m->canFetchMore({});) {
+        before = m->rowCount();
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        if (m->rowCount() == before && m->canFetchMore({})) {
+            ADD_FAILURE() << "the list stopped reading at row " << before;
+            break;
+        }
+    }
+    return rowsShown(list);
+}
+
+QStringList WindowHelpers::rowsShown(QTableView* list)
+{
+    const QAbstractItemModel* m = list->model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+void WindowHelpers::screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+void WindowHelpers::startModalWatchdog()
+{
+    watchdog_ = std::make_unique<QTimer>();
+    watchdog_->setInterval(15000);
+    QObject::connect(watchdog_.get(), &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Rejected);
+            else
+                w->close();
+        }
+    });
+    watchdog_->start();
+}
+
+struct RealMessageBoxes::State {
+    std::deque<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    QPointer<QMessageBox> answered; // a box closes a moment after its key
+    QTimer timer;
+};
+
+RealMessageBoxes::RealMessageBoxes() : s_(std::make_unique<State>())
+{
+    s_->timer.setInterval(5);
+    QObject::connect(&s_->timer, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == s_->answered || s_->keys.empty())
+            return;
+        s_->answered = box;
+        texts << box->text();
+        const auto [k, mods] = s_->keys.front();
+        s_->keys.pop_front();
+        makeActive(box);
+        QTest::keyClick(box, k, mods);
+    });
+    s_->timer.start();
+}
+
+RealMessageBoxes::~RealMessageBoxes() = default;
+
+void RealMessageBoxes::answer(Qt::Key key, Qt::KeyboardModifiers mods) { s_->keys.emplace_back(key, mods); }
+
+bool RealMessageBoxes::allAnswered(int ms)
+{
+    return QTest::qWaitFor([this] { return s_->keys.empty(); }, ms);
+}
+
+} // namespace korvana::testing
