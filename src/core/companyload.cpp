@@ -164,8 +164,11 @@ void OpenCompany(const QString& fileName)
             throw UpgradeError(QStringLiteral("its company database version \"%1\" is not one this program knows (it "
                                               "knows versions up to %2). Nothing in it was changed.")
                                    .arg(version, kCurrentCompanyDBVersion));
-        if (CompanyNeedsUpgrade(version))
+        if (CompanyNeedsUpgrade(version)) {
+            // An upgrade rewrites much of the file: only a file known sound is upgraded.
+            c.awaitIntact();
             BackupBeforeUpgrade(c, version);
+        }
         CompanyLook look;
         LoadCompanySettings(App(), look);
         if (App().CompanyDBVersion != version)

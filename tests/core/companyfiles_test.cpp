@@ -572,8 +572,8 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-// Books too large to check whole at opening: what the moment allows is
-// checked then, the rest in the background, and the first save waits for it.
+// Books too large to check whole in the opening's moment: the check goes on
+// in the background past the opening, and the first save waits for it.
 TEST_F(CompanyFiles, DamageTheOpeningLeftToTheBackgroundCheckRefusesEverySave)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
