@@ -8,6 +8,7 @@
 //   BENCH ledger_lines     the busiest ledger's whole statement, lines only, read to its end
 //                          through the statement's rows as its print reads them
 //   BENCH open_tblLedger   opening the ledger table's record set
+//   BENCH open_quick_check the whole check of every page a company's opening starts
 #include "benchsupport.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
@@ -212,6 +213,23 @@ int main(int argc, char** argv)
             },
             {[&] { all.run(); }});
         bench::report("open_tblLedger", t);
+    }
+
+    // The check of every page a company's opening starts (PRAGMA quick_check),
+    // whole, as the background check makes it, and on a bare handle. The
+    // opening itself waits for it at most Connection::openingCheckBudget().
+    {
+        bench::RawQuery check(raw, "PRAGMA quick_check");
+        const auto t = bench::interleaved(5, [&] {
+            c.checkIntactInBackground();
+            c.awaitIntact();
+        }, {[&] {
+                                              std::string first;
+                                              check.run({}, [&](sqlite3_stmt* st) { first = bench::columnText(st, 0).toStdString(); });
+                                              if (first != "ok")
+                                                  bench::mismatch("open_quick_check", QStringLiteral("the books are damaged"));
+                                          }});
+        bench::report("open_quick_check", t);
     }
     bench::closeBooks(raw);
     return 0;

@@ -23,6 +23,7 @@
 #include "benchsupport.h"
 #include "core/appstate.h"
 #include "core/commands.h"
+#include "core/settings.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
@@ -214,6 +215,13 @@ private:
         }
         surcharge_ = ledger(QStringLiteral("Surcharge on VAT"), QStringLiteral("Output Tax"));
         roundOff_ = ledger(QStringLiteral("Round Off"), QStringLiteral("Indirect Expenses"));
+        // The company computes what its bills carry: a surcharge of 10% on the
+        // item taxes and the net rounded to whole rupees, to these ledgers.
+        for (const auto& [key, value] : {std::pair{"UseSurcharge", QStringLiteral("1")}, std::pair{"SurchargeValue", QStringLiteral("10")},
+                                         std::pair{"SurchargeAccount", QString::number(surcharge_)},
+                                         std::pair{"UseRoundOff", QStringLiteral("1")},
+                                         std::pair{"RoundOffAccount", QString::number(roundOff_)}})
+            SaveCompanySetting(c_, QString::fromLatin1(key), value);
         const int freightOut = ledger(QStringLiteral("Freight Outward"), QStringLiteral("Freight & Cartage"));
         const int freightIn = ledger(QStringLiteral("Freight Inward"), QStringLiteral("Freight & Cartage"));
         const int discAllowed = ledger(QStringLiteral("Discount Allowed"), QStringLiteral("Indirect Expenses"));
@@ -404,12 +412,17 @@ private:
         Currency goods, taxes;
         for (const Line& l : lines)
             goods += l.amount, taxes += l.tax;
-        const bool freight = chance(0.15), discount = chance(0.10), surcharge = chance(0.2) && !taxes.isZero();
+        const bool freight = chance(0.15), discount = chance(0.10), surcharge = !taxes.isZero();
         const Currency freightAmount = freight ? rupees(50, 900) : Currency();
         const Currency discountAmount = discount ? goods.times(0.02).rounded(2, Rounding::HalfUp) : Currency();
-        const Currency surchargeAmount = surcharge ? taxes.times(0.10).rounded(2, Rounding::HalfUp) : Currency();
+        // As the bill forms compute them: the surcharge on the item taxes (to
+        // the paisa on a sale, four places on a purchase), the net to whole
+        // rupees, halves to even.
+        Currency surchargeAmount = surcharge ? taxes.times(0.10) : Currency();
+        if (sale)
+            surchargeAmount = surchargeAmount.rounded(2, Rounding::HalfEven);
         const Currency exact = goods + taxes + freightAmount - discountAmount + surchargeAmount;
-        const Currency total = exact.rounded(0, Rounding::HalfUp);
+        const Currency total = exact.rounded(0, Rounding::HalfEven);
         const Currency roundOff = total - exact;
 
         modTransaction::DocumentSave doc(date, interestDate(date, true), sale ? TransTypeCode::Sale : TransTypeCode::Purchase);

@@ -334,7 +334,8 @@ int main(int argc, char** argv)
     bench::RawQuery oneStatement(raw, RegisterFillSql(BillBook::Sale, QStringLiteral("FloorSale")).toUtf8().constData());
     auto floorOne = [&] {
         exec(raw, "DELETE FROM temp.FloorSale");
-        oneStatement.run({fromText, toText, -1LL});
+        const BillBookTraits& sale = BookTraits(BillBook::Sale);
+        oneStatement.run({fromText, toText, -1LL, (long long)sale.billType, (long long)sale.voucherType});
         firstScreen.run();
     };
     PerDocument perDocument(raw);

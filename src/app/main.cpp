@@ -1,5 +1,6 @@
 #include "app/programwindows.h"
 #include "core/commands.h"
+#include "core/ui/application.h"
 #include "core/ui/startup_ui.h"
 #include "platform/db/dataenvironment.h"
 #include "printing/fonts.h"
@@ -16,7 +17,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // A failure that escapes a window is shown and the program goes on.
+    korvana::KorvanaApplication app(argc, argv);
     // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
     // Addresses and narrations in Hindi, Punjabi and the other Indian scripts

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace korvana {
@@ -52,9 +53,16 @@ void removeDatabase(const QString& path)
 // Copies the database behind `src` into the new file `path` page by page.
 void snapshotInto(sqlite3* src, const QString& path)
 {
+    // The books are their owner's alone, as the settings file is: the copy,
+    // and with it its journal, is made readable by its owner only.
+    try {
+        Connection::createOwnerOnlyFile(path);
+    } catch (const DbError& e) {
+        throw CompanyFileError(QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(path), e.text()));
+    }
     sqlite3* dst = nullptr;
     QString error;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         error = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "cannot create the file");
     } else if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
@@ -189,6 +197,17 @@ bool sharedConnectionHolds(const QString& path)
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// A company another running copy of the program has open is neither deleted
+// nor replaced under it.
+void refuseIfOpenElsewhere(const QString& path)
+{
+    try {
+        CompanyFileLock::refuseIfOpenElsewhere(path);
+    } catch (const CompanyInUseError& e) {
+        throw CompanyFileError(e.text());
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- copies
@@ -262,14 +281,29 @@ std::vector<CompanyListEntry> ListCompanies()
 
 // ---------------------------------------------------------------- names
 
+int LongestCompanyFileName()
+{
+    const long limit = ::pathconf(QFile::encodeName(AppFolder::dataDir()).constData(), _PC_NAME_MAX);
+    // The longest name a file of the folder may have, less what the company
+    // file's own names add to it: ".sdb" and its journal's "-journal".
+    return int(limit > 0 ? std::min(limit, 4096L) : 255) - 12;
+}
+
 QString CheckCompanyFileName(const QString& fileName)
 {
     if (fileName.trimmed().isEmpty())
         return QStringLiteral("Enter the File Name");
-    if (fileName.contains(u'/') || fileName.contains(u'\\') || fileName.contains(QChar(0)))
+    if (fileName.contains(QChar(0)))
+        return QStringLiteral("The File Name may not contain the character NUL.");
+    if (fileName.contains(u'/') || fileName.contains(u'\\'))
         return QStringLiteral("The File Name may not contain \"/\" or \"\\\".");
     if (fileName == u"." || fileName == u"..")
         return QStringLiteral("The File Name may not be \".\" or \"..\".");
+    const int longest = LongestCompanyFileName();
+    if (QFile::encodeName(fileName).size() > longest)
+        return QStringLiteral("The File Name is too long: it may have at most %1 letters (fewer when they are not "
+                              "English letters).")
+            .arg(longest);
     return {};
 }
 
@@ -400,6 +434,7 @@ void DeleteCompanyFile(const QString& fileName)
         throw CompanyFileError(QStringLiteral("'%1.del' is already in the Data folder; the company was not deleted.").arg(fileName));
     if (sharedConnectionHolds(path))
         DataEnv().closeCompany();
+    refuseIfOpenElsewhere(path);
     // The journal goes with its file: a new company of the same name must
     // never find it, and the ".del" file stays whole with it.
     renameDatabase(path, deleted, fileName);
@@ -454,7 +489,9 @@ RestoreSource CheckRestoreSource(const QString& chosenPath)
 
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
 {
-    CopyCompanyDatabase(chosenPath, AppFolder::companyPath(targetFile));
+    const QString target = AppFolder::companyPath(targetFile);
+    refuseIfOpenElsewhere(target);
+    CopyCompanyDatabase(chosenPath, target);
 }
 
 int RemoveTemporaryCopies()

@@ -61,8 +61,12 @@ std::vector<CompanyListEntry> ListCompanies();
 // ---------------------------------------------------------------- names
 
 // "" when `fileName` (without ".sdb") may name a company file, else the
-// message: blank, holding "/", "\" or NUL, or equal to "." or "..".
+// message: blank, holding NUL, "/" or "\", equal to "." or "..", or longer
+// than LongestCompanyFileName.
 QString CheckCompanyFileName(const QString& fileName);
+// The most bytes a company's file name (without ".sdb") may have in the Data
+// folder: the file system's limit less what its journal's name adds.
+int LongestCompanyFileName();
 // The existing file of the Data folder whose name equals `fullName` ignoring
 // case, or "" when there is none.
 QString FindDataFileIgnoringCase(const QString& fullName);

@@ -148,13 +148,27 @@ void OpenCompany(const QString& fileName)
         App().CompanyFileName = fileName;
         DataEnv().openCompany(AppFolder::companyPath(fileName));
         Connection& c = DataEnv().Connection1();
+        // A damaged page is found before anything is read from or written to
+        // the file, with the words the backup uses for it. The check of large
+        // books goes on beside the opening once a moment has passed, and the
+        // first save waits for its answer.
+        c.checkIntactInBackground();
+        c.awaitIntactFor(Connection::openingCheckBudget());
+        const Connection::IntactWaitPutOff openingWrites(c);
         const QString version = ReadCompanyDBVersion(c);
         if (IsNewerCompanyDBVersion(version))
             throw UpgradeError(QStringLiteral("it was made by a newer version of Korvana (company database version %1; "
                                               "this program knows versions up to %2). Nothing in it was changed.")
                                    .arg(version, kCurrentCompanyDBVersion));
-        if (CompanyNeedsUpgrade(version))
+        if (!IsKnownCompanyDBVersion(version))
+            throw UpgradeError(QStringLiteral("its company database version \"%1\" is not one this program knows (it "
+                                              "knows versions up to %2). Nothing in it was changed.")
+                                   .arg(version, kCurrentCompanyDBVersion));
+        if (CompanyNeedsUpgrade(version)) {
+            // An upgrade rewrites much of the file: only a file known sound is upgraded.
+            c.awaitIntact();
             BackupBeforeUpgrade(c, version);
+        }
         CompanyLook look;
         LoadCompanySettings(App(), look);
         if (App().CompanyDBVersion != version)
@@ -162,6 +176,12 @@ void OpenCompany(const QString& fileName)
         EmptyCompanyHook();
         look.applyTo(MainWindow());
     } catch (const std::exception& e) {
+        if (dynamic_cast<const CompanyInUseError*>(&e)) {
+            App() = before;
+            throw CompanyOpenError(QStringLiteral("The company '%1' is open in another Korvana window. Close it there, "
+                                                  "then open it here.")
+                                       .arg(fileName));
+        }
         QString why;
         if (auto* d = dynamic_cast<const DbError*>(&e))
             why = d->text();

@@ -45,6 +45,9 @@ bool readNumberText(const QString& text, double* out, std::optional<Currency>* e
         plain.remove(u',');
         d = c.toDouble(plain, &ok);
     }
+    // "inf", "nan" and numbers too large for a double are no numbers: a
+    // reading must never hand an infinity or a NaN on.
+    ok = ok && std::isfinite(d);
     if (ok && out)
         *out = d;
     return ok;
@@ -141,6 +144,12 @@ QString FormatAmountText(const QVariant& v)
         return {};
     if (!IsNumericValue(v))
         return v.toString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        // A stored quantity or factor beyond the money range still shows.
+        const double d = v.toDouble();
+        if (std::fabs(d) >= 9e14)
+            return QLocale::c().toString(d, 'f', 2);
+    }
     const Currency c = NullToCurrency(v);
     if (c.isZero()) {
         // Only a true zero is blank; 0.00004 is not zero for the test.
@@ -259,6 +268,19 @@ double LeadingNumber(const QString& text)
     if (!ok || !std::isfinite(d))
         return 0;
     return d;
+}
+
+bool IsQuantityInRange(double q) { return std::isfinite(q) && std::fabs(q) < kQuantityLimit; }
+
+QString QuantityRangeMessage(const QString& what)
+{
+    return QStringLiteral("The %1 must be a number below 1,000,000,000,000,000,000.").arg(what);
+}
+
+QString AmountRangeMessage(const QString& what)
+{
+    return QStringLiteral("The %1 is beyond the largest amount that can be kept (%2).")
+        .arg(what, Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toString2());
 }
 
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result)

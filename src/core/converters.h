@@ -27,7 +27,9 @@ Currency NullToCurrency(const QVariant& v);
 // range throws CurrencyOverflow.
 std::optional<Currency> CurrencyFromText(const QString& text);
 // The floating value of a text that IsNumericValue accepts, every decimal
-// and the sign kept; 0 for any other text.
+// and the sign kept; 0 for any other text. IsNumericValue never accepts
+// "inf", "nan" or a number too large for a double ("1e400"), so no reading
+// of a typed number yields an infinity or a NaN.
 double NumberFromText(const QString& text);
 // True when `text` is a date (with its time, if any) within the period,
 // both ends included.
@@ -46,6 +48,15 @@ QString FormatDrCr(const Currency& amount);
 // skipped, then a sign, digits with one decimal point and an exponent; 0 when
 // the text does not start with a number.
 double LeadingNumber(const QString& text);
+// Quantities and the factors between units, wherever they are typed, stay
+// below 10^18 in size: beyond it a double no longer counts whole units and no
+// amount of them fits the books. Refused where typed, with this message.
+inline constexpr double kQuantityLimit = 1e18;
+bool IsQuantityInRange(double q); // finite and smaller than kQuantityLimit in size
+// "The quantity must be a number below 1,000,000,000,000,000,000."
+QString QuantityRangeMessage(const QString& what);
+// "The rate is beyond the largest amount that can be kept (922337203685477.58)."
+QString AmountRangeMessage(const QString& what);
 // A value of the per-user registry store; false and "" when missing or longer than 1024 bytes.
 bool ReadRegistryValue(Registry::Root root, const QString& subKey, const QString& valueName, QString& result);
 

@@ -1,5 +1,7 @@
 #include "upgrade.h"
 
+#include <algorithm>
+
 #include "appstate.h"
 #include "companyfiles.h"
 #include "dates.h"
@@ -11,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace korvana {
@@ -197,6 +200,13 @@ bool IsNewerCompanyDBVersion(const QString& version)
     const auto mine = parts(kCurrentCompanyDBVersion);
     const auto theirs = parts(version);
     return mine && theirs && *theirs > *mine;
+}
+
+bool IsKnownCompanyDBVersion(const QString& version, const std::vector<UpgradeStep>& steps)
+{
+    if (version == kCurrentCompanyDBVersion)
+        return true;
+    return std::any_of(steps.begin(), steps.end(), [&](const UpgradeStep& s) { return s.from == version || s.to == version; });
 }
 
 bool CompanyNeedsUpgrade(const QString& version, const std::vector<UpgradeStep>& steps)

@@ -39,6 +39,11 @@ private:
 // by a newer program, which this one must not open or change.
 bool IsNewerCompanyDBVersion(const QString& version);
 
+// True when the chain knows `version`: the current one, one it upgrades
+// from ("" included) or one it leads to. A file of any other version (3.0.0,
+// " 3.2.9") is refused at opening, as one of a newer program is.
+bool IsKnownCompanyDBVersion(const QString& version, const std::vector<UpgradeStep>& steps = CompanyUpgradeSteps());
+
 // True when `version` is listed by the chain and is not the current one.
 bool CompanyNeedsUpgrade(const QString& version, const std::vector<UpgradeStep>& steps = CompanyUpgradeSteps());
 

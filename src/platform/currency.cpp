@@ -53,8 +53,10 @@ std::int64_t divideRounded(std::int64_t num, std::int64_t den, Rounding rounding
 Currency Currency::fromRupees(std::int64_t rupees) { return Currency(checkedMul(rupees, kScale)); }
 Currency Currency::fromPaise(std::int64_t paise) { return Currency(checkedMul(paise, 100)); }
 
-std::optional<Currency> Currency::parse(QStringView text, Rounding rounding)
+std::optional<Currency> Currency::parse(QStringView text, Rounding rounding, bool* outOfRange)
 {
+    if (outOfRange)
+        *outOfRange = false;
     QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -63,49 +65,56 @@ std::optional<Currency> Currency::parse(QStringView text, Rounding rounding)
         neg = t.front() == u'-';
         t = t.mid(1);
     }
-    if (t.isEmpty())
-        return std::nullopt;
-    // Whole part, then up to 18 decimals; anything else refuses.
-    std::int64_t whole = 0;
+    // Whole part, then up to 18 decimals; anything else refuses. The digits
+    // are added up wider than the type, so that a value out of its range is
+    // told apart and the smallest amount (whose size the positive side
+    // cannot hold) still reads.
+    constexpr __int128 kCap = __int128(1) << 100; // far beyond the type; digits past it only keep it out of range
+    __int128 whole = 0;
     qsizetype i = 0;
     bool digits = false;
-    {
+    for (; i < t.size() && t[i].isDigit(); ++i) {
+        if (whole < kCap)
+            whole = whole * 10 + t[i].digitValue();
+        digits = true;
+    }
+    std::int64_t frac = 0; // in units of 10^-fracDigits
+    int fracDigits = 0;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
         for (; i < t.size() && t[i].isDigit(); ++i) {
-            whole = checkedAdd(checkedMul(whole, 10), t[i].digitValue());
+            // digits past the 18th cannot move a four-place rounding
+            if (fracDigits < 18) {
+                frac = frac * 10 + t[i].digitValue();
+                ++fracDigits;
+            }
             digits = true;
         }
-        std::int64_t frac = 0; // in units of 10^-fracDigits
-        int fracDigits = 0;
-        if (i < t.size() && t[i] == u'.') {
-            ++i;
-            for (; i < t.size() && t[i].isDigit(); ++i) {
-                // digits past the 18th cannot move a four-place rounding
-                if (fracDigits < 18) {
-                    frac = frac * 10 + t[i].digitValue();
-                    ++fracDigits;
-                }
-                digits = true;
-            }
-        }
-        if (!digits || i != t.size())
-            return std::nullopt;
-        std::int64_t scaledFrac;
-        if (fracDigits <= 4) {
-            scaledFrac = frac;
-            for (int k = fracDigits; k < 4; ++k)
-                scaledFrac *= 10;
-        } else {
-            std::int64_t den = 1;
-            for (int k = 4; k < fracDigits; ++k)
-                den *= 10;
-            // sign applied before rounding so halves go the right way
-            scaledFrac = divideRounded(neg ? -frac : frac, den, rounding);
-            if (neg)
-                scaledFrac = -scaledFrac;
-        }
-        std::int64_t v = checkedAdd(checkedMul(whole, kScale), scaledFrac);
-        return Currency(neg ? -v : v);
     }
+    if (!digits || i != t.size())
+        return std::nullopt;
+    std::int64_t scaledFrac;
+    if (fracDigits <= 4) {
+        scaledFrac = frac;
+        for (int k = fracDigits; k < 4; ++k)
+            scaledFrac *= 10;
+    } else {
+        std::int64_t den = 1;
+        for (int k = 4; k < fracDigits; ++k)
+            den *= 10;
+        // sign applied before rounding so halves go the right way
+        scaledFrac = divideRounded(neg ? -frac : frac, den, rounding);
+        if (neg)
+            scaledFrac = -scaledFrac;
+    }
+    const __int128 size = whole * kScale + scaledFrac;
+    const __int128 v = neg ? -size : size;
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min()) {
+        if (outOfRange)
+            *outOfRange = true;
+        return std::nullopt;
+    }
+    return Currency(std::int64_t(v));
 }
 
 Currency Currency::fromDouble(double value, Rounding rounding)

@@ -32,8 +32,11 @@ public:
     static Currency fromRupees(std::int64_t rupees);
     static Currency fromPaise(std::int64_t paise);
     // Reads "123", "-0.5", "1234.5678", " +12.30 "; more than four decimals are
-    // rounded with `rounding`. Returns nothing for text that is not a number.
-    static std::optional<Currency> parse(QStringView text, Rounding rounding = Rounding::HalfEven);
+    // rounded with `rounding`. Returns nothing for text that is not a number
+    // and for a number outside the type's range (then `outOfRange`, when
+    // given, is set); the smallest amount, -922337203685477.5808, reads.
+    static std::optional<Currency> parse(QStringView text, Rounding rounding = Rounding::HalfEven,
+                                         bool* outOfRange = nullptr);
     // A floating value from outside money code (a quantity product, a rate):
     // rounded to four decimals by `rounding`. Throws on overflow or NaN.
     static Currency fromDouble(double value, Rounding rounding = Rounding::HalfEven);

@@ -21,22 +21,23 @@ void forgetDocumentTables()
             "tblBankTrans"});
 }
 
-// The party of a bill: the ledger of its detail row's party column.
-QString partyOfBill(const char* table, const char* column, const QString& tId)
+// The party of a bill: the ledger of its detail row's party column, for the
+// transaction in the column `tId` of the outer query.
+QString partyOfBill(const char* table, const char* column, const SqlColumn& tId)
 {
     return QStringLiteral("(SELECT L.Name FROM \"%1\" X JOIN Ledger L ON L.Ledger_ID = X.%2 WHERE X.T_ID = %3 ORDER BY X.rowid LIMIT 1)")
-        .arg(QLatin1String(table), QLatin1String(column), tId);
+        .arg(QLatin1String(table), QLatin1String(column), tId.sql());
 }
 
 // The main ledger of a voucher from its ledger lines in the order saved: of
 // exactly two lines the one on the side the type names, otherwise the first.
-QString ledgerOfVoucher(bool partyIsDebited, const QString& tId)
+QString ledgerOfVoucher(bool partyIsDebited, const SqlColumn& tId)
 {
     return QStringLiteral(R"((SELECT CASE WHEN count(*) = 2 AND NOT (max(CASE WHEN k = 1 THEN Dr END) %1)
                                       THEN max(CASE WHEN k = 2 THEN Name END) ELSE max(CASE WHEN k = 1 THEN Name END) END
                                FROM (SELECT L.Name, ifnull(LD.Debit, 0) AS Dr, row_number() OVER (ORDER BY LD.rowid) AS k
                                      FROM Ledger_detail LD JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID WHERE LD.T_ID = %2)))")
-        .arg(partyIsDebited ? QStringLiteral("> 0") : QStringLiteral("= 0"), tId);
+        .arg(partyIsDebited ? QStringLiteral("> 0") : QStringLiteral("= 0"), tId.sql());
 }
 } // namespace
 
@@ -120,7 +121,7 @@ std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId)
     auto st = c.prepare(QStringLiteral(R"(SELECT V.Amount, V.VNo, T.Date1, T.Trans_Type, %1
                                           FROM Voucher V JOIN "Transaction" T ON V.T_ID = T.T_ID
                                           WHERE T.T_ID = ?)")
-                            .arg(PrimaryLedgerSql(QStringLiteral("T.T_ID"), QStringLiteral("T.Trans_Type"))));
+                            .arg(PrimaryLedgerSql(SqlColumn(QStringLiteral("T.T_ID")), SqlColumn(QStringLiteral("T.Trans_Type")))));
     st->bindAll({tId});
     if (!st->step()) {
         st->reset();
@@ -141,7 +142,7 @@ std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId)
     return info;
 }
 
-QString PrimaryLedgerSql(const QString& tId, const QString& transType)
+QString PrimaryLedgerSql(const SqlColumn& tId, const SqlColumn& transType)
 {
     using namespace TransTypeCode;
     const QString partyDebited = ledgerOfVoucher(true, tId), partyCredited = ledgerOfVoucher(false, tId);
@@ -155,7 +156,7 @@ QString PrimaryLedgerSql(const QString& tId, const QString& transType)
         {PurchaseReturnVoucher, partyDebited},
         {Receipt, partyCredited},      {Journal, partyCredited},           {CreditNote, partyCredited},
         {PurchaseVoucher, partyCredited}, {SaleReturnVoucher, partyCredited}};
-    QString sql = QStringLiteral("CASE ") + transType;
+    QString sql = QStringLiteral("CASE ") + transType.sql();
     for (const auto& [type, name] : byType)
         sql += QStringLiteral(" WHEN ") + QString::number(type) + QStringLiteral(" THEN ") + name;
     return sql + QStringLiteral(" END");

@@ -3,6 +3,7 @@
 // types, the deletion of a document with all its rows, and the voucher
 // summary of one document.
 #include "platform/currency.h"
+#include "platform/db/connection.h"
 
 #include <QDate>
 #include <QString>
@@ -53,8 +54,9 @@ inline const QString kTransactionNotDeletedText = QStringLiteral("The transactio
 std::optional<CVoucherInfo> LoadVoucherInfo(std::int32_t tId);
 // The same primary ledger as an SQL expression, for lists that show it for
 // many documents at once: the name, or Null where the document has none, of
-// the document whose T_ID and Trans_Type the two expressions give.
-QString PrimaryLedgerSql(const QString& tId, const QString& transType);
+// the document whose T_ID and Trans_Type the two columns of the outer query
+// hold. Only the columns' names go into the text.
+QString PrimaryLedgerSql(const SqlColumn& tId, const SqlColumn& transType);
 // A voucher row T_ID, Desc (whole), VNo from the record, Amount left at its
 // default; false on any failure.
 bool AddVoucherRowFromInfo(const CVoucherInfo& info);

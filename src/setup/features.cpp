@@ -39,11 +39,8 @@ QString CountText(const QString& typed)
 
 QString AmountText(const QString& typed)
 {
-    try {
-        if (auto c = Currency::parse(typed))
-            return c->toPlainString();
-    } catch (const CurrencyOverflow&) {
-    }
+    if (auto c = Currency::parse(typed)) // nothing for text out of the money range
+        return c->toPlainString();
     return QStringLiteral("0");
 }
 

@@ -30,7 +30,7 @@ void AddReminder(const QDateTime& when, const QString& description)
 
 QString ReminderSearchText(const QDateTime& now) { return now.toString(QStringLiteral("dd-MM-yyyy hh:mm")); }
 
-QString FindReminder(const QString& whenText, qint64* rowId, const QSet<qint64>& skip)
+QString FindReminder(const QString& whenText, qint64* rowId)
 {
     try {
         const auto when = Dates::parseDateTime(whenText);
@@ -39,20 +39,18 @@ QString FindReminder(const QString& whenText, qint64* rowId, const QSet<qint64>&
         Connection& c = DataEnv().Connection1();
         if (!c.isOpen())
             return QStringLiteral("-1");
-        auto st = c.prepare(QStringLiteral(R"(SELECT rowid, "Desc" FROM "Scheduler" WHERE Sdate = ? ORDER BY rowid)"));
+        auto st = c.prepare(QStringLiteral(R"(SELECT rowid, "Desc" FROM "Scheduler" WHERE Sdate = ? ORDER BY rowid LIMIT 1)"));
         st->bindAll({toMinute(*when)});
-        while (st->step()) {
-            const qint64 id = st->int64(0);
-            if (skip.contains(id))
-                continue;
-            const QString text = st->isNull(1) ? QString() : st->value(1).toString();
+        if (!st->step()) {
             st->reset();
-            if (rowId)
-                *rowId = id;
-            return text;
+            return QStringLiteral("-1");
         }
+        const qint64 id = st->int64(0);
+        const QString text = st->isNull(1) ? QString() : st->value(1).toString();
         st->reset();
-        return QStringLiteral("-1");
+        if (rowId)
+            *rowId = id;
+        return text;
     } catch (...) {
         return QStringLiteral("-1");
     }

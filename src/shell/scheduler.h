@@ -4,7 +4,6 @@
 // No window here; frmScheduler and frmReminder call these.
 #include <QDate>
 #include <QDateTime>
-#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -19,8 +18,7 @@ void AddReminder(const QDateTime& when, const QString& description);
 // `whenText` ("dd-MM-yyyy hh:mm"); "-1" when the text is no date and time,
 // when no note is due, or on any error. `rowId`, when given, receives the
 // row of the note found, so that its window deletes that note and no other.
-// Notes whose rows are in `skip` (dismissed in this minute) are passed over.
-QString FindReminder(const QString& whenText, qint64* rowId = nullptr, const QSet<qint64>& skip = {});
+QString FindReminder(const QString& whenText, qint64* rowId = nullptr);
 // The text FindReminder is called with for a moment: "dd-MM-yyyy hh:mm".
 QString ReminderSearchText(const QDateTime& now);
 

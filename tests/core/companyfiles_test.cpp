@@ -8,6 +8,7 @@
 #include "core_fixture.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,13 @@ TEST_F(CompanyFiles, BadNamesAndTakenFileNamesCreateNothing)
         {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("comp.akr"), QString()}, // "comp.akr.sdb" is free
         {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("../Outside"), QStringLiteral("The File Name may not contain")},
         {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("a\\b"), QStringLiteral("The File Name may not contain")},
-        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("The File Name may not contain")},
+        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+         QStringLiteral("The File Name may not contain the character NUL.")},
+        // Longer than the file system takes with ".sdb-journal": 243 bytes on a 255-byte file system.
+        {QStringLiteral("x"), QStringLiteral("x"), QString(244, u'n'),
+         QStringLiteral("The File Name is too long: it may have at most 243 letters (fewer when they are not English letters).")},
+        {QStringLiteral("x"), QStringLiteral("x"), QString(82, QChar(0x0915)), // 246 bytes of Devanagari
+         QStringLiteral("The File Name is too long")},
         {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("."), QStringLiteral("The File Name may not be")},
         {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral(".."), QStringLiteral("The File Name may not be")},
     };
@@ -116,6 +123,10 @@ TEST_F(CompanyFiles, BadNamesAndTakenFileNamesCreateNothing)
     }
     EXPECT_FALSE(QFile::exists(folder->path() + QStringLiteral("/Outside.sdb")));
     EXPECT_EQ(fileBytes(AppFolder::companyPath(QStringLiteral("Demo.sdb"))), demo);
+    // The longest name that fits is taken.
+    EXPECT_EQ(LongestCompanyFileName(), 243);
+    CreateCompany(details(QStringLiteral("Long"), QString(243, u'n')));
+    EXPECT_TRUE(QFile::exists(AppFolder::companyPath(QString(243, u'n') + QStringLiteral(".sdb"))));
     // Blanks at the ends of a file name are kept, as typed.
     CreateCompany(details(QStringLiteral("Spaced"), QStringLiteral(" Spaced ")));
     EXPECT_TRUE(QFile::exists(AppFolder::companyPath(QStringLiteral(" Spaced .sdb"))));
@@ -251,6 +262,91 @@ TEST_F(CompanyFiles, BackupOfTheOpenCompanyIsAConsistentSnapshot)
     BackupCompanyTo(target);
     EXPECT_EQ(rowsOf(target, QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Moga"}));
     EXPECT_TRUE(QDir(AppFolder::backupDir()).entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CompanyFiles, CompanyFilesTheirJournalsAndBackupsAreTheOwnersAlone)
+{
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    auto permissionsOf = [&](const QString& path) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        return QFile::permissions(path) & (ownerOnly | others);
+    };
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString company = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    EXPECT_EQ(permissionsOf(company), ownerOnly);
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    {
+        // The journal of a save in progress.
+        SaveGuard g(DataEnv().Connection1());
+        DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+        EXPECT_EQ(permissionsOf(company + QStringLiteral("-journal")), ownerOnly);
+        g.commit();
+    }
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo copy.sdb");
+    BackupCompanyTo(backup);
+    EXPECT_EQ(permissionsOf(backup), ownerOnly);
+    SaveCompanyDetails(details(QStringLiteral("Demo"), QStringLiteral("Renamed")));
+    EXPECT_EQ(permissionsOf(AppFolder::companyPath(QStringLiteral("Renamed.sdb"))), ownerOnly);
+    DataEnv().closeCompany();
+    RestoreCompanyFile(backup, QStringLiteral("Restored.sdb"));
+    EXPECT_EQ(permissionsOf(AppFolder::companyPath(QStringLiteral("Restored.sdb"))), ownerOnly);
+}
+
+TEST_F(CompanyFiles, ACompanyOpenInAnotherCopyIsRefusedUntilThatCopyEndsEvenByACrash)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo copy.sdb");
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    BackupCompanyTo(backup);
+    DataEnv().closeCompany();
+    const QByteArray before = fileBytes(path);
+    const QString inUse = QStringLiteral("'Demo.sdb' is open in another Korvana window.");
+    {
+        OtherCopy other(path);
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+            QString says;
+        } cases[] = {
+            {"opening it", [] { OpenCompany(QStringLiteral("Demo.sdb")); },
+             QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it there, then open it here.")},
+            {"deleting it", [] { DeleteCompanyFile(QStringLiteral("Demo.sdb")); }, inUse},
+            {"restoring over it", [&] { RestoreCompanyFile(backup, QStringLiteral("Demo.sdb")); }, inUse},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            try {
+                k.act();
+                ADD_FAILURE() << "not refused";
+            } catch (const CompanyOpenError& e) {
+                EXPECT_EQ(e.text(), k.says);
+            } catch (const CompanyFileError& e) {
+                EXPECT_EQ(e.text(), k.says);
+            }
+            EXPECT_FALSE(DataEnv().Connection1().isOpen());
+            EXPECT_EQ(fileBytes(path), before);
+        }
+        // Another company opens meanwhile.
+        CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+        EXPECT_NO_THROW(OpenCompany(QStringLiteral("Other.sdb")));
+        DataEnv().closeCompany();
+        // A copy that was killed leaves its lock behind: stale, it blocks nothing.
+        other.kill();
+        EXPECT_TRUE(QFile::exists(AppFolder::dataDir() + QStringLiteral("/.Demo.sdb.lock")));
+        EXPECT_NO_THROW(OpenCompany(QStringLiteral("Demo.sdb")));
+    }
+    EXPECT_TRUE(DataEnv().Connection1().isOpen());
+    // Now this copy holds it: another copy cannot take it.
+    QProcess second;
+    second.start(QStringLiteral(KORVANA_LOCK_HOLDER), {path});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardOutput().startsWith("refused: 'Demo.sdb' is open in another Korvana window."));
+    // Closed, it is free again, and its lock file is gone.
+    DataEnv().closeCompany();
+    EXPECT_FALSE(QFile::exists(AppFolder::dataDir() + QStringLiteral("/.Demo.sdb.lock")));
 }
 
 TEST_F(CompanyFiles, ExitBackupFollowsTheBackupSettings)
@@ -415,10 +511,14 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
     } cases[] = {
         {"copy of the file", [&] { CopyCompanyDatabase(path, target); }},
         {"restore from it", [&] { CheckRestoreSource(path); }},
-        {"backup of the open company", [&] {
-             OpenCompany(QStringLiteral("Demo.sdb")); // opening writes its settings: compared before
-             damaged = fileBytes(path);
-             BackupCompanyTo(target);
+        // Opening checks the file first: it is refused, in the backup's words,
+        // and left as it is (waiting as long as the check takes on a busy machine).
+        {"opening it", [&] {
+             Connection::setOpeningCheckBudgetForTests(60000);
+             struct Reset {
+                 ~Reset() { Connection::setOpeningCheckBudgetForTests(-1); }
+             } reset;
+             OpenCompany(QStringLiteral("Demo.sdb"));
          }},
     };
     for (const Case& k : cases) {
@@ -428,12 +528,93 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
             ADD_FAILURE() << "not refused";
         } catch (const CompanyFileError& e) {
             EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
+        } catch (const CompanyOpenError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
         }
         DataEnv().closeCompany();
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(fileBytes(path), damaged);
         EXPECT_TRUE(QDir(AppFolder::backupDir()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
+    EXPECT_FALSE(DataEnv().Connection1().isOpen());
+
+    // A file damaged while it is open: its backup is refused, and a save that
+    // meets the damage says so.
+    CreateCompany(details(QStringLiteral("Whole"), QStringLiteral("Whole")));
+    const QString whole = AppFolder::companyPath(QStringLiteral("Whole.sdb"));
+    OpenCompany(QStringLiteral("Whole.sdb"));
+    const int areaPage = rowsOf(whole, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Area'"))[0].toInt();
+    damagePage(whole, areaPage);
+    {
+        // As another writer would leave it: the file's change counter moves on,
+        // so that the open connection reads its pages afresh.
+        QFile f(whole);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(24);
+        QByteArray counter = f.read(4);
+        counter[3] = char(quint8(counter[3]) + 1);
+        f.seek(24);
+        f.write(counter);
+    }
+    try {
+        BackupCompanyTo(target);
+        ADD_FAILURE() << "backed up";
+    } catch (const CompanyFileError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
+    }
+    Connection& c = DataEnv().Connection1();
+    try {
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+        g.commit();
+        ADD_FAILURE() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file is damaged; restore it from a backup ("))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+// Books too large to check whole in the opening's moment: the check goes on
+// in the background past the opening, and the first save waits for it.
+TEST_F(CompanyFiles, DamageTheOpeningLeftToTheBackgroundCheckRefusesEverySave)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const int areaPage = rowsOf(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Area'"))[0].toInt();
+    damagePage(path, areaPage);
+    Connection::setOpeningCheckBudgetForTests(0, 300); // no answer at opening: the check runs on
+    struct Reset {
+        ~Reset() { Connection::setOpeningCheckBudgetForTests(-1); }
+    } reset;
+    try {
+        OpenCompany(QStringLiteral("Demo.sdb"));
+    } catch (const CompanyOpenError& e) {
+        FAIL() << e.text().toStdString();
+    }
+    Connection& c = DataEnv().Connection1();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            SaveGuard g(c);
+            c.execute(QStringLiteral("INSERT INTO \"User\" (ID, UserID) VALUES (90, 'x')"));
+            g.commit();
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file is damaged; restore it from a backup ("))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT count(*) FROM \"User\" WHERE ID = 90")), QStringList{"0"});
+    DataEnv().closeCompany();
+
+    // A sound file checked in the background saves as ever.
+    CreateCompany(details(QStringLiteral("Sound"), QStringLiteral("Sound")));
+    OpenCompany(QStringLiteral("Sound.sdb"));
+    {
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+        g.commit();
+    }
+    EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT Name FROM Area")), QStringList{"Ludhiana"});
 }
 
 // Temporary copies never hold a company's own long name, and a crash's

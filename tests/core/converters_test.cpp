@@ -5,6 +5,7 @@
 #include "support/fixture.h"
 
 #include <QLocale>
+#include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ TEST(FormatAmountText, BlankForNullAndZeroElseTwoDecimals)
         {money("0.004"), "0.00"},  {QVariant(0.004), "0.00"},  {money("-12.5"), "-12.50"},
         {QVariant(QStringLiteral("abc")), "abc"}, {QVariant(QStringLiteral("12.345")), "12.34"},
         {money("2.355"), "2.36"},  {QVariant(qint64(7)), "7.00"}, {QVariant(QString()), ""},
+        // A stored factor beyond the money range still shows.
+        {QVariant(1e17), "100000000000000000.00"}, {QVariant(QStringLiteral("inf")), "inf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatAmountText(c.in), QString::fromUtf8(c.out)) << c.in.toString().toStdString();
@@ -209,6 +212,38 @@ TEST(ReadRegistryValue, MissingAndOverlongValuesFail)
     Registry::setValue(Registry::Root::CurrentUser, QStringLiteral("Software\\Test"), QStringLiteral("Long"), QString(1100, u'a'));
     EXPECT_FALSE(ReadRegistryValue(Registry::Root::CurrentUser, QStringLiteral("Software\\Test"), QStringLiteral("Long"), out));
     EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(TypedNumbers, TextsADoubleReadsAsInfinityOrNaNAreNoNumbers)
+{
+    struct Case {
+        const char* in;
+        bool numeric;
+        double number;  // NumberFromText
+        double leading; // LeadingNumber
+    } cases[] = {
+        {"inf", false, 0, 0},      {"-inf", false, 0, 0},      {"nan", false, 0, 0},
+        {"NaN", false, 0, 0},      {"Infinity", false, 0, 0},  {"1e400", false, 0, 0},
+        {"-1e400", false, 0, 0},   {"12inf", false, 0, 12},    {"1e308", true, 1e308, 1e308},
+        {" 1,250.5 ", true, 1250.5, 1},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.in);
+        EXPECT_EQ(IsNumericValue(text), c.numeric) << c.in;
+        EXPECT_EQ(NumberFromText(text), c.number) << c.in;
+        EXPECT_EQ(LeadingNumber(text), c.leading) << c.in;
+        if (!c.numeric) {
+            EXPECT_FALSE(CurrencyFromText(text).has_value()) << c.in;
+        }
+    }
+}
+
+TEST(TypedNumbers, TheQuantityLimitIsTenToTheEighteenInSize)
+{
+    EXPECT_TRUE(IsQuantityInRange(999999999999999872.0)); // the largest double below 10^18
+    EXPECT_TRUE(IsQuantityInRange(-5e17));
+    for (double q : {1e18, -1e18, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(IsQuantityInRange(q)) << q;
 }
 
 TEST(LeadingNumber, ReadsTheNumberATextStartsWith)

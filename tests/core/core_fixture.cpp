@@ -130,4 +130,27 @@ QStringList contentsOf(const QString& path)
     return out;
 }
 
+OtherCopy::OtherCopy(const QString& path) : process_(std::make_unique<QProcess>())
+{
+    process_->start(QStringLiteral(KORVANA_LOCK_HOLDER), {path});
+    EXPECT_TRUE(process_->waitForReadyRead(10000));
+    EXPECT_EQ(process_->readAllStandardOutput(), QByteArray("held\n"));
+}
+
+OtherCopy::~OtherCopy()
+{
+    if (process_->state() != QProcess::NotRunning) {
+        process_->closeWriteChannel();
+        if (!process_->waitForFinished(5000))
+            process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+void OtherCopy::kill()
+{
+    process_->kill(); // SIGKILL: nothing of it is cleaned up
+    process_->waitForFinished(5000);
+}
+
 } // namespace korvana::testing

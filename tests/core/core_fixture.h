@@ -8,6 +8,8 @@
 #include "support/fixture.h"
 
 #include <QHash>
+#include <QProcess>
+#include <memory>
 #include <QStringList>
 
 namespace korvana {
@@ -55,5 +57,18 @@ QStringList rowsOf(const QString& path, const QString& sql);
 QStringList schemaOf(const QString& path);
 // Every row of every table, for "nothing changed" checks.
 QStringList contentsOf(const QString& path);
+
+// Another running copy of the program that has the company file `path` open
+// (holds its lock) from construction until kill() or its end.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& path);
+    ~OtherCopy();
+    // Ends it as a crash would: its lock file stays behind, stale.
+    void kill();
+
+private:
+    std::unique_ptr<QProcess> process_;
+};
 
 } // namespace korvana::testing

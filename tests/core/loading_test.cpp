@@ -230,6 +230,14 @@ TEST_F(CompanyLoading, AFailingOpeningRestoresEverythingAndWritesNothing)
         {"a newer version that misses keys", "UPDATE GenVar SET Value = '4.0' WHERE Name = 'CompanyDBVersion'; "
                                              "DELETE FROM GenVar WHERE Name IN ('MarqueeText', 'BillText')",
          "made by a newer version of Korvana"},
+        // Versions the upgrade chain does not know are refused the same way.
+        {"an unknown older version", "UPDATE GenVar SET Value = '3.0.0' WHERE Name = 'CompanyDBVersion'",
+         "its company database version \"3.0.0\" is not one this program knows (it knows versions up to 3.2.16). "
+         "Nothing in it was changed."},
+        {"a listed version with a blank", "UPDATE GenVar SET Value = ' 3.2.9' WHERE Name = 'CompanyDBVersion'",
+         "its company database version \" 3.2.9\" is not one this program knows"},
+        {"a version that is no number", "UPDATE GenVar SET Value = 'beta' WHERE Name = 'CompanyDBVersion'",
+         "its company database version \"beta\" is not one"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -20,15 +20,33 @@ TEST(CurrencyParse, ReadsAndRefusesText)
         {"1.23445", true, 12344},  {"-1.23455", true, -12346},   {"", false, 0},
         {"abc", false, 0},       {"1.2.3", false, 0},         {"12a", false, 0},
         {"-", false, 0},         {"922337203685477.5807", true, INT64_MAX},
+        // The smallest amount reads, though its size has no positive twin.
+        {"-922337203685477.5808", true, INT64_MIN},
+        {"-922337203685477.58075", true, INT64_MIN}, // rounds onto it
+        {"1e5", false, 0},       {"inf", false, 0},           {"nan", false, 0},
     };
     for (const auto& c : cases) {
-        const auto got = Currency::parse(QString::fromLatin1(c.text));
+        bool outOfRange = true;
+        const auto got = Currency::parse(QString::fromLatin1(c.text), Rounding::HalfEven, &outOfRange);
         EXPECT_EQ(got.has_value(), c.ok) << c.text;
+        EXPECT_FALSE(outOfRange) << c.text;
         if (got && c.ok) {
             EXPECT_EQ(got->raw(), c.raw) << c.text;
         }
     }
-    EXPECT_THROW(Currency::parse(QStringLiteral("922337203685478")), CurrencyOverflow);
+}
+
+TEST(CurrencyParse, NumbersOutsideTheRangeGiveNoValueAndSaySo)
+{
+    const char* const outside[] = {"922337203685477.5808", "922337203685478", "-922337203685477.5809",
+                                   "-922337203685477.58086", "99999999999999999999999999999999999999999999.5"};
+    for (const char* text : outside) {
+        bool outOfRange = false;
+        std::optional<Currency> got;
+        EXPECT_NO_THROW(got = Currency::parse(QString::fromLatin1(text), Rounding::HalfEven, &outOfRange)) << text;
+        EXPECT_FALSE(got.has_value()) << text;
+        EXPECT_TRUE(outOfRange) << text;
+    }
 }
 
 TEST(CurrencyArithmetic, SumsOfPaiseStayExact)

@@ -556,3 +556,11 @@ TEST_F(DataLayer, DatesAndAmountsOutOfRangeAreRefused)
                  DbError);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE T_ID = 77)")), 0);
 }
+
+TEST(SqlColumnNames, OnlyAColumnNameGoesIntoSqlText)
+{
+    for (const char* name : {"T_ID", "T.T_ID", "Trans_Type", "_x1.y_2"})
+        EXPECT_EQ(SqlColumn(QString::fromLatin1(name)).sql(), QString::fromLatin1(name));
+    for (const char* notAName : {"", "5", "T.T_ID + 1", "'x'", "T_ID; DROP TABLE Ledger", "a.b.c", "T.", "\"T_ID\"", "1T"})
+        EXPECT_THROW(SqlColumn(QString::fromLatin1(notAName)), DbError) << notAName;
+}

@@ -2,6 +2,7 @@
 
 #include "core/users.h"
 #include "pictures.h"
+#include "core/ui/textlimit.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -40,6 +41,7 @@ frmLockScreen::frmLockScreen(QWidget* parent)
     prompt->setPalette(red);
     txtPassword = new QLineEdit(panel);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    LimitText(txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     txtPassword->setMinimumWidth(200);

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "skinui.h"
+#include "core/ui/textlimit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,6 +41,7 @@ LoginWindowBase::LoginWindowBase(QWidget* parent)
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    LimitText(txtUserName), LimitText(txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     QFont bold = txtUserName->font();
@@ -296,6 +298,7 @@ frm_Access::frm_Access(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     txtName->setObjectName(QStringLiteral("txtName"));
     txtPassword = new QLineEdit(frame);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    LimitText(txtName), LimitText(txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     auto* lblName = new QLabel(QStringLiteral("&Name"), frame);

@@ -5,6 +5,7 @@
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "skinui.h"
+#include "core/ui/textlimit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,6 +37,7 @@ QLineEdit* frm_New_Company::addBox(const char* name)
 {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
+    LimitText(e);
     return e;
 }
 

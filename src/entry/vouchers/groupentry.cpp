@@ -11,14 +11,7 @@ namespace {
 
 // The amount of a text: nothing for text that is not a number or is beyond
 // what an amount holds.
-std::optional<Currency> amountOf(const QString& text)
-{
-    try {
-        return Currency::parse(text);
-    } catch (const CurrencyOverflow&) {
-        return std::nullopt;
-    }
-}
+std::optional<Currency> amountOf(const QString& text) { return Currency::parse(text); }
 
 GroupEntryResult refused(const QString& message, GroupEntryField focus)
 {

@@ -163,6 +163,8 @@ StockEntrySaveResult SaveStockEntry(StockEntryForm& f)
 
     const std::optional<Currency> rate = amountOf(f.rate);
     const double quantity = NumberFromText(f.quantity);
+    if (!IsQuantityInRange(quantity))
+        return refused(QuantityRangeMessage(QStringLiteral("quantity")), StockEntryField::Quantity);
     std::optional<Currency> amount;
     if (rate) {
         try {

@@ -7,7 +7,6 @@
 #include "posting/transaction.h"
 #include "taxes.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -20,18 +19,7 @@ const char* const kConvUnit[] = {"ConvUnit1", "ConvUnit2", "ConvUnit3"};
 
 // A box's text read as a whole as a number (thousands separators allowed),
 // 0 for text that is not one.
-double numberOf(const QString& text)
-{
-    if (!IsNumberText(text))
-        return 0;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::DefaultNumberOptions);
-    bool ok = false;
-    const double d = c.toDouble(text.trimmed(), &ok);
-    if (ok)
-        return d;
-    return c.toDouble(QString(text.trimmed()).remove(u','), &ok);
-}
+double numberOf(const QString& text) { return NumberFromText(text); }
 
 // Money read from the whole text (1,250 is 1250); 0 for text that is not a number.
 Currency wholeMoney(const QString& text) { return NullToCurrency(QVariant(text)); }
@@ -130,7 +118,11 @@ ItemSaveResult SaveItem(const ItemForm& form)
             return {false, QStringLiteral("Conv Factor For Alt Unit%1 Must be Numeric").arg(n + 1)};
         if (!(numberOf(factor) > 0))
             return {false, QStringLiteral("Conv Factor for Unit %1 must be greater than Zero.").arg(n + 1)};
+        if (!IsQuantityInRange(numberOf(factor)))
+            return {false, QuantityRangeMessage(QStringLiteral("conversion factor for Alt Unit%1").arg(n + 1))};
     }
+    if (!IsQuantityInRange(numberOf(form.openStock)))
+        return {false, QuantityRangeMessage(QStringLiteral("opening stock"))};
 
     ItemFields f;
     f.name = form.name.trimmed();

@@ -6,14 +6,22 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QUuid>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace korvana {
 
@@ -31,6 +39,13 @@ ColumnKind columnKindOfDeclType(const char* declType)
     if (t == "BOOLEAN")
         return ColumnKind::Boolean;
     return ColumnKind::Plain;
+}
+
+SqlColumn::SqlColumn(const QString& name) : name_(name)
+{
+    static const QRegularExpression column(QStringLiteral(R"(^(?:[A-Za-z_][A-Za-z0-9_]*\.)?[A-Za-z_][A-Za-z0-9_]*$)"));
+    if (!column.match(name).hasMatch())
+        throw DbError(QStringLiteral("'%1' is not a column name.").arg(name));
 }
 
 bool isIntegralVariant(const QVariant& v)
@@ -83,8 +98,11 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
             if (t == QMetaType::QString) {
                 if (v.toString().trimmed().isEmpty())
                     return QVariant();
-                if (auto c = Currency::parse(v.toString()))
+                bool outOfRange = false;
+                if (auto c = Currency::parse(v.toString(), Rounding::HalfEven, &outOfRange))
                     return QVariant::fromValue<qint64>(c->raw());
+                if (outOfRange)
+                    throw CurrencyOverflow("Overflow");
             }
         } catch (const CurrencyOverflow&) {
             throw DbError(QStringLiteral("The amount '%1' is beyond the largest amount that can be kept (%2).")
@@ -144,17 +162,53 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
 
 // ---------------------------------------------------------------- Connection
 
+namespace {
+// Every connection alive, for undoing the saves open on them (all on the
+// user-interface thread).
+QSet<Connection*>& liveConnections()
+{
+    static QSet<Connection*> all;
+    return all;
+}
+} // namespace
+
 Connection::Connection(const QString& purpose)
     : connName_(QStringLiteral("korvana-%1-%2").arg(purpose, QUuid::createUuid().toString(QUuid::Id128)))
 {
+    liveConnections().insert(this);
 }
 
 Connection::~Connection()
 {
+    liveConnections().remove(this);
     try {
         close();
     } catch (...) {
     }
+}
+
+void Connection::abandonOpenSave(const QString& cause)
+{
+    if (!db_ || guardDepth_ == 0)
+        return;
+    if (!autocommit())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (lostCause_.isEmpty())
+        lostCause_ = cause;
+    notifyRolledBack();
+}
+
+int Connection::abandonEveryOpenSave(const QString& cause)
+{
+    int undone = 0;
+    const QSet<Connection*> all = liveConnections();
+    for (Connection* c : all) {
+        if (c->isOpen() && c->guardDepth_ > 0) {
+            c->abandonOpenSave(cause);
+            ++undone;
+        }
+    }
+    return undone;
 }
 
 sqlite3* Connection::handle() const
@@ -311,11 +365,19 @@ void Connection::open(const QString& path, Mode mode)
         openHook()(*this);
 }
 
+void Connection::createOwnerOnlyFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throw DbError(QStringLiteral("Cannot create '%1': %2").arg(path, f.errorString()));
+}
+
 void Connection::create(const QString& path)
 {
     close();
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("'%1' already exists.").arg(path));
+    createOwnerOnlyFile(path);
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
@@ -343,6 +405,7 @@ void Connection::close()
     const auto listeners = listeners_;
     for (const auto& l : listeners)
         l();
+    background_.reset(); // a check still running is interrupted
     finalizeAll();
     kinds_.clear();
     guardDepth_ = 0;
@@ -422,6 +485,41 @@ void Connection::executeControl(const QString& sql)
         throw engineError(rc);
 }
 
+namespace {
+DbError damaged(const QStringList& problems)
+{
+    return DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, problems.join(QStringLiteral("; "))), SQLITE_CORRUPT);
+}
+
+// The first three rows of a quick check on `db`: {"ok"} for a sound file;
+// nothing when it was interrupted.
+QStringList quickCheckRows(sqlite3* db, const QByteArray& sql)
+{
+    QStringList rows;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        return {QString::fromUtf8(sqlite3_errmsg(db))};
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW && rows.size() < 3)
+        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        rows = rc == SQLITE_INTERRUPT ? QStringList() : QStringList{QString::fromUtf8(sqlite3_errmsg(db))};
+    sqlite3_finalize(st);
+    return rows;
+}
+
+int& openingBudgetOverride()
+{
+    static int ms = -1;
+    return ms;
+}
+std::atomic<int>& backgroundCheckDelay()
+{
+    static std::atomic<int> ms{0};
+    return ms;
+}
+} // namespace
+
 void Connection::checkIntact()
 {
     auto st = prepare(QStringLiteral("PRAGMA quick_check"));
@@ -431,8 +529,103 @@ void Connection::checkIntact()
         problems << st->value(0).toString();
     st->reset();
     if (problems != QStringList{QStringLiteral("ok")})
-        throw DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, problems.join(QStringLiteral("; "))), SQLITE_CORRUPT);
+        throw damaged(problems);
 }
+
+void Connection::setOpeningCheckBudgetForTests(int ms, int checkDelayMs)
+{
+    openingBudgetOverride() = ms;
+    backgroundCheckDelay() = checkDelayMs;
+}
+int Connection::openingCheckBudget() { return openingBudgetOverride() >= 0 ? openingBudgetOverride() : 250; }
+
+// A whole-file check on a connection of its own, in a thread of its own.
+struct Connection::BackgroundCheck {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    sqlite3* db = nullptr;  // while it runs, for an interruption
+    QStringList problems;   // {"ok"} for a sound file; empty when interrupted
+    ~BackgroundCheck()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (db)
+                sqlite3_interrupt(db);
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+    // The answer within `ms` (however long it takes when negative); nothing
+    // while it is still running.
+    std::optional<QStringList> answer(int ms)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (ms < 0)
+            done.wait(lock, [this] { return finished; });
+        else if (!done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return finished; }))
+            return std::nullopt;
+        return problems;
+    }
+};
+
+void Connection::checkIntactInBackground()
+{
+    ensureOpen();
+    auto check = std::make_shared<BackgroundCheck>();
+    const QByteArray file = QFile::encodeName(path_);
+    BackgroundCheck* c = check.get();
+    c->thread = std::thread([c, file, delay = backgroundCheckDelay().load()] {
+        if (delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "the file could not be read");
+            sqlite3_close(db);
+            std::lock_guard<std::mutex> lock(c->mutex);
+            c->problems = {why};
+            c->finished = true;
+            c->done.notify_all();
+            return;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        {
+            std::lock_guard<std::mutex> lock(c->mutex);
+            c->db = db;
+        }
+        QStringList rows = quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
+        {
+            std::lock_guard<std::mutex> lock(c->mutex);
+            c->db = nullptr;
+        }
+        sqlite3_close(db);
+        {
+            std::lock_guard<std::mutex> lock(c->mutex);
+            c->problems = rows;
+            c->finished = true;
+        }
+        c->done.notify_all();
+    });
+    background_ = std::move(check);
+}
+
+bool Connection::awaitIntactFor(int ms)
+{
+    if (!background_)
+        return true;
+    const std::optional<QStringList> problems = background_->answer(ms);
+    if (!problems)
+        return false;
+    // A damaged file refuses every save; a sound one (or a check cut short
+    // by the company's closing) is not asked again.
+    if (!problems->isEmpty() && *problems != QStringList{QStringLiteral("ok")})
+        throw damaged(*problems);
+    background_.reset();
+    return true;
+}
+
+void Connection::awaitIntact() { awaitIntactFor(-1); }
 
 std::shared_ptr<Statement> Connection::prepare(const QString& sql)
 {
@@ -722,7 +915,15 @@ QVariant Statement::value(int i, ColumnKind kind) const
     }
     switch (type) {
     case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+    case SQLITE_FLOAT: {
+        // An infinity written by an older program is no number to compute
+        // with: it is reported, naming its column, rather than passed on.
+        const double d = sqlite3_column_double(stmt_, i);
+        if (!std::isfinite(d))
+            throw DbError(QStringLiteral("The value stored in %1 cannot be read: it is not a number (%2).")
+                              .arg(columnName(i), text()));
+        return d;
+    }
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
     default: return text();

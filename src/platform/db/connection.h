@@ -54,6 +54,19 @@ bool isNumberVariant(const QVariant& v);
 // years 1 to 9999 and amounts beyond the money type's range are refused (DbError).
 QVariant toStored(const QVariant& v, ColumnKind kind);
 
+// A column to build into SQL text, "T_ID" or "T.T_ID": a name of letters,
+// digits and underscores, after a table's alias and a dot when given.
+// Anything else (a value, an expression) is refused (DbError) when it is
+// made, so that SQL text holds column names only and values are bound.
+class SqlColumn {
+public:
+    explicit SqlColumn(const QString& name);
+    const QString& sql() const { return name_; }
+
+private:
+    QString name_;
+};
+
 class Statement;
 
 class Connection {
@@ -75,6 +88,10 @@ public:
     void open(const QString& path, Mode mode = Mode::ReadWrite);
     // Creates a new empty database file (used by tools and tests).
     void create(const QString& path);
+    // Creates the empty file `path` (refused when it exists) readable and
+    // writable by its owner only, for a database to be written into: the
+    // engine gives the file's journal the same permissions. Throws DbError.
+    static void createOwnerOnlyFile(const QString& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
@@ -123,6 +140,37 @@ public:
     // Reads the whole file's pages and indexes (PRAGMA quick_check); throws
     // DbError ("The company file is damaged; ...") when anything is wrong.
     void checkIntact();
+    // Checks the whole file (quick_check) on a connection of its own in
+    // another thread. Until its answer is taken, every save guard made at the
+    // outermost level waits for it first (awaitIntact), unless the waits are
+    // put off (IntactWaitPutOff); on damage it fails.
+    void checkIntactInBackground();
+    // Waits up to `ms` for the background check: true when it answered (the
+    // file is sound), false when it is still running; throws as checkIntact
+    // on damage. Without a background check, true at once.
+    bool awaitIntactFor(int ms);
+    // Waits for the background check, if any; throws as checkIntact on
+    // damage, then and at every later call while the file stays open.
+    void awaitIntact();
+    // While it lives, save guards on `c` do not wait for its background check
+    // (the opening's own writes, made while the check runs on).
+    class IntactWaitPutOff {
+    public:
+        explicit IntactWaitPutOff(Connection& c) : c_(c) { ++c_.intactWaitPutOff_; }
+        ~IntactWaitPutOff() { --c_.intactWaitPutOff_; }
+        IntactWaitPutOff(const IntactWaitPutOff&) = delete;
+        IntactWaitPutOff& operator=(const IntactWaitPutOff&) = delete;
+
+    private:
+        Connection& c_;
+    };
+    bool intactWaitPutOff() const { return intactWaitPutOff_ > 0; }
+    // How long an opening waits for the check of its file before it goes on
+    // (250 ms; books of a million lines take some 600 ms to check whole).
+    // Tests set it (-1: the program's own), and may hold every background
+    // check back for a while.
+    static void setOpeningCheckBudgetForTests(int ms, int checkDelayMs = 0);
+    static int openingCheckBudget();
 
     // Tests: called on every connection right after it opens (nullptr: none).
     static void setOpenHookForTests(std::function<void(Connection&)> hook);
@@ -154,6 +202,14 @@ public:
     // Runs a statement that ends a save or part of one (COMMIT, ROLLBACK,
     // RELEASE) even while the save is lost, so a guard can always undo it.
     void executeControl(const QString& sql);
+    // Undoes the save open on this connection (if any) at once, as the engine
+    // does after a full disk: the save is lost with `cause`, so that its
+    // guards can only roll back and nothing of it is committed afterwards.
+    void abandonOpenSave(const QString& cause);
+    // The same on every connection of the program; returns how many saves
+    // were undone. For a failure that reached the top of the program while a
+    // save was still open beneath it.
+    static int abandonEveryOpenSave(const QString& cause);
 
 private:
     void ensureOpen() const;
@@ -167,6 +223,9 @@ private:
     quint64 generation_ = 0;
     int guardDepth_ = 0;
     QString lostCause_;
+    struct BackgroundCheck;
+    std::shared_ptr<BackgroundCheck> background_; // the whole file's check, running or answered
+    int intactWaitPutOff_ = 0;
     QHash<QString, std::shared_ptr<Statement>> cache_;
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;

@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QHash>
+#include <QLockFile>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -16,6 +17,30 @@
 #include <vector>
 
 namespace korvana {
+
+// A company file open in another running copy of the program.
+class CompanyInUseError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The mark a company file carries while a copy of the program has it open on
+// its shared connection: a hidden lock file beside it (".<name>.lock") that
+// holds the process's id, so that the mark of a copy that was killed is seen
+// as stale and taken over. Throws CompanyInUseError ("'<name>' is open in
+// another Korvana window.") when another running copy holds it.
+class CompanyFileLock {
+public:
+    explicit CompanyFileLock(const QString& companyPath);
+    ~CompanyFileLock();
+    CompanyFileLock(const CompanyFileLock&) = delete;
+    CompanyFileLock& operator=(const CompanyFileLock&) = delete;
+    // Throws CompanyInUseError when another running copy has `companyPath` open.
+    static void refuseIfOpenElsewhere(const QString& companyPath);
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
 
 enum class CommandKind {
     Table,      // every row of a table, written through
@@ -75,7 +100,9 @@ public:
     Recordset& run(const QString& commandName, const QVariantList& args = {});
 
     // The company switch: closes every record set and the connection, then opens
-    // `path`. When the file cannot be opened Connection1 stays closed and the
+    // `path`, marked as open by this copy of the program while it stays open
+    // (CompanyFileLock). When the file cannot be opened, or another running
+    // copy has it open (CompanyInUseError), Connection1 stays closed and the
     // error reaches the caller.
     void openCompany(const QString& path);
     void closeCompany();
@@ -86,6 +113,7 @@ private:
     void guardStoredWorkTables();
 
     Connection conn_{QStringLiteral("Connection1")};
+    std::unique_ptr<CompanyFileLock> lock_; // of the company open on conn_
     QSet<QString> madeWorkTables_; // lower-case names made on this opening of the connection
     QHash<QString, quint64> workTableFills_; // by lower-case table name
     quint64 workTablesGeneration_ = 0;

@@ -166,13 +166,12 @@ int BuildDailySummary(BillBook book, const QDate& from, const QDate& to)
                           THEN S.PQuantity * S.Quantity / (S.Quantity + ifnull(S.Free, 0))
                           ELSE S.Quantity END)
         FROM "Transaction" T JOIN "%2" S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No
-        WHERE T.Trans_Type = %3 AND T.Date1 >= ? AND T.Date1 <= ?
+        WHERE T.Trans_Type = ? AND T.Date1 >= ? AND T.Date1 <= ?
               AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
         GROUP BY T.Date1, I.Name
         ORDER BY T.Date1, I.Name COLLATE NOCASE, I.Name)")
-                  .arg(table, QLatin1String(t.stockTable))
-                  .arg(t.billType),
-              {from, to});
+                  .arg(table, QLatin1String(t.stockTable)),
+              {t.billType, from, to});
     return filled(c, table);
 }
 

@@ -85,12 +85,14 @@ PagedQuerySpec AnalysisRows();
 // (BillBook::Sale: the stock-out lines of sale bills, type 1) or purchases
 // (BillBook::Purchase: the stock-in lines of purchase bills, type 5) dated
 // from..to (both included) that have a voucher row and an existing item: per
-// day and item name, the sum of the lines' quantities as entered. By day,
-// then item name. Returns the number of rows.
+// day and item name, the sum of the lines' quantities in the item's primary
+// unit, without their free goods (two bags of 50 Kg and ten Kg are 110 Kg;
+// a line's stored primary quantity holds its free goods, which are taken out
+// in proportion). By day, then item name. Returns the number of rows.
 int BuildDailySummary(BillBook book, const QDate& from, const QDate& to);
 
-// The rows of the last build: Date1 (date), name, TotalQuantity; RowKey read,
-// not listed.
+// The rows of the last build: Date1 (date), name, TotalQuantity (in the
+// item's primary unit); RowKey read, not listed.
 PagedQuerySpec DailySummaryRows();
 
 // ---------------------------------------------------------------- ledger-wise summaries

@@ -44,11 +44,12 @@ QString RegisterFillSql(BillBook book, const QString& table)
     // so the parts are merged, not sorted.
     const QString documents = QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN %1 D ON D.T_ID = T.T_ID)")
                                   .arg(detail);
-    auto ofType = [](std::int32_t type) {
+    // The two transaction types are bound as ?4 (bills) and ?5 (account-only documents).
+    auto ofType = [](const char* typeParameter) {
         return QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
-            .arg(type);
+            .arg(QLatin1String(typeParameter));
     };
-    const QString bills = ofType(t.billType), vouchers = ofType(t.voucherType);
+    const QString bills = ofType("?4"), vouchers = ofType("?5");
 
     // Each part gives the sort keys (date, document, kind, line, sub-line) and the nine columns.
     // The CST of the ledger named in Name is read with its name.
@@ -132,6 +133,12 @@ QString RegisterFillSql(BillBook book, const QString& table)
         .arg(documents, vouchers, quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
 }
 
+QVariantList RegisterFillParameters(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
+{
+    const BillBookTraits& t = BookTraits(book);
+    return {from, to, typeId, t.billType, t.voucherType};
+}
+
 RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
 {
     const BillBookTraits& t = BookTraits(book);
@@ -147,7 +154,7 @@ RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& 
         env.clearWorkTable(command);
         r.generation = c.generation();
         EnsureRegisterTextFunctions(c);
-        c.execute(RegisterFillSql(book, table), {from, to, typeId});
+        c.execute(RegisterFillSql(book, table), RegisterFillParameters(book, from, to, typeId));
         r.build.ok = true;
         return {};
     } catch (const DbError& e) {

@@ -75,9 +75,11 @@ inline RegisterStatus BuildPurchaseReturnRegister(const QDate& from, const QDate
 std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand);
 
 // The SQL that fills the register (for the benchmark's comparison): the
-// INSERT of the rows into `table`, parameters from, to, typeId; it needs the
-// functions of registertexts.h.
+// INSERT of the rows into `table`, with the parameters RegisterFillParameters
+// gives (from, to, typeId and the book's two transaction types, all bound);
+// it needs the functions of registertexts.h.
 QString RegisterFillSql(BillBook book, const QString& table);
+QVariantList RegisterFillParameters(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId);
 
 // The register's rows as its windows list them, in the order built: Date,
 // Name, Desc, Desc2, VNo, CST, Amount; T_ID and Trans_Type read, not listed.

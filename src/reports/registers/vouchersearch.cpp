@@ -69,7 +69,11 @@ PagedQuerySpec VoucherSearchRows(const VoucherSearch& s)
         line << QStringLiteral("LD.Ledger_ID = ?");
         lineParams << *s.ledgerId;
     }
-    if (const QString text = s.text.trimmed(); !text.isEmpty()) {
+    if (const QString text = s.text.trimmed(); text.contains(QChar(0))) {
+        // No stored text holds a NUL, and the engine's LIKE would read the
+        // pattern only up to it ("%" alone: every voucher).
+        line << QStringLiteral("0");
+    } else if (!text.isEmpty()) {
         line << QStringLiteral(R"((LD.Description LIKE ? ESCAPE '\' OR V."Desc" LIKE ? ESCAPE '\'))");
         lineParams << ContainsPattern(text) << ContainsPattern(text);
     }
@@ -79,7 +83,7 @@ PagedQuerySpec VoucherSearchRows(const VoucherSearch& s)
     spec.sql = QStringLiteral(R"(SELECT T.T_ID, T.Trans_Type AS VType, T.Date1 AS "Date", V.VNo, %1 AS Name
         FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
         WHERE %2)")
-                   .arg(modVoucher::PrimaryLedgerSql(QStringLiteral("T.T_ID"), QStringLiteral("T.Trans_Type")),
+                   .arg(modVoucher::PrimaryLedgerSql(SqlColumn(QStringLiteral("T.T_ID")), SqlColumn(QStringLiteral("T.Trans_Type"))),
                         document.join(QStringLiteral(" AND ")));
     spec.params = documentParams + lineParams;
     spec.order = {{QStringLiteral("Date"), true}};

@@ -5,6 +5,7 @@
 #include "core/converters.h"
 #include "core/ui/skinui.h"
 #include "platform/messages.h"
+#include "core/ui/textlimit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,7 +58,7 @@ frmBillLayout::frmBillLayout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
         e->setGeometry(r);
         e->setFrame(false);
         e->setAlignment(a | Qt::AlignVCenter);
-        e->setMaxLength(kStoredWidth); // what is stored is what is shown
+        LimitText(e, kStoredWidth); // what is stored is what is shown
         buttonFace(e);
         e->installEventFilter(this);
         return e;
@@ -112,18 +113,7 @@ frmBillLayout::frmBillLayout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     QPalette white = txtBillText->palette();
     white.setColor(QPalette::Base, Qt::white);
     txtBillText->setPalette(white);
-    connect(txtBillText, &QPlainTextEdit::textChanged, this, [this] {
-        // The footer keeps what the store keeps.
-        const QString t = txtBillText->toPlainText();
-        if (t.size() <= kStoredWidth)
-            return;
-        QTextCursor c = txtBillText->textCursor();
-        const int pos = std::min(c.position(), kStoredWidth);
-        txtBillText->setPlainText(CutToWidth(t, kStoredWidth));
-        c = txtBillText->textCursor();
-        c.setPosition(pos);
-        txtBillText->setTextCursor(c);
-    });
+    LimitText(txtBillText, kStoredWidth); // the footer keeps what the store keeps
 
     auto* cmdSAVE = new QPushButton(QStringLiteral("&SAVE"), this);
     cmdSAVE->setObjectName(QStringLiteral("cmdSAVE"));

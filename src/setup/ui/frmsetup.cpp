@@ -10,6 +10,7 @@
 #include "platform/ui/dialogkeys.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "core/ui/textlimit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -190,7 +191,7 @@ QLineEdit* frmSetup::addText(QWidget* parent, const char* name, const char* key,
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     // What is stored is what is shown: a key keeps at most 250 characters.
-    e->setMaxLength(maxLength);
+    LimitText(e, maxLength);
     if (key)
         texts_.push_back({e, QString::fromLatin1(key), form});
     return e;

@@ -211,25 +211,15 @@ void frmScheduler::Timer1_Timer()
         return; // one reminder at a time
     const QPointer<frmScheduler> self(this);
     try {
-        const QDateTime moment = now();
-        const QDateTime minute(moment.date(), QTime(moment.time().hour(), moment.time().minute()));
-        if (minute != dismissedMinute_) {
-            dismissedMinute_ = minute;
-            dismissed_.clear();
-        }
         qint64 row = 0;
-        const QString text = modScheduler::FindReminder(modScheduler::ReminderSearchText(moment), &row, dismissed_);
+        const QString text = modScheduler::FindReminder(modScheduler::ReminderSearchText(now()), &row);
         if (text == u"-1")
             return;
         frmReminder r(row, text, parentWidget());
         reminder_ = &r;
         r.setWindowModality(Qt::ApplicationModal);
         MakeWindowTopmost(&r);
-        r.exec();
-        // OK (or Escape) puts the note away until its next due time: it does
-        // not come back every second of the minute it is due in.
-        if (self)
-            dismissed_.insert(row);
+        r.exec(); // OK keeps the note: it shows again at the next tick of its minute
     } catch (...) {
     }
     if (self) {

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
-#include <QSet>
 #include <functional>
 
 class QAbstractTableModel;
@@ -61,8 +60,6 @@ private:
     QTimer* Timer1;
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<frmReminder> reminder_;
-    QSet<qint64> dismissed_;    // notes put away by OK in the minute below
-    QDateTime dismissedMinute_;
     bool closedByUser_ = false;
 };
 

@@ -172,6 +172,28 @@ TEST_F(CompanyWindows, TheCompanyDialogRefusesBadInputAndCreatesNothing)
     screenshot(&d, QStringLiteral("new-company-error"));
 }
 
+TEST_F(CompanyWindows, ACompanyOpenInAnotherCopyIsRefusedOnTheRealMessageBox)
+{
+    const QString path = makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
+    OtherCopy other(path);
+    messages.reset(); // the real box
+    QStringList texts;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        texts << box->text();
+        screenshot(box, QStringLiteral("company-in-another-window"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    frm_Select_Company list;
+    activate(&list);
+    QTest::keyClick(child<QListWidget>(&list, "txtName"), Qt::Key_Return);
+    EXPECT_EQ(texts, QStringList{QStringLiteral(
+                              "The company 'Demo.sdb' is open in another Korvana window. Close it there, then open it here.")});
+    EXPECT_FALSE(list.companyOpened());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(DataEnv().Connection1().isOpen());
+    EXPECT_EQ(window->schedulerLoads, 0);
+}
+
 TEST_F(CompanyWindows, CompanyLogInRefusesThenAcceptsAndRemembers)
 {
     const QString path = makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));

@@ -4,6 +4,7 @@
 #include "vouchers_fixture.h"
 
 #include "entry/vouchers/stockentry.h"
+#include "core/converters.h"
 
 namespace korvana::testing {
 namespace {
@@ -98,7 +99,8 @@ TEST_F(StockEntries, EachRefusalWritesNothing)
     const qint64 before = allRows("\"Transaction\""), opening = allRows("Production");
     StockEntryForm noItem = form(StockEntryKind::Consumption, "1", "1"), badBatch = form(StockEntryKind::Production, "1", "1"),
                    badRate = form(StockEntryKind::Production, "1", "1,5x"), noQuantity = form(StockEntryKind::Production, "", ""),
-                   badQuantity = form(StockEntryKind::Consumption, "two", "1"), huge = form(StockEntryKind::Production, "1e20", "1e9");
+                   badQuantity = form(StockEntryKind::Consumption, "two", "1"), huge = form(StockEntryKind::Production, "1e20", "0"),
+                   infinite = form(StockEntryKind::Consumption, "inf", "1"), hugeAmount = form(StockEntryKind::Production, "1e12", "1e9");
     noItem.itemName.clear();
     badBatch.batch = QStringLiteral("S-9");
     const struct {
@@ -110,7 +112,9 @@ TEST_F(StockEntries, EachRefusalWritesNothing)
                  {&badRate, kRateNotNumericMessage, StockEntryField::None},
                  {&noQuantity, kEnterQuantityMessage, StockEntryField::Quantity},
                  {&badQuantity, kQuantityNotNumericMessage, StockEntryField::None},
-                 {&huge, QString(), StockEntryField::Rate}};
+                 {&infinite, kQuantityNotNumericMessage, StockEntryField::None},
+                 {&huge, QuantityRangeMessage(QStringLiteral("quantity")), StockEntryField::Quantity},
+                 {&hugeAmount, QString(), StockEntryField::Rate}};
     for (const auto& c : cases) {
         const StockEntrySaveResult r = SaveStockEntry(*c.f);
         EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.message.toStdString();

@@ -109,6 +109,17 @@ TEST_F(ItemsTest, RefusalsComeInTheFormsOrderAndStoreNothing)
         {"taken name", [](ItemForm& f) { f.name = QStringLiteral(" wheat"); }, QStringLiteral("Duplicate Name"), Field::None},
         {"rate too large", [](ItemForm& f) { f.rate = QStringLiteral("1e30"); },
          QStringLiteral("An amount of the item is too large."), Field::None},
+        // Texts a double would read as infinity or NaN are no numbers.
+        {"infinite factor", [](ItemForm& f) { f.convFactor[0] = QStringLiteral("inf"); },
+         QStringLiteral("Conv Factor For Alt Unit1 Must be Numeric"), Field::None},
+        {"NaN factor", [](ItemForm& f) { f.convFactor[1] = QStringLiteral("nan"); },
+         QStringLiteral("Conv Factor For Alt Unit2 Must be Numeric"), Field::None},
+        {"factor beyond a double", [](ItemForm& f) { f.convFactor[0] = QStringLiteral("1e400"); },
+         QStringLiteral("Conv Factor For Alt Unit1 Must be Numeric"), Field::None},
+        {"factor of 10^18", [](ItemForm& f) { f.convFactor[0] = QStringLiteral("1e18"); },
+         QStringLiteral("The conversion factor for Alt Unit1 must be a number below 1,000,000,000,000,000,000."), Field::None},
+        {"opening stock of 10^18", [](ItemForm& f) { f.openStock = QStringLiteral("1000000000000000000"); },
+         QStringLiteral("The opening stock must be a number below 1,000,000,000,000,000,000."), Field::None},
     };
     const QStringList items = itemRows();
     const qint64 transactions = allRows("\"Transaction\"");
@@ -123,6 +134,26 @@ TEST_F(ItemsTest, RefusalsComeInTheFormsOrderAndStoreNothing)
     EXPECT_EQ(itemRows(), items);
     EXPECT_EQ(allRows("\"Transaction\""), transactions);
     EXPECT_EQ(allRows("Production"), 1);
+}
+
+TEST_F(ItemsTest, ALargeFactorLoadsAndAStoredInfinityIsReportedByItsColumn)
+{
+    ItemForm f = rice();
+    f.convFactor[0] = QStringLiteral("1e17"); // within the limit, beyond the money range
+    const ItemSaveResult saved = SaveItem(f);
+    ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+    auto shown = LoadItemForm(saved.itemNo);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->form.convFactor[0], QStringLiteral("100000000000000000.00"));
+
+    // An infinity an older program stored cannot be opened, and says where it is.
+    db().execute(QStringLiteral("UPDATE Item SET ConvUnit2 = 9e999 WHERE Item_No = ?"), {saved.itemNo});
+    try {
+        LoadItemForm(saved.itemNo);
+        ADD_FAILURE() << "loaded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The value stored in ConvUnit2 cannot be read: it is not a number (Inf)."));
+    }
 }
 
 // ------------------------------------------------------------- new items

@@ -74,6 +74,9 @@ TEST_F(VoucherSearchTest, EachCriterionAsACase)
          {701}},
         {"an underscore, literally", with([](VoucherSearch& s) { s.text = QStringLiteral("a_b"); }), {703}},
         {"a backslash, literally", with([](VoucherSearch& s) { s.text = QStringLiteral("k\\s"); }), {703}},
+        // No stored text holds a NUL: nothing, never every voucher.
+        {"a NUL alone", with([](VoucherSearch& s) { s.text = QString(QChar(0)); }), {}},
+        {"a NUL after letters", with([](VoucherSearch& s) { s.text = QStringLiteral("rent") + QChar(0); }), {}},
         {"text and ledger on one line: the narration found through the cash line",
          with([](VoucherSearch& s) { s.text = QStringLiteral("discount"), s.ledgerId = 1; }), {701, 702}},
         {"every condition together",

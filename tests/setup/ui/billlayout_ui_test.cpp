@@ -152,8 +152,12 @@ TEST_F(BillLayoutTest, TextsKeepWhatTheStoreKeeps)
         QTest::keyClick(footer, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(footer, QString(260, u'x'));
         EXPECT_EQ(footer->toPlainText().size(), 250);
+        EXPECT_EQ(messages->texts().size(), 10);
         typeOver(child<QLineEdit>(d, "optional1"), QString(260, u'y'));
         EXPECT_EQ(child<QLineEdit>(d, "optional1")->text().size(), 250);
+        // Each letter past the limit was refused with the limit said, never cut away unseen.
+        EXPECT_EQ(messages->texts().size(), 20);
+        EXPECT_EQ(messages->texts().value(0), QStringLiteral("This box takes at most 250 characters."));
         pressAccessKey(d, Qt::Key_S);
     });
     ShowBillLayoutDialog(nullptr);

@@ -1,6 +1,7 @@
 // The features dialog driven by keys, offscreen: pages, loading, the colour
 // and picture dialogs, refused and failed saves, and what a save changes in
 // the table, the program-wide copies and the main window.
+#include "core/ui/textlimit.h"
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/ui/filedialogs.h"
@@ -12,6 +13,7 @@
 #include "setup_windows.h"
 
 #include <QButtonGroup>
+#include <QValidator>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -459,9 +461,28 @@ TEST_F(FeaturesDialogTest, TextBoxesTakeNoMoreThanTheirKeysHold)
 {
     const QString long300 = QString(300, u'w');
     whenModal<frmSetup>([&](frmSetup* d) {
-        for (QLineEdit* e : d->findChildren<QLineEdit*>())
-            EXPECT_LE(e->maxLength(), 250) << e->objectName().toStdString();
-        EXPECT_EQ(child<QLineEdit>(d, "txtReleaseMemo")->maxLength(), 130);
+        // Each box refuses, with the limit said, what its key cannot hold:
+        // nothing is cut at the save, so what was typed is what is kept.
+        const struct {
+            const char* box;
+            int limit;
+        } boxes[] = {{"txtMarquee", 250}, {"txtReleaseMemo", 130}, {"txtScreenUnlockPassword", 250},
+                     {"txtScreenUnlockPasswordRetype", 250}};
+        for (const auto& b : boxes) {
+            SCOPED_TRACE(b.box);
+            Messages::clearLog();
+            auto* e = child<QLineEdit>(d, b.box);
+            typeInto(e, QString(b.limit + 1, u'w'));
+            EXPECT_EQ(e->text().size(), b.limit);
+            EXPECT_EQ(messages->texts(), QStringList{TextLimitMessage(b.limit)});
+        }
+        // Every box of the dialog refuses more than a key holds.
+        for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+            QString tooLong(251, u'1');
+            int at = 0;
+            ASSERT_TRUE(e->validator()) << e->objectName().toStdString();
+            EXPECT_EQ(e->validator()->validate(tooLong, at), QValidator::Invalid) << e->objectName().toStdString();
+        }
         auto* marquee = child<QLineEdit>(d, "txtMarquee");
         typeInto(marquee, long300);
         EXPECT_EQ(marquee->text().size(), 250);

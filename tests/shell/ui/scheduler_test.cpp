@@ -141,7 +141,7 @@ TEST_F(SchedulerTest, ADueNoteShowsOnTopWhileAModalWindowIsOpen)
     EXPECT_EQ(notes(), QStringList{QStringLiteral("2026-06-15 10:30:00|Call the bank")});
 }
 
-TEST_F(SchedulerTest, OkKeepsTheNoteButPutsItAwayUntilItIsDueAgain)
+TEST_F(SchedulerTest, OkKeepsTheNoteAndItShowsAgainAtTheNextTickUntilDeleted)
 {
     frmScheduler::setClockForTests([this] { return due; });
     modScheduler::AddReminder(due, QStringLiteral("Pay the rent"));
@@ -149,23 +149,27 @@ TEST_F(SchedulerTest, OkKeepsTheNoteButPutsItAwayUntilItIsDueAgain)
     window->loadScheduler();
     frmScheduler* s = window->scheduler();
     ASSERT_TRUE(s);
+    // Four ticks of the same minute, each answered: OK, Delete, OK, OK. The
+    // first note comes back after OK and goes only by Delete; the second
+    // shows only once the first is gone, and comes back after OK as well.
+    const char* answers[] = {"cmdOK", "cmdDelete", "cmdOK", "cmdOK"};
     QStringList shown;
-    std::function<void(frmReminder*)> ok = [&](frmReminder* r) {
-        shown << child<QLabel>(r, "Label1")->text();
-        // It opens on OK, and Enter presses it.
-        EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(r, "cmdOK"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        if (shown.size() < 2)
-            whenModal<frmReminder>(ok);
-    };
-    whenModal<frmReminder>(ok);
-    // Four ticks of the same minute: each note once, the second after the
-    // first was put away; neither comes back (a third showing would be left
-    // open and fail the test).
-    for (int tick = 0; tick < 4; ++tick)
+    for (const char* button : answers) {
+        whenModal<frmReminder>([&](frmReminder* r) {
+            shown << child<QLabel>(r, "Label1")->text();
+            if (qstrcmp(button, "cmdOK") == 0) {
+                // It opens on OK, and Enter presses it.
+                EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(r, "cmdOK"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(child<QPushButton>(r, button), Qt::LeftButton);
+            }
+        });
         s->Timer1_Timer();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Pay the rent"), QStringLiteral("Call the bank")}));
-    EXPECT_EQ(notes().size(), 2); // OK deletes nothing
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Pay the rent"), QStringLiteral("Pay the rent"),
+                                  QStringLiteral("Call the bank"), QStringLiteral("Call the bank")}));
+    EXPECT_EQ(notes(), QStringList{QStringLiteral("2026-06-15 10:30:00|Call the bank")}); // OK deletes nothing
     frmScheduler::setClockForTests([this] { return due.addSecs(60); });
 }
 

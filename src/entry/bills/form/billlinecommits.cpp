@@ -19,6 +19,26 @@ constexpr int kSerialNumberLength = 250;
 
 bool isNumber(const QString& text) { return IsNumericValue(QVariant(text)); }
 
+// A typed quantity, rate or amount the bill can hold; one that is too large
+// is refused where it is typed, with the limit said.
+bool fitsAsQuantity(const QString& text)
+{
+    if (IsQuantityInRange(NumberFromText(text)))
+        return true;
+    Messages::show(QuantityRangeMessage(QStringLiteral("quantity")));
+    return false;
+}
+bool fitsAsMoney(const QString& text, const QString& what)
+{
+    try {
+        CurrencyFromText(text);
+        return true;
+    } catch (const CurrencyOverflow&) {
+        Messages::show(AmountRangeMessage(what));
+        return false;
+    }
+}
+
 CommitResult moveTo(BillFormController& f, int row, int col)
 {
     f.setGridCell(row, col);
@@ -163,7 +183,7 @@ CommitResult BillLineCommits::commitItemCell(BillFormController& f, const QStrin
         return moveTo(f, row, columnAfterFree());
     case BillCol::Rate:
         // An empty rate is no rate (the amount becomes 0.00).
-        if (!text.isEmpty() && !isNumber(text))
+        if (!text.isEmpty() && (!isNumber(text) || !fitsAsMoney(text, QStringLiteral("rate"))))
             return CommitResult::Refused;
         g.setCell(row, BillCol::Rate, text);
         computeLine(f, BillCol::Rate);
@@ -192,7 +212,7 @@ CommitResult BillLineCommits::commitItemNumber(BillFormController& f, const QStr
 
 CommitResult BillLineCommits::commitQuantity(BillFormController& f, const QString& text)
 {
-    if (!isNumber(text))
+    if (!isNumber(text) || !fitsAsQuantity(text))
         return CommitResult::Refused;
     const int row = f.CurRow();
     BillGrid& g = f.grid();
@@ -256,7 +276,7 @@ CommitResult BillLineCommits::commitDescription(BillFormController& f, const QSt
 
 CommitResult BillLineCommits::commitItemAmount(BillFormController& f, const QString& text)
 {
-    if (!isNumber(text))
+    if (!isNumber(text) || !fitsAsMoney(text, QStringLiteral("amount")))
         return CommitResult::Refused;
     const int row = f.CurRow();
     BillGrid& g = f.grid();

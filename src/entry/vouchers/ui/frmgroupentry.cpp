@@ -9,6 +9,7 @@
 #include "masters/accounts/ledgers.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "core/ui/textlimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +56,7 @@ frmGroupEntry::frmGroupEntry(QWidget* parent)
     txtName->setObjectName(QStringLiteral("txtName"));
     txtDesc = new QLineEdit(this);
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc->setMaxLength(250);
+    LimitText(txtDesc);
     cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 

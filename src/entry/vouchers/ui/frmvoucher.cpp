@@ -14,6 +14,7 @@
 #include "posting/posting.h"
 #include "printing/forms/voucherprints.h"
 #include "setup/features.h"
+#include "core/ui/textlimit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -132,7 +133,7 @@ void frmVoucher::build()
     txtDesc->setEditable(true);
     txtDesc->setInsertPolicy(QComboBox::NoInsert);
     txtDesc->setFixedWidth(kDescWidth);
-    txtDesc->lineEdit()->setMaxLength(250);
+    LimitText(txtDesc);
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
     cmdNewNarration->setFixedWidth(kNarrationButton);
     cmdNewNarration->setToolTip(QStringLiteral("Narrations"));

@@ -5,6 +5,7 @@
 #include "entrykeys.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "core/ui/textlimit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -138,7 +139,7 @@ public:
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, o, index);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setMaxLength(250); // the longest name the tree keeps
+            LimitText(e); // the longest name the tree keeps
         return w;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -544,7 +545,7 @@ frmCity::frmCity(frmArea& area) : QDialog(&area, Qt::Dialog | Qt::FramelessWindo
     auto* nameLabel = new QLabel(QStringLiteral("&Name"), frame);
     txtName = new QLineEdit(frame);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(250);
+    LimitText(txtName);
     nameLabel->setBuddy(txtName);
     auto* pinLabel = new QLabel(QStringLiteral("&Pin Code"), frame);
     txtPin = new QLineEdit(frame);

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "masters/accounts/listprints.h"
+#include "core/ui/textlimit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,14 +48,14 @@ GroupDialog::GroupDialog(const char* name, const QString& heading, const QString
 
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(250);
+    LimitText(txtName);
     lstType = new QComboBox(this);
     lstType->setObjectName(QStringLiteral("lstType"));
     for (int i = 0; i < GroupTypeEntries().size(); ++i)
         lstType->addItem(GroupTypeEntries()[i], i + 1); // item data = the code
     txtDesc = new QLineEdit(this);
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc->setMaxLength(250);
+    LimitText(txtDesc);
     txtPriority = new QLineEdit(this);
     txtPriority->setObjectName(QStringLiteral("txtPriority"));
     cmdAccept = new QPushButton(saveCaption, this);

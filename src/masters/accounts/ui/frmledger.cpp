@@ -9,6 +9,7 @@
 #include "masters/accounts/ledgers.h"
 #include "platform/db/connection.h"
 #include "core/windowcatalogue.h"
+#include "core/ui/textlimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,7 @@ QLineEdit* textBox(const char* name, QWidget* parent, int maxLength = 250)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    LimitText(e, maxLength);
     return e;
 }
 
@@ -47,6 +48,7 @@ QPlainTextEdit* linesBox(const char* name, QWidget* parent)
 {
     auto* e = new QPlainTextEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
+    LimitText(e);
     e->setTabChangesFocus(true);
     return e;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/skinui.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "core/ui/textlimit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,7 +98,7 @@ frmNameList::frmNameList(const NameList& list, QWidget* parent)
     nameLabel->setObjectName(QStringLiteral("Name"));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(250);
+    LimitText(txtName);
     nameLabel->setBuddy(txtName);
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));

@@ -5,6 +5,7 @@
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
 #include "masters/inventory/inventorycommands.h"
+#include "core/ui/textlimit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,6 +52,7 @@ frm_NewBatch::frm_NewBatch(QWidget* parent)
     txtItem->setMinimumWidth(220);
     txtBatchNo = new QLineEdit(Shape1);
     txtBatchNo->setObjectName(QStringLiteral("txtBatchNo"));
+    LimitText(txtBatchNo);
     txtDate = new QDateEdit(Shape1);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setDisplayFormat(kExpiryFormat);

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "posting/inventory.h"
 #include "core/windowcatalogue.h"
+#include "core/ui/textlimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,6 +50,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     auto box = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
+        LimitText(e);
         return e;
     };
     auto list = [this](const char* name) {
@@ -88,7 +90,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     chkLocked->setObjectName(QStringLiteral("chkLocked"));
     txtDescLabel = box("txtDescLabel");
     txtPacking = box("txtPacking");
-    txtPacking->setMaxLength(50);
+    LimitText(txtPacking, 50);
     txtMRP = box("txtMRP");
 
     // ---- tab "Name": two columns, read top to bottom, left then right

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "shell/ui/toolbaricons.h"
 #include "core/windowcatalogue.h"
+#include "core/ui/textlimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@ frmTax::frmTax(QWidget* parent) : MasterGridDialog(parent)
 
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
+    LimitText(txtName);
     auto* txtValue = new QLineEdit(this);
     txtValue->setObjectName(QStringLiteral("txtValue"));
     QComboBox* txtSale = NewLedgerList(this, "txtSale");

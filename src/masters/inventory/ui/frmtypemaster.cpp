@@ -4,6 +4,7 @@
 #include "dialoghelpers.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "core/ui/textlimit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,6 +29,7 @@ frmTypeMaster::frmTypeMaster(QWidget* parent, TypeBook book)
     setWindowTitle(caption(book));
 
     txtName = new QLineEdit(this);
+    LimitText(txtName);
     txtName->setObjectName(QStringLiteral("txtName"));
     auto* Name = new QLabel(QStringLiteral("&Name"), this);
     Name->setObjectName(QStringLiteral("Name"));

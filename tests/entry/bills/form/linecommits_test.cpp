@@ -255,6 +255,7 @@ TEST_F(LineEntry, TypedCellsAreCheckedWrittenAndPriced)
         const char* rate;
         const char* amount;
         int nextCol;
+        const char* says = nullptr; // the refusal's message, where one is given
     } cases[] = {
         {BillCol::Quantity, "", R::Refused, "2", "40", "", -1},
         {BillCol::Quantity, "two", R::Refused, "2", "40", "", -1},
@@ -267,6 +268,19 @@ TEST_F(LineEntry, TypedCellsAreCheckedWrittenAndPriced)
         {BillCol::Amount, "", R::Refused, "2", "40", "", -1},
         {BillCol::Amount, "100", R::MovedOn, "2", "50.00", "100", -1},         // the rate worked back
         {BillCol::Amount, "10", R::MovedOn, "3", "3.33", "10", -1},
+        // No infinity or NaN, and nothing larger than a bill can hold.
+        {BillCol::Quantity, "inf", R::Refused, "2", "40", "", -1},
+        {BillCol::Quantity, "nan", R::Refused, "2", "40", "", -1},
+        {BillCol::Quantity, "1e400", R::Refused, "2", "40", "", -1},
+        {BillCol::Quantity, "1e18", R::Refused, "2", "40", "", -1,
+         "The quantity must be a number below 1,000,000,000,000,000,000."},
+        {BillCol::Quantity, "-1e18", R::Refused, "2", "40", "", -1,
+         "The quantity must be a number below 1,000,000,000,000,000,000."},
+        {BillCol::Rate, "-inf", R::Refused, "2", "40", "", -1},
+        {BillCol::Rate, "1e18", R::Refused, "2", "40", "", -1,
+         "The rate is beyond the largest amount that can be kept (922337203685477.58)."},
+        {BillCol::Amount, "1e300", R::Refused, "2", "40", "", -1,
+         "The amount is beyond the largest amount that can be kept (922337203685477.58)."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.col << " '" << k.typed << "'");
@@ -274,6 +288,10 @@ TEST_F(LineEntry, TypedCellsAreCheckedWrittenAndPriced)
         riceLine(*c, rice, k.col == BillCol::Amount && QLatin1String(k.qty) == QLatin1String("3") ? "3" : "2");
         Messages::clearLog();
         EXPECT_EQ(commit(*c, 0, k.col, QString::fromLatin1(k.typed)), k.result);
+        if (k.says) {
+            ASSERT_FALSE(Messages::log().isEmpty());
+            EXPECT_EQ(Messages::log().last().text, QString::fromLatin1(k.says));
+        }
         const BillGrid& g = c->grid();
         EXPECT_EQ(g.cell(0, BillCol::Quantity), QString::fromLatin1(k.qty));
         EXPECT_EQ(g.cell(0, BillCol::Rate), QString::fromLatin1(k.rate));

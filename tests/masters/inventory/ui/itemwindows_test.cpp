@@ -315,6 +315,35 @@ TEST_F(ItemWindowTest, TheListSortsByNameAndChangesAnItemInTheForm)
               (QStringList{QStringLiteral("Zinc"), QStringLiteral("Potash Alum"), QStringLiteral("Borax")}));
 }
 
+TEST_F(ItemWindowTest, AnItemHoldingAStoredInfinityOpensAsAMessageAndTheListGoesOn)
+{
+    addItem(QStringLiteral("Alum"));
+    addItem(QStringLiteral("Mica"));
+    sql(QStringLiteral("UPDATE Item SET AltUnit1 = 'Bag', ConvUnit1 = 9e999 WHERE Item_No = 1"));
+    QStringList texts;
+    bool ran = false;
+    whenModal<frmListItem>([&](frmListItem* d) {
+        auto* list = child<QTableView>(d, "lvDetail");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Return); // Alum: its message instead of its form
+        texts = messages->texts();
+        EXPECT_TRUE(d->isVisible());
+        // The next item still opens.
+        whenModal<frmItem>([](frmItem* f) {
+            EXPECT_EQ(child<QLineEdit>(f, "txtName")->text(), QStringLiteral("Mica"));
+            QTest::keyClick(f, Qt::Key_X, Qt::AltModifier);
+        });
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        ran = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmListItem"), nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("The value stored in ConvUnit1 cannot be read: it is not a number (Inf).")});
+}
+
 TEST_F(ItemWindowTest, TheListShowsThousandsOfItemsAsTheBooksHoldThem)
 {
     // 3000 items: names that repeat up to letter case (ties broken by
