@@ -61,7 +61,6 @@ QString FindReminder(const QString& whenText, qint64* rowId, const QSet<qint64>&
 void DeleteReminder(qint64 rowId)
 {
     DataEnv().Connection1().execute(QStringLiteral(R"(DELETE FROM "Scheduler" WHERE rowid = ?)"), {rowId});
-    DataEnv().rs(kTable).Close();
 }
 
 std::optional<QDateTime> ReminderTime(const QDate& date, const QString& hour, const QString& minute)
