@@ -450,9 +450,7 @@ int Connection::authorize(void* self, int action, const char* a1, const char*, c
     // engine's catalogue and TEMP tables are nothing a copy is kept of.
     if (!c->collecting_ || !a1 || (dbName && qstrcmp(dbName, "temp") == 0) || qstrnicmp(a1, "sqlite_", 7) == 0)
         return SQLITE_OK;
-    const QString table = QString::fromUtf8(a1).toLower();
-    if (!c->collecting_->contains(table))
-        c->collecting_->append(table);
+    c->collecting_->insert(QString::fromUtf8(a1).toLower());
     return SQLITE_OK;
 }
 
@@ -470,14 +468,17 @@ void Connection::rolledBack(void* self)
 
 qint64 Connection::totalChanges() const { return sqlite3_total_changes64(db_); }
 
-void Connection::statementEnded(const QStringList& writes, bool changed)
+void Connection::statementEnded(const QSet<QString>& writes, bool changed)
 {
     if (changed && !writes.isEmpty()) {
-        const QSet<QString> tables(writes.begin(), writes.end());
         if (written_.size() <= size_t(guardDepth_))
             written_.resize(size_t(guardDepth_) + 1);
-        written_[size_t(guardDepth_)] += tables;
-        tell(TableChange::Written, tables);
+        QSet<QString>& level = written_[size_t(guardDepth_)];
+        if (level.isEmpty())
+            level = writes; // shared, not copied
+        else
+            level += writes;
+        tell(TableChange::Written, writes);
     }
     if (!undone_.isEmpty()) {
         const QSet<QString> tables = std::exchange(undone_, {});
@@ -552,8 +553,8 @@ std::shared_ptr<Statement> Connection::prepare(const QString& sql)
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    QStringList writes; // filled by authorize()
-    QStringList* const outer = collecting_;
+    QSet<QString> writes; // filled by authorize()
+    QSet<QString>* const outer = collecting_;
     collecting_ = &writes;
     const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     collecting_ = outer;
@@ -590,8 +591,8 @@ void Connection::executeScript(const QString& sql)
     ensureOpen();
     checkTransaction();
     char* err = nullptr;
-    QStringList writes;
-    QStringList* const outer = collecting_;
+    QSet<QString> writes;
+    QSet<QString>* const outer = collecting_;
     collecting_ = &writes;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     collecting_ = outer;
@@ -763,7 +764,7 @@ bool Statement::step()
     }
     // A statement the engine prepares again (after a change of the schema)
     // names the tables it can write anew.
-    QStringList* const outer = conn_.collecting_;
+    QSet<QString>* const outer = conn_.collecting_;
     conn_.collecting_ = &writes_;
     const int rc = sqlite3_step(stmt_);
     conn_.collecting_ = outer;

@@ -202,7 +202,7 @@ private:
     static void rolledBack(void* self);
     // After a statement (or a script) ran: `writes` are the tables it can
     // write, `changed` whether it changed any row.
-    void statementEnded(const QStringList& writes, bool changed);
+    void statementEnded(const QSet<QString>& writes, bool changed);
     void tell(TableChange kind, const QSet<QString>& tables);
     // Fails before a statement or script runs on a closed handle.
     qint64 totalChanges() const;
@@ -222,7 +222,7 @@ private:
     int nextListener_ = 1;
     QHash<int, ChangeListener> changeListeners_;
     // The tables a statement being prepared can write (see authorize()).
-    QStringList* collecting_ = nullptr;
+    QSet<QString>* collecting_ = nullptr;
     // Tables written and not yet told Committed, by the save guard depth
     // they were written at (0: outside any guard).
     std::vector<QSet<QString>> written_;
@@ -236,7 +236,7 @@ private:
 class Statement {
 public:
     // `writes`: the tables the statement can write (lower case).
-    Statement(Connection& c, sqlite3_stmt* s, QStringList writes = {}) : conn_(c), stmt_(s), writes_(std::move(writes)) {}
+    Statement(Connection& c, sqlite3_stmt* s, QSet<QString> writes = {}) : conn_(c), stmt_(s), writes_(std::move(writes)) {}
     ~Statement();
     void finalize();
     bool busy() const;
@@ -261,7 +261,7 @@ public:
     sqlite3_stmt* raw() const { return stmt_; }
     // The tables the statement can write (lower case): itself, through a
     // trigger or a cascade; empty for a read.
-    const QStringList& writes() const { return writes_; }
+    const QSet<QString>& writes() const { return writes_; }
 
 private:
     // Tells the connection the statement ended (see Connection::statementEnded).
@@ -269,7 +269,7 @@ private:
 
     Connection& conn_;
     sqlite3_stmt* stmt_;
-    QStringList writes_;
+    QSet<QString> writes_;
     qint64 changesBefore_ = 0; // the connection's count of changed rows when the statement started
 };
 

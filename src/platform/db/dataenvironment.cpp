@@ -1,8 +1,15 @@
 #include "dataenvironment.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace korvana {
+
+bool TableChanges::heard() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&TableChanges::committed);
+    return isSignalConnected(signal);
+}
 
 DataEnvironment::DataEnvironment()
 {
@@ -14,6 +21,8 @@ DataEnvironment::DataEnvironment()
 void DataEnvironment::tablesChanged(Connection::TableChange kind, const QSet<QString>& tables, const void* writer)
 {
     if (kind == Connection::TableChange::Committed) {
+        if (!changes_.heard())
+            return;
         QStringList names(tables.begin(), tables.end());
         names.sort();
         emit changes_.committed(names);

@@ -54,6 +54,8 @@ class TableChanges : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // Whether anything listens.
+    bool heard() const;
 
 signals:
     // The tables written (lower case, sorted).
