@@ -13,7 +13,7 @@
 #include "reports/ledgers/analyses.h"
 #include "reports/ledgers/collection.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <string>
 
@@ -119,7 +119,7 @@ struct CollectionFloor {
 int main(int argc, char** argv)
 {
     bench::offscreenUnlessAsked();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     Connection& c = bench::openBooks(path, {RegisterAnalysisCommands});
     DataEnvironment& env = DataEnv();

@@ -9,8 +9,8 @@
 #include "platform/currency.h"
 #include "printing/report.h"
 
-#include <QApplication>
 #include <QDate>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -90,7 +90,7 @@ ReportRows makeRows()
 int main(int argc, char** argv)
 {
     bench::offscreenUnlessAsked();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const ReportRows rows = makeRows();
     const QByteArray json(kLayout);

@@ -3,7 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 namespace korvana::bench {
 
@@ -22,11 +22,9 @@ ReportLayout resolvedLayout(const Report& report)
 
 void drawLayout(const ReportLayout& layout, const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    QPdfWriter printer(path);
+    printer.setResolution(1200);
     printer.setCreator(QStringLiteral("Korvana"));
-    printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&printer);
     const double scale = painter.device()->logicalDpiX() / 1440.0;

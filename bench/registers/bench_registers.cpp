@@ -19,7 +19,7 @@
 #include "reports/registers/daybook.h"
 #include "reports/registers/registertexts.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <deque>
 #include <optional>
 #include <cstdio>
@@ -310,7 +310,7 @@ void dayBookMonth(Connection& c, sqlite3* raw)
 int main(int argc, char** argv)
 {
     bench::offscreenUnlessAsked();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     Connection& c = bench::openBooks(path);
     // Every row of the register shown, as a new company has it.

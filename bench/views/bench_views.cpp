@@ -22,7 +22,7 @@
 #include "reports/ledgers/statementlines.h"
 #include "reports/registers/daybook.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QStringBuilder>
 #include <QTemporaryDir>
 #include <charconv>
@@ -229,7 +229,7 @@ const char* kList = R"({
 int main(int argc, char** argv)
 {
     bench::offscreenUnlessAsked();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     auto wanted = [&](const char* name) { return only.isEmpty() || QByteArray(name).contains(only); };

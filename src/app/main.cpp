@@ -1,14 +1,20 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "documents/ui/quotationwindows.h"
+#include "documents/ui/repairwindows.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
+#include "interest/ui/interestwindows.h"
 #include "masters/accounts/ui/accountwindows.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
+#include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"
 #include "printing/forms/billprintcommands.h"
 #include "printing/reportengine.h"
+#include "printing/ui/reportprinter.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
 #include "setup/ui/setupwindows.h"
@@ -22,12 +28,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
+    // Addresses and narrations in Hindi, Punjabi and the other Indian scripts
+    // show in every window, whatever font the window is drawn in.
+    korvana::UseIndianScriptFonts();
     korvana::InstallDialogKeys();
+    korvana::InstallMessageBoxes();
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
     korvana::RegisterBillPrintCommands();
-    // The report engine and the viewer that previews what it prints.
+    // The report engine, its printers and the viewer that previews what it prints.
     korvana::InitReportEngine();
+    korvana::InstallReportPrinter();
     korvana::InstallReportViewer();
     // The program's main window in place of the core's plain one, with the
     // windows its menus open.
@@ -39,6 +50,9 @@ int main(int argc, char** argv)
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
+    korvana::RegisterInterestWindows();
+    korvana::RegisterQuotationWindows();
+    korvana::RegisterRepairWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

@@ -1,7 +1,9 @@
 #pragma once
 // Every message box, question and input box of the program goes through here,
 // titled "Korvana" unless a title is given. Tests install a responder that
-// answers instead of a modal box, and read back what was shown.
+// answers instead of a modal box, and read back what was shown. The real
+// boxes are the windows' side (platform/ui/messageboxes.h), installed at
+// start-up; a program without them gives every box its least committal answer.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,6 +28,10 @@ struct MessageRequest {
     // delete, overwrite or replace data make the safe answer the default.
     std::optional<MsgAnswer> defaultAnswer;
 };
+
+// The answer Escape gives a box of `buttons`: No of Yes/No, Ok of Ok alone,
+// otherwise Cancel.
+MsgAnswer LeastCommittalAnswer(MsgButtons buttons);
 
 struct MessageReply {
     MsgAnswer answer = MsgAnswer::Ok;
@@ -56,7 +62,14 @@ public:
     // What was asked since the last clearLog(), in order (kept only while a responder is set).
     static const QList<MessageRequest>& log();
     static void clearLog();
+    // The window boxes stand over when no modal window is open (defined with
+    // the real boxes, platform/ui/messageboxes.cpp).
     static void setParentWindow(QWidget* w);
+
+    // How a box is shown when no responder answers it: set once at start-up
+    // by the real boxes (nullptr: no boxes, least committal answers).
+    using BoxShower = std::function<MessageReply(const MessageRequest&)>;
+    static void setBoxShower(BoxShower shower);
 
 private:
     static MessageReply dispatch(const MessageRequest& req);

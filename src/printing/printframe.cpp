@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "platform/appfolder.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 
 #include <cmath>
@@ -79,6 +80,10 @@ void ShowReport(Report& report, bool preview, std::int32_t* pageCounter)
     std::shared_ptr<Report> shared = CurrentReport();
     if (shared.get() != &report)
         shared = std::shared_ptr<Report>(std::shared_ptr<Report>{}, &report); // not owned here
+    // Without a printer a print meant for it is shown instead, where it can
+    // be exported as PDF, rather than refused.
+    if (!preview && !CanPrintDirectly())
+        preview = true;
     if (preview) {
         if (!previewer())
             throw ReportError(QStringLiteral("the report viewer is not available"));
@@ -90,6 +95,22 @@ void ShowReport(Report& report, bool preview, std::int32_t* pageCounter)
         const qint64 sum = qint64(*pageCounter) + report.PrintingStatusNumberOfPages();
         *pageCounter = std::int32_t(std::min<qint64>(sum, std::numeric_limits<std::int32_t>::max()));
     }
+}
+
+PrintResult PreviewTableList(const QString& name, const QStringList& tables)
+{
+    const QString file = ReportVariant(name, true);
+    return RunPrintShown(file, [&] {
+        std::vector<Recordset*> rows;
+        for (const QString& table : tables)
+            rows.push_back(&DataEnv().table(table));
+        Report& r = OpenPrintReport(file);
+        for (size_t i = 0; i < rows.size(); ++i)
+            r.SetDataSource(int(i) + 1, *rows[i]);
+        SetCompanyHeading(r);
+        SetReportMargins(r);
+        ShowReport(r, true);
+    });
 }
 
 QString PrintResult::message() const
@@ -133,5 +154,7 @@ PrintResult RunPrintShown(const QString& file, const std::function<void()>& step
 }
 
 void SetReportPreviewer(ReportPreviewer p) { previewer() = std::move(p); }
+
+ReportPreviewer InstalledReportPreviewer() { return previewer(); }
 
 } // namespace korvana

@@ -8,9 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <limits>
 
 namespace korvana {
@@ -415,9 +413,9 @@ int Report::pageHeight() const
 
 int Report::pageCount() const { return countReportPages(*this); }
 
-int Report::render(QPrinter& printer, int pages) const
+int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal) const
 {
-    const int total = pages >= 0 ? pages : reportNeedsPageTotal(*this) ? countReportPages(*this) : 0;
+    const int total = pageTotal >= 0 ? pageTotal : reportNeedsPageTotal(*this) ? countReportPages(*this) : 0;
     const QSizeF paper = paperPoints(paperSize_, customWidth_, customHeight_);
     const QPageSize size = customWidth_ > 0 ? QPageSize(paper, QPageSize::Point, QStringLiteral("Custom"))
                                             : QPageSize(*pageSizeOfCode(paperSize_));
@@ -429,20 +427,14 @@ int Report::render(QPrinter& printer, int pages) const
         return QPageLayout(pageSize, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0));
     };
-    printer.setFullPage(true);
-    int first = 0, last = std::numeric_limits<int>::max();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = printer.fromPage() - 1;
-        last = printer.toPage() - 1;
-    }
     ReportPageStream stream(*this);
     QPainter painter;
     double scale = 1;
-    // The printer starts on the first page's own size, so a roll's first
+    // The device starts on the first page's own size, so a roll's first
     // page is as long as its lines too.
     auto start = [&](int height) {
-        printer.setPageLayout(pageLayoutOf(height));
-        if (!painter.begin(&printer))
+        device.setPageLayout(pageLayoutOf(height));
+        if (!painter.begin(&device))
             throw ReportError(QStringLiteral("the printer could not be started"));
         scale = painter.device()->logicalDpiX() / 1440.0;
     };
@@ -454,8 +446,8 @@ int Report::render(QPrinter& printer, int pages) const
             if (drawn == 0) {
                 start(stream.page().height);
             } else {
-                printer.setPageLayout(pageLayoutOf(stream.page().height));
-                printer.newPage();
+                device.setPageLayout(pageLayoutOf(stream.page().height));
+                device.newPage();
             }
             ++drawn;
             painter.save();
@@ -476,46 +468,39 @@ int Report::render(QPrinter& printer, int pages) const
 
 int Report::renderPdf(const QString& path) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(fileName_);
-    printer.setCreator(QStringLiteral("Korvana"));
-    return render(printer);
+    QPdfWriter pdf(path);
+    pdf.setResolution(1200);
+    pdf.setTitle(fileName_);
+    pdf.setCreator(QStringLiteral("Korvana"));
+    return render(pdf);
 }
 
 void Report::ExportPdf(const QString& path) const { renderPdf(path); }
 
 void Report::PrintOut()
 {
+    if (!CanPrintDirectly())
+        throw ReportError(QStringLiteral("no printer is installed"));
     const QString toFile = DirectPrintFileForTests();
     if (!toFile.isEmpty()) {
         lastPrintedPages_ = renderPdf(toFile);
         return;
     }
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    const ReportPrinter& printer = InstalledReportPrinter();
+    if (!printer.print)
         throw ReportError(QStringLiteral("no printer is installed"));
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    printer.setDocName(fileName_);
-    lastPrintedPages_ = render(printer);
+    lastPrintedPages_ = printer.print(*this, printerName);
 }
 
 bool Report::PrintOutWithDialog(QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    printer.setDocName(fileName_);
-    const int pages = pageCount();
-    printer.setFromTo(1, pages);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
+    const ReportPrinter& printer = InstalledReportPrinter();
+    if (!printer.printWithDialog)
+        throw ReportError(QStringLiteral("no printer is installed"));
+    const std::optional<int> pages = printer.printWithDialog(*this, printerName, parent);
+    if (!pages)
         return false;
-    printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : printerName;
-    lastPrintedPages_ = render(printer, pages);
+    lastPrintedPages_ = *pages;
     return true;
 }
 

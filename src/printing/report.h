@@ -11,12 +11,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace korvana {
@@ -242,12 +243,17 @@ public:
     // -- output ---------------------------------------------------------------------
     // Lays the report out and returns its number of pages.
     int pageCount() const;
-    // Draws every page (or the printer's page range) onto `printer`, laying
-    // out and painting one page at a time; returns the pages drawn. When the
-    // report prints its page total the pages are counted by a layout first.
-    int render(QPrinter& printer) const { return render(printer, -1); }
+    // Draws pages `first` to `last` (counted from 0; every page by default)
+    // onto a paged device (a printer in full-page mode, a PDF writer), giving
+    // each page its own page layout, laying out and painting one page at a
+    // time; returns the pages drawn. `pageTotal`: the report's page count when
+    // already known; otherwise, when the report prints its page total, the
+    // pages are counted by a layout first.
+    int render(QPagedPaintDevice& device, int first = 0, int last = std::numeric_limits<int>::max(),
+               int pageTotal = -1) const;
     void ExportPdf(const QString& path) const;
-    // One print-out of all pages on the report's own printer, without a dialog.
+    // One print-out of all pages on the report's own printer, without a dialog
+    // (through the installed report printer, reportengine.h).
     void PrintOut();
     // The print dialog, then the print-out; false when the user cancels.
     bool PrintOutWithDialog(QWidget* parent);
@@ -270,8 +276,6 @@ private:
     friend class ReportLoader;
     int tableIndex(int n) const;
     int renderPdf(const QString& path) const;
-    // `pages`: the page count when already known (-1: counted here when needed).
-    int render(QPrinter& printer, int pages) const;
 
     QString fileName_, folder_;
     int bodyWidthOverride_ = 0; // subreports: the width of their object

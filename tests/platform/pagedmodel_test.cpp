@@ -1,93 +1,13 @@
 // The paged list model against the same query read whole: same rows, same
 // order, across page borders, after sorting, with a running total, and with
-// only a few pages in memory however far the view has scrolled.
-#include "platform/currency.h"
-#include "platform/db/dataenvironment.h"
-#include "platform/db/pagedmodel.h"
-#include "support/fixture.h"
+// only a few pages in memory however far the list has been read.
+#include "platform/pagedmodel_fixture.h"
 
-#include <QHeaderView>
-#include <QTableView>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace korvana;
-using korvana::testing::CompanyTest;
-
-namespace {
-
-// Stored values as text, so that money, dates, texts and nulls compare exactly.
-QString cellText(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return QStringLiteral("<null>");
-    if (v.typeId() == qMetaTypeId<Currency>())
-        return QStringLiteral("Rs%1").arg(v.value<Currency>().raw());
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    return v.toString();
-}
-
-class PagedModel : public CompanyTest {
-protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        // 257 lines: repeated and missing names in both letter cases, equal
-        // amounts, missing dates: every kind of tie and null a page can end on.
-        Connection& c = db();
-        c.execute(QStringLiteral("CREATE TEMP TABLE Lines (ID INTEGER PRIMARY KEY, Name TEXT, Amount MONEY, Day DATE)"));
-        for (int i = 1; i <= 257; ++i) {
-            QVariant name = i % 11 == 0 ? QVariant() : QVariant(QStringLiteral("%1party %2").arg(i % 2 ? u'P' : u'p').arg(i % 13));
-            QVariant day = i % 7 == 0 ? QVariant() : QVariant(QDate(2026, 4, 1).addDays(i % 30));
-            c.execute(QStringLiteral("INSERT INTO Lines (ID, Name, Amount, Day) VALUES (?, ?, ?, ?)"),
-                      {i, name, QVariant::fromValue(Currency::fromPaise((i * 37) % 500 - 100)), day});
-        }
-    }
-    Connection& db() { return DataEnv().Connection1(); }
-
-    static PagedQuerySpec lines()
-    {
-        PagedQuerySpec s;
-        s.sql = QStringLiteral("SELECT ID, Name, Amount, Day FROM Lines WHERE ID <> ?");
-        s.params = {999};
-        s.order = {{QStringLiteral("Day"), true}};
-        s.unique = {QStringLiteral("ID")};
-        return s;
-    }
-
-    // The rows of the whole query, in the same order, as text.
-    QStringList expected(const QString& orderBy, const QString& extra = {})
-    {
-        Recordset rs;
-        rs.openQuery(db(), QStringLiteral("SELECT ID, Name, Amount, Day%1 FROM Lines ORDER BY %2").arg(extra, orderBy));
-        QStringList out;
-        for (; !rs.isEOF(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << cellText(rs.value(i));
-            out << row.join(u'|');
-        }
-        return out;
-    }
-
-    // Every row of the model, fetching pages until the end, as text.
-    static QStringList listed(PagedTableModel& m)
-    {
-        while (m.canFetchMore({}))
-            m.fetchMore({});
-        QStringList out;
-        for (int r = 0; r < m.rowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < m.columnCount(); ++c)
-                row << cellText(m.data(m.index(r, c), Qt::EditRole));
-            out << row.join(u'|');
-        }
-        return out;
-    }
-};
-
-} // namespace
+using korvana::testing::PagedModel;
+using korvana::testing::cellText;
 
 TEST_F(PagedModel, ListsTheQueryRowsInOrderAcrossPageBorders)
 {
@@ -214,32 +134,6 @@ TEST_F(PagedModel, ChangesShowAfterRefreshAndAClosedCompanyIsReportedNotFollowed
     m.fetchMore({});
     EXPECT_EQ(m.rowCount(), 10);
     EXPECT_FALSE(m.lastError().isEmpty());
-}
-
-TEST_F(PagedModel, ViewScrolledToTheEndByKeysFetchesEveryRow)
-{
-    PagedTableModel m;
-    m.setRowsKept(60);
-    m.setQuery(db(), lines(), 20);
-    QTableView view;
-    view.setModel(&m);
-    view.resize(400, 300);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.setFocus();
-    view.setCurrentIndex(m.index(0, 0));
-    // One Ctrl+End reads on to the last row and goes there, as in a list read whole.
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_TRUE(m.atEnd());
-    EXPECT_EQ(m.rowCount(), 257);
-    EXPECT_EQ(view.currentIndex().row(), 256);
-    EXPECT_EQ(cellText(view.currentIndex().siblingAtColumn(0).data(Qt::EditRole)),
-              expected(QStringLiteral("Day, ID")).last().section(u'|', 0, 0));
-    EXPECT_LE(m.rowsInMemory(), 60 + 160);
-    // Shown as text: money with two decimals, dates as dd-MMM-yyyy, numbers to the right.
-    const QModelIndex first = m.index(0, 2);
-    EXPECT_EQ(first.data().toString(), m.value(0, u"Amount").value<Currency>().toString2());
-    EXPECT_TRUE(first.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
 }
 
 TEST_F(PagedModel, WorkTableFilledSetBasedListsInTheOrderItWasWritten)

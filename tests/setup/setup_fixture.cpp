@@ -2,11 +2,8 @@
 
 #include "core/appstate.h"
 #include "core/companyload.h"
-#include "core/ui/filedialogs.h"
 #include "platform/db/dataenvironment.h"
-#include "setup/ui/commondialogs.h"
 
-#include <QDialog>
 #include <QDir>
 
 namespace korvana::testing {
@@ -27,15 +24,10 @@ void SetupTest::SetUp()
     }
     reopenCompany();
     window->menus.clear();
-    startModalWatchdog();
 }
 
 void SetupTest::TearDown()
 {
-    stopModalWatchdog();
-    SetFileDialogResponder(nullptr);
-    SetColourDialogResponder(nullptr);
-    SetFontDialogResponder(nullptr);
     DataEnv().closeCompany();
     SetMainWindow(nullptr);
     window.reset();
@@ -83,20 +75,6 @@ void SetupTest::addLedger(int id, const QString& name, const QString& name1)
 {
     sql(QStringLiteral("INSERT INTO Ledger (Ledger_ID, Name, Name1, PrintName, Group_ID, Area) VALUES (?, ?, ?, ?, 1, -1)"),
         {id, name, name1, name});
-}
-
-void SetupTest::press(QWidget* w)
-{
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_Space);
-}
-
-void SetupTest::pressAccessKey(QWidget* w, Qt::Key key)
-{
-    const qsizetype shown = Messages::log().size();
-    QTest::keyClick(w, key, Qt::AltModifier);
-    for (int i = 0; i < 200 && w->isVisible() && Messages::log().size() == shown; ++i)
-        QTest::qWait(5);
 }
 
 } // namespace korvana::testing

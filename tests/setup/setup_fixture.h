@@ -1,25 +1,20 @@
 #pragma once
-// Window tests of the setup dialogs: a company with its Company row opened
-// the way the program opens one, a fake main window that records which menus
-// it was told to show, scripted message boxes and common dialogs, modal
-// windows answered from the event loop, and a byte-exact dump of GenVar.
-#include "support/ui/windows.h"
+// Tests of the company setup: a company with its Company row opened the way
+// the program opens one, a fake main window that records which menus it was
+// told to show, scripted message boxes, and a byte-exact dump of GenVar. The
+// window tests' part (common dialogs, modal windows, keys) is in
+// ui/setup_windows.h.
 #include "core/mainwindowmenus.h"
 #include "support/fakemainwindow.h"
 #include "support/fixture.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QLineEdit>
 #include <QStringList>
-#include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 namespace korvana::testing {
 
-class SetupTest : public WindowTest {
+class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -34,12 +29,6 @@ protected:
     QStringList genVarDump();
     // A ledger (group 1) with its look-up name.
     void addLedger(int id, const QString& name, const QString& name1);
-
-    // Presses the space bar on a button or check box, as a user does.
-    static void press(QWidget* w);
-    // Presses Alt+key on `w` and waits until the button it names has been
-    // clicked: until `w` closed or a message was shown.
-    static void pressAccessKey(QWidget* w, Qt::Key key);
 
     std::unique_ptr<TempAppFolder> folder;
     std::unique_ptr<ScriptedMessages> messages;

@@ -5,37 +5,11 @@
 
 namespace korvana {
 
-namespace {
-void Preview(Report& r)
-{
-    SetCompanyHeading(r);
-    SetReportMargins(r);
-    ShowReport(r, true);
-}
-} // namespace
-
-PrintResult PrintGroupList()
-{
-    const QString file = ReportVariant(QStringLiteral("Group.rpt"), true);
-    return RunPrintShown(file, [&] {
-        Recordset& groups = DataEnv().table(QStringLiteral("tblGroup"));
-        Report& r = OpenPrintReport(file);
-        r.SetDataSource(1, groups);
-        Preview(r);
-    });
-}
+PrintResult PrintGroupList() { return PreviewTableList(QStringLiteral("Group.rpt"), {QStringLiteral("tblGroup")}); }
 
 PrintResult PrintLedgerList()
 {
-    const QString file = ReportVariant(QStringLiteral("LedgerList.rpt"), true);
-    return RunPrintShown(file, [&] {
-        Recordset& groups = DataEnv().table(QStringLiteral("tblGroup"));
-        Recordset& ledgers = DataEnv().table(QStringLiteral("tblLedger"));
-        Report& r = OpenPrintReport(file);
-        r.SetDataSource(1, groups);
-        r.SetDataSource(2, ledgers);
-        Preview(r);
-    });
+    return PreviewTableList(QStringLiteral("LedgerList.rpt"), {QStringLiteral("tblGroup"), QStringLiteral("tblLedger")});
 }
 
 PrintResult PrintOpeningBalanceList()

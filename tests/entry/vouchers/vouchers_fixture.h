@@ -2,19 +2,11 @@
 // Tests of voucher entry: the account masters' company with a stand-in main
 // window and the shipped layouts, the voucher commands, a few parties and
 // items, and the stored rows of a document read back as text, money exact.
-#include "masters/accounts/accounts_fixture.h"
+// The window tests' part is in ui/voucher_windows.h.
 #include "core/converters.h"
 #include "entry/vouchers/vouchercommands.h"
-#include "entry/vouchers/ui/voucherwindows.h"
+#include "masters/accounts/accounts_fixture.h"
 #include "platform/db/connection.h"
-#include "shell/ui/windowopeners.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
-#include <functional>
 
 namespace korvana::testing {
 
@@ -24,7 +16,6 @@ protected:
     {
         AccountsTest::SetUp();
         RegisterVoucherCommands();
-        QApplication::setKeyboardInputInterval(80); // the pause between two searches of a list
         App().WorkingDate = QDate(2026, 8, 14); // a Friday within the period
         kapoor = ledger(QStringLiteral("Kapoor & Sons"), QStringLiteral("Sundry Debtors"), money("1500.25"));
         gupta = ledger(QStringLiteral("Gupta's Wholesale"), QStringLiteral("Sundry Creditors"), {}, money("800"));
@@ -97,69 +88,8 @@ protected:
         st->reset();
         return out;
     }
-    // Types the first letters of an entry into a drop-down list after a pause,
-    // as a user does: letters typed within the keyboard interval of the last
-    // search would go on with it.
-    static void search(QWidget* list, const QString& keys)
-    {
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(list, keys);
-    }
 
     int kapoor = 0, gupta = 0, rent = 0;
-};
-
-// The windows of voucher entry, opened through the main window's openers and
-// driven by keys.
-class VoucherWindowTest : public VoucherTest {
-protected:
-    void SetUp() override
-    {
-        VoucherTest::SetUp();
-        RegisterVoucherWindows();
-    }
-    void TearDown() override
-    {
-        for (const char* w : {"frmVoucher", "frmGroupEntry", "frmProduction", "frmConsumption"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
-        VoucherTest::TearDown();
-    }
-
-    template <class T> static T* child(QWidget* w, const char* name) { return Ui::child<T>(w, name); }
-    static QWidget* focusWidget() { return QApplication::focusWidget(); }
-    static void enter() { QTest::keyClick(focusWidget(), Qt::Key_Return); }
-    // The control that has the keyboard, by name: a combo box or date picker
-    // for its own line edit.
-    static QString where()
-    {
-        QWidget* f = QApplication::focusWidget();
-        while (f && (f->objectName().isEmpty() || f->objectName().startsWith(QLatin1String("qt_"))))
-            f = f->parentWidget();
-        return f ? f->objectName() : QString();
-    }
-    // Alt + the letter, and the wait for the click of the button it names.
-    static void press(QWidget* w, Qt::Key letter, const char* buttonName)
-    {
-        auto* b = child<QPushButton>(w, buttonName);
-        ASSERT_NE(b, nullptr);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(w, letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << buttonName;
-    }
-    // Runs `act` in the next window of class T that `open` shows; Escape
-    // closes it afterwards when it is still open.
-    template <class T> void withWindow(const std::function<void(T*)>& act, const std::function<void()>& open)
-    {
-        bool ran = false;
-        ui.whenModal<T>([&](T* w) {
-            act(w);
-            ran = true;
-            if (w->isVisible())
-                QTest::keyClick(w, Qt::Key_Escape);
-        });
-        open();
-        EXPECT_TRUE(ran);
-    }
 };
 
 } // namespace korvana::testing

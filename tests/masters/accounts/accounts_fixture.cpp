@@ -2,8 +2,6 @@
 
 #include "masters/accounts/accountcommands.h"
 
-#include <QApplication>
-
 namespace korvana::testing {
 
 void AccountsTest::SetUp()
@@ -24,22 +22,14 @@ void AccountsTest::SetUp()
         previews << name;
         previewPdfs << pdf;
     });
-    ui.startModalWatchdog();
 }
 
 void AccountsTest::TearDown()
 {
-    ui.stopModalWatchdog();
     SetReportPreviewer(nullptr);
     CurrentReport().reset();
     SetMainWindow(nullptr);
     PostingTest::TearDown();
-}
-
-QString AccountsTest::focused()
-{
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName() : QString();
 }
 
 int AccountsTest::postLine(int ledgerId, Currency amount, const QDate& date)

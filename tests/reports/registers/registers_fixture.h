@@ -4,7 +4,8 @@
 // and purchase types, and documents of all four books stored row by row as
 // the bill save writes them: bills with transport, item taxes, bill taxes,
 // surcharge and round-off, a bill without its detail row, account-only
-// bills of one, two and three ledger lines.
+// bills of one, two and three ledger lines. The window tests' part is in
+// ui/register_windows.h.
 #include "entry/vouchers/vouchers_fixture.h"
 
 #include "core/appstate.h"
@@ -14,14 +15,12 @@
 #include "reports/registers/billregister.h"
 
 #include <QDate>
-#include <QTableView>
-#include <QTest>
 #include <utility>
 #include <vector>
 
 namespace korvana::testing {
 
-class RegisterTest : public VoucherWindowTest {
+class RegisterTest : public VoucherTest {
 protected:
     struct Tax {
         int id;
@@ -62,7 +61,7 @@ protected:
 
     void SetUp() override
     {
-        VoucherWindowTest::SetUp();
+        VoucherTest::SetUp();
         App().WorkingDate = QDate(2026, 8, 11);
         db().execute(QStringLiteral("UPDATE Ledger SET CST = '03451234' WHERE Ledger_ID = ?"), {kapoor});
         db().execute(QStringLiteral("UPDATE Ledger SET CST = '03987654' WHERE Ledger_ID = ?"), {gupta});
@@ -196,27 +195,6 @@ protected:
         }
         st->reset();
         return out;
-    }
-
-    // The list of a register or day-book window.
-    static QTableView* list(QWidget* w) { return child<QTableView>(w, "lvDetail"); }
-    // Every row of a window's list as shown, cells joined by '|', hidden columns left out.
-    static QStringList shownRows(QWidget* w)
-    {
-        auto* m = qobject_cast<PagedTableModel*>(list(w)->model());
-        while (m->canFetchMore({}))
-            m->fetchMore({});
-        return Ui::rowsShown(list(w));
-    }
-    // Selects a row of the list by keys: the list takes the keyboard, Ctrl+Home, then Down.
-    static void selectRow(QWidget* w, int row)
-    {
-        QTableView* v = list(w);
-        v->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < row; ++i)
-            QTest::keyClick(v, Qt::Key_Down);
-        EXPECT_EQ(v->currentIndex().row(), row);
     }
 
     static QVariant moneyValue(const char* text) { return text ? QVariant::fromValue(money(text)) : QVariant(); }

@@ -4,7 +4,7 @@
 #include "platform/db/dataenvironment.h"
 #include "setup/billlayout.h"
 #include "setup/ui/frmbilllayout.h"
-#include "setup/setup_fixture.h"
+#include "setup_windows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,11 +14,11 @@
 namespace korvana::testing {
 namespace {
 
-class BillLayoutTest : public SetupTest {
+class BillLayoutTest : public SetupWindowTest {
 protected:
     void SetUp() override
     {
-        SetupTest::SetUp();
+        SetupWindowTest::SetUp();
         sql(QStringLiteral("UPDATE GenVar SET \"Value\" = ? WHERE Name = ?"), {QStringLiteral("name"), QStringLiteral("BillName")});
         sql(QStringLiteral("UPDATE GenVar SET \"Value\" = ? WHERE Name = ?"), {QStringLiteral("ADDRESS"), QStringLiteral("BillAddress")});
         sql(QStringLiteral("UPDATE GenVar SET \"Value\" = ? WHERE Name = ?"), {QStringLiteral("   "), QStringLiteral("billoptional1")});

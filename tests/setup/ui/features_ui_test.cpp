@@ -9,7 +9,7 @@
 #include "setup/ui/commondialogs.h"
 #include "setup/features.h"
 #include "setup/ui/frmsetup.h"
-#include "setup/setup_fixture.h"
+#include "setup_windows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 namespace korvana::testing {
 namespace {
 
-class FeaturesDialogTest : public SetupTest {
+class FeaturesDialogTest : public SetupWindowTest {
 protected:
     // Brings a page to the front the way a user does: its tab, then Space.
     static void openPage(frmSetup* d, const char* tabName)

@@ -7,7 +7,7 @@
 #include "setup/ui/commondialogs.h"
 #include "setup/features.h"
 #include "setup/ui/frmskin.h"
-#include "setup/setup_fixture.h"
+#include "setup_windows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,7 +18,7 @@
 namespace korvana::testing {
 namespace {
 
-class SkinEditorTest : public SetupTest {
+class SkinEditorTest : public SetupWindowTest {
 protected:
     // Moves the list to `entry` with the arrow keys, as a user does.
     static void choose(frmSkin* d, const char* entry)

@@ -23,9 +23,9 @@ void makeActive(QWidget* w)
 }
 } // namespace
 
-void WindowTest::activate(QWidget* w) { makeActive(w); }
+void WindowHelpers::activate(QWidget* w) { makeActive(w); }
 
-void WindowTest::typeInto(QLineEdit* e, const QString& text)
+void WindowHelpers::typeInto(QLineEdit* e, const QString& text)
 {
     e->setFocus();
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
@@ -35,7 +35,27 @@ void WindowTest::typeInto(QLineEdit* e, const QString& text)
         QTest::keyClicks(e, text);
 }
 
-QStringList WindowTest::allRowsShown(QTableView* list)
+void WindowHelpers::settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString WindowHelpers::focusName() { return focus() ? focus()->objectName() : QStringLiteral("<none>"); }
+
+void WindowHelpers::key(Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QTest::keyClick(focus(), k, m);
+    settle();
+}
+
+void WindowHelpers::type(const QString& text)
+{
+    QTest::keyClicks(focus(), text);
+    settle();
+}
+
+QStringList WindowHelpers::allRowsShown(QTableView* list)
 {
     QAbstractItemModel* m = list->model();
     list->setFocus();
@@ -51,7 +71,7 @@ QStringList WindowTest::allRowsShown(QTableView* list)
     return rowsShown(list);
 }
 
-QStringList WindowTest::rowsShown(QTableView* list)
+QStringList WindowHelpers::rowsShown(QTableView* list)
 {
     const QAbstractItemModel* m = list->model();
     QStringList out;
@@ -64,7 +84,7 @@ QStringList WindowTest::rowsShown(QTableView* list)
     return out;
 }
 
-void WindowTest::screenshot(QWidget* w, const QString& name)
+void WindowHelpers::screenshot(QWidget* w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
     if (dir.isEmpty())
@@ -73,7 +93,7 @@ void WindowTest::screenshot(QWidget* w, const QString& name)
     w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
-void WindowTest::startModalWatchdog()
+void WindowHelpers::startModalWatchdog()
 {
     watchdog_ = std::make_unique<QTimer>();
     watchdog_->setInterval(15000);

@@ -1,23 +1,25 @@
 #pragma once
 // Helpers of window tests: make a window active as a user's would be, answer
 // the next modal window from the event loop, find controls by their names,
-// save pictures of windows for looking at.
+// save pictures of windows for looking at. WindowTest is a fixture of them;
+// WithWindows<Base> gives them to a logic fixture's window tests.
 #include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class QLineEdit;
 class QTableView;
 #include <gtest/gtest.h>
 
 namespace korvana::testing {
 
-class WindowTest : public ::testing::Test {
-protected:
+class WindowHelpers {
+public:
     // Makes `w` the active window so that keys and focus behave as for a user.
     static void activate(QWidget* w);
     // Runs `act` on the next modal window of class T once it is up (made active first).
@@ -45,6 +47,14 @@ protected:
     }
     // Focuses a text box, selects what it holds and types `text` over it.
     static void typeInto(QLineEdit* e, const QString& text);
+    // The keyboard as a user at it: the control that has the focus and its
+    // name ("<none>"), a key or text to it, each followed by the queued work
+    // it causes (settle: a focus moved on from a handler, a warning).
+    static void settle();
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static QString focusName();
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+    static void type(const QString& text);
     // The rows a list has read so far as it shows them, cells joined by '|'.
     static QStringList rowsShown(QTableView* list);
     // Every row of a list as it shows them, cells joined by '|': the list is
@@ -61,6 +71,48 @@ protected:
 
 private:
     std::unique_ptr<QTimer> watchdog_;
+};
+
+class WindowTest : public ::testing::Test, public WindowHelpers {};
+
+// The window-test helpers, reachable from a fixture that is not a WindowTest.
+struct Ui : WindowTest {
+    using WindowTest::activate;
+    using WindowTest::allRowsShown;
+    using WindowTest::rowsShown;
+    using WindowTest::child;
+    using WindowTest::screenshot;
+    using WindowTest::startModalWatchdog;
+    using WindowTest::typeInto;
+    using WindowTest::stopModalWatchdog;
+    using WindowTest::whenModal;
+    void TestBody() override {}
+};
+
+// The window tests of a logic fixture `Base`: its company and rows, the window
+// helpers, and a watchdog over modal windows for the length of each test.
+template <class Base> class WithWindows : public Base, public WindowHelpers {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        startModalWatchdog();
+    }
+    void TearDown() override
+    {
+        stopModalWatchdog();
+        Base::TearDown();
+    }
+    using WindowHelpers::key;
+    static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w, k, mods); }
+    // The focused widget's object name.
+    static QString focused()
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+
+    Ui ui; // the same helpers by name
 };
 
 // Answers the program's real message boxes from the event loop with the keys

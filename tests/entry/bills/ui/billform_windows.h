@@ -7,7 +7,7 @@
 #include "entry/bills/ui/frmbill.h"
 #include "masters/inventory/inventorycommands.h"
 #include "posting/postingcommands.h"
-#include "setup/setup_fixture.h"
+#include "setup/ui/setup_windows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -22,11 +22,11 @@
 
 namespace korvana::testing {
 
-class BillFormWindowTest : public SetupTest, public BillFormFixture {
+class BillFormWindowTest : public SetupWindowTest, public BillFormFixture {
 protected:
     void SetUp() override
     {
-        SetupTest::SetUp();
+        SetupWindowTest::SetUp();
         RegisterPostingCommands();
         RegisterInventoryCommands();
         ResetBillFormMemory();
@@ -36,7 +36,7 @@ protected:
         form.reset();
         SetBillDocumentHooks(nullptr);
         ResetBillFormMemory();
-        SetupTest::TearDown();
+        SetupWindowTest::TearDown();
     }
 
     // Two items (the first, returned, also sold by the bag), an item tax and a bill tax.

@@ -1,6 +1,6 @@
 // The production and consumption dialogs driven by keys alone, offscreen,
 // with the stock lines checked in the chosen and the primary unit.
-#include "entry/vouchers/vouchers_fixture.h"
+#include "voucher_windows.h"
 
 #include "entry/vouchers/ui/frmstockentry.h"
 

@@ -5,7 +5,7 @@
 #include "masters/inventory/inventorycommands.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "posting/postingcommands.h"
-#include "setup/setup_fixture.h"
+#include "setup/ui/setup_windows.h"
 #include "shell/ui/frmmain.h"
 
 #include <QAction>
@@ -18,11 +18,11 @@
 
 namespace korvana::testing {
 
-class InventoryWindowTest : public SetupTest {
+class InventoryWindowTest : public SetupWindowTest {
 protected:
     void SetUp() override
     {
-        SetupTest::SetUp();
+        SetupWindowTest::SetUp();
         RegisterPostingCommands();
         RegisterInventoryWindows();
     }

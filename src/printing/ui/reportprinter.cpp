@@ -1,0 +1,57 @@
+#include "reportprinter.h"
+
+#include "printing/reportengine.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <limits>
+
+namespace korvana {
+
+namespace {
+// Every page, or the page range the print dialog left on the printer.
+int printOn(const Report& report, QPrinter& printer, int pageTotal)
+{
+    printer.setFullPage(true);
+    int first = 0, last = std::numeric_limits<int>::max();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = printer.toPage() - 1;
+    }
+    return report.render(printer, first, last, pageTotal);
+}
+
+int printDirect(const Report& report, const QString& printerName)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw ReportError(QStringLiteral("no printer is installed"));
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    printer.setDocName(report.fileName());
+    return printOn(report, printer, -1);
+}
+
+std::optional<int> printWithDialog(const Report& report, QString& printerName, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    printer.setDocName(report.fileName());
+    const int pages = report.pageCount();
+    printer.setFromTo(1, pages);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : printerName;
+    return printOn(report, printer, pages);
+}
+
+bool printerAvailable() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+} // namespace
+
+void InstallReportPrinter() { SetReportPrinter({printerAvailable, printDirect, printWithDialog}); }
+
+} // namespace korvana
