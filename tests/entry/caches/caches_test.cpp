@@ -2,6 +2,7 @@
 // rows. After each kind of save, modification and delete the next read through
 // the named command gives the stored rows; a save rolled back leaves them as
 // they were and tells no window.
+#include "caches_fixture.h"
 #include "entry/bills/billstore_fixture.h"
 
 #include "entry/bills/billreload.h"
@@ -21,32 +22,6 @@
 
 namespace korvana::testing {
 namespace {
-
-// Every row of a record set, its values as text, one line per row.
-QStringList rowsIn(Recordset& rs)
-{
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < rs.fieldCount(); ++c) {
-            const QVariant v = rs.valueAt(r, c);
-            cells << (v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>().toPlainString() : v.toString());
-        }
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
-// What the named command's record set shows now.
-QStringList cached(const QString& command) { return rowsIn(DataEnv().table(command)); }
-
-// What a fresh read of the command's table gives.
-QStringList stored(const QString& command)
-{
-    Recordset fresh;
-    fresh.openTable(DataEnv().Connection1(), DataEnv().command(command).source, LockMode::ReadOnly);
-    return rowsIn(fresh);
-}
 
 class Caches : public BillStoreTest {
 protected:
@@ -99,7 +74,7 @@ protected:
     {
         ItemForm f;
         f.name = text(name);
-        f.group = QStringLiteral("General");
+        f.groupId = value(QStringLiteral("SELECT ID FROM ItemGroup WHERE Name = 'General'")).toInt();
         f.unit = QStringLiteral("Pcs");
         f.openStock = text(openStock);
         f.rate = QStringLiteral("12");
@@ -288,7 +263,7 @@ TEST_F(Caches, ARolledBackSaveLeavesTheCachesAsTheyWereAndTellsNoWindow)
     db().execute(QStringLiteral(R"(CREATE TRIGGER refuse_line BEFORE INSERT ON Ledger_detail
                                    BEGIN SELECT RAISE(ABORT, 'the disk is failing'); END)"));
     const VoucherSaveResult failed = SaveVoucher(receipt("2", "75", "Bill 8"));
-    ASSERT_EQ(failed.outcome, VoucherSaveResult::Outcome::Failed);
+    ASSERT_EQ(failed.outcome, SaveOutcome::Failed);
     // A modification that fails keeps the stored voucher.
     VoucherForm edit = receipt("1", "300", "Bill 7 in full");
     edit.modify = true;
