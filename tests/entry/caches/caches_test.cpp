@@ -97,12 +97,7 @@ TEST_F(Caches, TheNextReadThroughTheNamedCommandSeesEachSave)
     int voucher = 0, bill = 0, entry = 0, ledgerId = 0, groupId = 0, itemNo = 0, taxId = 0, narration = 0, itemGroup = 0;
     const NameList& narrations = *FindNameList(QStringLiteral("frmNarration"));
     const NameList& itemGroups = *FindNameList(QStringLiteral("frmItemGroup"));
-    struct Case {
-        const char* what;
-        const char* command; // the record set read before and after
-        std::function<void()> change;
-    };
-    const Case cases[] = {
+    expectEachChangeSeen({
         {"a voucher saved", "tblVoucher", [&] { voucher = savedVoucher(receipt("1", "250", "Bill 7")); }},
         {"a voucher's ledger lines", "tblLedger_Detail", [&] { savedVoucher(receipt("2", "75.50", "Bill 8")); }},
         {"a voucher modified", "tblVoucher",
@@ -232,19 +227,7 @@ TEST_F(Caches, TheNextReadThroughTheNamedCommandSeesEachSave)
              itemGroup = r.key;
          }},
         {"an item group deleted", "tblItemGroup", [&] { ASSERT_TRUE(DeleteName(itemGroups, itemGroup).ok); }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        const QString command = QString::fromLatin1(k.command);
-        const QStringList before = cached(command);
-        ASSERT_EQ(before, stored(command));
-        k.change();
-        if (::testing::Test::HasFatalFailure())
-            return;
-        const QStringList after = cached(command);
-        EXPECT_NE(after, before) << "the change shows in the stored rows";
-        EXPECT_EQ(after, stored(command));
-    }
+    });
 }
 
 TEST_F(Caches, ARolledBackSaveLeavesTheCachesAsTheyWereAndTellsNoWindow)

@@ -29,6 +29,13 @@ protected:
     {
         setRows(e, {QLine("Widget", quantity, "10.00", amount), QTax(ItemTaxLine, "VAT 5%", "Add", "Percent", "5", "0")});
     }
+    // Saves a quotation of widgets with VAT; its transaction.
+    int quoted(const char* number, const char* quantity, const char* amount, int replaced = -1)
+    {
+        QuotationEditor e;
+        widgets(e, quantity, amount);
+        return save(header(number), e, replaced);
+    }
     CCustomerRequest fanRequest(int lineId, const char* problem) const
     {
         return request(QDate(2026, 5, 4), 1, party, QStringLiteral("Fans"),
@@ -43,48 +50,19 @@ TEST_F(DocumentCaches, TheNextReadThroughTheNamedCommandSeesEachSave)
     Connection& c = DataEnv().Connection1();
     int quotation = 0, requestTid = 0, requestId = 0, account = 0, entry = 0;
     const NameList& crTypes = CRTypeList();
-    struct Case {
-        const char* what;
-        const char* command;
-        std::function<void()> change;
-    };
-    const Case cases[] = {
+    expectEachChangeSeen({
         {"a quotation saved", "tblSaleDetail",
-         [&] {
-             QuotationEditor e;
-             widgets(e, "3 Nos", "30.00");
-             quotation = save(header("7"), e);
-         }},
+         [&] { quotation = quoted("7", "3 Nos", "30.00"); }},
         {"a quotation saved: its voucher row", "tblVoucher",
-         [&] {
-             QuotationEditor e;
-             widgets(e, "4 Nos", "40.00");
-             save(header("8"), e);
-         }},
+         [&] { quoted("8", "4 Nos", "40.00"); }},
         {"a quotation saved: its stock lines", "tblConsumption",
-         [&] {
-             QuotationEditor e;
-             widgets(e, "5 Nos", "50.00");
-             save(header("9"), e);
-         }},
+         [&] { quoted("9", "5 Nos", "50.00"); }},
         {"a quotation saved: its tax rows", "tblTax",
-         [&] {
-             QuotationEditor e;
-             widgets(e, "6 Nos", "60.00");
-             save(header("10"), e);
-         }},
+         [&] { quoted("10", "6 Nos", "60.00"); }},
         {"a quotation replaced", "tblVoucher",
-         [&] {
-             QuotationEditor e;
-             widgets(e, "12 Nos", "120.00");
-             quotation = save(header("7"), e, quotation);
-         }},
+         [&] { quotation = quoted("7", "12 Nos", "120.00", quotation); }},
         {"a quotation replaced: its ledger lines", "tblLedger_Detail",
-         [&] {
-             QuotationEditor e;
-             widgets(e, "15 Nos", "150.00");
-             quotation = save(header("7"), e, quotation);
-         }},
+         [&] { quotation = quoted("7", "15 Nos", "150.00", quotation); }},
         {"a request type added", "tblCRMaster",
          [&] { ASSERT_TRUE(AddName(crTypes, QStringLiteral("Warranty")).ok); }},
         {"a repair request saved", "tblTransaction",
@@ -149,24 +127,7 @@ TEST_F(DocumentCaches, TheNextReadThroughTheNamedCommandSeesEachSave)
         {"a manual-interest entry deleted", "tblMInterest", [&] { ASSERT_TRUE(DeleteManualEntry(c, entry)); }},
         {"a manual-interest account deleted: its entries go with it", "tblMInterest",
          [&] { ASSERT_TRUE(DeleteManualAccount(c, account)); }},
-    };
-    QSignalSpy told(&DataEnv().changes(), &TableChanges::committed);
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        const QString command = QString::fromLatin1(k.command);
-        const QStringList before = cached(command);
-        ASSERT_EQ(before, stored(command));
-        told.clear();
-        k.change();
-        if (::testing::Test::HasFatalFailure())
-            return;
-        const QStringList after = cached(command);
-        EXPECT_NE(after, before) << "the change shows in the stored rows";
-        EXPECT_EQ(after, stored(command));
-        // The open windows hear of the change, naming the command's table.
-        ASSERT_GE(told.count(), 1);
-        EXPECT_TRUE(told.last().at(0).toStringList().contains(DataEnv().command(command).source.toLower()));
-    }
+    });
 }
 
 TEST_F(DocumentCaches, AQuotationSaveIsToldOnceNamingEveryTableItWrote)
