@@ -397,19 +397,22 @@ void SaveCompanyDetails(const CompanyDetails& d)
         copied = true;
     }
     try {
-        Connection c(QStringLiteral("company"));
-        c.open(target);
-        writeCompanyRow(c, d);
+        // The open company is written through the shared connection, whose
+        // copies of the row then forget it by themselves; another file
+        // through a connection of its own.
+        if (sharedConnectionHolds(target)) {
+            writeCompanyRow(DataEnv().Connection1(), d);
+        } else {
+            Connection c(QStringLiteral("company"));
+            c.open(target);
+            writeCompanyRow(c, d);
+        }
     } catch (...) {
         if (copied)
             QFile::remove(target);
         throw;
     }
     copyDetailsToApp(d, fullName);
-    if (sharedConnectionHolds(target)) {
-        // The shared record set of the table reads the new row when next opened.
-        DataEnv().rs(QStringLiteral("tblCompany")).Close();
-    }
     const QString state = d.address3.toLower();
     if (state == u"punjab") {
         MainWindow().setMenuVisible(QStringLiteral("mnuVATPunjab"), true);

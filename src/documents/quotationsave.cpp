@@ -66,9 +66,6 @@ void addDetailRow(const QuotationHeader& h, std::int32_t tId)
         values << type;
     }
     db().execute(QStringLiteral("INSERT INTO SaleDetail (%1) VALUES (%2)").arg(columns, marks), values);
-    DataEnvironment& env = DataEnv();
-    if (env.hasCommand(QStringLiteral("tblSaleDetail")))
-        env.rs(QStringLiteral("tblSaleDetail")).Close(); // its next user reads the stored rows
 }
 
 // The rows of the quotation under the open document save, in the order a

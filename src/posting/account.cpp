@@ -104,7 +104,6 @@ bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency 
                                  "VALUES (?, ?, ?, ?, ?)"),
                   {ledgerId, tId, QVariant::fromValue(debit), QVariant::fromValue(credit), CutToWidth(description, 250)});
         g.commit();
-        forget({"tblLedger_Detail"});
         return true;
     });
 }
@@ -117,7 +116,6 @@ bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount
         c.execute(QStringLiteral(R"(INSERT INTO Voucher (T_ID, "Desc", Amount, VNo) VALUES (?, ?, ?, ?))"),
                   {tId, CutToWidth(description, 250), QVariant::fromValue(amount), vNo});
         g.commit();
-        forget({"tblVoucher"});
         return true;
     });
 }
@@ -136,7 +134,6 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
         c.execute(QStringLiteral("UPDATE Ledger_detail SET Ledger_ID = ?, Debit = ?, Credit = ?, Description = ? WHERE rowid = ?"),
                   {ledgerId, QVariant::fromValue(debit), QVariant::fromValue(credit), description, line});
         g.commit();
-        forget({"tblLedger_Detail"});
         return true;
     });
 }
@@ -156,7 +153,6 @@ bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)
                                 {QVariant::fromValue(sides.debit), QVariant::fromValue(sides.credit), ledgerId});
         requireOneRowChanged(n);
         g.commit();
-        forget({"tblLedger"});
         return true;
     });
 }
@@ -186,7 +182,6 @@ std::int32_t AddLedgerRecord(const LedgerFields& f, std::int32_t groupId, std::i
                                     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0))"),
                   v);
         g.commit();
-        forget({"tblLedger"});
         return newId;
     });
 }
@@ -215,7 +210,6 @@ bool UpdateLedgerRecord(std::int32_t ledgerId, const LedgerFields& f, std::int32
                                 v);
         requireOneRowChanged(n);
         g.commit();
-        forget({"tblLedger"});
         return true;
     });
 }
@@ -243,7 +237,6 @@ std::int32_t AddGroupRecord(const QString& name, const QString& description, std
                                     VALUES (?, ?, ?, ?, ?, ?))"),
                   {name, description, newId, kind + 1, priority, word.isNull() ? QVariant() : QVariant(word)});
         g.commit();
-        forget({"tblGroup"});
         return newId;
     });
 }
@@ -273,7 +266,6 @@ bool UpdateGroupRecord(std::int32_t groupId, const QString& name, const QString&
                           {name, description, kind + 1, priority, word, groupId});
         requireOneRowChanged(n);
         g.commit();
-        forget({"tblGroup"});
         return true;
     });
 }

@@ -20,16 +20,6 @@ Recordset& shared(const char* command)
     return DataEnv().table(QString::fromLatin1(command));
 }
 
-void forget(std::initializer_list<const char*> commands)
-{
-    DataEnvironment& env = DataEnv();
-    for (const char* c : commands) {
-        const QString name = QString::fromLatin1(c);
-        if (env.hasCommand(name))
-            env.rs(name).Close();
-    }
-}
-
 bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v)
 {
     rs.MoveFirst();

@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <cstdint>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 
 namespace korvana::posting_detail {
@@ -17,9 +16,6 @@ namespace korvana::posting_detail {
 Connection& db();
 // The record set of a table command, opened when it is closed.
 Recordset& shared(const char* command);
-// Closes the shared record sets of the table commands whose tables were just
-// written by SQL, so that their next user reads the stored rows again.
-void forget(std::initializer_list<const char*> commands);
 
 // Moves to the first row and searches forward for a row whose column equals `v`.
 bool findFromFirst(Recordset& rs, QStringView column, const QVariant& v);

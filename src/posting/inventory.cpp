@@ -125,7 +125,6 @@ std::int32_t AddItemRecord(const ItemFields& f, std::int32_t groupId)
                                     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   v);
         g.commit();
-        forget({"tblItem"});
         return itemNo;
     });
 }
@@ -147,7 +146,6 @@ bool UpdateItemRecord(std::int32_t itemNo, std::int32_t groupId, const ItemField
                                 v);
         requireOneRowChanged(n);
         g.commit();
-        forget({"tblItem"});
         return true;
     });
 }
@@ -163,7 +161,6 @@ std::int32_t AddItemGroup(const QString& name)
         const std::int32_t id = nextKey(QStringLiteral("SELECT max(ID) FROM ItemGroup"), kMax16, QStringLiteral("item group"));
         c.execute(QStringLiteral("INSERT INTO ItemGroup (Name, ID) VALUES (?, ?)"), {name, id});
         g.commit();
-        forget({"tblItemGroup"});
         return id;
     });
 }

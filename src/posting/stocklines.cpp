@@ -25,7 +25,7 @@ QString attributeColumn(const QString& name)
     return *column;
 }
 
-bool addLine(const char* table, const char* command, std::int32_t itemNo, const QString& unit,
+bool addLine(const char* table, std::int32_t itemNo, const QString& unit,
              const QString& description, std::int32_t tId, Currency rate, double quantity, Currency amount,
              double free, std::int32_t batch, std::int32_t sn, const LineAttributeList& attributeList)
 {
@@ -72,7 +72,6 @@ bool addLine(const char* table, const char* command, std::int32_t itemNo, const 
         SaveGuard g(c);
         c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), cols, marks), values);
         g.commit();
-        forget({command});
         return true;
     });
 }
@@ -133,7 +132,7 @@ bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& 
                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
                        std::int32_t sn, const LineAttributeList& attributes)
 {
-    return addLine("Production", "tblProduction", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
+    return addLine("Production", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
                    sn, attributes);
 }
 
@@ -141,7 +140,7 @@ bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString&
                         Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
                         std::int32_t sn, const LineAttributeList& attributes)
 {
-    return addLine("Consumption", "tblConsumption", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
+    return addLine("Consumption", itemNo, unit, description, tId, rate, quantity, amount, free, batch,
                    sn, attributes);
 }
 
@@ -163,7 +162,6 @@ bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QStrin
              QVariant::fromValue(pRate), pQuantity, sn, tId});
         requireOneRowChanged(n);
         g.commit();
-        forget({"tblProduction"});
         return true;
     });
 }

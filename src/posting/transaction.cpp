@@ -85,7 +85,6 @@ std::int32_t CreateTransaction(const QDate& date1, const QDate& iDate, std::int3
         c.execute(QStringLiteral(R"(INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, IDate, UserID) VALUES (?, ?, ?, ?, ?))"),
                   {tId, transType, date1, iDate.isValid() ? QVariant(iDate) : QVariant(), App().CurrentUserID});
         g.commit();
-        forget({"tblTransaction"});
         return tId;
     } catch (const std::exception& e) {
         ErrorCode() = 3;
@@ -136,9 +135,6 @@ bool DeleteAllTransactions(bool ask)
     // The opening balances (8) and opening stock (13) stay with their lines.
     c.execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE Trans_Type <> 8 AND Trans_Type <> 13)"));
     g.commit();
-    forget({"tblTransaction", "tblVoucher", "tblLedger_Detail", "tblProduction", "tblConsumption", "tblTax",
-            "tblOtherTax", "tblSaleDetail", "tblPurchaseDetail", "TblSaleRtnDetail", "TblPurchaseRtnDetail",
-            "tblBankTrans", "tblCRDetail"});
     return true;
 }
 

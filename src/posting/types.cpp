@@ -36,7 +36,6 @@ std::int32_t addType(const TypeTable& t, const QString& name, const QString& for
         const std::int32_t formId = GetFormId(formName);
         c.execute(QStringLiteral("INSERT INTO %1 (ID, Name, Form) VALUES (?, ?, ?)").arg(table), {id, name, formId});
         g.commit();
-        forget({t.command});
         return id;
     });
 }
@@ -58,7 +57,6 @@ bool updateType(const TypeTable& t, std::int32_t id, const QString& name, const 
         const int n = c.execute(QStringLiteral("UPDATE %1 SET Name = ?, Form = ? WHERE ID = ?").arg(table), {name, formId, id});
         requireOneRowChanged(n);
         g.commit();
-        forget({t.command});
         return true;
     });
 }

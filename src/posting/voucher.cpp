@@ -13,13 +13,6 @@ namespace korvana::modVoucher {
 using namespace posting_detail;
 
 namespace {
-// Everything keyed by a transaction; their shared record sets are stale once it goes.
-void forgetDocumentTables()
-{
-    forget({"tblTransaction", "tblVoucher", "tblLedger_Detail", "tblProduction", "tblConsumption", "tblTax",
-            "tblOtherTax", "tblSaleDetail", "tblPurchaseDetail", "TblSaleRtnDetail", "TblPurchaseRtnDetail",
-            "tblBankTrans"});
-}
 
 // The party of a bill: the ledger of its detail row's party column, for the
 // transaction in the column `tId` of the outer query.
@@ -70,7 +63,6 @@ bool DeleteTransaction(std::int32_t tId)
         // The cascading relationships take every row keyed by the transaction with it.
         c.execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {tId});
         g.commit();
-        forgetDocumentTables();
         return true;
     } catch (const DbError& e) {
         modTransaction::ErrorText() = e.text();
@@ -170,7 +162,6 @@ bool AddVoucherRowFromInfo(const CVoucherInfo& info)
         c.execute(QStringLiteral(R"(INSERT INTO Voucher (T_ID, "Desc", VNo) VALUES (?, ?, ?))"),
                   {info.TransID, info.Description, info.VoucherNumber});
         g.commit();
-        forget({"tblVoucher"});
         return true;
     } catch (const std::exception&) {
         return false;

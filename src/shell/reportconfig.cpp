@@ -103,9 +103,6 @@ int ResetReportLayout(const QString& reportName)
     pattern.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
     const int n = DataEnv().Connection1().execute(QStringLiteral("DELETE FROM GenVar WHERE Name LIKE ? ESCAPE '\\'"),
                                                   {pattern + u'%'});
-    Recordset& rs = DataEnv().rs(QStringLiteral("GenVar"));
-    if (rs.isOpen())
-        rs.Close();
     return n;
 }
 

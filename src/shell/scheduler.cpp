@@ -59,7 +59,6 @@ QString FindReminder(const QString& whenText, qint64* rowId)
 void DeleteReminder(qint64 rowId)
 {
     DataEnv().Connection1().execute(QStringLiteral(R"(DELETE FROM "Scheduler" WHERE rowid = ?)"), {rowId});
-    DataEnv().rs(kTable).Close();
 }
 
 std::optional<QDateTime> ReminderTime(const QDate& date, const QString& hour, const QString& minute)

@@ -5,9 +5,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 using namespace korvana;
 using korvana::testing::CompanyTest;
@@ -563,4 +565,190 @@ TEST(SqlColumnNames, OnlyAColumnNameGoesIntoSqlText)
         EXPECT_EQ(SqlColumn(QString::fromLatin1(name)).sql(), QString::fromLatin1(name));
     for (const char* notAName : {"", "5", "T.T_ID + 1", "'x'", "T_ID; DROP TABLE Ledger", "a.b.c", "T.", "\"T_ID\"", "1T"})
         EXPECT_THROW(SqlColumn(QString::fromLatin1(notAName)), DbError) << notAName;
+}
+
+// ----------------------------------------------------------- table changes
+
+namespace {
+// What the connection tells, kept and undone changes only: "kept a,b" or
+// "undone a", table names sorted.
+class ChangeLog {
+public:
+    explicit ChangeLog(Connection& c) : conn_(c)
+    {
+        id_ = c.addChangeListener([this](Connection::TableChange kind, const QSet<QString>& tables, const void*) {
+            if (kind == Connection::TableChange::Written)
+                return;
+            QStringList names(tables.begin(), tables.end());
+            names.sort();
+            told_ << QStringLiteral("%1 %2").arg(kind == Connection::TableChange::Committed ? u"kept" : u"undone",
+                                                 names.join(u','));
+        });
+    }
+    ~ChangeLog() { conn_.removeChangeListener(id_); }
+    QStringList take() { return std::exchange(told_, {}); }
+
+private:
+    Connection& conn_;
+    int id_ = 0;
+    QStringList told_;
+};
+
+void add(Connection& c, const char* table, const char* name = "x")
+{
+    c.execute(QStringLiteral(R"(INSERT INTO "%1" (Name) VALUES (?))").arg(QLatin1String(table)), {QString::fromLatin1(name)});
+}
+} // namespace
+
+// The connection tells which tables a change wrote once it is kept: after
+// the outermost save guard commits or after a statement outside any save;
+// never what a rollback undid, a failed statement or a read.
+TEST_F(DataLayer, TheTablesAChangeWroteAreToldOnceItIsKept)
+{
+    Connection& c = DataEnv().Connection1();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"a statement outside any save", [&] { add(c, "Narration"); }, {QStringLiteral("kept narration")}},
+        {"a script outside any save",
+         [&] { c.executeScript(QStringLiteral("INSERT INTO Narration (Name) VALUES ('a'); INSERT INTO Vehicle (Name) VALUES ('b')")); },
+         {QStringLiteral("kept narration,vehicle")}},
+        {"every row deleted at once", [&] { c.execute(QStringLiteral("DELETE FROM Vehicle")); }, {QStringLiteral("kept vehicle")}},
+        {"a change of no row", [&] { c.execute(QStringLiteral("UPDATE Narration SET Name = 'y' WHERE ID = -1")); }, {}},
+        {"a read", [&] { c.scalar(QStringLiteral("SELECT count(*) FROM Narration")); }, {}},
+        {"a failed statement outside a save",
+         [&] { EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO Voucher (T_ID, VNo) VALUES (999999, 1)")), DbError); },
+         {}},
+        {"a work table's rows",
+         [&] {
+             const QString t = DataEnv().workTable(QStringLiteral("tblReportSale"));
+             c.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
+             DataEnv().clearWorkTable(QStringLiteral("tblReportSale"));
+         },
+         {}},
+        {"nested guards, once when the outermost commits",
+         [&] {
+             SaveGuard outer(c);
+             add(c, "Narration");
+             {
+                 SaveGuard inner(c);
+                 add(c, "Vehicle");
+                 inner.commit();
+             }
+             EXPECT_FALSE(c.autocommit());
+             outer.commit();
+         },
+         {QStringLiteral("kept narration,vehicle")}},
+        {"an inner guard rolled back: its tables are not told kept",
+         [&] {
+             SaveGuard outer(c);
+             add(c, "Narration");
+             {
+                 SaveGuard inner(c);
+                 add(c, "Vehicle");
+                 add(c, "Narration");
+             }
+             outer.commit();
+         },
+         {QStringLiteral("undone narration,vehicle"), QStringLiteral("kept narration")}},
+        {"a save rolled back",
+         [&] {
+             SaveGuard outer(c);
+             add(c, "Narration");
+             SaveGuard inner(c);
+             add(c, "Vehicle");
+             inner.commit();
+         },
+         {QStringLiteral("undone narration,vehicle")}},
+    };
+    ChangeLog log(c);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(log.take(), k.told);
+    }
+
+    // A cascade of a foreign key and a trigger's rows count as written too.
+    int tid = 0;
+    {
+        SaveGuard g(c);
+        tid = addDocumentWithChildren(c);
+        g.commit();
+    }
+    log.take();
+    QStringList tables = c.texts(QStringLiteral("SELECT lower(m.name) FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+                                                "WHERE m.type = 'table' AND f.\"table\" = 'Transaction'"));
+    tables << QStringLiteral("transaction");
+    c.execute(QStringLiteral("CREATE TABLE Deleted (T_ID INTEGER)"));
+    c.execute(QStringLiteral(R"(CREATE TRIGGER note_deleted AFTER DELETE ON "Transaction" BEGIN
+                                INSERT INTO Deleted VALUES (OLD.T_ID); END)"));
+    tables << QStringLiteral("deleted");
+    log.take();
+    c.execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {tid});
+    const QStringList told = log.take();
+    ASSERT_EQ(told.size(), 1);
+    ASSERT_TRUE(told[0].startsWith(u"kept ")) << told[0].toStdString();
+    QStringList kept = told[0].mid(5).split(u',');
+    for (const QString& t : tables)
+        EXPECT_TRUE(kept.contains(t)) << t.toStdString();
+}
+
+// A table record set is the program's copy of a table: a write of that table
+// closes it at once, so that its next user reads the stored rows, in the same
+// save too; a rollback closes it again when it may hold undone rows. A
+// record set writing its own rows through stays open, and so do the copies
+// of tables nothing wrote.
+TEST_F(DataLayer, TableRecordSetsForgetWhatWasWrittenByThemselves)
+{
+    Connection& c = DataEnv().Connection1();
+    auto names = [](const char* command) {
+        Recordset& rs = DataEnv().table(QString::fromLatin1(command));
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.valueAt(r, rs.fieldIndex(u"Name")).toString();
+        return out;
+    };
+    Recordset& vehicles = DataEnv().table(QStringLiteral("tblVehicle"));
+    EXPECT_FALSE(names("tblNarration").contains(u"outside"));
+    add(c, "Narration", "outside");
+    EXPECT_TRUE(names("tblNarration").contains(u"outside")) << "a write outside a save";
+    {
+        SaveGuard g(c);
+        add(c, "Narration", "inside");
+        EXPECT_TRUE(names("tblNarration").contains(u"inside")) << "the save reads what it wrote";
+    }
+    EXPECT_FALSE(names("tblNarration").contains(u"inside")) << "the rows the rollback undid";
+    EXPECT_TRUE(vehicles.isOpen()) << "nothing wrote it";
+
+    // A record set's own write leaves it open; another write of its table closes it.
+    Recordset& own = DataEnv().table(QStringLiteral("tblNarration"));
+    own.AddNew();
+    own.setValue(u"Name", QStringLiteral("through"));
+    own.Update();
+    EXPECT_TRUE(own.isOpen());
+    own.MoveFirst();
+    own.Delete();
+    EXPECT_TRUE(own.isOpen());
+    c.execute(QStringLiteral("UPDATE Narration SET Name = upper(Name)"));
+    EXPECT_FALSE(own.isOpen());
+    EXPECT_TRUE(names("tblNarration").contains(u"THROUGH"));
+
+    // Windows hear of kept changes only.
+    QSignalSpy told(&DataEnv().changes(), &TableChanges::committed);
+    {
+        SaveGuard g(c);
+        add(c, "Vehicle");
+    }
+    EXPECT_EQ(told.count(), 0);
+    {
+        SaveGuard g(c);
+        add(c, "Vehicle");
+        add(c, "Narration");
+        g.commit();
+    }
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told[0][0].toStringList(), (QStringList{QStringLiteral("narration"), QStringLiteral("vehicle")}));
 }

@@ -118,10 +118,6 @@ void AddBillDetailRow(const BillDocument& bill, std::int32_t tId, std::int32_t p
     c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(QLatin1String(t.detailTable), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               values);
-    DataEnvironment& env = DataEnv();
-    const QString command = QString::fromLatin1(t.detailCommand);
-    if (env.hasCommand(command))
-        env.rs(command).Close(); // its next user reads the stored rows
 }
 
 // The rows of the bill under the open document save. False when a writer

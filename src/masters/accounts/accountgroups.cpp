@@ -13,10 +13,6 @@ namespace korvana {
 namespace {
 Connection& db() { return DataEnv().Connection1(); }
 
-// The group look-ups read the shared group record set; after a write of our
-// own its next user reads the stored rows again.
-void forgetGroups() { DataEnv().rs(QStringLiteral("tblGroup")).Close(); }
-
 QString textOf(const QVariant& v) { return NullToText(v); }
 } // namespace
 
@@ -178,7 +174,6 @@ GroupDeleteResult DeleteGroup(std::int32_t groupId)
     } catch (const DbError& e) {
         return {false, e.text()};
     }
-    forgetGroups();
     return {true, {}};
 }
 

@@ -21,10 +21,6 @@ QString& errorText()
     return text;
 }
 
-// The shared Area record set reads the stored rows again at its next use, so
-// look-ups by name and id see what was written here.
-void forgetAreas() { DataEnv().rs(QStringLiteral("tblArea")).Close(); }
-
 std::int32_t nextId(const char* table, const char* what)
 {
     const QVariant v = db().scalar(QStringLiteral(R"(SELECT max(ID) FROM "%1")").arg(QLatin1String(table)));
@@ -102,10 +98,7 @@ bool AddDistrict(const QString& name, std::int32_t stateId, std::int32_t& newId)
 
 bool AddCity(std::int32_t& newId, const QString& name, const QString& pin, std::int32_t districtId)
 {
-    const bool ok = add("Area", "area", newId, QStringLiteral("ID, Name, DISTRICTID, Pin"), {name, districtId, pin});
-    if (ok)
-        forgetAreas();
-    return ok;
+    return add("Area", "area", newId, QStringLiteral("ID, Name, DISTRICTID, Pin"), {name, districtId, pin});
 }
 
 bool RenameCountry(std::int32_t id, const QString& name) { return rename("ST_COUNTRY", id, QStringLiteral("Name = ?"), {name}); }
@@ -117,10 +110,7 @@ bool RenameDistrict(std::int32_t id, const QString& name)
 
 bool UpdateCity(std::int32_t id, const QString& name, const QString& pin)
 {
-    const bool ok = rename("Area", id, QStringLiteral("Name = ?, Pin = ?"), {name, pin});
-    if (ok)
-        forgetAreas();
-    return ok;
+    return rename("Area", id, QStringLiteral("Name = ?, Pin = ?"), {name, pin});
 }
 
 std::int32_t ImportArea(const QString& name, const QString& code, const QString& pin, const QString& stdCode)
@@ -220,7 +210,6 @@ StationImportResult ImportStations(const std::vector<StationRow>& rows)
     } catch (const DbError& e) {
         result.failure = e.text();
     }
-    forgetAreas();
     return result;
 }
 

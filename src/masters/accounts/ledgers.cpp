@@ -311,9 +311,6 @@ LedgerDeleteResult DeleteLedger(std::int32_t ledgerId)
     } catch (const std::exception&) {
         return {Outcome::Failed, kCantDeleteInternalMessage};
     }
-    for (const char* command : {"tblLedger", "tblLedger_Detail"})
-        if (DataEnv().hasCommand(QString::fromLatin1(command)))
-            DataEnv().rs(QString::fromLatin1(command)).Close();
     return {Outcome::Deleted, {}};
 }
 

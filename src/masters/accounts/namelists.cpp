@@ -17,9 +17,6 @@ QString sql(const NameList& l, const char* pattern)
     return QString::fromLatin1(pattern).arg(QLatin1String(l.table), QLatin1String(l.key));
 }
 
-// The shared record set of the table reads the stored rows again at its next use.
-void forget(const NameList& l) { DataEnv().rs(QString::fromLatin1(l.command)).Close(); }
-
 // What refers to a row of the list: (table, column, what the user is told uses it).
 struct Reference {
     const char* table;
@@ -113,7 +110,6 @@ NameResult AddName(const NameList& l, const QString& name)
             return {false, -1, kDuplicateOrOtherMessage};
         db().execute(sql(l, R"(INSERT INTO "%1" (%2, Name) VALUES (?, ?))"), {key, name});
         guard.commit();
-        forget(l);
         return {true, std::int32_t(key), QString::fromLatin1(l.addedMessage)};
     } catch (const std::exception&) {
         return {false, -1, kDuplicateOrOtherMessage};
@@ -129,7 +125,6 @@ NameResult RenameName(const NameList& l, std::int32_t key, const QString& name)
         if (db().execute(sql(l, R"(UPDATE "%1" SET Name = ? WHERE %2 = ?)"), {name, key}) != 1)
             return {false, -1, QStringLiteral("The name is no longer there")};
         guard.commit();
-        forget(l);
         return {true, key, {}};
     } catch (const DbError& e) {
         return {false, -1, e.text()};
@@ -149,7 +144,6 @@ NameResult DeleteName(const NameList& l, std::int32_t key)
         if (db().execute(sql(l, R"(DELETE FROM "%1" WHERE %2 = ?)"), {key}) != 1)
             return {false, -1, QStringLiteral("The name is no longer there")};
         guard.commit();
-        forget(l);
         return {true, key, {}};
     } catch (const DbError& e) {
         return {false, -1, e.text()};

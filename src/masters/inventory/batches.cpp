@@ -34,7 +34,6 @@ BatchSaveResult SaveBatch(const BatchForm& form)
         c.execute(QStringLiteral("INSERT INTO Batch (ID, ItemId, Name, Expiry) VALUES (?, ?, ?, ?)"),
                   {id, itemNo, form.batchNo, form.expiry});
         g.commit();
-        ForgetShared({"tblBatch"});
         return {true, kBatchAddedMessage, Field::None, id};
     } catch (const std::exception&) {
         return {false, kBatchRefusedMessage, Field::BatchNo};

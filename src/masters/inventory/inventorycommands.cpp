@@ -52,14 +52,6 @@ DataEnvironment& InventoryData()
 
 Connection& InventoryDb() { return InventoryData().Connection1(); }
 
-void ForgetShared(std::initializer_list<const char*> commands)
-{
-    DataEnvironment& env = DataEnv();
-    for (const char* c : commands)
-        if (env.hasCommand(QString::fromLatin1(c)))
-            env.rs(QString::fromLatin1(c)).Close();
-}
-
 QString DescribeFailure(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const DbError*>(&e))

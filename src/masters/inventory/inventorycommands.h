@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <initializer_list>
 
 namespace korvana {
 class Connection;
@@ -19,9 +18,6 @@ void RegisterInventoryCommands();
 // The data environment with these commands registered, and its connection.
 DataEnvironment& InventoryData();
 Connection& InventoryDb();
-// Closes the shared record sets of table commands whose tables were just
-// written with SQL, so that their next user reads the stored rows.
-void ForgetShared(std::initializer_list<const char*> commands);
 // The failure's own text, whatever kind of exception carried it.
 QString DescribeFailure(const std::exception& e);
 // The Name of every row of `table` (a fixed table name, never user text),

@@ -294,7 +294,6 @@ std::optional<QString> DeleteItem(std::int32_t itemNo)
         c.execute(QStringLiteral("DELETE FROM Batch WHERE ItemId = ?"), {itemNo});
         c.execute(QStringLiteral("DELETE FROM Item WHERE Item_No = ?"), {itemNo});
         g.commit();
-        ForgetShared({"tblItem", "tblBatch", "tblProduction", "tblTransaction"});
         return std::nullopt;
     } catch (const std::exception& e) {
         return refused(DescribeFailure(e));

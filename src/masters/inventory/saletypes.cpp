@@ -87,7 +87,6 @@ std::optional<QString> DeleteType(TypeBook book, std::int32_t id)
         if (c.execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(b.table)), {id}) != 1)
             return QStringLiteral("No %1 has the id %2.").arg(QLatin1String(b.noun)).arg(id);
         g.commit();
-        env().rs(QString::fromLatin1(b.command)).Close();
         return std::nullopt;
     } catch (const DbError& e) {
         return e.text();

@@ -12,7 +12,6 @@ namespace korvana::modTax {
 namespace {
 
 Connection& db() { return InventoryDb(); }
-void forget(std::initializer_list<const char*> commands) { ForgetShared(commands); }
 QString describe(const std::exception& e) { return DescribeFailure(e); }
 
 const QString kColumns = QStringLiteral(
@@ -67,10 +66,8 @@ bool fail(const QString& text)
 QString noSuchTaxType(std::int32_t id) { return QStringLiteral("No tax type has the id %1.").arg(id); }
 
 // Runs `body` on the connection under a save guard: kept when it answers
-// true (the shared record set of `command` then closed, so that its next
-// user reads the stored rows), undone otherwise; a failure of the store
-// lands in ErrorText.
-template <class Body> bool guarded(const char* command, Body body)
+// true, undone otherwise; a failure of the store lands in ErrorText.
+template <class Body> bool guarded(Body body)
 {
     try {
         Connection& c = db();
@@ -78,16 +75,15 @@ template <class Body> bool guarded(const char* command, Body body)
         if (!body(c))
             return false;
         g.commit();
-        forget({command});
         return true;
     } catch (const std::exception& e) {
         return fail(describe(e));
     }
 }
 
-bool writeRow(const char* insertSql, const char* command, const QVariantList& values)
+bool writeRow(const char* insertSql, const QVariantList& values)
 {
-    return guarded(command, [&](Connection& c) {
+    return guarded([&](Connection& c) {
         const std::int32_t taxTypeId = values.at(1).toInt();
         if (c.scalar(QStringLiteral("SELECT 1 FROM TAXTYPE WHERE ID = ?"), {taxTypeId}).isNull())
             return fail(noSuchTaxType(taxTypeId));
@@ -113,7 +109,7 @@ std::int32_t AddTaxType(const TaxTypeFields& f)
         fail(QStringLiteral("Invalid Name"));
         return id;
     }
-    const bool added = guarded("tblTaxType", [&](Connection& c) {
+    const bool added = guarded([&](Connection& c) {
         if (readOne(kByName, f.name))
             return fail(QStringLiteral("Duplicate Name"));
         const QVariant last = c.scalar(QStringLiteral("SELECT max(ID) FROM TAXTYPE"));
@@ -133,7 +129,7 @@ bool UpdateTaxType(std::int32_t id, const TaxTypeFields& f)
 {
     if (blank(f.name))
         return fail(QStringLiteral("Invalid Name"));
-    return guarded("tblTaxType", [&](Connection& c) {
+    return guarded([&](Connection& c) {
         if (!c.scalar(QStringLiteral("SELECT ID FROM TAXTYPE WHERE Name = ? COLLATE NOCASE AND ID <> ? LIMIT 1"),
                       {f.name, id})
                  .isNull())
@@ -202,7 +198,7 @@ std::optional<QString> TaxTypeInUse(std::int32_t id)
 
 bool DeleteTaxType(std::int32_t id)
 {
-    return guarded("tblTaxType", [&](Connection& c) {
+    return guarded([&](Connection& c) {
         if (const auto why = TaxTypeInUse(id))
             return fail(*why);
         return c.execute(QStringLiteral("DELETE FROM TAXTYPE WHERE ID = ?"), {id}) == 1 || fail(noSuchTaxType(id));
@@ -214,7 +210,6 @@ bool DeleteTaxType(std::int32_t id)
 bool AddLineTax(std::int32_t tId, std::int32_t sn, const TaxRow& r)
 {
     return writeRow(R"(INSERT INTO Tax (T_ID, ID, Amount, SN, Mode, Fixed, "Value") VALUES (?, ?, ?, ?, ?, ?, ?))",
-                    "tblTax",
                     {tId, r.taxTypeId, QVariant::fromValue(r.amount), sn, r.add, r.fixed, QVariant::fromValue(r.value)});
 }
 
@@ -222,7 +217,6 @@ bool AddBillOtherTax(std::int32_t tId, const TaxRow& r)
 {
     // SN is left to the store: the table's row key, rising as rows are added.
     return writeRow(R"(INSERT INTO OtherTax (T_ID, ID, Amount, Mode, Fixed, "Value") VALUES (?, ?, ?, ?, ?, ?))",
-                    "tblOtherTax",
                     {tId, r.taxTypeId, QVariant::fromValue(r.amount), r.add, r.fixed, QVariant::fromValue(r.value)});
 }
 
@@ -231,7 +225,7 @@ BillTaxPosting PostBillTax(BillSide side, std::int32_t tId, std::optional<std::i
 {
     BillTaxPosting result = BillTaxPosting::Failed;
     bool ledgerLine = false;
-    const bool posted = guarded("tblTax", [&](Connection&) {
+    const bool posted = guarded([&](Connection&) {
         const auto type = readOne(kByName, tax.name);
         if (!type) {
             result = BillTaxPosting::UnknownTax;

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <utility>
 #include <limits>
 #include <atomic>
 #include <condition_variable>
@@ -195,7 +196,7 @@ void Connection::abandonOpenSave(const QString& cause)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (lostCause_.isEmpty())
         lostCause_ = cause;
-    notifyRolledBack();
+    statementEnded({}, false); // tells what the rollback undid
 }
 
 int Connection::abandonEveryOpenSave(const QString& cause)
@@ -344,6 +345,11 @@ void Connection::open(const QString& path, Mode mode)
     path_ = path;
     mode_ = mode;
     ++generation_;
+    written_.clear();
+    undone_.clear();
+    // Before anything is prepared: setting an authorizer expires every prepared statement.
+    sqlite3_set_authorizer(db_, &Connection::authorize, this);
+    sqlite3_rollback_hook(db_, &Connection::rolledBack, this);
     try {
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Books of a million lines: a 64 MB page cache keeps the report indexes in memory.
@@ -410,6 +416,13 @@ void Connection::close()
     kinds_.clear();
     guardDepth_ = 0;
     lostCause_.clear();
+    // Closing undoes an open save; every record set is closed already.
+    written_.clear();
+    undone_.clear();
+    if (db_) {
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        sqlite3_rollback_hook(db_, nullptr, nullptr);
+    }
     db_ = nullptr;
     path_.clear();
     {
@@ -481,8 +494,95 @@ void Connection::executeControl(const QString& sql)
 {
     ensureOpen();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw engineError(rc);
+    if (rc != SQLITE_OK) {
+        const DbError e = engineError(rc);
+        statementEnded({}, false);
+        throw e;
+    }
+    statementEnded({}, false); // a ROLLBACK tells what it undid
+}
+
+// ------------------------------------------------------------ table changes
+
+int Connection::authorize(void* self, int action, const char* a1, const char*, const char* dbName, const char*)
+{
+    if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return SQLITE_OK;
+    auto* c = static_cast<Connection*>(self);
+    // Only while our own prepare (or a step that prepares again) asks; the
+    // engine's catalogue and TEMP tables are nothing a copy is kept of.
+    if (!c->collecting_ || !a1 || (dbName && qstrcmp(dbName, "temp") == 0) || qstrnicmp(a1, "sqlite_", 7) == 0)
+        return SQLITE_OK;
+    c->collecting_->insert(QString::fromUtf8(a1).toLower());
+    return SQLITE_OK;
+}
+
+void Connection::rolledBack(void* self)
+{
+    // The engine undid the whole transaction (a ROLLBACK, a failed statement
+    // outside a save, or a full disk in the middle of one): nothing written
+    // in it is kept. Told once the statement has ended.
+    auto* c = static_cast<Connection*>(self);
+    for (QSet<QString>& level : c->written_) {
+        c->undone_ += level;
+        level.clear();
+    }
+}
+
+qint64 Connection::totalChanges() const { return sqlite3_total_changes64(db_); }
+
+void Connection::statementEnded(const QSet<QString>& writes, bool changed)
+{
+    if (changed && !writes.isEmpty()) {
+        if (written_.size() <= size_t(guardDepth_))
+            written_.resize(size_t(guardDepth_) + 1);
+        QSet<QString>& level = written_[size_t(guardDepth_)];
+        if (level.isEmpty())
+            level = writes; // shared, not copied
+        else
+            level += writes;
+        tell(TableChange::Written, writes);
+    }
+    if (!undone_.isEmpty()) {
+        const QSet<QString> tables = std::exchange(undone_, {});
+        tell(TableChange::Undone, tables);
+    }
+    // Outside any save guard, a statement that leaves the engine in
+    // autocommit mode has kept what it wrote (a COMMIT of a transaction of
+    // its own too).
+    if (guardDepth_ == 0 && !written_.empty() && !written_[0].isEmpty() && autocommit()) {
+        const QSet<QString> tables = std::exchange(written_[0], {});
+        tell(TableChange::Committed, tables);
+    }
+}
+
+void Connection::guardEnded(int level, bool kept)
+{
+    QSet<QString> inner;
+    for (size_t d = size_t(level) + 1; d < written_.size(); ++d) {
+        inner += written_[d];
+        written_[d].clear();
+    }
+    if (kept) {
+        if (written_.size() <= size_t(level))
+            written_.resize(size_t(level) + 1);
+        written_[size_t(level)] += inner;
+    } else {
+        undone_ += inner;
+    }
+    statementEnded({}, false);
+}
+
+void Connection::tell(TableChange kind, const QSet<QString>& tables)
+{
+    const auto listeners = changeListeners_; // a listener may remove itself
+    for (const auto& l : listeners) {
+        try {
+            l(kind, tables, writer_);
+        } catch (...) {
+            // What was written stays written; a listener's failure is its own.
+        }
+    }
 }
 
 namespace {
@@ -519,6 +619,15 @@ std::atomic<int>& backgroundCheckDelay()
     return ms;
 }
 } // namespace
+
+int Connection::addChangeListener(ChangeListener l)
+{
+    const int id = nextListener_++;
+    changeListeners_.insert(id, std::move(l));
+    return id;
+}
+
+void Connection::removeChangeListener(int id) { changeListeners_.remove(id); }
 
 void Connection::checkIntact()
 {
@@ -637,7 +746,11 @@ std::shared_ptr<Statement> Connection::prepare(const QString& sql)
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
+    QSet<QString> writes; // filled by authorize()
+    QSet<QString>* const outer = collecting_;
+    collecting_ = &writes;
     const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    collecting_ = outer;
     if (rc != SQLITE_OK) {
         const DbError err = engineError(rc);
         sqlite3_finalize(st);
@@ -645,7 +758,7 @@ std::shared_ptr<Statement> Connection::prepare(const QString& sql)
     }
     if (!st)
         throw DbError(QStringLiteral("Empty SQL statement"));
-    auto sp = std::make_shared<Statement>(*this, st);
+    auto sp = std::make_shared<Statement>(*this, st, std::move(writes));
     if (cache_.size() > 500) {
         cache_.clear();
         std::erase_if(live_, [](const std::weak_ptr<Statement>& w) { return w.expired(); });
@@ -671,15 +784,21 @@ void Connection::executeScript(const QString& sql)
     ensureOpen();
     checkTransaction();
     char* err = nullptr;
+    QSet<QString> writes;
+    QSet<QString>* const outer = collecting_;
+    collecting_ = &writes;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    collecting_ = outer;
     sqlite3_free(err);
+    kinds_.clear();
     if (rc != SQLITE_OK) {
         const DbError e = engineError(rc);
         noteFailure(e);
-        kinds_.clear();
+        statementEnded(writes, true);
         throw e;
     }
-    kinds_.clear();
+    // A schema script counts every table it can write (one it drops too).
+    statementEnded(writes, true);
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
@@ -779,8 +898,16 @@ void Statement::reset()
 {
     if (!stmt_)
         return;
+    const bool running = sqlite3_stmt_busy(stmt_);
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    if (running) // a write that returned rows ends (and outside a save, commits) here
+        finished();
+}
+
+void Statement::finished()
+{
+    conn_.statementEnded(writes_, !writes_.isEmpty() && conn_.totalChanges() != changesBefore_);
 }
 
 Statement& Statement::bindAll(const QVariantList& params)
@@ -823,16 +950,27 @@ bool Statement::step()
 {
     if (!stmt_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-    if (!sqlite3_stmt_busy(stmt_))
+    if (!sqlite3_stmt_busy(stmt_)) {
         conn_.checkTransaction(); // only before the first row: a read in progress may finish
+        // -1 when it names no table now: one the engine prepares again may.
+        changesBefore_ = writes_.isEmpty() ? -1 : conn_.totalChanges();
+    }
+    // A statement the engine prepares again (after a change of the schema)
+    // names the tables it can write anew.
+    QSet<QString>* const outer = conn_.collecting_;
+    conn_.collecting_ = &writes_;
     const int rc = sqlite3_step(stmt_);
+    conn_.collecting_ = outer;
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        finished();
         return false;
+    }
     const DbError err = conn_.engineError(rc);
     sqlite3_reset(stmt_);
     conn_.noteFailure(err);
+    finished();
     throw err;
 }
 

@@ -5,6 +5,7 @@
 // QDateTime and BOOLEAN columns as bool. Every failure throws DbError with
 // the engine's own text; nothing here shows a message.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -179,14 +180,52 @@ public:
     using CloseListener = std::function<void()>;
     int addCloseListener(CloseListener l);
     void removeCloseListener(int id);
-    // Called after a save guard rolled changes back, so that copies of table
-    // rows held in memory can be dropped rather than show rows that are gone.
-    void setRollbackListener(std::function<void()> l) { rollbackListener_ = std::move(l); }
-    void notifyRolledBack()
-    {
-        if (rollbackListener_)
-            rollbackListener_();
-    }
+
+    // Which of the company file's tables a change wrote, so that copies of
+    // their rows held in memory are dropped or read again, without any
+    // writer keeping a list of what it touched. Each statement names, when
+    // it is prepared, every table it can write: itself, through a trigger
+    // or through a cascade of a foreign key; when it has changed rows, those
+    // tables count as written. TEMP tables (report work tables) are not told.
+    // Names are lower case.
+    enum class TableChange {
+        // A statement just wrote them; inside a save, before the save is
+        // kept. Rows read from them before now are stale, even for the rest
+        // of the same save.
+        Written,
+        // Told once when what wrote them is kept: after the outermost save
+        // guard committed (inner guards tell nothing of their own), or after
+        // a statement run outside any save. A rolled-back save never tells.
+        Committed,
+        // A rollback undid what was written to them: the whole save, or a
+        // savepoint of an inner guard. Rows read from them since are gone.
+        Undone
+    };
+    // `writer` is the object whose own write was told (see WriterScope), or
+    // nullptr. Listeners may read but never write: they run in the middle
+    // of the statement or save that wrote. What they throw is dropped.
+    using ChangeListener = std::function<void(TableChange, const QSet<QString>& tables, const void* writer)>;
+    int addChangeListener(ChangeListener l);
+    void removeChangeListener(int id);
+    // While one lives, writes on the connection are told as made by
+    // `writer`: a record set writing its own row through, whose rows in
+    // memory are already the stored ones.
+    class WriterScope {
+    public:
+        WriterScope(Connection& c, const void* writer) : conn_(c), before_(c.writer_) { c.writer_ = writer; }
+        ~WriterScope() { conn_.writer_ = before_; }
+        WriterScope(const WriterScope&) = delete;
+        WriterScope& operator=(const WriterScope&) = delete;
+
+    private:
+        Connection& conn_;
+        const void* before_;
+    };
+    // The save guard of nesting `level` (0: the outermost) ended, kept or
+    // rolled back, and the depth is back to `level`: what its savepoint
+    // wrote now belongs to the guard around it, or is told Undone; when the
+    // outermost one is kept, every table of the save is told Committed.
+    void guardEnded(int level, bool kept);
 
     QString lastErrorText() const;
     // The error of the engine's result code `rc` on this connection, in the
@@ -214,6 +253,15 @@ public:
 private:
     void ensureOpen() const;
     void finalizeAll();
+    friend class Statement;
+    static int authorize(void* self, int action, const char* a1, const char* a2, const char* dbName, const char* trigger);
+    static void rolledBack(void* self);
+    // After a statement (or a script) ran: `writes` are the tables it can
+    // write, `changed` whether it changed any row.
+    void statementEnded(const QSet<QString>& writes, bool changed);
+    void tell(TableChange kind, const QSet<QString>& tables);
+    // Fails before a statement or script runs on a closed handle.
+    qint64 totalChanges() const;
 
     QString connName_;
     QString path_;
@@ -230,15 +278,24 @@ private:
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;
     QHash<int, CloseListener> listeners_;
-    std::function<void()> rollbackListener_;
     int nextListener_ = 1;
+    QHash<int, ChangeListener> changeListeners_;
+    // The tables a statement being prepared can write (see authorize()).
+    QSet<QString>* collecting_ = nullptr;
+    // Tables written and not yet told Committed, by the save guard depth
+    // they were written at (0: outside any guard).
+    std::vector<QSet<QString>> written_;
+    // Tables whose writes the engine rolled back, to be told Undone.
+    QSet<QString> undone_;
+    const void* writer_ = nullptr;
 };
 
 // One prepared statement. bind() is positional from 0; step() returns true
 // while there is a row. Reset before reuse happens in bindAll().
 class Statement {
 public:
-    Statement(Connection& c, sqlite3_stmt* s) : conn_(c), stmt_(s) {}
+    // `writes`: the tables the statement can write (lower case).
+    Statement(Connection& c, sqlite3_stmt* s, QSet<QString> writes = {}) : conn_(c), stmt_(s), writes_(std::move(writes)) {}
     ~Statement();
     void finalize();
     bool busy() const;
@@ -261,10 +318,18 @@ public:
     QString text(int i) const;
     bool isNull(int i) const;
     sqlite3_stmt* raw() const { return stmt_; }
+    // The tables the statement can write (lower case): itself, through a
+    // trigger or a cascade; empty for a read.
+    const QSet<QString>& writes() const { return writes_; }
 
 private:
+    // Tells the connection the statement ended (see Connection::statementEnded).
+    void finished();
+
     Connection& conn_;
     sqlite3_stmt* stmt_;
+    QSet<QString> writes_;
+    qint64 changesBefore_ = 0; // the connection's count of changed rows when the statement started
 };
 
 } // namespace korvana

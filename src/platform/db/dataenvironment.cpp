@@ -1,6 +1,7 @@
 #include "dataenvironment.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace korvana {
@@ -48,15 +49,40 @@ void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
         throw inUse(companyPath);
 }
 
+bool TableChanges::heard() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&TableChanges::committed);
+    return isSignalConnected(signal);
+}
+
 DataEnvironment::DataEnvironment()
 {
-    // Table record sets written through inside a save that is then rolled back
-    // would still show the undone rows; they are closed and read again on next use.
-    conn_.setRollbackListener([this] {
-        for (auto& [k, r] : sets_)
-            if (defs_.at(k).kind == CommandKind::Table)
-                r->Close();
+    conn_.addChangeListener([this](Connection::TableChange kind, const QSet<QString>& tables, const void* writer) {
+        tablesChanged(kind, tables, writer);
     });
+}
+
+void DataEnvironment::tablesChanged(Connection::TableChange kind, const QSet<QString>& tables, const void* writer)
+{
+    if (kind == Connection::TableChange::Committed) {
+        if (!changes_.heard())
+            return;
+        QStringList names(tables.begin(), tables.end());
+        names.sort();
+        emit changes_.committed(names);
+        return;
+    }
+    // Written: rows read before are stale. Undone: rows read since the
+    // write may be gone. A record set that wrote its own row through holds
+    // what was stored and stays open.
+    for (const QString& t : tables) {
+        const auto it = tableSets_.constFind(t);
+        if (it == tableSets_.constEnd())
+            continue;
+        for (Recordset* r : *it)
+            if (kind == Connection::TableChange::Undone || r != writer)
+                r->Close();
+    }
 }
 DataEnvironment::~DataEnvironment()
 {
@@ -74,7 +100,10 @@ void DataEnvironment::addCommand(CommandDef def)
         if (marks != def.parameterCount)
             throw DbError(QStringLiteral("The command '%1' has %2 marks for %3 parameters.").arg(def.name).arg(marks).arg(def.parameterCount));
     }
-    sets_.emplace(key, std::make_unique<Recordset>(QStringLiteral("rs") + def.name));
+    auto set = std::make_unique<Recordset>(QStringLiteral("rs") + def.name);
+    if (def.kind == CommandKind::Table)
+        tableSets_[def.source.toLower()].push_back(set.get());
+    sets_.emplace(key, std::move(set));
     defs_.emplace(key, std::move(def));
 }
 

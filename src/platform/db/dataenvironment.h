@@ -4,11 +4,23 @@
 // (`rs` + the command's name). Each subsystem registers its own commands from
 // its own folder (see CommandRegistry). Opening another company closes every
 // record set; each user opens its record set again when it finds it closed.
+//
+// The record sets of table commands are the program's copies of looked-up
+// rows (ledgers, items, groups, types, names). They forget by themselves:
+// when a statement on Connection1 writes a table, directly, by a trigger or
+// by a cascade, the record sets of that table close, and their next user
+// reads the stored rows (within the same save too, so a save reads what it
+// wrote); a rollback closes those that may hold undone rows. No writer
+// names what it touched. Query record sets are what a caller asked for at a
+// moment (each use runs its query again; a window prints the rows it
+// listed), so a write leaves them open. Once a change is kept, changes()
+// tells the open windows which tables it wrote.
 #include "connection.h"
 #include "recordset.h"
 
 #include <QHash>
 #include <QLockFile>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -60,6 +72,21 @@ struct CommandDef {
     std::function<void(Connection&, Recordset&, const QVariantList&)> build;
 };
 
+// Told once after each kept change of the company file's tables: the
+// outermost save guard committed, or a statement outside any save wrote.
+// Never after a rollback.
+class TableChanges : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Whether anything listens.
+    bool heard() const;
+
+signals:
+    // The tables written (lower case, sorted).
+    void committed(const QStringList& tables);
+};
+
 class DataEnvironment {
 public:
     DataEnvironment();
@@ -108,9 +135,13 @@ public:
     void closeCompany();
     void closeAllRecordsets();
 
+    // What windows connect to, to read their rows again after others' saves.
+    TableChanges& changes() { return changes_; }
+
 private:
     const CommandDef& workTableCommand(const QString& commandName) const;
     void guardStoredWorkTables();
+    void tablesChanged(Connection::TableChange kind, const QSet<QString>& tables, const void* writer);
 
     Connection conn_{QStringLiteral("Connection1")};
     std::unique_ptr<CompanyFileLock> lock_; // of the company open on conn_
@@ -119,6 +150,9 @@ private:
     quint64 workTablesGeneration_ = 0;
     std::map<QString, CommandDef> defs_;  // by lower-case name
     std::map<QString, std::unique_ptr<Recordset>> sets_;
+    // The record sets of the table commands of each table (lower case).
+    QHash<QString, std::vector<Recordset*>> tableSets_;
+    TableChanges changes_;
 };
 
 // The one program-wide instance.

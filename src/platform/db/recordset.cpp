@@ -434,7 +434,10 @@ void Recordset::writeInsert()
     const QString sql = cols.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedTable())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualifiedTable(), cols.join(u','), marks.join(u','));
-    conn_->execute(sql, params);
+    {
+        Connection::WriterScope self(*conn_, this); // its own rows stay: they are what was stored
+        conn_->execute(sql, params);
+    }
     const qint64 id = conn_->lastInsertRowId();
     // Read the stored row back: defaults and an assigned key become visible.
     auto st = conn_->prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(qualifiedTable()));
@@ -462,6 +465,7 @@ void Recordset::writeUpdate()
     if (sets.isEmpty())
         return;
     params << rowIds_[size_t(view_[size_t(pos_)])];
+    Connection::WriterScope self(*conn_, this);
     const int n = conn_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(qualifiedTable(), sets.join(u',')), params);
     if (n != 1)
         throw DbError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
@@ -506,6 +510,7 @@ void Recordset::Delete()
     if (lock_ == LockMode::Optimistic && (source_ == Source::Table || source_ == Source::WorkTable)) {
         if (!conn_ || !conn_->isOpen() || conn_->generation() != connGeneration_)
             throw DbError(kClosed);
+        Connection::WriterScope self(*conn_, this);
         conn_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedTable()), {rowIds_[size_t(r)]});
     }
     rows_[size_t(r)].clear(); // kept as a hole so indexes stay valid

@@ -49,6 +49,7 @@ void SaveGuard::commit()
         conn_.executeControl(QStringLiteral("RELEASE korvana_%1").arg(level_));
     --conn_.guardDepth();
     active_ = false;
+    conn_.guardEnded(level_, true);
 }
 
 void SaveGuard::rollback()
@@ -71,7 +72,7 @@ void SaveGuard::rollback()
     }
     if (level_ == 0)
         conn_.clearLostTransaction();
-    conn_.notifyRolledBack();
+    conn_.guardEnded(level_, false);
 }
 
 } // namespace korvana

@@ -4,6 +4,8 @@
 // made. Guards nest: one made while another is open on the same connection is
 // a savepoint of the outer one, so a writer can be called alone or inside a
 // larger save. Every document save and maintenance step goes through one.
+// The connection tells which tables the save wrote once the outermost guard
+// commits, and nothing when it rolls back (see Connection::TableChange).
 #include "connection.h"
 
 namespace korvana {

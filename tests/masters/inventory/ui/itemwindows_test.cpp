@@ -339,7 +339,7 @@ TEST_F(ItemWindowTest, AnItemHoldingAStoredInfinityOpensAsAMessageAndTheListGoes
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmListItem"), nullptr));
+    ASSERT_TRUE(OpenWindow(Window::frmListItem, nullptr));
     ASSERT_TRUE(ran);
     EXPECT_EQ(texts, QStringList{QStringLiteral("The value stored in ConvUnit1 cannot be read: it is not a number (Inf).")});
 }
