@@ -214,14 +214,14 @@ CREATE TABLE "LedgerLineOrder" (
 );
 CREATE INDEX "ix_LedgerLineOrder" ON "LedgerLineOrder"(Ledger_ID, Date1, VNo, T_ID);
 
--- A T_ID inserted into this view places the lines of that document again.
+-- A T_ID inserted into this view places the lines of that document again
+-- (after a change of its date or voucher number).
 CREATE VIEW "LedgerLineOrderChange" AS
     SELECT T_ID FROM "LedgerLineOrder" WHERE 0;
 
 CREATE TRIGGER "trg_LedgerLineOrderChange" INSTEAD OF INSERT ON "LedgerLineOrderChange"
 BEGIN
-    DELETE FROM "LedgerLineOrder" WHERE Line IN (SELECT rowid FROM "Ledger_detail" WHERE T_ID = NEW.T_ID);
-    INSERT INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
+    INSERT OR REPLACE INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
         SELECT LD.rowid, LD.Ledger_ID, T.Date1,
                (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), LD.T_ID
         FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID WHERE LD.T_ID = NEW.T_ID;
@@ -280,26 +280,31 @@ CREATE TABLE "DayBookDayTotal" (
     PRIMARY KEY (Date1, Trans_Type)
 );
 
--- The head amounts of the documents, computed from their rows.
+-- The head amounts of the documents, computed from their rows. Each type's
+-- kind is spelled out (1 a bill on the debit side, 2 on the credit side, 3 a
+-- voucher whose two lines lead with the debit, 4 with the credit): the
+-- triggers run this for every line written, and a list after IN would make
+-- SQLite build a table for it each time.
 CREATE VIEW "DayBookHeadSource" AS
     SELECT T_ID, Date1, Trans_Type,
-           CASE WHEN Trans_Type IN (1, 10) THEN Amount
-                WHEN Trans_Type IN (5, 9) THEN NULL
-                WHEN Lines = 2 THEN CASE WHEN Trans_Type IN (3, 11, 14, 17) THEN CASE WHEN Dr = 0 THEN Cr ELSE Dr END END
-                WHEN Dr <> 0 THEN Dr END AS Debit,
-           CASE WHEN Trans_Type IN (5, 9) THEN Amount
-                WHEN Trans_Type IN (1, 10) THEN NULL
-                WHEN Lines = 2 THEN CASE WHEN Trans_Type NOT IN (3, 11, 14, 17) THEN CASE WHEN Dr = 0 THEN Cr ELSE Dr END END
-                WHEN Dr = 0 THEN Cr END AS Credit
+           CASE Kind WHEN 1 THEN Amount WHEN 2 THEN NULL
+                ELSE CASE WHEN Lines = 2 THEN CASE WHEN Kind = 3 THEN CASE WHEN Dr = 0 THEN Cr ELSE Dr END END
+                          WHEN Dr <> 0 THEN Dr END END AS Debit,
+           CASE Kind WHEN 2 THEN Amount WHEN 1 THEN NULL
+                ELSE CASE WHEN Lines = 2 THEN CASE WHEN Kind = 4 THEN CASE WHEN Dr = 0 THEN Cr ELSE Dr END END
+                          WHEN Dr = 0 THEN Cr END END AS Credit
     FROM (SELECT T.T_ID AS T_ID, T.Date1 AS Date1, T.Trans_Type AS Trans_Type,
+                 CASE T.Trans_Type WHEN 1 THEN 1 WHEN 10 THEN 1 WHEN 5 THEN 2 WHEN 9 THEN 2
+                                   WHEN 3 THEN 3 WHEN 11 THEN 3 WHEN 14 THEN 3 WHEN 17 THEN 3
+                                   WHEN 2 THEN 4 WHEN 4 THEN 4 WHEN 12 THEN 4 WHEN 15 THEN 4 WHEN 16 THEN 4 END AS Kind,
                  (SELECT V.Amount FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1) AS Amount,
                  (SELECT count(*) FROM "Ledger_detail" L WHERE L.T_ID = T.T_ID) AS Lines,
                  (SELECT ifnull(L.Debit, 0) FROM "Ledger_detail" L WHERE L.T_ID = T.T_ID ORDER BY L.rowid LIMIT 1) AS Dr,
                  (SELECT ifnull(L.Credit, 0) FROM "Ledger_detail" L WHERE L.T_ID = T.T_ID ORDER BY L.rowid LIMIT 1) AS Cr
           FROM "Transaction" T
-          WHERE T.Trans_Type IN (1, 2, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16, 17) AND T.Date1 IS NOT NULL
-                AND EXISTS (SELECT 1 FROM "Voucher" V WHERE V.T_ID = T.T_ID)
-                AND EXISTS (SELECT 1 FROM "TransactionType" Y WHERE Y.ID = T.Trans_Type));
+          WHERE T.Date1 IS NOT NULL AND EXISTS (SELECT 1 FROM "Voucher" V WHERE V.T_ID = T.T_ID)
+                AND EXISTS (SELECT 1 FROM "TransactionType" Y WHERE Y.ID = T.Trans_Type))
+    WHERE Kind IS NOT NULL;
 
 -- A row inserted here adds its amounts and document count (negative to take
 -- a document out) to its day's and type's totals; a total left with no
@@ -338,16 +343,20 @@ BEGIN
     INSERT INTO "DayBookHeadChange" VALUES (NEW.T_ID);
 END;
 
+-- Lines left without their transaction (possible only with foreign keys off)
+-- are in no statement.
 CREATE TRIGGER "trg_Transaction_delete_books" AFTER DELETE ON "Transaction"
 BEGIN
-    INSERT INTO "LedgerLineOrderChange" VALUES (OLD.T_ID);
+    DELETE FROM "LedgerLineOrder" WHERE Line IN (SELECT rowid FROM "Ledger_detail" WHERE T_ID = OLD.T_ID);
     INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID);
 END;
 
 CREATE TRIGGER "trg_Transaction_update_books" AFTER UPDATE OF T_ID, Date1, Trans_Type ON "Transaction"
     WHEN OLD.T_ID IS NOT NEW.T_ID OR OLD.Date1 IS NOT NEW.Date1 OR OLD.Trans_Type IS NOT NEW.Trans_Type
 BEGIN
-    INSERT INTO "LedgerLineOrderChange" VALUES (OLD.T_ID), (NEW.T_ID);
+    DELETE FROM "LedgerLineOrder" WHERE OLD.T_ID IS NOT NEW.T_ID
+        AND Line IN (SELECT rowid FROM "Ledger_detail" WHERE T_ID = OLD.T_ID);
+    INSERT INTO "LedgerLineOrderChange" VALUES (NEW.T_ID);
     INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID), (NEW.T_ID);
 END;
 
