@@ -29,127 +29,6 @@ namespace {
 constexpr int kLines = 10;
 const QDate kDay(2026, 3, 31);
 
-[[noreturn]] void fail(const char* what, const QString& why)
-{
-    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(why));
-    std::fflush(stderr);
-    std::_Exit(1); // at once: the shared connection must not close under a failed save
-}
-
-QVariant one(const QString& sql, const QVariantList& params = {})
-{
-    const QVariant v = DataEnv().Connection1().scalar(sql, params);
-    if (v.isNull())
-        fail("reading the books", sql);
-    return v;
-}
-
-// The tables a bill writes, in the order the floor writes them; the columns
-// that are not part of what a bill is (its ids) stay out of the comparison.
-const char* const kTables[] = {"\"Transaction\"", "Voucher", "Consumption", "Tax", "OtherTax", "Ledger_detail", "SaleDetail"};
-
-// A stored bill's rows as text, all but its transaction id, number and the
-// bill taxes' own row key: ours and the floor must write the same.
-QString billRows(sqlite3* db, long long tid)
-{
-    QString out;
-    for (const char* table : kTables) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("SELECT * FROM ") + table + " WHERE T_ID = ? ORDER BY rowid";
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, tid);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const std::string name = sqlite3_column_name(st, i);
-                if (name == "T_ID" || name == "VNo" || (std::string(table) == "OtherTax" && name == "SN"))
-                    continue;
-                const unsigned char* v = sqlite3_column_text(st, i);
-                out += v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QStringLiteral("<null>");
-                out += u'|';
-            }
-            out += u'\n';
-        }
-        sqlite3_finalize(st);
-    }
-    return out;
-}
-
-// The rows of one stored bill, kept as the engine's values, written again by
-// plain prepared statements under another transaction id and number.
-class BillReplay {
-public:
-    BillReplay(sqlite3* db, long long tid) : db_(db)
-    {
-        for (const char* table : kTables) {
-            sqlite3_stmt* read = nullptr;
-            const std::string sql = std::string("SELECT * FROM ") + table + " WHERE T_ID = ? ORDER BY rowid";
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &read, nullptr);
-            sqlite3_bind_int64(read, 1, tid);
-            Table t;
-            std::string columns, marks;
-            for (int i = 0; i < sqlite3_column_count(read); ++i) {
-                const std::string name = sqlite3_column_name(read, i);
-                if (std::string(table) == "OtherTax" && name == "SN")
-                    continue; // numbered by the table
-                t.columns.push_back(i);
-                t.isTid.push_back(name == "T_ID");
-                t.isNumber.push_back(name == "VNo");
-                columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
-                marks += marks.empty() ? "?" : ", ?";
-            }
-            while (sqlite3_step(read) == SQLITE_ROW) {
-                std::vector<sqlite3_value*> row;
-                for (int i : t.columns)
-                    row.push_back(sqlite3_value_dup(sqlite3_column_value(read, i)));
-                t.rows.push_back(row);
-            }
-            sqlite3_finalize(read);
-            const std::string insert = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + marks + ")";
-            if (sqlite3_prepare_v2(db, insert.c_str(), -1, &t.insert, nullptr) != SQLITE_OK)
-                fail("preparing the floor", QString::fromUtf8(sqlite3_errmsg(db)));
-            tables_.push_back(std::move(t));
-        }
-    }
-    ~BillReplay()
-    {
-        for (Table& t : tables_) {
-            for (auto& row : t.rows)
-                for (sqlite3_value* v : row)
-                    sqlite3_value_free(v);
-            sqlite3_finalize(t.insert);
-        }
-    }
-
-    void write(long long tid, long long number)
-    {
-        for (Table& t : tables_)
-            for (const auto& row : t.rows) {
-                for (size_t i = 0; i < row.size(); ++i) {
-                    const int at = int(i) + 1;
-                    if (t.isTid[i])
-                        sqlite3_bind_int64(t.insert, at, tid);
-                    else if (t.isNumber[i])
-                        sqlite3_bind_int64(t.insert, at, number);
-                    else
-                        sqlite3_bind_value(t.insert, at, row[i]);
-                }
-                if (sqlite3_step(t.insert) != SQLITE_DONE)
-                    fail("the floor's insert", QString::fromUtf8(sqlite3_errmsg(db_)));
-                sqlite3_reset(t.insert);
-            }
-    }
-
-private:
-    struct Table {
-        std::vector<int> columns;
-        std::vector<bool> isTid, isNumber;
-        std::vector<std::vector<sqlite3_value*>> rows;
-        sqlite3_stmt* insert = nullptr;
-    };
-    sqlite3* db_;
-    std::vector<Table> tables_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,14 +48,14 @@ int main(int argc, char** argv)
     a.UseSurcharge = 1;
     a.SurchargeValue = 10;
     a.UseRoundOff = 1;
-    a.SurchargeAccount = one(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Surcharge on VAT'")).toInt();
-    a.RoundOffAccount = one(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Round Off'")).toInt();
+    a.SurchargeAccount = bench::oneValue(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Surcharge on VAT'")).toInt();
+    a.RoundOffAccount = bench::oneValue(QStringLiteral("SELECT Ledger_ID FROM Ledger WHERE Name = 'Round Off'")).toInt();
 
     // The busiest customer but cash, items sold by their second unit, the books' taxes.
-    const QString party = one(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = (SELECT DrID FROM SaleDetail "
+    const QString party = bench::oneValue(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = (SELECT DrID FROM SaleDetail "
                                              "WHERE DrID <> 1 GROUP BY DrID ORDER BY count(*) DESC LIMIT 1)"))
                               .toString();
-    const QString account = one(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = 2")).toString();
+    const QString account = bench::oneValue(QStringLiteral("SELECT Name1 FROM Ledger WHERE Ledger_ID = 2")).toString();
     struct ItemPick {
         int no;
         QString name, unit;
@@ -192,13 +71,13 @@ int main(int argc, char** argv)
         st->reset();
     }
     if (items.size() != size_t(kLines))
-        fail("choosing the items", QStringLiteral("the books have too few items with a second unit"));
-    const QString vat = one(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'VAT 4%'")).toString();
-    const QString freight = one(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'Freight'")).toString();
-    const QString discount = one(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'Cash Discount'")).toString();
+        bench::fail("choosing the items", QStringLiteral("the books have too few items with a second unit"));
+    const QString vat = bench::oneValue(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'VAT 4%'")).toString();
+    const QString freight = bench::oneValue(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'Freight'")).toString();
+    const QString discount = bench::oneValue(QStringLiteral("SELECT Name FROM TAXTYPE WHERE Name = 'Cash Discount'")).toString();
 
     // Numbers above any the books hold, so that no search finds one.
-    int vNo = one(QStringLiteral("SELECT max(VNo) FROM Voucher")).toInt() + 1000;
+    int vNo = bench::oneValue(QStringLiteral("SELECT max(VNo) FROM Voucher")).toInt() + 1000;
     // A bill as the screen leaves it before Save: lines from quantity and
     // rate, taxes by the bill arithmetic, totals computed.
     auto makeBill = [&] {
@@ -224,7 +103,7 @@ int main(int argc, char** argv)
             g.setKind(r, kind);
             const TaxRowEdit edit{r, BillCol::TaxValue, {}, false};
             if (!(kind == ItemTaxLine ? calc.ComputeItemTaxRow(edit) : calc.ComputeBillTaxRow(edit)).ok)
-                fail("the bill's taxes", name);
+                bench::fail("the bill's taxes", name);
         };
         for (int i = 0; i < kLines; ++i) {
             const ItemPick& it = items[size_t(i)];
@@ -257,15 +136,16 @@ int main(int argc, char** argv)
         BillDocument& b = *bills.at(nextBill++);
         b.header.billNumber = QString::number(++vNo);
         const BillSaveResult r = SaveBill(b);
-        if (!r.saved || r.status != QStringLiteral("Sale Added") || b.header.billNumber != QString::number(vNo + 1))
-            fail("bill save", r.status);
+        const QString status = r.saved() ? StartNextBill(b) : r.message;
+        if (!r.saved() || status != QStringLiteral("Sale Added") || b.header.billNumber != QString::number(vNo + 1))
+            bench::fail("bill save", status);
         return r.tId;
     };
 
     DataEnv().closeAllRecordsets();
     sqlite3* rawDb = bench::openRaw(path);
     const long long first = ourSave();
-    BillReplay replay(rawDb, first);
+    bench::DocumentReplay replay(rawDb, first);
     bench::RawQuery begin(rawDb, "BEGIN IMMEDIATE"), commit(rawDb, "COMMIT");
     bench::RawQuery maxTid(rawDb, R"(SELECT max(T_ID) FROM "Transaction")");
     bench::RawQuery billSearch(rawDb, bench::kSaleBillByNumberSql);
@@ -273,20 +153,19 @@ int main(int argc, char** argv)
     auto floorSave = [&]() -> long long {
         const long long number = ++vNo;
         if (billSearch.run({number, (long long)BillTypeCode::VAT}) != 0)
-            fail("bill number search", QString::number(number));
+            bench::fail("bill number search", QString::number(number));
         begin.run();
         const long long t = maxTid.scalar() + 1;
         replay.write(t, number);
         commit.run();
         if (nextSale.scalar({(long long)BillTypeCode::VAT}) != number)
-            fail("next bill number", QString::number(number));
+            bench::fail("next bill number", QString::number(number));
         return t;
     };
 
     // Both sides write the same rows.
     const long long a1 = ourSave(), b1 = floorSave();
-    if (billRows(rawDb, a1) != billRows(rawDb, b1) || billRows(rawDb, first) != billRows(rawDb, a1))
-        bench::mismatch("save_bill", billRows(rawDb, a1) + QStringLiteral(" against ") + billRows(rawDb, b1));
+    bench::checkSameDocuments("save_bill", rawDb, first, a1, b1);
 
     // A fresh copy of the books leaves its pages waiting for the disk; the
     // first commits would wait for them too. Let them settle before timing.

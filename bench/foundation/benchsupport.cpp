@@ -43,6 +43,21 @@ void closeBooks(sqlite3* raw)
     DataEnv().closeCompany();
 }
 
+void fail(const char* what, const QString& why)
+{
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(why));
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+QVariant oneValue(const QString& sql, const QVariantList& params)
+{
+    const QVariant v = DataEnv().Connection1().scalar(sql, params);
+    if (v.isNull())
+        fail("reading the books", sql);
+    return v;
+}
+
 QDate lastDay(Connection& c)
 {
     return c.scalar(QStringLiteral(R"(SELECT max(Date1) FROM "Transaction")")).toDate();
@@ -284,6 +299,114 @@ void mismatch(const char* name, const QString& what)
     std::fprintf(stderr, "%s: a floor does not give our answer: %s\n", name, qPrintable(what));
     std::fflush(nullptr);
     std::_Exit(3); // no clean-up: connections and statements are still open
+}
+
+namespace {
+
+// The tables a sale-like document writes, in the order the floor writes them.
+const char* const kDocumentTables[] = {"\"Transaction\"", "Voucher", "Consumption", "Tax", "OtherTax", "Ledger_detail",
+                                       "SaleDetail"};
+
+[[noreturn]] void replayFailed(const char* what, sqlite3* db) { fail(what, QString::fromUtf8(sqlite3_errmsg(db))); }
+
+// The columns that are not part of what a document is: its ids and number.
+bool idColumn(const std::string& table, const std::string& column)
+{
+    return column == "T_ID" || column == "VNo" || (table == "OtherTax" && column == "SN");
+}
+
+} // namespace
+
+QString documentRows(sqlite3* db, long long tid)
+{
+    QString out;
+    for (const char* table : kDocumentTables) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table + " WHERE T_ID = ? ORDER BY rowid";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, tid);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                if (idColumn(table, sqlite3_column_name(st, i)))
+                    continue;
+                const unsigned char* v = sqlite3_column_text(st, i);
+                out += v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QStringLiteral("<null>");
+                out += u'|';
+            }
+            out += u'\n';
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+void checkSameDocuments(const char* name, sqlite3* db, long long first, long long ours, long long floor)
+{
+    const QString a = documentRows(db, ours), b = documentRows(db, floor);
+    if (a != b || documentRows(db, first) != a)
+        mismatch(name, a + QStringLiteral(" against ") + b);
+}
+
+DocumentReplay::DocumentReplay(sqlite3* db, long long tid) : db_(db)
+{
+    for (const char* table : kDocumentTables) {
+        sqlite3_stmt* read = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table + " WHERE T_ID = ? ORDER BY rowid";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &read, nullptr);
+        sqlite3_bind_int64(read, 1, tid);
+        Table t;
+        std::string columns, marks;
+        for (int i = 0; i < sqlite3_column_count(read); ++i) {
+            const std::string name = sqlite3_column_name(read, i);
+            if (std::string(table) == "OtherTax" && name == "SN")
+                continue; // numbered by the table
+            t.columns.push_back(i);
+            t.isTid.push_back(name == "T_ID");
+            t.isNumber.push_back(name == "VNo");
+            columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> row;
+            for (int i : t.columns)
+                row.push_back(sqlite3_value_dup(sqlite3_column_value(read, i)));
+            t.rows.push_back(row);
+        }
+        sqlite3_finalize(read);
+        const std::string insert = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + marks + ")";
+        if (sqlite3_prepare_v2(db, insert.c_str(), -1, &t.insert, nullptr) != SQLITE_OK)
+            replayFailed("preparing the floor", db);
+        tables_.push_back(std::move(t));
+    }
+}
+
+DocumentReplay::~DocumentReplay()
+{
+    for (Table& t : tables_) {
+        for (auto& row : t.rows)
+            for (sqlite3_value* v : row)
+                sqlite3_value_free(v);
+        sqlite3_finalize(t.insert);
+    }
+}
+
+void DocumentReplay::write(long long tid, long long number)
+{
+    for (Table& t : tables_)
+        for (const auto& row : t.rows) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                const int at = int(i) + 1;
+                if (t.isTid[i])
+                    sqlite3_bind_int64(t.insert, at, tid);
+                else if (t.isNumber[i])
+                    sqlite3_bind_int64(t.insert, at, number);
+                else
+                    sqlite3_bind_value(t.insert, at, row[i]);
+            }
+            if (sqlite3_step(t.insert) != SQLITE_DONE)
+                replayFailed("the floor's insert", db_);
+            sqlite3_reset(t.insert);
+        }
 }
 
 QString templatePath()

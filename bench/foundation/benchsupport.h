@@ -9,6 +9,7 @@
 // knows (checked to give our answer), and the fastest of them is the floor.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
@@ -40,6 +41,13 @@ Connection& openBooks(const QString& path, std::initializer_list<void (*)()> com
 
 // Closes the floor's handle (when given) and the books.
 void closeBooks(sqlite3* raw);
+
+// Ends the benchmark at once with what failed and why (the shared connection
+// must not close under a failed save).
+[[noreturn]] void fail(const char* what, const QString& why);
+// The one value `sql` reads on the shared connection; ends the benchmark when
+// it reads none.
+QVariant oneValue(const QString& sql, const QVariantList& params = {});
 
 // The books' last day: the latest day a document is dated.
 QDate lastDay(Connection& c);
@@ -143,5 +151,39 @@ Fingerprint fingerprint(sqlite3* db, const std::string& select);
 
 // The built template (next to the program or KORVANA_HOME).
 QString templatePath();
+
+// ------------------------------------------------------ documents written again
+
+// The rows of a stored sale-like document (a sale, a quotation) as text,
+// table by table in the order a save writes them, all but its transaction
+// id, its number and the bill taxes' own row key: two saves of the same
+// document give the same text.
+QString documentRows(sqlite3* db, long long tid);
+// Ends benchmark `name` as a mismatch unless the documents `ours` and
+// `floor` hold the rows of the one saved `first`.
+void checkSameDocuments(const char* name, sqlite3* db, long long first, long long ours, long long floor);
+
+// The rows of one stored sale-like document, kept as the engine wrote them,
+// written again by plain prepared statements under another transaction id
+// and number: the floor of a document save. Aborts when it cannot prepare.
+class DocumentReplay {
+public:
+    DocumentReplay(sqlite3* db, long long tid);
+    ~DocumentReplay();
+    DocumentReplay(const DocumentReplay&) = delete;
+    DocumentReplay& operator=(const DocumentReplay&) = delete;
+
+    void write(long long tid, long long number);
+
+private:
+    struct Table {
+        std::vector<int> columns;
+        std::vector<bool> isTid, isNumber;
+        std::vector<std::vector<sqlite3_value*>> rows;
+        sqlite3_stmt* insert = nullptr;
+    };
+    sqlite3* db_;
+    std::vector<Table> tables_;
+};
 
 } // namespace korvana::bench

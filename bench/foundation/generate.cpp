@@ -399,7 +399,7 @@ private:
         const Currency total = exact.rounded(0, Rounding::HalfUp);
         const Currency roundOff = total - exact;
 
-        modTransaction::DocumentSave doc(date, date, sale ? TransTypeCode::Sale : TransTypeCode::Purchase);
+        modTransaction::DocumentSave doc(date, interestDate(date, true), sale ? TransTypeCode::Sale : TransTypeCode::Purchase);
         check(doc.ok(), QStringLiteral("bill"));
         const int t = doc.tid();
         const int vNo = sale ? ++saleNo_[billType] : ++number_[TransTypeCode::Purchase];
@@ -491,6 +491,18 @@ private:
         ++documents_;
     }
 
+    // The interest date of a bill (30% from the end of a credit period of 7
+    // to 45 days) or a voucher (10% from the day its cheque clears, 1 to 5
+    // days on); the others the document date. A random stream of its own, so
+    // the rest of the books stay as they were.
+    QDate interestDate(const QDate& date, bool bill)
+    {
+        const double u = std::uniform_real_distribution<double>(0, 1)(interestRng_);
+        const int later = bill ? std::uniform_int_distribution<int>(7, 45)(interestRng_)
+                               : std::uniform_int_distribution<int>(1, 5)(interestRng_);
+        return u < (bill ? 0.3 : 0.1) ? date.addDays(later) : date;
+    }
+
     int cashOrBank() { return chance(0.5) ? cash_ : banks_[size_t(bankPick_(rng_))]; }
 
     // Receipts, payments, journals, debit and credit notes.
@@ -554,7 +566,7 @@ private:
         for (const Posting& x : p)
             if (!x.amount.isNegative())
                 total += x.amount;
-        modTransaction::DocumentSave doc(date, date, type);
+        modTransaction::DocumentSave doc(date, interestDate(date, false), type);
         check(doc.ok(), QStringLiteral("voucher"));
         check(modAccount::AddVoucherRow(QStringLiteral("Being amount as per details"), doc.tid(), total, ++number_[type]),
               QStringLiteral("voucher row"));
@@ -643,6 +655,7 @@ private:
     long long lines_ = 4; // the template's reserved ledgers' opening lines
     long long documents_ = 0;
     std::mt19937_64 rng_{20260401};
+    std::mt19937_64 interestRng_{20260402};
 
     std::vector<QString> areas_, debtorGroups_, creditorGroups_, expenseGroups_;
     int cash_ = 1, surcharge_ = 0, roundOff_ = 0, discountAllowed_ = 0, discountReceived_ = 0;

@@ -6,11 +6,12 @@
 --   REAL     quantities, factors, percentages;  TEXT  text (old width in a comment);
 --   DATE     'yyyy-MM-dd';  DATETIME 'yyyy-MM-dd hh:mm:ss';  BOOLEAN 0/1.
 -- Names keep their historical spelling and case; SQLite matches them regardless of case.
--- The schema is at company-database version 3.2.15 (GenVar.CompanyDBVersion), so the
+-- The schema is at company-database version 3.2.16 (GenVar.CompanyDBVersion), so the
 -- upgrade chain runs nothing on a company made from this template.
 --
 -- Every row that a document posts belongs to its "Transaction" row and is removed with
--- it (ON DELETE CASCADE); a ledger's group cannot be deleted while the ledger is there.
+-- it (ON DELETE CASCADE); a ledger's group cannot be deleted while the ledger is there;
+-- the entries of a manual-interest account go with the account.
 -- Connections must run PRAGMA foreign_keys=ON.
 
 -- ---------------------------------------------------------------------------
@@ -596,14 +597,14 @@ CREATE TABLE "mLedger" (
     Name  TEXT
 );
 
--- Entries of the manual-interest book.
+-- Entries of the manual-interest book; an account's entries go with it.
 CREATE TABLE "mInterest" (
     TID     INTEGER PRIMARY KEY,
     TDate   DATE,
     "Desc"  TEXT,
     Debit   MONEY,
     Credit  MONEY,
-    LID     INTEGER                       -- mLedger.ID
+    LID     INTEGER REFERENCES "mLedger"(ID) ON DELETE CASCADE
 );
 CREATE INDEX "ix_mInterest_LID_TDate" ON "mInterest"(LID, TDate);
 

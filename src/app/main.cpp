@@ -1,10 +1,14 @@
 #include "core/commands.h"
 #include "core/ui/startup_ui.h"
+#include "documents/ui/quotationwindows.h"
+#include "documents/ui/repairwindows.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
+#include "interest/ui/interestwindows.h"
 #include "masters/accounts/ui/accountwindows.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
+#include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"
@@ -24,6 +28,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Also names the user's data folder, where the books are kept.
     QApplication::setApplicationName(QStringLiteral("Korvana"));
+    // Addresses and narrations in Hindi, Punjabi and the other Indian scripts
+    // show in every window, whatever font the window is drawn in.
+    korvana::UseIndianScriptFonts();
     korvana::InstallDialogKeys();
     korvana::InstallMessageBoxes();
     korvana::RegisterCoreCommands();
@@ -43,6 +50,9 @@ int main(int argc, char** argv)
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
+    korvana::RegisterInterestWindows();
+    korvana::RegisterQuotationWindows();
+    korvana::RegisterRepairWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,

@@ -29,7 +29,9 @@ struct AppState {
     QDate BooksFrom;
     // 5 at start and for Punjab, 6 for Rajasthan.
     std::int32_t CompanyStateCode = 5;
-    double DaysInYear = 365;
+    // The year length the interest formula divides by: 360 at every company
+    // opening; each interest run sets it from its own choice first.
+    double DaysInYear = 360;
     // The logged-in company user's id; 1 when the company needs no log-in.
     std::int32_t CurrentUserID = 1;
 

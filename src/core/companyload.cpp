@@ -98,7 +98,7 @@ void LoadCompanySettings(AppState& s, CompanyLook& look)
                 s.BillAddress = s.CompanyAddress1;
         } else if (isKey(e, "UseBatchNumber")) {
             look.setMenu(QStringLiteral("mnuBatch"), s.UseBatchNumber == 1);
-            s.DaysInYear = 365;
+            s.DaysInYear = 360;
         } else if (isKey(e, "ShowDayBookSecurity")) {
             look.setMenu(QStringLiteral("mnuDayBookKeyList"), s.ShowDayBookSecurity == 1);
         } else if (isKey(e, "ShowFormType")) {

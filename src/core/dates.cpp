@@ -99,6 +99,18 @@ std::optional<QDate> parseDate(QStringView text)
     return std::nullopt;
 }
 
+std::optional<QDate> parseShortDate(QStringView text)
+{
+    static const QRegularExpression shortDate(QStringLiteral(R"(^([0-9]{2})/([0-9]{2})/([0-9]{2})$)"));
+    const auto m = shortDate.match(text.toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(expandTwoDigitYear(m.capturedView(3).toInt()), m.capturedView(2).toInt(), m.capturedView(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
 QString formatDdMmmYyyy(const QDate& d)
 {
     if (!d.isValid())

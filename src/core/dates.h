@@ -19,6 +19,9 @@ QString monthName(int month);   // 1..12 -> "January".."December"
 // optional time "hh:mm[:ss]" [AM|PM] after a blank. Invalid dates give nothing.
 std::optional<QDateTime> parseDateTime(QStringView text);
 std::optional<QDate> parseDate(QStringView text); // the time of day, if any, is dropped
+// Exactly "dd/MM/yy" as a masked date box holds it: two digits each, day
+// first; a day the month lacks, or any other form, gives nothing.
+std::optional<QDate> parseShortDate(QStringView text);
 
 QString formatDdMmmYyyy(const QDate& d);   // "01-Apr-2026" (settings, display)
 QString formatDdMmmYy(const QDate& d);     // "01-Apr-26"   (report captions)

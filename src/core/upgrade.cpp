@@ -139,6 +139,21 @@ std::vector<UpgradeStep> buildSteps()
     s.push_back({QStringLiteral("3.2.14"), QStringLiteral("UpgradeCompanyDbTo3215"), QStringLiteral("3.2.15"),
                  {QStringLiteral(R"(ALTER TABLE "SaleDetail" ADD COLUMN ROUNDOFF MONEY)"),
                   QStringLiteral(R"(ALTER TABLE "PurchaseDetail" ADD COLUMN ROUNDOFF MONEY)")}});
+    // The manual-interest book's entries go with their account. SQLite adds
+    // no reference to a table in place, so the table is made anew and its rows
+    // copied; an entry whose account is gone keeps its amounts but no account,
+    // so that an account given that ID later does not inherit it. Run again,
+    // the step makes the same table from itself.
+    s.push_back({QStringLiteral("3.2.15"), QStringLiteral("UpgradeCompanyDbTo3216"), QStringLiteral("3.2.16"),
+                 {QStringLiteral(R"(CREATE TABLE "mInterest_3216" (TID INTEGER PRIMARY KEY, TDate DATE, "Desc" TEXT,
+                        Debit MONEY, Credit MONEY, LID INTEGER REFERENCES "mLedger"(ID) ON DELETE CASCADE))"),
+                  QStringLiteral(R"(INSERT INTO "mInterest_3216" (TID, TDate, "Desc", Debit, Credit, LID)
+                        SELECT TID, TDate, "Desc", Debit, Credit,
+                               CASE WHEN LID IN (SELECT ID FROM "mLedger") THEN LID END
+                        FROM "mInterest")"),
+                  QStringLiteral(R"(DROP TABLE "mInterest")"),
+                  QStringLiteral(R"(ALTER TABLE "mInterest_3216" RENAME TO "mInterest")"),
+                  QStringLiteral(R"(CREATE INDEX "ix_mInterest_LID_TDate" ON "mInterest"(LID, TDate))")}});
     return s;
 }
 

@@ -30,15 +30,22 @@ QString kindWord(std::int32_t kind)
     }
 }
 
-// Refuses a line of (debit, credit) on a ledger, in place of its line
-// `replacedRow`, that would take the ledger's sums of debits or credits, or
-// its balance, beyond what an amount can hold: every later sum over its lines
-// (statements, the year-end carry-forward) must stay exact.
-void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currency debit, Currency credit)
+// The ledger's sums of debits and credits with (debit, credit) added, the
+// stored lines that `excludedLines` names apart ("rowid = ?2" or "T_ID = ?2",
+// ?2 being `excluded`); false when they or the balance pass what an amount can hold:
+// every later sum over its lines (statements, the year-end carry-forward)
+// must stay exact.
+bool sumsFit(std::int32_t ledgerId, const char* excludedLines, qint64 excluded, Currency debit, Currency credit)
 {
-    auto st = db().prepare(QStringLiteral("SELECT IFNULL(sum(Debit), 0), IFNULL(sum(Credit), 0) FROM Ledger_detail "
-                                          "WHERE Ledger_ID = ? AND rowid <> ?"));
-    st->bindAll({ledgerId, qint64(replacedRow)});
+    // The ledger's whole sums come from its kept month totals (a few rows a
+    // year), less the lines being replaced, which their index finds: a save
+    // never reads every line of a busy ledger.
+    auto st = db().prepare(QStringLiteral("SELECT (SELECT IFNULL(sum(Debit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1) - "
+                                          "(SELECT IFNULL(sum(Debit), 0) FROM Ledger_detail WHERE Ledger_ID = ?1 AND %1), "
+                                          "(SELECT IFNULL(sum(Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1) - "
+                                          "(SELECT IFNULL(sum(Credit), 0) FROM Ledger_detail WHERE Ledger_ID = ?1 AND %1)")
+                               .arg(QLatin1String(excludedLines)));
+    st->bindAll({ledgerId, excluded});
     std::int64_t debits = 0, credits = 0;
     if (st->step()) {
         debits = st->int64(0);
@@ -49,11 +56,19 @@ void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currenc
         const Currency d = Currency::fromRaw(debits) + debit;
         const Currency c = Currency::fromRaw(credits) + credit;
         (void)(d - c);
+        return true;
     } catch (const CurrencyOverflow&) {
+        return false;
+    }
+}
+
+// Refuses a line of (debit, credit) on a ledger in place of its line `replacedRow`.
+void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currency debit, Currency credit)
+{
+    if (!sumsFit(ledgerId, "rowid = ?2", replacedRow, debit, credit))
         throw DbError(QStringLiteral("The amount would take the balance of ledger %1 beyond the largest amount that can be "
                                      "kept; nothing was saved.")
                           .arg(ledgerId));
-    }
 }
 
 QVariantList ledgerValues(const LedgerFields& f)
@@ -124,6 +139,11 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
         forget({"tblLedger_Detail"});
         return true;
     });
+}
+
+bool LedgerSumsFit(std::int32_t ledgerId, Currency debit, Currency credit, std::int32_t exceptTid)
+{
+    return sumsFit(ledgerId, "T_ID = ?2", exceptTid, debit, credit);
 }
 
 bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)

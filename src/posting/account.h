@@ -61,6 +61,11 @@ bool AddVoucherRow(const QString& description, std::int32_t tId, Currency amount
 // sums or balance beyond what an amount holds, or the write fails.
 bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& description, Currency debit,
                                     Currency credit, std::int32_t tId);
+// Whether the ledger's sums of debits and of credits, and its balance, stay
+// within what an amount holds once `debit` and `credit` are added to its
+// stored lines, those of transaction `exceptTid` apart (the document a save
+// replaces). A failing read throws DbError.
+bool LedgerSumsFit(std::int32_t ledgerId, Currency debit, Currency credit, std::int32_t exceptTid = -1);
 // Sets the ledger row's opening pair from one signed amount: positive gives
 // Debit, otherwise Credit = -amount. False with the failure's description in
 // ErrorText (also for an unknown id).

@@ -89,8 +89,10 @@ QString GetNextVoucherNumber(std::int32_t transType, std::int32_t billType)
     if (!numeric || !std::isfinite(n))
         return QStringLiteral("1");
     const double next = std::nearbyint(n) + 1;
+    // After the largest number there is none to propose: the box is left
+    // empty for the user to type one, rather than failing every later save.
     if (next > std::numeric_limits<std::int32_t>::max() || next < std::numeric_limits<std::int32_t>::min())
-        throw DbError(QStringLiteral("Overflow"));
+        return QString();
     return QString::number(std::int32_t(next));
 }
 

@@ -102,7 +102,8 @@ private:
 // ------------------------------------------------------- numbering and finders
 
 // The number to propose for a new document: the largest VNo of its type over
-// all dates plus one, as text; "1" when there is none. Sales count only with
+// all dates plus one, as text; "1" when there is none, "" when the largest is
+// the largest number a voucher can carry. Sales count only with
 // their sale detail row, and per bill type while UseSeparateBooksForRetailAndVAT
 // is 1. A failing query throws DbError.
 QString GetNextVoucherNumber(std::int32_t transType, std::int32_t billType);
@@ -140,6 +141,11 @@ std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupNam
 // beyond what an amount holds is refused).
 bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
                              const QString& areaName);
+// The same two with the area by its id, as a list of areas hands it over
+// (two cities may share a name): -1, or an id no area has, stores none.
+std::int32_t AddLedgerWithOpeningInArea(const LedgerFields& f, const QString& groupName, std::int32_t areaId);
+bool UpdateLedgerWithOpeningInArea(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
+                                   std::int32_t areaId);
 // A ledger's opening balance from one signed amount (positive debit) on the
 // ledger row and its opening line together; false with nothing changed when
 // the ledger has no opening entry or a write fails (text copied from modAccount).
@@ -161,6 +167,11 @@ std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupNa
 // changed when the group is unknown, the item has no opening stock entry, or
 // a write fails (its text copied).
 bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, const ItemFields& f);
+// The same two with the item group by its id, as a list of groups hands it
+// over (two groups may share a name); an id no group has is refused with
+// "No Such Group" ("No Group" when there is no group at all).
+std::int32_t AddItemWithOpeningStockInGroup(const ItemFields& f, std::int32_t groupId);
+bool UpdateItemWithOpeningStockInGroup(std::int32_t itemNo, std::int32_t groupId, const ItemFields& f);
 
 // A single-item stock entry: a transaction of type 7 (goods out) or 6 (goods
 // in) dated `date` with one stock line, no voucher row and no ledger lines.

@@ -11,20 +11,46 @@ using namespace posting_detail;
 namespace {
 // The value of an item's opening stock, as its opening-stock line stores it.
 Currency openingStockValue(const ItemFields& f) { return f.price.times(f.openingStock, Rounding::HalfEven); }
+
+// An area id as a ledger stores it: -1 for one that no area has.
+std::int32_t knownArea(std::int32_t areaId)
+{
+    if (areaId == -1)
+        return -1;
+    return db().scalar(QStringLiteral("SELECT 1 FROM Area WHERE ID = ?"), {areaId}).isNull() ? -1 : areaId;
+}
+
+// Whether an item group has the id; "No Group" when there is none at all,
+// else "No Such Group", as the look-up by name says it.
+bool knownItemGroup(std::int32_t groupId)
+{
+    Connection& c = db();
+    if (!c.scalar(QStringLiteral("SELECT 1 FROM ItemGroup WHERE ID = ?"), {groupId}).isNull())
+        return true;
+    ErrorText() = c.scalar(QStringLiteral("SELECT 1 FROM ItemGroup LIMIT 1")).isNull() ? QStringLiteral("No Group")
+                                                                                          : QStringLiteral("No Such Group");
+    return false;
+}
 } // namespace
 
 std::int32_t AddLedgerWithOpening(const LedgerFields& f, const QString& groupName, const QString& areaName)
 {
     return reporting(ErrorText(), -1, [&] {
+        return AddLedgerWithOpeningInArea(f, groupName, modAccount::GetAreaId(areaName));
+    });
+}
+
+std::int32_t AddLedgerWithOpeningInArea(const LedgerFields& f, const QString& groupName, std::int32_t areaId)
+{
+    return reporting(ErrorText(), -1, [&] {
         SaveGuard g(db());
-        const std::int32_t areaId = modAccount::GetAreaId(areaName);
         const std::int32_t tId = CreateTransaction(OpeningDate(), OpeningDate(), TransTypeCode::NewLedger);
         if (tId == -1)
             return -1;
         const std::int32_t groupId = modAccount::GetGroupIdByName(groupName);
         if (groupId == -1)
             return -1;
-        const std::int32_t ledgerId = modAccount::AddLedgerRecord(f, groupId, areaId);
+        const std::int32_t ledgerId = modAccount::AddLedgerRecord(f, groupId, knownArea(areaId));
         if (!accountStep(ledgerId != -1)
             || !accountStep(modAccount::AddLedgerEntry(ledgerId, QStringLiteral("New Ledger"), f.debit, f.credit, tId)))
             return -1;
@@ -37,8 +63,15 @@ bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const
                              const QString& areaName)
 {
     return reporting(ErrorText(), false, [&] {
+        return UpdateLedgerWithOpeningInArea(ledgerId, f, groupName, modAccount::GetAreaId(areaName));
+    });
+}
+
+bool UpdateLedgerWithOpeningInArea(std::int32_t ledgerId, const LedgerFields& f, const QString& groupName,
+                                   std::int32_t areaId)
+{
+    return reporting(ErrorText(), false, [&] {
         SaveGuard g(db());
-        const std::int32_t areaId = modAccount::GetAreaId(areaName);
         const std::int32_t tId = openingTransaction("GetTransactionID", ledgerId);
         if (tId == -1)
             return false;
@@ -46,7 +79,7 @@ bool UpdateLedgerWithOpening(std::int32_t ledgerId, const LedgerFields& f, const
         if (groupId == -1)
             return false;
         // The ledger row and its opening line change together or not at all.
-        if (!accountStep(modAccount::UpdateLedgerRecord(ledgerId, f, groupId, areaId))
+        if (!accountStep(modAccount::UpdateLedgerRecord(ledgerId, f, groupId, knownArea(areaId)))
             || !accountStep(modAccount::UpdateLedgerEntryByTransaction(ledgerId, QStringLiteral("New Ledger"), f.debit,
                                                                        f.credit, tId)))
             return false;
@@ -71,9 +104,18 @@ bool UpdateAccountGroup(std::int32_t groupId, const QString& name, const QString
 std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupName)
 {
     return reporting(ErrorText(), -1, [&] {
-        SaveGuard g(db());
         const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
         if (!inventoryStep(groupId != -1))
+            return -1;
+        return AddItemWithOpeningStockInGroup(f, groupId);
+    });
+}
+
+std::int32_t AddItemWithOpeningStockInGroup(const ItemFields& f, std::int32_t groupId)
+{
+    return reporting(ErrorText(), -1, [&] {
+        SaveGuard g(db());
+        if (!knownItemGroup(groupId))
             return -1;
         const std::int32_t itemNo = modInventory::AddItemRecord(f, groupId);
         if (!inventoryStep(itemNo != -1))
@@ -92,9 +134,18 @@ std::int32_t AddItemWithOpeningStock(const ItemFields& f, const QString& groupNa
 bool UpdateItemWithOpeningStock(std::int32_t itemNo, const QString& groupName, const ItemFields& f)
 {
     return reporting(ErrorText(), false, [&] {
-        SaveGuard g(db());
         const std::int32_t groupId = modInventory::GetItemGroupId(groupName);
         if (!inventoryStep(groupId != -1))
+            return false;
+        return UpdateItemWithOpeningStockInGroup(itemNo, groupId, f);
+    });
+}
+
+bool UpdateItemWithOpeningStockInGroup(std::int32_t itemNo, std::int32_t groupId, const ItemFields& f)
+{
+    return reporting(ErrorText(), false, [&] {
+        SaveGuard g(db());
+        if (!knownItemGroup(groupId))
             return false;
         const std::int32_t tId = openingTransaction("GetItemTransID", itemNo);
         if (tId == -1)

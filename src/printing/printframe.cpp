@@ -80,6 +80,10 @@ void ShowReport(Report& report, bool preview, std::int32_t* pageCounter)
     std::shared_ptr<Report> shared = CurrentReport();
     if (shared.get() != &report)
         shared = std::shared_ptr<Report>(std::shared_ptr<Report>{}, &report); // not owned here
+    // Without a printer a print meant for it is shown instead, where it can
+    // be exported as PDF, rather than refused.
+    if (!preview && !CanPrintDirectly())
+        preview = true;
     if (preview) {
         if (!previewer())
             throw ReportError(QStringLiteral("the report viewer is not available"));
@@ -150,5 +154,7 @@ PrintResult RunPrintShown(const QString& file, const std::function<void()>& step
 }
 
 void SetReportPreviewer(ReportPreviewer p) { previewer() = std::move(p); }
+
+ReportPreviewer InstalledReportPreviewer() { return previewer(); }
 
 } // namespace korvana

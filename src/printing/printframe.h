@@ -38,8 +38,9 @@ inline void SetPortrait(Report& report) { report.setPaperOrientation(1); }
 inline void SetPaperA4(Report& report) { report.setPaperSize(9); }
 
 // Shows the report in the viewer (preview) and returns when it closes, or prints
-// it at once without a dialog. After a direct print the pages printed are added
-// to `pageCounter` when one is given (it stops at the most it holds).
+// it at once without a dialog; with no printer installed it is shown instead.
+// After a direct print the pages printed are added to `pageCounter` when one
+// is given (it stops at the most it holds).
 void ShowReport(Report& report, bool preview, std::int32_t* pageCounter = nullptr);
 
 // -- failures ---------------------------------------------------------------------
@@ -64,10 +65,15 @@ PrintResult RunPrintShown(const QString& file, const std::function<void()>& step
 // margins, and previewed; a failure is shown and comes back.
 PrintResult PreviewTableList(const QString& name, const QStringList& tables);
 
-// -- the viewer -------------------------------------------------------------------
-// The report viewer window lives in the main window's library; it installs
-// itself here. A preview without an installed viewer fails.
+// -- the presenter ----------------------------------------------------------------
+// Every preview goes to the one report presenter: the filled report and the
+// viewer's report name. In the program it is the report viewer window (the
+// main window's library installs it), which returns when the user closes it;
+// tests put a recorder in its place (reportpresenter.h) that never blocks.
+// A preview without an installed presenter fails.
 using ReportPreviewer = std::function<void(const std::shared_ptr<Report>& report, const QString& reportName)>;
 void SetReportPreviewer(ReportPreviewer previewer);
+// The presenter installed now (empty: none), so that a stand-in can put it back.
+ReportPreviewer InstalledReportPreviewer();
 
 } // namespace korvana

@@ -479,6 +479,8 @@ void Report::ExportPdf(const QString& path) const { renderPdf(path); }
 
 void Report::PrintOut()
 {
+    if (!CanPrintDirectly())
+        throw ReportError(QStringLiteral("no printer is installed"));
     const QString toFile = DirectPrintFileForTests();
     if (!toFile.isEmpty()) {
         lastPrintedPages_ = renderPdf(toFile);

@@ -20,6 +20,12 @@ ReportPrinter& reportPrinter()
     static ReportPrinter p;
     return p;
 }
+
+bool& noPrinter()
+{
+    static bool none = false;
+    return none;
+}
 } // namespace
 
 std::unique_ptr<Report> ReportApplication::OpenReport(const QString& path, int option) const
@@ -43,6 +49,17 @@ ReportApplication& ReportEngine()
 
 void SetDirectPrintFileForTests(const QString& pdfPath) { directPrintFile() = pdfPath; }
 QString DirectPrintFileForTests() { return directPrintFile(); }
+void SetNoPrinterForTests(bool none) { noPrinter() = none; }
+
+bool CanPrintDirectly()
+{
+    if (noPrinter())
+        return false;
+    if (!directPrintFile().isEmpty())
+        return true;
+    const ReportPrinter& printer = reportPrinter();
+    return printer.available && printer.available();
+}
 
 void SetReportPrinter(ReportPrinter printer) { reportPrinter() = std::move(printer); }
 const ReportPrinter& InstalledReportPrinter() { return reportPrinter(); }

@@ -22,15 +22,26 @@ void InitReportEngine();
 // The application object (made on first use when start-up has not made it).
 ReportApplication& ReportEngine();
 
+// Whether a print-out without a dialog has somewhere to go: an installed
+// printer, or in tests the file below. Where it has not, the prints that
+// would go straight to the printer show the preview instead, from which the
+// report can be exported as PDF.
+bool CanPrintDirectly();
+
 // Tests: every print-out made without a dialog is written to this PDF file
 // instead of going to a printer ("" sends print-outs to the printer again).
 void SetDirectPrintFileForTests(const QString& pdfPath);
 QString DirectPrintFileForTests();
+// Tests: as if no printer were installed (and no file set above); false
+// gives the machine's own printers back.
+void SetNoPrinterForTests(bool none);
 
 // How print-outs reach a printer. The windows' side installs it at start-up
 // (printing/ui/reportprinter.h); without it a report previews and exports
 // PDF, and a print-out fails with "no printer is installed".
 struct ReportPrinter {
+    // Whether a printer is there to print on.
+    std::function<bool()> available;
     // Every page on the named printer ("" the default), without a dialog;
     // returns the pages printed, throws ReportError when it cannot print.
     std::function<int(const Report& report, const QString& printerName)> print;

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "platform/currency.h"
 #include "platform/db/recordset.h"
+#include "fonts.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QTextOption>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -72,13 +74,48 @@ struct Band {
     std::vector<DrawItem> items;
 };
 
+// How wrapping text breaks: between words, and inside a word only where the
+// word alone is wider than its box, so a long word prints whole over several
+// lines rather than cut at the box's edge. Layout and painting both use it.
+QTextOption wrapOption(int flags)
+{
+    QTextOption option(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// Draws an item's text in its box: wrapped when its flags say so.
+void drawItemText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    if (flags & Qt::TextWordWrap)
+        painter.drawText(rect, text, wrapOption(flags));
+    else
+        painter.drawText(rect, flags, text);
+}
+
 // The fonts and images of one layout, shared by a report and its subreports.
 struct Resources {
+    Resources() { UseIndianScriptFonts(); }
+
     std::vector<QFont> fonts;
     QHash<QString, int> fontIndex;
     std::vector<std::unique_ptr<QFontMetricsF>> metrics;
     QHash<QString, int> imageIndex;
     std::vector<QImage> images;
+
+    // The box that wrapped text takes at a width: measured by the painter's
+    // own text layout, so what grows here is what is painted.
+    QRectF wrappedBounds(int font, qreal width, int flags, const QString& text)
+    {
+        if (!measurer.isActive()) {
+            measureDevice = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            measurer.begin(&measureDevice);
+        }
+        measurer.setFont(fonts[size_t(font)]);
+        return measurer.boundingRect(QRectF(0, 0, width, 1e7), text, wrapOption(flags | Qt::TextWordWrap));
+    }
+    QImage measureDevice;
+    QPainter measurer;
 
     int font(const ReportFont& f)
     {
@@ -545,8 +582,7 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
                 item.type = DrawItem::Text;
                 item.text = objectText(o, inf, scope);
                 if (o.canGrow && !item.text.isEmpty()) {
-                    const QRectF need = res_.metrics[size_t(inf.font)]->boundingRect(
-                        QRectF(0, 0, o.width, 1e7), inf.flags | Qt::TextWordWrap, item.text);
+                    const QRectF need = res_.wrappedBounds(inf.font, o.width, inf.flags, item.text);
                     growth = std::max(0, int(std::ceil(need.height())) - o.height);
                 }
             }
@@ -978,7 +1014,7 @@ void paintReportPage(QPainter& painter, const ReportPage& page, const std::vecto
             }
             if (it.type == DrawItem::Text) {
                 if (!it.text.isEmpty())
-                    painter.drawText(it.rect, it.flags, it.text);
+                    drawItemText(painter, it.rect, it.flags, it.text);
                 break;
             }
             QString text;
@@ -988,7 +1024,7 @@ void paintReportPage(QPainter& painter, const ReportPage& page, const std::vecto
                 text = QString::number(qint64(total) + it.offset);
             else
                 text = QStringLiteral("Page %1 of %2").arg(qint64(pageIndex) + 1 + it.offset).arg(qint64(total) + it.offset);
-            painter.drawText(it.rect, it.flags, text);
+            drawItemText(painter, it.rect, it.flags, text);
             break;
         }
         case DrawItem::Line:

@@ -156,6 +156,25 @@ TEST(Dates, ParsingIsLocaleFreeWithTheTwoDigitYearRule)
     QLocale::setDefault(saved);
 }
 
+TEST(Dates, AShortDateIsReadOnlyAsTwoDigitsEachDayFirst)
+{
+    struct Case {
+        const char* in;
+        QDate out;
+    } cases[] = {
+        {"01/04/26", {2026, 4, 1}}, {"29/02/24", {2024, 2, 29}}, {"31/12/68", {2068, 12, 31}}, {"01/01/69", {1969, 1, 1}},
+        // a day the month lacks is no date, and no other field order is tried
+        {"31/02/24", {}}, {"29/02/23", {}}, {"00/04/26", {}}, {"01/13/26", {}}, {"24/31/12", {}},
+        // what a half-typed masked box holds, and other forms
+        {"1/4/26", {}}, {"01/04/2026", {}}, {"01-Apr-2026", {}}, {"2026-04-01", {}}, {" 01/04/26", {}}, {"", {}},
+        {"\u0661\u0662/04/26", {}},
+    };
+    for (const auto& c : cases) {
+        const auto got = Dates::parseShortDate(QString::fromUtf8(c.in));
+        EXPECT_EQ(got.value_or(QDate()), c.out) << c.in;
+    }
+}
+
 TEST(IsDateInPeriod, BothEndsIncludedTimeOfDayCounts)
 {
     const QDate from(2026, 4, 1), to(2027, 3, 31);

@@ -155,6 +155,13 @@ TEST_F(CompanyLoading, WorkingDateIsRaisedToTheBooksInMemoryOnly)
     EXPECT_EQ(App().WorkingDate, QDate(2027, 5, 15));
 }
 
+TEST_F(CompanyLoading, TheInterestYearStartsAt360AtEveryOpening)
+{
+    App().DaysInYear = 365; // as an interest run of the company before left it
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    EXPECT_EQ(App().DaysInYear, 360);
+}
+
 TEST_F(CompanyLoading, BillHeaderPlaceholdersTakeTheCompanyInMemory)
 {
     struct Case {

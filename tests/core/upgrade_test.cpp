@@ -75,13 +75,13 @@ TEST_F(UpgradeChain, OldestFileReachesTheCurrentShapeWithItsRowsIntact)
     ASSERT_NE(schemaOf(oldPath), schemaOf(AppFolder::templatePath()));
 
     OpenCompany(QStringLiteral("Old.sdb"));
-    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.15"));
+    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.16"));
     EXPECT_EQ(App().CompanyName, QStringLiteral("Old Traders"));
     EXPECT_EQ(App().MarqueeText, QStringLiteral("Old Traders - since 2008"));
     DataEnv().closeCompany();
 
     EXPECT_EQ(rowsOf(oldPath, QStringLiteral("SELECT Value FROM GenVar WHERE Name = 'CompanyDBVersion'")),
-              QStringList{QStringLiteral("3.2.15")});
+              QStringList{QStringLiteral("3.2.16")});
     // Every table, column, cascade and index a new company has, declared alike.
     EXPECT_EQ(schemaOf(oldPath), schemaOf(AppFolder::templatePath()));
     EXPECT_EQ(bookedRows(oldPath), before);
@@ -112,6 +112,25 @@ TEST_F(UpgradeChain, TablesTheChainCreatesDeleteWithTheirTransaction)
     EXPECT_EQ(c.scalar(QStringLiteral(R"(SELECT count(*) FROM "RR_CRLine")")).toInt(), 0);
 }
 
+TEST_F(UpgradeChain, ManualInterestEntriesGoWithTheirAccountAndNoneIsLeftToANewOne)
+{
+    OpenCompany(QStringLiteral("Old.sdb"));
+    Connection& c = DataEnv().Connection1();
+    // Every entry kept with its amounts; the one of the account deleted long
+    // ago belongs to no account now.
+    EXPECT_EQ(rowsOf(c, QStringLiteral(R"(SELECT TID, TDate, "Desc", Debit, Credit, ifnull(LID, 'none') FROM "mInterest" ORDER BY TID)")),
+              (QStringList{"1|2008-04-01|Lent|500000000|0|1", "2|2008-06-30|Repaid|0|125000000|1",
+                           "3|2008-05-01|Deleted account|7000000|0|none"}));
+    // An account given the freed ID starts empty; deleting an account takes its entries.
+    c.execute(QStringLiteral(R"(INSERT INTO "mLedger" (ID, Name) VALUES (2, 'New deposit'))"));
+    EXPECT_EQ(c.scalar(QStringLiteral(R"(SELECT count(*) FROM "mInterest" WHERE LID = 2)")).toInt(), 0);
+    c.execute(QStringLiteral(R"(DELETE FROM "mLedger" WHERE ID = 1)"));
+    EXPECT_EQ(rowsOf(c, QStringLiteral(R"(SELECT TID FROM "mInterest")")), QStringList{"3"});
+    // An entry must name a stored account.
+    EXPECT_THROW(c.execute(QStringLiteral(R"(INSERT INTO "mInterest" (TID, TDate, Debit, Credit, LID) VALUES (9, '2008-07-01', 1, 0, 7))")),
+                 DbError);
+}
+
 TEST_F(UpgradeChain, FaultMidwayLeavesTheFileByteIdenticalAndTheCompanyClosed)
 {
     struct Case {
@@ -137,7 +156,7 @@ TEST_F(UpgradeChain, FaultMidwayLeavesTheFileByteIdenticalAndTheCompanyClosed)
             OpenCompany(QStringLiteral("Old.sdb"));
             ADD_FAILURE() << "the company opened";
         } catch (const CompanyOpenError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("could not be brought up to version 3.2.15"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("could not be brought up to version 3.2.16"))) << e.text().toStdString();
         }
         EXPECT_FALSE(DataEnv().Connection1().isOpen());
         EXPECT_EQ(App().CompanyFileName, QStringLiteral("Previous.sdb"));
@@ -171,8 +190,8 @@ TEST_F(UpgradeChain, ASecondRunChangesNothing)
         c.open(oldPath);
         AppState s;
         s.CompanyDBVersion = QString();
-        EXPECT_EQ(UpgradeCompanyDatabase(c, s), 10);
-        EXPECT_EQ(s.CompanyDBVersion, QStringLiteral("3.2.15"));
+        EXPECT_EQ(UpgradeCompanyDatabase(c, s), 11);
+        EXPECT_EQ(s.CompanyDBVersion, QStringLiteral("3.2.16"));
     }
     EXPECT_EQ(contentsOf(oldPath), contents);
     EXPECT_EQ(schemaOf(oldPath), shape);
@@ -188,11 +207,12 @@ TEST_F(UpgradeVersions, EachListedVersionRunsTheStepsAfterItAndOthersRunNone)
         QString after;
     };
     const Case cases[] = {
-        {QString(), 10, QStringLiteral("3.2.15")},
-        {QStringLiteral("3.1.2"), 7, QStringLiteral("3.2.15")},
-        {QStringLiteral("3.2.9"), 3, QStringLiteral("3.2.15")},
-        {QStringLiteral("3.2.14"), 1, QStringLiteral("3.2.15")},
-        {QStringLiteral("3.2.15"), 0, QStringLiteral("3.2.15")},
+        {QString(), 11, QStringLiteral("3.2.16")},
+        {QStringLiteral("3.1.2"), 8, QStringLiteral("3.2.16")},
+        {QStringLiteral("3.2.9"), 4, QStringLiteral("3.2.16")},
+        {QStringLiteral("3.2.14"), 2, QStringLiteral("3.2.16")},
+        {QStringLiteral("3.2.15"), 1, QStringLiteral("3.2.16")},
+        {QStringLiteral("3.2.16"), 0, QStringLiteral("3.2.16")},
         {QStringLiteral(" 3.2.9"), 0, QStringLiteral(" 3.2.9")},
         {QStringLiteral("3.3.0"), 0, QStringLiteral("3.3.0")},
     };
@@ -216,8 +236,8 @@ TEST_F(UpgradeVersions, AMissingVersionKeyRunsTheWholeChainAndStoresTheKey)
     runScript(path, QStringLiteral(R"(DELETE FROM GenVar WHERE Name = 'CompanyDBVersion';
                                       INSERT INTO "Company" (Name, BooksFrom) VALUES ('New', '2026-04-01');)"));
     OpenCompany(QStringLiteral("Test.sdb"));
-    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.15"));
-    EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.15"));
+    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.16"));
+    EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.16"));
 }
 
 // A file at the current version made before the kept ledger totals and voucher

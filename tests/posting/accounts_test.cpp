@@ -47,6 +47,19 @@ TEST_F(Accounts, NewLedgerCarriesItsOpeningBalanceAsADatedOpeningEntry)
     // Unknown area: stored as -1.
     const int other = modTransaction::AddLedgerWithOpening(fields(QStringLiteral("Gupta")), QStringLiteral("Sundry Debtors"), QStringLiteral("Nowhere"));
     EXPECT_EQ(value(QStringLiteral("SELECT Area FROM Ledger WHERE Ledger_ID = ?"), {other}).toInt(), -1);
+
+    // By id, of two cities of one name the one given; an id no city has is none.
+    db().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (4, 'Ludhiana')"));
+    const std::pair<int, int> byId[] = {{4, 4}, {3, 3}, {-1, -1}, {77, -1}};
+    for (const auto& [given, stored] : byId) {
+        const int id = modTransaction::AddLedgerWithOpeningInArea(fields(QStringLiteral("Area %1").arg(given)),
+                                                                  QStringLiteral("Sundry Debtors"), given);
+        ASSERT_GT(id, 0) << given;
+        EXPECT_EQ(value(QStringLiteral("SELECT Area FROM Ledger WHERE Ledger_ID = ?"), {id}).toInt(), stored) << given;
+        ASSERT_TRUE(modTransaction::UpdateLedgerWithOpeningInArea(id, fields(QStringLiteral("Area %1").arg(given)),
+                                                                  QStringLiteral("Sundry Debtors"), given == 4 ? 3 : 4));
+        EXPECT_EQ(value(QStringLiteral("SELECT Area FROM Ledger WHERE Ledger_ID = ?"), {id}).toInt(), given == 4 ? 3 : 4);
+    }
 }
 
 TEST_F(Accounts, RefusedNewLedgerLeavesNoRowAndNoOpeningEntry)

@@ -54,8 +54,10 @@ TEST_F(Numbering, UnusableMaximum)
     const int t = transaction(TransTypeCode::Journal);
     db().execute(QStringLiteral("INSERT INTO Voucher (T_ID, VNo) VALUES (?, 'abc')"), {t});
     EXPECT_EQ(next(TransTypeCode::Journal), QStringLiteral("1"));
+    // After the largest number a voucher carries none is proposed, and no
+    // failure stops the form that asks.
     document(TransTypeCode::Payment, 2147483647);
-    EXPECT_THROW(next(TransTypeCode::Payment), DbError);
+    EXPECT_EQ(next(TransTypeCode::Payment), QString());
 }
 
 TEST_F(Numbering, SaleFindersFollowTheSeparateBooksSetting)

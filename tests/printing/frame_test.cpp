@@ -62,6 +62,7 @@ protected:
     void TearDown() override
     {
         SetDirectPrintFileForTests({});
+        SetReportPrinter({});
         SetReportPreviewer(nullptr);
         CurrentReport().reset();
         previewed.reset();
@@ -211,6 +212,54 @@ TEST_F(PrintFrame, DirectPrintAddsItsPagesToTheCounterAndPreviewDoesNot)
     counter = std::numeric_limits<std::int32_t>::max() - 1;
     ASSERT_TRUE(printHeading(false, &counter).ok);
     EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(PrintFrame, PrintOutsGoThroughTheInstalledPrinterAndWithoutOneArePreviewed)
+{
+    fillTemplate({QStringLiteral("Rent")});
+    SetDirectPrintFileForTests({});
+    // No printer: a print meant for it is shown in the viewer instead (where
+    // it can be exported), counts no pages, and the print dialog refuses.
+    std::int32_t counter = 3;
+    PrintResult r = printHeading(false, &counter);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_EQ(previewed, CurrentReport());
+    EXPECT_EQ(counter, 3);
+    EXPECT_THROW(CurrentReport()->PrintOut(), ReportError);
+    EXPECT_THROW(CurrentReport()->PrintOutWithDialog(nullptr), ReportError);
+    EXPECT_FALSE(QFile::exists(printed));
+    previewed.reset();
+
+    // The windows' side installs the printers: a direct print goes to the
+    // report's own printer, the dialog's choice of printer is kept, a
+    // cancelled dialog prints nothing.
+    QStringList asked;
+    ReportPrinter printer;
+    printer.available = [] { return true; };
+    printer.print = [&](const Report& report, const QString& name) {
+        asked << report.fileName() + u'@' + name;
+        return 2;
+    };
+    printer.printWithDialog = [&](const Report&, QString& name, QWidget*) -> std::optional<int> {
+        asked << QStringLiteral("dialog@") + name;
+        if (name.isEmpty())
+            return std::nullopt;
+        name = QStringLiteral("Laser");
+        return 1;
+    };
+    SetReportPrinter(printer);
+    r = printHeading(false, &counter);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_EQ(counter, 5);
+    Report& report = *CurrentReport();
+    EXPECT_FALSE(report.PrintOutWithDialog(nullptr));
+    EXPECT_EQ(report.PrintingStatusNumberOfPages(), 2);
+    report.printerName = QStringLiteral("Dot");
+    EXPECT_TRUE(report.PrintOutWithDialog(nullptr));
+    EXPECT_EQ(report.printerName, QStringLiteral("Laser"));
+    EXPECT_EQ(report.PrintingStatusNumberOfPages(), 1);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Heading.rpt@"), QStringLiteral("dialog@"), QStringLiteral("dialog@Dot")}));
+    EXPECT_FALSE(previewed);
 }
 
 TEST_F(PrintFrame, MissingFileIsRefusedWithOneMessageAndNothingPrinted)

@@ -118,16 +118,47 @@ inline QStringList pdfFonts(const QString& path)
     return fonts;
 }
 
+// A company address in Hindi and one in Punjabi, and words of them that
+// pdftotext gives back exactly as typed. Not every word does: Qt's PDF
+// writer tells the reader the characters only of glyphs the font's character
+// map reaches, so a glyph the shaping made of several characters (the "दु"
+// of "दुकान", the "ि" placed before its consonant in "लुधियाना") prints right
+// but reads back without them; and a vowel sign drawn before its consonant
+// (the "ਿ" of "ਲੁਧਿਆਣਾ") reads back out of place.
+inline const QString kHindiAddress = QStringLiteral("दुकान नं. 12, माल रोड, लुधियाना");
+inline const QString kPunjabiAddress = QStringLiteral("ਮਾਲ ਰੋਡ, ਲੁਧਿਆਣਾ, ਪੰਜਾਬ");
+inline const QStringList kIndianScriptWords = {QStringLiteral("नं. 12, माल रोड,"), QStringLiteral("ਮਾਲ ਰੋਡ,"),
+                                               QStringLiteral("ਪੰਜਾਬ")};
+// The Noto fonts a print of those addresses embeds.
+inline const QStringList kIndianScriptFonts = {QStringLiteral("NotoSansDevanagari"), QStringLiteral("NotoSansGurmukhi")};
+
+// What of the addresses above a printed PDF lacks: fonts not embedded, words
+// not read back ("" when nothing).
+inline QString missingIndianScripts(const QString& pdf)
+{
+    QStringList missing;
+    const QString embedded = runTool(QStringLiteral("pdffonts"), {pdf});
+    for (const QString& font : kIndianScriptFonts)
+        if (!embedded.contains(font))
+            missing << QStringLiteral("font ") + font;
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& word : kIndianScriptWords)
+        if (!text.contains(word))
+            missing << QStringLiteral("word ") + word;
+    return missing.isEmpty() ? QString() : missing.join(QStringLiteral("; ")) + u'\n' + embedded + text;
+}
+
 // With KORVANA_PRINT_PNG_DIR set, saves the PDF's pages there as PNG files
 // named after `name`, for looking at the prints; otherwise does nothing.
+// KORVANA_PRINT_PNG_DPI sets the resolution (60 when not set).
 inline void pagesAsPng(const QString& pdf, const QString& name)
 {
     const QString dir = qEnvironmentVariable("KORVANA_PRINT_PNG_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
-                                         dir + u'/' + name});
+    const QString dpi = qEnvironmentVariable("KORVANA_PRINT_PNG_DPI", QStringLiteral("60"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), dpi, QStringLiteral("-png"), pdf, dir + u'/' + name});
 }
 
 } // namespace korvana::testing

@@ -174,6 +174,54 @@ TEST(ReportRender, GrowingTextPushesWhatFollowsDown)
     EXPECT_EQ(narration.join(u' '), longText);
 }
 
+// A word wider than its column (a long reference, a narration typed without
+// blanks) breaks inside itself over as many lines as it needs and prints
+// whole, within the column; words that fit still break only between them.
+TEST(ReportRender, WordLongerThanItsColumnWrapsWhole)
+{
+    // Letters and digits only: nowhere a line may break between words.
+    QString noBlanks;
+    for (int i = 0; noBlanks.size() < 250; ++i)
+        noBlanks += QStringLiteral("UTR%1").arg(i, 4, 10, QChar(u'0'));
+    noBlanks.truncate(250);
+    struct Case {
+        const char* what;
+        QString text;
+        int minLines;
+    } cases[] = {
+        {"250 characters without a blank", noBlanks, 4},
+        {"a long word between short ones", QStringLiteral("Paid by ") + noBlanks.left(120) + QStringLiteral(" at Ludhiana"), 2},
+    };
+    const double left = (1440 + 1700) / 20.0, right = (1440 + 6700) / 20.0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir dir;
+        auto r = partyList();
+        r->SetDataSource(1, partyRows({{QStringLiteral("Apex"), QDate(2024, 4, 1), k.text, Currency::fromPaise(10001)},
+                                       {QStringLiteral("Apex"), QDate(2024, 4, 2), QStringLiteral("Short"), Currency::fromPaise(10002)}}));
+        const auto words = pdfWords(exportPdf(*r, dir));
+        const PdfWord next = findWord(words, QStringLiteral("02-Apr-2024"));
+        ASSERT_GT(next.page, 0);
+        QStringList column;
+        QList<double> lineTops;
+        for (const auto& w : words)
+            if (w.page == 1 && w.xMin >= left - 1 && w.xMin < right && w.yMax < next.yMin && w.text != QLatin1String("Narration") &&
+                findWord(words, QStringLiteral("Apex")).yMax < w.yMin) {
+                column << w.text;
+                EXPECT_LE(w.xMax, right + 1) << w.text.toStdString(); // never past the column's edge
+                if (lineTops.isEmpty() || w.yMin > lineTops.last() + 1)
+                    lineTops << w.yMin;
+            }
+        // Every character, in order; the lines the row grew to hold.
+        EXPECT_EQ(column.join(QString()), QString(k.text).remove(u' '));
+        EXPECT_GE(lineTops.size(), k.minLines);
+        // The short words around the long one stay whole.
+        for (const char* whole : {"Paid", "by", "at", "Ludhiana"})
+            if (k.text.contains(QLatin1String(whole)))
+                EXPECT_TRUE(column.contains(QLatin1String(whole))) << whole;
+    }
+}
+
 TEST(ReportRender, SubreportPrintsItsRowsInsideItsSection)
 {
     static const char* layout = R"({

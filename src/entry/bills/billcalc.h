@@ -5,12 +5,22 @@
 // its value or its amount was typed, with the deduction of a tax that the
 // typed amounts already include ("Deduct Tax From Amount"). Grid cells are
 // the only thing written; the database is only read, for the payable taxes.
+//
+// A "Percentage" tax row follows its base: when an amount in that base
+// changes (its item line and, with tax on tax, the item's taxes above it;
+// for a bill tax every item line and item tax above it, and the bill taxes
+// above it with tax on tax), its amount is computed again from its value, as
+// a typed value computes it but with no deduction of an included tax. Rows
+// are taken from the top, so a tax in a later one's base counts with its new
+// amount. "Fixed" rows, and rows without a tax name or an amount yet, keep
+// what they hold.
 #include "billgrid.h"
 #include "billkind.h"
 #include "platform/currency.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace korvana {
 
@@ -44,6 +54,9 @@ struct TaxRowEdit {
     int col = BillCol::TaxValue;      // TaxValue: its value was typed; TaxAmount: its amount
     Currency oldAmount;               // an item-tax row's amount before the typed amount (sale, purchase)
     bool deductTaxFromAmount = false; // "Deduct Tax From Amount" ticked
+    // The row's amount cell before the typed amount was written into it;
+    // nothing: the cell as the computation finds it.
+    std::optional<QString> amountBefore;
 };
 
 // The cell of an item line just committed in the screen's cell editor.
@@ -53,6 +66,9 @@ struct LineAmountEdit {
     // A typed amount changes the quantity instead of the rate ("Change
     // Quantity with Amt", sale).
     bool changeQuantity = false;
+    // The amount cell before the typed amount was written into it; nothing:
+    // the cell as the computation finds it.
+    std::optional<QString> amountBefore;
 };
 
 struct BillCalcResult {
@@ -80,15 +96,18 @@ public:
     // are never priced). After its amount: the rate = amount / quantity (or,
     // with changeQuantity, the quantity = amount / rate), to two places, when
     // the divisor is positive; otherwise nothing is written. The typed cell
-    // keeps its text; a cell that is not a number counts as 0. Then the
-    // totals. Fails as the others do, changing no cell.
+    // keeps its text; a cell that is not a number counts as 0. When the
+    // line's amount changed, the percentage taxes whose base holds it are
+    // computed again (as the top of this file says). Then the totals. Fails as the others do,
+    // changing no cell.
     BillCalcResult ComputeLineAmount(const LineAmountEdit& edit);
 
     // An item-tax row after its value (col TaxValue) or its amount (col
     // TaxAmount) was committed: the other cell from the base (the item line
     // above, with the item taxes between when tax on tax is on); with the
     // deduction, the item line's amount and rate when the row stands directly
-    // under it. Then the totals. Any other column refreshes the totals only.
+    // under it. Then the percentage taxes below whose base holds a changed
+    // amount, and the totals. Any other column refreshes the totals only.
     // On a failure (an amount too large) no cell is changed by it.
     BillCalcResult ComputeItemTaxRow(const TaxRowEdit& edit);
 
@@ -96,9 +115,16 @@ public:
     // from the base (every item and item-tax line above, and the bill taxes
     // above when tax on tax is on); after a typed value of an added
     // percentage, with the deduction where the kind allows it, the tax is
-    // taken out of the amounts above. Then the totals. Fails as
+    // taken out of the amounts above. Then the percentage taxes below whose
+    // base holds a changed amount, and the totals. Fails as
     // ComputeItemTaxRow does.
     BillCalcResult ComputeBillTaxRow(const TaxRowEdit& edit);
+
+    // Removes `count` rows from `row` on (the rows below move up); when one
+    // of them was a line with an amount, the percentage taxes whose base held
+    // it are computed again. Then the totals.
+    BillCalcResult RemoveRows(int row, int count);
+
 
 private:
     const BillKindTraits& traits_;

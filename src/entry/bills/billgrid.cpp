@@ -128,4 +128,13 @@ bool BillGrid::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
+int BillGrid::lineRows(int r) const
+{
+    int count = 1;
+    if (kind(r) == ItemLine)
+        while (r + count < rows() && kind(r + count) == ItemTaxLine)
+            ++count;
+    return count;
+}
+
 } // namespace korvana

@@ -63,6 +63,9 @@ public:
     void clearAttributes();
     // The whole grid replaced (a stored bill loaded, a test's bill).
     void setAllRows(std::vector<BillRow> rows);
+    // The rows line `r` stands for: an item line and the item-tax lines right
+    // under it; any other row alone.
+    int lineRows(int r) const;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -6,7 +6,6 @@
 #include "core/dates.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/recordset.h"
-#include "platform/messages.h"
 #include "posting/inventory.h"
 
 
@@ -206,10 +205,8 @@ BillLoadResult LoadBillForModify(BillDocument& bill, std::int32_t tId)
         result.failure = QString::fromUtf8(e.what());
     }
     result.nextRow = editRow;
-    if (!result.failure.isEmpty()) {
-        Messages::show(result.failure + u'\r' + kCheckBeforeModifying);
+    if (!result.failure.isEmpty())
         return result;
-    }
     bill.calculator().ComputeBillTotals();
     bill.setStoredBill(tId, true);
     result.complete = true;

@@ -5,10 +5,9 @@
 #include "core/converters.h"
 #include "masters/inventory/taxes.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/messages.h"
 #include "posting/posting.h"
-#include "printing/printframe.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -29,13 +28,27 @@ struct Sides {
     }
 };
 
-// A number typed in the bill-number box as the voucher row keeps it: the
-// number the text starts with, halves to even, 0 for none.
-std::int32_t BillNumberOf(const QString& text)
+// Digits with an optional sign: a whole number, however large.
+bool WholeNumberText(const QString& trimmed)
 {
-    const double n = std::nearbyint(LeadingNumber(text)); // the default rounding: halves to even
-    if (!std::isfinite(n) || n > std::numeric_limits<std::int32_t>::max() || n < std::numeric_limits<std::int32_t>::min())
-        throw BillError(QStringLiteral("The bill number %1 is too large.").arg(text.trimmed()));
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    return whole.match(trimmed).hasMatch();
+}
+
+// The bill number as the voucher row keeps it: a whole number written with
+// an optional sign and blanks around it, 0 for a blank box. BillNumberRefusal
+// has refused any other text before the rows are written.
+std::optional<std::int32_t> StoredBillNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    if (!WholeNumberText(t))
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n > std::numeric_limits<std::int32_t>::max() || n < std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
     return std::int32_t(n);
 }
 
@@ -112,9 +125,9 @@ void AddBillDetailRow(const BillDocument& bill, std::int32_t tId, std::int32_t p
 }
 
 // The rows of the bill under the open document save. False when a writer
-// refused (its text in `status`); a cell or the store failing throws.
+// refused (its text in `failure`); a cell or the store failing throws.
 bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t party, std::int32_t account,
-                   QString& status)
+                   QString& failure)
 {
     const BillKindTraits& t = bill.traits();
     const BillGrid& g = bill.grid();
@@ -122,8 +135,8 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
     const Sides sides{t.partyDebited};
     const BillHeader& h = bill.header;
 
-    if (!modAccount::AddVoucherRow(h.narration, tId, totals.netAmount, BillNumberOf(h.billNumber))) {
-        status = modAccount::ErrorText();
+    if (!modAccount::AddVoucherRow(h.narration, tId, totals.netAmount, StoredBillNumber(h.billNumber).value_or(0))) {
+        failure = modAccount::ErrorText();
         return false;
     }
 
@@ -159,7 +172,7 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
             const auto writer = t.goodsOut ? &modInventory::AddConsumptionLine : &modInventory::AddProductionLine;
             if (!writer(itemNo, row.cells[BillCol::Unit], row.cells[BillCol::Description], tId, rate, quantity, amount,
                         free, batch, line, attributes)) {
-                status = modInventory::ErrorText();
+                failure = modInventory::ErrorText();
                 return false;
             }
         } else if (row.kind == ItemTaxLine || row.kind == BillTaxLine) {
@@ -175,7 +188,7 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
                 row.kind == ItemTaxLine ? std::optional<std::int32_t>(line) : std::nullopt;
             bool postedToLedger = false;
             if (modTax::PostBillTax(t.taxSide, tId, sn, tax, &postedToLedger) != modTax::BillTaxPosting::Posted) {
-                status = modTax::ErrorText();
+                failure = modTax::ErrorText();
                 return false;
             }
             if (postedToLedger)
@@ -190,7 +203,7 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
     if (t.surchargeAndRoundOff) {
         if (surcharge > Currency() && app.UseSurcharge != 0) {
             if (!sides.post(app.SurchargeAccount, QString(), surcharge, false, tId)) {
-                status = modAccount::ErrorText();
+                failure = modAccount::ErrorText();
                 return false;
             }
             accountRemainder -= surcharge;
@@ -198,7 +211,7 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
         if (!roundOff.isZero()) {
             // A net raised to the rupee credits what was added on a sale; a net lowered debits it.
             if (!sides.post(app.RoundOffAccount, QString(), roundOff.abs(), roundOff.isNegative(), tId)) {
-                status = modAccount::ErrorText();
+                failure = modAccount::ErrorText();
                 return false;
             }
             accountRemainder -= roundOff;
@@ -207,16 +220,36 @@ bool WriteBillRows(const BillDocument& bill, std::int32_t tId, std::int32_t part
 
     if (!sides.post(party, h.narration, totals.netAmount, true, tId) ||
         !sides.post(account, h.narration, accountRemainder, false, tId)) {
-        status = modAccount::ErrorText();
+        failure = modAccount::ErrorText();
         return false;
     }
     AddBillDetailRow(bill, tId, party, account, surcharge, roundOff);
     return true;
 }
 
-// The form after a new bill was stored: empty for the next bill of its kind.
-// Returns why the next number could not be proposed, if it could not.
-QString ResetForNextBill(BillDocument& bill, const QString& savedNumber)
+} // namespace
+
+std::optional<QString> BillNumberRefusal(BillKind kind, const QString& text)
+{
+    const QString t = text.trimmed();
+    const std::optional<std::int32_t> n = StoredBillNumber(t);
+    if (!n) {
+        if (WholeNumberText(t))
+            return QStringLiteral("The bill number %1 is too large.").arg(t);
+        return QStringLiteral("The bill number \"%1\" is not a whole number. A bill number must be a whole number, "
+                              "such as 2231.")
+            .arg(t);
+    }
+    // The form proposes the next number of these kinds: the largest number
+    // would leave none to propose.
+    if (*n == std::numeric_limits<std::int32_t>::max() && Traits(kind).numberAfterSave != NumberAfterSave::Empty)
+        return QStringLiteral("The bill number %1 is the largest there is, and no number could follow it. "
+                              "Use a smaller number.")
+            .arg(*n);
+    return std::nullopt;
+}
+
+QString StartNextBill(BillDocument& bill)
 {
     const BillKindTraits& t = bill.traits();
     BillGrid& g = bill.grid();
@@ -233,89 +266,90 @@ QString ResetForNextBill(BillDocument& bill, const QString& savedNumber)
     h.lrrr.clear();
     h.vat36.clear();
     h.formC.clear();
-    h.billNumber = savedNumber;
     const bool next = t.numberAfterSave == NumberAfterSave::Next ||
                       (t.numberAfterSave == NumberAfterSave::NextWhileAutoPopulate && App().AutoPopulateVNoInSale == 1);
     if (t.numberAfterSave == NumberAfterSave::Empty)
         h.billNumber.clear();
     if (!next)
-        return {};
+        return t.addedText(); // the number box keeps the saved bill's number
     try {
         h.billNumber = modTransaction::GetNextVoucherNumber(t.transType, h.billType);
-        return {};
+        return t.addedText();
     } catch (const std::exception& e) {
         h.billNumber.clear();
-        return QString::fromUtf8(e.what());
+        return t.addedText() + QStringLiteral("; the next bill number could not be read: ") + QString::fromUtf8(e.what());
     }
 }
 
-} // namespace
-
-BillSaveResult SaveBill(BillDocument& bill)
+BillSaveResult SaveBill(BillDocument& bill, const BillSaveAnswers& answers)
 {
     const BillKindTraits& t = bill.traits();
     const BillHeader& h = bill.header;
     const AppState& app = App();
     BillSaveResult result;
-
-    if (bill.modifying() && !bill.loadedWhole()) {
-        result.status = QStringLiteral("The stored bill did not load completely, so it cannot be replaced. "
-                                       "Close the bill and open it again.");
+    const auto refuse = [&](const QString& message, bool inBox, BillField focus = BillField::Unchanged) {
+        result.outcome = SaveOutcome::Refused;
+        result.message = message;
+        result.messageInBox = inBox;
+        result.focus = focus;
         return result;
-    }
+    };
+    const auto fail = [&](const QString& message) {
+        result.outcome = SaveOutcome::Failed;
+        result.message = message;
+        result.cause = message;
+        return result;
+    };
+
+    if (bill.modifying() && !bill.loadedWhole())
+        return refuse(QStringLiteral("The stored bill did not load completely, so it cannot be replaced. "
+                                     "Close the bill and open it again."),
+                      false);
     const BillCalcResult totals = bill.calculator().ComputeBillTotals();
-    if (!totals.ok || bill.totals().overflow) {
-        result.status = QStringLiteral("The amounts of the bill are too large to add up (%1); correct them before saving.")
-                            .arg(totals.message);
-        return result;
-    }
+    if (!totals.ok || bill.totals().overflow)
+        return refuse(QStringLiteral("The amounts of the bill are too large to add up (%1); correct them before saving.")
+                          .arg(totals.message),
+                      false);
+    if (const auto why = BillNumberRefusal(t.kind, h.billNumber))
+        return refuse(*why, true, BillField::BillNumber);
 
-    if (t.datesInPeriod && !(InPeriod(h.date) && InPeriod(h.interestDate))) {
-        Messages::show(kEnterValidDateMessage);
-        return result;
-    }
+    if (t.datesInPeriod && !(InPeriod(h.date) && InPeriod(h.interestDate)))
+        return refuse(kEnterValidDateMessage, true);
     const std::int32_t party = modAccount::GetLedgerIdByName(h.party);
     const std::int32_t account = party == -1 ? -1 : modAccount::GetLedgerIdByName(h.account);
-    if (party == -1 || account == -1) {
-        result.status = kSelectLedgerStatus;
-        result.focus = BillField::Party;
+    if (party == -1 || account == -1)
+        return refuse(kSelectLedgerStatus, false, BillField::Party);
+    if (bill.totals().netAmount.isZero() && !answers.saveZeroNet) {
+        refuse(QString(), false);
+        result.asksZeroNet = true;
         return result;
     }
-    if (bill.totals().netAmount.isZero() && !Messages::ask(kZeroNetQuestion))
-        return result;
 
     try {
-        const std::int32_t number = BillNumberOf(h.billNumber);
-        if (number > 0 && NumberTaken(bill, number)) {
-            Messages::show(kDuplicateBillNumberMessage);
-            return result;
-        }
+        const std::int32_t number = StoredBillNumber(h.billNumber).value_or(0);
+        if (number > 0 && NumberTaken(bill, number))
+            return refuse(kDuplicateBillNumberMessage, true);
     } catch (const std::exception& e) {
-        result.status = QString::fromUtf8(e.what());
-        return result;
+        return fail(QString::fromUtf8(e.what()));
     }
 
     const std::int32_t interestSetting = t.interestDateBySaleSetting ? app.InterestDateSale : app.InterestDatePurchase;
     const QDate interestDate = interestSetting == 1 ? h.date : h.interestDate;
 
     modTransaction::DocumentSave doc(h.date, interestDate, t.transType);
-    if (!doc.ok()) {
-        result.status = modTransaction::ErrorText();
-        return result;
-    }
+    if (!doc.ok())
+        return fail(modTransaction::ErrorText());
+    QString writerFailure;
     try {
-        if (!WriteBillRows(bill, doc.tid(), party, account, result.status))
-            return result; // the document save rolls back
+        if (!WriteBillRows(bill, doc.tid(), party, account, writerFailure))
+            return fail(writerFailure); // the document save rolls back
     } catch (const std::exception& e) { // a cell, an amount too large, the store: the document save rolls back
-        result.status = QString::fromUtf8(e.what());
-        return result;
+        return fail(QString::fromUtf8(e.what()));
     }
-    if (!doc.commit(bill.modifying() ? bill.storedTid() : -1)) {
-        result.status = modTransaction::ErrorText();
-        return result;
-    }
+    if (!doc.commit(bill.modifying() ? bill.storedTid() : -1))
+        return fail(modTransaction::ErrorText());
 
-    result.saved = true;
+    result.outcome = SaveOutcome::Saved;
     result.tId = doc.tid();
     if (bill.modifying()) {
         // The stored bill is gone; the new one took its place and the form closes.
@@ -323,16 +357,9 @@ BillSaveResult SaveBill(BillDocument& bill)
         result.closeForm = true;
         return result;
     }
-
-    // The bill is stored: nothing below may undo it, a failure is only
-    // reported (the print shows its own failure).
-    if (app.PrintAfterVoucherEntry == 1 && Messages::ask(kPrintVoucherQuestion))
-        t.printBill(result.tId);
-    const QString numberFailure = ResetForNextBill(bill, QString(h.billNumber));
+    // The bill is stored: nothing after this may undo it.
+    result.offerPrint = app.PrintAfterVoucherEntry == 1;
     result.focus = BillField::BillNumber;
-    result.status = t.addedText();
-    if (!numberFailure.isEmpty())
-        result.status += QStringLiteral("; the next bill number could not be read: ") + numberFailure;
     return result;
 }
 

@@ -23,7 +23,7 @@ std::optional<Currency> amountOf(const QString& text)
 GroupEntryResult refused(const QString& message, GroupEntryField focus)
 {
     GroupEntryResult r;
-    r.refused = true;
+    r.outcome = SaveOutcome::Refused;
     r.message = message;
     r.focus = focus;
     return r;
@@ -93,9 +93,11 @@ GroupEntryResult PostGroupEntry(const GroupEntryForm& f)
     try {
         ledgers = ledgersOfGroup(*f.groupId);
     } catch (const DbError& e) {
-        r.failures << e.text();
+        r.message = QStringLiteral("The ledgers of the group could not be read.");
+        r.cause = e.text();
         return r;
     }
+    r.outcome = SaveOutcome::Saved;
     for (const GroupLedger& l : ledgers) {
         const Currency amount = f.predefinedAmount ? l.groupAmount : *typed;
         if (amount <= Currency())

@@ -4,6 +4,7 @@
 // of its own.
 #include "core/workingdate.h"         // kEnterValidDateMessage
 #include "masters/accounts/ledgers.h" // kSelectGroupMessage
+#include "posting/saveoutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,10 +27,10 @@ struct GroupEntryForm {
 
 enum class GroupEntryField { None, Date, Amount, Group, Name };
 
-struct GroupEntryResult {
-    bool refused = false;
-    QString message;        // the refusal's text
-    GroupEntryField focus = GroupEntryField::None;
+// Refused: the refusal's text and its field. Failed: the group's ledgers
+// could not be read (the cause). Saved: the run went through the group, and
+// says how many vouchers it stored and which it could not. No print is offered.
+struct GroupEntryResult : DocumentSaveResult<GroupEntryField> {
     int posted = 0;         // vouchers stored
     // Ledgers whose voucher could not be stored (nothing of it stays), each
     // with the cause: "Kapoor & Sons: <cause>".

@@ -130,11 +130,11 @@ std::optional<StoredStockEntry> LoadStockEntryForModify(StockEntryKind kind, std
 namespace {
 StockEntrySaveResult refused(const QString& message, StockEntryField focus)
 {
-    StockEntrySaveResult r;
-    r.outcome = StockEntrySaveResult::Outcome::Refused;
-    r.message = message;
-    r.focus = focus;
-    return r;
+    return {SaveOutcome::Refused, message, {}, focus};
+}
+StockEntrySaveResult notSaved(StockEntryKind kind, const QString& cause)
+{
+    return {SaveOutcome::Failed, StockEntryTitle(kind) + QStringLiteral(" Not Saved"), cause};
 }
 } // namespace
 
@@ -150,10 +150,7 @@ StockEntrySaveResult SaveStockEntry(StockEntryForm& f)
                 return refused(kInvalidBatchMessage, StockEntryField::Batch);
         }
     } catch (const DbError& e) {
-        StockEntrySaveResult r = refused(StockEntryTitle(f.kind) + QStringLiteral(" Not Saved"), StockEntryField::None);
-        r.outcome = StockEntrySaveResult::Outcome::Failed;
-        r.cause = e.text();
-        return r;
+        return notSaved(f.kind, e.text());
     }
     if (f.rate.isEmpty())
         f.rate = QStringLiteral("0");
@@ -183,16 +180,9 @@ StockEntrySaveResult SaveStockEntry(StockEntryForm& f)
                                                   0, replaced)
             : modTransaction::SaveConsumptionEntry(f.date, f.itemName, f.unit, QString(), *rate, quantity, *amount, 0,
                                                    QString::number(batch), 0, replaced);
-    StockEntrySaveResult r;
-    if (!stored) {
-        r.outcome = StockEntrySaveResult::Outcome::Failed;
-        r.message = StockEntryTitle(f.kind) + QStringLiteral(" Not Saved");
-        r.cause = modTransaction::ErrorText();
-        return r;
-    }
-    r.outcome = StockEntrySaveResult::Outcome::Saved;
-    r.message = StockEntryDoneMessage(f.kind, f.modify);
-    return r;
+    if (!stored)
+        return notSaved(f.kind, modTransaction::ErrorText());
+    return {SaveOutcome::Saved, StockEntryDoneMessage(f.kind, f.modify)};
 }
 
 } // namespace korvana

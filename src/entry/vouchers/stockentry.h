@@ -3,6 +3,8 @@
 // their windows: the items and their units and batches, the stored entry
 // loaded for change, the amount shown, and the checked save of a new entry or
 // of the replacement of a stored one in one transaction.
+#include "posting/saveoutcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -67,14 +69,9 @@ struct StockEntryForm {
 
 enum class StockEntryField { None, Item, Batch, Quantity, Rate };
 
-struct StockEntrySaveResult {
-    enum class Outcome { Saved, Refused, Failed };
-    Outcome outcome = Outcome::Failed;
-    QString message;             // the refusal, or "Production Not Saved"
-    QString cause;               // behind a failure
-    StockEntryField focus = StockEntryField::None;
-    bool saved() const { return outcome == Outcome::Saved; }
-};
+// Saved: the message line's text ("Production Done"); refused: the refusal;
+// failed: "Production Not Saved" and the cause. A stock entry offers no print.
+using StockEntrySaveResult = DocumentSaveResult<StockEntryField>;
 
 inline const QString kSelectNameFromListMessage = QStringLiteral("Select Name from List");
 inline const QString kInvalidBatchMessage = QStringLiteral("Invalid Batch");

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/converters.h"
+#include "core/dates.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/posting.h"
 
@@ -162,20 +163,12 @@ namespace {
 
 VoucherSaveResult refused(const QString& message, VoucherField focus = VoucherField::None)
 {
-    VoucherSaveResult r;
-    r.outcome = VoucherSaveResult::Outcome::Refused;
-    r.message = message;
-    r.focus = focus;
-    return r;
+    return {SaveOutcome::Refused, message, {}, focus};
 }
 
 VoucherSaveResult failed(const QString& message, const QString& cause)
 {
-    VoucherSaveResult r;
-    r.outcome = VoucherSaveResult::Outcome::Failed;
-    r.message = message;
-    r.cause = cause;
-    return r;
+    return {SaveOutcome::Failed, message, cause};
 }
 
 // The other voucher of the type that holds the number, as the duplicate rule
@@ -190,15 +183,81 @@ std::int32_t holderOfNumber(std::int32_t n, const VoucherForm& f)
     return modTransaction::FindVoucherTransactionInPeriod(n, f.vType, self);
 }
 
+// The first line's ledger whose balance the voucher would take beyond what
+// an amount holds (the voucher it replaces apart); "" when every one fits.
+QString ledgerPastTheRange(const VoucherForm& f, const std::vector<std::int32_t>& ledgerIds)
+{
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j)
+            seen = ledgerIds[j] == ledgerIds[i];
+        if (seen)
+            continue;
+        // Everything the voucher puts on the ledger, over all its lines.
+        Currency debit, credit;
+        try {
+            for (size_t j = i; j < f.lines.size(); ++j)
+                if (ledgerIds[j] == ledgerIds[i]) {
+                    debit += NullToCurrency(f.lines[j].debit);
+                    credit += NullToCurrency(f.lines[j].credit);
+                }
+        } catch (const CurrencyOverflow&) {
+            return f.lines[i].ledger;
+        }
+        if (!modAccount::LedgerSumsFit(ledgerIds[i], debit, credit, f.modify ? f.tId : -1))
+            return f.lines[i].ledger;
+    }
+    return {};
+}
+
 } // namespace
+
+QString VoucherTotalsOverflowMessage(const QString& cause)
+{
+    return QStringLiteral("The amounts of the voucher are too large to add up (%1); correct them before saving.").arg(cause);
+}
+
+QString VoucherOutsidePeriodMessage(const StoredVoucher& v)
+{
+    const AppState& a = App();
+    const auto outside = [&](const QDate& d) { return !d.isValid() || d < a.PeriodFrom || d > a.PeriodTo; };
+    const bool dateOutside = outside(v.date);
+    if (!dateOutside && !outside(v.iDate))
+        return {};
+    const QDate& d = dateOutside ? v.date : v.iDate;
+    return QStringLiteral("The voucher's %1 %2 lies outside the period %3 to %4; it cannot be changed here.")
+        .arg(dateOutside ? QStringLiteral("date") : QStringLiteral("interest date"),
+             d.isValid() ? Dates::formatDdMmmYyyy(d) : QStringLiteral("(none)"), Dates::formatDdMmmYyyy(a.PeriodFrom),
+             Dates::formatDdMmmYyyy(a.PeriodTo));
+}
+
+QString LedgerBalanceOverflowMessage(const QString& ledger)
+{
+    return QStringLiteral("The voucher would take the balance of \"%1\" beyond the largest amount that can be kept; "
+                          "nothing was saved.")
+        .arg(ledger);
+}
 
 VoucherSaveResult SaveVoucher(const VoucherForm& f)
 {
+    // A stored voucher of another period is changed in its own period only.
+    if (f.modify) {
+        try {
+            if (const std::optional<StoredVoucher> stored = LoadVoucherForModify(f.tId)) {
+                const QString outside = VoucherOutsidePeriodMessage(*stored);
+                if (!outside.isEmpty())
+                    return refused(outside, VoucherField::Date);
+            }
+        } catch (const DbError& e) {
+            return failed(kErrorMessage, e.text());
+        }
+    }
+
     VoucherTotals totals;
     try {
         totals = ComputeVoucherTotals(f.lines);
-    } catch (const CurrencyOverflow&) {
-        return refused(kNotBalancedMessage, VoucherField::Name);
+    } catch (const CurrencyOverflow& e) {
+        return refused(VoucherTotalsOverflowMessage(QString::fromLatin1(e.what())), VoucherField::Name);
     }
     if (totals.debit.isZero() || totals.debit != totals.credit)
         return refused(kNotBalancedMessage, VoucherField::Name);
@@ -232,6 +291,13 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
         }
         ledgerIds.push_back(id);
     }
+    try {
+        const QString ledger = ledgerPastTheRange(f, ledgerIds);
+        if (!ledger.isEmpty())
+            return refused(LedgerBalanceOverflowMessage(ledger), VoucherField::Name);
+    } catch (const DbError& e) {
+        return failed(kErrorMessage, e.text());
+    }
 
     modTransaction::DocumentSave doc(f.date, f.iDate, f.vType);
     if (!doc.ok())
@@ -248,8 +314,10 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
         return failed(kErrorMessage, modTransaction::ErrorText());
 
     VoucherSaveResult r;
-    r.outcome = VoucherSaveResult::Outcome::Saved;
+    r.outcome = SaveOutcome::Saved;
     r.tId = doc.tid();
+    // A new voucher is offered for printing; a changed one is not.
+    r.offerPrint = !f.modify && app.PrintAfterVoucherEntry == 1;
     return r;
 }
 

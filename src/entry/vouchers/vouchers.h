@@ -7,6 +7,7 @@
 #include "core/workingdate.h" // kEnterValidDateMessage
 #include "platform/currency.h"
 #include "posting/account.h" // PartyInfo
+#include "posting/saveoutcome.h"
 #include "posting/transaction.h" // kDuplicateBillNumberMessage
 
 #include <QColor>
@@ -70,6 +71,10 @@ struct StoredVoucher {
 // The stored voucher of a transaction; nothing when it has no voucher row.
 // A failing read throws DbError.
 std::optional<StoredVoucher> LoadVoucherForModify(std::int32_t tId);
+// Why a stored voucher cannot be changed: its date or interest date lies
+// outside the period ("The voucher's date 10-Mar-2026 lies outside the period
+// 01-Apr-2026 to 31-Mar-2027; it cannot be changed here."); "" when both lie within.
+QString VoucherOutsidePeriodMessage(const StoredVoucher& v);
 
 // ----------------------------------------------------------------- saving
 
@@ -85,15 +90,11 @@ struct VoucherForm {
 
 enum class VoucherField { None, VNo, Type, Date, Name };
 
-struct VoucherSaveResult {
-    enum class Outcome { Saved, Refused, Failed };
-    Outcome outcome = Outcome::Failed;
-    QString message;       // the refusal's text, or the failure's ("Error", "3: Can't create Transaction")
-    QString cause;         // behind a failure: what the database said
-    VoucherField focus = VoucherField::None;
-    std::int32_t tId = -1; // the new transaction when saved
-    bool saved() const { return outcome == Outcome::Saved; }
-};
+// Refused or failed: the message ("Error", "3: Can't create Transaction")
+// and the cause behind it. Saved: the new transaction, and offerPrint when a
+// new voucher is to be offered for printing ("Print Voucher?", asked by the
+// window).
+using VoucherSaveResult = DocumentSaveResult<VoucherField>;
 
 inline const QString kNotBalancedMessage = QStringLiteral("Debit & Credit Amount Not Equal");
 inline const QString kErrorInVTypeMessage = QStringLiteral("Error In VType");
@@ -104,16 +105,29 @@ inline const QString kErrorMessage = QStringLiteral("Error");
 // beyond a 32-bit number.
 std::optional<std::int32_t> VoucherNumberOf(const QString& vNo);
 
-// Saves the voucher. Refused, with nothing written, in this order: totals
+// The refusal of lines whose amounts are too large to add up, with the cause
+// ("Overflow"), in the words a bill uses.
+QString VoucherTotalsOverflowMessage(const QString& cause);
+// The refusal of a voucher that would take a ledger's sums or balance beyond
+// what an amount holds.
+QString LedgerBalanceOverflowMessage(const QString& ledger);
+
+// Saves the voucher. Refused, with nothing written, in this order: a change of
+// a stored voucher dated outside the period (VoucherOutsidePeriodMessage),
+// amounts too large to add up (VoucherTotalsOverflowMessage), totals
 // (recomputed from the lines) that are zero or unequal, a date or interest
 // date outside the period, an unknown type, a positive number another voucher
 // of the type holds (with AllowDuplicateBillsAcrossPeriod 1 only one dated
 // within the period counts; a modification's own voucher never does), a
-// number beyond a 32-bit number, and a line whose ledger no longer exists.
-// Then the transaction, the voucher row (the first line's narration, the
+// number beyond a 32-bit number, a line whose ledger no longer exists, and
+// lines that would take a ledger's sums or balance beyond what an amount
+// holds (LedgerBalanceOverflowMessage; a modification's own stored lines do
+// not count). Then the transaction, the voucher row (the first line's narration, the
 // debit total, the number) and the ledger lines are written in one
 // transaction; a modification deletes the stored voucher in the same
 // transaction. Any failure stores nothing and keeps the stored voucher.
+// Saved, a new voucher offers its print while PrintAfterVoucherEntry is 1;
+// the save itself never asks and never prints.
 VoucherSaveResult SaveVoucher(const VoucherForm& form);
 
 // The message line after a modified voucher is saved: "Dr Note Modified".

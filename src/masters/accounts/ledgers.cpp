@@ -29,7 +29,16 @@ QStringList LedgerGroupNames()
     return db().texts(QStringLiteral("SELECT Name FROM Group1 WHERE GroupType IS NOT 5 ORDER BY Name COLLATE NOCASE, Group_ID"));
 }
 
-QStringList AreaNames() { return db().texts(QStringLiteral("SELECT Name FROM Area ORDER BY rowid")); }
+std::vector<AreaChoice> AreaChoices()
+{
+    std::vector<AreaChoice> out;
+    auto st = db().prepare(QStringLiteral("SELECT ID, Name FROM Area ORDER BY rowid"));
+    st->bindAll({});
+    while (st->step())
+        out.push_back({st->isNull(0) ? -1 : std::int32_t(st->int64(0)), NullToText(st->value(1))});
+    st->reset();
+    return out;
+}
 
 std::optional<StoredLedger> LoadLedgerForEdit(std::int32_t ledgerId)
 {
@@ -81,7 +90,7 @@ std::optional<StoredLedger> LoadLedgerForEdit(std::int32_t ledgerId)
     const QString group = groupId.isNull() ? QStringLiteral("-1") : modAccount::GetGroupName(std::int32_t(groupId.toLongLong()));
     f.group = group == u"-1" ? QString() : group;
     s.groupListed = !f.group.isEmpty() && !primaryGroup;
-    f.area = areaId.isNull() ? QString() : modAccount::GetAreaName(std::int32_t(areaId.toLongLong()));
+    f.areaId = areaId.isNull() ? -1 : std::int32_t(areaId.toLongLong());
     return s;
 }
 
@@ -176,7 +185,7 @@ LedgerSaveResult SaveLedger(LedgerForm& form, bool modify, std::int32_t ledgerId
             if (!stored)
                 return refuse(QStringLiteral("The ledger no longer exists"), LedgerField::None);
             // A reserved ledger stays in its group whatever the form says.
-            if (stored->mandatory && !stored->form.group.isEmpty())
+            if (stored->groupLocked())
                 group = stored->form.group;
         }
     } catch (const DbError& e) {
@@ -187,11 +196,11 @@ LedgerSaveResult SaveLedger(LedgerForm& form, bool modify, std::int32_t ledgerId
 
     modTransaction::ErrorText().clear();
     if (modify) {
-        if (!modTransaction::UpdateLedgerWithOpening(ledgerId, f, group, form.area))
+        if (!modTransaction::UpdateLedgerWithOpeningInArea(ledgerId, f, group, form.areaId))
             return refuse(failureText(ledgerId, true), LedgerField::Name);
         return {true, ledgerId, kLedgerModifiedMessage, LedgerField::None};
     }
-    const std::int32_t id = modTransaction::AddLedgerWithOpening(f, group, form.area);
+    const std::int32_t id = modTransaction::AddLedgerWithOpeningInArea(f, group, form.areaId);
     if (id == -1)
         return refuse(failureText(-1, false), LedgerField::Name);
     return {true, id, kLedgerCreatedMessage, LedgerField::None};

@@ -28,8 +28,14 @@ inline constexpr std::int32_t kProfitTransferLedger = 4;
 // The names the group box offers: every group except the primary ones, in
 // alphabetical order (letter case ignored). A failing read throws DbError.
 QStringList LedgerGroupNames();
-// The city names the area box offers after its empty entry, in stored order.
-QStringList AreaNames();
+// A city the area box offers: its ID and name (two cities may share a name).
+struct AreaChoice {
+    std::int32_t id = -1;
+    QString name;
+};
+// The cities the area box offers after its empty entry, in stored order.
+// A failing read throws DbError.
+std::vector<AreaChoice> AreaChoices();
 
 // ---------------------------------------------------------------- the form
 
@@ -41,7 +47,7 @@ struct LedgerForm {
     QString openingAmount; // txtOpenBal
     bool debitSide = false;// txtDrCr: "Dr" true, "Cr" false
     QString address1, address2, address3;
-    QString area;          // the chosen area's name; "" for the empty entry
+    std::int32_t areaId = -1; // the chosen area's ID; -1 for the empty entry
     QString pin, phone, fax, email;
     QString contact, itn, cst;
     std::int32_t type = LedgerTypeCode::WithinState;
@@ -57,6 +63,9 @@ struct StoredLedger {
     LedgerForm form;
     bool mandatory = false;    // reserved: the group box is locked
     bool groupListed = true;   // false when its group is not among LedgerGroupNames()
+    // The group box is locked: a reserved ledger whose group is stored. One
+    // whose group row is gone takes its group again from the box.
+    bool groupLocked() const { return mandatory && !form.group.isEmpty(); }
 };
 // Nothing when there is no such ledger. A failing read throws DbError.
 std::optional<StoredLedger> LoadLedgerForEdit(std::int32_t ledgerId);

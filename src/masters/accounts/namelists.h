@@ -17,6 +17,8 @@ struct NameList {
     const char* key;         // "ID" or "LOVID"
     const char* addedMessage;// "Narration Type Added"
     bool itemGroups = false; // added through the posting engine, without a duplicate test
+    const char* title = nullptr; // the window's caption when it is not the grid's
+    bool addOnly = false;    // the window only adds: its grid neither renames nor deletes
 };
 
 // The seven lists, in the order above.

@@ -72,7 +72,7 @@ std::optional<ItemShown> LoadItemForm(std::int32_t itemNo)
 {
     Connection& c = InventoryDb();
     auto st = c.prepare(QStringLiteral(
-        R"(SELECT I.Name, I.Description, I.Price, I.OpenStockPrice, I.ClosStockPrice, I.OpeningStock, G.Name,
+        R"(SELECT I.Name, I.Description, I.Price, I.OpenStockPrice, I.ClosStockPrice, I.OpeningStock, G.ID,
                   I.Unit, I.Packing, I.MRP, I.AltUnit1, I.AltUnit2, I.AltUnit3, I.ConvUnit1, I.ConvUnit2,
                   I.ConvUnit3, I.Locked, I.DescLabel, I.GP, I.ItemType, I.Tax
            FROM Item I LEFT JOIN ItemGroup G ON G.ID = I.GroupID WHERE I.Item_No = ?)"));
@@ -92,7 +92,7 @@ std::optional<ItemShown> LoadItemForm(std::int32_t itemNo)
     const double stock = st->isNull(5) ? 0 : st->value(5).toDouble();
     f.openStock = NullToText(st->value(5));
     f.totalPrice = NullToCurrency(st->value(2)).times(stock, Rounding::HalfEven).toPlainString();
-    f.group = NullToText(st->value(6));
+    f.groupId = st->isNull(6) ? -1 : std::int32_t(st->int64(6)); // none when its group is gone
     f.unit = NullToText(st->value(7));
     f.packing = NullToText(st->value(8));
     f.mrp = NullToCurrency(st->value(9)).toPlainString();
@@ -182,12 +182,12 @@ ItemSaveResult SaveItem(const ItemForm& form)
                           {f.name, itemNo})
                      .isNull())
                 return {false, QStringLiteral("Duplicate Name")};
-            if (!modTransaction::UpdateItemWithOpeningStock(itemNo, form.group, f)) {
+            if (!modTransaction::UpdateItemWithOpeningStockInGroup(itemNo, form.groupId, f)) {
                 const QString why = modTransaction::ErrorText();
                 return {false, why.isEmpty() ? QStringLiteral("The item has no opening stock entry to change.") : why};
             }
         } else {
-            itemNo = modTransaction::AddItemWithOpeningStock(f, form.group);
+            itemNo = modTransaction::AddItemWithOpeningStockInGroup(f, form.groupId);
             if (itemNo == -1)
                 return {false, modTransaction::ErrorText()};
         }
@@ -228,7 +228,17 @@ std::optional<QString> RateFromTotal(const QString& totalPrice, const QString& r
 
 // ------------------------------------------------------------------ lists
 
-QStringList ItemGroupNames() { return SortedNames("ItemGroup"); }
+std::vector<NamedId> ItemGroupChoices()
+{
+    std::vector<NamedId> out;
+    auto st = InventoryDb().prepare(QStringLiteral("SELECT Name, ID FROM ItemGroup WHERE Name IS NOT NULL AND ID IS NOT NULL ORDER BY ID"));
+    while (st->step())
+        out.push_back({st->value(0).toString(), std::int32_t(st->int64(1))});
+    st->reset();
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NamedId& a, const NamedId& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    return out;
+}
 
 std::vector<TaxChoice> ItemTaxChoices()
 {

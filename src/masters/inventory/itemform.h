@@ -4,6 +4,7 @@
 // one check-and-write of a new or changed item with its opening stock, the
 // opening-stock arithmetic of the form, the rows of the item list and the
 // delete of an item.
+#include "itemattributes.h" // NamedId
 #include "platform/db/pagedmodel.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct ItemForm {
     std::optional<std::int32_t> itemNo; // the item being changed; none: a new one
     QString name;          // "Name"
     QString brand;         // "Brand" (the Description column)
-    QString group;         // the chosen group's name; "" for none
+    std::int32_t groupId = -1; // the chosen group's ID; -1 for none
     QString openStock;     // "Opn Stock"
     QString unit;          // the primary unit
     QString rate;          // "Rate": the item's price
@@ -82,8 +83,10 @@ std::optional<QString> RateFromTotal(const QString& totalPrice, const QString& r
 // Whether a box's text reads as a number (thousands separators allowed).
 bool IsNumberText(const QString& text);
 
-// The names of every item group, sorted; a failing read throws DbError.
-QStringList ItemGroupNames();
+// Every item group for the group box: its name and ID (two groups may share
+// a name), sorted by name (letter case ignored, then by ID). A failing read
+// throws DbError.
+std::vector<NamedId> ItemGroupChoices();
 // The tax types usable on item lines, by id; a failing read throws DbError.
 struct TaxChoice {
     QString name;

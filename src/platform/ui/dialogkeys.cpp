@@ -1,11 +1,14 @@
 #include "dialogkeys.h"
+#include "datetyping.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +44,19 @@ protected:
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
+        if (QDateTimeEdit* box = dateBoxOf(w)) {
+            // A date box takes a date typed as digits.
+            switch (e->type()) {
+            case QEvent::KeyPress:
+                if (TypeIntoDateBox(box, static_cast<QKeyEvent*>(e)))
+                    return true;
+                break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::MouseButtonPress: ForgetDateTyping(box); break;
+            default: break;
+            }
+        }
         if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
             prepare(w);
         } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w)) {
@@ -59,6 +75,14 @@ protected:
     }
 
 private:
+    // The date box a widget is, or whose text box it is.
+    static QDateTimeEdit* dateBoxOf(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QDateTimeEdit*>(w))
+            return box;
+        return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
+    }
+
     // A list that reads its rows as the view scrolls (a register, a ledger's
     // statement) reads on to its last row, so that Ctrl+End reaches the end of
     // the list and not only of the rows read so far.

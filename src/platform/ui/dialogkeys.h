@@ -12,6 +12,8 @@
 //   (a bare X server without a window manager does not do it).
 // - Ctrl+End in a list that reads its rows as the view scrolls reads on to
 //   its last row, so that the view goes to the end of the list.
+// - a date box takes a date typed as digits ("07122026", "7-12-26"; see
+//   datetyping.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

@@ -48,8 +48,10 @@ std::optional<int> printWithDialog(const Report& report, QString& printerName, Q
     printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : printerName;
     return printOn(report, printer, pages);
 }
+
+bool printerAvailable() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 } // namespace
 
-void InstallReportPrinter() { SetReportPrinter({printDirect, printWithDialog}); }
+void InstallReportPrinter() { SetReportPrinter({printerAvailable, printDirect, printWithDialog}); }
 
 } // namespace korvana

@@ -23,6 +23,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QGlyphRun>
+#include <QInputMethodEvent>
+#include <QRawFont>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -302,6 +306,61 @@ TEST_F(CompanyWindows, ModifyTheOpenCompany)
     EXPECT_TRUE(window->menus.value(QStringLiteral("mnuVATRajasthan")));
     EXPECT_FALSE(window->menus.value(QStringLiteral("mnuVATPunjab")));
     EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({QStringLiteral("*.sdb")}, QDir::Files), QStringList{"Demo.sdb"});
+}
+
+// An address typed in Hindi and in Punjabi is stored as typed and shows in
+// its box in the Noto fonts of those scripts, every character a glyph
+// (no empty boxes).
+TEST_F(CompanyWindows, AddressInIndianScriptsIsStoredAndShown)
+{
+    const QString hindi = QStringLiteral("दुकान नं. 12, माल रोड, लुधियाना");
+    const QString punjabi = QStringLiteral("ਮਾਲ ਰੋਡ, ਲੁਧਿਆਣਾ");
+    const QString path = makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo Traders"));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    {
+        frm_New_Company d(-1);
+        activate(&d);
+        for (const auto& [box, text] : {std::pair{"txtAddress1", hindi}, {"txtAddress2", punjabi}}) {
+            auto* e = child<QLineEdit>(&d, box);
+            e->setFocus();
+            e->selectAll();
+            // Such text comes through the keyboard's input method, word by word.
+            const QStringList words = text.split(u' ');
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                QInputMethodEvent typed;
+                typed.setCommitString(i == 0 ? words[i] : u' ' + words[i]);
+                QApplication::sendEvent(e, &typed);
+            }
+            EXPECT_EQ(e->text(), text);
+        }
+        QTest::mouseClick(child<QPushButton>(&d, "cmdOK"), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(rowsOf(path, QStringLiteral(R"(SELECT Address1, Address2 FROM "Company")")), QStringList{hindi + u'|' + punjabi});
+
+    frm_New_Company d(-1);
+    activate(&d);
+    screenshot(&d, QStringLiteral("company-indian-address"));
+    for (const auto& [box, text, script] : {std::tuple{"txtAddress1", hindi, "Noto Sans Devanagari"},
+                                           {"txtAddress2", punjabi, "Noto Sans Gurmukhi"}}) {
+        auto* e = child<QLineEdit>(&d, box);
+        EXPECT_EQ(e->text(), text);
+        // The box's text laid out in the box's font: which fonts draw it, and
+        // whether any character found no glyph.
+        QTextLayout layout(text, e->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        int missing = 0;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            families << run.rawFont().familyName();
+            for (quint32 glyph : run.glyphIndexes())
+                missing += glyph == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(missing, 0) << box;
+        EXPECT_TRUE(families.contains(QLatin1String(script), Qt::CaseInsensitive)) << box << ": " << families.join(u',').toStdString();
+    }
 }
 
 TEST_F(CompanyWindows, DeleteAndRestoreFromTheList)

@@ -6,6 +6,7 @@
 #include "masters/inventory/inventorycommands.h"
 #include "posting/posting_fixture.h"
 
+#include <functional>
 #include <map>
 
 namespace korvana::testing {
@@ -159,9 +160,10 @@ protected:
         g->setAllRows(rows);
         return g;
     }
-    // Each case on each kind of bill: the cells it names change, no other
-    // cell does, and the net amount is as named.
-    static void run(const std::vector<TaxCase>& cases, TaxRowFn fn)
+    // `act` on each case for each kind of bill, its books in force and its
+    // rows in a calculator's grid.
+    template <typename Case, typename Act>
+    static void each(const std::vector<Case>& cases, Act act)
     {
         for (const auto& c : cases)
             for (BillKind k : kKinds) {
@@ -169,13 +171,21 @@ protected:
                 apply(c.books);
                 const auto g = grid(c.rows);
                 BillCalculator calc(k, *g);
-                const BillCalcResult r = (calc.*fn)(c.edit);
-                EXPECT_TRUE(r.ok) << r.message.toStdString();
-                expectGrid(*g, c.rows, c.changed.of(k));
-                if (const char* net = c.net.of(k)) {
-                    EXPECT_EQ(calc.totals().netAmount, money(net)) << calc.totals().netAmount.toPlainString().toStdString();
-                }
+                act(c, k, calc, *g);
             }
+    }
+    // Each case on each kind of bill: the cells it names change, no other
+    // cell does, and the net amount is as named.
+    static void run(const std::vector<TaxCase>& cases, TaxRowFn fn)
+    {
+        each(cases, [fn](const TaxCase& c, BillKind k, BillCalculator& calc, const BillGrid& g) {
+            const BillCalcResult r = (calc.*fn)(c.edit);
+            EXPECT_TRUE(r.ok) << r.message.toStdString();
+            expectGrid(g, c.rows, c.changed.of(k));
+            if (const char* net = c.net.of(k)) {
+                EXPECT_EQ(calc.totals().netAmount, money(net)) << calc.totals().netAmount.toPlainString().toStdString();
+            }
+        });
     }
 };
 
@@ -559,6 +569,113 @@ TEST_F(BillCalcTest, BillTaxRowsEdgesAndGuards)
           Cells{{1, Value, "5.00"}, {1, Amount, "5.25"}}}},
     };
     run(cases, &BillCalculator::ComputeBillTaxRow);
+}
+
+// ------------------------------------------------------------------ following the base
+
+// A percentage tax follows its base: after a line's quantity, rate or amount,
+// a tax row's own value or amount, or a removal, the percentage rows whose
+// base changed are computed again; fixed rows, rows whose base did not
+// change and rows still being entered keep what they hold.
+TEST_F(BillCalcTest, PercentageTaxesFollowTheAmountsOfTheirBase)
+{
+    using Op = std::function<BillCalcResult(BillCalculator&, BillGrid&)>;
+    const auto line = [](int row, int col, std::optional<QString> before = std::nullopt) -> Op {
+        return [=](BillCalculator& c, BillGrid&) { return c.ComputeLineAmount({row, col, false, before}); };
+    };
+    const auto itemTax = [](TaxRowEdit e) -> Op {
+        return [=](BillCalculator& c, BillGrid&) { return c.ComputeItemTaxRow(e); };
+    };
+    const auto billTax = [](TaxRowEdit e) -> Op {
+        return [=](BillCalculator& c, BillGrid&) { return c.ComputeBillTaxRow(e); };
+    };
+    const auto removeRows = [](int row, int count) -> Op {
+        return [=](BillCalculator& c, BillGrid&) { return c.RemoveRows(row, count); };
+    };
+    // The shopkeeper's sale: 10 bags at 3,360 and 25 at 3,945, a 2% cash
+    // discount, a 1% market fee and a fixed cartage.
+    const auto shop = [](const char* qty) {
+        return std::vector<BillRow>{Item(qty, "3360", "33600.00"), Item("25", "3945", "98625.00"),
+                                    BillTax("Discount", "Subtract", "Percentage", "2", "-2644.50"),
+                                    BillTax("Cess", "Add", "Percentage", "1", "1322.25"),
+                                    BillTax("Freight", "Add", "Fixed", "150", "150.00")};
+    };
+    // An item with two item taxes (VAT 5%, cess 1%, a fixed local tax) and a 2% discount on the bill.
+    const auto taxed = [](const char* qty, const char* vat = "500.00") {
+        return std::vector<BillRow>{Item(qty, "1000", "10000.00"), ItemTax("VAT", "Add", "Percentage", "5", vat),
+                                    ItemTax("Cess", "Add", "Percentage", "1", "100.00"),
+                                    ItemTax("Local Tax", "Add", "Fixed", "30", "30.00"),
+                                    Item("1", "200", "200.00"), ItemTax("VAT", "Add", "Percentage", "5", "10.00"),
+                                    BillTax("Discount", "Subtract", "Percentage", "2", "-216.80")};
+    };
+    struct Case {
+        const char* what;
+        Books books;
+        std::vector<BillRow> rows;
+        Op op;
+        Cells changed;
+        const char* net;
+    };
+    // The VAT's amount was typed: 652.35 on 10,000 shows as 6.52%.
+    const auto typedVat = [&](const char* qty) {
+        auto r = taxed(qty, "652.35");
+        r[1].cells[BillCol::TaxValue] = QStringLiteral("6.52");
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"a stored sale changed from 10 to 12 bags", {}, shop("12"), line(0, BillCol::Quantity),
+         {{0, Amount, "40320.00"}, {2, Amount, "-2778.90"}, {3, Amount, "1389.45"}}, "137705.55"},
+        {"the rate changed", {}, shop("10"), line(0, Rate),
+         {{0, Amount, "33600.00"}}, "131052.75"},
+        {"the line's item taxes follow; another item's do not", {}, taxed("12"), line(0, BillCol::Quantity),
+         {{0, Amount, "12000.00"}, {1, Amount, "600.00"}, {2, Amount, "120.00"}, {6, Amount, "-259.20"}}, "12700.80"},
+        {"with tax on tax the cess follows the VAT too", {1}, taxed("12"), line(0, BillCol::Quantity),
+         {{0, Amount, "12000.00"}, {1, Amount, "600.00"}, {2, Amount, "126.00"}, {6, Amount, "-259.32"}}, "12706.68"},
+        {"an amount typed: the rate is worked back and the taxes follow", {},
+         [&] { auto r = taxed("10"); r[0].cells[BillCol::Amount] = QStringLiteral("11000"); return r; }(),
+         line(0, Amount, QStringLiteral("10000.00")),
+         {{0, Rate, "1100.00"}, {1, Amount, "550.00"}, {2, Amount, "110.00"}, {6, Amount, "-238.00"}}, "11662.00"},
+        {"an amount unchanged changes nothing", {}, typedVat("10"), line(0, BillCol::Free), {}, nullptr},
+        {"a percentage worked back from a typed amount follows as a rate", {}, typedVat("12"),
+         line(0, BillCol::Quantity),
+         {{0, Amount, "12000.00"}, {1, Amount, "782.40"}, {2, Amount, "120.00"}, {6, Amount, "-262.85"}}, nullptr},
+        {"an item tax committed again unchanged leaves the bill taxes", {}, taxed("10"), itemTax(ValueTyped(1)),
+         {{1, Value, "5.00"}}, nullptr},
+        {"an item tax's new value: the bill discount follows", {},
+         [&] { auto r = taxed("10"); r[1].cells[BillCol::TaxValue] = QStringLiteral("12.5"); return r; }(),
+         itemTax(ValueTyped(1)), {{1, Value, "12.50"}, {1, Amount, "1250.00"}, {6, Amount, "-231.80"}}, nullptr},
+        {"the deduction lowers the item: its other taxes follow", {},
+         {Item("1", "1180", "1180.00"), ItemTax("VAT", "Add", "Percentage", "18"),
+          ItemTax("Cess", "Add", "Percentage", "1", "11.80"), BillTax("Discount", "Subtract", "Percentage", "2", "-23.84")},
+         itemTax(ValueTyped(1, true)),
+         {{0, Rate, "1000.00"}, {0, Amount, "1000.00"}, {1, Value, "18.00"}, {1, Amount, "180.00"}, {2, Amount, "10.00"},
+          {3, Amount, "-23.80"}},
+         nullptr},
+        {"a bill tax changed: a later one follows with tax on tax", {1},
+         {Item("1", "1000", "1000.00"), BillTax("Discount", "Subtract", "Percentage", "3"),
+          BillTax("Cess", "Add", "Percentage", "1", "9.80")},
+         billTax(ValueTyped(1)), {{1, Value, "3.00"}, {1, Amount, "-30.00"}, {2, Amount, "9.70"}}, "979.70"},
+        {"a bill tax changed: a later one keeps its amount without tax on tax", {},
+         {Item("1", "1000", "1000.00"), BillTax("Discount", "Subtract", "Percentage", "3"),
+          BillTax("Cess", "Add", "Percentage", "1", "10.00")},
+         billTax(ValueTyped(1)), {{1, Value, "3.00"}, {1, Amount, "-30.00"}}, "980"},
+        {"a tax still being entered keeps its empty amount", {},
+         {Item("12", "3360", "33600.00"), ItemTax("VAT", "Add", "Percentage", "5"),
+          BillTax("Discount", "Subtract", "Percentage", "2")},
+         line(0, BillCol::Quantity), {{0, Amount, "40320.00"}}, nullptr},
+        {"a line removed: the bill taxes follow", {}, shop("10"), removeRows(1, 1),
+         {{1, Amount, "-672.00"}, {2, Amount, "336.00"}}, nullptr},
+    };
+    each(cases, [](const Case& c, BillKind, BillCalculator& calc, BillGrid& g) {
+        const BillCalcResult r = c.op(calc, g);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        std::vector<BillRow> rows = c.rows;
+        if (g.rows() < int(rows.size()))
+            rows.erase(rows.begin() + 1); // the removal case takes out row 1
+        expectGrid(g, rows, c.changed);
+        if (c.net)
+            EXPECT_EQ(calc.totals().netAmount, money(c.net)) << calc.totals().netAmount.toPlainString().toStdString();
+    });
 }
 
 // ------------------------------------------------------------------ overflow

@@ -133,7 +133,7 @@ TEST_F(GeneratedBills, AThousandBillsBalanceToThePaisaAndKeepEachItemsStock)
             ASSERT_TRUE(loaded.complete) << loaded.failure.toStdString();
             const Moves moves = fill(edit);
             const BillSaveResult r = SaveBill(edit);
-            ASSERT_TRUE(r.saved) << "bill " << i << ": " << r.status.toStdString();
+            ASSERT_TRUE(r.saved()) << "bill " << i << ": " << r.message.toStdString();
             ASSERT_EQ(rowsOfDocument(old), 0);
             add(expected, it->second, -1);
             add(expected, moves, 1);
@@ -149,7 +149,7 @@ TEST_F(GeneratedBills, AThousandBillsBalanceToThePaisaAndKeepEachItemsStock)
         b->header.billType = int(rng.bounded(2));
         const Moves moves = fill(*b);
         const BillSaveResult r = SaveBill(*b);
-        ASSERT_TRUE(r.saved) << "bill " << i << ": " << r.status.toStdString();
+        ASSERT_TRUE(r.saved()) << "bill " << i << ": " << r.message.toStdString();
         add(expected, moves, 1);
         billMoves[r.tId] = moves;
         kinds[r.tId] = k;

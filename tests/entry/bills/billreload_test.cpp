@@ -93,7 +93,7 @@ TEST_F(BillReload, SaveReloadAndSaveAgainGiveTheSameRowsUnderANewTransaction)
         }
 
         const BillSaveResult again = SaveBill(edit);
-        ASSERT_TRUE(again.saved) << again.status.toStdString();
+        ASSERT_TRUE(again.saved()) << again.message.toStdString();
         EXPECT_TRUE(again.closeForm);
         EXPECT_NE(again.tId, first);
         EXPECT_EQ(documentRows(again.tId), stored);
@@ -239,7 +239,8 @@ TEST_F(BillReload, ALoadThatStopsKeepsWhatItFilledAndTheStoredBill)
             const BillLoadResult r = LoadBillForModify(edit, tid);
             EXPECT_FALSE(r.complete);
             EXPECT_TRUE(r.failure.contains(text(s.failure))) << r.failure.toStdString();
-            EXPECT_EQ(messages->texts(), QStringList{r.failure + u'\r' + kCheckBeforeModifying});
+            EXPECT_TRUE(messages->texts().isEmpty()) << "the load shows nothing; its window does";
+            EXPECT_EQ(r.message(), r.failure + u'\r' + kCheckBeforeModifying);
             EXPECT_EQ(edit.grid().kind(0), s.filledRows > 0 ? ItemLine : Blank);
             if (s.filledRows > 0) {
                 // The tax row was begun: its name and amount, but not yet its kind.
@@ -248,8 +249,8 @@ TEST_F(BillReload, ALoadThatStopsKeepsWhatItFilledAndTheStoredBill)
             }
 
             const BillSaveResult saved = SaveBill(edit);
-            EXPECT_FALSE(saved.saved);
-            EXPECT_TRUE(saved.status.startsWith(QStringLiteral("The stored bill did not load completely")));
+            EXPECT_FALSE(saved.saved());
+            EXPECT_TRUE(saved.message.startsWith(QStringLiteral("The stored bill did not load completely")));
             EXPECT_EQ(documentRows(tid), stored);
         }
 }
@@ -266,7 +267,7 @@ TEST_F(BillReload, AnItemWithMoreAttributesThanALineKeepsStopsTheLoad)
     const BillLoadResult r = LoadBillForModify(edit, tid);
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(r.failure, QStringLiteral("The item %1 has 31 attributes; a bill line keeps at most 30.").arg(shirt));
-    EXPECT_FALSE(SaveBill(edit).saved);
+    EXPECT_FALSE(SaveBill(edit).saved());
 }
 
 } // namespace

@@ -119,13 +119,15 @@ TEST_F(BillSave, ABillOfZeroIsSavedOnlyWhenTheUserSaysYes)
         SCOPED_TRACE(Traits(k).caption);
         const qint64 before = billRows();
         auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "0", "0")}, "");
-        messages->push(MsgAnswer::No);
-        EXPECT_FALSE(SaveBill(*b).saved);
-        EXPECT_EQ(messages->texts().last(), kZeroNetQuestion);
+        Messages::clearLog();
+        const BillSaveResult asks = SaveBill(*b);
+        EXPECT_TRUE(asks.refused());
+        EXPECT_TRUE(asks.asksZeroNet) << "the window asks the question";
+        EXPECT_TRUE(asks.message.isEmpty());
+        EXPECT_TRUE(messages->texts().isEmpty()) << "the save itself asks nothing";
         EXPECT_EQ(billRows(), before);
 
-        messages->push(MsgAnswer::Yes);
-        const int tid = save(*b);
+        const int tid = save(*b, {.saveZeroNet = true});
         EXPECT_EQ(lineOf(tid, partyOf(k)), QStringLiteral("0.00/0.00"));
         EXPECT_EQ(lineOf(tid, accountOf(k)), QStringLiteral("0.00/0.00"));
     }
@@ -138,19 +140,23 @@ TEST_F(BillSave, ChecksRefuseTheBillWithNothingWritten)
     struct Refusal {
         const char* what;
         std::function<void(BillDocument&)> spoil;
-        const char* message; // a message box; nullptr: none
-        const char* status;  // panel 1; nullptr: left as it was
-        bool partyFocused = false;
+        const char* message;
+        bool inBox = false; // a message box; otherwise panel 1
+        BillField focus = BillField::Unchanged;
     };
     const std::vector<Refusal> refusals = {
-        {"unknown party", [](BillDocument& b) { b.header.party = QStringLiteral("Nobody"); }, nullptr, "Select Ledger", true},
-        {"unknown account", [](BillDocument& b) { b.header.account.clear(); }, nullptr, "Select Ledger", true},
+        {"unknown party", [](BillDocument& b) { b.header.party = QStringLiteral("Nobody"); }, "Select Ledger", false,
+         BillField::Party},
+        {"unknown account", [](BillDocument& b) { b.header.account.clear(); }, "Select Ledger", false, BillField::Party},
         {"a cell too large to add up",
-         [](BillDocument& b) { b.grid().setCell(0, BillCol::Amount, QStringLiteral("1000000000000000")); }, nullptr,
-         "The amounts of the bill are too large to add up (Overflow); correct them before saving.", false},
+         [](BillDocument& b) { b.grid().setCell(0, BillCol::Amount, QStringLiteral("1000000000000000")); },
+         "The amounts of the bill are too large to add up (Overflow); correct them before saving."},
         {"a bill number beyond any number",
-         [](BillDocument& b) { b.header.billNumber = QStringLiteral("99999999999"); }, nullptr,
-         "The bill number 99999999999 is too large.", false},
+         [](BillDocument& b) { b.header.billNumber = QStringLiteral("99999999999"); },
+         "The bill number 99999999999 is too large.", true, BillField::BillNumber},
+        {"a bill number with letters", [](BillDocument& b) { b.header.billNumber = QStringLiteral("HF/2231"); },
+         "The bill number \"HF/2231\" is not a whole number. A bill number must be a whole number, such as 2231.", true,
+         BillField::BillNumber},
     };
     for (const Refusal& r : refusals)
         for (BillKind k : kBillKinds) {
@@ -159,18 +165,58 @@ TEST_F(BillSave, ChecksRefuseTheBillWithNothingWritten)
                               ItemTaxRow("VAT", "Add", "Percentage", "4", "0.40")});
             r.spoil(*b);
             const qint64 before = billRows();
-            const int asked = int(messages->asked().size());
+            Messages::clearLog();
             const BillSaveResult res = SaveBill(*b);
-            EXPECT_FALSE(res.saved);
+            EXPECT_TRUE(res.refused());
             EXPECT_EQ(billRows(), before);
-            EXPECT_EQ(res.status, r.status ? text(r.status) : QString());
-            EXPECT_EQ(res.focus, r.partyFocused ? BillField::Party : BillField::Unchanged);
-            EXPECT_EQ(int(messages->asked().size()), asked + (r.message ? 1 : 0));
+            EXPECT_EQ(res.message, text(r.message));
+            EXPECT_EQ(res.messageInBox, r.inBox);
+            EXPECT_EQ(res.focus, r.focus);
+            EXPECT_TRUE(messages->texts().isEmpty()) << "the window shows it";
             EXPECT_EQ(b->grid().cell(0, BillCol::Amount), r.what == std::string("a cell too large to add up")
                                                               ? QStringLiteral("1000000000000000")
                                                               : QStringLiteral("10.00"))
                 << "the form stays as the user left it";
         }
+}
+
+// A bill number is stored as a whole number: text that is none is refused,
+// never stored as 0; the largest number only where no next number follows.
+TEST_F(BillSave, ABillNumberIsAWholeNumberWithANumberAfterIt)
+{
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused on every kind
+        bool refusedWhereNumbersAreProposed = false;
+    } cases[] = {
+        {"2231", "2231"},       {" 2231 ", "2231"}, {"", "0"},        {"0", "0"},      {"-4", "-4"},
+        {"HF/2231", nullptr},   {"2231A", nullptr}, {"12.5", nullptr}, {"1e3", nullptr}, {"99999999999", nullptr},
+        {"2147483646", "2147483646"},
+        {"2147483647", "2147483647", true},
+    };
+    for (const auto& c : cases)
+        for (BillKind k : kBillKinds) {
+            SCOPED_TRACE(std::string(c.typed) + " / " + Traits(k).caption);
+            const bool proposes = Traits(k).numberAfterSave != NumberAfterSave::Empty;
+            const bool refused = !c.stored || (c.refusedWhereNumbersAreProposed && proposes);
+            EXPECT_EQ(BillNumberRefusal(k, text(c.typed)).has_value(), refused);
+            auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, c.typed);
+            const BillSaveResult r = SaveBill(*b);
+            if (refused) {
+                EXPECT_TRUE(r.refused());
+                EXPECT_TRUE(r.messageInBox);
+                EXPECT_EQ(r.focus, BillField::BillNumber);
+                continue;
+            }
+            ASSERT_TRUE(r.saved()) << r.message.toStdString();
+            EXPECT_EQ(value(QStringLiteral("SELECT VNo FROM Voucher WHERE T_ID = ?"), {r.tId}).toString(), text(c.stored));
+            // The next bill of the kind is always numbered.
+            EXPECT_EQ(StartNextBill(*b), Traits(k).addedText());
+            db().execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {r.tId});
+        }
+    const QString refusal = BillNumberRefusal(BillKind::Sale, QStringLiteral("2147483647")).value_or(QString());
+    EXPECT_EQ(refusal, QStringLiteral("The bill number 2147483647 is the largest there is, and no number could follow "
+                                      "it. Use a smaller number."));
 }
 
 TEST_F(BillSave, PurchasesAndSaleReturnsTakeOnlyDatesInThePeriod)
@@ -184,16 +230,16 @@ TEST_F(BillSave, PurchasesAndSaleReturnsTakeOnlyDatesInThePeriod)
             auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "");
             b->header.date = d.date;
             b->header.interestDate = d.interestDate;
-            Messages::clearLog();
             const BillSaveResult r = SaveBill(*b);
             if (Traits(k).datesInPeriod) {
-                EXPECT_FALSE(r.saved);
-                EXPECT_EQ(messages->texts(), QStringList{kEnterValidDateMessage});
+                EXPECT_TRUE(r.refused());
+                EXPECT_TRUE(r.messageInBox);
+                EXPECT_EQ(r.message, kEnterValidDateMessage);
             } else if (d.date.isValid()) {
-                EXPECT_TRUE(r.saved) << "sales and purchase returns take any date: " << r.status.toStdString();
+                EXPECT_TRUE(r.saved()) << "sales and purchase returns take any date: " << r.message.toStdString();
             } else {
-                EXPECT_FALSE(r.saved);
-                EXPECT_TRUE(r.status.startsWith(QStringLiteral("Can't create Transaction"))) << r.status.toStdString();
+                EXPECT_TRUE(r.failed());
+                EXPECT_TRUE(r.message.startsWith(QStringLiteral("Can't create Transaction"))) << r.message.toStdString();
             }
         }
 }
@@ -229,10 +275,9 @@ protected:
     {
         auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, number);
         b->header.billType = billType;
-        Messages::clearLog();
         const BillSaveResult r = SaveBill(*b);
-        EXPECT_EQ(!r.saved, messages->texts() == QStringList{kDuplicateBillNumberMessage}) << r.status.toStdString();
-        return !r.saved;
+        EXPECT_EQ(!r.saved(), r.messageInBox && r.message == kDuplicateBillNumberMessage) << r.message.toStdString();
+        return !r.saved();
     }
 };
 
@@ -242,11 +287,11 @@ TEST_F(DuplicateNumbers, SalesAndPurchaseReturnsRefuseANumberTaken)
         SCOPED_TRACE(Traits(k).caption);
         stored(k);
         EXPECT_EQ(refused(k), Traits(k).numberCheck != BillNumberCheck::None);
-        EXPECT_FALSE(refused(k, " 5x ", 1)) << "the number of the other bill type is free";
-        for (const char* none : {"0", "", "abc"})
+        EXPECT_FALSE(refused(k, " 5 ", 1)) << "the number of the other bill type is free";
+        for (const char* none : {"0", ""})
             EXPECT_FALSE(refused(k, none)) << "no number, no test: " << none;
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VNo = 0")), 12) << "a bill without a number keeps 0";
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VNo = 0")), 8) << "a bill without a number keeps 0";
 }
 
 TEST_F(DuplicateNumbers, SettingsLetANumberRepeat)
@@ -283,7 +328,7 @@ TEST_F(DuplicateNumbers, AModifiedBillKeepsItsOwnNumber)
         ASSERT_TRUE(LoadBillForModify(edit, tid).complete);
         edit.grid().setCell(0, BillCol::Amount, QStringLiteral("12.00"));
         const BillSaveResult r = SaveBill(edit);
-        EXPECT_TRUE(r.saved) << r.status.toStdString();
+        EXPECT_TRUE(r.saved()) << r.message.toStdString();
         EXPECT_TRUE(r.closeForm);
     }
 }
@@ -321,19 +366,19 @@ TEST_F(BillSave, ACellThatMustBeANumberFailsTheWholeSave)
             const qint64 before = billRows();
             const BillSaveResult r = SaveBill(*b);
             if (c.failsOnStrictRateOnly && !Traits(k).strictRate) {
-                ASSERT_TRUE(r.saved) << r.status.toStdString();
+                ASSERT_TRUE(r.saved()) << r.message.toStdString();
                 EXPECT_EQ(moneyOf(QStringLiteral("SELECT Rate FROM %1 WHERE T_ID = ?")
                                       .arg(QLatin1String(Traits(k).goodsOut ? "Consumption" : "Production")),
                                   {r.tId}),
                           Currency()) << "the rate is the number the cell starts with, 0 for none";
                 continue;
             }
-            EXPECT_FALSE(r.saved);
+            EXPECT_TRUE(r.failed());
             EXPECT_EQ(billRows(), before);
             if (c.status)
-                EXPECT_EQ(r.status, text(c.status));
+                EXPECT_EQ(r.message, text(c.status));
             else
-                EXPECT_EQ(r.status, QStringLiteral("Row 1: the item number \"rice\" is not a number."));
+                EXPECT_EQ(r.message, QStringLiteral("Row 1: the item number \"rice\" is not a number."));
         }
 }
 
@@ -415,8 +460,9 @@ TEST_F(Faults, AFaultAtAnyStepOfANewBillKeepsNothingOfIt)
         inject(s.trigger);
         const BillSaveResult r = SaveBill(*b);
         cure();
-        EXPECT_FALSE(r.saved);
-        EXPECT_TRUE(r.status.contains(QStringLiteral("injected fault"))) << r.status.toStdString();
+        EXPECT_TRUE(r.failed());
+        EXPECT_TRUE(r.message.contains(QStringLiteral("injected fault"))) << r.message.toStdString();
+        EXPECT_TRUE(r.cause.contains(QStringLiteral("injected fault"))) << r.cause.toStdString();
         EXPECT_EQ(billRows(), before);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM LedgerDayTotal WHERE Ledger_ID = ? AND Date1 = '2026-05-04'"), {buyer}), 0);
         EXPECT_EQ(b->grid().cell(0, BillCol::Amount), QStringLiteral("100.00")) << "the form keeps the bill";
@@ -442,9 +488,9 @@ TEST_F(Faults, AFaultAtAnyStepOfAModificationKeepsTheStoredBill)
         inject(step.trigger);
         const BillSaveResult r = SaveBill(edit);
         cure();
-        EXPECT_FALSE(r.saved);
+        EXPECT_TRUE(r.failed());
         EXPECT_FALSE(r.closeForm);
-        EXPECT_FALSE(r.status.isEmpty());
+        EXPECT_FALSE(r.message.isEmpty());
         EXPECT_EQ(billRows(), before);
         EXPECT_EQ(documentRows(stored), storedRows);
     }
@@ -473,10 +519,12 @@ TEST_F(BillSave, ANewBillLeavesTheFormReadyForTheNext)
         b->header.transporter = b->header.vehicle = b->header.lrrr = b->header.transportDescription =
             b->header.vat36 = b->header.formC = QStringLiteral("x");
         const BillSaveResult r = SaveBill(*b);
-        ASSERT_TRUE(r.saved) << r.status.toStdString();
+        ASSERT_TRUE(r.saved()) << r.message.toStdString();
         EXPECT_FALSE(r.closeForm);
-        EXPECT_EQ(r.status, t.addedText());
+        EXPECT_FALSE(r.offerPrint) << "PrintAfterVoucherEntry is 0";
         EXPECT_EQ(r.focus, BillField::BillNumber);
+        EXPECT_EQ(b->grid().cell(0, BillCol::Name), QStringLiteral("Cotton Shirt")) << "the bill stays until the window asked";
+        EXPECT_EQ(StartNextBill(*b), t.addedText());
 
         const BillGrid& g = b->grid();
         EXPECT_EQ(g.rows(), c.kind == BillKind::Sale ? 1 : 4);
@@ -504,11 +552,21 @@ TEST_F(BillSave, ANewBillLeavesTheFormReadyForTheNext)
 
 TEST_F(BillSave, AFailureAfterTheBillIsStoredIsOnlyReported)
 {
-    auto b = bill(BillKind::Sale, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "2147483647");
+    auto b = bill(BillKind::Sale, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "2147483646");
     const BillSaveResult r = SaveBill(*b);
-    ASSERT_TRUE(r.saved);
-    EXPECT_TRUE(r.status.startsWith(QStringLiteral("Sale Added; the next bill number could not be read: Overflow")))
-        << r.status.toStdString();
+    ASSERT_TRUE(r.saved());
+    // A number no proposal can follow (stored before such numbers were
+    // refused): the box is left empty, and that is no failure.
+    db().execute(QStringLiteral("UPDATE Voucher SET VNo = 2147483647 WHERE T_ID = ?"), {r.tId});
+    EXPECT_EQ(StartNextBill(*b), QStringLiteral("Sale Added"));
+    EXPECT_EQ(b->header.billNumber, QString());
+    // A proposal that cannot be read is reported after the words of the save.
+    db().execute(QStringLiteral("ALTER TABLE VoucherNumber RENAME TO VoucherNumberGone"));
+    const QString status = StartNextBill(*b);
+    db().execute(QStringLiteral("ALTER TABLE VoucherNumberGone RENAME TO VoucherNumber"));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Sale Added; the next bill number could not be read: ")))
+        << status.toStdString();
+    EXPECT_EQ(b->header.billNumber, QString());
     EXPECT_EQ(rowsOfDocument(r.tId), 6);
 }
 
@@ -537,21 +595,28 @@ protected:
     QString printed;
 };
 
-TEST_F(Printing, ANewBillIsPrintedOnYes)
+TEST_F(Printing, ANewBillIsOfferedForPrintingAndThePrintReadsTheStoredBill)
 {
     shipLayouts();
     for (BillKind k : kBillKinds) {
         SCOPED_TRACE(Traits(k).caption);
         QFile::remove(printed);
-        messages->push(MsgAnswer::No);
+        App().PrintAfterVoucherEntry = 0;
         auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")});
-        EXPECT_TRUE(SaveBill(*b).saved);
-        EXPECT_EQ(messages->texts().last(), kPrintVoucherQuestion);
-        EXPECT_FALSE(QFile::exists(printed));
+        BillSaveResult r = SaveBill(*b);
+        ASSERT_TRUE(r.saved());
+        EXPECT_FALSE(r.offerPrint);
 
-        messages->push(MsgAnswer::Yes);
+        App().PrintAfterVoucherEntry = 1;
         b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "8");
-        ASSERT_TRUE(SaveBill(*b).saved);
+        Messages::clearLog();
+        r = SaveBill(*b);
+        ASSERT_TRUE(r.saved());
+        EXPECT_TRUE(r.offerPrint);
+        EXPECT_TRUE(messages->texts().isEmpty()) << "the window asks \"Print Voucher?\"";
+        EXPECT_FALSE(QFile::exists(printed));
+        // What the window runs on Yes.
+        Traits(k).printBill(r.tId);
         ASSERT_TRUE(QFile::exists(printed));
         EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Basmati Rice")));
     }
@@ -560,11 +625,12 @@ TEST_F(Printing, ANewBillIsPrintedOnYes)
 TEST_F(Printing, AFailedPrintKeepsTheBill)
 {
     // No layouts in Reports/: the print cannot open its file.
-    messages->push(MsgAnswer::Yes);
     auto b = bill(BillKind::Purchase, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")});
     const BillSaveResult r = SaveBill(*b);
-    ASSERT_TRUE(r.saved);
-    EXPECT_EQ(r.status, QStringLiteral("Purchase Added"));
+    ASSERT_TRUE(r.saved());
+    ASSERT_TRUE(r.offerPrint);
+    Traits(BillKind::Purchase).printBill(r.tId);
+    EXPECT_EQ(StartNextBill(*b), QStringLiteral("Purchase Added"));
     EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("Cannot print \"Purchase.rpt\"")))
         << messages->texts().last().toStdString();
     EXPECT_EQ(messages->texts().filter(QStringLiteral("Cannot print")).size(), 1) << "said once";
@@ -574,15 +640,15 @@ TEST_F(Printing, AFailedPrintKeepsTheBill)
 TEST_F(Printing, AModificationIsNeitherOfferedForPrintingNorAnnounced)
 {
     auto b = bill(BillKind::Sale, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")});
-    messages->push(MsgAnswer::No);
     const int stored = save(*b);
     BillDocument edit(BillKind::Sale);
     ASSERT_TRUE(LoadBillForModify(edit, stored).complete);
     Messages::clearLog();
     const BillSaveResult r = SaveBill(edit);
-    ASSERT_TRUE(r.saved);
+    ASSERT_TRUE(r.saved());
     EXPECT_TRUE(r.closeForm);
-    EXPECT_TRUE(r.status.isEmpty());
+    EXPECT_FALSE(r.offerPrint);
+    EXPECT_TRUE(r.message.isEmpty());
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_EQ(rowsOfDocument(stored), 0);
     EXPECT_NE(r.tId, stored);

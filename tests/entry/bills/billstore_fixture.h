@@ -167,10 +167,10 @@ protected:
     }
 
     // Saves and expects it stored.
-    static int save(BillDocument& b)
+    static int save(BillDocument& b, const BillSaveAnswers& answers = {})
     {
-        const BillSaveResult r = SaveBill(b);
-        EXPECT_TRUE(r.saved) << r.status.toStdString();
+        const BillSaveResult r = SaveBill(b, answers);
+        EXPECT_TRUE(r.saved()) << r.message.toStdString();
         return r.tId;
     }
 

@@ -113,7 +113,7 @@ TEST_F(StockEntries, EachRefusalWritesNothing)
                  {&huge, QString(), StockEntryField::Rate}};
     for (const auto& c : cases) {
         const StockEntrySaveResult r = SaveStockEntry(*c.f);
-        EXPECT_EQ(r.outcome, StockEntrySaveResult::Outcome::Refused) << c.message.toStdString();
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.message.toStdString();
         if (!c.message.isEmpty()) {
             EXPECT_EQ(r.message, c.message);
         }
@@ -150,7 +150,7 @@ TEST_F(StockEntries, AModificationReplacesTheEntryInOneTransaction)
     edit.oldTid = old;
     edit.date = e->date;
     const StockEntrySaveResult failed = SaveStockEntry(edit);
-    EXPECT_EQ(failed.outcome, StockEntrySaveResult::Outcome::Failed);
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
     EXPECT_EQ(failed.message, QStringLiteral("Consumption Not Saved"));
     EXPECT_FALSE(failed.cause.isEmpty());
     EXPECT_EQ(documents(TransTypeCode::Consumption), QList<int>{old});

@@ -6,6 +6,8 @@
 #include "entry/vouchers/groupentry.h"
 #include "entry/vouchers/vouchers.h"
 
+#include <limits>
+
 namespace korvana::testing {
 namespace {
 
@@ -127,7 +129,7 @@ TEST_F(Vouchers, EachRefusalWritesNothing)
     };
     for (const auto& c : cases) {
         const VoucherSaveResult r = SaveVoucher(c.form);
-        EXPECT_EQ(r.outcome, VoucherSaveResult::Outcome::Refused) << c.what;
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.what;
         if (!c.message.isEmpty()) {
             EXPECT_EQ(r.message, c.message) << c.what;
         }
@@ -136,6 +138,104 @@ TEST_F(Vouchers, EachRefusalWritesNothing)
     EXPECT_TRUE(SaveVoucher(gone).cause.contains(QStringLiteral("Nobody")));
     EXPECT_EQ(allRows("\"Transaction\""), before);
     EXPECT_EQ(allRows("Voucher"), 0);
+}
+
+TEST_F(Vouchers, AmountsPastTheMoneyRangeAreRefusedBeforeAnythingIsWritten)
+{
+    // Stored: Rent A/c holds debits of 900,000,000,000,000, near the largest amount.
+    const QString big = QStringLiteral("900000000000000");
+    const int stored = saved(form(TransTypeCode::Journal, {dr("Rent A/c", big), cr("Cash", big)}, QStringLiteral("1")));
+    const qint64 before = allRows("\"Transaction\"");
+    const QString tenth = QStringLiteral("100000000000000");
+    const struct {
+        const char* what;
+        VoucherForm form;
+        QString message;
+    } cases[] = {
+        {"lines too large to add up",
+         form(TransTypeCode::Journal, {dr("Kapoor & Sons", "500000000000000"), dr("Kapoor & Sons", "500000000000000"),
+                                       cr("Cash", "1")}, QString()),
+         VoucherTotalsOverflowMessage(QStringLiteral("Overflow"))},
+        {"a ledger's debits past the range", form(TransTypeCode::Journal, {dr("Rent A/c", tenth), cr("Kapoor & Sons", tenth)}, QString()),
+         LedgerBalanceOverflowMessage(QStringLiteral("Rent A/c"))},
+        {"a ledger's credits past the range, over two lines",
+         form(TransTypeCode::Journal, {dr("Kapoor & Sons", tenth), cr("Cash", "50000000000000"), cr("Cash", "50000000000000")}, QString()),
+         LedgerBalanceOverflowMessage(QStringLiteral("Cash"))},
+    };
+    for (const auto& c : cases) {
+        const VoucherSaveResult r = SaveVoucher(c.form);
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.what;
+        EXPECT_EQ(r.message, c.message) << c.what;
+        EXPECT_EQ(r.focus, VoucherField::Name) << c.what;
+    }
+    EXPECT_EQ(allRows("\"Transaction\""), before);
+    // The voucher a change replaces does not count: its own lines go with it.
+    VoucherForm larger = form(TransTypeCode::Journal, {dr("Rent A/c", "910000000000000"), cr("Kapoor & Sons", "910000000000000")});
+    larger.modify = true;
+    larger.tId = stored;
+    const int changed = saved(larger);
+    EXPECT_EQ(linesOf(changed), (QStringList{"Rent A/c|910000000000000|0|", "Kapoor & Sons|0|910000000000000|"}));
+    // The largest amount still fits on a ledger without lines.
+    const int fresh = ledger(QStringLiteral("Suspense"), QStringLiteral("Indirect Expenses"));
+    ASSERT_GT(fresh, 0);
+    const QString largest = Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    EXPECT_GT(saved(form(TransTypeCode::Journal, {dr("Suspense", largest), cr("Cash", largest)}, QStringLiteral("2"))), 0);
+}
+
+TEST_F(Vouchers, AStoredVoucherOfAnotherPeriodIsNotChangedHere)
+{
+    const int early = saved(receipt(QStringLiteral("8")));
+    db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Date1 = '2026-03-10', IDate = '2026-03-10' WHERE T_ID = ?)"), {early});
+    const int lateInterest = saved(receipt(QStringLiteral("9")));
+    db().execute(QStringLiteral(R"(UPDATE "Transaction" SET IDate = '2027-04-02' WHERE T_ID = ?)"), {lateInterest});
+    const int within = saved(receipt(QStringLiteral("10")));
+    const struct {
+        int tId;
+        QString message;
+    } cases[] = {
+        {early, "The voucher's date 10-Mar-2026 lies outside the period 01-Apr-2026 to 31-Mar-2027; it cannot be changed here."},
+        {lateInterest,
+         "The voucher's interest date 02-Apr-2027 lies outside the period 01-Apr-2026 to 31-Mar-2027; it cannot be changed here."},
+        {within, QString()},
+    };
+    for (const auto& c : cases) {
+        const std::optional<StoredVoucher> v = LoadVoucherForModify(c.tId);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(VoucherOutsidePeriodMessage(*v), c.message) << c.tId;
+        if (c.message.isEmpty())
+            continue;
+        // Saved with dates within the period, it is refused all the same.
+        VoucherForm change = receipt(QStringLiteral("8"));
+        change.modify = true;
+        change.tId = c.tId;
+        const VoucherSaveResult r = SaveVoucher(change);
+        EXPECT_TRUE(r.refused()) << c.tId;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.focus, VoucherField::Date);
+    }
+    EXPECT_EQ(documents(TransTypeCode::Receipt), (QList<int>{early, lateInterest, within}));
+    EXPECT_EQ(voucherOf(early), QStringLiteral("2|2026-03-10|2026-03-10|8|250|Bill 7"));
+}
+
+TEST_F(Vouchers, TheSaveSaysWhetherAPrintIsOfferedAndNeverAsks)
+{
+    const struct {
+        int printAfterEntry;
+        bool modify;
+        bool offered;
+    } cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+    for (const auto& c : cases) {
+        App().PrintAfterVoucherEntry = c.printAfterEntry;
+        VoucherForm f = receipt(QString());
+        if (c.modify) {
+            f.modify = true;
+            f.tId = saved(receipt(QString()));
+        }
+        const VoucherSaveResult r = SaveVoucher(f);
+        EXPECT_TRUE(r.saved());
+        EXPECT_EQ(r.offerPrint, c.offered) << c.printAfterEntry << c.modify;
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
 TEST_F(Vouchers, ANumberRepeatsOnlyWhereTheSettingAllows)
@@ -151,7 +251,7 @@ TEST_F(Vouchers, ANumberRepeatsOnlyWhereTheSettingAllows)
     saved(payment); // numbers of other types never collide
 
     App().AllowDuplicateBillsAcrossPeriod = 1;
-    const int current = saved(receipt(QStringLiteral("5"))); // the other 5 lies before the period
+    int current = saved(receipt(QStringLiteral("5"))); // the other 5 lies before the period
     EXPECT_EQ(SaveVoucher(receipt(QStringLiteral("5"))).message, kDuplicateBillNumberMessage);
 
     // A voucher being changed does not collide with itself, under either setting.
@@ -159,12 +259,13 @@ TEST_F(Vouchers, ANumberRepeatsOnlyWhereTheSettingAllows)
         App().AllowDuplicateBillsAcrossPeriod = allow;
         VoucherForm again = receipt(QStringLiteral("5"));
         again.modify = true;
-        again.tId = allow == 1 ? current : oldReceipt;
+        again.tId = current;
         const VoucherSaveResult r = SaveVoucher(again);
         if (allow == 1) {
             EXPECT_TRUE(r.saved()) << r.message.toStdString();
+            current = r.tId;
         } else {
-            EXPECT_EQ(r.message, kDuplicateBillNumberMessage); // the receipt of this period holds 5 too
+            EXPECT_EQ(r.message, kDuplicateBillNumberMessage); // the receipt of the earlier period holds 5 too
         }
     }
 }
@@ -197,7 +298,7 @@ TEST_F(Vouchers, AFailedDeletionOfTheOldVoucherKeepsItAndStoresNothingNew)
     edit.modify = true;
     edit.tId = old;
     const VoucherSaveResult r = SaveVoucher(edit);
-    EXPECT_EQ(r.outcome, VoucherSaveResult::Outcome::Failed);
+    EXPECT_EQ(r.outcome, SaveOutcome::Failed);
     EXPECT_EQ(r.message, kErrorMessage);
     EXPECT_FALSE(r.cause.isEmpty());
     EXPECT_EQ(linesOf(old), oldRows);
@@ -214,7 +315,7 @@ TEST_F(Vouchers, ALineThatCannotBeWrittenUndoesTheWholeVoucher)
     const VoucherSaveResult r = SaveVoucher(form(TransTypeCode::Journal, {dr("Rent A/c", "10"), dr("Cash", "10"),
                                                                           cr("Kapoor & Sons", "10", "boom"),
                                                                           cr("Cash", "10")}));
-    EXPECT_EQ(r.outcome, VoucherSaveResult::Outcome::Failed);
+    EXPECT_EQ(r.outcome, SaveOutcome::Failed);
     EXPECT_EQ(r.message, kErrorMessage);
     EXPECT_TRUE(r.cause.contains(QStringLiteral("disk trouble"))) << r.cause.toStdString();
     EXPECT_EQ(allRows("Voucher"), 0);
@@ -298,7 +399,7 @@ protected:
 TEST_F(GroupEntry, EachLedgerOfTheGroupGetsAVoucherAgainstTheChosenLedger)
 {
     const GroupEntryResult paid = PostGroupEntry(form(QStringLiteral("100.25")));
-    EXPECT_FALSE(paid.refused);
+    EXPECT_FALSE(paid.refused());
     EXPECT_EQ(paid.posted, 3);
     const QList<int> payments = documents(TransTypeCode::Payment);
     ASSERT_EQ(payments.size(), 3);
@@ -335,7 +436,7 @@ TEST_F(GroupEntry, PredefinedAmountsSkipLedgersWithoutOne)
     // A negative typed amount passes the check and posts nothing; a group without ledgers neither.
     const qint64 before = allRows("\"Transaction\"");
     const GroupEntryResult negative = PostGroupEntry(form(QStringLiteral("-20")));
-    EXPECT_FALSE(negative.refused);
+    EXPECT_FALSE(negative.refused());
     EXPECT_EQ(negative.posted, 0);
     GroupEntryForm empty = form();
     empty.groupId = modTransaction::AddAccountGroup(QStringLiteral("Nobody Here"), QString(), 2, 0);
@@ -363,7 +464,7 @@ TEST_F(GroupEntry, RefusalsAndTheAmountAsItReads)
                  {noName, kSelectNameMessage, GroupEntryField::Name}};
     for (const auto& c : cases) {
         const GroupEntryResult r = PostGroupEntry(c.f);
-        EXPECT_TRUE(r.refused) << c.message.toStdString();
+        EXPECT_TRUE(r.refused()) << c.message.toStdString();
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.focus, c.focus);
     }

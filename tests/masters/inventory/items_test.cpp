@@ -41,7 +41,7 @@ protected:
         ItemForm f;
         f.name = QStringLiteral("  Basmati Rice ");
         f.brand = QStringLiteral("India Gate");
-        f.group = QStringLiteral("Grains");
+        f.groupId = itemGroup(QStringLiteral("Grains"));
         f.openStock = QStringLiteral("12.5");
         f.unit = QStringLiteral("Kg");
         f.rate = QStringLiteral("1,250");
@@ -104,7 +104,8 @@ TEST_F(ItemsTest, RefusalsComeInTheFormsOrderAndStoreNothing)
          QStringLiteral("Conv Factor for Unit 2 must be greater than Zero."), Field::None},
         {"letters factor 3", [](ItemForm& f) { f.altUnit[2] = QStringLiteral("Quintal"); },
          QStringLiteral("Conv Factor For Alt Unit3 Must be Numeric"), Field::None},
-        {"no group", [](ItemForm& f) { f.group.clear(); }, QStringLiteral("No Such Group"), Field::None},
+        {"no group", [](ItemForm& f) { f.groupId = -1; }, QStringLiteral("No Such Group"), Field::None},
+        {"a group that is gone", [](ItemForm& f) { f.groupId = 99; }, QStringLiteral("No Such Group"), Field::None},
         {"taken name", [](ItemForm& f) { f.name = QStringLiteral(" wheat"); }, QStringLiteral("Duplicate Name"), Field::None},
         {"rate too large", [](ItemForm& f) { f.rate = QStringLiteral("1e30"); },
          QStringLiteral("An amount of the item is too large."), Field::None},
@@ -185,7 +186,7 @@ TEST_F(ItemsTest, AChangeKeepsLockedUnitsAndRewritesItsOpeningStockInPlace)
     const auto shown = LoadItemForm(sugar);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->form.name, QStringLiteral("Sugar"));
-    EXPECT_EQ(shown->form.group, QStringLiteral("General"));
+    EXPECT_EQ(shown->form.groupId, itemGroup(QStringLiteral("General")));
     EXPECT_EQ(shown->form.rate, QStringLiteral("40.00"));
     EXPECT_EQ(shown->form.openStock, QStringLiteral("5"));
     EXPECT_EQ(shown->form.totalPrice, QStringLiteral("200"));
@@ -234,12 +235,12 @@ TEST_F(ItemsTest, AChangeWhoseGroupOrOpeningEntryIsGoneIsRefusedWithItsReason)
     refresh();
     auto shown = LoadItemForm(salt);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->form.group, QString());
+    EXPECT_EQ(shown->form.groupId, -1);
     ItemSaveResult r = SaveItem(shown->form);
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.message, QStringLiteral("No Such Group"));
 
-    shown->form.group = QStringLiteral("General");
+    shown->form.groupId = itemGroup(QStringLiteral("General"));
     db().execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE Trans_Type = 13)"));
     refresh();
     r = SaveItem(shown->form);
@@ -399,7 +400,7 @@ TEST_F(ItemsTest, ThePrintedListNamesEveryItemWithItsGroup)
     ASSERT_TRUE(SaveItem(rice()).saved);
     ItemForm pens = rice();
     pens.name = QStringLiteral("Gel Pens");
-    pens.group = QStringLiteral("General");
+    pens.groupId = itemGroup(QStringLiteral("General"));
     pens.rate = QStringLiteral("12.5");
     ASSERT_TRUE(SaveItem(pens).saved);
     App().CompanyName = QStringLiteral("Sharma Traders");

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -131,9 +132,24 @@ protected:
         refresh();
     }
 
+    // Prints through `print` afresh into the fixture's file, as layout `layout`;
+    // the pages are kept as PNG named `png` (see pagesAsPng).
+    ::testing::AssertionResult printsAs(const char* layout, const std::function<PrintResult()>& print, const QString& png)
+    {
+        QFile::remove(printed);
+        const PrintResult r = print();
+        if (!r.ok)
+            return ::testing::AssertionFailure() << r.message().toStdString();
+        if (ViewerReportName() != QLatin1String(layout))
+            return ::testing::AssertionFailure() << "printed as " << ViewerReportName().toStdString();
+        pagesAsPng(printed, png);
+        return ::testing::AssertionSuccess();
+    }
+
     void TearDown() override
     {
         SetDirectPrintFileForTests({});
+        SetNoPrinterForTests(false);
         SetReportPreviewer(nullptr);
         CurrentReport().reset();
         PostingTest::TearDown();

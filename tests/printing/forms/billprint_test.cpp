@@ -493,6 +493,28 @@ TEST_F(BillPrintTest, ReleaseMemoPrintsTitleNotesAndLines)
     EXPECT_TRUE(all.contains(QStringLiteral("04-May-2026")));
 }
 
+// A company address in Hindi and in Punjabi prints in the Noto fonts of
+// those scripts, on the sale bill and on the half-page pharmacy bill.
+TEST_F(BillPrintTest, AddressesInIndianScriptsPrint)
+{
+    App().CompanyAddress1 = kHindiAddress;
+    App().CompanyAddress2 = kPunjabiAddress;
+    const int t = post(saleBill(buyer));
+    struct Case {
+        const char* layout;
+        std::function<PrintResult()> print;
+    } cases[] = {
+        {"Sale.rpt", [t] { return PrintSaleBill(t, false, false); }},
+        {"SaleMedicalNotFullPage.rpt", [t] { App().MedicalBillNotFullPage = 1; return PrintMedicalSaleBill(t, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.layout);
+        ASSERT_TRUE(printsAs(k.layout, k.print, QStringLiteral("Indian-") + QString::fromLatin1(k.layout).chopped(4)));
+        EXPECT_EQ(missingIndianScripts(printed), QString());
+        EXPECT_TRUE(flat(printed).contains(QStringLiteral("Sharma's Traders")));
+    }
+}
+
 // ---------------------------------------------------------- pharmacy sale bill
 
 class MedicalBillTest : public BillPrintTest {
@@ -528,6 +550,19 @@ protected:
                     {{Vat125, money("9.00")}, {Cess1, money("0.72")}}, {}},
                    {glucose, QStringLiteral("Pkt"), QString(), money("60.00"), 1, money("60.00"), 0, 0, {{Cess1, money("0.60")}}, {}}};
         return b; // 214.00 goods, 11.80 tax: 225.80
+    }
+
+    // The four lines twice, with freight, a discount, a surcharge and a
+    // round-off on the bill: 486.00.
+    Bill eightLineBill(int party) const
+    {
+        Bill b = pharmacyBill(party);
+        const std::vector<BillLine> four = b.lines;
+        b.lines.insert(b.lines.end(), four.begin(), four.end());
+        b.otherTaxes = {{Freight, money("50.00")}, {Discount, money("-20.00")}};
+        b.surcharge = money("5.00");
+        b.roundOff = money("-0.60");
+        return b;
     }
 
     int para = 0, vitamin = 0, syrup = 0, glucose = 0;
@@ -787,12 +822,7 @@ std::vector<Currency> amountsAfter(const QStringList& lines, const QString& capt
 // the half-page layout holds it on one half page.
 TEST_F(MedicalBillTest, PrintedFiguresAddUpToTheBillAmount)
 {
-    Bill b = pharmacyBill(buyer);
-    const std::vector<BillLine> four = b.lines;
-    b.lines.insert(b.lines.end(), four.begin(), four.end());
-    b.otherTaxes = {{Freight, money("50.00")}, {Discount, money("-20.00")}};
-    b.surcharge = money("5.00");
-    b.roundOff = money("-0.60");
+    const Bill b = eightLineBill(buyer);
     ASSERT_EQ(b.total(), money("486.00"));
     const int t = post(b);
 
@@ -816,11 +846,7 @@ TEST_F(MedicalBillTest, PrintedFiguresAddUpToTheBillAmount)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.layout);
-        QFile::remove(printed);
-        const PrintResult r = k.print();
-        ASSERT_TRUE(r.ok) << r.message().toStdString();
-        EXPECT_EQ(ViewerReportName(), QLatin1String(k.layout));
-        pagesAsPng(printed, QStringLiteral("AddsUp-") + QString::fromLatin1(k.layout).chopped(4));
+        ASSERT_TRUE(printsAs(k.layout, k.print, QStringLiteral("AddsUp-") + QString::fromLatin1(k.layout).chopped(4)));
         // Compatibility forms: the printed "ff" of "Round Off" is one ligature.
         const QStringList lines = linesOf(printed).join(u'\n').normalized(QString::NormalizationForm_KC).split(u'\n');
         const QString all = lines.join(u'\n');
@@ -841,5 +867,105 @@ TEST_F(MedicalBillTest, PrintedFiguresAddUpToTheBillAmount)
         EXPECT_EQ(info.pages, 1);
         if (k.halfPage)
             EXPECT_NEAR(info.heightPt, 8419 / 20.0, 1);
+        // The bill's own amounts follow one another: no blank row between
+        // the last bill tax and the surcharge.
+        const std::vector<PdfWord> words = pdfWords(printed);
+        const PdfWord discount = findWord(words, QStringLiteral("Discount"));
+        const PdfWord surcharge = findWord(words, QStringLiteral("Surcharge"));
+        ASSERT_GT(discount.page, 0);
+        ASSERT_GT(surcharge.page, 0);
+        EXPECT_GT(surcharge.yMin, discount.yMin);
+        EXPECT_LT(surcharge.yMin - discount.yMax, discount.yMax - discount.yMin) << "a blank row after Discount";
     }
 }
+
+// The half-page bill of eight lines keeps to one half page with each of its
+// optional parts on and with all of them; a pack text prints whole.
+TEST_F(MedicalBillTest, HalfPageBillFitsOneHalfPageWithEachSetting)
+{
+    db().execute(QStringLiteral("UPDATE Item SET Packing = '200 g tub' WHERE Item_No = ?"), {glucose});
+    db().execute(QStringLiteral("UPDATE Item SET Packing = '25 kg bag' WHERE Item_No = ?"), {vitamin});
+    refresh();
+    const int t = post(eightLineBill(buyer));
+    App().MedicalBillNotFullPage = 1;
+
+    struct Case {
+        const char* setting;
+        bool heading, summary, balance, terms;
+    } cases[] = {
+        {"none", false, false, false, false},         {"heading lines", true, false, false, false},
+        {"item summary", false, true, false, false},  {"balance lines", false, false, true, false},
+        {"terms", false, false, false, true},         {"all", true, true, true, true},
+    };
+    const QString heading[] = {QStringLiteral("D.L. No. 20B/PB/1234, 21B/PB/1235"), QStringLiteral("GSTIN 03ABCDE1234F1Z5"),
+                               QStringLiteral("Open 9 am to 9 pm, Sundays closed"), QStringLiteral("Free home delivery in Model Town")};
+    const QString terms = QStringLiteral("Medicines once sold are not taken back. Subject to Ludhiana jurisdiction.");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.setting);
+        App().billoptional1 = k.heading ? heading[0] : QString();
+        App().billoptional2 = k.heading ? heading[1] : QString();
+        App().billoptional3 = k.heading ? heading[2] : QString();
+        App().billoptional4 = k.heading ? heading[3] : QString();
+        App().ShowSaleSummaryInBill = k.summary ? 1 : 0;
+        App().ShowOldBalanceSale = k.balance ? 1 : 0;
+        App().BillText = k.terms ? terms : QString();
+        QFile::remove(printed);
+        const PrintResult r = PrintMedicalSaleBill(t, false);
+        ASSERT_TRUE(r.ok) << r.message().toStdString();
+        pagesAsPng(printed, QStringLiteral("HalfPage-") + QString::fromLatin1(k.setting).replace(u' ', u'-'));
+        const PdfInfo info = pdfInfo(printed);
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.heightPt, 8419 / 20.0, 1);
+        const QStringList lines = linesOf(printed);
+        const QString all = lines.join(u'\n');
+        EXPECT_FALSE(lineWith(lines, {QStringLiteral("Bill Amount"), QStringLiteral("486.00")}).isEmpty()) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Authorised Signatory"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Page 1 of 1"))) << all.toStdString();
+        EXPECT_EQ(all.contains(heading[3]), k.heading) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Summary by Item Group")), k.summary) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Net Balance: 486.00 Dr")), k.balance) << all.toStdString();
+        EXPECT_EQ(flat(printed).contains(terms), k.terms) << all.toStdString();
+        EXPECT_FALSE(lineWith(lines, {QStringLiteral("Glucose-D"), QStringLiteral("200 g tub"), QStringLiteral("60.00")}).isEmpty())
+            << all.toStdString();
+        EXPECT_FALSE(lineWith(lines, {QStringLiteral("Vitamin C Chewable"), QStringLiteral("25 kg bag"), QStringLiteral("45.00")})
+                         .isEmpty())
+            << all.toStdString();
+    }
+    // The full-page layout prints the packs whole too.
+    App().MedicalBillNotFullPage = 0;
+    QFile::remove(printed);
+    ASSERT_TRUE(PrintMedicalSaleBill(t, false).ok);
+    const QStringList lines = linesOf(printed);
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Glucose-D"), QStringLiteral("200 g tub")}).isEmpty());
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Vitamin C Chewable"), QStringLiteral("25 kg bag")}).isEmpty());
+}
+
+// A bill too long for one page goes on with the bill number and the party
+// at the head of every later page, on both pharmacy layouts.
+TEST_F(MedicalBillTest, EveryPageOfALongBillNamesTheBillAndTheParty)
+{
+    Bill b = pharmacyBill(buyer);
+    const std::vector<BillLine> four = b.lines;
+    for (int i = 0; i < 19; ++i)
+        b.lines.insert(b.lines.end(), four.begin(), four.end());
+    const int t = post(b); // 80 lines
+    for (int halfPage : {1, 0}) {
+        SCOPED_TRACE(halfPage);
+        App().MedicalBillNotFullPage = halfPage;
+        QFile::remove(printed);
+        ASSERT_TRUE(PrintMedicalSaleBill(t, false).ok);
+        pagesAsPng(printed, QStringLiteral("LongMedical%1").arg(halfPage));
+        const QStringList pages = pdfPages(printed);
+        ASSERT_GE(pages.size(), 2);
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString page = pdfLines(pages[p]).join(u'\n');
+            EXPECT_FALSE(lineWith(pdfLines(pages[p]), {QStringLiteral("O'Brien & Sons"), QStringLiteral("Bill No.: 31")}).isEmpty())
+                << "page " << p + 1 << "\n" << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()))) << page.toStdString();
+        }
+        // Every line printed once, the last page ends with the bill's amount.
+        EXPECT_EQ(QString(pages.join(u'\n')).count(QStringLiteral("Paracetamol 500mg")), 20);
+        EXPECT_TRUE(pages.last().contains(b.total().toString2()));
+    }
+}
+

@@ -36,6 +36,57 @@ TEST_F(BillPrintTest, JournalVoucherPrintsItsLinesNumberDateAndNarration)
     EXPECT_TRUE(flat(printed).contains(QStringLiteral("Voucher No.: 12")));
 }
 
+// With no printer installed, the prints meant for the printer (a bill right
+// after its save, a journal voucher) open the preview, from which they can be
+// exported as PDF, instead of failing; nothing is sent to a printer.
+TEST_F(BillPrintTest, WithoutAPrinterTheStraightPrintsArePreviewed)
+{
+    SetNoPrinterForTests(true);
+    const int sale = post(saleBill(buyer));
+    Bill purchase = saleBill(supplier);
+    purchase.type = 5;
+    purchase.vNo = 2231;
+    const int bought = post(purchase);
+    const int rent = ledger(QStringLiteral("Rent A/c"), QStringLiteral("Indirect Expenses"));
+    const int journal = postVoucher(4, 12, QStringLiteral("Rent for April"),
+                                    {{buyer, {}, money("1500.00"), QString()}, {rent, money("1500.00"), {}, QString()}});
+    struct Case {
+        const char* file;
+        std::function<PrintResult()> print;
+        const char* text;
+    } cases[] = {
+        {"Sale.rpt", [&] { return PrintSaleBill(sale, false, false); }, "Net Amount"},
+        {"Purchase.rpt", [&] { return PrintPurchaseBill(bought, false); }, "Gupta's Wholesale"},
+        {"Journal.rpt", [&] { return PrintJournalVoucher(journal, false); }, "Rent for April"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        previews.clear();
+        previewPdfs.clear();
+        QFile::remove(printed);
+        const PrintResult r = c.print();
+        ASSERT_TRUE(r.ok) << r.message().toStdString();
+        EXPECT_EQ(previews, QStringList{QString::fromLatin1(c.file)});
+        ASSERT_EQ(previewPdfs.size(), 1);
+        EXPECT_TRUE(flat(previewPdfs[0]).contains(QString::fromUtf8(c.text))) << flat(previewPdfs[0]).toStdString();
+        EXPECT_FALSE(QFile::exists(printed));
+    }
+    // Asked to print at once all the same, the report still says why it cannot.
+    Report& r = OpenPrintReport(QStringLiteral("Journal.rpt"));
+    try {
+        r.PrintOut();
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("no printer is installed"));
+    }
+    // With a printer the same print goes to it without a preview.
+    SetNoPrinterForTests(false);
+    previews.clear();
+    ASSERT_TRUE(PrintJournalVoucher(journal, false).ok);
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(flat(printed).contains(QStringLiteral("Rent for April")));
+}
+
 TEST_F(BillPrintTest, ReceiptAndPaymentAreAlwaysPreviewedWithTheAmountInWords)
 {
     const int receipt = postVoucher(2, 5, QStringLiteral("Cheque 004512"),

@@ -68,6 +68,20 @@ TEST_F(LedgerAccountPrint, PrintsTheStatementWithItsHeadingBalancesAndPageNumber
     EXPECT_FALSE(all.contains(QStringLiteral("against")));
 }
 
+// The company's address in Hindi and in Punjabi heads the statement, in the
+// Noto fonts of those scripts.
+TEST_F(LedgerAccountPrint, AddressesInIndianScriptsPrint)
+{
+    App().CompanyAddress1 = kHindiAddress;
+    App().CompanyAddress2 = kPunjabiAddress;
+    std::int32_t pages = 0;
+    ASSERT_TRUE(PrintLedgerAccount(printOf(kapoor, QStringLiteral("Kapoor & Sons")), true, pages).ok);
+    ASSERT_EQ(previewPdfs.size(), 1);
+    pagesAsPng(previewPdfs[0], QStringLiteral("ReportLedger-Indian"));
+    EXPECT_EQ(missingIndianScripts(previewPdfs[0]), QString());
+    EXPECT_TRUE(lines(pdfPages(previewPdfs[0]).value(0)).contains(QStringLiteral("Kapoor & Sons From 01-Apr-26 To 31-Mar-27")));
+}
+
 TEST_F(LedgerAccountPrint, DotMatrixLayoutWhilePrinterTypeIsOne)
 {
     const struct {

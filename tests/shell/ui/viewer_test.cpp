@@ -7,6 +7,7 @@
 #include "printing/layouts.h"
 #include "printing/pdftools.h"
 #include "printing/printframe.h"
+#include "printing/reportengine.h"
 #include "shell/ui/frmreportmanager.h"
 #include "shell/ui/frmviewer.h"
 #include "shell/reportconfig.h"
@@ -96,13 +97,15 @@ protected:
     }
     void TearDown() override
     {
+        SetNoPrinterForTests(false);
         SetReportPreviewer(nullptr);
         CurrentReport().reset();
         CompanyTest::TearDown();
     }
 
     // The party list opened, filled and previewed as a print routine does; `whileShown` runs with the viewer up.
-    PrintResult preview(std::function<void(frmViewer&)> whileShown, int perParty = 30)
+    // `straight`: asked for the printer instead, as a bill after its save is.
+    PrintResult preview(std::function<void(frmViewer&)> whileShown, int perParty = 30, bool straight = false)
     {
         whenModal<frmViewer>(std::move(whileShown));
         return RunPrint(QStringLiteral("PartyList.rpt"), [&] {
@@ -112,7 +115,7 @@ protected:
                                                          perParty)));
             r.SetFormula(QStringLiteral("CompanyName"), QStringLiteral("Sharma's Traders"));
             SetReportMargins(r);
-            ShowReport(r, true);
+            ShowReport(r, !straight);
         });
     }
 
@@ -183,6 +186,25 @@ TEST_F(ReportViewer, ShowsTheHandedReportWithItsMenu)
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     EXPECT_TRUE(shown);
     EXPECT_EQ(CurrentReport().use_count(), 1); // the viewer let its reference go
+}
+
+// With no printer installed, a print meant for the printer opens the viewer,
+// whose Export PDF gives the report.
+TEST_F(ReportViewer, WithoutAPrinterAStraightPrintOpensTheViewerToExport)
+{
+    SetNoPrinterForTests(true);
+    bool shown = false;
+    const PrintResult r = preview(
+        [&](frmViewer& v) {
+            shown = true;
+            EXPECT_EQ(v.ReportName, QStringLiteral("PartyList.rpt"));
+            const QString pdf = exportFromViewer(v, QStringLiteral("straight.pdf"));
+            EXPECT_EQ(pdfInfo(pdf).pages, 3);
+            EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Chawla's Mart")));
+        },
+        30, true);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ReportViewer, LongReportPagesByKeysKeepingOnlyAFewPages)

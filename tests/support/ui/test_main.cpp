@@ -1,8 +1,9 @@
 // The main() of every window test executable: offscreen unless told
 // otherwise, a QApplication for the windows with the program's dialog keys,
 // real message boxes and printers, Qt's test paths, every named command
-// registered.
+// registered, the fonts for the Indian scripts as the program's main() sets them.
 #include "core/commands.h"
+#include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/messageboxes.h"
 #include "printing/ui/reportprinter.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    korvana::UseIndianScriptFonts();
     korvana::RegisterCoreCommands();
     korvana::InstallDialogKeys();
     korvana::InstallMessageBoxes();

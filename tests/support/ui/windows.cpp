@@ -35,6 +35,26 @@ void WindowHelpers::typeInto(QLineEdit* e, const QString& text)
         QTest::keyClicks(e, text);
 }
 
+void WindowHelpers::settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString WindowHelpers::focusName() { return focus() ? focus()->objectName() : QStringLiteral("<none>"); }
+
+void WindowHelpers::key(Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QTest::keyClick(focus(), k, m);
+    settle();
+}
+
+void WindowHelpers::type(const QString& text)
+{
+    QTest::keyClicks(focus(), text);
+    settle();
+}
+
 QStringList WindowHelpers::allRowsShown(QTableView* list)
 {
     QAbstractItemModel* m = list->model();

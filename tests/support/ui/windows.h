@@ -47,6 +47,14 @@ public:
     }
     // Focuses a text box, selects what it holds and types `text` over it.
     static void typeInto(QLineEdit* e, const QString& text);
+    // The keyboard as a user at it: the control that has the focus and its
+    // name ("<none>"), a key or text to it, each followed by the queued work
+    // it causes (settle: a focus moved on from a handler, a warning).
+    static void settle();
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static QString focusName();
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+    static void type(const QString& text);
     // The rows a list has read so far as it shows them, cells joined by '|'.
     static QStringList rowsShown(QTableView* list);
     // Every row of a list as it shows them, cells joined by '|': the list is
@@ -95,6 +103,7 @@ protected:
         stopModalWatchdog();
         Base::TearDown();
     }
+    using WindowHelpers::key;
     static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w, k, mods); }
     // The focused widget's object name.
     static QString focused()

@@ -21,16 +21,19 @@ public:
             form.memory().SaleBillType = form.document().header.billType;
         return r;
     }
-    BillSaveResult save(BillFormController& form) override
+    BillSaveResult save(BillFormController& form, const BillSaveAnswers& answers) override
     {
         BillDocument& doc = form.document();
         // The sale's series is the one its party decided.
         if (form.traits().form().partyDecidesBillType)
             doc.header.billType = form.memory().SaleBillType;
-        BillSaveResult r = SaveBill(doc);
-        if (r.saved && !r.closeForm)
-            form.headerToGrid(); // the next bill starts at its first line
-        return r;
+        return SaveBill(doc, answers);
+    }
+    QString startNextBill(BillFormController& form) override
+    {
+        const QString status = StartNextBill(form.document());
+        form.headerToGrid(); // the next bill starts at its first line
+        return status;
     }
 };
 } // namespace

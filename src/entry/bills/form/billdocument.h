@@ -20,9 +20,12 @@ public:
     // At the end of the form's load when a stored bill is opened for change:
     // fills the controller's document (header, grid, totals) from stored bill `tId`.
     virtual BillLoadResult loadForModify(BillFormController& form, std::int32_t tId) = 0;
-    // The Save button: saves the controller's document; a new bill saved
-    // leaves the document (and the grid's current cell) ready for the next one.
-    virtual BillSaveResult save(BillFormController& form) = 0;
+    // The Save button: saves the controller's document with the answers the
+    // window has given so far; asks nothing.
+    virtual BillSaveResult save(BillFormController& form, const BillSaveAnswers& answers) = 0;
+    // After a new bill was saved and its print offered: the document (and the
+    // grid's current cell) ready for the next bill; the status line's text.
+    virtual QString startNextBill(BillFormController& form) = 0;
 };
 
 // Installed once by the program; nothing installed: the forms cannot save

@@ -129,6 +129,14 @@ EditorOpening BillFormController::OpenCellEditor()
         return none;
     const int col = gridCol_;
     auto list = [&](BillEditor e) { return EditorOpening{e, gridRow_, col, cell(gridRow_, col), text1Right_}; };
+    // A tax list opens on the line's tax, or on its first entry: a tax, or
+    // the end marker when there is none.
+    auto taxList = [&](BillEditor e, const QStringList& entries) {
+        EditorOpening op = list(e);
+        if (ListBoxFind(entries, op.text) < 0 && !entries.isEmpty())
+            op.text = entries.first();
+        return op;
+    };
     switch (stage_) {
     case BillEntryStage::ItemEntry:
         switch (col) {
@@ -148,10 +156,10 @@ EditorOpening BillFormController::OpenCellEditor()
         switch (col) {
         case BillCol::TaxName:
             if (stage_ == BillEntryStage::ItemTaxEntry)
-                return list(BillEditor::List2);
+                return taxList(BillEditor::List2, list2_);
             // Bill taxes switched off, or none defined: the bill goes on to its narration.
             if (App().ShowOtherTax == 1 && list3_.size() > 1)
-                return list(BillEditor::List3);
+                return taxList(BillEditor::List3, list3_);
             stage_ = BillEntryStage::NarrationEntry;
             return {BillEditor::Narration, gridRow_, col, {}, text1Right_};
         case BillCol::Direction: return ShowBatchCombo();
@@ -279,6 +287,15 @@ CommitResult BillFormController::commitCombo(BillEditor combo, int selected)
         warnIfBatchExpired();
     if (gridRow_ >= 0 && gridRow_ < grid().rows() && gridCol_ >= 0 && gridCol_ < BillCol::Count)
         grid().setCell(gridRow_, gridCol_, c.selectedText());
+    // The stock hint follows the line's unit (a hint only: a failed read leaves it).
+    if (combo == BillEditor::Combo1 && items) {
+        try {
+            if (const auto no = ItemNumberOfCell(cell(gridRow_, BillCol::ItemNo)))
+                if (const auto info = ReadItemInfo(*no))
+                    stockHint_ = StockHint(*info, c.selectedText(), billDate_, flagModify_ ? tId_ : 0);
+        } catch (const DbError&) {
+        }
+    }
     // Unit -> description, batch -> rate; rate kind -> value, direction -> rate kind.
     if (combo == BillEditor::Combo1)
         gridCol_ = items ? BillCol::Description : BillCol::TaxValue;
@@ -311,6 +328,34 @@ void BillFormController::ClearGridRow(int row)
         return;
     for (int c = 0; c < BillCol::Count; ++c)
         grid().setCell(row, c, QString());
+}
+
+// ----------------------------------------------------- lines by keys
+
+bool BillFormController::moveRow(int delta)
+{
+    const int to = gridRow_ + delta;
+    if (to < 0 || to >= grid().rows() || delta == 0)
+        return false;
+    gridRow_ = to;
+    return true;
+}
+
+CommitResult BillFormController::RemoveCurrentLine()
+{
+    BillGrid& g = grid();
+    const int row = gridRow_;
+    if (row < 0 || row >= g.rows())
+        return CommitResult::ClosedWithoutMove;
+    const int kind = g.kind(row);
+    const bool line = kind == ItemLine || kind == ItemTaxLine || kind == BillTaxLine;
+    if (!line && row == g.rows() - 1)
+        return CommitResult::ClosedWithoutMove; // the blank row entry goes on in
+    calculator().RemoveRows(row, g.lineRows(row));
+    if (g.rows() == 0)
+        g.insertRow(0);
+    gridRow_ = std::min(row, g.rows() - 1);
+    return CommitResult::MovedOn;
 }
 
 // ------------------------------------------------------------------ header

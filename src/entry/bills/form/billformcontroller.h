@@ -40,7 +40,8 @@ enum class BillEditor { None, Text1, List1, List2, List3, Combo1, Combo2, Narrat
 struct EditorOpening {
     BillEditor editor = BillEditor::None;
     int row = 0, col = 0;      // the cell: CurRow, CurCol
-    QString text;              // Text1: its text; a pick list: the entry to select (the cell's text)
+    QString text;              // Text1: its text; a pick list: the entry to select (the cell's text; a
+                               // tax list: its first entry when the cell holds none of its entries)
     bool rightAligned = false; // Text1's alignment
 };
 
@@ -135,7 +136,7 @@ public:
     // the party box proposes another number.
     void noteLoadedBill();
 
-    // ---- the pick lists (list-box order, "<EOF>" among them)
+    // ---- the pick lists (list-box order; "<EOF>" among the items, after the taxes)
     const QStringList& list1() const { return list1_; }
     const QStringList& list2() const { return list2_; }
     const QStringList& list3() const { return list3_; }
@@ -178,7 +179,8 @@ public:
     // The editor of the grid's current cell for the stage in force.
     EditorOpening OpenCellEditor();
     // Combo1 or Combo2 committed with entry `selected` (-1: none): the cell
-    // takes the entry's text, the grid moves to the next column. Never refuses.
+    // takes the entry's text, the grid moves to the next column; a unit
+    // chosen shows the stock hint in that unit. Never refuses.
     CommitResult commitCombo(BillEditor combo, int selected);
     // Text1's commit and a pick list's choice, through the installed commits.
     CommitResult commitText(const QString& text);
@@ -187,6 +189,20 @@ public:
     void setLineEntry(std::unique_ptr<BillLineEntry> entry);
     // Every cell of `row` emptied; its kind and the rows stay.
     void ClearGridRow(int row);
+
+    // ---- moving and removing lines by keys (the grid's current cell is the
+    // open editor's; its row is the one chosen)
+    // The grid's current cell one row up (-1) or down (+1) in the same column,
+    // as a click on that cell would make it; the open editor's text is
+    // dropped, as a click into the grid drops it. False at either end.
+    bool moveRow(int delta);
+    // Removes the grid's current row: an item line with the item-tax lines
+    // under it, a tax line alone, a blank row unless it is the last one. The
+    // percentage taxes whose base held it are computed again, and the
+    // totals; the grid keeps a row at least, and the current cell stays on
+    // the row that took the removed one's place. MovedOn when a row went;
+    // ClosedWithoutMove when there was none to remove.
+    CommitResult RemoveCurrentLine();
 
     // ---- the header
     // Enter leaving the header for the grid: its first line's first cell, item entry.

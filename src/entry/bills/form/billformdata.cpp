@@ -5,6 +5,7 @@
 #include "platform/db/dataenvironment.h"
 #include "posting/account.h"
 #include "posting/balances.h"
+#include "posting/inventory.h"
 
 #include <cmath>
 
@@ -37,7 +38,9 @@ TaxListEntries ReadTaxListEntries()
     while (st->step())
         (st->int64(1) != 0 ? onItem : onBill) << NullToText(st->value(0));
     st->reset();
-    return {withEndMarker(onItem), withEndMarker(onBill)};
+    // The taxes first, so that the list opens on a tax; the end marker last,
+    // reached by going past the last tax.
+    return {ListBoxSorted(std::move(onItem)) << kEndMarker, ListBoxSorted(std::move(onBill)) << kEndMarker};
 }
 
 QStringList NarrationNames() { return column(QStringLiteral("SELECT Name FROM Narration ORDER BY rowid")); }
@@ -143,24 +146,28 @@ double NetStockOn(std::int32_t itemNo, const QDate& date, std::int32_t exceptTid
     return v.toDouble();
 }
 
-std::optional<double> DayMovement(std::int32_t itemNo, const QDate& date)
+double UnitFactor(std::int32_t itemNo, const QString& unit)
 {
-    // The day's transactions first (few), then their lines of the item.
-    auto st = db().prepare(QStringLiteral(R"(
-        SELECT (SELECT count(*) FROM "Transaction" T CROSS JOIN Production P ON P.T_ID = T.T_ID
-                WHERE T.Date1 = ?2 AND P.Item_No = ?1)
-             + (SELECT count(*) FROM "Transaction" T CROSS JOIN Consumption C ON C.T_ID = T.T_ID
-                WHERE T.Date1 = ?2 AND C.Item_No = ?1),
-               coalesce((SELECT sum(P.PQuantity) FROM "Transaction" T CROSS JOIN Production P ON P.T_ID = T.T_ID
-                         WHERE T.Date1 = ?2 AND P.Item_No = ?1), 0)
-             - coalesce((SELECT sum(C.PQuantity) FROM "Transaction" T CROSS JOIN Consumption C ON C.T_ID = T.T_ID
-                         WHERE T.Date1 = ?2 AND C.Item_No = ?1), 0))"));
-    st->bindAll({itemNo, date});
-    std::optional<double> out;
-    if (st->step() && st->int64(0) > 0)
-        out = st->value(1).toDouble();
-    st->reset();
-    return out;
+    Currency pRate;
+    double factor = 1;
+    try {
+        modInventory::ConvertToPrimaryUnit(itemNo, unit, 0, Currency(), 1, pRate, factor);
+    } catch (const DbError&) {
+        factor = 1; // a unit without its factor: counted as the primary unit
+    }
+    return std::isfinite(factor) && factor > 0 ? factor : 1;
+}
+
+QString StockHint(const ItemInfo& item, const QString& unit, const QDate& date, std::int32_t exceptTid)
+{
+    const bool known = item.units.contains(unit);
+    const double factor = known ? UnitFactor(item.itemNo, unit) : 1;
+    // Four places at most, as quantities are typed; never "-0".
+    double stock = std::round(NetStockOn(item.itemNo, date, exceptTid) / factor * 10000) / 10000;
+    if (stock == 0)
+        stock = 0;
+    return QStringLiteral("Today ") + item.name + QStringLiteral(" Stock ->>") + NullToText(QVariant(stock)) + u' ' +
+           (known ? unit : item.unit);
 }
 
 namespace {

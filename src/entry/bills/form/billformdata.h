@@ -23,9 +23,9 @@ inline const QString kEndMarker = QStringLiteral("<EOF>");
 // The item list: the end marker and every item's name, in list-box order.
 QStringList ItemListEntries();
 
-// The two tax lists: the end marker and the names of the tax types offered
-// on item lines (OnItem true) and on the whole bill (any other), in
-// list-box order.
+// The two tax lists: the names of the tax types offered on item lines (OnItem
+// true) and on the whole bill (any other), in list-box order, then the end
+// marker after the last of them.
 struct TaxListEntries {
     QStringList itemTaxes;
     QStringList billTaxes;
@@ -79,12 +79,18 @@ bool NoItems();
 QStringList BatchNames(std::int32_t itemNo);
 
 // The item's stock in its primary unit on `date` (goods in less goods out up
-// to and including that day), leaving out the lines of transaction
+// to and including that day: opening stock, purchases, sales, both returns,
+// production and consumption), leaving out the lines of transaction
 // `exceptTid` (the stored bill being changed; 0 for none).
 double NetStockOn(std::int32_t itemNo, const QDate& date, std::int32_t exceptTid = 0);
-// The item's goods in less goods out on `date` alone, in its primary unit;
-// nothing when it has no line that day.
-std::optional<double> DayMovement(std::int32_t itemNo, const QDate& date);
+// How many of the item's primary unit one `unit` holds: 1 for the primary
+// unit, the factor of an alternative unit; 1 for a unit that is neither, or
+// whose factor is missing.
+double UnitFactor(std::int32_t itemNo, const QString& unit);
+// The stock hint of a line's item: "Today <name> Stock ->><stock> <unit>",
+// the stock on `date` (NetStockOn, without transaction `exceptTid`) in the
+// line's `unit`; in the primary unit when `unit` is none of the item's units.
+QString StockHint(const ItemInfo& item, const QString& unit, const QDate& date, std::int32_t exceptTid = 0);
 
 // Whether a goods-in (Production) or goods-out (Consumption) line of the item
 // carries `description` exactly.

@@ -33,15 +33,17 @@ void report(const BillCalcResult& r)
         MainWindow().setStatusPanel(1, QStringLiteral("The amounts are too large to compute (%1).").arg(r.message));
 }
 
-void computeLine(BillFormController& f, int col)
+// `amountBefore`: the amount cell before a typed amount was written into it.
+void computeLine(BillFormController& f, int col, std::optional<QString> amountBefore = std::nullopt)
 {
     const bool changeQuantity = f.traits().form().changeQuantityBox && f.switches().changeQuantity;
-    report(f.calculator().ComputeLineAmount({f.CurRow(), col, changeQuantity}));
+    report(f.calculator().ComputeLineAmount({f.CurRow(), col, changeQuantity, std::move(amountBefore)}));
 }
 
-void computeTax(BillFormController& f, int col, Currency oldAmount = {})
+void computeTax(BillFormController& f, int col, Currency oldAmount = {},
+                std::optional<QString> amountBefore = std::nullopt)
 {
-    const TaxRowEdit edit{f.CurRow(), col, oldAmount, f.switches().deductTaxFromAmount};
+    const TaxRowEdit edit{f.CurRow(), col, oldAmount, f.switches().deductTaxFromAmount, std::move(amountBefore)};
     report(f.stage() == BillEntryStage::BillTaxEntry ? f.calculator().ComputeBillTaxRow(edit)
                                                        : f.calculator().ComputeItemTaxRow(edit));
 }
@@ -70,6 +72,7 @@ int columnAfterFree() { return App().UseBatchNumber == 1 ? BillCol::Batch : Bill
 
 bool isItemOrItemTax(int kind) { return kind == ItemLine || kind == ItemTaxLine; }
 
+
 // Line `row` takes the item: its number cell as given, its name and kind,
 // and what ShowItemInfo shows. A line that held another item loses that
 // item's attributes, and its batch unless the new item has one of that name.
@@ -87,19 +90,6 @@ void takeItem(BillFormController& f, int row, const ItemInfo& info, const QStrin
     g.setCell(row, BillCol::ItemNo, numberText);
     g.setKind(row, ItemLine);
     BillLineCommits::ShowItemInfo(f, info);
-}
-
-// The quantity of a line, in the item's primary unit as its stock is kept.
-double primaryQuantity(std::int32_t item, const QString& unit, double quantity)
-{
-    Currency pRate;
-    double pQuantity = quantity;
-    try {
-        modInventory::ConvertToPrimaryUnit(item, unit, 0, Currency(), quantity, pRate, pQuantity);
-    } catch (const DbError&) {
-        pQuantity = quantity; // a unit without its factor: compared as typed
-    }
-    return pQuantity;
 }
 
 } // namespace
@@ -123,11 +113,8 @@ void BillLineCommits::ShowItemInfo(BillFormController& f, const ItemInfo& info)
     units.selectText(g.cell(row, BillCol::Unit));
     g.setCell(row, BillCol::Unit, units.selectedText());
 
-    // The day's goods in less goods out, in the primary unit.
-    const std::optional<double> moved = DayMovement(info.itemNo, f.billDate());
-    f.setStockHint(moved ? QStringLiteral("Today ") + info.name + QStringLiteral(" Stock ->>") +
-                               NullToText(QVariant(*moved)) + u' ' + info.unit
-                         : QString());
+    // The stock on the bill date, in the line's unit.
+    f.setStockHint(StockHint(info, units.selectedText(), f.billDate(), f.flagModify() ? f.tId() : 0));
 
     if (!f.flagModify() && g.cell(row, BillCol::Rate).isEmpty() && App().AutoPopulateRate == 1)
         g.setCell(row, BillCol::Rate, info.price);
@@ -216,7 +203,7 @@ CommitResult BillLineCommits::commitQuantity(BillFormController& f, const QStrin
         if (form.negativeStockWarning) {
             // The stock on the bill date, in the primary unit, without the
             // stored lines of the bill being changed (they are replaced).
-            const double wanted = primaryQuantity(*item, g.cell(row, BillCol::Unit), NumberFromText(text));
+            const double wanted = NumberFromText(text) * UnitFactor(*item, g.cell(row, BillCol::Unit));
             if (wanted > NetStockOn(*item, f.billDate(), f.flagModify() ? f.tId() : 0))
                 Messages::show(QStringLiteral("-Ve Stock"));
         }
@@ -273,8 +260,9 @@ CommitResult BillLineCommits::commitItemAmount(BillFormController& f, const QStr
         return CommitResult::Refused;
     const int row = f.CurRow();
     BillGrid& g = f.grid();
+    const QString before = g.cell(row, BillCol::Amount);
     g.setCell(row, BillCol::Amount, text);
-    computeLine(f, BillCol::Amount);
+    computeLine(f, BillCol::Amount, before);
 
     // The row under the line: its own item-tax line, or a blank row (the one
     // waiting at the end, or one put in before the next line).
@@ -334,8 +322,9 @@ CommitResult BillLineCommits::commitTaxCell(BillFormController& f, const QString
         }
         f.memory().OldTaxAmount = old;
     }
+    const QString before = g.cell(row, BillCol::TaxAmount);
     g.setCell(row, BillCol::TaxAmount, text);
-    computeTax(f, BillCol::TaxAmount, old);
+    computeTax(f, BillCol::TaxAmount, old, before);
     // An item tax opens a fresh blank row right under it, for the item's next
     // tax; a bill tax goes on to the row below, added when it was the last.
     if (itemTax)
@@ -381,14 +370,7 @@ CommitResult BillLineCommits::endItems(BillFormController& f)
     const int row = f.CurRow();
     // The line the list was opened on goes (never the first row), an item
     // line together with its own item-tax lines.
-    if (row != 0) {
-        int count = 1;
-        if (g.kind(row) == ItemLine)
-            while (row + count < g.rows() && g.kind(row + count) == ItemTaxLine)
-                ++count;
-        g.removeRows(row, count);
-    }
-    report(f.calculator().ComputeBillTotals());
+    report(row != 0 ? f.calculator().RemoveRows(row, g.lineRows(row)) : f.calculator().ComputeBillTotals());
     if (row > g.rows() - 1)
         g.insertRow(g.rows());
     return moveTo(f, row, BillCol::TaxName);
@@ -416,8 +398,7 @@ CommitResult BillLineCommits::endItemTaxes(BillFormController& f)
     f.setStage(BillEntryStage::ItemEntry);
     BillGrid& g = f.grid();
     const int row = f.CurRow();
-    g.removeRow(row);
-    report(f.calculator().ComputeBillTotals());
+    report(f.calculator().RemoveRows(row, 1));
     if (row > g.rows() - 2)
         g.setRows(g.rows() + 2);
     // The item's taxes are done: when the bill taxes follow them directly,

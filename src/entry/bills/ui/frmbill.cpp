@@ -15,6 +15,7 @@
 #include "masters/inventory/ui/frmsaleitem.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "printing/forms/billprints.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -263,6 +264,8 @@ void frmBill::buildControls()
                     ctl_.setGridCell(cur.row(), cur.column());
             });
     connect(FGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    FGrid1->setToolTip(QStringLiteral("Up, Down: the line above or below (Ctrl+Up, Ctrl+Down in a list)\n"
+                                      "Ctrl+Delete: remove the line"));
 
     // The floating editors, hidden until a cell opens one.
     Text1 = textBox(this, "Text1");
@@ -541,7 +544,9 @@ void frmBill::Form_Load()
     if (FlagModify) {
         if (hooks_) {
             ctl_.document().header = header();
-            hooks_->loadForModify(ctl_, T_ID);
+            // A load that stopped says why; the form opens with what was loaded.
+            if (const QString failure = hooks_->loadForModify(ctl_, T_ID).message(); !failure.isEmpty())
+                Messages::show(failure);
             // A stored name its list no longer holds leaves the box as it was.
             for (const QString& refused : showHeader(ctl_.document().header))
                 Messages::show(refused + u'\r' + QString::fromLatin1(ctl_.traits().listRefusalHint));
@@ -719,7 +724,7 @@ bool frmBill::headerEnter(QWidget* field)
         return true;
     };
     if (field == txtBILL)
-        return to(txtdate);
+        return leaveBillNumber(txtdate) ? to(txtdate) : true;
     if (field == txtdate) {
         txtdate->interpretText();
         return to(txtType->isVisible() ? static_cast<QWidget*>(txtType) : txtName);
@@ -752,6 +757,20 @@ bool frmBill::headerEnter(QWidget* field)
     return false;
 }
 
+bool frmBill::leaveBillNumber(QWidget* target)
+{
+    // Save checks the number itself; Exit throws the bill away.
+    if (!txtBILL->hasFocus() || target == txtBILL || target == cmdSave || target == cmdExit)
+        return true;
+    const std::optional<QString> why = BillNumberRefusal(kind(), txtBILL->text());
+    if (!why)
+        return true;
+    Messages::show(*why);
+    txtBILL->setFocus(Qt::OtherFocusReason);
+    txtBILL->selectAll();
+    return false;
+}
+
 void frmBill::goToGrid()
 {
     // Always the first line's first cell, whatever the grid holds.
@@ -771,12 +790,23 @@ void frmBill::cmdSave_Click()
         return;
     guarded([this] {
         ctl_.document().header = header();
-        const BillSaveResult r = hooks_->save(ctl_);
-        if (!r.status.isEmpty())
-            MainWindow().setStatusPanel(1, r.status);
-        if (!r.saved) {
-            if (r.focus == BillField::Party)
+        BillSaveAnswers answers;
+        BillSaveResult r = hooks_->save(ctl_, answers);
+        if (r.asksZeroNet && Messages::ask(kZeroNetQuestion)) {
+            answers.saveZeroNet = true;
+            r = hooks_->save(ctl_, answers);
+        }
+        if (!r.saved()) {
+            if (r.messageInBox)
+                Messages::show(r.message);
+            else if (!r.message.isEmpty())
+                MainWindow().setStatusPanel(1, r.message);
+            if (r.focus == BillField::Party) {
                 txtName->setFocus(Qt::OtherFocusReason);
+            } else if (r.focus == BillField::BillNumber) {
+                txtBILL->setFocus(Qt::OtherFocusReason);
+                txtBILL->selectAll();
+            }
             showTotals();
             return;
         }
@@ -784,6 +814,10 @@ void frmBill::cmdSave_Click()
             accept();
             return;
         }
+        // The bill is stored: a failed print only says so.
+        if (r.offerPrint && Messages::ask(kPrintVoucherQuestion))
+            ctl_.traits().printBill(r.tId);
+        MainWindow().setStatusPanel(1, hooks_->startNextBill(ctl_));
         // The next bill: the header the save left, zero totals, an empty grid.
         hideEditors();
         showHeader(ctl_.document().header);
@@ -1154,10 +1188,12 @@ bool frmBill::editorKey(QKeyEvent* k)
         return true;
     }
     if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-        // Escape in a pick list chooses its first entry (normally "<EOF>");
+        // Escape in a pick list ends its kind of line: the item list's first
+        // entry (normally "<EOF>"), the tax lists' "<EOF>" wherever it stands;
         // elsewhere it neither commits nor closes anything.
         if (QListWidget* l = listOf(editorKind_); l && l->count() > 0) {
-            l->setCurrentRow(0);
+            const auto end = l->findItems(kEndMarker, Qt::MatchExactly);
+            l->setCurrentRow(l != List1 && !end.isEmpty() ? l->row(end.first()) : 0);
             commitByEnter();
         }
         return true;
@@ -1174,7 +1210,55 @@ bool frmBill::editorKey(QKeyEvent* k)
         leaveEditor(target);
         return true;
     }
+    // The lines by keys: the arrows of the text editor (Ctrl with the arrows
+    // in any editor) go to the line above or below, Ctrl+Delete removes the
+    // line.
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+        (mods == Qt::ControlModifier || (mods == Qt::NoModifier && editorKind_ == BillEditor::Text1))) {
+        moveToRow(k->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (k->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        removeLine();
+        return true;
+    }
     return false;
+}
+
+bool frmBill::gridKey(QKeyEvent* k)
+{
+    // The grid has the focus with no editor open (a cell that opens none).
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+        (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        moveToRow(k->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (k->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        removeLine();
+        return true;
+    }
+    if (isEnter(k)) {
+        FGrid1_GotFocus(Qt::OtherFocusReason); // the current cell's editor, where it has one
+        return true;
+    }
+    return false;
+}
+
+void frmBill::moveToRow(int delta)
+{
+    // As a click on that cell: the open editor is dropped, not committed.
+    if (ctl_.moveRow(delta))
+        afterCommit(CommitResult::MovedOn);
+}
+
+void frmBill::removeLine()
+{
+    CommitResult r = CommitResult::ClosedWithoutMove;
+    guarded([&] { r = ctl_.RemoveCurrentLine(); });
+    if (r == CommitResult::MovedOn)
+        afterCommit(r);
 }
 
 // ----------------------------------------------------------- the filter
@@ -1201,6 +1285,10 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
         Form_KeyDown(k);
         if (editorKey(k))
             return true;
+        if (w == FGrid1 && gridKey(k))
+            return true;
+        if (w == txtBILL && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !leaveBillNumber(nullptr))
+            return true;
         if (isEnter(k)) {
             for (QWidget* f = w; f && f != this; f = f->parentWidget()) {
                 if (auto* c = qobject_cast<QComboBox*>(f); c && c->view()->isVisible())
@@ -1212,6 +1300,11 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     case QEvent::Shortcut: {
+        if (txtBILL->hasFocus() && w != txtBILL) {
+            auto* l = qobject_cast<QLabel*>(w);
+            if (!leaveBillNumber(l && l->buddy() ? l->buddy() : w))
+                return true;
+        }
         if (!editorHasFocus() || w == editor_)
             return false;
         // An access key: the buddy of a label, or the control itself.
@@ -1248,6 +1341,9 @@ bool frmBill::eventFilter(QObject* o, QEvent* e)
 
 bool frmBill::mousePressed(QWidget* under)
 {
+    // A click that moves the focus away from a number that cannot be stored is refused.
+    if (QWidget* to = inGrid(under) ? FGrid1 : clickTarget(under); to && !leaveBillNumber(to))
+        return false;
     if (inGrid(under)) {
         // The grid asks for no commit. A click into it while it has the
         // focus opens the clicked cell's editor, as a click from outside does.

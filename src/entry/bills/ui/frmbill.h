@@ -79,7 +79,16 @@ private:
     // The form's own keys, seen before the focused control (never consumed).
     void Form_KeyDown(QKeyEvent* k);
     bool headerEnter(QWidget* field);
+    // The focus is about to move from the bill number to `target` (nullptr:
+    // by Tab): false, after saying why, when the number cannot be stored;
+    // the number box then keeps the focus.
+    bool leaveBillNumber(QWidget* target);
     bool editorKey(QKeyEvent* k);
+    bool gridKey(QKeyEvent* k);
+    // The line above (-1) or below (+1) the current one, its editor opened.
+    void moveToRow(int delta);
+    // Ctrl+Delete: the current cell's line removed.
+    void removeLine();
 
     // ---- the grid and its editors
     void FGrid1_GotFocus(Qt::FocusReason reason);

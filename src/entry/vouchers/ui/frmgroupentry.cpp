@@ -208,7 +208,11 @@ void frmGroupEntry::cmdOK_Click()
         f.ledgerId = txtName->currentData().toInt();
     f.description = txtDesc->text();
     const GroupEntryResult r = PostGroupEntry(f);
-    if (r.refused) {
+    if (r.failed()) {
+        Messages::show(r.message + u'\n' + r.cause, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    if (r.refused()) {
         Messages::show(r.message);
         switch (r.focus) {
         case GroupEntryField::Date: txtDate->setFocus(); break;

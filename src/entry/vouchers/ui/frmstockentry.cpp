@@ -249,7 +249,7 @@ void frmStockEntry::cmdOK_Click()
     const StockEntrySaveResult r = SaveStockEntry(f);
     txtRate->setText(f.rate); // a blank rate reads "0" from now on
     switch (r.outcome) {
-    case StockEntrySaveResult::Outcome::Refused:
+    case SaveOutcome::Refused:
         if (r.focus == StockEntryField::Item && kind_ == StockEntryKind::Consumption)
             Messages::show(r.message);
         else
@@ -262,11 +262,11 @@ void frmStockEntry::cmdOK_Click()
         case StockEntryField::None: break;
         }
         return;
-    case StockEntrySaveResult::Outcome::Failed:
+    case SaveOutcome::Failed:
         // The form keeps everything, so the user may try again.
         say(r.cause.isEmpty() ? r.message : r.message + QStringLiteral(": ") + r.cause);
         return;
-    case StockEntrySaveResult::Outcome::Saved: break;
+    case SaveOutcome::Saved: break;
     }
     say(r.message);
     if (FlagModify) {

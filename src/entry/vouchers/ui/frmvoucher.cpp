@@ -436,8 +436,8 @@ void frmVoucher::ComputeVoucherTotals()
     VoucherTotals t;
     try {
         t = korvana::ComputeVoucherTotals(lines());
-    } catch (const CurrencyOverflow&) {
-        Messages::show(QStringLiteral("The total is beyond what an amount can hold."));
+    } catch (const CurrencyOverflow& e) {
+        Messages::show(VoucherTotalsOverflowMessage(QString::fromLatin1(e.what())));
     }
     txtDebitAmount->setText(t.debit.toPlainString());
     txtCreditAmount->setText(t.credit.toPlainString());
@@ -500,16 +500,16 @@ void frmVoucher::CommitLine()
     txtCredit->clear();
     ComputeVoucherTotals();
 
-    // A new receipt or payment: its first line is the party's, the cash line follows.
+    // A new receipt or payment: its first line is the party's, the cash line
+    // follows with what balances it, on the side that balances it.
     const QString type = txtType->currentText();
     const bool cashProposal = !FlagModify && LineCount == 1 && (type == u"Reciept" || type == u"Payment");
     if (cashProposal) {
         setLedger(cashName_);
         ShowPartyInformation();
-        const Currency difference = type == u"Reciept" ? totalOf(txtCreditAmount) - totalOf(txtDebitAmount)
-                                                        : totalOf(txtDebitAmount) - totalOf(txtCreditAmount);
-        QLineEdit* amount = type == u"Reciept" ? txtDebit : txtCredit;
-        amount->setText(difference.toPlainString());
+        const Currency dr = totalOf(txtDebitAmount), cr = totalOf(txtCreditAmount);
+        QLineEdit* amount = cr > dr ? txtDebit : dr > cr ? txtCredit : type == u"Reciept" ? txtDebit : txtCredit;
+        amount->setText((cr > dr ? cr - dr : dr - cr).toPlainString());
         amount->setFocus();
         return;
     }
@@ -542,6 +542,12 @@ void frmVoucher::cmdRemove_Click()
         return;
     FGrid1->removeRow(row);
     --LineCount;
+    // The line being changed keeps its place; when it is the one removed, the
+    // next commit appends.
+    if (ModifyRow == row)
+        ModifyRow = -1;
+    else if (ModifyRow > row)
+        --ModifyRow;
     ComputeVoucherTotals();
 }
 
@@ -576,7 +582,7 @@ void frmVoucher::cmdSave_Click()
         return;
     }
     // The print shows its own failure.
-    if (App().PrintAfterVoucherEntry == 1 && Messages::ask(QStringLiteral("Print Voucher?")))
+    if (r.offerPrint && Messages::ask(QStringLiteral("Print Voucher?")))
         PrintVoucherByType(VType, r.tId);
     clearForNextVoucher();
 }
@@ -609,6 +615,12 @@ void frmVoucher::LoadVoucherForModify()
         cmdSave->setEnabled(false);
         return;
     }
+    // A voucher of another period shows its own dates, and its save is refused.
+    const QString outside = VoucherOutsidePeriodMessage(*v);
+    for (QDateEdit* d : {txtDate, txtIDate})
+        for (const QDate& stored : {v->date, v->iDate})
+            if (stored.isValid())
+                d->setDateRange(std::min(d->minimumDate(), stored), std::max(d->maximumDate(), stored));
     txtVNo->setText(v->vNo);
     txtDate->setDate(v->date);
     txtIDate->setDate(v->iDate); // the stored interest date, even when it differs
@@ -620,6 +632,8 @@ void frmVoucher::LoadVoucherForModify()
     for (const VoucherLine& l : v->lines)
         setLine(LineCount++, l);
     ComputeVoucherTotals();
+    if (!outside.isEmpty())
+        Messages::show(outside);
 }
 
 // ------------------------------------------------------------------ masters
@@ -640,6 +654,10 @@ void frmVoucher::NewLedger()
 
 bool frmVoucher::keyPressed(QWidget* w, int key, Qt::KeyboardModifiers mods)
 {
+    if (w == FGrid1 && mods == Qt::NoModifier && key == Qt::Key_Delete) {
+        cmdRemove_Click(); // the line of the current cell
+        return true;
+    }
     if (w == txtName && mods == Qt::NoModifier && key == Qt::Key_F2) {
         CopiedLedgerName() = txtName->currentText();
         return true;

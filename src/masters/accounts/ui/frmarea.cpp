@@ -343,18 +343,29 @@ void frmArea::selectRow(int row)
     listView()->scrollTo(i);
 }
 
+namespace {
+// The chosen item: the selected one, or else the current one, which keys
+// reach without selecting it.
+QModelIndex chosenItem(const QAbstractItemView* v)
+{
+    const QModelIndexList rows = v->selectionModel()->selectedRows(0);
+    if (!rows.isEmpty())
+        return rows.first();
+    const QModelIndex current = v->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
+}
+} // namespace
+
 std::int32_t frmArea::GetSelectedAreaId() const
 {
-    const QModelIndexList rows = listView()->selectionModel()->selectedRows(0);
-    if (rows.isEmpty())
-        return -1;
-    return rows.first().data(kKeyRole).toString().mid(1).toInt();
+    const QModelIndex item = chosenItem(listView());
+    return item.isValid() ? item.data(kKeyRole).toString().mid(1).toInt() : -1;
 }
 
 QString frmArea::GetSelectedAreaText() const
 {
-    const QModelIndexList rows = listView()->selectionModel()->selectedRows(0);
-    return rows.isEmpty() ? QString() : rows.first().data().toString();
+    const QModelIndex item = chosenItem(listView());
+    return item.isValid() ? item.data().toString() : QString();
 }
 
 void frmArea::setSecondTitle()
@@ -391,12 +402,12 @@ void frmArea::GoUpAreaLevel()
 
 void frmArea::StartAreaLabelEdit()
 {
-    const QModelIndexList rows = listView()->selectionModel()->selectedRows(0);
-    if (rows.isEmpty())
+    const QModelIndex item = chosenItem(listView());
+    if (!item.isValid())
         return;
     pendingEdit_ = true;
     listView()->setFocus();
-    listView()->edit(rows.first());
+    listView()->edit(item);
 }
 
 bool frmArea::AfterLabelEdit(const QModelIndex& index, const QString& text)
@@ -465,10 +476,10 @@ void frmArea::mnuAddCity_Click()
 
 void frmArea::mnuEditCity_Click()
 {
-    const QModelIndexList rows = listView()->selectionModel()->selectedRows(0);
-    if (rows.isEmpty())
+    const QModelIndex item = chosenItem(listView());
+    if (!item.isValid())
         return;
-    const int row = rows.first().row();
+    const int row = item.row();
     mCityName = GetSelectedAreaText();
     mPinCode = LeadingWholeNumber(model_->item(row, 1)->text()).value_or(0);
     frmCity dialog(*this);

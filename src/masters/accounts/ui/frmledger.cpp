@@ -380,8 +380,20 @@ void refill(QComboBox* box, QStringList (*names)(), bool emptyFirst)
 
 void frmLedger::FillLedgerGroupCombo() { refill(txtGroup, &LedgerGroupNames, false); }
 
-// An empty entry first: the ledger's area may be none.
-void frmLedger::FillLedgerAreaCombo() { refill(txtArea, &AreaNames, true); }
+// An empty entry first: the ledger's area may be none. Each entry carries
+// its city's ID, which the save takes: two cities may share a name.
+void frmLedger::FillLedgerAreaCombo()
+{
+    txtArea->clear();
+    txtArea->addItem(QString(), -1);
+    try {
+        for (const AreaChoice& a : AreaChoices())
+            txtArea->addItem(a.name, a.id);
+    } catch (const DbError& e) {
+        MainWindow().setStatusPanel(1, e.text());
+    }
+    txtArea->setCurrentIndex(-1);
+}
 
 void frmLedger::cmdNewGroup_Click()
 {
@@ -425,12 +437,13 @@ void frmLedger::LoadLedgerForEdit()
     txtGroupAmount->setText(f.groupAmount);
     cmbLedgerType->setCurrentIndex(cmbLedgerType->findData(f.type));
     chkLocked->setChecked(f.locked);
-    choose(txtArea, f.area);
+    // Its own city, by ID; an area that is gone leaves no choice.
+    txtArea->setCurrentIndex(f.areaId == -1 ? -1 : txtArea->findData(f.areaId));
     // A group the list does not offer (a primary one) is shown all the same.
     if (!f.group.isEmpty() && txtGroup->findText(f.group, Qt::MatchExactly) < 0)
         txtGroup->addItem(f.group);
     choose(txtGroup, f.group);
-    if (s->mandatory) {
+    if (s->groupLocked()) {
         txtGroup->setEnabled(false);
         txtGroup->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(160, 150, 140); color: black; }"));
         cmdNewGroup->setEnabled(false); // a new group could not be chosen anyway
@@ -453,7 +466,7 @@ LedgerForm frmLedger::form() const
     f.address1 = txtAdd1->text();
     f.address2 = txtAdd2->toPlainText();
     f.address3 = txtAdd3->text();
-    f.area = txtArea->currentIndex() >= 0 ? txtArea->currentText() : QString();
+    f.areaId = txtArea->currentIndex() >= 0 ? txtArea->currentData().toInt() : -1;
     f.pin = txtPin->text();
     f.phone = txtPhone->text();
     f.fax = txtFax->text();

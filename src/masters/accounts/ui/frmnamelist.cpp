@@ -91,7 +91,7 @@ frmNameList::frmNameList(const NameList& list, QWidget* parent)
       list_(list)
 {
     setObjectName(QString::fromLatin1(list.window));
-    setWindowTitle(QString::fromLatin1(list.caption));
+    setWindowTitle(QString::fromLatin1(list.title ? list.title : list.caption));
 
     auto* nameLabel = new QLabel(QStringLiteral("&Name"), this);
     nameLabel->setObjectName(QStringLiteral("Name"));
@@ -121,8 +121,11 @@ frmNameList::frmNameList(const NameList& list, QWidget* parent)
     DataGrid1->setModel(model_);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
+    if (list.addOnly)
+        DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    else
+        DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
     DataGrid1->setTabKeyNavigation(false);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 8);
@@ -185,7 +188,7 @@ void frmNameList::cmdSave_Click()
 void frmNameList::DeleteSelectedName()
 {
     const QModelIndex current = DataGrid1->currentIndex();
-    if (!current.isValid())
+    if (!current.isValid() || list_.addOnly)
         return;
     const NameEntry e = model_->entry(current.row());
     if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete item ") + e.name))

@@ -3,7 +3,8 @@
 // frmVehicle, frmCheque, frmItemAttributes, frmLOV, frmItemGroup): a name box
 // with "&Save" that adds (Enter in the box saves too), and a grid of the list
 // in which a name is changed in place (F2 or typing) and deleted with the
-// Delete key. Every message goes to the main window's message line.
+// Delete key (a list that only adds, such as the request types, does
+// neither). Every message goes to the main window's message line.
 #include "masters/accounts/namelists.h"
 
 #include <QAbstractTableModel>

@@ -198,8 +198,10 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
 
 void frmItem::FillItemGroupList()
 {
+    // Each entry carries its group's ID, which the save takes: two groups may share a name.
     txtItemGroup->clear();
-    txtItemGroup->addItems(ItemGroupNames());
+    for (const NamedId& g : ItemGroupChoices())
+        txtItemGroup->addItem(g.name, g.id);
     txtItemGroup->setCurrentIndex(-1);
 }
 
@@ -223,7 +225,7 @@ void frmItem::loadItem()
         txtClosStockPrice->setText(f.closStockRate);
         txtOpenStock->setText(f.openStock);
         txtTotalPrice->setText(f.totalPrice);
-        txtItemGroup->setCurrentIndex(txtItemGroup->findText(f.group, Qt::MatchExactly));
+        txtItemGroup->setCurrentIndex(f.groupId == -1 ? -1 : txtItemGroup->findData(f.groupId));
         txtUnit->setText(f.unit);
         txtPacking->setText(f.packing);
         txtMRP->setText(f.mrp);
@@ -252,7 +254,7 @@ ItemForm frmItem::read() const
         f.itemNo = ItemID;
     f.name = txtName->text();
     f.brand = txtDesc->text();
-    f.group = txtItemGroup->currentIndex() >= 0 ? txtItemGroup->currentText() : QString();
+    f.groupId = txtItemGroup->currentIndex() >= 0 ? txtItemGroup->currentData().toInt() : -1;
     f.openStock = txtOpenStock->text();
     f.unit = txtUnit->text();
     f.rate = txtPrice->text();

@@ -139,8 +139,9 @@ void frmLOVData::cmdAdd_Click()
 
 void frmLOVData::cmdModify_Click()
 {
+    // The current entry is the one chosen, selected or not: keys alone reach it.
     QListWidgetItem* entry = lvDetail->currentItem();
-    if (!entry || !entry->isSelected())
+    if (!entry)
         return;
     modify_ = true;
     oldText_ = entry->text();
@@ -152,7 +153,7 @@ void frmLOVData::cmdModify_Click()
 void frmLOVData::cmdDelete_Click()
 {
     QListWidgetItem* entry = lvDetail->currentItem();
-    if (!entry || !entry->isSelected() || txtLOVCode->currentIndex() < 0)
+    if (!entry || txtLOVCode->currentIndex() < 0)
         return;
     const int row = lvDetail->currentRow();
     if (failed(DeleteLOVEntry(txtLOVCode->currentData().toInt(), entry->text())))

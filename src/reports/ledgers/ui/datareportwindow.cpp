@@ -49,10 +49,17 @@ void DataReportWindow::stale()
     cmdPrint->setEnabled(false);
 }
 
+void DataReportWindow::failed()
+{
+    model_->clear();
+    run_ = false;
+    stale();
+}
+
 void DataReportWindow::report(bool preview)
 {
     if (!run_)
-        return; // nothing listed yet
+        return; // nothing listed yet, or the last run failed
     if (model_->rowCount() == 0) {
         SayOnMessageLine(QStringLiteral("No Data"));
         return;

@@ -45,6 +45,9 @@ protected:
     void listed();
     // The boxes ask for something else than the rows listed.
     void stale();
+    // A run failed: the grid is emptied and there is nothing to preview or
+    // print until the next run lists rows.
+    void failed();
 
     QPushButton* cmdPreview;
     QPushButton* cmdPrint;

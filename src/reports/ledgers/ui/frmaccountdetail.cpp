@@ -189,16 +189,16 @@ void frmAccountDetail::cmdOK_Click()
         say(kCheckDateMessage);
         return;
     }
-    showAccountStatement(*from, *to);
-    cmdPrint->setEnabled(true);
+    // A statement that could not be built leaves nothing to print.
+    cmdPrint->setEnabled(showAccountStatement(*from, *to));
 }
 
-void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
+bool frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
 {
     if (txtName->currentIndex() < 0) {
         say(kSelectNameText);
         txtName->setFocus();
-        return;
+        return true;
     }
     const std::int32_t ledgerId = txtName->currentData().toInt();
     try {
@@ -211,7 +211,7 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
         if (!found) {
             say(kNameNotValidText);
             txtName->setFocus();
-            return;
+            return true;
         }
         lblPhone->setText(QStringLiteral("Phone ") + phone);
         LedgerStatement s = BuildLedgerStatement(c, ledgerId, from, to);
@@ -236,8 +236,17 @@ void frmAccountDetail::showAccountStatement(const QDate& from, const QDate& to)
             lvDetail->setCurrentIndex(model_->index(0, 0));
         lvDetail->setFocus();
     } catch (const DbError& e) {
-        Messages::error(e.text());
+        // Nothing of the last statement stays up as if it were this ledger's.
+        model_->clear();
+        lblPhone->setText(QStringLiteral("Phone"));
+        lblOpening->clear();
+        lblClosing->clear();
+        shown_.reset();
+        shownName_.clear();
+        Messages::error(QStringLiteral("The statement could not be built:\n%1").arg(e.text()));
+        return false;
     }
+    return true;
 }
 
 std::optional<frmAccountDetail::Document> frmAccountDetail::selectedDocument() const

@@ -46,7 +46,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void showAccountStatement(const QDate& from, const QDate& to);
+    // Lists the chosen ledger's statement; false when it could not be built
+    // (the window then shows nothing of it), true otherwise, also when it
+    // stopped at a message about the ledger's name.
+    bool showAccountStatement(const QDate& from, const QDate& to);
     // The document of the selected row: its transaction id and type; nothing
     // on an empty list or a detail row.
     struct Document {

@@ -168,7 +168,7 @@ void frmAnalysis::cmdOK_Click()
         BuildAnalysis(kind_, from, to, filter());
         model_->setQuery(DataEnv().Connection1(), AnalysisRows());
     } catch (const DbError& e) {
-        model_->clear();
+        failed();
         Messages::error(QStringLiteral("The analysis could not be read:\n%1").arg(e.text()));
         return;
     }

@@ -135,6 +135,10 @@ void frmAreaBalance::cmdOK_Click()
         if (!items.isEmpty())
             lvDetail->setCurrentItem(items.first());
     } catch (const DbError& e) {
+        // Nothing of an earlier run stays to be printed as this one.
+        lvDetail->clear();
+        DataEnv().rs(kAreaBalance).Close();
+        cmdPrint->setEnabled(false);
         Messages::error(e.text());
         return;
     }

@@ -86,7 +86,7 @@ void frmDailySummary::cmdOK_Click()
         BuildDailySummary(book_, from, to);
         model_->setQuery(DataEnv().Connection1(), DailySummaryRows());
     } catch (const DbError& e) {
-        model_->clear();
+        failed();
         Messages::error(QStringLiteral("The summary could not be read:\n%1").arg(e.text()));
         return;
     }

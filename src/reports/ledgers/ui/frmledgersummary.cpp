@@ -114,9 +114,14 @@ void frmLedgerSummary::cmdOK_Click()
     try {
         OpenLedgerSummary(*rows, book_, txtName->currentData().toInt(), *from, *to);
     } catch (const DbError& e) {
+        // The last ledger's rows are neither shown nor printed for this one.
+        rows_.reset();
+        lvDetail->clear();
+        cmdPrint->setEnabled(false);
         Messages::error(QStringLiteral("The summary could not be read:\n%1").arg(e.text()));
         return;
     }
+    cmdPrint->setEnabled(true);
     rows_ = std::move(rows);
     ledgerText_ = txtName->currentText();
     from_ = *from;

@@ -242,39 +242,49 @@ void frmDayBook::FillDayBookList()
     result_ = BuildDayBook(from_, to_, &error);
     filled_ = true;
     rowCount_ = 0;
-    try {
-        const Currency opening = LedgerBalanceBefore(c, kCashLedger, from_);
-        const Currency closing = LedgerBalanceOn(c, kCashLedger, to_);
-        lblOpenBal->setText(QStringLiteral("Opening Balance ") + FormatDrCr(opening));
-        lblCloseBal->setText(QStringLiteral("Closing Balance ") + FormatDrCr(closing));
-        lblDate->setText(Dates::formatDdMmmYyyy(from_) + u' ' + Dates::formatDdMmmYyyy(to_));
-        lblToday->setText(QStringLiteral("Today's Balance ") + FormatDrCr(closing - opening));
-        showBalancesWhole();
+    if (result_ >= 0) {
+        try {
+            const Currency opening = LedgerBalanceBefore(c, kCashLedger, from_);
+            const Currency closing = LedgerBalanceOn(c, kCashLedger, to_);
+            lblOpenBal->setText(QStringLiteral("Opening Balance ") + FormatDrCr(opening));
+            lblCloseBal->setText(QStringLiteral("Closing Balance ") + FormatDrCr(closing));
+            lblDate->setText(Dates::formatDdMmmYyyy(from_) + u' ' + Dates::formatDdMmmYyyy(to_));
+            lblToday->setText(QStringLiteral("Today's Balance ") + FormatDrCr(closing - opening));
+            showBalancesWhole();
 
-        // What the build wrote, also when it stopped.
-        model_->setQuery(c, DayBookRows(), kPageRows);
-        SetListedColumns(lvDetail, model_, kColumns);
-        const QStringList names = model_->columnNames();
-        model_->setFormatter([names](int column, const QVariant& v) -> QString {
-            const QString& name = names[column];
-            if (name == u"Debit" || name == u"Credit")
-                return FormatAmountText(v);
-            return NullToText(v);
-        });
-        const DayBookTotals totals = DayBookTotalsNow(c);
-        rowCount_ = totals.rows;
-        lblTotalDebit->setText(FormatAmountText(QVariant::fromValue(totals.debit)));
-        lblTotalCredit->setText(FormatAmountText(QVariant::fromValue(totals.credit)));
-        lblKey->setText(App().ShowDayBookSecurity == 1 ? QStringLiteral("Security Code ") + DayBookKey(c, from_) : QString());
-    } catch (const DbError& e) {
-        if (result_ >= 0)
+            model_->setQuery(c, DayBookRows(), kPageRows);
+            SetListedColumns(lvDetail, model_, kColumns);
+            const QStringList names = model_->columnNames();
+            model_->setFormatter([names](int column, const QVariant& v) -> QString {
+                const QString& name = names[column];
+                if (name == u"Debit" || name == u"Credit")
+                    return FormatAmountText(v);
+                return NullToText(v);
+            });
+            const DayBookTotals totals = DayBookTotalsNow(c);
+            rowCount_ = totals.rows;
+            lblTotalDebit->setText(FormatAmountText(QVariant::fromValue(totals.debit)));
+            lblTotalCredit->setText(FormatAmountText(QVariant::fromValue(totals.credit)));
+            lblKey->setText(App().ShowDayBookSecurity == 1 ? QStringLiteral("Security Code ") + DayBookKey(c, from_) : QString());
+        } catch (const DbError& e) {
             error = e.text();
-        result_ = -1;
+            result_ = -1;
+        }
     }
+    if (result_ < 0) {
+        // Part of a day would pass for the whole of it: nothing of it is
+        // shown, and there is nothing to print until the days are listed.
+        model_->clear();
+        rowCount_ = 0;
+        for (QLabel* l : {lblOpenBal, lblCloseBal, lblToday, lblTotalDebit, lblTotalCredit, lblKey})
+            l->clear();
+        cmdPrint->setEnabled(false);
+        Messages::error(QStringLiteral("The day book could not be read:\n%1").arg(error));
+        return;
+    }
+    cmdPrint->setEnabled(true);
     if (model_->rowCount() > 0)
         lvDetail->setCurrentIndex(model_->index(0, 0));
-    if (result_ < 0)
-        Messages::error(QStringLiteral("The day book could not be read completely, so the list is incomplete:\n%1").arg(error));
 }
 
 void frmDayBook::cmdGo_Click()
@@ -346,8 +356,8 @@ void frmDayBook::cmdPrintReleaseMemo_Click()
 
 void frmDayBook::cmdPrint_Click()
 {
-    if (!filled_)
-        return;
+    if (!filled_ || !cmdPrint->isEnabled())
+        return; // nothing listed, or the last listing failed
     if (rowCount_ == 0) {
         MainWindow().setStatusPanel(1, QStringLiteral("No Data"));
         return;

@@ -191,13 +191,15 @@ bool frmRegister::cmdOK_Click()
                                     ? typeIdOf(txtType->currentText())
                                     : -1;
     const RegisterStatus status = list(from, to, typeId);
-    if (model_->rowCount() > 0)
-        lvDetail->setCurrentIndex(model_->index(0, 0));
     if (!status.ok) {
+        // Part of a register would pass for the whole of it: nothing is shown or printed.
+        model_->clear();
         cmdPrint->setEnabled(false);
-        Messages::error(QStringLiteral("The register could not be read, so the list is incomplete:\n%1").arg(status.error));
+        Messages::error(QStringLiteral("The register could not be read:\n%1").arg(status.error));
         return false;
     }
+    if (model_->rowCount() > 0)
+        lvDetail->setCurrentIndex(model_->index(0, 0));
     listedFrom_ = from;
     listedTo_ = to;
     cmdPrint->setEnabled(true);
@@ -292,13 +294,13 @@ frmBillRegister::frmBillRegister(BillBook book, QWidget* parent) : frmRegister(p
 RegisterStatus frmBillRegister::list(const QDate& from, const QDate& to, std::int32_t typeId)
 {
     const RegisterStatus status = BuildBillRegister(book_, from, to, typeId);
+    if (!status.ok)
+        return status;
     try {
-        // What the build wrote, also when it stopped.
         model_->setQuery(DataEnv().Connection1(), RegisterRows(book_));
         showColumns({{"Date", 72}, {"Name", 150}, {"Desc", 170}, {"", 150}, {"V No", 50}, {"CST", 80}, {"Amount", 70}});
     } catch (const DbError& e) {
-        model_->clear();
-        return status.ok ? RegisterStatus{false, e.text()} : status;
+        return {false, e.text()};
     }
     return status;
 }
@@ -355,7 +357,6 @@ RegisterStatus frmStockRegister::list(const QDate& from, const QDate& to, std::i
         model_->setQuery(DataEnv().Connection1(), StockHistoryRows(book_, from, to));
         showColumns({{"Date", 80}, {"Name", 220}, {"Quantity", 100}, {"Unit", 80}, {"Rate", 110}, {"Amount", 120}});
     } catch (const DbError& e) {
-        model_->clear();
         return {false, e.text()};
     }
     return {};

@@ -63,8 +63,8 @@ TEST_F(BillFormLogicTest, LoadFillsThePickListsInListOrder)
     c.load(false);
     EXPECT_EQ(c.stage(), BillEntryStage::ItemEntry);
     EXPECT_EQ(c.list1(), L({"<EOF>", "10 Kg Bag", "almond", "Rice"}));
-    EXPECT_EQ(c.list2(), L({"<EOF>", "CST", "VAT 5%"}));
-    EXPECT_EQ(c.list3(), L({"<EOF>", "Freight"}));
+    EXPECT_EQ(c.list2(), L({"CST", "VAT 5%", "<EOF>"})) << "the taxes first, the end marker after them";
+    EXPECT_EQ(c.list3(), L({"Freight", "<EOF>"}));
 }
 
 // ------------------------------------------------------ choosing the editor
@@ -338,6 +338,73 @@ TEST_F(EditorChoice, ClearGridRowEmptiesTheCellsOnly)
     EXPECT_EQ(c.grid().cell(0, BillCol::Name), QStringLiteral("Rice"));
     EXPECT_EQ(c.gridRow(), 2);
     EXPECT_EQ(c.gridCol(), 5);
+}
+
+// Ctrl+Delete removes the current cell's line: an item line with its item
+// taxes, a tax line alone, a blank row but the last; the bill taxes whose base
+// held it follow, and the current cell stays on the row that took its place.
+TEST_F(EditorChoice, RemovingTheCurrentLineTakesItsTaxesAndTheBasesFollow)
+{
+    tax(QStringLiteral("Discount"), false, 2, false, false);
+    const std::vector<TestRow> bill{
+        {ItemLine, {QString::number(rice), "Rice", "2", "Kg", "", "", "", "40", "80.00"}},
+        {ItemTaxLine, {"", "", "", "VAT 5%", "", "Add", "Percentage", "5", "4.00"}},
+        {ItemLine, {QString::number(rice), "Rice", "1", "Kg", "", "", "", "20", "20.00"}},
+        {Blank, {}},
+        {BillTaxLine, {"", "", "", "Discount", "", "Subtract", "Percentage", "2", "-2.08"}},
+        {BillTaxLine, {"", "", "", "Freight", "", "Add", "Fixed", "10", "10.00"}},
+        {Blank, {}}};
+    const struct {
+        int row, col;
+        CommitResult result;
+        std::vector<const char*> names; // column 1 or 3 of each row left ("" for a blank row)
+        const char* discount;           // its amount afterwards
+        const char* net;
+        int currentRow;
+    } cases[] = {
+        {0, 2, CommitResult::MovedOn, {"Rice", "", "Discount", "Freight", ""}, "-0.40", "29.6", 0},
+        {1, 3, CommitResult::MovedOn, {"Rice", "Rice", "", "Discount", "Freight", ""}, "-2.00", "108", 1},
+        {2, 8, CommitResult::MovedOn, {"Rice", "VAT 5%", "", "Discount", "Freight", ""}, "-1.68", "92.32", 2},
+        {3, 0, CommitResult::MovedOn, {"Rice", "VAT 5%", "Rice", "Discount", "Freight", ""}, "-2.08", "111.92", 3},
+        {4, 5, CommitResult::MovedOn, {"Rice", "VAT 5%", "Rice", "", "Freight", ""}, nullptr, "114", 4},
+        {6, 0, CommitResult::ClosedWithoutMove, {"Rice", "VAT 5%", "Rice", "", "Discount", "Freight", ""}, "-2.08",
+         "111.92", 6},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << k.row);
+        setRows(c.grid(), bill);
+        c.calculator().ComputeBillTotals();
+        focusAt(k.row, k.col, BillEntryStage::ItemEntry);
+        EXPECT_EQ(c.RemoveCurrentLine(), k.result);
+        QStringList names;
+        for (int r = 0; r < c.grid().rows(); ++r)
+            names << c.grid().cell(r, c.grid().kind(r) == ItemLine ? BillCol::Name : BillCol::TaxName);
+        QStringList want;
+        for (const char* n : k.names)
+            want << QString::fromLatin1(n);
+        EXPECT_EQ(names, want);
+        for (int r = 0; r < c.grid().rows(); ++r)
+            if (c.grid().cell(r, BillCol::TaxName) == u"Discount")
+                EXPECT_EQ(c.grid().cell(r, BillCol::TaxAmount), QString::fromLatin1(k.discount));
+        EXPECT_EQ(c.calculator().totals().netAmount, money(k.net))
+            << c.calculator().totals().netAmount.toPlainString().toStdString();
+        EXPECT_EQ(c.gridRow(), k.currentRow);
+    }
+    // The last line of a grid without a blank row: one blank row is left.
+    setRows(c.grid(), {{ItemLine, {QString::number(rice), "Rice", "2", "Kg", "", "", "", "40", "80.00"}}});
+    focusAt(0, 0, BillEntryStage::ItemEntry);
+    EXPECT_EQ(c.RemoveCurrentLine(), CommitResult::MovedOn);
+    EXPECT_EQ(c.grid().rows(), 1);
+    EXPECT_EQ(c.grid().kind(0), Blank);
+    // Moving a row up or down stops at either end.
+    setRows(c.grid(), bill);
+    c.setGridCell(0, 2);
+    EXPECT_FALSE(c.moveRow(-1));
+    EXPECT_TRUE(c.moveRow(1));
+    EXPECT_EQ(c.gridRow(), 1);
+    EXPECT_EQ(c.gridCol(), 2);
+    c.setGridCell(6, 0);
+    EXPECT_FALSE(c.moveRow(1));
 }
 
 TEST_F(EditorChoice, TheHeaderHandsOverAtTheFirstCellInItemEntry)

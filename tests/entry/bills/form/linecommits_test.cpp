@@ -8,6 +8,7 @@
 #include "core/converters.h"
 #include "entry/bills/form/billlinecommits.h"
 #include "masters/inventory/inventorycommands.h"
+#include "posting/inventory.h"
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -160,14 +161,14 @@ TEST_F(LineEntry, ATypedItemNumberFillsTheLineOrOpensTheItemList)
     EXPECT_EQ(commit(*c, 0, 0, QStringLiteral("x")), R::MovedOn) << "not a number: the list, items or not";
 }
 
-// What a line shows of its item: units, the unit cell, the day's stock, the
-// price in an empty rate, its batches.
+// What a line shows of its item: units, the unit cell, its stock on the bill
+// date in the line's unit, the price in an empty rate, its batches.
 TEST_F(LineEntry, AnItemShowsItsUnitsStockPriceAndBatches)
 {
     batch(1, rice, QStringLiteral("R-2"), QVariant());
     batch(2, rice, QStringLiteral("R-1"), QVariant());
     batch(3, sugar, QStringLiteral("S-1"), QVariant());
-    // The bill date's movements: 12 in and 4 out of rice that day, more the day after.
+    // 5 Kg at the start, 12 in and 4 out on the bill date, more the day after: 13 Kg, 6.5 bags.
     stockLine("Production", rice, 12, kDate);
     stockLine("Consumption", rice, 4, kDate);
     stockLine("Production", rice, 100, kDate.addDays(1));
@@ -180,16 +181,15 @@ TEST_F(LineEntry, AnItemShowsItsUnitsStockPriceAndBatches)
     EXPECT_EQ(c->gridCol(), BillCol::Quantity);
     EXPECT_EQ(c->combo1().entries, QStringList({"Bag", "Kg"}));
     EXPECT_EQ(c->combo2().entries, QStringList({"", "R-1", "R-2"}));
-    EXPECT_EQ(c->stockHint().value_or(QStringLiteral("none")), QStringLiteral("Today Rice Stock ->>8 Kg"));
+    EXPECT_EQ(c->stockHint().value_or(QStringLiteral("none")), QStringLiteral("Today Rice Stock ->>6.5 Bag"));
 
-    // Sugar on the next line: its own lists; no movement that day, an empty hint;
-    // a rate already typed stays.
+    // Sugar on the next line: its own lists; no stock; a rate already typed stays.
     c->grid().insertRow(1);
     c->grid().setCell(1, BillCol::Rate, QStringLiteral("9"));
     ASSERT_EQ(commit(*c, 1, 0, QString::number(sugar)), R::MovedOn);
     EXPECT_EQ(g.cell(1, BillCol::Rate), QStringLiteral("9"));
     EXPECT_EQ(g.cell(1, BillCol::Unit), QStringLiteral("Kg"));
-    EXPECT_EQ(c->stockHint().value_or(QStringLiteral("none")), QString());
+    EXPECT_EQ(c->stockHint().value_or(QStringLiteral("none")), QStringLiteral("Today Sugar Stock ->>0 Kg"));
     // Back on the rice line the lists are rice's again.
     c->setStage(S::ItemEntry);
     c->setGridCell(0, BillCol::Batch);
@@ -336,6 +336,63 @@ TEST_F(LineEntry, TheDescriptionLeadsToFreeQuantityBatchOrRate)
 }
 
 // -------------------------------------------------------- stock and serials
+
+// The stock hint is the item's stock on the bill date, in the line's unit, on
+// every kind of bill: opening stock, purchases, sales and both returns up to
+// that day (the sale earlier that day too), none after it. (It once showed
+// the bill date's movements alone: "-10 Bag" after a sale of 10 that day.)
+TEST_F(LineEntry, TheStockHintIsTheStockOnTheBillDateInTheLinesUnit)
+{
+    // Wheat: kept in bags, also sold by the quintal of 2 bags; 100 bags at the start.
+    const int wheat = PostingTest::item(QStringLiteral("Wheat"), QStringLiteral("Bag"), QStringLiteral("Qtl"), 2,
+                                        Currency::fromRupees(900), 100);
+    const auto moved = [&](BillKind k, double qty, const char* unit, QDate date) {
+        const BillKindTraits& t = Traits(k);
+        modTransaction::DocumentSave doc(date, date, t.transType);
+        const auto writer = t.goodsOut ? &modInventory::AddConsumptionLine : &modInventory::AddProductionLine;
+        EXPECT_TRUE(writer(wheat, QString::fromLatin1(unit), {}, doc.tid(), Currency::fromRupees(900), qty,
+                           Currency::fromRupees(900), 0, 0, 1, {}));
+        EXPECT_TRUE(doc.commit());
+        return doc.tid();
+    };
+    moved(BillKind::Purchase, 50, "Bag", kDate.addDays(-10));
+    moved(BillKind::SaleReturn, 5, "Bag", kDate.addDays(-5));
+    moved(BillKind::PurchaseReturn, 3, "Bag", kDate.addDays(-3));
+    moved(BillKind::Sale, 1, "Qtl", kDate.addDays(-1)); // 2 bags
+    const int earlierToday = moved(BillKind::Sale, 10, "Bag", kDate);
+    moved(BillKind::Purchase, 40, "Bag", kDate.addDays(1)); // after the bill date
+    // 100 + 50 + 5 - 3 - 2 - 10 = 140 bags, 70 quintals.
+
+    const struct {
+        BillKind kind;
+        bool changingTheSale; // the sale of that day opened for change: its own lines left out
+        const char* inBags;
+        const char* inQuintals;
+    } cases[] = {
+        {BillKind::Sale, false, "140", "70"},          {BillKind::Purchase, false, "140", "70"},
+        {BillKind::SaleReturn, false, "140", "70"},    {BillKind::PurchaseReturn, false, "140", "70"},
+        {BillKind::Sale, true, "150", "75"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << Traits(k.kind).caption << (k.changingTheSale ? ", changing" : ""));
+        auto c = form(k.kind);
+        if (k.changingTheSale) {
+            c->load(true, earlierToday);
+            c->setBillDate(kDate);
+        }
+        ASSERT_EQ(commit(*c, 0, 0, QString::number(wheat)), R::MovedOn);
+        EXPECT_EQ(c->grid().cell(0, BillCol::Unit), QStringLiteral("Bag"));
+        EXPECT_EQ(c->stockHint().value_or(QString()), QStringLiteral("Today Wheat Stock ->>%1 Bag").arg(QLatin1String(k.inBags)));
+        // The line sold by the quintal: the hint in quintals.
+        c->setStage(S::ItemEntry);
+        c->setGridCell(0, BillCol::Unit);
+        ASSERT_EQ(c->gridGotFocus().editor, BillEditor::Combo1);
+        EXPECT_EQ(c->commitCombo(BillEditor::Combo1, int(c->combo1().entries.indexOf(QStringLiteral("Qtl")))), R::MovedOn);
+        EXPECT_EQ(c->stockHint().value_or(QString()),
+                  QStringLiteral("Today Wheat Stock ->>%1 Qtl").arg(QLatin1String(k.inQuintals)));
+    }
+}
+
 
 TEST_F(LineEntry, OutwardFormsWarnOfNegativeStockInThePrimaryUnit)
 {

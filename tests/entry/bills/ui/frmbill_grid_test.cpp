@@ -6,7 +6,9 @@
 #include "billform_windows.h"
 
 #include "core/appstate.h"
+#include "entry/bills/form/billlinecommits.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 using namespace korvana;
@@ -277,6 +279,94 @@ TEST_F(BillFormGrid, PickListsChooseWithReturnAndEndWithEscape)
     EXPECT_EQ(lines->calls.size(), 3);
 }
 
+// The tax lists open on a tax, the line's own or their first, so Enter takes
+// a tax; "<EOF>" stands after the last tax, reached by Escape or by going past
+// the last one, and a Down and Enter never ends tax entry unseen.
+TEST_F(BillFormGrid, TaxListsOpenOnATaxAndEndByEscapeOrPastTheLast)
+{
+    tax(QStringLiteral("10% Cess"), true); // sorted ahead of "<EOF>" in list-box order
+    frmBill* f = openWithLines(BillKind::Purchase);
+    auto* list2 = w<QListWidget>("List2");
+    const auto highlighted = [](QListWidget* l) {
+        const QListWidgetItem* i = l->currentItem();
+        return i && i->isSelected() ? i->text() : QString();
+    };
+    const auto openItemTaxes = [&] {
+        f->controller().setStage(BillEntryStage::ItemTaxEntry);
+        clickCell(3, 3);
+        EXPECT_EQ(f->openEditor(), list2);
+    };
+    openItemTaxes();
+    EXPECT_EQ(highlighted(list2), QStringLiteral("10% Cess")) << "the first tax";
+    screenshot(f, QStringLiteral("bill-item-tax-list"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose 10% Cess"));
+
+    openItemTaxes();
+    EXPECT_EQ(highlighted(list2), QStringLiteral("10% Cess")) << "the line's own tax";
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list2), QStringLiteral("VAT 5%"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list2), QStringLiteral("<EOF>")) << "past the last tax";
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list2), QStringLiteral("<EOF>"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose <EOF>"));
+
+    openItemTaxes();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose <EOF>")) << "Escape ends the taxes, whatever sorts first";
+
+    // The bill taxes alike: a cell holding no bill tax opens on the first one.
+    f->controller().setStage(BillEntryStage::BillTaxEntry);
+    clickCell(3, 3);
+    auto* list3 = w<QListWidget>("List3");
+    EXPECT_EQ(f->openEditor(), list3);
+    EXPECT_EQ(highlighted(list3), QStringLiteral("Freight"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines->calls.last(), QStringLiteral("choose <EOF>"));
+}
+
+// No line needs the mouse: the arrows go from line to line (Ctrl with them in
+// a list or a drop-down) and Ctrl+Delete removes the current cell's line,
+// an item line with its taxes; nothing is committed on the way.
+TEST_F(BillFormGrid, LinesAreReachedAndRemovedByKeysAlone)
+{
+    frmBill* f = openWithLines(BillKind::Purchase);
+    BillGrid& g = f->controller().grid();
+    f->controller().calculator().ComputeBillTotals();
+    w("txtBy")->setFocus();
+    key(Qt::Key_Return); // into the grid: the first line's item number
+    ASSERT_EQ(f->openEditor(), w("Text1"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(f->openEditor(), w("List2")) << "the item's tax line, at its tax name";
+    EXPECT_EQ(f->controller().CurRow(), 1);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->openEditor(), w("List3"));
+    EXPECT_EQ(f->controller().CurRow(), 2);
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(f->controller().CurRow(), 1);
+
+    key(Qt::Key_Delete, Qt::ControlModifier); // the VAT line goes
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cell(1, BillCol::TaxName), QStringLiteral("Freight"));
+    EXPECT_EQ(f->openEditor(), w("List3")) << "the line that took its place";
+    EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("130.00"));
+
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(f->openEditor(), w("Combo1")) << "the item line's unit, in the column the cursor was in";
+    key(Qt::Key_Delete, Qt::ControlModifier); // the item line goes
+    ASSERT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.kind(0), BillTaxLine);
+    EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(f->openEditor(), w("List3"));
+    key(Qt::Key_Down, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ControlModifier); // the blank row at the end stays
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_TRUE(lines->calls.isEmpty()) << "moving and removing commit nothing";
+}
+
 TEST_F(BillFormGrid, BillTaxesEndInTheNarrationWhenNoneIsOffered)
 {
     App().ShowOtherTax = 0;
@@ -341,4 +431,39 @@ TEST_F(BillFormGrid, TheSaleMainPathWithRealMessageBoxes)
     EXPECT_EQ(f->controller().grid().cell(0, 6), QStringLiteral("OLD"));
     EXPECT_EQ(f->openEditor(), w("Text1"));
     EXPECT_EQ(f->controller().CurCol(), 7);
+}
+
+// While "-Ve Stock" is up, the quantity's editor still shows what was typed,
+// whether the quantity was left by Enter or by Tab; the quantity is written.
+TEST_F(BillFormGrid, TheQuantityStaysInItsEditorWhileNegativeStockIsShown)
+{
+    messages.reset(); // real boxes
+    for (Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leave == Qt::Key_Return ? "Enter" : "Tab");
+        frmBill* f = open(BillKind::Sale);
+        f->controller().setLineEntry(std::make_unique<BillLineCommits>());
+        w("txtBy")->setFocus();
+        key(Qt::Key_Return); // into the grid
+        ASSERT_EQ(f->openEditor(), w("Text1"));
+        type(QString::number(rice));
+        key(Qt::Key_Return);
+        ASSERT_EQ(f->openEditor(), w("Text1"));
+        ASSERT_EQ(f->controller().CurCol(), BillCol::Quantity);
+        type(QStringLiteral("7")); // none in stock
+        QString shown, box;
+        bool visible = false;
+        whenModal<QMessageBox>([&](QMessageBox* b) {
+            box = b->text();
+            shown = w<QLineEdit>("Text1")->text();
+            visible = w<QLineEdit>("Text1")->isVisible();
+            QTest::keyClick(b, Qt::Key_Return);
+        });
+        key(leave);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isEmpty(); }, 3000));
+        settle();
+        EXPECT_EQ(box, QStringLiteral("-Ve Stock"));
+        EXPECT_EQ(shown, QStringLiteral("7"));
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Quantity), QStringLiteral("7"));
+    }
 }

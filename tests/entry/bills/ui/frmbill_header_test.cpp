@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -27,9 +28,14 @@ struct RecordingHooks : BillDocumentHooks {
         calls << QStringLiteral("load %1").arg(tId);
         return {};
     }
-    BillSaveResult save(BillFormController& f) override
+    BillSaveResult save(BillFormController& f, const BillSaveAnswers&) override
     {
         calls << QStringLiteral("save ") + f.document().header.narration;
+        return {};
+    }
+    QString startNextBill(BillFormController&) override
+    {
+        calls << QStringLiteral("next");
         return {};
     }
 };
@@ -68,6 +74,7 @@ protected:
         ASSERT_TRUE(modAccount::AddVoucherRow({}, t, Currency::fromRupees(1), vNo));
         sql(QStringLiteral("INSERT INTO SaleDetail (T_ID, DrID, CrID, BillType) VALUES (?, 1, 2, ?)"), {t, billType});
     }
+    static QVariant scalar(const QString& text) { return DataEnv().Connection1().scalar(text); }
     int anil = 0;
 };
 
@@ -151,6 +158,81 @@ TEST_F(BillFormHeader, EnterInTheNarrationGoesToSaveWhichAloneSaves)
     EXPECT_EQ(w<QComboBox>("txtDesc")->count(), 0) << "Enter adds no typed narration to the list";
     key(Qt::Key_Return);
     EXPECT_EQ(hooks->calls, QStringList{QStringLiteral("save Paid in cash")});
+}
+
+// A bill number that cannot be stored is refused where it is typed (Enter,
+// Tab, a click away), and by the save; a zero bill is saved only after Yes,
+// then "Print Voucher?": the real message boxes, answered by keys.
+TEST_F(BillFormHeader, ANumberThatCannotBeStoredIsRefusedWhereItIsTypedAndByTheSave)
+{
+    App().AutoPopulateVNoInSale = 0; // the number typed stays
+    App().PrintAfterVoucherEntry = 1;
+    SetBillDocumentHooks(StoredBillHooks());
+    messages.reset();
+    RealMessageBoxes boxes;
+    frmBill* f = open(BillKind::Sale);
+    auto* number = w<QLineEdit>("txtBILL");
+    const QString notWhole = *BillNumberRefusal(BillKind::Sale, QStringLiteral("HF/2231"));
+    const QString largest = *BillNumberRefusal(BillKind::Sale, QStringLiteral("2147483647"));
+    ASSERT_EQ(fieldName(focus()), QStringLiteral("txtBILL"));
+    // Leaving the number box `how`: the box says why, and keeps the focus.
+    const auto refused = [&](const char* why, std::function<void()> leave) {
+        SCOPED_TRACE(why);
+        boxes.answer(Qt::Key_Return);
+        leave();
+        ASSERT_TRUE(boxes.allAnswered());
+        settle();
+        EXPECT_EQ(focus(), number);
+    };
+    typeInto(number, QStringLiteral("HF/2231"));
+    refused("Enter", [] { key(Qt::Key_Return); });
+    refused("Tab", [] { key(Qt::Key_Tab); });
+    refused("a click away", [&] { click(w("txtVat36")); });
+    typeInto(number, QStringLiteral("2147483647"));
+    refused("no number could follow it", [] { key(Qt::Key_Return); });
+    typeInto(number, QStringLiteral("2231"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(fieldName(focus()), QStringLiteral("txtdate"));
+
+    // A bill of nothing for Walk-in: No, then Yes, then no print.
+    key(Qt::Key_Return);
+    type(QStringLiteral("Walk"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // the grid
+    key(Qt::Key_Tab);
+    ASSERT_EQ(fieldName(focus()), QStringLiteral("txtDesc"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(fieldName(focus()), QStringLiteral("cmdSave"));
+    boxes.answer(Qt::Key_Escape); // "Net Amount is Zero. Do you want to save?": No
+    key(Qt::Key_Return);
+    ASSERT_TRUE(boxes.allAnswered());
+    settle();
+    EXPECT_EQ(scalar(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")).toInt(), 0);
+    boxes.answer(Qt::Key_Return); // Yes
+    boxes.answer(Qt::Key_Escape); // "Print Voucher?": No
+    key(Qt::Key_Return);
+    ASSERT_TRUE(boxes.allAnswered());
+    settle();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VNo FROM Voucher V JOIN \"Transaction\" T ON T.T_ID = V.T_ID "
+                                    "WHERE T.Trans_Type = 1")).toInt(), 2231);
+    EXPECT_EQ(window->statusPanel(1), QStringLiteral("Sale Added"));
+    EXPECT_EQ(number->text(), QStringLiteral("2231"));
+    activate(f);
+    EXPECT_EQ(focus(), number);
+
+    // The save refuses what the box was given another way, and goes back to it.
+    number->setText(QStringLiteral("12.5"));
+    boxes.answer(Qt::Key_Return);
+    click(w("cmdSave"));
+    ASSERT_TRUE(boxes.allAnswered());
+    settle();
+    activate(f);
+    EXPECT_EQ(focus(), number);
+    EXPECT_EQ(scalar(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")).toInt(), 1);
+    const QString twelveAndAHalf = *BillNumberRefusal(BillKind::Sale, QStringLiteral("12.5"));
+    EXPECT_EQ(boxes.texts, QStringList({notWhole, notWhole, notWhole, largest, kZeroNetQuestion, kZeroNetQuestion,
+                                        kPrintVoucherQuestion, twelveAndAHalf}));
+    (void)f;
 }
 
 TEST_F(BillFormHeader, TabFollowsEachFormsOwnOrder)

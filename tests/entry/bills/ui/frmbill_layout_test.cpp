@@ -88,8 +88,8 @@ TEST_F(BillFormLayout, EachKindOpensWithItsCaptionListsAndDefaults)
         EXPECT_EQ(type->count(), k.kind == BillKind::Sale || k.kind == BillKind::SaleReturn ? 6 : 2);
         EXPECT_EQ(type->itemText(1), QStringLiteral("VAT 47")) << "in table order";
         EXPECT_EQ(itemsOf(w<QListWidget>("List1")), QStringList({"<EOF>", "Basmati Rice", "Sugar"}));
-        EXPECT_EQ(itemsOf(w<QListWidget>("List2")), QStringList({"<EOF>", "VAT 5%"}));
-        EXPECT_EQ(itemsOf(w<QListWidget>("List3")), QStringList({"<EOF>", "Freight"}));
+        EXPECT_EQ(itemsOf(w<QListWidget>("List2")), QStringList({"VAT 5%", "<EOF>"}));
+        EXPECT_EQ(itemsOf(w<QListWidget>("List3")), QStringList({"Freight", "<EOF>"}));
         EXPECT_EQ(itemsOf(w<QComboBox>("txtDesc")), QStringList({"Cash sale", "By cheque"})) << "table order";
         EXPECT_EQ(itemsOf(w<QComboBox>("txtVDesc")), QStringList({"Cash sale", "By cheque"}));
         EXPECT_EQ(itemsOf(w<QComboBox>("txtVehicle")), QStringList({"PB10 AB 1234"}));

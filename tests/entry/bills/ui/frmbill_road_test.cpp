@@ -492,6 +492,99 @@ TEST_F(BillRoad, AStoredSaleOpensChangesAndReplacesItself)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM OtherTax WHERE T_ID = ?"), now), QStringList{QStringLiteral("1")});
 }
 
+// The shopkeeper's case by keys: a stored sale of 10 bags opened for change,
+// its quantity made 12 and saved at once; every percentage tax is stored at
+// its rate on the new amounts, to the paisa (it once kept the old ones).
+TEST_F(BillRoad, AChangedQuantityStoresItsTaxesOnTheNewAmounts)
+{
+    TaxTypeFields f;
+    f.name = QStringLiteral("Cash Discount");
+    f.value = 2;
+    f.add = false;
+    const int discountId = modTax::AddTaxType(f);
+    f.name = QStringLiteral("Market Fee");
+    f.value = 1;
+    f.add = true;
+    const int feeId = modTax::AddTaxType(f);
+    ASSERT_GT(feeId, 0);
+    DataEnv().closeAllRecordsets();
+    const struct {
+        const char* what;
+        bool vat;        // a 5% VAT under the bags changed
+        const char* vatWas, *vatDue;
+        const char* discountWas, *discountDue, *feeWas, *feeDue;
+    } cases[] = {
+        // 10 bags at 3,360 and 25 Kg of sugar at 3,945: 132,225.00, then 138,945.00.
+        {"the shopkeeper's sale", false, "", "", "-2644.50", "-2778.90", "1322.25", "1389.45"},
+        {"with VAT on the bags", true, "1680.00", "2016.00", "-2678.10", "-2819.22", "1339.05", "1409.61"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BillDocument b(BillKind::Sale);
+        b.header.billNumber = QStringLiteral("77");
+        b.header.date = b.header.interestDate = QDate(2026, 5, 4);
+        b.header.party = QStringLiteral("Anil Traders");
+        b.header.account = QStringLiteral("Sales A/c");
+        std::vector<BillRow> bill(1);
+        const auto row = [](int kind, std::initializer_list<const char*> cells) {
+            BillRow r;
+            r.kind = kind;
+            int i = 0;
+            for (const char* t : cells)
+                r.cells[size_t(i++)] = QString::fromLatin1(t);
+            return r;
+        };
+        bill[0] = row(ItemLine, {"", "Basmati Rice", "10", "Bag", "", "", "", "3360", "33600.00"});
+        bill[0].cells[BillCol::ItemNo] = QString::number(rice);
+        if (c.vat)
+            bill.push_back(row(ItemTaxLine, {"", "", "", "VAT 5%", "", "Add", "Percentage", "5", c.vatWas}));
+        BillRow sugarLine = row(ItemLine, {"", "Sugar", "25", "Kg", "", "", "", "3945", "98625.00"});
+        sugarLine.cells[BillCol::ItemNo] = QString::number(sugar);
+        bill.push_back(sugarLine);
+        bill.push_back(row(BillTaxLine, {"", "", "", "Cash Discount", "", "Subtract", "Percentage", "2", c.discountWas}));
+        bill.push_back(row(BillTaxLine, {"", "", "", "Market Fee", "", "Add", "Percentage", "1", c.feeWas}));
+        b.grid().setAllRows(bill);
+        b.calculator().ComputeBillTotals();
+        const BillSaveResult r = SaveBill(b);
+        ASSERT_TRUE(r.saved()) << r.message.toStdString();
+
+        bool opened = false;
+        whenModal<frmBill>([&](frmBill* form) {
+            opened = true;
+            shownForm = form;
+            settle();
+            ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
+            for (int i = 0; i < 4; ++i)
+                key(Qt::Key_Return); // the date, the party, the account, the grid
+            cell(QString::number(rice).toLatin1().constData()); // the same item
+            cell("10", "12");
+            ASSERT_EQ(focusName(), QStringLiteral("Combo1")); // the unit
+            screenshot(form, QStringLiteral("bill-stored-sale-quantity-changed"));
+            // Save at once, the tax lines never walked through.
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+            key(Qt::Key_Return);
+            ASSERT_EQ(focusName(), QStringLiteral("cmdSave"));
+            key(Qt::Key_Return);
+        });
+        EXPECT_TRUE(ShowTransactionForEdit(nullptr, r.tId));
+        EXPECT_TRUE(opened);
+        const int now = storedBill(BillKind::Sale, 77);
+        ASSERT_GT(now, r.tId) << "stored again under a new transaction";
+        EXPECT_EQ(rows(QStringLiteral("SELECT Quantity, Amount FROM Consumption WHERE T_ID = ? AND SN = 1"), now),
+                  QStringList{QStringLiteral("12|403200000")});
+        const auto stored = [&](const char* table, int id) {
+            const QStringList r = rows(QStringLiteral("SELECT Amount FROM %1 WHERE T_ID = ? AND ID = %2").arg(QLatin1String(table)).arg(id), now);
+            return r.size() == 1 ? money(r[0]) : r.join(u';');
+        };
+        if (c.vat)
+            EXPECT_EQ(stored("Tax", vatId), QLatin1String(c.vatDue));
+        EXPECT_EQ(stored("OtherTax", discountId), QLatin1String(c.discountDue));
+        EXPECT_EQ(stored("OtherTax", feeId), QLatin1String(c.feeDue));
+        db().execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {now});
+    }
+}
+
 // ------------------------------------------------------ opening by its id
 
 TEST_F(BillRoad, AStoredDocumentOpensInTheFormOfItsType)

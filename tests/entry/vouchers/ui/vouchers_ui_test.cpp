@@ -303,6 +303,65 @@ TEST_F(VoucherWindows, AModifiedVoucherIsStoredAsExactlyOneDocument)
     EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Kapoor & Sons|0|260.4|Bill 7", "Cash|260.4|0|Bill 7"}));
 }
 
+TEST_F(VoucherWindows, AStoredVoucherOfAnotherPeriodShowsItsDateAndIsNotSaved)
+{
+    const int old = storedReceipt();
+    db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Date1 = '2026-03-10', IDate = '2026-03-10' WHERE T_ID = ?)"), {old});
+    const QString outside = QStringLiteral(
+        "The voucher's date 10-Mar-2026 lies outside the period 01-Apr-2026 to 31-Mar-2027; it cannot be changed here.");
+    withStoredVoucher(old, [&](frmVoucher* v) {
+        EXPECT_EQ(messages->texts(), QStringList{outside});
+        // Its own date, not the period's first day.
+        EXPECT_EQ(child<QDateEdit>(v, "txtDate")->date(), QDate(2026, 3, 10));
+        EXPECT_EQ(child<QDateEdit>(v, "txtIDate")->date(), QDate(2026, 3, 10));
+        Ui::screenshot(v, QStringLiteral("frmVoucher-OtherPeriod"));
+        press(v, Qt::Key_S, "cmdSave");
+        EXPECT_EQ(messages->texts().value(1), outside);
+        EXPECT_TRUE(v->isVisible());
+    });
+    EXPECT_EQ(documents(TransTypeCode::Receipt), QList<int>{old});
+    EXPECT_EQ(voucherOf(old), QStringLiteral("2|2026-03-10|2026-03-10|7|250|Bill 7"));
+}
+
+TEST_F(VoucherWindows, ALineIsRemovedByKeysOnTheCurrentRow)
+{
+    withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        line(v, QStringLiteral("ren"), QStringLiteral("one"), Debit, QStringLiteral("100"));
+        line(v, QStringLiteral("kap"), QStringLiteral("two"), Credit, QStringLiteral("60"));
+        line(v, QStringLiteral("gup"), QStringLiteral("three"), Credit, QStringLiteral("40"));
+        EXPECT_EQ(where(), QStringLiteral("cmdSave"));
+        // Back into the grid by Shift+Tab, past Remove and Modify.
+        for (int i = 0; i < 3; ++i)
+            key(focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(where(), QStringLiteral("FGrid1"));
+        auto* grid1 = child<QTableWidget>(v, "FGrid1");
+        key(grid1, Qt::Key_Home, Qt::ControlModifier);
+        key(grid1, Qt::Key_Down);
+        ASSERT_EQ(grid1->currentRow(), 1);
+        // The line being changed stays the one the boxes hold when another goes.
+        press(v, Qt::Key_M, "cmdModify");
+        EXPECT_EQ(v->ModifyRow, 1);
+        key(grid1, Qt::Key_Home, Qt::ControlModifier);
+        key(grid1, Qt::Key_Delete);
+        EXPECT_EQ(grid(v), (QStringList{"Kapoor & Sons|two||60", "Gupta's Wholesale|three||40"}));
+        EXPECT_EQ(v->ModifyRow, 0);
+        EXPECT_EQ(child<QLineEdit>(v, "txtCreditAmount")->text(), QStringLiteral("100"));
+        EXPECT_EQ(child<QLineEdit>(v, "txtDebitAmount")->text(), QStringLiteral("0"));
+        // Alt+R removes the current cell's line too.
+        key(grid1, Qt::Key_Down);
+        press(v, Qt::Key_R, "cmdRemove");
+        EXPECT_EQ(grid(v), QStringList{"Kapoor & Sons|two||60"});
+        // The line in the boxes is committed in its place.
+        key(focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(where(), QStringLiteral("txtCredit"));
+        enter(focusWidget());
+        EXPECT_EQ(grid(v), QStringList{"Kapoor & Sons|two||60"});
+        EXPECT_EQ(v->ModifyRow, -1);
+    });
+    EXPECT_TRUE(documents(TransTypeCode::Journal).isEmpty());
+}
+
 TEST_F(VoucherWindows, AFailedDeletionOfTheOldVoucherKeepsItAndTheWindow)
 {
     const int old = storedReceipt();
@@ -331,7 +390,17 @@ TEST_F(VoucherWindows, AReceiptIsPrintedAfterSavingWhenTheUserSaysYes)
     messages.reset(); // the real boxes from here on
     RealMessageBoxes boxes;
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
-        toLedgerBox(v);
+        // The date typed as digits, the interest date following it.
+        enter(focusWidget());
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtDate"));
+        QTest::keyClicks(focusWidget(), QStringLiteral("07122026"));
+        EXPECT_EQ(child<QDateEdit>(v, "txtDate")->date(), QDate(2026, 12, 7));
+        EXPECT_EQ(child<QDateEdit>(v, "txtIDate")->date(), QDate(2026, 12, 7));
+        Ui::screenshot(v, QStringLiteral("frmVoucher-TypedDate"));
+        enter(focusWidget());
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtName"));
         // Enter on an empty ledger box is a refusal, answered by Enter.
         QTest::keyClick(child<QComboBox>(v, "txtName"), Qt::Key_Home);
         enter(focusWidget());
@@ -359,6 +428,7 @@ TEST_F(VoucherWindows, AReceiptIsPrintedAfterSavingWhenTheUserSaysYes)
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(linesOf(documents(TransTypeCode::Receipt).value(0)),
               (QStringList{"Kapoor & Sons|0|2464.18|Cheque 4512", "Cash|2464.18|0|Cheque 4512"}));
+    EXPECT_EQ(voucherOf(documents(TransTypeCode::Receipt).value(0)).section(u'|', 1, 2), QStringLiteral("2026-12-07|2026-12-07"));
 }
 
 TEST_F(VoucherWindows, NoPrintIsOfferedForADebitNoteOrWhenSwitchedOff)
@@ -480,7 +550,8 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         toLedgerBox(v);
         key(name, Qt::Key_F3);
         EXPECT_EQ(name->currentText(), QStringLiteral("Gupta's Wholesale"));
-        // A receipt's first line taken as a debit gets a cash proposal below zero.
+        // A receipt's first line taken as a debit gets the cash line on the
+        // side that balances it: a credit of 500.
         enter(name);
         enter(focusWidget());
         EXPECT_EQ(where(), QStringLiteral("txtCredit"));
@@ -490,7 +561,10 @@ TEST_F(VoucherWindows, TheKeysOfTheLineEditor)
         EXPECT_EQ(child<QLineEdit>(v, "txtCredit")->text(), QString());
         QTest::keyClick(child<QLineEdit>(v, "txtDebit"), Qt::Key_Return);
         enter(focusWidget());
-        takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("-500"));
+        Ui::screenshot(v, QStringLiteral("frmVoucher-ReceiptDebitFirst"));
+        takeCashProposal(v, QStringLiteral("txtCredit"), QStringLiteral("500"));
+        EXPECT_EQ(child<QLineEdit>(v, "txtDebit")->text(), QString());
+        EXPECT_EQ(grid(v), (QStringList{"Gupta's Wholesale||500|", "Cash|||500"}));
     });
 
     // Without an interest date, Enter on the date goes to the ledger box; a
@@ -567,6 +641,37 @@ TEST_F(VoucherWindows, GroupEntryPostsAReceiptForEachLedgerByKeys)
     EXPECT_EQ(voucherOf(receipts[0]), QStringLiteral("2|2026-08-15|2026-08-15|0|7.5|Tea money"));
     EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Anil|0|7.5|Tea money", "Cash|7.5|0|Tea money"}));
     EXPECT_EQ(linesOf(receipts[1]), (QStringList{"Bala|0|7.5|Tea money", "Cash|7.5|0|Tea money"}));
+}
+
+// Group entry's main path with the real message boxes, answered by keys.
+TEST_F(VoucherWindows, GroupEntrysRefusalsComeInRealBoxesAndThePostingFollows)
+{
+    modTransaction::AddAccountGroup(QStringLiteral("Staff"), QString(), 2, 0);
+    ledger(QStringLiteral("Anil"), QStringLiteral("Staff"));
+    messages.reset(); // the real boxes from here on
+    RealMessageBoxes boxes;
+    withWindow<frmGroupEntry>([&](frmGroupEntry* g) {
+        // OK with no amount, then with no group: each refusal answered by Enter.
+        boxes.answer(Qt::Key_Return);
+        press(g, Qt::Key_O, "cmdOK");
+        EXPECT_TRUE(boxes.allAnswered());
+        Ui::activate(g);
+        EXPECT_EQ(where(), QStringLiteral("txtAmount"));
+        QTest::keyClicks(focusWidget(), QStringLiteral("100"));
+        boxes.answer(Qt::Key_Return);
+        press(g, Qt::Key_O, "cmdOK");
+        EXPECT_TRUE(boxes.allAnswered());
+        Ui::activate(g);
+        EXPECT_EQ(where(), QStringLiteral("txtGroup"));
+        search(focusWidget(), QStringLiteral("staf"));
+        press(g, Qt::Key_O, "cmdOK");
+        EXPECT_EQ(child<QLineEdit>(g, "txtAmount")->text(), QString()); // emptied after the run
+        press(g, Qt::Key_X, "cmdExit");
+    }, [] { ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmGroupEntry"), nullptr)); });
+    EXPECT_EQ(boxes.texts, (QStringList{kEnterValidAmountMessage, kSelectGroupMessage}));
+    const QList<int> payments = documents(TransTypeCode::Payment);
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(linesOf(payments[0]), (QStringList{"Anil|100|0|", "Cash|0|100|"}));
 }
 
 } // namespace

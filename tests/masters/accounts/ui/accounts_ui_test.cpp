@@ -290,6 +290,67 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'KAPOOR & SONS'")), 1);
 }
 
+TEST_F(AccountWindowsTest, TheCityAndGroupChosenAreTheOnesStoredAndAMissingGroupIsChosenAgain)
+{
+    // Two cities of one name in two districts.
+    db().execute(QStringLiteral("INSERT INTO Area (ID, Name, DISTRICTID) VALUES (1, 'Khanna', 10), (2, 'Khanna', 20)"));
+    const int kapoor = modTransaction::AddLedgerWithOpeningInArea(
+        [] {
+            LedgerFields f;
+            f.name = f.name1 = QStringLiteral("Kapoor & Sons");
+            return f;
+        }(),
+        QStringLiteral("Sundry Debtors"), 2);
+    ASSERT_GT(kapoor, 0);
+    // A ledger whose group row is gone, and the cash ledger (reserved)
+    // likewise, as a file from before the keys were checked has them.
+    const int orphan = ledger(QStringLiteral("Mehta Bros"));
+    db().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().execute(QStringLiteral("UPDATE Ledger SET Group_ID = 99 WHERE Ledger_ID = ?"), {orphan});
+    db().execute(QStringLiteral("DELETE FROM Group1 WHERE Group_ID = (SELECT Group_ID FROM Ledger WHERE Ledger_ID = 1)"));
+    db().execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    refresh();
+    const struct {
+        int id;
+        const char* groupKeys;
+        QString group;
+    } cases[] = {{kapoor, nullptr, QStringLiteral("Sundry Debtors")},
+                 {orphan, "Sundry", QStringLiteral("Sundry Creditors")},
+                 {1, "Indirect", QStringLiteral("Indirect Expenses")}};
+    for (const auto& c : cases) {
+        bool ran = false;
+        ui.whenModal<frmLedger>([&](frmLedger* f) {
+            auto* group = child<QComboBox>(f, "txtGroup");
+            auto* area = child<QComboBox>(f, "txtArea");
+            if (c.groupKeys) {
+                EXPECT_EQ(group->currentIndex(), -1) << c.id;
+                EXPECT_TRUE(group->isEnabled()) << "its group is chosen again";
+                group->setFocus();
+                QTest::keyClicks(group, QString::fromLatin1(c.groupKeys));
+            } else {
+                // Its own Khanna: the second.
+                EXPECT_EQ(area->currentIndex(), 2);
+                EXPECT_EQ(area->currentData().toInt(), 2);
+                // The first Khanna, by keys.
+                area->setFocus();
+                key(area, Qt::Key_Up);
+                EXPECT_EQ(area->currentData().toInt(), 1);
+            }
+            EXPECT_EQ(group->currentText(), c.group);
+            save(f);
+            EXPECT_FALSE(f->isVisible()) << status().toStdString();
+            ran = true;
+        });
+        ShowLedgerForm(nullptr, true, c.id);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(status(), QString()) << c.id;
+        EXPECT_EQ(value(QStringLiteral("SELECT G.Name FROM Ledger L JOIN Group1 G USING (Group_ID) WHERE L.Ledger_ID = ?"), {c.id})
+                      .toString(),
+                  c.group);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT Area FROM Ledger WHERE Ledger_ID = ?"), {kapoor}).toInt(), 1);
+}
+
 // ------------------------------------------------------------------ ledger list
 
 TEST_F(AccountWindowsTest, TheLedgerListSortsOpensForChangeDeletesUnderItsRulesAndPrints)

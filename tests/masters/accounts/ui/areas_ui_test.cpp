@@ -236,6 +236,38 @@ TEST_F(AreaWindowsTest, TheBrowserWalksTheTreeAndAddsAndNamesItemsAtEveryLevel)
     EXPECT_EQ(messages->texts(), QStringList()) << "nothing went wrong to be told";
 }
 
+TEST_F(AreaWindowsTest, TheCurrentItemIsTheChosenOneWithoutASelection)
+{
+    db().execute(QStringLiteral("INSERT INTO ST_DISTRICT (ID, Name, STATEID) VALUES (1, 'Ludhiana', 1)"));
+    db().execute(QStringLiteral("INSERT INTO Area (ID, Name, Pin, DISTRICTID) VALUES (1, 'Khanna', '141401', 1), "
+                                "(2, 'Samrala', '141114', 1)"));
+    bool ran = false;
+    ui.whenModal<frmArea>([&](frmArea* w) {
+        QAbstractItemView* lv = w->listView();
+        for (int level = 0; level < 3; ++level) {
+            QTest::keyClick(lv, Qt::Key_Home);
+            QTest::keyClick(lv, Qt::Key_Return);
+        }
+        ASSERT_EQ(w->level(), AreaLevel::Cities);
+        // The keys' current item, not selected (as when Tab enters the list).
+        QTest::keyClick(lv, Qt::Key_End);
+        lv->selectionModel()->clearSelection();
+        ASSERT_EQ(lv->currentIndex().row(), 1);
+        EXPECT_EQ(chosen(w), QStringLiteral("Samrala"));
+        QStringList seen;
+        cityDialog(QStringLiteral("Samrala"), QStringLiteral("141115"), &seen);
+        editItem(w);
+        EXPECT_EQ(seen, (QStringList{"Samrala", "141114"}));
+        ran = true;
+        QTest::keyClick(w->listView(), Qt::Key_Escape);
+    });
+    RegisterAccountWindows();
+    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmArea"), nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT ID, Name, Pin FROM Area ORDER BY ID")),
+              (QStringList{"1|Khanna|141401", "2|Samrala|141115"}));
+}
+
 TEST_F(AreaWindowsTest, TheCityDialogRefusesWhatItCannotStoreAndAFailedUpdateIsTold)
 {
     std::int32_t d = 0, city = 0;

@@ -194,6 +194,16 @@ TEST_F(AttributeWindowTest, TheEntriesOfAListAreAddedChangedAndDeletedByKeys)
         // Another list shows its own entries.
         choose(list, QStringLiteral("Sizes"));
         EXPECT_EQ(meanings(), (QStringList{QStringLiteral("Small"), QStringLiteral("Large")}));
+        // Its current entry, not selected (a click elsewhere can leave it so),
+        // is the one Delete takes.
+        text->setFocus();
+        for (int i = 0; i < 3 && QApplication::focusWidget() != shown; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), shown);
+        shown->clearSelection();
+        ASSERT_EQ(shown->currentRow(), 0);
+        QTest::keyClick(shown, Qt::Key_Delete);
+        EXPECT_EQ(meanings(), QStringList{QStringLiteral("Large")});
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
@@ -201,6 +211,8 @@ TEST_F(AttributeWindowTest, TheEntriesOfAListAreAddedChangedAndDeletedByKeys)
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Code, Meaning FROM LOVData WHERE LOVID = 2 ORDER BY rowid")),
               (QStringList{QStringLiteral("W|White"), QStringLiteral("Red|Crimson")}));
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Meaning FROM LOVData WHERE LOVID = 1 ORDER BY rowid")),
+              QStringList{QStringLiteral("Large")});
 }
 
 // ------------------------------------------------ the bill-line editor

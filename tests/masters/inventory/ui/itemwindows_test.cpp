@@ -218,6 +218,45 @@ TEST_F(ItemWindowTest, ANewGroupFromARealInputBoxAndANewTaxFromTheTaxForm)
 
 // ------------------------------------------------------------ the item list
 
+TEST_F(ItemWindowTest, TheGroupChosenIsTheOneStoredOfTwoOfOneName)
+{
+    sql(QStringLiteral("INSERT INTO ItemGroup (ID, Name) VALUES (3, 'Grains')"));
+    DataEnv().closeAllRecordsets();
+    // A new item in the second "Grains", chosen by keys.
+    bool ran = false;
+    whenModal<frmItem>([&](frmItem* d) {
+        auto* group = child<QComboBox>(d, "txtItemGroup");
+        EXPECT_EQ(group->count(), 3);
+        typeInto(child<QLineEdit>(d, "txtName"), QStringLiteral("Bajra"));
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_End);
+        EXPECT_EQ(group->currentText(), QStringLiteral("Grains"));
+        typeInto(child<QLineEdit>(d, "txtUnit"), QStringLiteral("Kg"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Item Created"));
+        ran = true;
+        QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
+    });
+    ASSERT_TRUE(OpenRegisteredWindow(QStringLiteral("frmItem"), nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, GroupID FROM Item")), QStringList{QStringLiteral("Bajra|3")});
+    // Opened for change it shows that one, and moved to the first "Grains" by keys it keeps the choice.
+    ran = false;
+    whenModal<frmItem>([&](frmItem* d) {
+        auto* group = child<QComboBox>(d, "txtItemGroup");
+        EXPECT_EQ(group->currentIndex(), 2);
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_Up);
+        EXPECT_EQ(group->currentData().toInt(), 2);
+        ASSERT_TRUE(save(d));
+        ran = true;
+    });
+    ShowItemForm(nullptr, 1);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(status(), QStringLiteral("Item Modified"));
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, GroupID FROM Item")), QStringList{QStringLiteral("Bajra|2")});
+}
+
 TEST_F(ItemWindowTest, TheListSortsByNameAndChangesAnItemInTheForm)
 {
     addItem(QStringLiteral("Zinc"));

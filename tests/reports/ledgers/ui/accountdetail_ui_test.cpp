@@ -178,6 +178,44 @@ TEST_F(AccountDetailWindow, ShowsAStatementDeletesARowAndPrintsItWithRealMessage
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("You want to delete transaction? ")});
 }
 
+// A statement that cannot be built empties the window and disables Print:
+// the last ledger's statement is never printed under another ledger's OK.
+TEST_F(AccountDetailWindow, AFailedBuildClearsTheStatementAndDisablesPrint)
+{
+    choose(QStringLiteral("kap"));
+    press(Qt::Key_O, "cmdOK");
+    ASSERT_EQ(rowCount(), 23);
+    EXPECT_TRUE(child<QPushButton>("cmdPrint")->isEnabled());
+
+    db().execute(QStringLiteral("ALTER TABLE Ledger_detail RENAME TO Unreadable"));
+    DataEnv().closeAllRecordsets();
+    choose(QStringLiteral("gup"));
+    ASSERT_EQ(nameBox()->currentText(), QStringLiteral("Gupta's Wholesale"));
+    press(Qt::Key_O, "cmdOK");
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("Ledger_detail"))) << messages->texts().last().toStdString();
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(label("lblOpening"), QString());
+    EXPECT_EQ(label("lblClosing"), QString());
+    EXPECT_EQ(label("lblPhone"), QStringLiteral("Phone"));
+    EXPECT_FALSE(child<QPushButton>("cmdPrint")->isEnabled());
+    Ui::screenshot(w.get(), QStringLiteral("frmAccountDetail-failed"));
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(previews.isEmpty());
+
+    // Readable again: the chosen ledger's statement, and it is what prints.
+    db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO Ledger_detail"));
+    DataEnv().closeAllRecordsets();
+    press(Qt::Key_O, "cmdOK");
+    EXPECT_EQ(label("lblOpening"), QStringLiteral("800.00 Cr"));
+    press(Qt::Key_P, "cmdPrint");
+    ASSERT_EQ(previews, QStringList{QStringLiteral("ReportLedger.rpt")});
+    const QString text = pdfLines(pdfText(previewPdfs[0])).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Gupta's Wholesale From"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Kapoor")));
+}
+
 TEST_F(AccountDetailWindow, NameAndDateChecks)
 {
     // OK without a ledger: the message line, the focus back to the box.

@@ -494,6 +494,76 @@ TEST_F(AnalysisWindows, CollectionReportOfAGroupOnTheWorkingDate)
     EXPECT_EQ(third->result(), QDialog::Rejected);
 }
 
+// ---------------------------------------------------------- a failed run
+
+// A run that cannot read the books empties the window's list and leaves
+// Print (and Preview) disabled, so that the rows of an earlier run never
+// print as this one's; the next good run lists and enables them again. The
+// collection report, which prints as it is built, prints nothing then.
+TEST_F(AnalysisWindows, AFailedRunClearsTheListAndDisablesPrint)
+{
+    auto tableRows = [this](const char* grid) { return child<QTableView>(grid)->model()->rowCount(); };
+    auto treeCount = [this] { return child<QTreeWidget>("lvDetail")->topLevelItemCount(); };
+    struct Case {
+        const char* window;
+        std::function<void()> open; // opens the window and makes its choice
+        std::function<int()> rows;  // rows the window lists
+        const char* table;          // what the run reads, renamed to make it fail
+        bool preview;               // has a Preview button too
+    } cases[] = {
+        {"area balances", [&] { open(std::make_unique<frmAreaBalance>()); choose("txtName", QStringLiteral("mo")); },
+         treeCount, "Ledger", false},
+        {"ledger analysis",
+         [&] { open(std::make_unique<frmAnalysis>(AnalysisKind::Ledger)); choose("txtGroup", QStringLiteral("<")); },
+         [&] { return tableRows("FGrid1"); }, "Item", true},
+        {"group analysis",
+         [&] { open(std::make_unique<frmAnalysis>(AnalysisKind::Group)); choose("txtName", QStringLiteral("<")); },
+         [&] { return tableRows("FGrid1"); }, "Item", true},
+        {"daily sale summary", [&] { open(std::make_unique<frmDailySummary>(BillBook::Sale)); },
+         [&] { return tableRows("DataGrid1"); }, "Item", true},
+        {"ledger sale summary",
+         [&] { open(std::make_unique<frmLedgerSummary>(BillBook::Sale)); choose("txtName", QStringLiteral("kap")); }, treeCount,
+         "Item", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.window);
+        k.open();
+        press(Qt::Key_O, "cmdOK");
+        ASSERT_GT(k.rows(), 0);
+        EXPECT_TRUE(button("cmdPrint")->isEnabled());
+
+        db().execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO Unreadable").arg(QLatin1String(k.table)));
+        DataEnv().closeAllRecordsets();
+        const int said = messages->texts().size();
+        press(Qt::Key_O, "cmdOK");
+        ASSERT_EQ(messages->texts().size(), said + 1);
+        EXPECT_TRUE(messages->texts().last().contains(QLatin1String(k.table))) << messages->texts().last().toStdString();
+        EXPECT_EQ(k.rows(), 0);
+        EXPECT_FALSE(button("cmdPrint")->isEnabled());
+        if (k.preview)
+            EXPECT_FALSE(button("cmdPreview")->isEnabled());
+        QTest::keyClick(window_.get(), Qt::Key_P, Qt::AltModifier);
+        if (k.preview)
+            QTest::keyClick(window_.get(), Qt::Key_V, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(previews.isEmpty()) << previews.join(u',').toStdString();
+
+        db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO \"%1\"").arg(QLatin1String(k.table)));
+        DataEnv().closeAllRecordsets();
+        press(Qt::Key_O, "cmdOK");
+        EXPECT_GT(k.rows(), 0);
+        EXPECT_TRUE(button("cmdPrint")->isEnabled());
+    }
+
+    db().execute(QStringLiteral("ALTER TABLE Ledger RENAME TO Unreadable"));
+    DataEnv().closeAllRecordsets();
+    const int said = messages->texts().size();
+    EXPECT_FALSE(PrintCollectionReport(QDate(2026, 8, 15), 1));
+    EXPECT_EQ(messages->texts().size(), said + 1);
+    EXPECT_TRUE(previews.isEmpty());
+    db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO Ledger"));
+}
+
 // ---------------------------------------------------------------- the menus
 
 TEST_F(AnalysisWindows, EveryWindowHasItsOpener)

@@ -288,19 +288,38 @@ TEST_F(DayBookWindows, F2SetsTheWorkingDateAndListsThatDayWithItsCode)
         opening("frmDayBook"));
 }
 
-TEST_F(DayBookWindows, AFailedBuildIsSaidAndTheWindowStaysUsable)
+// A day book that cannot be read is said, shows nothing of the days (no
+// rows, no balances, no totals) and cannot be printed, whatever was listed
+// before; the window stays usable and lists the days once they can be read.
+TEST_F(DayBookWindows, AFailedBuildIsSaidClearsTheListAndDisablesPrint)
 {
-    db().execute(QStringLiteral("ALTER TABLE OtherTax RENAME TO OtherTaxGone"));
     withWindow<frmDayBook>(
         [&](frmDayBook* w) {
+            ASSERT_FALSE(shownRows(w).isEmpty());
+            EXPECT_TRUE(child<QPushButton>(w, "cmdPrint")->isEnabled());
+
+            db().execute(QStringLiteral("ALTER TABLE OtherTax RENAME TO OtherTaxGone"));
+            DataEnv().closeAllRecordsets();
+            press(w, Qt::Key_G, "cmdGo");
             ASSERT_FALSE(messages->texts().isEmpty());
-            EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("the list is incomplete")));
+            EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("The day book could not be read:")));
             EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("OtherTax")));
             EXPECT_EQ(w->lastResult(), -1);
             EXPECT_TRUE(shownRows(w).isEmpty());
+            for (const char* label : {"lblOpenBal", "lblCloseBal", "lblToday", "lblTotalDebit", "lblTotalCredit"})
+                EXPECT_EQ(text(w, label), QString()) << label;
+            EXPECT_FALSE(child<QPushButton>(w, "cmdPrint")->isEnabled());
             typed(Qt::Key_P);
-            EXPECT_EQ(status(), QStringLiteral("No Data"));
             EXPECT_TRUE(previews.isEmpty());
+
+            db().execute(QStringLiteral("ALTER TABLE OtherTaxGone RENAME TO OtherTax"));
+            DataEnv().closeAllRecordsets();
+            press(w, Qt::Key_G, "cmdGo");
+            EXPECT_FALSE(shownRows(w).isEmpty());
+            EXPECT_EQ(text(w, "lblTotalDebit"), QStringLiteral("995.75"));
+            EXPECT_TRUE(child<QPushButton>(w, "cmdPrint")->isEnabled());
+            typed(Qt::Key_P);
+            EXPECT_EQ(previews.size(), 1);
         },
         opening("frmDayBook"));
 }

@@ -280,18 +280,61 @@ TEST_F(RegisterWindows, DeleteAsksRefusesLockedDocumentsAndReportsAFailure)
         opening("frmSaleRtnDetail"));
 }
 
-TEST_F(RegisterWindows, AFailedBuildIsShownAndKeepsPrintDisabled)
+// A register that cannot be read is said, shows nothing and leaves Print
+// disabled, whatever an earlier OK listed: part of a register never passes
+// for the whole of it. Readable again, the next OK lists it in full.
+TEST_F(RegisterWindows, AFailedBuildIsShownClearsTheListAndKeepsPrintDisabled)
 {
+    ASSERT_TRUE(modTransaction::SaveProductionEntry(kFirst, QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QString(),
+                                                    money("40.5"), 2.5, money("101.25"), 0, 1));
+    ASSERT_TRUE(modTransaction::SaveConsumptionEntry(kSecond, QStringLiteral("Basmati Rice"), QStringLiteral("Kg"), QString(),
+                                                     money("40.5"), 1, money("40.50"), 0, QStringLiteral("1"), 1))
+        << modTransaction::ErrorText().toStdString();
+    refresh();
+    struct Case {
+        const char* window;
+        const char* table; // what its build reads, renamed to make it fail
+    } cases[] = {
+        {"frmSaleDetail", "OtherTax"},        {"frmPurchaseDetail", "OtherTax"},  {"frmSaleRtnDetail", "OtherTax"},
+        {"frmPurchaseRtnDetail", "OtherTax"}, {"frmProductionDetail", "Item"},    {"frmConsumptionDetail", "Item"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.window);
+        withWindow<frmRegister>(
+            [&](frmRegister* w) {
+                listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
+                ASSERT_GT(shownRows(w).size(), 0);
+                EXPECT_TRUE(printEnabled(w));
+
+                db().execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO Unreadable").arg(QLatin1String(k.table)));
+                DataEnv().closeAllRecordsets();
+                const int said = messages->texts().size();
+                press(w, Qt::Key_O, "cmdOK");
+                ASSERT_EQ(messages->texts().size(), said + 1);
+                EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("The register could not be read:")));
+                EXPECT_TRUE(messages->texts().last().contains(QLatin1String(k.table))) << messages->texts().last().toStdString();
+                EXPECT_TRUE(shownRows(w).isEmpty());
+                EXPECT_FALSE(printEnabled(w));
+                previews.clear();
+                QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+                QApplication::processEvents();
+                EXPECT_TRUE(previews.isEmpty());
+                EXPECT_TRUE(w->isVisible());
+
+                db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO \"%1\"").arg(QLatin1String(k.table)));
+                DataEnv().closeAllRecordsets();
+                press(w, Qt::Key_O, "cmdOK");
+                EXPECT_GT(shownRows(w).size(), 0);
+                EXPECT_TRUE(printEnabled(w));
+            },
+            opening(k.window));
+    }
+    // The settings dialog, where the registers' switches are kept, opens from a failed one too.
     db().execute(QStringLiteral("ALTER TABLE OtherTax RENAME TO OtherTaxGone"));
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
             listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
-            ASSERT_FALSE(messages->texts().isEmpty());
-            EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("the list is incomplete")));
-            EXPECT_TRUE(messages->texts().last().contains(QStringLiteral("OtherTax")));
             EXPECT_FALSE(printEnabled(w));
-            EXPECT_TRUE(w->isVisible());
-            // The settings dialog, where the register's switches are kept.
             int settingsShown = 0;
             RegisterWindowOpener(QStringLiteral("frmSetup"), [&](QWidget* parent, const QVariant&) {
                 settingsShown += parent == w;
