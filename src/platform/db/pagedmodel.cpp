@@ -170,10 +170,13 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after, bool
     // in or under: that row again (the rows under it beyond the key are wanted), then those beyond it.
     const size_t n = rowKeys();
     const bool orEqual = spec_.under.has_value();
-    bool sameAndKnown = after.has_value();
+    // Only reading up an ascending order: a null in a later column makes
+    // SQLite's comparison of whole keys unknown, and such a row (nulls stand
+    // first) lies behind the key reading on, but ahead of it reading back.
+    bool ascendingAndKnown = after.has_value();
     for (size_t i = 0; after && i < n; ++i)
-        sameAndKnown = sameAndKnown && ascending(i) == ascending(0) && !(*after)[i].isNull();
-    if (sameAndKnown) {
+        ascendingAndKnown = ascendingAndKnown && ascending(i) && !(*after)[i].isNull();
+    if (ascendingAndKnown) {
         // One comparison of the whole key: SQLite seeks straight to it in an index that holds the key.
         QStringList cols, marks;
         for (size_t i = 0; i < n; ++i) {
@@ -181,9 +184,9 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after, bool
             marks << QStringLiteral("?");
             shape.keyBinds.push_back(int(i));
         }
-        const QString op = ascending(0) ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
-                                        : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
-        where = QStringLiteral(" WHERE (%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+        where = QStringLiteral(" WHERE (%1) %2 (%3)")
+                    .arg(cols.join(QStringLiteral(", ")), orEqual ? QStringLiteral(">=") : QStringLiteral(">"),
+                         marks.join(QStringLiteral(", ")));
     } else if (after) {
         // Built from the last key inwards.
         QString cond;
@@ -412,6 +415,18 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
     return page;
 }
 
+QString PagedQuery::pagePlan(const std::optional<Key>& key, bool backward) const
+{
+    const Shape& shaped = shape(key, backward);
+    auto st = conn_.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + shaped.sql);
+    st->bindAll(pageBinds(shaped, key, pageSize_, backward));
+    QStringList details;
+    while (st->step())
+        details << st->text(3);
+    st->reset();
+    return details.join(u'\n');
+}
+
 bool PagedQuery::readsBackwards() const { return !spec_.running || !spec_.running->end.isNull(); }
 
 PagedQuery::Page PagedQuery::fetchBefore(const std::optional<Key>& before, const QVariant& runningAfter, int rows)
@@ -583,6 +598,8 @@ void PagedTableModel::clear()
     loaded_.clear();
     rows_ = 0;
     atEnd_ = true;
+    atStart_ = true;
+    jumpsToEnd_ = false;
     query_.reset();
     endResetModel();
 }

@@ -148,6 +148,11 @@ public:
     // (DbError) when the list cannot be read backwards or a read fails.
     Page fetchBefore(const std::optional<Key>& before, const QVariant& runningAfter = {}, int rows = 0);
 
+    // How SQLite reads the page after (or, backward, before) a key: the
+    // details of EXPLAIN QUERY PLAN, one a line. For tests of the indexes
+    // that give a list's order without a sort.
+    QString pagePlan(const std::optional<Key>& key, bool backward = false) const;
+
     // The place (from 0) in the listed order of the first row whose result
     // column `column` holds `value`; nothing when no row does. Found by
     // counting in SQL, without reading the rows before it. Fails (DbError)
@@ -243,7 +248,8 @@ public:
     // when a read failed).
     bool readLast();
     // Whether Ctrl+End in a view lists the last rows at once (readLast)
-    // rather than reading every row on the way; off by default.
+    // rather than reading every row on the way; off by default and after
+    // clear() or setQuery().
     void setJumpsToEnd(bool on) { jumpsToEnd_ = on; }
     bool jumpsToEnd() const { return jumpsToEnd_; }
     // The typed value of a row's column, listed or hidden (e.g. the T_ID of the selected row).
