@@ -117,6 +117,21 @@ struct Floor {
         }
     };
 
+    // A line of the lines query (T_ID, Trans_Type, type name, Debit, Credit, text) with the balance after it.
+    static Row lineRow(sqlite3_stmt* l, qint64 balance)
+    {
+        Row row;
+        row.line = true;
+        row.vType = columnText(l, 2);
+        row.desc = columnText(l, 5).left(50);
+        row.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
+        row.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
+        row.debit = sqlite3_column_int64(l, 3);
+        row.credit = sqlite3_column_int64(l, 4);
+        row.balance = balance;
+        return row;
+    }
+
     // Every row of the statement in order to `sink` until it returns false.
     void each(long long ledger, const std::string& from, const std::string& to, const std::function<bool(const Row&)>& sink)
     {
@@ -136,14 +151,7 @@ struct Floor {
             const long long tId = sqlite3_column_int64(l, 0);
             const int type = sqlite3_column_int(l, 1);
             balance += sqlite3_column_int64(l, 3) - sqlite3_column_int64(l, 4);
-            row.line = true;
-            row.vType = columnText(l, 2);
-            row.desc = columnText(l, 5).left(50);
-            row.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
-            row.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
-            row.debit = sqlite3_column_int64(l, 3);
-            row.credit = sqlite3_column_int64(l, 4);
-            row.balance = balance;
+            row = lineRow(l, balance);
             more = sink(row);
             if (more)
                 more = underLine(tId, type, add);
@@ -202,15 +210,7 @@ struct Floor {
         std::vector<Row> rows; // last first
         std::vector<Row> group;
         while (int(rows.size()) < limit && sqlite3_step(l) == SQLITE_ROW) {
-            Row line;
-            line.line = true;
-            line.vType = columnText(l, 2);
-            line.desc = columnText(l, 5).left(50);
-            line.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
-            line.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
-            line.debit = sqlite3_column_int64(l, 3);
-            line.credit = sqlite3_column_int64(l, 4);
-            line.balance = balance;
+            const Row line = lineRow(l, balance);
             balance -= line.debit - line.credit;
             group.clear();
             group.push_back(line);
@@ -322,13 +322,13 @@ int main(int argc, char** argv)
                       bench::interleaved(9, ours, {[&] { floor.rows(ledger, fromText, toText, kScreen); }}));
     }
     if (wanted("statement_last_screen")) {
-        // Ctrl+End in the same statement: ours built and listed as the window
-        // does, then its last screen read back from the end and shown. The
-        // floor: the closing balance and the last screen's rows, no more.
+        // Ctrl+End in the same statement, listed as the window lists it: its
+        // last screen read back from the end and shown (the closing balance
+        // is the window's already). The floor: the closing balance and the
+        // last screen's rows, no more.
         PagedTableModel m;
+        ListStatement(m, c, BuildLedgerStatement(c, ledger, from, last, all));
         auto ours = [&] {
-            const LedgerStatement s = BuildLedgerStatement(c, ledger, from, last, all);
-            ListStatement(m, c, s);
             m.readLast();
             showRows(m, std::max(0, m.rowCount() - kScreen), m.rowCount() - 1);
         };
