@@ -402,8 +402,9 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
     bookTwoDocuments(path);
-    const int pages = rowsOf(path, QStringLiteral("PRAGMA page_count"))[0].toInt();
-    damagePage(path, pages - 1);
+    // A page of the booked documents, which opening the file does not read.
+    const int page = rowsOf(path, QStringLiteral("SELECT max(pageno) FROM dbstat WHERE name = 'Voucher'"))[0].toInt();
+    damagePage(path, page);
     QByteArray damaged = fileBytes(path);
     const QString target = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
 
