@@ -5,6 +5,8 @@
 //   korvana_bench_views <company.sdb> [name]   (only the benchmarks whose name holds `name`)
 //   BENCH statement_first_screen  the busiest ledger's statement for the books' last year, every switch on:
 //                                 its opening balance and first screen of rows (bill rows under the lines)
+//   BENCH statement_last_screen   the same statement's Ctrl+End: its last screen of rows, read back from the
+//                                 end with the balances counted back from the closing one
 //   BENCH ledger_first_page       the same statement's opening balance and its first 100 lines with the
 //                                 rows under them, through the paged model as the window reads them
 //   BENCH ledger_scroll_end       that model scrolled to its last row
@@ -45,10 +47,10 @@ QString rowText(const QString& vType, const QString& desc, const QVariant& debit
     return QStringList{vType, desc, money(debit), money(credit), money(balance)}.join(u'|');
 }
 
-QStringList oursRows(PagedTableModel& m, int rows)
+QStringList oursRows(PagedTableModel& m, int rows, int first = 0)
 {
     QStringList out;
-    for (int r = 0; r < rows && r < m.rowCount(); ++r)
+    for (int r = first; r < first + rows && r < m.rowCount(); ++r)
         out << rowText(m.value(r, u"VType").toString(), m.value(r, u"Desc").toString(), m.value(r, u"Debit"),
                        m.value(r, u"Credit"), m.value(r, u"Balance"));
     return out;
@@ -78,9 +80,14 @@ struct Floor {
     explicit Floor(sqlite3* db)
         : opening(db, bench::kOpeningBalanceSql),
           lines(db, R"(SELECT LD.T_ID, T.Trans_Type, TT.Value, LD.Debit, LD.Credit, LD.Description
-            FROM "Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID LEFT JOIN Voucher V ON V.T_ID = T.T_ID
+            FROM LedgerLineOrder O CROSS JOIN Ledger_detail LD ON LD.rowid = O.Line CROSS JOIN "Transaction" T ON T.T_ID = O.T_ID
                  LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
-            WHERE LD.Ledger_ID = ?1 AND T.Date1 BETWEEN ?2 AND ?3 ORDER BY T.Date1, V.VNo, LD.T_ID, LD.rowid)"),
+            WHERE O.Ledger_ID = ?1 AND O.Date1 BETWEEN ?2 AND ?3 ORDER BY O.Date1, O.VNo, O.T_ID, O.Line)"),
+          closingBalance(db, bench::kOpeningBalanceSql),
+          lastLines(db, R"(SELECT LD.T_ID, T.Trans_Type, TT.Value, LD.Debit, LD.Credit, LD.Description
+            FROM LedgerLineOrder O CROSS JOIN Ledger_detail LD ON LD.rowid = O.Line CROSS JOIN "Transaction" T ON T.T_ID = O.T_ID
+                 LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type
+            WHERE O.Ledger_ID = ?1 AND O.Date1 BETWEEN ?2 AND ?3 ORDER BY O.Date1 DESC, O.VNo DESC, O.T_ID DESC, O.Line DESC)"),
           saleDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", SURCHARGE, ROUNDOFF FROM SaleDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
           purchaseDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", SURCHARGE, ROUNDOFF FROM PurchaseDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
           saleRtnDetail(db, R"(SELECT Transporter, LRRR, Vehicle, "Desc", NULL, NULL FROM SaleRtnDetail WHERE T_ID = ? ORDER BY rowid LIMIT 1)"),
@@ -110,6 +117,21 @@ struct Floor {
         }
     };
 
+    // A line of the lines query (T_ID, Trans_Type, type name, Debit, Credit, text) with the balance after it.
+    static Row lineRow(sqlite3_stmt* l, qint64 balance)
+    {
+        Row row;
+        row.line = true;
+        row.vType = columnText(l, 2);
+        row.desc = columnText(l, 5).left(50);
+        row.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
+        row.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
+        row.debit = sqlite3_column_int64(l, 3);
+        row.credit = sqlite3_column_int64(l, 4);
+        row.balance = balance;
+        return row;
+    }
+
     // Every row of the statement in order to `sink` until it returns false.
     void each(long long ledger, const std::string& from, const std::string& to, const std::function<bool(const Row&)>& sink)
     {
@@ -123,52 +145,89 @@ struct Floor {
             row.line = false;
             row.vType = std::move(vType);
             row.desc = std::move(desc);
-            more = sink(row);
+            return sink(row);
         };
         while (more && sqlite3_step(l) == SQLITE_ROW) {
             const long long tId = sqlite3_column_int64(l, 0);
             const int type = sqlite3_column_int(l, 1);
             balance += sqlite3_column_int64(l, 3) - sqlite3_column_int64(l, 4);
-            row.line = true;
-            row.vType = columnText(l, 2);
-            row.desc = columnText(l, 5).left(50);
-            row.debitNull = sqlite3_column_type(l, 3) == SQLITE_NULL;
-            row.creditNull = sqlite3_column_type(l, 4) == SQLITE_NULL;
-            row.debit = sqlite3_column_int64(l, 3);
-            row.credit = sqlite3_column_int64(l, 4);
-            row.balance = balance;
+            row = lineRow(l, balance);
             more = sink(row);
-            bench::RawQuery* detail = type == 1 ? &saleDetail : type == 5 ? &purchaseDetail : type == 9 ? &saleRtnDetail : type == 10 ? &purchaseRtnDetail : nullptr;
-            if (!detail || !more)
-                continue;
-            sqlite3_stmt* d = detail->bind({tId});
-            const bool hasDetail = sqlite3_step(d) == SQLITE_ROW;
-            if (hasDetail && (!columnText(d, 0).isEmpty() || !columnText(d, 1).isEmpty() || !columnText(d, 2).isEmpty() || !columnText(d, 3).isEmpty()))
-                add(columnText(d, 0) % u' ' % columnText(d, 1), columnText(d, 2) % u' ' % columnText(d, 3));
-            const bool sale = type == 1;
-            sqlite3_stmt* c = (type == 1 || type == 10 ? consumption : production).bind({tId});
-            while (more && sqlite3_step(c) == SQLITE_ROW) {
-                QString item = sale ? QString(columnText(c, 0) % QLatin1String(" : ") % columnText(c, 1)).left(50) : columnText(c, 0);
-                item = item % u' ' % columnText(c, 2);
-                if (sale)
-                    item.truncate(50);
-                const bool free = sqlite3_column_double(c, 4) != 0;
-                add(item, plainNumber(c, 3) % (free ? QString(QLatin1String(" + ") % plainNumber(c, 4)) : QString()) %
-                              QLatin1String(" * ") % plainMoney(c, 5) % QLatin1String("  ") % plainMoney(c, 6));
-                if (sqlite3_column_type(c, 7) != SQLITE_NULL) {
-                    sqlite3_stmt* x = itemTaxes.bind({tId, sqlite3_column_int64(c, 7)});
-                    while (more && sqlite3_step(x) == SQLITE_ROW)
-                        add(columnText(x, 0), plainMoney(x, 1));
-                }
-            }
-            sqlite3_stmt* b = billTaxes.bind({tId});
-            while (more && sqlite3_step(b) == SQLITE_ROW)
-                add(columnText(b, 0), plainMoney(b, 1));
-            if (more && hasDetail && sqlite3_column_int64(d, 4) > 0)
-                add(QStringLiteral("Surcharge"), plainMoney(d, 4));
-            if (more && hasDetail && sqlite3_column_int64(d, 5) != 0)
-                add(QStringLiteral("RoundOff"), plainMoney(d, 5));
+            if (more)
+                more = underLine(tId, type, add);
         }
+    }
+
+    // The rows under a bill's line, each to `add` while it returns true;
+    // false when `add` stopped.
+    bool underLine(long long tId, int type, const std::function<bool(QString, QString)>& add)
+    {
+        bool more = true;
+        auto put = [&](QString vType, QString desc) { more = add(std::move(vType), std::move(desc)); };
+        bench::RawQuery* detail = type == 1 ? &saleDetail : type == 5 ? &purchaseDetail : type == 9 ? &saleRtnDetail : type == 10 ? &purchaseRtnDetail : nullptr;
+        if (!detail)
+            return true;
+        sqlite3_stmt* d = detail->bind({tId});
+        const bool hasDetail = sqlite3_step(d) == SQLITE_ROW;
+        if (hasDetail && (!columnText(d, 0).isEmpty() || !columnText(d, 1).isEmpty() || !columnText(d, 2).isEmpty() || !columnText(d, 3).isEmpty()))
+            put(columnText(d, 0) % u' ' % columnText(d, 1), columnText(d, 2) % u' ' % columnText(d, 3));
+        const bool sale = type == 1;
+        sqlite3_stmt* c = (type == 1 || type == 10 ? consumption : production).bind({tId});
+        while (more && sqlite3_step(c) == SQLITE_ROW) {
+            QString item = sale ? QString(columnText(c, 0) % QLatin1String(" : ") % columnText(c, 1)).left(50) : columnText(c, 0);
+            item = item % u' ' % columnText(c, 2);
+            if (sale)
+                item.truncate(50);
+            const bool free = sqlite3_column_double(c, 4) != 0;
+            put(item, plainNumber(c, 3) % (free ? QString(QLatin1String(" + ") % plainNumber(c, 4)) : QString()) %
+                          QLatin1String(" * ") % plainMoney(c, 5) % QLatin1String("  ") % plainMoney(c, 6));
+            if (sqlite3_column_type(c, 7) != SQLITE_NULL) {
+                sqlite3_stmt* x = itemTaxes.bind({tId, sqlite3_column_int64(c, 7)});
+                while (more && sqlite3_step(x) == SQLITE_ROW)
+                    put(columnText(x, 0), plainMoney(x, 1));
+            }
+        }
+        sqlite3_stmt* b = billTaxes.bind({tId});
+        while (more && sqlite3_step(b) == SQLITE_ROW)
+            put(columnText(b, 0), plainMoney(b, 1));
+        if (more && hasDetail && sqlite3_column_int64(d, 4) > 0)
+            put(QStringLiteral("Surcharge"), plainMoney(d, 4));
+        if (more && hasDetail && sqlite3_column_int64(d, 5) != 0)
+            put(QStringLiteral("RoundOff"), plainMoney(d, 5));
+        return more;
+    }
+
+    // The last `limit` rows as text, as Ctrl+End shows them: the closing
+    // balance from the kept totals, the lines read back from the end, each
+    // with the rows under it, until the screen is full; the balances counted
+    // back from the closing one.
+    QStringList lastRows(long long ledger, const std::string& from, const std::string& to, const std::string& dayAfter, int limit)
+    {
+        sqlite3_stmt* o = closingBalance.bind({ledger, dayAfter});
+        sqlite3_step(o);
+        qint64 balance = sqlite3_column_int64(o, 0);
+        sqlite3_stmt* l = lastLines.bind({ledger, from, to});
+        std::vector<Row> rows; // last first
+        std::vector<Row> group;
+        while (int(rows.size()) < limit && sqlite3_step(l) == SQLITE_ROW) {
+            const Row line = lineRow(l, balance);
+            balance -= line.debit - line.credit;
+            group.clear();
+            group.push_back(line);
+            underLine(sqlite3_column_int64(l, 0), sqlite3_column_int(l, 1), [&](QString vType, QString desc) {
+                Row r;
+                r.vType = std::move(vType);
+                r.desc = std::move(desc);
+                group.push_back(std::move(r));
+                return true;
+            });
+            rows.insert(rows.end(), group.rbegin(), group.rend());
+        }
+        sqlite3_reset(l);
+        QStringList out;
+        for (int i = std::min(int(rows.size()), limit) - 1; i >= 0; --i)
+            out << rows[size_t(i)].text();
+        return out;
     }
 
     // The first `limit` rows as text.
@@ -182,7 +241,7 @@ struct Floor {
         return out;
     }
 
-    bench::RawQuery opening, lines, saleDetail, purchaseDetail, saleRtnDetail, purchaseRtnDetail, consumption, production, itemTaxes, billTaxes;
+    bench::RawQuery opening, lines, closingBalance, lastLines, saleDetail, purchaseDetail, saleRtnDetail, purchaseRtnDetail, consumption, production, itemTaxes, billTaxes;
 };
 
 // A list of 100,000 lines by month: captions on every page, a month total,
@@ -261,6 +320,27 @@ int main(int argc, char** argv)
                                                           .arg(mine.join(u'\n'), theirs.join(u'\n')));
         bench::report("statement_first_screen",
                       bench::interleaved(9, ours, {[&] { floor.rows(ledger, fromText, toText, kScreen); }}));
+    }
+    if (wanted("statement_last_screen")) {
+        // Ctrl+End in the same statement, listed as the window lists it: its
+        // last screen read back from the end and shown (the closing balance
+        // is the window's already). The floor: the closing balance and the
+        // last screen's rows, no more.
+        PagedTableModel m;
+        ListStatement(m, c, BuildLedgerStatement(c, ledger, from, last, all));
+        auto ours = [&] {
+            m.readLast();
+            showRows(m, std::max(0, m.rowCount() - kScreen), m.rowCount() - 1);
+        };
+        const std::string dayAfter = bench::isoText(last.addDays(1));
+        ours();
+        const QStringList mine = oursRows(m, kScreen, std::max(0, m.rowCount() - kScreen)),
+                          theirs = floor.lastRows(ledger, fromText, toText, dayAfter, kScreen);
+        if (mine != theirs)
+            bench::mismatch("statement_last_screen", QStringLiteral("last rows differ:\n%1\nagainst\n%2")
+                                                         .arg(mine.join(u'\n'), theirs.join(u'\n')));
+        bench::report("statement_last_screen",
+                      bench::interleaved(9, ours, {[&] { floor.lastRows(ledger, fromText, toText, dayAfter, kScreen); }}));
     }
     if (wanted("ledger_first_page")) {
         // The statement's opening balance and its first 100 lines, each with

@@ -513,3 +513,200 @@ BEGIN
         FROM (SELECT Item_No FROM "Production" WHERE T_ID = NEW.T_ID
               UNION SELECT Item_No FROM "Consumption" WHERE T_ID = NEW.T_ID);
 END;
+
+-- ---------------------------------------------------------------------------
+-- Statement order: per ledger line (its rowid is this row's Line), where a
+-- ledger's statement lists it: by its document's date, then voucher number
+-- (the document's first voucher row's), then document and line. One index
+-- range gives a statement's lines in order from either end and from any day,
+-- however busy the ledger and its days. A line whose transaction is missing
+-- has no row (no statement lists it).
+-- ---------------------------------------------------------------------------
+CREATE TABLE "LedgerLineOrder" (
+    Line       INTEGER PRIMARY KEY,       -- Ledger_detail.rowid
+    Ledger_ID  INTEGER NOT NULL,
+    Date1      DATE,
+    VNo        INTEGER,
+    T_ID       INTEGER NOT NULL
+);
+CREATE INDEX "ix_LedgerLineOrder" ON "LedgerLineOrder"(Ledger_ID, Date1, VNo, T_ID);
+
+-- A T_ID inserted into this view places the lines of that document again
+-- (after a change of its date or voucher number).
+CREATE VIEW "LedgerLineOrderChange" AS
+    SELECT T_ID FROM "LedgerLineOrder" WHERE 0;
+
+CREATE TRIGGER "trg_LedgerLineOrderChange" INSTEAD OF INSERT ON "LedgerLineOrderChange"
+BEGIN
+    INSERT OR REPLACE INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
+        SELECT LD.rowid, LD.Ledger_ID, T.Date1,
+               (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), LD.T_ID
+        FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID WHERE LD.T_ID = NEW.T_ID;
+END;
+
+CREATE TRIGGER "trg_Ledger_detail_insert_order" AFTER INSERT ON "Ledger_detail"
+BEGIN
+    INSERT INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
+        SELECT NEW.rowid, NEW.Ledger_ID, T.Date1,
+               (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), NEW.T_ID
+        FROM "Transaction" T WHERE T.T_ID = NEW.T_ID;
+END;
+
+CREATE TRIGGER "trg_Ledger_detail_delete_order" AFTER DELETE ON "Ledger_detail"
+BEGIN
+    DELETE FROM "LedgerLineOrder" WHERE Line = OLD.rowid;
+END;
+
+CREATE TRIGGER "trg_Ledger_detail_update_order" AFTER UPDATE ON "Ledger_detail"
+    WHEN OLD.rowid IS NOT NEW.rowid OR OLD.Ledger_ID IS NOT NEW.Ledger_ID OR OLD.T_ID IS NOT NEW.T_ID
+BEGIN
+    DELETE FROM "LedgerLineOrder" WHERE Line = OLD.rowid;
+    INSERT INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
+        SELECT NEW.rowid, NEW.Ledger_ID, T.Date1,
+               (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), NEW.T_ID
+        FROM "Transaction" T WHERE T.T_ID = NEW.T_ID;
+END;
+
+-- ---------------------------------------------------------------------------
+-- Day-book totals: the amount the day book's head row of each document
+-- carries, kept per document and summed per day and type, so that the totals
+-- of any days are read from a few rows however many documents they hold.
+-- As the day book shows them: a bill its voucher's amount, on the debit side
+-- for sales and purchase returns (1, 10), on the credit side for purchases and
+-- sale returns (5, 9); a voucher (2, 3, 4, 11, 12, 14 to 17) the amount of its
+-- first ledger line: of a voucher of two lines on the debit side for payments,
+-- debit notes and the account-only sales and purchase returns (3, 11, 14, 17),
+-- on the credit side for the others; of any other number of lines on the side
+-- that line is on. Only documents with a date, a voucher row and a known type;
+-- amounts in ten-thousandths, a missing one counting as none.
+-- ---------------------------------------------------------------------------
+CREATE TABLE "DayBookHead" (
+    T_ID        INTEGER PRIMARY KEY,
+    Date1       DATE NOT NULL,
+    Trans_Type  INTEGER NOT NULL,
+    Debit       MONEY,
+    Credit      MONEY
+);
+
+CREATE TABLE "DayBookDayTotal" (
+    Date1       DATE NOT NULL,
+    Trans_Type  INTEGER NOT NULL,
+    Debit       MONEY NOT NULL,
+    Credit      MONEY NOT NULL,
+    Documents   INTEGER NOT NULL,
+    PRIMARY KEY (Date1, Trans_Type)
+);
+
+-- The head amounts of the documents, computed from their rows. Each type's
+-- kind is spelled out (1 a bill on the debit side, 2 on the credit side, 3 a
+-- voucher whose two lines lead with the debit, 4 with the credit): the
+-- triggers run this for every line written, and a list after IN would make
+-- SQLite build a table for it each time.
+CREATE VIEW "DayBookHeadSource" AS
+    SELECT T_ID, Date1, Trans_Type,
+           CASE Kind WHEN 1 THEN Amount WHEN 2 THEN NULL
+                ELSE CASE WHEN Lines = 2 THEN CASE WHEN Kind = 3 THEN CASE WHEN Dr = 0 THEN Cr ELSE Dr END END
+                          WHEN Dr <> 0 THEN Dr END END AS Debit,
+           CASE Kind WHEN 2 THEN Amount WHEN 1 THEN NULL
+                ELSE CASE WHEN Lines = 2 THEN CASE WHEN Kind = 4 THEN CASE WHEN Dr = 0 THEN Cr ELSE Dr END END
+                          WHEN Dr = 0 THEN Cr END END AS Credit
+    FROM (SELECT T.T_ID AS T_ID, T.Date1 AS Date1, T.Trans_Type AS Trans_Type,
+                 CASE T.Trans_Type WHEN 1 THEN 1 WHEN 10 THEN 1 WHEN 5 THEN 2 WHEN 9 THEN 2
+                                   WHEN 3 THEN 3 WHEN 11 THEN 3 WHEN 14 THEN 3 WHEN 17 THEN 3
+                                   WHEN 2 THEN 4 WHEN 4 THEN 4 WHEN 12 THEN 4 WHEN 15 THEN 4 WHEN 16 THEN 4 END AS Kind,
+                 (SELECT V.Amount FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1) AS Amount,
+                 (SELECT count(*) FROM "Ledger_detail" L WHERE L.T_ID = T.T_ID) AS Lines,
+                 (SELECT ifnull(L.Debit, 0) FROM "Ledger_detail" L WHERE L.T_ID = T.T_ID ORDER BY L.rowid LIMIT 1) AS Dr,
+                 (SELECT ifnull(L.Credit, 0) FROM "Ledger_detail" L WHERE L.T_ID = T.T_ID ORDER BY L.rowid LIMIT 1) AS Cr
+          FROM "Transaction" T
+          WHERE T.Date1 IS NOT NULL AND EXISTS (SELECT 1 FROM "Voucher" V WHERE V.T_ID = T.T_ID)
+                AND EXISTS (SELECT 1 FROM "TransactionType" Y WHERE Y.ID = T.Trans_Type))
+    WHERE Kind IS NOT NULL;
+
+-- A row inserted here adds its amounts and document count (negative to take
+-- a document out) to its day's and type's totals; a total left with no
+-- document goes.
+CREATE VIEW "DayBookTotalChange" AS
+    SELECT Date1, Trans_Type, Debit, Credit, Documents FROM "DayBookDayTotal" WHERE 0;
+
+CREATE TRIGGER "trg_DayBookTotalChange" INSTEAD OF INSERT ON "DayBookTotalChange"
+BEGIN
+    INSERT INTO "DayBookDayTotal" (Date1, Trans_Type, Debit, Credit, Documents)
+        VALUES (NEW.Date1, NEW.Trans_Type, NEW.Debit, NEW.Credit, NEW.Documents)
+        ON CONFLICT (Date1, Trans_Type) DO UPDATE
+            SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit, Documents = Documents + excluded.Documents;
+    DELETE FROM "DayBookDayTotal" WHERE Date1 = NEW.Date1 AND Trans_Type = NEW.Trans_Type AND Documents = 0;
+END;
+
+-- A T_ID inserted here computes that document's head amounts again.
+CREATE VIEW "DayBookHeadChange" AS
+    SELECT T_ID FROM "DayBookHead" WHERE 0;
+
+CREATE TRIGGER "trg_DayBookHeadChange" INSTEAD OF INSERT ON "DayBookHeadChange"
+BEGIN
+    INSERT INTO "DayBookTotalChange"
+        SELECT Date1, Trans_Type, -ifnull(Debit, 0), -ifnull(Credit, 0), -1 FROM "DayBookHead" WHERE T_ID = NEW.T_ID;
+    DELETE FROM "DayBookHead" WHERE T_ID = NEW.T_ID;
+    INSERT INTO "DayBookHead" SELECT * FROM "DayBookHeadSource" WHERE T_ID = NEW.T_ID;
+    INSERT INTO "DayBookTotalChange"
+        SELECT Date1, Trans_Type, ifnull(Debit, 0), ifnull(Credit, 0), 1 FROM "DayBookHead" WHERE T_ID = NEW.T_ID;
+END;
+
+-- What the statement order and the head amounts read: a document's date,
+-- type and id, its voucher rows and its ledger lines.
+CREATE TRIGGER "trg_Transaction_insert_books" AFTER INSERT ON "Transaction"
+BEGIN
+    INSERT INTO "LedgerLineOrderChange" VALUES (NEW.T_ID);
+    INSERT INTO "DayBookHeadChange" VALUES (NEW.T_ID);
+END;
+
+-- Lines left without their transaction (possible only with foreign keys off)
+-- are in no statement.
+CREATE TRIGGER "trg_Transaction_delete_books" AFTER DELETE ON "Transaction"
+BEGIN
+    DELETE FROM "LedgerLineOrder" WHERE Line IN (SELECT rowid FROM "Ledger_detail" WHERE T_ID = OLD.T_ID);
+    INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID);
+END;
+
+CREATE TRIGGER "trg_Transaction_update_books" AFTER UPDATE OF T_ID, Date1, Trans_Type ON "Transaction"
+    WHEN OLD.T_ID IS NOT NEW.T_ID OR OLD.Date1 IS NOT NEW.Date1 OR OLD.Trans_Type IS NOT NEW.Trans_Type
+BEGIN
+    DELETE FROM "LedgerLineOrder" WHERE OLD.T_ID IS NOT NEW.T_ID
+        AND Line IN (SELECT rowid FROM "Ledger_detail" WHERE T_ID = OLD.T_ID);
+    INSERT INTO "LedgerLineOrderChange" VALUES (NEW.T_ID);
+    INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID), (NEW.T_ID);
+END;
+
+CREATE TRIGGER "trg_Voucher_insert_books" AFTER INSERT ON "Voucher"
+BEGIN
+    INSERT INTO "LedgerLineOrderChange" VALUES (NEW.T_ID);
+    INSERT INTO "DayBookHeadChange" VALUES (NEW.T_ID);
+END;
+
+CREATE TRIGGER "trg_Voucher_delete_books" AFTER DELETE ON "Voucher"
+BEGIN
+    INSERT INTO "LedgerLineOrderChange" VALUES (OLD.T_ID);
+    INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID);
+END;
+
+CREATE TRIGGER "trg_Voucher_update_books" AFTER UPDATE OF T_ID, VNo, Amount ON "Voucher"
+BEGIN
+    INSERT INTO "LedgerLineOrderChange" VALUES (OLD.T_ID), (NEW.T_ID);
+    INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID), (NEW.T_ID);
+END;
+
+CREATE TRIGGER "trg_Ledger_detail_insert_head" AFTER INSERT ON "Ledger_detail"
+BEGIN
+    INSERT INTO "DayBookHeadChange" VALUES (NEW.T_ID);
+END;
+
+CREATE TRIGGER "trg_Ledger_detail_delete_head" AFTER DELETE ON "Ledger_detail"
+BEGIN
+    INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID);
+END;
+
+CREATE TRIGGER "trg_Ledger_detail_update_head" AFTER UPDATE ON "Ledger_detail"
+    WHEN OLD.rowid IS NOT NEW.rowid OR OLD.T_ID IS NOT NEW.T_ID OR OLD.Debit IS NOT NEW.Debit OR OLD.Credit IS NOT NEW.Credit
+BEGIN
+    INSERT INTO "DayBookHeadChange" VALUES (OLD.T_ID), (NEW.T_ID);
+END;

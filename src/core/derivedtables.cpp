@@ -57,6 +57,9 @@ void RebuildDerivedTables(Connection& c)
         DELETE FROM "LedgerDayTotal";
         DELETE FROM "LedgerMonthTotal";
         DELETE FROM "VoucherNumber";
+        DELETE FROM "LedgerLineOrder";
+        DELETE FROM "DayBookHead";
+        DELETE FROM "DayBookDayTotal";
         INSERT INTO "LedgerDayTotal" (Ledger_ID, Date1, Debit, Credit, Lines)
             SELECT LD.Ledger_ID, ifnull(T.Date1, '9999-12-31'), sum(ifnull(LD.Debit, 0)), sum(ifnull(LD.Credit, 0)), count(*)
             FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
@@ -101,6 +104,14 @@ void RebuildDerivedTables(Connection& c)
                          row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, 7) ORDER BY LastOutT_ID DESC) AS LastOut
                   FROM "ItemDayTotal")
             GROUP BY Item_No, Month;
+        INSERT INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
+            SELECT LD.rowid, LD.Ledger_ID, T.Date1,
+                   (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), LD.T_ID
+            FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID;
+        INSERT INTO "DayBookHead" SELECT * FROM "DayBookHeadSource";
+        INSERT INTO "DayBookDayTotal" (Date1, Trans_Type, Debit, Credit, Documents)
+            SELECT Date1, Trans_Type, sum(ifnull(Debit, 0)), sum(ifnull(Credit, 0)), count(*)
+            FROM "DayBookHead" GROUP BY Date1, Trans_Type;
     )"));
     guard.commit();
 }

@@ -2,7 +2,10 @@
 // The tables a company file keeps itself from its documents' rows: ledger
 // totals by day and by month (balances on a date without reading every line),
 // item totals by day and by month (stock on a date and the rates that value
-// it) and voucher numbers (next numbers from one index range), with the triggers
+// it), voucher numbers (next numbers from one index range), the place of every
+// ledger line in its ledger's statement (a statement's lines in order from
+// one index) and the day book's head amounts by day and type (its totals
+// from a few rows), with the triggers
 // that keep them equal to the rows in the same transaction that writes them.
 // A new company has them from the template; a file made before them gets the
 // same objects, filled from its rows, when it is opened.

@@ -1,4 +1,5 @@
 #include "upgrade.h"
+#include "derivedtables.h"
 
 #include <algorithm>
 
@@ -157,6 +158,18 @@ std::vector<UpgradeStep> buildSteps()
                   QStringLiteral(R"(DROP TABLE "mInterest")"),
                   QStringLiteral(R"(ALTER TABLE "mInterest_3216" RENAME TO "mInterest")"),
                   QStringLiteral(R"(CREATE INDEX "ix_mInterest_LID_TDate" ON "mInterest"(LID, TDate))")}});
+    // Each ledger line's place in its statement and the day book's head
+    // amounts by day and type: their tables here, as a new company declares
+    // them; the triggers that keep them and their rows come when the file's
+    // kept tables are made whole after the chain (EnsureDerivedTables).
+    {
+        QStringList st;
+        for (const char* name : {"LedgerLineOrder", "ix_LedgerLineOrder", "DayBookHead", "DayBookDayTotal"})
+            for (const DerivedObject& o : DerivedObjects())
+                if (o.name == QLatin1String(name))
+                    st << o.sql;
+        s.push_back({QStringLiteral("3.2.16"), QStringLiteral("UpgradeCompanyDbTo3217"), QStringLiteral("3.2.17"), st});
+    }
     return s;
 }
 

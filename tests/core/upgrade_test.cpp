@@ -75,13 +75,13 @@ TEST_F(UpgradeChain, OldestFileReachesTheCurrentShapeWithItsRowsIntact)
     ASSERT_NE(schemaOf(oldPath), schemaOf(AppFolder::templatePath()));
 
     OpenCompany(QStringLiteral("Old.sdb"));
-    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.16"));
+    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.17"));
     EXPECT_EQ(App().CompanyName, QStringLiteral("Old Traders"));
     EXPECT_EQ(App().MarqueeText, QStringLiteral("Old Traders - since 2008"));
     DataEnv().closeCompany();
 
     EXPECT_EQ(rowsOf(oldPath, QStringLiteral("SELECT Value FROM GenVar WHERE Name = 'CompanyDBVersion'")),
-              QStringList{QStringLiteral("3.2.16")});
+              QStringList{QStringLiteral("3.2.17")});
     // Every table, column, cascade and index a new company has, declared alike.
     EXPECT_EQ(schemaOf(oldPath), schemaOf(AppFolder::templatePath()));
     EXPECT_EQ(bookedRows(oldPath), before);
@@ -156,7 +156,7 @@ TEST_F(UpgradeChain, FaultMidwayLeavesTheFileByteIdenticalAndTheCompanyClosed)
             OpenCompany(QStringLiteral("Old.sdb"));
             ADD_FAILURE() << "the company opened";
         } catch (const CompanyOpenError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("could not be brought up to version 3.2.16"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("could not be brought up to version 3.2.17"))) << e.text().toStdString();
         }
         EXPECT_FALSE(DataEnv().Connection1().isOpen());
         EXPECT_EQ(App().CompanyFileName, QStringLiteral("Previous.sdb"));
@@ -190,8 +190,8 @@ TEST_F(UpgradeChain, ASecondRunChangesNothing)
         c.open(oldPath);
         AppState s;
         s.CompanyDBVersion = QString();
-        EXPECT_EQ(UpgradeCompanyDatabase(c, s), 11);
-        EXPECT_EQ(s.CompanyDBVersion, QStringLiteral("3.2.16"));
+        EXPECT_EQ(UpgradeCompanyDatabase(c, s), 12);
+        EXPECT_EQ(s.CompanyDBVersion, QStringLiteral("3.2.17"));
     }
     EXPECT_EQ(contentsOf(oldPath), contents);
     EXPECT_EQ(schemaOf(oldPath), shape);
@@ -207,12 +207,13 @@ TEST_F(UpgradeVersions, EachListedVersionRunsTheStepsAfterItAndOthersRunNone)
         QString after;
     };
     const Case cases[] = {
-        {QString(), 11, QStringLiteral("3.2.16")},
-        {QStringLiteral("3.1.2"), 8, QStringLiteral("3.2.16")},
-        {QStringLiteral("3.2.9"), 4, QStringLiteral("3.2.16")},
-        {QStringLiteral("3.2.14"), 2, QStringLiteral("3.2.16")},
-        {QStringLiteral("3.2.15"), 1, QStringLiteral("3.2.16")},
-        {QStringLiteral("3.2.16"), 0, QStringLiteral("3.2.16")},
+        {QString(), 12, QStringLiteral("3.2.17")},
+        {QStringLiteral("3.1.2"), 9, QStringLiteral("3.2.17")},
+        {QStringLiteral("3.2.9"), 5, QStringLiteral("3.2.17")},
+        {QStringLiteral("3.2.14"), 3, QStringLiteral("3.2.17")},
+        {QStringLiteral("3.2.15"), 2, QStringLiteral("3.2.17")},
+        {QStringLiteral("3.2.16"), 1, QStringLiteral("3.2.17")},
+        {QStringLiteral("3.2.17"), 0, QStringLiteral("3.2.17")},
         {QStringLiteral(" 3.2.9"), 0, QStringLiteral(" 3.2.9")},
         {QStringLiteral("3.3.0"), 0, QStringLiteral("3.3.0")},
     };
@@ -245,8 +246,8 @@ TEST_F(UpgradeVersions, AMissingVersionKeyRunsTheWholeChainAndStoresTheKey)
     runScript(path, QStringLiteral(R"(DELETE FROM GenVar WHERE Name = 'CompanyDBVersion';
                                       INSERT INTO "Company" (Name, BooksFrom) VALUES ('New', '2026-04-01');)"));
     OpenCompany(QStringLiteral("Test.sdb"));
-    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.16"));
-    EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.16"));
+    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.17"));
+    EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.17"));
 }
 
 // A file at the current version made before the kept ledger totals and voucher

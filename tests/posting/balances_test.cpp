@@ -135,6 +135,16 @@ protected:
                                                   sum(ifnull(LD.Debit, 0)), sum(ifnull(LD.Credit, 0)), count(*)
                                                   FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
                                                   GROUP BY LD.Ledger_ID, M ORDER BY LD.Ledger_ID, M)"))));
+        // Each line's place in its statement, and the day book's head amounts by document and by day.
+        EXPECT_EQ(text(rowsOf(db(), QStringLiteral("SELECT * FROM LedgerLineOrder ORDER BY Line"))),
+                  text(rowsOf(db(), QStringLiteral(R"(SELECT LD.rowid, LD.Ledger_ID, T.Date1,
+                                                  (SELECT V.VNo FROM Voucher V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), LD.T_ID
+                                                  FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID ORDER BY LD.rowid)"))));
+        EXPECT_EQ(text(rowsOf(db(), QStringLiteral("SELECT * FROM DayBookHead ORDER BY T_ID"))),
+                  text(rowsOf(db(), QStringLiteral("SELECT * FROM DayBookHeadSource ORDER BY T_ID"))));
+        EXPECT_EQ(text(rowsOf(db(), QStringLiteral("SELECT * FROM DayBookDayTotal ORDER BY Date1, Trans_Type"))),
+                  text(rowsOf(db(), QStringLiteral(R"(SELECT Date1, Trans_Type, sum(ifnull(Debit, 0)), sum(ifnull(Credit, 0)), count(*)
+                                                  FROM DayBookHeadSource GROUP BY Date1, Trans_Type ORDER BY Date1, Trans_Type)"))));
         for (const QDate& d : probeDates()) {
             EXPECT_EQ(text(trialBalance(d)), text(rawTrialBalance(d))) << d.toString(Qt::ISODate).toStdString();
             for (int l : ledgers) {
@@ -284,6 +294,16 @@ TEST_F(Balances, KeptEqualToTheRowsAfterEachKindOfChange)
         {"a transaction without a date counts over all dates only", [&] {
              const int doc = save(2, QDate(2024, 5, 31), {{1, c50, {}}, {a, {}, c50}});
              db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Date1 = NULL WHERE T_ID = ?)"), {doc});
+         }},
+        {"a voucher row's number and amount changed, then the row removed", [&] {
+             const int doc = save(1, QDate(2024, 5, 31), {{a, c50, {}}, {2, {}, c50}}, 3);
+             const int other = save(3, QDate(2024, 5, 31), {{b, c10, {}}, {1, {}, c10}}, 4);
+             db().execute(QStringLiteral("UPDATE Voucher SET VNo = 90, Amount = ? WHERE T_ID = ?"), {QVariant::fromValue(c75), doc});
+             db().execute(QStringLiteral("DELETE FROM Voucher WHERE T_ID = ?"), {other});
+         }},
+        {"a document's type changed in place", [&] {
+             const int doc = save(2, QDate(2024, 5, 31), {{1, c50, {}}, {a, {}, c50}});
+             db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Trans_Type = 3 WHERE T_ID = ?)"), {doc});
          }},
         {"numbers: a sale's detail row added, rebooked and removed", [&] {
              const int s1 = save(1, QDate(2024, 5, 31), {{a, c50, {}}, {2, {}, c50}}, 40, -1, BillTypeCode::VAT);

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace korvana {
 
@@ -144,33 +145,38 @@ void PagedQuery::setSort(const std::optional<SortKey>& by)
 // The rows after a key, in the listed order: for each key column, either it
 // comes strictly after the key's value, or it equals it and the next column
 // decides. Nulls stand first in ascending order and last in descending order,
-// as SQLite sorts them.
-const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) const
+// as SQLite sorts them. Read backward, every column's order is turned round:
+// the rows before the key come first, nearest first.
+const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after, bool backward) const
 {
-    // The text depends only on whether there is a key and which of its values are null.
-    quint64 mask = after ? 1 : 0;
-    for (size_t i = 0; after && i < keys_.size() && i < 62; ++i)
-        mask |= quint64((*after)[i].isNull() ? 1 : 0) << (i + 1);
+    // The text depends only on the direction, whether there is a key and which of its values are null.
+    quint64 mask = (after ? 1 : 0) | (backward ? 2 : 0);
+    for (size_t i = 0; after && i < keys_.size() && i < 61; ++i)
+        mask |= quint64((*after)[i].isNull() ? 1 : 0) << (i + 2);
     auto found = shapes_.constFind(mask);
     if (found != shapes_.constEnd())
         return *found;
 
+    auto ascending = [&](size_t i) { return keys_[i].ascending != backward; };
     Shape shape;
     QString order;
-    for (const SortKey& k : keys_) {
+    for (size_t i = 0; i < keys_.size(); ++i) {
         if (!order.isEmpty())
             order += QStringLiteral(", ");
-        order += QStringLiteral("q.") + quoteIdent(k.column) + (k.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        order += QStringLiteral("q.") + quoteIdent(keys_[i].column) + (ascending(i) ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
     QString where;
     // A list with rows under its rows reads from the query's row the key lies
-    // in or under: that row again (the rows under it after the key are wanted), then those after it.
+    // in or under: that row again (the rows under it beyond the key are wanted), then those beyond it.
     const size_t n = rowKeys();
     const bool orEqual = spec_.under.has_value();
-    bool allAscendingAndKnown = after.has_value();
+    // Only reading up an ascending order: a null in a later column makes
+    // SQLite's comparison of whole keys unknown, and such a row (nulls stand
+    // first) lies behind the key reading on, but ahead of it reading back.
+    bool ascendingAndKnown = after.has_value();
     for (size_t i = 0; after && i < n; ++i)
-        allAscendingAndKnown = allAscendingAndKnown && keys_[i].ascending && !(*after)[i].isNull();
-    if (allAscendingAndKnown) {
+        ascendingAndKnown = ascendingAndKnown && ascending(i) && !(*after)[i].isNull();
+    if (ascendingAndKnown) {
         // One comparison of the whole key: SQLite seeks straight to it in an index that holds the key.
         QStringList cols, marks;
         for (size_t i = 0; i < n; ++i) {
@@ -187,7 +193,7 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) cons
         std::vector<int> condBinds;
         for (int i = int(n) - 1; i >= 0; --i) {
             const QString c = QStringLiteral("q.") + quoteIdent(keys_[size_t(i)].column);
-            const bool asc = keys_[size_t(i)].ascending;
+            const bool asc = ascending(size_t(i));
             QString strict, equal;
             std::vector<int> strictBinds, equalBinds;
             if ((*after)[size_t(i)].isNull()) {
@@ -214,7 +220,7 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) cons
             }
         }
         // A plain bound on the first column lets an index on it start there.
-        if (keys_.front().ascending && !after->front().isNull()) {
+        if (ascending(0) && !after->front().isNull()) {
             where = QStringLiteral(" WHERE q.%1 >= ? AND %2").arg(quoteIdent(keys_.front().column), cond);
             shape.keyBinds.push_back(0);
         } else {
@@ -224,6 +230,28 @@ const PagedQuery::Shape& PagedQuery::shape(const std::optional<Key>& after) cons
     }
     shape.sql = QStringLiteral("SELECT * FROM (%1) AS q%2 ORDER BY %3 LIMIT ?").arg(spec_.sql, where, order);
     return *shapes_.insert(mask, std::move(shape));
+}
+
+QVariantList PagedQuery::pageBinds(const Shape& shaped, const std::optional<Key>& key, int limit, bool backward) const
+{
+    QVariantList binds = spec_.params;
+    for (int k : shaped.keyBinds)
+        binds << (*key)[size_t(k)];
+    binds << limit;
+    // The query's own bound of its first order column moved to the key: the
+    // lower one reading on, the upper one reading back.
+    const int bound = backward ? spec_.upperBoundParam : spec_.lowerBoundParam;
+    if (key && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
+        spec_.order.front().ascending) {
+        const QVariant own = toStored(spec_.params[bound], ColumnKind::Plain);
+        const QVariant& at = key->front();
+        const bool texts = own.typeId() == QMetaType::QString && at.typeId() == QMetaType::QString;
+        const bool numbers = isNumberVariant(own) && isNumberVariant(at);
+        const int beyond = texts ? at.toString().compare(own.toString()) : numbers ? (at.toDouble() > own.toDouble()) - (at.toDouble() < own.toDouble()) : 0;
+        if (!at.isNull() && (texts || numbers) && (backward ? beyond < 0 : beyond > 0))
+            binds[bound] = at;
+    }
+    return binds;
 }
 
 // A stored number as it adds up: whole numbers (and money) exactly, others as floating point.
@@ -266,42 +294,47 @@ QVariant PagedQuery::runningAfter(const Statement& st, RunningSum& running) cons
                          spec_.running->kind);
 }
 
-void PagedQuery::fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const
+PagedQuery::Key PagedQuery::keyOf(const QVariant* row) const
+{
+    Key key(keyPos_.size());
+    for (size_t k = 0; k < keyPos_.size(); ++k)
+        key[k] = toStored(row[keyPos_[k]], kinds_[size_t(keyPos_[k])]);
+    return key;
+}
+
+bool PagedQuery::carriesTotal(const QVariant* row) const { return onlyWherePos_ < 0 || !row[onlyWherePos_].isNull(); }
+
+int PagedQuery::fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const
 {
     const int read = spec_.running ? int(allColumns_.size()) - 1 : int(allColumns_.size());
+    const int width = int(allColumns_.size());
     const size_t lead = rowKeys();
     auto stored = [&](const QVariant* row, int column) {
         return column < 0 ? QVariant() : toStored(row[column], kinds_[size_t(column)]);
     };
-    Key rowKey(lead);
     std::vector<QVariant> under;
     bool first = true;
+    int stepped = 0;
     while (page.rows < size && st.step()) {
+        ++stepped;
         const size_t at = page.cells.size();
         for (int i = 0; i < read; ++i)
             page.cells.push_back(st.value(i, kinds_[size_t(i)]));
-        for (size_t k = 0; k < lead; ++k)
-            rowKey[k] = st.value(keyPos_[k], ColumnKind::Plain);
         // The row the key lies in or under lists only what comes after the key.
-        const bool keysRow = first && after && std::equal(rowKey.begin(), rowKey.end(), after->begin());
+        bool keysRow = first && after;
+        for (size_t k = 0; keysRow && k < lead; ++k)
+            keysRow = st.value(keyPos_[k], ColumnKind::Plain) == (*after)[k];
         first = false;
         under.clear();
         spec_.under->rows(conn_, &page.cells[at], under);
         if (under.size() % size_t(read) != 0)
             throw DbError(QStringLiteral("The rows under a row of the list lack some of its columns."));
-        auto full = [&](const QVariant* row, bool fromStatement) {
-            page.lastKey = rowKey;
-            for (size_t k = lead; k < keyPos_.size(); ++k)
-                page.lastKey.push_back(fromStatement ? st.value(keyPos_[k], ColumnKind::Plain) : stored(row, keyPos_[k]));
-            page.runningAfter = running.stored();
-        };
-        if (keysRow) {
+        if (keysRow || spec_.under->replaces) {
             page.cells.resize(at);
         } else {
             if (spec_.running)
                 page.cells.push_back(runningAfter(st, running));
-            if (++page.rows == size)
-                full(nullptr, true);
+            ++page.rows;
         }
         for (size_t r = 0; r < under.size() && page.rows < size; r += size_t(read)) {
             QVariant* row = &under[r];
@@ -313,15 +346,20 @@ void PagedQuery::fillUnder(Statement& st, const std::optional<Key>& after, int s
                     continue;
             }
             QVariant balance;
-            if (spec_.running && (onlyWherePos_ < 0 || !row[onlyWherePos_].isNull()))
+            if (spec_.running && carriesTotal(row))
                 balance = running.after(stored(row, plusPos_), stored(row, minusPos_), spec_.running->kind);
-            if (++page.rows == size)
-                full(row, false);
+            ++page.rows;
             page.cells.insert(page.cells.end(), std::make_move_iterator(row), std::make_move_iterator(row + read));
             if (spec_.running)
                 page.cells.push_back(std::move(balance));
         }
     }
+    // Where the next page starts: the stored key of the last row listed.
+    if (page.rows > 0) {
+        page.lastKey = keyOf(&page.cells[size_t(page.rows - 1) * size_t(width)]);
+        page.runningAfter = running.stored();
+    }
+    return stepped;
 }
 
 int PagedQuery::nextPageRows(int lastRows, int longest) const
@@ -335,32 +373,20 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
 {
     const int size = rows > 0 ? rows : pageSize_;
     const Shape& shaped = shape(after);
-    QVariantList binds = spec_.params;
-    for (int k : shaped.keyBinds)
-        binds << (*after)[size_t(k)];
     // Each row of the query lists at least itself, but for the one the key lies under.
-    binds << (spec_.under ? size + 1 : size);
-    const int bound = spec_.lowerBoundParam;
-    if (after && bound >= 0 && bound < spec_.params.size() && !sortedBy_ && !spec_.order.isEmpty() &&
-        spec_.order.front().ascending) {
-        const QVariant own = toStored(spec_.params[bound], ColumnKind::Plain);
-        const QVariant& key = after->front();
-        const bool texts = own.typeId() == QMetaType::QString && key.typeId() == QMetaType::QString;
-        const bool numbers = isNumberVariant(own) && isNumberVariant(key);
-        if (!key.isNull() && (texts ? key.toString() > own.toString() : numbers && key.toDouble() > own.toDouble()))
-            binds[bound] = key;
-    }
+    const int limit = spec_.under ? size + 1 : size;
     auto st = conn_.prepare(shaped.sql);
-    st->bindAll(binds);
+    st->bindAll(pageBinds(shaped, after, limit, false));
     Page page;
     const int n = int(allColumns_.size());
     const int read = spec_.running ? n - 1 : n; // the running total is not a column of the query
     page.cells.reserve(size_t(size) * size_t(n));
     RunningSum running(runningBefore.isNull() && spec_.running ? toStored(spec_.running->start, spec_.running->kind)
                                                                : runningBefore);
+    int stepped = 0;
     try {
         if (spec_.under) {
-            fillUnder(*st, after, size, running, page);
+            stepped = fillUnder(*st, after, size, running, page);
         } else {
             while (st->step()) {
                 for (int i = 0; i < read; ++i)
@@ -376,13 +402,137 @@ PagedQuery::Page PagedQuery::fetch(const std::optional<Key>& after, const QVaria
                     page.runningAfter = running.stored();
                 }
             }
+            stepped = page.rows;
         }
     } catch (...) {
         st->reset();
         throw;
     }
     st->reset();
-    page.atEnd = page.rows < size;
+    // A page not full is the last, unless (rows standing in for their query's
+    // row) the query's rows ran out at the limit.
+    page.atEnd = page.rows < size && stepped < limit;
+    return page;
+}
+
+QString PagedQuery::pagePlan(const std::optional<Key>& key, bool backward) const
+{
+    const Shape& shaped = shape(key, backward);
+    auto st = conn_.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + shaped.sql);
+    st->bindAll(pageBinds(shaped, key, pageSize_, backward));
+    QStringList details;
+    while (st->step())
+        details << st->text(3);
+    st->reset();
+    return details.join(u'\n');
+}
+
+bool PagedQuery::readsBackwards() const { return !spec_.running || !spec_.running->end.isNull(); }
+
+PagedQuery::Page PagedQuery::fetchBefore(const std::optional<Key>& before, const QVariant& runningAfter, int rows)
+{
+    if (!readsBackwards())
+        throw DbError(QStringLiteral("The list cannot be read from its end: its running total is known only from its start."));
+    const int size = rows > 0 ? rows : pageSize_;
+    const Shape& shaped = shape(before, true);
+    const int limit = spec_.under ? size + 1 : size;
+    auto st = conn_.prepare(shaped.sql);
+    st->bindAll(pageBinds(shaped, before, limit, true));
+    const int n = int(allColumns_.size());
+    const int read = spec_.running ? n - 1 : n;
+    const size_t lead = rowKeys();
+    auto compareKeys = [&](const Key& a, const Key& b) {
+        for (size_t k = 0; k < keys_.size(); ++k)
+            if (const int c = Recordset::compareValues(a[k], b[k], Qt::CaseSensitive))
+                return keys_[k].ascending ? c : -c;
+        return 0;
+    };
+    // The rows in the listed order, built from the last: each query row with
+    // the rows under it (or in its place), nearest the key first.
+    std::deque<std::vector<QVariant>> listed;
+    int stepped = 0;
+    bool exhausted = false;
+    try {
+        std::vector<QVariant> under;
+        while (listed.size() < size_t(size)) {
+            if (!st->step()) {
+                exhausted = true;
+                break;
+            }
+            std::vector<QVariant> row(static_cast<size_t>(read));
+            for (int i = 0; i < read; ++i)
+                row[size_t(i)] = st->value(i, kinds_[size_t(i)]);
+            std::vector<std::vector<QVariant>> group;
+            if (spec_.under) {
+                under.clear();
+                spec_.under->rows(conn_, row.data(), under);
+                if (under.size() % size_t(read) != 0)
+                    throw DbError(QStringLiteral("The rows under a row of the list lack some of its columns."));
+                if (!spec_.under->replaces)
+                    group.push_back(std::move(row));
+                for (size_t r = 0; r < under.size(); r += size_t(read))
+                    group.emplace_back(std::make_move_iterator(under.begin() + std::ptrdiff_t(r)),
+                                       std::make_move_iterator(under.begin() + std::ptrdiff_t(r + size_t(read))));
+                // The query's row the key lies in or under gives only what comes before the key.
+                if (stepped == 0 && before) {
+                    bool keysRow = true;
+                    for (size_t k = 0; keysRow && k < lead; ++k)
+                        keysRow = st->value(keyPos_[k], ColumnKind::Plain) == (*before)[k];
+                    if (keysRow)
+                        std::erase_if(group, [&](const std::vector<QVariant>& r) { return compareKeys(keyOf(r.data()), *before) >= 0; });
+                }
+            } else {
+                group.push_back(std::move(row));
+            }
+            ++stepped;
+            for (auto it = group.rbegin(); it != group.rend(); ++it)
+                listed.push_front(std::move(*it));
+        }
+    } catch (...) {
+        st->reset();
+        throw;
+    }
+    st->reset();
+    bool trimmed = false;
+    while (listed.size() > size_t(size)) {
+        listed.pop_front();
+        trimmed = true;
+    }
+
+    Page page;
+    page.rows = int(listed.size());
+    page.atStart = !trimmed && exhausted && stepped < limit;
+    page.atEnd = !before;
+    if (page.rows == 0)
+        return page;
+    page.firstKey = keyOf(listed.front().data());
+    page.lastKey = keyOf(listed.back().data());
+    page.cells.reserve(size_t(page.rows) * size_t(n));
+    if (spec_.running) {
+        // The total before the page: the one after it less every row's amount.
+        auto stored = [&](const std::vector<QVariant>& row, int column) {
+            return column < 0 ? QVariant() : toStored(row[size_t(column)], kinds_[size_t(column)]);
+        };
+        RunningSum total(runningAfter.isNull() ? toStored(spec_.running->end, spec_.running->kind) : runningAfter);
+        for (const auto& row : listed)
+            if (carriesTotal(row.data())) {
+                total.add(stored(row, plusPos_), -1);
+                total.add(stored(row, minusPos_), 1);
+            }
+        page.runningBefore = total.stored();
+        RunningSum running(page.runningBefore);
+        for (auto& row : listed) {
+            QVariant balance;
+            if (carriesTotal(row.data()))
+                balance = running.after(stored(row, plusPos_), stored(row, minusPos_), spec_.running->kind);
+            page.cells.insert(page.cells.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+            page.cells.push_back(std::move(balance));
+        }
+        page.runningAfter = running.stored();
+    } else {
+        for (auto& row : listed)
+            page.cells.insert(page.cells.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+    }
     return page;
 }
 
@@ -448,6 +598,8 @@ void PagedTableModel::clear()
     loaded_.clear();
     rows_ = 0;
     atEnd_ = true;
+    atStart_ = true;
+    jumpsToEnd_ = false;
     query_.reset();
     endResetModel();
 }
@@ -471,6 +623,7 @@ void PagedTableModel::load()
     loaded_.clear();
     rows_ = 0;
     atEnd_ = true;
+    atStart_ = true;
     lastError_.clear();
     try {
         checkConnection();
@@ -482,6 +635,18 @@ void PagedTableModel::load()
     endResetModel();
 }
 
+PagedTableModel::PageSlot PagedTableModel::slotOf(PagedQuery::Page&& p)
+{
+    PageSlot slot;
+    slot.rows = p.rows;
+    slot.lastKey = std::move(p.lastKey);
+    slot.runningAfter = p.runningAfter;
+    slot.firstKey = std::move(p.firstKey);
+    slot.runningBefore = p.runningBefore;
+    slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
+    return slot;
+}
+
 void PagedTableModel::appendPage(PagedQuery::Page&& p)
 {
     atEnd_ = p.atEnd;
@@ -489,17 +654,73 @@ void PagedTableModel::appendPage(PagedQuery::Page&& p)
         atEnd_ = true;
         return;
     }
-    PageSlot slot;
+    const int rows = p.rows;
+    PageSlot slot = slotOf(std::move(p));
     slot.firstRow = rows_;
-    slot.rows = p.rows;
-    slot.lastKey = std::move(p.lastKey);
-    slot.runningAfter = p.runningAfter;
-    slot.cells = std::make_shared<std::vector<QVariant>>(std::move(p.cells));
     slot.used = ++tick_;
     pages_.push_back(std::move(slot));
     loaded_.push_back(int(pages_.size()) - 1);
-    rows_ += p.rows;
+    rows_ += rows;
     dropOldPages();
+}
+
+void PagedTableModel::fetchBefore()
+{
+    if (!canFetchBefore() || pages_.empty())
+        return;
+    PagedQuery::Page p;
+    try {
+        checkConnection();
+        const PageSlot& first = pages_.front();
+        p = query_->fetchBefore(first.firstKey, first.runningBefore, query_->nextPageRows(first.rows, longestPage_));
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        atStart_ = true;
+        return;
+    }
+    if (p.rows == 0) {
+        atStart_ = true;
+        return;
+    }
+    const int rows = p.rows;
+    const bool atStart = p.atStart;
+    beginInsertRows({}, 0, rows - 1);
+    for (PageSlot& s : pages_)
+        s.firstRow += rows;
+    for (int& page : loaded_)
+        ++page;
+    PageSlot slot = slotOf(std::move(p));
+    slot.used = ++tick_;
+    pages_.insert(pages_.begin(), std::move(slot));
+    loaded_.push_back(0);
+    rows_ += rows;
+    atStart_ = atStart;
+    dropOldPages();
+    endInsertRows();
+}
+
+bool PagedTableModel::readLast()
+{
+    if (!query_ || !query_->readsBackwards())
+        return false;
+    PagedQuery::Page p;
+    try {
+        checkConnection();
+        p = query_->fetchBefore(std::nullopt);
+    } catch (const DbError& e) {
+        lastError_ = e.text();
+        return false;
+    }
+    beginResetModel();
+    pages_.clear();
+    loaded_.clear();
+    rows_ = 0;
+    lastError_.clear();
+    atStart_ = p.atStart || p.rows == 0;
+    appendPage(std::move(p));
+    atEnd_ = true;
+    endResetModel();
+    return true;
 }
 
 bool PagedTableModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && query_ && !atEnd_; }
@@ -538,11 +759,16 @@ int PagedTableModel::rowsInMemory() const
 
 void PagedTableModel::dropOldPages() const
 {
+    // The first page, when the list's first rows lie before it, has nothing
+    // to be read again from: it stays.
+    auto droppable = [&](int page) { return page > 0 || atStart_; };
     while (loaded_.size() > 2 && rowsInMemory() > rowsKept_) {
-        auto oldest = loaded_.begin();
+        auto oldest = loaded_.end();
         for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
-            if (pages_[size_t(*it)].used < pages_[size_t(*oldest)].used)
+            if (droppable(*it) && (oldest == loaded_.end() || pages_[size_t(*it)].used < pages_[size_t(*oldest)].used))
                 oldest = it;
+        if (oldest == loaded_.end())
+            return;
         pages_[size_t(*oldest)].cells.reset();
         loaded_.erase(oldest);
     }
@@ -717,6 +943,15 @@ int PagedTableModel::rowOf(QStringView column, const QVariant& value)
     }
     if (!at)
         return -1;
+    // Places count from the list's first row.
+    if (!atStart_) {
+        try {
+            load();
+        } catch (const DbError& e) {
+            lastError_ = e.text();
+            return -1;
+        }
+    }
     while (rows_ <= *at && canFetchMore({}))
         fetchMore({});
     if (*at >= rows_)

@@ -46,12 +46,18 @@ struct PagedQuerySpec {
     // the key's value, so an index on that column starts at the page, not at
     // the bound (SQLite takes the query's own bound over the page's).
     int lowerBoundParam = -1;
+    // The same from above: a page read back from a key (towards the start)
+    // binds it to the smaller of itself and the key's value.
+    int upperBoundParam = -1;
     // A running total listed as the last column: `start` plus the column
     // `plus` less the column `minus` (optional), summed over the row and every
     // row before it in the listed order (a balance: debits less credits). A
     // missing value counts as 0; whole numbers and money add up exactly.
     // With `onlyWhere`, rows whose value in that column is missing list no
     // total and add nothing (the detail rows under a statement's lines).
+    // `end`, when known (a statement's closing balance, from the kept
+    // totals), is the total after the last row: the list can then be read
+    // from its end without the rows before it.
     struct Running {
         QString name;
         QString plus;
@@ -59,6 +65,7 @@ struct PagedQuerySpec {
         QVariant start;
         ColumnKind kind = ColumnKind::Plain;
         QString onlyWhere;
+        QVariant end;
     };
     std::optional<Running> running;
     // Rows listed under each row of the query that the query does not give
@@ -71,10 +78,14 @@ struct PagedQuerySpec {
     // `keys` columns of `unique` order the rows under a row; the query's own
     // row holds their least values, so that it stands first. Such a list is
     // listed in its own order only, not sorted by a column, and has no row
-    // positions to search.
+    // positions to search. With `replaces`, the query's row is not listed:
+    // the rows `rows` gives stand in its place (a document's rows, its
+    // summary first), the query's own row only saying which rows to read and
+    // where they stand.
     struct Under {
         int keys = 0;
         std::function<void(Connection& c, const QVariant* row, std::vector<QVariant>& cells)> rows;
+        bool replaces = false;
     };
     std::optional<Under> under;
 };
@@ -94,6 +105,10 @@ public:
         Key lastKey;                 // of the page's last row
         QVariant runningAfter;       // the running total after its last row (stored form)
         bool atEnd = false;          // no row follows
+        // Of a page read back from a key (fetchBefore):
+        Key firstKey;                // of its first row
+        QVariant runningBefore;      // the running total before its first row (stored form)
+        bool atStart = false;        // no row precedes
     };
 
     // Fails (DbError) when the SQL cannot be prepared or a key column is not among its results.
@@ -123,6 +138,21 @@ public:
     // `runningBefore` (null: the spec's start).
     Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {}, int rows = 0);
 
+    // Whether the list can be read back from its end: always, but for a
+    // running total whose end is not known.
+    bool readsBackwards() const;
+    // The page of at most `rows` rows (0: the page size) that ends just
+    // before the row with key `before` (none: the list's last rows), in the
+    // listed order, read backwards by the query's order; `runningAfter` is
+    // the running total after its last row (null: the spec's end). Fails
+    // (DbError) when the list cannot be read backwards or a read fails.
+    Page fetchBefore(const std::optional<Key>& before, const QVariant& runningAfter = {}, int rows = 0);
+
+    // How SQLite reads the page after (or, backward, before) a key: the
+    // details of EXPLAIN QUERY PLAN, one a line. For tests of the indexes
+    // that give a list's order without a sort.
+    QString pagePlan(const std::optional<Key>& key, bool backward = false) const;
+
     // The place (from 0) in the listed order of the first row whose result
     // column `column` holds `value`; nothing when no row does. Found by
     // counting in SQL, without reading the rows before it. Fails (DbError)
@@ -135,12 +165,22 @@ private:
         QString sql;
         std::vector<int> keyBinds;
     };
-    const Shape& shape(const std::optional<Key>& after) const;
+    // Rows after the key, or (backward) before it, read in the order that
+    // comes to them first.
+    const Shape& shape(const std::optional<Key>& after, bool backward = false) const;
     void describe();
     struct RunningSum;
     // The running total after the statement's row (null on a row that carries none).
     QVariant runningAfter(const Statement& st, RunningSum& running) const;
-    void fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const;
+    // Returns the query's rows stepped.
+    int fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const;
+    // The stored key of a row in program form (every result column).
+    Key keyOf(const QVariant* row) const;
+    // Whether a row in program form carries a running total.
+    bool carriesTotal(const QVariant* row) const;
+    // The parameters of a page's query: the spec's, the key's values, the
+    // limit, and a bound of the first order column moved to the key.
+    QVariantList pageBinds(const Shape& shaped, const std::optional<Key>& key, int limit, bool backward) const;
     // The query's keys before those of the rows under each row (all keys without `under`).
     size_t rowKeys() const { return keys_.size() - size_t(spec_.under ? spec_.under->keys : 0); }
 
@@ -194,6 +234,24 @@ public:
 
     // Whether every row has been read (nothing more to fetch).
     bool atEnd() const { return atEnd_; }
+    // Whether the first row listed is the list's first: false after
+    // readLast, until the rows before have been read back.
+    bool atStart() const { return atStart_; }
+    bool canFetchBefore() const { return query_ && !atStart_; }
+    // Reads back the rows before the first row listed (longer pages as it
+    // goes on), inserting them at the top.
+    void fetchBefore();
+    // Lists the last screen of rows, read backwards from the end without the
+    // rows before it (their running total from the spec's end); the rows
+    // above are read back as the view scrolls up (fetchBefore). False, with
+    // the list as it was, when the list cannot be read so (lastError says why
+    // when a read failed).
+    bool readLast();
+    // Whether Ctrl+End in a view lists the last rows at once (readLast)
+    // rather than reading every row on the way; off by default and after
+    // clear() or setQuery().
+    void setJumpsToEnd(bool on) { jumpsToEnd_ = on; }
+    bool jumpsToEnd() const { return jumpsToEnd_; }
     // The typed value of a row's column, listed or hidden (e.g. the T_ID of the selected row).
     QVariant value(int row, QStringView column) const;
     // The row whose column (listed or hidden) holds `value`, reading on to
@@ -223,6 +281,8 @@ private:
         int rows = 0;
         PagedQuery::Key lastKey;
         QVariant runningAfter;
+        PagedQuery::Key firstKey;      // pages read back only
+        QVariant runningBefore;
         std::shared_ptr<std::vector<QVariant>> cells; // null once dropped
         quint64 used = 0;
     };
@@ -230,6 +290,7 @@ private:
     void load(); // the first page
     void checkConnection() const;
     void appendPage(PagedQuery::Page&& p);
+    static PageSlot slotOf(PagedQuery::Page&& p);
     const std::vector<QVariant>* pageCells(int page) const;
     void dropOldPages() const;
     QVariant cell(int row, int resultColumn) const;
@@ -245,6 +306,8 @@ private:
     mutable quint64 tick_ = 0;
     mutable QString lastError_;
     bool atEnd_ = true;
+    bool atStart_ = true;
+    bool jumpsToEnd_ = false;
     int rows_ = 0;
     Formatter formatter_;
     QHash<int, QString> titles_;

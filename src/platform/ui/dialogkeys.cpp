@@ -1,5 +1,6 @@
 #include "dialogkeys.h"
 #include "datetyping.h"
+#include "platform/db/pagedmodel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -67,9 +68,17 @@ protected:
             const auto mods = k->modifiers() & ~Qt::KeypadModifier;
             if (enter && mods == Qt::NoModifier)
                 return enterPressed(w);
-            if (k->key() == Qt::Key_End && mods == Qt::ControlModifier)
-                if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                if (k->key() == Qt::Key_End && mods == Qt::ControlModifier) {
+                    if (jumpToTheEnd(view))
+                        return true;
                     readToTheEnd(view); // the view then moves to the last row itself
+                }
+                else if (k->key() == Qt::Key_Home && mods == Qt::ControlModifier)
+                    readFromTheStart(view);
+                else if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_PageUp) && mods == Qt::NoModifier)
+                    readBackAtTop(view);
+            }
         }
         return false;
     }
@@ -81,6 +90,24 @@ private:
         if (auto* box = qobject_cast<QDateTimeEdit*>(w))
             return box;
         return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
+    }
+
+    // A list that can read its last rows straight from its end (a statement)
+    // lists them at once for Ctrl+End, and its last row is made current here
+    // (the list was read anew): true, the key is done.
+    static bool jumpToTheEnd(QAbstractItemView* view)
+    {
+        auto* paged = qobject_cast<PagedTableModel*>(view->model());
+        if (!paged || !paged->jumpsToEnd() || !paged->canFetchMore({}))
+            return false;
+        const int column = std::max(0, view->currentIndex().column());
+        if (!paged->readLast())
+            return false;
+        if (paged->rowCount() > 0) {
+            view->setCurrentIndex(paged->index(paged->rowCount() - 1, column));
+            view->scrollToBottom();
+        }
+        return true;
     }
 
     // A list that reads its rows as the view scrolls (a register, a ledger's
@@ -97,6 +124,22 @@ private:
             m->fetchMore({});
         }
         QApplication::restoreOverrideCursor();
+    }
+
+    // A list showing its last rows without those before them goes back to
+    // its first rows for Ctrl+Home ...
+    static void readFromTheStart(QAbstractItemView* view)
+    {
+        if (auto* paged = qobject_cast<PagedTableModel*>(view->model()); paged && !paged->atStart())
+            paged->refresh();
+    }
+
+    // ... and reads back the rows above its first for Up or Page Up on it.
+    static void readBackAtTop(QAbstractItemView* view)
+    {
+        auto* paged = qobject_cast<PagedTableModel*>(view->model());
+        if (paged && paged->canFetchBefore() && view->currentIndex().row() <= 0)
+            paged->fetchBefore();
     }
 
     // Before Qt picks a default button for a dialog that names none: no

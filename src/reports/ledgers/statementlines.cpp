@@ -14,20 +14,6 @@ namespace korvana {
 
 namespace {
 
-// Below this many lines in the statement's months a ledger's statement is read
-// from its own lines and sorted; from this many on, walking the days in order
-// finds a page of its lines sooner than sorting them all would.
-constexpr int kBusyLedger = 2000;
-
-bool isBusy(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate& to)
-{
-    // The ledger's month totals count its lines without reading them.
-    return c.scalar(QStringLiteral(R"(SELECT ifnull(sum(Lines), 0) FROM "LedgerMonthTotal"
-                                      WHERE Ledger_ID = ? AND Date1 BETWEEN ? AND ?)"),
-                    {ledgerId, QDate(from.year(), from.month(), 1), to})
-               .toLongLong() >= kBusyLedger;
-}
-
 // The four kinds of bill whose lines carry detail rows: where their detail row
 // and their stock lines are, how an item is named, and whether the bill has a
 // surcharge and a rounding amount.
@@ -240,27 +226,29 @@ private:
     std::shared_ptr<Lookups> lookups_; // shared by the copies the list makes
 };
 
-PagedQuerySpec statementRows(bool busy, const LedgerStatement& s)
+PagedQuerySpec statementRows(const LedgerStatement& s)
 {
     const StatementSwitches& show = s.show;
-    // CROSS JOIN keeps the days first: SQLite would otherwise start from the ledger's lines.
-    const QString lines = busy ? QStringLiteral(R"("Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID)")
-                               : QStringLiteral(R"(Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID)");
     // The lines, listed in the window's order; the document's ids and the
     // line's place (and, with rows under the lines, a row's place under its
-    // line) are read but not listed.
+    // line) are read but not listed. Each line's place is kept beside it
+    // (LedgerLineOrder: date, voucher number, document), so one index range
+    // gives the lines in order from either end, however busy the ledger and
+    // its days; CROSS JOIN keeps that range first.
     const bool rowsUnder = show.transport || show.items;
     PagedQuerySpec q;
     q.sql = QStringLiteral("SELECT T.Date1 AS \"Date\", TT.Value AS VType, %1 AS \"Desc\", %2 AS VNo, LD.Debit AS Debit, "
-                           "LD.Credit AS Credit, LD.T_ID AS T_ID, T.Trans_Type AS Trans_Type, T.Date1 AS SortDate, "
-                           "V.VNo AS SortVNo, LD.T_ID AS SortTID, LD.rowid AS LineID%3 "
-                           "FROM %4 LEFT JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type "
-                           "WHERE LD.Ledger_ID = ? AND T.Date1 BETWEEN ? AND ?")
+                           "LD.Credit AS Credit, LD.T_ID AS T_ID, T.Trans_Type AS Trans_Type, O.Date1 AS SortDate, "
+                           "O.VNo AS SortVNo, O.T_ID AS SortTID, O.Line AS LineID%3 "
+                           "FROM LedgerLineOrder O CROSS JOIN Ledger_detail LD ON LD.rowid = O.Line "
+                           "CROSS JOIN \"Transaction\" T ON T.T_ID = O.T_ID LEFT JOIN TransactionType TT ON TT.ID = T.Trans_Type "
+                           "WHERE O.Ledger_ID = ? AND O.Date1 BETWEEN ? AND ?")
                 .arg(show.narration ? QStringLiteral("substr(LD.Description, 1, 50)") : QStringLiteral("NULL"),
-                     show.voucherNumber ? QStringLiteral("V.VNo") : QStringLiteral("NULL"),
-                     rowsUnder ? QStringLiteral(", %1 AS RowPart, 0 AS RowSeq, 0 AS RowSub").arg(int(LinePart)) : QString(), lines);
+                     show.voucherNumber ? QStringLiteral("O.VNo") : QStringLiteral("NULL"),
+                     rowsUnder ? QStringLiteral(", %1 AS RowPart, 0 AS RowSeq, 0 AS RowSub").arg(int(LinePart)) : QString());
     q.params = {s.ledgerId, s.from, s.to};
     q.lowerBoundParam = 1;
+    q.upperBoundParam = 2;
     q.order = {{QStringLiteral("SortDate"), true}, {QStringLiteral("SortVNo"), true}};
     q.unique = {QStringLiteral("SortTID"), QStringLiteral("LineID")};
     if (rowsUnder)
@@ -272,7 +260,8 @@ PagedQuerySpec statementRows(bool busy, const LedgerStatement& s)
                {QStringLiteral("Debit"), ColumnKind::Money},
                {QStringLiteral("Credit"), ColumnKind::Money}};
     q.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Debit"), QStringLiteral("Credit"),
-                                        QVariant::fromValue(s.opening), ColumnKind::Money, QStringLiteral("Trans_Type")};
+                                        QVariant::fromValue(s.opening), ColumnKind::Money, QStringLiteral("Trans_Type"),
+                                        QVariant::fromValue(s.closing)};
     // The rows under a bill's line are read as the line is listed, a page's
     // lines at a time, by its transaction.
     if (rowsUnder)
@@ -306,7 +295,7 @@ LedgerStatement BuildLedgerStatement(Connection& c, std::int32_t ledgerId, const
     s.show = show;
     s.opening = LedgerBalanceBefore(c, ledgerId, from);
     s.closing = LedgerBalanceOn(c, ledgerId, to);
-    s.rows = statementRows(isBusy(c, ledgerId, from, to), s);
+    s.rows = statementRows(s);
     return s;
 }
 
@@ -314,6 +303,8 @@ void ListStatement(PagedTableModel& m, Connection& c, const LedgerStatement& s)
 {
     m.setLongestPage(kStatementLongestPage);
     m.setQuery(c, s.rows, kStatementPageRows);
+    // Ctrl+End reads the last screen back from the end, its balance from the closing one.
+    m.setJumpsToEnd(true);
 }
 
 } // namespace korvana

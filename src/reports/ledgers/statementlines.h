@@ -22,8 +22,10 @@
 namespace korvana {
 
 // The rows a statement list reads first: a screen. Scrolling on reads longer
-// pages, up to kStatementLongestPage rows: a page starts by sorting its first
-// day's lines, so a long scroll reads each day's lines about once.
+// pages, up to kStatementLongestPage rows, each read on from where the last
+// one ended by the index that keeps the lines' order. Ctrl+End lists the last
+// screen read back from the end, its balances counted back from the closing
+// balance, and the rows above it are read back as the view scrolls up.
 constexpr int kStatementPageRows = 40;
 constexpr int kStatementLongestPage = 2560;
 

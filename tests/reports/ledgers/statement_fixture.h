@@ -142,11 +142,19 @@ protected:
     // Every row of a statement as "Date|VType|Desc|VNo|Debit|Credit|Balance",
     // money in plain decimals, "-" for an empty cell. Small pages cross every
     // border; with few rows kept, pages dropped are read again as the rows are read.
-    static QStringList statementRows(const LedgerStatement& s, int pageRows = 7, int rowsKept = PagedTableModel::kRowsKept)
+    // From the end: the last page first (Ctrl+End), then the pages before it
+    // read back one by one, as a view scrolled up reads them.
+    static QStringList statementRows(const LedgerStatement& s, int pageRows = 7, int rowsKept = PagedTableModel::kRowsKept,
+                                     bool fromTheEnd = false)
     {
         PagedTableModel m;
         m.setRowsKept(rowsKept);
         m.setQuery(db(), s.rows, pageRows);
+        if (fromTheEnd) {
+            EXPECT_TRUE(m.readLast());
+            while (m.canFetchBefore())
+                m.fetchBefore();
+        }
         while (m.canFetchMore({}))
             m.fetchMore({});
         QStringList out;

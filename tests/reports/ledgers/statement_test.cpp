@@ -72,6 +72,12 @@ TEST_F(StatementTest, PagesEndingAnywhereUnderABillListTheSameRows)
     const QStringList all = statementRows(noTaxes);
     for (int pageRows : {1, 2, 4})
         EXPECT_EQ(statementRows(noTaxes, pageRows, 2), all) << pageRows;
+    // Read back from the end (Ctrl+End, then scrolled up): a page that starts
+    // among a bill's rows takes the rest of them back with the line.
+    for (int pageRows = 1; pageRows <= 12; ++pageRows) {
+        EXPECT_EQ(statementRows(s, pageRows, 2, true), kAllRows) << pageRows;
+        EXPECT_EQ(statementRows(noTaxes, pageRows, 2, true), all) << pageRows;
+    }
 }
 
 TEST_F(StatementTest, EachSwitchAddsOrLeavesOutItsPart)

@@ -149,3 +149,68 @@ TEST_F(ReportLines, DayBookListsTheDaysDocumentsWithAVoucherRowInIdOrder)
                   want);
     }
 }
+
+// Ctrl+End: the last screen read back from the end, its balances counted
+// back from the closing balance, then the rows above read back page by page
+// as the view scrolls up: the same rows and balances as a scroll from the top.
+TEST_F(ReportLines, StatementReadFromItsEndListsWhatAScrollFromTheTopLists)
+{
+    const struct {
+        int ledger;
+        QDate from, to;
+        int pageRows;
+    } cases[] = {
+        {kBusy, QDate(2025, 4, 1), QDate(2026, 3, 31), 40},
+        {kBusy, QDate(2025, 6, 10), QDate(2025, 7, 20), 7},
+        {kQuiet, QDate(2025, 4, 1), QDate(2026, 3, 31), 40}, // fewer lines than a page
+        {kQuiet, QDate(2030, 1, 1), QDate(2030, 12, 31), 40}, // no line
+    };
+    StatementSwitches linesOnly;
+    linesOnly.transport = linesOnly.items = false;
+    const QStringList columns{QStringLiteral("T_ID"), QStringLiteral("LineID"), QStringLiteral("VNo"), QStringLiteral("Date"),
+                              QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance")};
+    for (const auto& c : cases) {
+        const std::string what = QStringLiteral("ledger %1 from %2").arg(c.ledger).arg(c.from.toString(Qt::ISODate)).toStdString();
+        const LedgerStatement s = BuildLedgerStatement(db(), c.ledger, c.from, c.to, linesOnly);
+        PagedTableModel whole;
+        whole.setQuery(db(), s.rows, c.pageRows);
+        const QStringList scrolled = listed(whole, columns);
+
+        PagedTableModel m;
+        m.setQuery(db(), s.rows, c.pageRows);
+        ASSERT_TRUE(m.readLast()) << what;
+        EXPECT_TRUE(m.atEnd()) << what;
+        EXPECT_EQ(m.rowCount(), std::min<int>(c.pageRows, int(scrolled.size()))) << what;
+        EXPECT_EQ(listed(m, columns), scrolled.mid(scrolled.size() - m.rowCount())) << what;
+        if (m.rowCount() > 0) {
+            EXPECT_EQ(m.value(m.rowCount() - 1, u"Balance").value<Currency>(), s.closing) << what;
+        }
+        EXPECT_EQ(m.atStart(), m.rowCount() == scrolled.size()) << what;
+        while (m.canFetchBefore())
+            m.fetchBefore();
+        EXPECT_EQ(listed(m, columns), scrolled) << what;
+        EXPECT_TRUE(m.lastError().isEmpty()) << m.lastError().toStdString();
+    }
+}
+
+// The statement's pages come in the index's order: no page of it, from the
+// start, on from a key or back from the end, sorts its rows.
+TEST_F(ReportLines, StatementPagesAreReadInTheIndexOrderWithoutASort)
+{
+    for (bool rowsUnder : {false, true}) {
+        StatementSwitches show;
+        show.transport = show.items = rowsUnder;
+        const LedgerStatement s = BuildLedgerStatement(db(), kBusy, QDate(2025, 4, 1), QDate(2026, 3, 31), show);
+        PagedQuery q(db(), s.rows, 40);
+        const PagedQuery::Page first = q.fetch(std::nullopt);
+        ASSERT_EQ(first.rows, 40);
+        for (const auto& [key, backward] : {std::pair{std::optional<PagedQuery::Key>(), false},
+                                           std::pair{std::optional<PagedQuery::Key>(first.lastKey), false},
+                                           std::pair{std::optional<PagedQuery::Key>(), true},
+                                           std::pair{std::optional<PagedQuery::Key>(first.lastKey), true}}) {
+            const QString plan = q.pagePlan(key, backward);
+            EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+            EXPECT_TRUE(plan.contains(QStringLiteral("ix_LedgerLineOrder"))) << plan.toStdString();
+        }
+    }
+}

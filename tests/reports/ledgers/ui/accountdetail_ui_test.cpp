@@ -178,6 +178,65 @@ TEST_F(AccountDetailWindow, ShowsAStatementDeletesARowAndPrintsItWithRealMessage
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("You want to delete transaction? ")});
 }
 
+// Ctrl+End shows the last rows at once, their balances counted back from the
+// closing balance; Up on the first row read reads the rows above; Ctrl+Home
+// goes back to the first rows: the rows a scroll from the top shows.
+TEST_F(AccountDetailWindow, CtrlEndShowsTheLastRowsAtOnceAndUpReadsTheRowsAbove)
+{
+    // Sixty receipts of June from Kapoor: more rows than a screen.
+    for (int i = 0; i < 60; ++i) {
+        const int t = document(TransTypeCode::Receipt, QDate(2026, 6, 1).addDays(i % 20), 100 + i, money("10"), {});
+        line(1, t, money("10"), {});
+        line(kapoor, t, {}, money("10"));
+    }
+    refresh();
+    auto show = [&] {
+        choose(QStringLiteral("kap"));
+        press(Qt::Key_O, "cmdOK");
+        EXPECT_EQ(focusName(), QStringLiteral("lvDetail"));
+    };
+    show();
+    EXPECT_EQ(label("lblClosing"), QStringLiteral("656.65 Dr"));
+    auto* model = list()->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    ASSERT_EQ(rowCount(), 83);
+    QStringList scrolled;
+    for (int r = 0; r < rowCount(); ++r)
+        scrolled << shownRow(r).join(u'|');
+
+    show();
+    ASSERT_EQ(rowCount(), kStatementPageRows);
+    QTest::keyClick(list(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(rowCount(), kStatementPageRows); // the last screen only
+    EXPECT_EQ(list()->currentIndex().row(), rowCount() - 1);
+    EXPECT_EQ(cell(rowCount() - 1, 6), QStringLiteral("656.65 Dr"));
+    QStringList last;
+    for (int r = 0; r < rowCount(); ++r)
+        last << shownRow(r).join(u'|');
+    EXPECT_EQ(last, scrolled.mid(scrolled.size() - kStatementPageRows));
+    Ui::screenshot(w.get(), QStringLiteral("frmAccountDetail_ctrl_end"));
+
+    // Up to the first row read, and on: the rows above come back.
+    for (int i = 0; i < kStatementPageRows + 5; ++i)
+        QTest::keyClick(list(), Qt::Key_Up);
+    ASSERT_EQ(rowCount(), 83);
+    QStringList all;
+    for (int r = 0; r < rowCount(); ++r)
+        all << shownRow(r).join(u'|');
+    EXPECT_EQ(all, scrolled);
+    // 39 Ups reach the first row read; the next reads the 43 rows above and
+    // moves to the one just above; five more.
+    EXPECT_EQ(list()->currentIndex().row(), 43 - 1 - 5);
+
+    // Ctrl+End, then Ctrl+Home: the first rows again.
+    show();
+    QTest::keyClick(list(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(list(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(list()->currentIndex().row(), 0);
+    EXPECT_EQ(shownRow(0).join(u'|'), scrolled.front());
+}
+
 // A statement that cannot be built empties the window and disables Print:
 // the last ledger's statement is never printed under another ledger's OK.
 TEST_F(AccountDetailWindow, AFailedBuildClearsTheStatementAndDisablesPrint)
