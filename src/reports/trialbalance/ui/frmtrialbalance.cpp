@@ -1,17 +1,15 @@
 #include "frmtrialbalance.h"
 
-#include "core/appstate.h"
 #include "core/converters.h"
-#include "core/dates.h"
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
 #include "entry/vouchers/ui/entrycontrols.h"
-#include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
 #include "reports/ledgers/ui/frmaccountdetail.h"
+#include "reports/statements/ui/statementwindows.h"
 #include "shell/ui/frmtools.h"
 #include "shell/ui/listviews.h"
 #include "shell/ui/toolbaricons.h"
@@ -116,10 +114,8 @@ frmTrialBalance::frmTrialBalance(QWidget* parent)
     txtMaxCrAmount = limitBox("txtMaxCrAmount", this);
     txtMinDrAmount = limitBox("txtMinDrAmount", this);
     txtMinCrAmount = limitBox("txtMinCrAmount", this);
-    txtDateFrom = new MaskedDateBox(this);
-    txtDateFrom->setObjectName(QStringLiteral("txtDateFrom"));
-    txtDateTo = new MaskedDateBox(this);
-    txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
+    txtDateFrom = new MaskedDateBox("txtDateFrom", this);
+    txtDateTo = new MaskedDateBox("txtDateTo", this);
     chkShowNullAccount = new QCheckBox(QStringLiteral("&Show Nill Accounts"), this);
     chkShowNullAccount->setObjectName(QStringLiteral("chkShowNullAccount"));
     chkShowPhone = new QCheckBox(QStringLiteral("Show P&hone Number"), this);
@@ -244,8 +240,7 @@ frmTrialBalance::frmTrialBalance(QWidget* parent)
         }
         txtGroup->setCurrentIndex(0);
     }
-    txtDateFrom->setDateText(Dates::formatShort(App().PeriodFrom));
-    txtDateTo->setDateText(Dates::formatShort(App().PeriodTo));
+    ProposePeriod(txtDateFrom, txtDateTo);
     cmdPrint->setEnabled(true);
 }
 
@@ -266,7 +261,7 @@ std::optional<TrialBalanceOptions> frmTrialBalance::readOptions()
 {
     TrialBalanceOptions o;
     for (MaskedDateBox* box : {txtDateFrom, txtDateTo}) {
-        const std::optional<QDate> d = Dates::parseDate(box->text());
+        const std::optional<QDate> d = box->date();
         if (!d) {
             say(kEnterValidDateMessage);
             box->setFocus();
@@ -302,7 +297,7 @@ void frmTrialBalance::buildAndList(const TrialBalanceOptions& o)
         lblTotalCredit->clear();
         built_ = std::move(tb);
         cmdPrint->setEnabled(false);
-        Messages::error(QStringLiteral("The trial balance could not be built:\n%1").arg(built_->error));
+        ShowStatementFailure(QStringLiteral("The trial balance could not be built."), built_->error);
         return;
     }
     try {
