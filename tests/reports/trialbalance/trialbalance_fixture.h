@@ -67,14 +67,8 @@ protected:
 
     static int ledgerWithPhone(const QString& name, const QString& group, Currency debit, Currency credit, const QString& phone)
     {
-        LedgerFields f;
-        f.name = name;
-        f.name1 = name;
-        f.debit = debit;
-        f.credit = credit;
-        f.phone = phone;
-        const int id = modTransaction::AddLedgerWithOpening(f, group, QString());
-        EXPECT_GT(id, 0) << modTransaction::ErrorText().toStdString();
+        const int id = ledger(name, group, debit, credit);
+        db().execute(QStringLiteral("UPDATE Ledger SET Phone = ? WHERE Ledger_ID = ?"), {phone, id});
         return id;
     }
 
