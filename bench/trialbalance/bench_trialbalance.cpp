@@ -12,10 +12,12 @@
 // Each floor fills a TEMP table of the same columns on its own connection
 // with the same rows, checked equal to ours:
 //   - our statement on the bare handle;
-//   - each ledger's balance by two indexed sums over its month and day totals;
-//   - the balances summed from the ledger lines.
+//   - each ledger's balance (and movement) by indexed sums over its own
+//     month and day totals;
+//   - the balances and movements summed from the ledger lines.
 #include "benchsupport.h"
 #include "core/appstate.h"
+#include "core/derivedtables.h"
 #include "platform/db/dataenvironment.h"
 #include "reports/statements/statementcommands.h"
 #include "reports/statements/stockvaluation.h"
@@ -30,24 +32,38 @@ using namespace korvana;
 
 namespace {
 
-// Each ledger's balance and lines from its own month and day totals (?1 the
-// day, ?10 the day before From for the movement).
-std::string perLedger(const char* day)
+// A ledger's balance on a day by two indexed sums over its own month and day totals.
+std::string balanceOf(const std::string& d)
 {
-    const std::string d = day;
-    return "SELECT X.Ledger_ID, "
-           "(SELECT ifnull(sum(M.Debit - M.Credit), 0) FROM LedgerMonthTotal M WHERE M.Ledger_ID = X.Ledger_ID AND M.Date1 < substr(" + d + ", 1, 7) || '-01') + "
-           "(SELECT ifnull(sum(D.Debit - D.Credit), 0) FROM LedgerDayTotal D WHERE D.Ledger_ID = X.Ledger_ID AND D.Date1 >= substr(" + d + ", 1, 7) || '-01' AND D.Date1 <= " + d + ") AS Net, "
-           "(SELECT count(*) FROM LedgerMonthTotal M WHERE M.Ledger_ID = X.Ledger_ID AND M.Date1 < substr(" + d + ", 1, 7) || '-01') + "
-           "(SELECT count(*) FROM LedgerDayTotal D WHERE D.Ledger_ID = X.Ledger_ID AND D.Date1 >= substr(" + d + ", 1, 7) || '-01' AND D.Date1 <= " + d + ") AS Lines "
+    return "(SELECT ifnull(sum(M.Debit - M.Credit), 0) FROM LedgerMonthTotal M WHERE M.Ledger_ID = X.Ledger_ID AND M.Date1 < substr(" + d + ", 1, 7) || '-01') + "
+           "(SELECT ifnull(sum(D.Debit - D.Credit), 0) FROM LedgerDayTotal D WHERE D.Ledger_ID = X.Ledger_ID AND D.Date1 >= substr(" + d + ", 1, 7) || '-01' AND D.Date1 <= " + d + ")";
+}
+
+// Each ledger's balance and lines on ?1 from its own totals.
+std::string perLedger()
+{
+    return "SELECT X.Ledger_ID, " + balanceOf("?1") + " AS Net, "
+           "(SELECT count(*) FROM LedgerMonthTotal M WHERE M.Ledger_ID = X.Ledger_ID AND M.Date1 < substr(?1, 1, 7) || '-01') + "
+           "(SELECT count(*) FROM LedgerDayTotal D WHERE D.Ledger_ID = X.Ledger_ID AND D.Date1 >= substr(?1, 1, 7) || '-01' AND D.Date1 <= ?1) AS Lines "
            "FROM Ledger X";
 }
 
-// The same from every ledger line.
-std::string fromLines(const char* day)
+// Each ledger's movement after ?10 up to ?1: its balance on ?1 less its balance on ?10.
+std::string perLedgerMovement()
 {
-    return std::string(R"(SELECT D.Ledger_ID, sum(ifnull(D.Debit, 0)) - sum(ifnull(D.Credit, 0)) AS Net, count(*) AS Lines
-        FROM Ledger_detail D JOIN "Transaction" T ON T.T_ID = D.T_ID WHERE T.Date1 <= )") + day + " GROUP BY D.Ledger_ID";
+    return "SELECT X.Ledger_ID, " + balanceOf("?1") + " - (" + balanceOf("?10") + ") AS Net FROM Ledger X";
+}
+
+// The same from every ledger line.
+std::string fromLines()
+{
+    return R"(SELECT D.Ledger_ID, sum(ifnull(D.Debit, 0)) - sum(ifnull(D.Credit, 0)) AS Net, count(*) AS Lines
+        FROM Ledger_detail D JOIN "Transaction" T ON T.T_ID = D.T_ID WHERE T.Date1 <= ?1 GROUP BY D.Ledger_ID)";
+}
+std::string movementFromLines()
+{
+    return R"(SELECT D.Ledger_ID, sum(ifnull(D.Debit, 0)) - sum(ifnull(D.Credit, 0)) AS Net
+        FROM Ledger_detail D JOIN "Transaction" T ON T.T_ID = D.T_ID WHERE T.Date1 > ?10 AND T.Date1 <= ?1 GROUP BY D.Ledger_ID)";
 }
 
 // Our statement with its balances (B, and P for the movement) read another way.
@@ -100,16 +116,21 @@ void run(const char* name, Connection& c, sqlite3* raw, const TrialBalanceOption
     for (const char* k : {"?2", "?3", "?4", "?5", "?6"})
         for (size_t at = 0; (at = ours.find(k, at)) != std::string::npos;)
             ours.replace(at, 2, "NULL");
-    Floor same(raw, ours), byLedger(raw, withBalances(ours, perLedger("?1"), perLedger("?10"), interval)),
-        byLines(raw, withBalances(ours, fromLines("?1"), fromLines("?10"), interval));
+    Floor same(raw, ours), byLedger(raw, withBalances(ours, perLedger(), perLedgerMovement(), interval)),
+        byLines(raw, withBalances(ours, fromLines(), movementFromLines(), interval));
     const std::vector<bench::RawQuery::Value>& p = params;
 
     TrialBalance tb;
     std::vector<double> oursMs;
+    std::vector<double> stockMs;
+    auto valuation = [&] { return bench::timeMs([&] { ComputeStockValuation(before, true); }); };
     auto build = [&] {
+        // The valuation by itself just before and just after the build.
+        const double v1 = valuation();
         const double all = bench::timeMs([&] { tb = BuildTrialBalance(o); });
-        const double stock = bench::timeMs([&] { ComputeStockValuation(before, true); });
-        oursMs.push_back(all - stock);
+        const double v2 = valuation();
+        oursMs.push_back(all - (v1 + v2) / 2);
+        stockMs.push_back((v1 + v2) / 2);
         if (!tb.ok)
             bench::fail(name, tb.error);
     };
@@ -132,9 +153,11 @@ void run(const char* name, Connection& c, sqlite3* raw, const TrialBalanceOption
     oursMs.erase(oursMs.begin());
     std::sort(oursMs.begin(), oursMs.end());
     m.ours = oursMs[oursMs.size() / 2];
+    std::sort(stockMs.begin(), stockMs.end());
     bench::report(name, m, {labels[0], labels[1], labels[2]});
-    std::fprintf(stderr, "  %s: %lld rows on %s (from %s), opening stock %s\n", name, mine.rows,
-                 bench::isoText(o.to).c_str(), bench::isoText(o.from).c_str(), qPrintable(tb.openingStock.toString2()));
+    std::fprintf(stderr, "  %s: %lld rows on %s (from %s), opening stock %s valued in %.3f ms (left out of ours)\n", name,
+                 mine.rows, bench::isoText(o.to).c_str(), bench::isoText(o.from).c_str(),
+                 qPrintable(tb.openingStock.toString2()), stockMs[stockMs.size() / 2]);
 }
 
 } // namespace
@@ -145,6 +168,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     Connection& c = bench::openBooks(path, {RegisterStatementCommands});
+    // Books made before the company file kept item totals get them, as the
+    // program's opening of a company makes them (nothing to do otherwise).
+    EnsureDerivedTables(c);
     sqlite3* raw = bench::openRaw(path);
     bench::RawQuery(raw, R"(CREATE TEMP TABLE F ("Group" INTEGER, Name TEXT, Debit INTEGER, Credit INTEGER,
                                                   DebitInt INTEGER, CreditInt INTEGER))")

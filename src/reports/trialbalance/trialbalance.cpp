@@ -15,25 +15,43 @@ namespace {
 
 const QDate kOpeningEntriesDay(1901, 1, 1);
 
-// Every ledger's sums up to a day, from its month totals before the day's
-// month and its day totals of that month.
+// Every ledger's sums up to a day: its month totals before the day's month,
+// summed in the order of their key (no sort of every month), and its day
+// totals of that month up to the day.
 QString ledgerSums(const QString& day)
 {
     return QStringLiteral(R"(
-        SELECT Ledger_ID, sum(Debit) - sum(Credit) AS Net, sum(Lines) AS Lines FROM (
-            SELECT M.Ledger_ID, M.Debit, M.Credit, M.Lines FROM LedgerMonthTotal M
-            WHERE M.Date1 < substr(%1, 1, 7) || '-01'
+        SELECT Ledger_ID, sum(Net) AS Net, sum(Lines) AS Lines FROM (
+            SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net, sum(M.Lines) AS Lines FROM LedgerMonthTotal M
+            WHERE M.Date1 < substr(%1, 1, 7) || '-01' GROUP BY M.Ledger_ID
             UNION ALL
-            SELECT D.Ledger_ID, D.Debit, D.Credit, D.Lines FROM LedgerDayTotal D
-            WHERE D.Date1 >= substr(%1, 1, 7) || '-01' AND D.Date1 <= %1)
+            SELECT D.Ledger_ID, sum(D.Debit) - sum(D.Credit), sum(D.Lines) FROM LedgerDayTotal D
+            WHERE D.Date1 >= substr(%1, 1, 7) || '-01' AND D.Date1 <= %1 GROUP BY D.Ledger_ID)
         GROUP BY Ledger_ID)")
         .arg(day);
 }
 
+// Every ledger's balance on ?1 less its balance on ?10 (not after ?1), read
+// as one: the month totals from ?10's month up to ?1's month, the day totals
+// of ?1's month up to ?1, less the day totals of ?10's month up to ?10.
+QString ledgerMovements()
+{
+    return QStringLiteral(R"(
+        SELECT Ledger_ID, sum(Net) AS Net FROM (
+            SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net FROM LedgerMonthTotal M
+            WHERE M.Date1 >= substr(?10, 1, 7) || '-01' AND M.Date1 < substr(?1, 1, 7) || '-01' GROUP BY M.Ledger_ID
+            UNION ALL
+            SELECT D.Ledger_ID, sum(D.Debit) - sum(D.Credit) FROM LedgerDayTotal D
+            WHERE D.Date1 >= substr(?1, 1, 7) || '-01' AND D.Date1 <= ?1 GROUP BY D.Ledger_ID
+            UNION ALL
+            SELECT D.Ledger_ID, sum(D.Credit) - sum(D.Debit) FROM LedgerDayTotal D
+            WHERE D.Date1 >= substr(?10, 1, 7) || '-01' AND D.Date1 <= ?10 GROUP BY D.Ledger_ID)
+        GROUP BY Ledger_ID)");
+}
+
 } // namespace
 
-// The groups and ledgers, one row each, in the listed order (Seq); the
-// movement is the balance on ?1 less the balance on ?10.
+// The groups and ledgers, one row each, in the listed order (Seq).
 QString TrialBalanceRowsSql(bool interval)
 {
     return QStringLiteral(R"(WITH B AS (%1)%2,
@@ -61,8 +79,8 @@ QString TrialBalanceRowsSql(bool interval)
               AND (L.Net <= 0 OR ((?3 IS NULL OR L.Net <= ?3) AND (?4 IS NULL OR L.Net >= ?4)))
               AND (L.Net >= 0 OR ((?5 IS NULL OR -L.Net <= ?5) AND (?6 IS NULL OR -L.Net >= ?6)))))")
         .arg(ledgerSums(QStringLiteral("?1")),
-             interval ? QStringLiteral(",\n        P AS (%1)").arg(ledgerSums(QStringLiteral("?10"))) : QString(),
-             interval ? QStringLiteral("CASE WHEN ?11 THEN B.Net - ifnull(P.Net, 0) ELSE 0 END") : QStringLiteral("0"),
+             interval ? QStringLiteral(",\n        P AS (%1)").arg(ledgerMovements()) : QString(),
+             interval ? QStringLiteral("CASE WHEN ?11 THEN ifnull(P.Net, 0) ELSE 0 END") : QStringLiteral("0"),
              interval ? QStringLiteral("LEFT JOIN P ON P.Ledger_ID = B.Ledger_ID") : QString(),
              interval ? QStringLiteral("CASE WHEN L.Mv > 0 THEN L.Mv END") : QStringLiteral("NULL"),
              interval ? QStringLiteral("CASE WHEN L.Mv <= 0 THEN -L.Mv END") : QStringLiteral("NULL"));

@@ -21,12 +21,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,7 +38,7 @@ namespace {
 
 // The listed columns, in the list's query order, with their titles and widths.
 const std::initializer_list<ListedColumn> kColumns = {
-    {"Name", "Name", 250, false},          {"DebitInt", "Debit", 110, true}, {"CreditInt", "Credit", 110, true},
+    {"Name", "Name", 250, false},       {"DebitInt", "Debit", 110, true}, {"CreditInt", "Credit", 110, true},
     {"Debit", "Balance Dr", 110, true}, {"Credit", "Balance Cr", 110, true},
 };
 
@@ -198,9 +200,11 @@ frmTrialBalance::frmTrialBalance(QWidget* parent)
     totals->addStretch();
     totals->addWidget(totalCaption);
     totals->addSpacing(12);
+    totals->setSpacing(0);
     totals->addWidget(lblTotalDebit);
     totals->addWidget(lblTotalCredit);
-    totals->addSpacing(20);
+    // The list's frame and scroll bar beside its last column.
+    totals->addSpacing(lvDetail->verticalScrollBar()->sizeHint().width() + 2 * lvDetail->frameWidth() + 4);
     auto* outer = new QVBoxLayout(this);
     outer->setMenuBar(menuBar);
     outer->addLayout(top);
@@ -307,6 +311,11 @@ void frmTrialBalance::buildAndList(const TrialBalanceOptions& o)
         spec.hidden << QStringLiteral("Group");
         model_->setQuery(DataEnv().Connection1(), spec);
         SetListedColumns(lvDetail, model_, kColumns);
+        // The name takes what the four amounts leave, so that the totals
+        // stand under the two balance columns.
+        QHeaderView* header = lvDetail->horizontalHeader();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
         const QStringList names = model_->columnNames();
         model_->setFormatter([names](int column, const QVariant& v) -> QString {
             return names[column] == u"Name" ? NullToText(v) : amountCell(v);
