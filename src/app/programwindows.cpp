@@ -9,6 +9,7 @@
 #include "masters/inventory/ui/inventorywindows.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
+#include "reports/trialbalance/ui/trialbalancewindows.h"
 #include "setup/ui/setupwindows.h"
 #include "tax_returns/ui/taxreturnwindows.h"
 
@@ -27,6 +28,7 @@ void AttachProgramWindows()
     RegisterQuotationWindows();
     RegisterRepairWindows();
     RegisterTaxReturnWindows();
+    RegisterTrialBalanceWindows();
 }
 
 } // namespace korvana

@@ -18,8 +18,7 @@ namespace {
 
 // Windows the menus name that no subsystem has built yet: their entries stay
 // disabled. A window leaves this list when its opener is attached.
-const Window kNotBuiltYet[] = {
-    Window::frmTrialBalance,   Window::frmCashInHand,      Window::frmStockSummary,   Window::frmItemDetail,
+const Window kNotBuiltYet[] = {   Window::frmCashInHand,      Window::frmStockSummary,   Window::frmItemDetail,
     Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,  Window::frmItemAnalysis,
     Window::frmBatchReport,    Window::frmFreeReport,      Window::frmCashBook,       Window::frmVat16,
     Window::frmVat18,          Window::frmVat19,           Window::frmVat23,          Window::frmVat24,

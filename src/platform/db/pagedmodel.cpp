@@ -870,7 +870,7 @@ QVariant PagedTableModel::data(const QModelIndex& index, int role) const
         return int((isNumberVariant(v) && v.typeId() != QMetaType::Bool ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
-        return {};
+        return rowRoles_ && index.row() < rows_ ? rowRoles_(index.row(), role) : QVariant();
     }
 }
 

@@ -223,6 +223,11 @@ public:
     // Column titles and alignments (default: the column's name; numbers right).
     void setColumnTitle(int column, const QString& title);
     void setColumnAlignment(int column, Qt::Alignment a);
+    // Further roles of a row's cells (a heading row's bold font, say): asked
+    // with the row and the role for every role the model does not answer
+    // itself; an invalid value gives nothing. Kept across queries.
+    using RowRoles = std::function<QVariant(int row, int role)>;
+    void setRowRoles(RowRoles f) { rowRoles_ = std::move(f); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -310,6 +315,7 @@ private:
     bool jumpsToEnd_ = false;
     int rows_ = 0;
     Formatter formatter_;
+    RowRoles rowRoles_;
     QHash<int, QString> titles_;
     QHash<int, int> alignments_;
 };

@@ -1,0 +1,6 @@
+#pragma once
+namespace korvana {
+// Makes the trial balance window (frmTrialBalance) reachable: Reports >
+// Trial Balance (Ctrl+T) in the main window.
+void RegisterTrialBalanceWindows();
+} // namespace korvana
