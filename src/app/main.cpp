@@ -15,6 +15,7 @@
 #include "printing/forms/billprintcommands.h"
 #include "printing/reportengine.h"
 #include "printing/ui/reportprinter.h"
+#include "reports/cashbook/ui/cashbookwindows.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
 #include "setup/ui/setupwindows.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
+    korvana::RegisterCashBookWindows();
     korvana::RegisterInterestWindows();
     korvana::RegisterQuotationWindows();
     korvana::RegisterRepairWindows();
