@@ -19,10 +19,11 @@ QString drCrSql(const QString& x)
            x + QStringLiteral(" >= 0 THEN ' Dr' ELSE ' Cr' END");
 }
 
-// ?1 the first day, ?2 the last, ?3 the first day of the first day's month.
-// The opening: the cash ledger's month totals before that month and its day
-// totals of the month before the first day.
-QString fillSql()
+} // namespace
+
+// The opening: the cash ledger's month totals before the first day's month
+// and its day totals of that month before the first day.
+QString CashInHandFillSql()
 {
     return QStringLiteral(R"(WITH RECURSIVE Days(d) AS (
             SELECT date(?1) WHERE date(?1) <= date(?2)
@@ -42,14 +43,12 @@ QString fillSql()
         .replace(QStringLiteral("%3"), drCrSql(QStringLiteral("Cl")));
 }
 
-} // namespace
-
 StatementResult BuildCashInHand(const QDate& from, const QDate& to)
 {
     return RefillStatement(StatementTable::CashInHand, [&](StatementRows& rows) {
         if (!from.isValid() || !to.isValid())
             throw DbError(QStringLiteral("Invalid Date"));
-        rows.append(fillSql(), {from, to, QDate(from.year(), from.month(), 1)});
+        rows.append(CashInHandFillSql(), {from, to, QDate(from.year(), from.month(), 1)});
     });
 }
 

@@ -18,6 +18,11 @@ namespace korvana {
 // comes back with its cause.
 StatementResult BuildCashInHand(const QDate& from, const QDate& to);
 
+// The rows of the days, for StatementRows::append: Seq (the day), OpeningBal,
+// Date, Debit, Credit, ClosingBal, ClBal. ?1 the first day, ?2 the last, ?3
+// the first day of the first day's month.
+QString CashInHandFillSql();
+
 // The work table's rows as the window lists them: Date, OpeningBal, Debit,
 // Credit, TodayBal (the day's debits less its credits, a signed amount),
 // ClosingBal; hidden RowNo (the key) and ClBal.

@@ -4,12 +4,12 @@
 #include "core/converters.h"
 #include "core/dates.h"
 #include "core/ui/skinui.h"
-#include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
 #include "reports/cashbook/cashinhand.h"
 #include "reports/cashbook/ui/frmcashbook.h"
+#include "reports/statements/ui/statementwindows.h"
 #include "shell/ui/frmtools.h"
 #include "shell/ui/listviews.h"
 #include "shell/ui/toolbaricons.h"
@@ -61,13 +61,6 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QWidget*
     return l;
 }
 
-MaskedDateBox* dateBox(QWidget* parent, const char* name)
-{
-    auto* b = new MaskedDateBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 frmCashInHand::frmCashInHand(QWidget* parent)
@@ -76,9 +69,9 @@ frmCashInHand::frmCashInHand(QWidget* parent)
     setObjectName(QStringLiteral("frmCashInHand"));
     setWindowTitle(QStringLiteral("Cash In Hand"));
 
-    txtDateFrom = dateBox(this, "txtDateFrom");
+    txtDateFrom = new MaskedDateBox("txtDateFrom", this);
     lblFrom = caption(this, "lblFrom", QStringLiteral("&From"), txtDateFrom);
-    txtDateTo = dateBox(this, "txtDateTo");
+    txtDateTo = new MaskedDateBox("txtDateTo", this);
     lblTo = caption(this, "lblTo", QStringLiteral("&To"), txtDateTo);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -126,8 +119,7 @@ frmCashInHand::frmCashInHand(QWidget* parent)
 
     // Loading: the period in the boxes, the list empty.
     ApplySkin(this);
-    txtDateFrom->setDateText(Dates::formatShort(App().PeriodFrom));
-    txtDateTo->setDateText(Dates::formatShort(App().PeriodTo));
+    ProposePeriod(txtDateFrom, txtDateTo);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     txtDateFrom->setFocus();
@@ -137,13 +129,13 @@ frmCashInHand::~frmCashInHand() = default;
 
 std::optional<std::pair<QDate, QDate>> frmCashInHand::checkedDates()
 {
-    const std::optional<QDate> from = Dates::parseDate(txtDateFrom->text());
+    const std::optional<QDate> from = txtDateFrom->date();
     if (!from) {
         Messages::show(QStringLiteral("Invalid Date"));
         txtDateFrom->setFocus();
         return std::nullopt;
     }
-    const std::optional<QDate> to = Dates::parseDate(txtDateTo->text());
+    const std::optional<QDate> to = txtDateTo->date();
     if (!to) {
         Messages::show(QStringLiteral("Invalid Date"));
         txtDateTo->setFocus();
