@@ -64,6 +64,15 @@ protected:
             QTest::keyClick(v, Qt::Key_Down);
         EXPECT_EQ(v->currentIndex().row(), row);
     }
+    // Keeps the last print beside the window pictures when KORVANA_SCREENSHOTS names a folder.
+    void keepLastPdf(const QString& name) const
+    {
+        const QString dir = qEnvironmentVariable("KORVANA_SCREENSHOTS");
+        if (!dir.isEmpty() && !previewPdfs.isEmpty()) {
+            QFile::remove(dir + u'/' + name + QStringLiteral(".pdf"));
+            QFile::copy(previewPdfs.last(), dir + u'/' + name + QStringLiteral(".pdf"));
+        }
+    }
     QString lastPdf() const { return previewPdfs.isEmpty() ? QString() : pdfLines(pdfText(previewPdfs.last())).join(u'\n'); }
     // Digits typed over a date box reached by the keyboard, as a user types a date.
     static void typeDate(QLineEdit* box, const QString& digits)
@@ -122,6 +131,7 @@ TEST_F(CashBookWindows, TheCashBookStepsThroughDaysDeletesAndPrintsByKeys)
             typeInto(child<QLineEdit>(w, "txtPageFrom"), QStringLiteral("5"));
             typed(Qt::Key_P);
             ASSERT_EQ(previews, QStringList{QStringLiteral("CashBook.rpt")});
+            keepLastPdf(QStringLiteral("CashBook"));
             const QString printed = lastPdf();
             for (const char* t : {"10-Aug-26", "Kapoor & Sons", "Part payment", "400.25", "Page 5"})
                 EXPECT_TRUE(printed.contains(QString::fromUtf8(t))) << t << "\n" << printed.toStdString();
@@ -395,6 +405,7 @@ TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
             // Print: the last OK under its dates, whatever the boxes say now.
             typeDate(to, QStringLiteral("300826"));
             child<QPushButton>(w, "cmdPrint")->click();
+            keepLastPdf(QStringLiteral("CashInHand"));
             const QString printed = lastPdf();
             for (const char* t : {"09-Aug-26", "12-Aug-26", "1099.75 Dr", "900.25 Cr", "Sharma's Traders"})
                 EXPECT_TRUE(printed.contains(QString::fromUtf8(t))) << t << "\n" << printed.toStdString();
