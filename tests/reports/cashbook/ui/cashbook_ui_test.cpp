@@ -415,5 +415,35 @@ TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
     EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("From Date is after To Date"), QStringLiteral("Invalid Date")}));
 }
 
+TEST_F(CashBookWindows, CashInHandPrintMakesOKsDateChecks)
+{
+    frmCashInHand w;
+    w.show();
+    Ui::activate(&w);
+    auto* from = child<QLineEdit>(&w, "txtDateFrom");
+    auto* to = child<QLineEdit>(&w, "txtDateTo");
+    typeDate(from, QStringLiteral("100826"));
+    typeDate(to, QStringLiteral("330826"));
+    child<QPushButton>(&w, "cmdPrint")->click();
+    EXPECT_EQ(messages->texts().last(), QStringLiteral("Invalid Date"));
+    EXPECT_EQ(w.focusWidget(), to);
+    typeDate(to, QStringLiteral("090826"));
+    child<QPushButton>(&w, "cmdPrint")->click();
+    EXPECT_EQ(messages->texts().last(), QStringLiteral("From Date is after To Date"));
+    EXPECT_EQ(w.focusWidget(), from);
+    EXPECT_TRUE(previews.isEmpty());
+    // One day: one row, printed under its own day.
+    typeDate(to, QStringLiteral("100826"));
+    child<QPushButton>(&w, "cmdOK")->click();
+    EXPECT_EQ(Ui::rowsShown(child<QTableView>(&w, "lvDetail")),
+              QStringList{"10-Aug-26|100.00 Dr|1400.00|400.25|999.75 Dr|1099.75 Dr"});
+    child<QPushButton>(&w, "cmdPrint")->click();
+    ASSERT_EQ(previews.size(), 1);
+    const QString printed = lastPdf();
+    EXPECT_TRUE(printed.contains(QStringLiteral("10-Aug-26")) && printed.contains(QStringLiteral("1099.75 Dr")) &&
+                !printed.contains(QStringLiteral("09-Aug")))
+        << printed.toStdString();
+}
+
 } // namespace
 } // namespace korvana::testing
