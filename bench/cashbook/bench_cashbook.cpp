@@ -47,7 +47,7 @@ void cashBookDay(Connection& c, sqlite3* raw)
     CashBookBalances balances;
     auto ours = [&] {
         balances = CashBookBalancesOf(c, day, day);
-        m.setQuery(c, CashBookRows(day, day), 60);
+        m.setQuery(c, CashBookRows(day, day), 40);
         bench::showRows(m, 0, bench::kScreenRows - 1);
     };
     bench::RawQuery rows(raw, (CashBookDaySql() + QStringLiteral(" LIMIT 40")).toUtf8().constData());
@@ -94,6 +94,7 @@ void cashInHandYear(Connection& c, sqlite3* raw)
         bench::showRows(m, 0, bench::kScreenRows - 1);
     };
 
+    InstallCashInHandFunctions(raw);
     exec(raw, R"(CREATE TEMP TABLE FloorCash AS SELECT * FROM main.CashInHand WHERE 0)");
     const char* firstScreenSql = R"(SELECT rowid, "Date", OpeningBal, Debit, Credit, Debit - Credit, ClosingBal, ClBal
                                     FROM temp.FloorCash ORDER BY rowid LIMIT 40)";
@@ -105,8 +106,10 @@ void cashInHandYear(Connection& c, sqlite3* raw)
                                     .toStdString();
     bench::RawQuery oneStatement(raw, ourFill.c_str());
     auto floorOne = [&] {
+        exec(raw, "BEGIN");
         exec(raw, "DELETE FROM temp.FloorCash");
         oneStatement.run({fromText, toText, monthText});
+        exec(raw, "COMMIT");
         firstScreen.run();
     };
     // A row a day from C++.

@@ -2,24 +2,49 @@
 
 #include "reports/cashbook/cashbook.h"
 
+#include "platform/db/dataenvironment.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <sqlite3.h>
+
 namespace korvana {
 
 namespace {
 
-// FormatDrCr in SQL of a whole amount in ten-thousandths named `x`: the
+// korvana_drcr(x): FormatDrCr of a whole amount in ten-thousandths: the
 // absolute amount rounded to paise, a half to the even paisa, as "#0.00",
 // then " Dr" (zero or more) or " Cr".
-QString drCrSql(const QString& x)
+void drCr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    // Concatenated, not arg(): the printf format holds "%02d".
-    const QString a = QStringLiteral("abs(") + x + u')';
-    const QString paise = u'(' + a + QStringLiteral(" / 100 + (") + a + QStringLiteral(" % 100 > 50 OR (") + a +
-                          QStringLiteral(" % 100 = 50 AND ") + a + QStringLiteral(" / 100 % 2 = 1)))");
-    return QStringLiteral("printf('%d.%02d', ") + paise + QStringLiteral(" / 100, ") + paise + QStringLiteral(" % 100) || CASE WHEN ") +
-           x + QStringLiteral(" >= 0 THEN ' Dr' ELSE ' Cr' END");
+    const std::int64_t v = sqlite3_value_int64(argv[0]);
+    const std::uint64_t a = v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    std::uint64_t paise = a / 100;
+    const std::uint64_t rest = a % 100;
+    if (rest > 50 || (rest == 50 && paise % 2 == 1))
+        ++paise;
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%llu.%02llu %s", static_cast<unsigned long long>(paise / 100),
+                                static_cast<unsigned long long>(paise % 100), v >= 0 ? "Dr" : "Cr");
+    sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+}
+
+constexpr char kDrCr[] = "korvana_drcr";
+
+void ensureDrCr(Connection& c)
+{
+    // Installing again would expire every prepared statement of the connection.
+    if (c.scalar(QStringLiteral("SELECT 1 FROM pragma_function_list WHERE name = ?"), {QString::fromLatin1(kDrCr)}).isNull())
+        InstallCashInHandFunctions(c.handle());
 }
 
 } // namespace
+
+void InstallCashInHandFunctions(sqlite3* db)
+{
+    sqlite3_create_function_v2(db, kDrCr, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &drCr, nullptr, nullptr,
+                               nullptr);
+}
 
 // The opening: the cash ledger's month totals before the first day's month
 // and its day totals of that month before the first day.
@@ -34,13 +59,11 @@ QString CashInHandFillSql()
             SELECT Debit, Credit FROM LedgerDayTotal WHERE Ledger_ID = %1 AND Date1 >= ?3 AND Date1 < date(?1))),
         Moves AS (SELECT D.d, ifnull(T.Debit, 0) AS Dr, ifnull(T.Credit, 0) AS Cr
             FROM Days D LEFT JOIN LedgerDayTotal T ON T.Ledger_ID = %1 AND T.Date1 = D.d),
-        Run AS (SELECT d, Dr, Cr, (SELECT b FROM Opening) + sum(Dr - Cr) OVER (ORDER BY d) AS Cl FROM Moves)
-        SELECT d AS Seq, %2 AS OpeningBal, d AS "Date", Dr AS Debit, Cr AS Credit, %3 AS ClosingBal, Cl AS ClBal
+        Run AS (SELECT d, Dr, Cr, O.b + sum(Dr - Cr) OVER (ORDER BY d) AS Cl FROM Moves CROSS JOIN Opening O)
+        SELECT d AS Seq, %2(Op) AS OpeningBal, d AS "Date", Dr AS Debit, Cr AS Credit, %2(Cl) AS ClosingBal, Cl AS ClBal
         FROM (SELECT d, Dr, Cr, Cl, Cl - Dr + Cr AS Op FROM Run))")
-        // The texts hold printf's "%02d", which arg() would take for a mark.
         .arg(kCashLedger)
-        .replace(QStringLiteral("%2"), drCrSql(QStringLiteral("Op")))
-        .replace(QStringLiteral("%3"), drCrSql(QStringLiteral("Cl")));
+        .arg(QString::fromLatin1(kDrCr));
 }
 
 StatementResult BuildCashInHand(const QDate& from, const QDate& to)
@@ -48,6 +71,7 @@ StatementResult BuildCashInHand(const QDate& from, const QDate& to)
     return RefillStatement(StatementTable::CashInHand, [&](StatementRows& rows) {
         if (!from.isValid() || !to.isValid())
             throw DbError(QStringLiteral("Invalid Date"));
+        ensureDrCr(DataEnv().Connection1());
         rows.append(CashInHandFillSql(), {from, to, QDate(from.year(), from.month(), 1)});
     });
 }

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 
+struct sqlite3;
+
 namespace korvana {
 
 // Refills CashInHand with the days from `from` to `to`, both included
@@ -18,6 +20,8 @@ namespace korvana {
 // comes back with its cause.
 StatementResult BuildCashInHand(const QDate& from, const QDate& to);
 
+// Installs the SQL function the fill uses on `db` (a bare handle: the benchmark's).
+void InstallCashInHandFunctions(sqlite3* db);
 // The rows of the days, for StatementRows::append: Seq (the day), OpeningBal,
 // Date, Debit, Credit, ClosingBal, ClBal. ?1 the first day, ?2 the last, ?3
 // the first day of the first day's month.

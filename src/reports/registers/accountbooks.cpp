@@ -114,7 +114,7 @@ PrintResult PrintLedgerAccount(const LedgerAccountPrint& statement, bool preview
 QString CashBookDaySelect()
 {
     // The cash ledger's own lines are read from its index by document.
-    return QStringLiteral(R"(SELECT V.T_ID, V.VNo, V."Desc", V.Amount, L.Name, T.Date1, LD.Ledger_ID, LD.Debit, LD.Credit,
+    return QStringLiteral(R"(SELECT T.T_ID, V.VNo, V."Desc", V.Amount, L.Name, T.Date1, LD.Ledger_ID, LD.Debit, LD.Credit,
                LD.Description, TT."Value", T.Trans_Type, LD.rowid AS LineNo
         FROM "Transaction" T JOIN TransactionType TT ON TT.ID = T.Trans_Type JOIN Voucher V ON V.T_ID = T.T_ID
              JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID

@@ -41,7 +41,7 @@ constexpr int px(int twips) { return twips / 15; }
 // The widths of grid columns 0 to 5 (the visible width); the others keep the grid's.
 constexpr int kWidths[] = {px(2500), px(1500), px(1500), px(2500), px(1800), px(1800)};
 constexpr int kVisibleWidth = px(2500 + 1500 + 1500 + 2500 + 1800 + 1800);
-constexpr int kPageRows = 60;
+constexpr int kPageRows = 40; // a screen and more
 
 const QString kHint = QStringLiteral(
     " F2 Date       Ctrl D  Delete     Ctrl  P     Print       Ctrl V    Print Voucher Ctrl N  ->  Next Date    Ctrl B  ->  Previous Date");
