@@ -10,6 +10,7 @@
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
 #include "reports/trialbalance/ui/trialbalancewindows.h"
+#include "reports/cashbook/ui/cashbookwindows.h"
 #include "setup/ui/setupwindows.h"
 #include "tax_returns/ui/taxreturnwindows.h"
 
@@ -28,6 +29,7 @@ void AttachProgramWindows()
     RegisterQuotationWindows();
     RegisterRepairWindows();
     RegisterTaxReturnWindows();
+    RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
 }
 

@@ -91,9 +91,9 @@ bool RefuseLockedTransaction(std::int32_t tId)
     return true;
 }
 
-bool ConfirmDeleteTransaction(std::int32_t tId)
+bool ConfirmDeleteTransaction(std::int32_t tId, const QString& question)
 {
-    if (!Messages::askBeforeDestroying(QStringLiteral("You want to delete transaction? ")))
+    if (!Messages::askBeforeDestroying(question))
         return false;
     if (RefuseLockedTransaction(tId))
         return false;

@@ -33,12 +33,14 @@ QString GetTransTypeName(std::int32_t transType);
 // delete ran (also for an id without a row); false with nothing deleted and
 // the cause in modTransaction::ErrorText.
 bool DeleteTransaction(std::int32_t tId);
-// Asks "You want to delete transaction? "; after Yes refuses a document that
+// Asks `question` ("You want to delete transaction? " unless a list asks its
+// own); after Yes refuses a document that
 // touches a locked ledger or item ("Either Ledger or Item is Locked.", or the
 // lock test's failure) and, silently, an opening entry (types 8 and 13);
 // otherwise deletes it, and when the delete fails says so with its cause
 // (kTransactionNotDeletedText and the cause). True only when it was deleted.
-bool ConfirmDeleteTransaction(std::int32_t tId);
+inline const QString kDeleteTransactionQuestion = QStringLiteral("You want to delete transaction? ");
+bool ConfirmDeleteTransaction(std::int32_t tId, const QString& question = kDeleteTransactionQuestion);
 // Before a stored document is changed or deleted: true, having said why, when
 // it may not be, because a ledger of its lines or an item of its stock lines is
 // locked ("Either Ledger or Item is Locked.") or because the lock could not be

@@ -18,9 +18,9 @@ namespace {
 
 // Windows the menus name that no subsystem has built yet: their entries stay
 // disabled. A window leaves this list when its opener is attached.
-const Window kNotBuiltYet[] = {   Window::frmCashInHand,      Window::frmStockSummary,   Window::frmItemDetail,
+const Window kNotBuiltYet[] = {      Window::frmStockSummary,   Window::frmItemDetail,
     Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,  Window::frmItemAnalysis,
-    Window::frmBatchReport,    Window::frmFreeReport,      Window::frmCashBook,       Window::frmVat16,
+    Window::frmBatchReport,    Window::frmFreeReport,       Window::frmVat16,
     Window::frmVat18,          Window::frmVat19,           Window::frmVat23,          Window::frmVat24,
     Window::frmVATSetup,       Window::frmVatRJ7,          Window::frmVatRJ7New,      Window::frmVatRJ8,
     Window::frmVatRJ9,         Window::frmVATRJSetup,      Window::frmBalanceSheet,   Window::frmProfitLoss,

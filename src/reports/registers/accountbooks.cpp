@@ -111,17 +111,18 @@ PrintResult PrintLedgerAccount(const LedgerAccountPrint& statement, bool preview
     }));
 }
 
-QString CashBookDaySql()
+QString CashBookDaySelect()
 {
     // The cash ledger's own lines are read from its index by document.
-    return QStringLiteral(R"(SELECT V.T_ID, V.VNo, V."Desc", V.Amount, L.Name, T.Date1, LD.Ledger_ID, LD.Debit, LD.Credit,
-               LD.Description, TT."Value", T.Trans_Type
+    return QStringLiteral(R"(SELECT T.T_ID, V.VNo, V."Desc", V.Amount, L.Name, T.Date1, LD.Ledger_ID, LD.Debit, LD.Credit,
+               LD.Description, TT."Value", T.Trans_Type, LD.rowid AS LineNo
         FROM "Transaction" T JOIN TransactionType TT ON TT.ID = T.Trans_Type JOIN Voucher V ON V.T_ID = T.T_ID
              JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
         WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 AND LD.Ledger_ID <> 1
-              AND EXISTS (SELECT 1 FROM Ledger_detail C WHERE C.Ledger_ID = 1 AND C.T_ID = T.T_ID)
-        ORDER BY T.Date1, T.T_ID, LD.rowid)");
+              AND EXISTS (SELECT 1 FROM Ledger_detail C WHERE C.Ledger_ID = 1 AND C.T_ID = T.T_ID))");
 }
+
+QString CashBookDaySql() { return CashBookDaySelect() + QStringLiteral(" ORDER BY T.Date1, T.T_ID, LD.rowid"); }
 
 PrintResult PrintCashBook(const QDate& day, bool preview, std::int32_t& pageNumber)
 {

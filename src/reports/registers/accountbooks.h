@@ -60,6 +60,10 @@ PrintResult PrintLedgerAccount(const LedgerAccountPrint& statement, bool preview
 // Trans_Type and the type's name (Value); by document in the order saved.
 // Parameters: the first day and the last.
 QString CashBookDaySql();
+// The same rows without their order, each with LineNo (its ledger line's
+// rowid), for a list that reads them a page at a time in that order
+// (Date1, T_ID, LineNo).
+QString CashBookDaySelect();
 
 // "CashBook.rpt", portrait: table 1 the cash book of the day (read here, so
 // each day of a run prints its own rows); formula fields 1-8 the company

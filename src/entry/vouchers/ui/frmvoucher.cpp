@@ -64,6 +64,12 @@ QLabel* label(const QString& text, const char* name, QWidget* parent)
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+std::int32_t& lastVoucherType()
+{
+    static std::int32_t type = 0;
+    return type;
+}
+
 // The message of a refusal or failure, with what the database said behind it.
 QString messageOf(const VoucherSaveResult& r)
 {
@@ -109,6 +115,7 @@ frmVoucher::frmVoucher(QWidget* parent, std::int32_t vType, bool flagModify, std
     FillNarrationList();
     txtVNo->setFocus();
     WarnIfSunday(txtDate->date());
+    connect(this, &QDialog::finished, this, [this] { lastVoucherType() = VType; });
 }
 
 void frmVoucher::build()
@@ -744,6 +751,8 @@ bool frmVoucher::eventFilter(QObject* o, QEvent* e)
     }
     return QDialog::eventFilter(o, e);
 }
+
+std::int32_t LastVoucherType() { return lastVoucherType(); }
 
 void ShowVoucherForm(QWidget* parent, std::int32_t vType, bool modify, std::int32_t tId)
 {

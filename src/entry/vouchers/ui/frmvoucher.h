@@ -102,6 +102,11 @@ private:
     QString cashName_; // the cash ledger's look-up name
 };
 
+// The voucher type the last voucher window held when it closed, for the rest
+// of the run (0 before the first): windows that open a new voucher without a
+// type of their own (the cash book's F5 to F7) open it in that type.
+std::int32_t LastVoucherType();
+
 // Shows the voucher window modally: a new voucher of vType, or (modify) the
 // stored voucher of transaction tId, whose own type the window loads.
 void ShowVoucherForm(QWidget* parent, std::int32_t vType, bool modify = false, std::int32_t tId = 0);
