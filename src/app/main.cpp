@@ -17,6 +17,7 @@
 #include "printing/ui/reportprinter.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
+#include "reports/stock/ui/stockwindows.h"
 #include "setup/ui/setupwindows.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/frmviewer.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     korvana::RegisterBillForms();
     korvana::RegisterRegisterWindows();
     korvana::RegisterLedgerReportWindows();
+    korvana::RegisterStockReportWindows();
     korvana::RegisterInterestWindows();
     korvana::RegisterQuotationWindows();
     korvana::RegisterRepairWindows();

@@ -9,6 +9,7 @@
 #include "report.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace korvana {
@@ -43,6 +44,8 @@ struct DataReportDef {
     QList<DataReportLevel> levels;   // outermost first
     QList<DataReportColumn> details; // the child rows' columns
     QString totalCaption = QStringLiteral("Grand Total"); // "" no report total
+    // Changes to the layout once it is built (a font, a margin, a sum's format).
+    std::function<void(Report&)> finish;
 };
 
 // The layout: report header (formula fields "CompanyName", "Title" and
