@@ -23,56 +23,6 @@
 
 namespace korvana {
 
-// ------------------------------------------------------------ masked date box
-
-namespace {
-const QString kDateMask = QStringLiteral("99/99/99;_");
-}
-
-MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) { setMaximumWidth(120); }
-
-void MaskedDateBox::setDateText(const QString& text)
-{
-    setInputMask(QString());
-    setText(text);
-    if (hasFocus())
-        showForEditing();
-    else
-        showForReading();
-}
-
-void MaskedDateBox::showForReading()
-{
-    const auto d = Dates::parseDate(text());
-    setInputMask(QString());
-    if (d)
-        setText(Dates::formatWorkingDate(*d)); // "01/Apr/2026"
-}
-
-void MaskedDateBox::showForEditing()
-{
-    const auto d = Dates::parseDate(text());
-    const QString shown = d ? Dates::formatShort(*d) : text();
-    setInputMask(kDateMask);
-    setText(shown);
-}
-
-void MaskedDateBox::focusInEvent(QFocusEvent* e)
-{
-    if (MovesBetweenControls(e)) {
-        showForEditing();
-        selectAll();
-    }
-    QLineEdit::focusInEvent(e);
-}
-
-void MaskedDateBox::focusOutEvent(QFocusEvent* e)
-{
-    if (MovesBetweenControls(e))
-        showForReading();
-    QLineEdit::focusOutEvent(e);
-}
-
 // ------------------------------------------------------------------ window
 
 frmGroupEntry::frmGroupEntry(QWidget* parent)

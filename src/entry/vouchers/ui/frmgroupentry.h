@@ -3,6 +3,8 @@
 // or payment for every ledger of an account group against one ledger (the
 // cash ledger at first), with one typed amount for all or each ledger's own.
 // The window stays open, so the same run can be repeated with another amount.
+#include "maskeddatebox.h"
+
 #include <QDialog>
 #include <QLineEdit>
 
@@ -13,24 +15,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace korvana {
-
-// A date box of the masked kind: while it is being edited it takes "dd/MM/yy"
-// under the mask 99/99/99; otherwise it shows its date as "dd/MMM/yyyy"
-// (text that is no date stays as typed).
-class MaskedDateBox : public QLineEdit {
-public:
-    explicit MaskedDateBox(QWidget* parent = nullptr);
-    // Puts a date in any of the forms dates are read in (or any other text).
-    void setDateText(const QString& text);
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    void showForReading();
-    void showForEditing();
-};
 
 class frmGroupEntry : public QDialog {
     Q_OBJECT

@@ -1,0 +1,77 @@
+#include "maskeddatebox.h"
+
+#include "core/dates.h"
+#include "entrycontrols.h"
+
+#include <QFocusEvent>
+
+namespace korvana {
+
+namespace {
+const QString kDateMask = QStringLiteral("99/99/99;_");
+}
+
+MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) { setMaximumWidth(120); }
+
+MaskedDateBox::MaskedDateBox(const char* name, QWidget* parent) : MaskedDateBox(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+}
+
+void MaskedDateBox::setDateText(const QString& text)
+{
+    setInputMask(QString());
+    setText(text);
+    if (hasFocus())
+        showForEditing();
+    else
+        showForReading();
+}
+
+void MaskedDateBox::setDate(const QDate& d) { setDateText(d.isValid() ? Dates::formatShort(d) : QString()); }
+
+std::optional<QDate> MaskedDateBox::date() const
+{
+    // An untouched mask reads "__/__/__" (the blanks are not in text()).
+    const QString t = text().trimmed();
+    if (t.isEmpty() || t == QLatin1String("//"))
+        return std::nullopt;
+    const auto d = Dates::parseDate(t);
+    if (!d || !d->isValid())
+        return std::nullopt;
+    return d;
+}
+
+void MaskedDateBox::showForReading()
+{
+    const auto d = Dates::parseDate(text());
+    setInputMask(QString());
+    if (d)
+        setText(Dates::formatWorkingDate(*d)); // "01/Apr/2026"
+}
+
+void MaskedDateBox::showForEditing()
+{
+    const auto d = Dates::parseDate(text());
+    const QString shown = d ? Dates::formatShort(*d) : text();
+    setInputMask(kDateMask);
+    setText(shown);
+}
+
+void MaskedDateBox::focusInEvent(QFocusEvent* e)
+{
+    if (MovesBetweenControls(e)) {
+        showForEditing();
+        selectAll();
+    }
+    QLineEdit::focusInEvent(e);
+}
+
+void MaskedDateBox::focusOutEvent(QFocusEvent* e)
+{
+    if (MovesBetweenControls(e))
+        showForReading();
+    QLineEdit::focusOutEvent(e);
+}
+
+} // namespace korvana
