@@ -2,7 +2,7 @@
 
 #include "core/ui/skinui.h"
 #include "entry/vouchers/ui/entrycontrols.h"
-#include "entry/vouchers/ui/frmgroupentry.h"
+#include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "reports/ledgers/ui/analysiswidgets.h"

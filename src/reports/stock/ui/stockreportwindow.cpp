@@ -1,9 +1,8 @@
 #include "stockreportwindow.h"
 
 #include "core/appstate.h"
-#include "core/dates.h"
 #include "core/workingdate.h"
-#include "entry/vouchers/ui/frmgroupentry.h"
+#include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
@@ -17,16 +16,15 @@ StockReportWindow::StockReportWindow(QWidget* parent, const char* formName, cons
 
 MaskedDateBox* StockReportWindow::dateBox(const char* name)
 {
-    auto* box = new MaskedDateBox(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDateText(Dates::formatShort(App().WorkingDate));
+    auto* box = new MaskedDateBox(name, this);
+    box->setDate(App().WorkingDate);
     return box;
 }
 
 std::optional<QDate> StockReportWindow::dateIn(const MaskedDateBox* box)
 {
-    const std::optional<QDate> d = Dates::parseDate(box->text());
-    if (!d || !d->isValid()) {
+    const std::optional<QDate> d = box->date();
+    if (!d) {
         say(kEnterValidDateMessage);
         return std::nullopt;
     }

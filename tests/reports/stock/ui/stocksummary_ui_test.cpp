@@ -4,6 +4,7 @@
 // once with the real input boxes of the valuation that asks for rates.
 #include "support/stock_fixture.h"
 
+#include "core/workingdate.h"
 #include "printing/pdftools.h"
 #include "reports/stock/ui/frmstocksummary.h"
 #include "reports/stock/ui/stockwindows.h"
