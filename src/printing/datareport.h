@@ -27,6 +27,19 @@ struct DataReportColumn {
     QString dateFormat;       // as a field object's "dateFormat"
 };
 
+// A column at `left` twips, `width` wide.
+inline DataReportColumn ReportColumn(const char* name, const char* caption, int left, int width,
+                                     HAlign align = HAlign::Left)
+{
+    DataReportColumn c;
+    c.column = QString::fromLatin1(name);
+    c.caption = QString::fromLatin1(caption);
+    c.left = left;
+    c.width = width;
+    c.align = align;
+    return c;
+}
+
 struct DataReportLevel {
     QString keyColumn;               // a new value starts a new group of this level
     QList<DataReportColumn> header;  // the parent's own columns, side by side

@@ -161,7 +161,7 @@ QString StockSummaryDateSql()
 {
     // The lines of the range through the transactions' date index, summed by
     // item; amounts stay whole ten-thousandths.
-    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ? AS OutFirst, ? AS OutLast, ? AS InFirst, ? AS InLast)
+    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ?1 AS OutFirst, ?2 AS OutLast, ?3 AS InFirst, ?4 AS InLast)
         SELECT I.Name AS Name, I.Unit AS Unit, S.Qin AS Qin, S.Qout AS Qout, S.Qin - S.Qout AS Quantity,
                S.AmountIn - S.AmountOut AS Amount, I.Item_No AS Item_No, G.Name AS GroupName
         FROM (SELECT Item_No, total(QIn) AS Qin, total(QOut) AS Qout, ifnull(sum(AIn), 0) AS AmountIn,

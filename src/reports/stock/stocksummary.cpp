@@ -30,45 +30,50 @@ void emptyTable(Connection& c)
 
 bool allGroups(const QString& group) { return group.isEmpty() || group == kAllGroupsText; }
 
+// Whether a row of the kept quantity Q is listed: nil items only with the
+// parameter `nil`, and none above the maximum `max` (0 or less: no limit).
+QString listedSql(int nil, int max)
+{
+    return QStringLiteral("CASE WHEN (?%1 OR Q <> 0) AND (?%2 <= 0 OR Q <= ?%2) THEN 1 ELSE 0 END").arg(nil).arg(max);
+}
+
 // As on a date: the valuation's rows of the group (valued before), their
 // amounts as valued.
-void fillAsOn(Connection& c, const StockSummaryRequest& r)
+void fillAsOn(Connection& c, const StockSummaryRequest& r, bool showNil, double max)
 {
     Recordset& rs = StockData().rs(QStringLiteral("StockSummary"));
     if (!rs.isOpen() || rs.RecordCount() == 0)
         return;
-    auto insert = c.prepare(QStringLiteral(
-        "INSERT INTO %1 (Item_No, Name, Unit, QIn, QOut, Quantity, Amount, GroupName) VALUES (?, ?, ?, ?, ?, %2, ?, ?)")
-                                .arg(kShown, SqlKeptQuantity(QStringLiteral("?"))));
+    auto insert = c.prepare(QStringLiteral(R"(INSERT INTO %1 (Item_No, Name, Unit, QIn, QOut, Quantity, Amount, GroupName, Listed)
+        SELECT ?1, ?2, ?3, ?4, ?5, Q, ?7, ?8, %2 FROM (SELECT %3 AS Q))")
+                                .arg(kShown, listedSql(9, 10), SqlKeptQuantity(QStringLiteral("?6"))));
     const bool all = allGroups(r.group);
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
         const QVariant group = rs.value(u"GroupName");
         if (!all && group.toString() != r.group)
             continue;
         insert->bindAll({rs.value(u"Item_No"), rs.value(u"Name"), rs.value(u"Unit"), rs.value(u"QIn"), rs.value(u"QOut"),
-                         rs.value(u"Quantity"), rs.value(u"Amount"), group});
+                         rs.value(u"Quantity"), rs.value(u"Amount"), group, showNil ? 1 : 0, max});
         while (insert->step()) {
         }
         insert->reset();
     }
 }
 
-// Over a period: the movement of the group's items, in one statement.
-void fillPeriod(Connection& c, const StockSummaryRequest& r)
+// Over a period: the movement of the group's items, in one statement (the
+// summary's own four parameters first).
+void fillPeriod(Connection& c, const StockSummaryRequest& r, bool showNil, double max)
 {
     const bool all = allGroups(r.group);
-    c.execute(QStringLiteral(R"(INSERT INTO %1 (Item_No, Name, Unit, QIn, QOut, Quantity, Amount, GroupName)
-        SELECT Item_No, Name, Unit, Qin, Qout, %2, Amount, GroupName FROM (%3)
-        WHERE ? OR GroupName = ?
+    c.execute(QStringLiteral(R"(INSERT INTO %1 (Item_No, Name, Unit, QIn, QOut, Quantity, Amount, GroupName, Listed)
+        SELECT Item_No, Name, Unit, Qin, Qout, Q, Amount, GroupName, %2
+        FROM (SELECT *, %3 AS Q FROM (%4))
+        WHERE ?5 OR GroupName = ?6
         ORDER BY Name COLLATE NOCASE, Item_No)")
-                  .arg(kShown, SqlKeptQuantity(QStringLiteral("Quantity")), StockSummaryDateSql()),
-              {r.from, r.to, r.from, r.to, all ? 1 : 0, all ? QString() : r.group});
+                  .arg(kShown, listedSql(7, 8), SqlKeptQuantity(QStringLiteral("Quantity")), StockSummaryDateSql()),
+              {r.from, r.to, r.from, r.to, all ? 1 : 0, all ? QString() : r.group, showNil ? 1 : 0, max});
 }
 
-int count(Connection& c, const QString& where)
-{
-    return c.scalar(QStringLiteral("SELECT count(*) FROM ") + kShown + where).toInt();
-}
 
 } // namespace
 
@@ -101,19 +106,19 @@ StockSummaryResult BuildStockSummary(const StockSummaryRequest& request)
             if (!valued.ok)
                 throw DbError(valued.error);
         }
+        const double max = StockSummaryMaximum(request.maxText);
         SaveGuard guard(c);
         emptyTable(c);
         if (out.mode == StockSummaryMode::AsOnDate)
-            fillAsOn(c, request);
+            fillAsOn(c, request, request.showNil, max);
         else
-            fillPeriod(c, request);
-        const double max = StockSummaryMaximum(request.maxText);
-        c.execute(QStringLiteral("UPDATE %1 SET Listed = CASE WHEN (?1 OR Quantity <> 0) AND (?2 <= 0 OR Quantity <= ?2) "
-                                 "THEN 1 ELSE 0 END")
-                      .arg(kShown),
-                  {request.showNil ? 1 : 0, max});
-        out.listed = count(c, QStringLiteral(" WHERE Listed = 1"));
-        out.printed = out.mode == StockSummaryMode::AsOnDate ? out.listed : count(c, {});
+            fillPeriod(c, request, request.showNil, max);
+        auto counts = c.prepare(QStringLiteral("SELECT count(*), ifnull(sum(Listed), 0) FROM ") + kShown);
+        counts->bindAll({});
+        counts->step();
+        out.listed = int(counts->int64(1));
+        out.printed = out.mode == StockSummaryMode::AsOnDate ? out.listed : int(counts->int64(0));
+        counts->reset();
         guard.commit();
         out.ok = true;
     } catch (const DbError& e) {

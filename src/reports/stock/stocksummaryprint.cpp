@@ -10,12 +10,7 @@ namespace {
 DataReportColumn column(const char* name, const char* caption, int left, int width, HAlign align = HAlign::Left,
                         bool sum = false, bool whole = false)
 {
-    DataReportColumn c;
-    c.column = QString::fromLatin1(name);
-    c.caption = QString::fromLatin1(caption);
-    c.left = left;
-    c.width = width;
-    c.align = align;
+    DataReportColumn c = ReportColumn(name, caption, left, width, align);
     c.sum = sum;
     if (whole)
         c.format = QStringLiteral("number"); // no decimals, below
