@@ -60,7 +60,10 @@ void MaskedDateBox::showForEditing()
 
 void MaskedDateBox::focusInEvent(QFocusEvent* e)
 {
-    if (MovesBetweenControls(e)) {
+    // Also when the window opens with the focus in the box: it is about to
+    // be typed into. A window active again (a message box closed) finds the
+    // box still in its editing form and leaves it as it was.
+    if (MovesBetweenControls(e) || (e->reason() == Qt::ActiveWindowFocusReason && inputMask().isEmpty())) {
         showForEditing();
         selectAll();
     }
