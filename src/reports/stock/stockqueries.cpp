@@ -1,7 +1,6 @@
 #include "stockqueries.h"
 
 #include "platform/db/dataenvironment.h"
-#include "posting/stocktotals.h"
 #include "reports/registers/registertexts.h"
 #include "reports/statements/statementcommands.h"
 
@@ -16,31 +15,29 @@ const QString kNetStock = QStringLiteral("GetNetStock");
 const QString kItemDaily = QStringLiteral("rptItemDaily");
 const QString kSummaryDate = QStringLiteral("StockSummaryDate");
 
-// Goods in (or out) of the item K.<item> up to the day K.<day>, from the kept
-// totals: Item_No, Qty, Lines.
+// Goods in (or out) of the item K.<item> up to the day K.<day>, from its kept
+// months before the day's month and its kept days of that month up to the
+// day, each read by the item's key: Qty, Lines.
 QString keptSide(bool in, const char* item, const char* day)
 {
-    const QString qty = in ? QStringLiteral("InQty") : QStringLiteral("OutQty");
-    const QString lines = in ? QStringLiteral("InLines") : QStringLiteral("OutLines");
-    const QString k = QStringLiteral("K.") + QLatin1String(day);
-    return ItemTotalsSql({{qty, ItemTotalColumn::Sum, {}, QStringLiteral("Qty")},
-                          {lines, ItemTotalColumn::Sum, {}, QStringLiteral("Lines")}},
-                         QStringLiteral("date(%1, 'start of month')").arg(k), k,
-                         QStringLiteral("Item_No = K.") + QLatin1String(item), QStringLiteral("K"));
+    const QString side = in ? QStringLiteral("In") : QStringLiteral("Out");
+    return QStringLiteral(R"(SELECT total(%1Qty) AS Qty, total(%1Lines) AS Lines FROM (
+            SELECT M.%1Qty, M.%1Lines FROM K, ItemMonthTotal M
+            WHERE M.Item_No = K.%2 AND M.Date1 < date(K.%3, 'start of month')
+            UNION ALL
+            SELECT D.%1Qty, D.%1Lines FROM K, ItemDayTotal D
+            WHERE D.Item_No = K.%2 AND D.Date1 >= date(K.%3, 'start of month') AND D.Date1 <= K.%3))")
+        .arg(side, QLatin1String(item), QLatin1String(day));
 }
 
 QString netStockSql()
 {
-    // The item's goods in and goods out, each one row per unit when it has a
-    // line up to its day, netted by unit: no row without a line.
+    // The item's goods in and goods out up to their days; a row only when it
+    // has a line up to them, with the item's unit.
     return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ? AS InItem, ? AS InDay, ? AS OutItem, ? AS OutDay)
-        SELECT total(S.QIn) - total(S.QOut) AS Total, S.Unit AS Unit FROM (
-            SELECT I.Unit AS Unit, A.Qty AS QIn, 0.0 AS QOut FROM (%1) A JOIN Item I ON I.Item_No = A.Item_No
-            WHERE A.Lines > 0
-            UNION ALL
-            SELECT I.Unit, 0.0, B.Qty FROM (%2) B JOIN Item I ON I.Item_No = B.Item_No
-            WHERE B.Lines > 0) S
-        GROUP BY S.Unit)")
+        SELECT A.Qty - B.Qty AS Total, I.Unit AS Unit
+        FROM K JOIN Item I ON I.Item_No = K.InItem, (%1) A, (%2) B
+        WHERE A.Lines > 0 OR B.Lines > 0)")
         .arg(keptSide(true, "InItem", "InDay"), keptSide(false, "OutItem", "OutDay"));
 }
 
