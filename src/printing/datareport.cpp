@@ -194,6 +194,8 @@ std::unique_ptr<Report> BuildDataReport(const DataReportDef& def)
     page.special = Special::PageNofM;
     page.align = HAlign::Right;
     page.font.size = 8;
+    if (def.finish)
+        def.finish(*r);
     return r;
 }
 

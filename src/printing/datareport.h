@@ -9,6 +9,7 @@
 #include "report.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace korvana {
@@ -25,6 +26,19 @@ struct DataReportColumn {
     int left = -1;            // twips from the left margin; -1: after the column before it
     QString dateFormat;       // as a field object's "dateFormat"
 };
+
+// A column at `left` twips, `width` wide.
+inline DataReportColumn ReportColumn(const char* name, const char* caption, int left, int width,
+                                     HAlign align = HAlign::Left)
+{
+    DataReportColumn c;
+    c.column = QString::fromLatin1(name);
+    c.caption = QString::fromLatin1(caption);
+    c.left = left;
+    c.width = width;
+    c.align = align;
+    return c;
+}
 
 struct DataReportLevel {
     QString keyColumn;               // a new value starts a new group of this level
@@ -43,6 +57,8 @@ struct DataReportDef {
     QList<DataReportLevel> levels;   // outermost first
     QList<DataReportColumn> details; // the child rows' columns
     QString totalCaption = QStringLiteral("Grand Total"); // "" no report total
+    // Changes to the layout once it is built (a font, a margin, a sum's format).
+    std::function<void(Report&)> finish;
 };
 
 // The layout: report header (formula fields "CompanyName", "Title" and

@@ -18,7 +18,7 @@ namespace {
 
 // Windows the menus name that no subsystem has built yet: their entries stay
 // disabled. A window leaves this list when its opener is attached.
-const Window kNotBuiltYet[] = {      Window::frmStockSummary,   Window::frmItemDetail,
+const Window kNotBuiltYet[] = {   Window::frmItemDetail,
     Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,  Window::frmItemAnalysis,
     Window::frmBatchReport,    Window::frmFreeReport,       Window::frmVat16,
     Window::frmVat18,          Window::frmVat19,           Window::frmVat23,          Window::frmVat24,

@@ -8,19 +8,6 @@
 
 namespace korvana {
 
-namespace {
-DataReportColumn column(const char* name, const char* caption, int left, int width, HAlign align = HAlign::Left)
-{
-    DataReportColumn c;
-    c.column = QString::fromLatin1(name);
-    c.caption = QString::fromLatin1(caption);
-    c.left = left;
-    c.width = width;
-    c.align = align;
-    return c;
-}
-} // namespace
-
 PrintResult PrintLedgerSummary(BillBook book, const QString& ledgerText, const QDate& from, const QDate& to,
                                const Recordset& rows)
 {
@@ -66,10 +53,10 @@ PrintResult ShowAnalysisReport(bool groups, const QString& period, const PagedQu
     def.totalCaption.clear();
     DataReportLevel parents;
     parents.keyColumn = QStringLiteral("ParentKey");
-    parents.header = {column("ParentName", "Name", 0, 3000)};
+    parents.header = {ReportColumn("ParentName", "Name", 0, 3000)};
     def.levels = {parents};
-    def.details = {column("Item", "Item", 3100, 3400), column("Outward", "Outward", 6500, 2200, HAlign::Right),
-                   column("Inward", "Inward", 8800, 2200, HAlign::Right)};
+    def.details = {ReportColumn("Item", "Item", 3100, 3400), ReportColumn("Outward", "Outward", 6500, 2200, HAlign::Right),
+                   ReportColumn("Inward", "Inward", 8800, 2200, HAlign::Right)};
     return ShowDataReport(def, PagedReportRows(DataEnv().Connection1(), rows), preview, parent);
 }
 
@@ -81,7 +68,7 @@ PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, bo
     def.title = purchase ? QStringLiteral("PURCHASE REPORT") : QStringLiteral("SALE REPORT");
     def.companyName = false;
     def.totalCaption.clear();
-    DataReportColumn day = column("Date1", "Date", 1000, 2600);
+    DataReportColumn day = ReportColumn("Date1", "Date", 1000, 2600);
     day.dateFormat = QStringLiteral("d. MMMM yyyy");
     if (purchase) {
         DataReportLevel date;
@@ -89,10 +76,10 @@ PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, bo
         date.header = {day};
         date.ruleBelow = true;
         def.levels = {date};
-        def.details = {column("name", "Item", 3700, 4200), column("TotalQuantity", "Quantity", 8000, 1800, HAlign::Right)};
+        def.details = {ReportColumn("name", "Item", 3700, 4200), ReportColumn("TotalQuantity", "Quantity", 8000, 1800, HAlign::Right)};
     } else {
-        def.details = {day, column("name", "Item", 3700, 4200),
-                       column("TotalQuantity", "Quantity", 8000, 1800, HAlign::Right)};
+        def.details = {day, ReportColumn("name", "Item", 3700, 4200),
+                       ReportColumn("TotalQuantity", "Quantity", 8000, 1800, HAlign::Right)};
     }
     return ShowDataReport(def, PagedReportRows(DataEnv().Connection1(), rows), preview, parent);
 }

@@ -60,12 +60,14 @@ void DataReportWindow::report(bool preview)
 {
     if (!run_)
         return; // nothing listed yet, or the last run failed
-    if (model_->rowCount() == 0) {
+    if (rowsToReport() == 0) {
         SayOnMessageLine(QStringLiteral("No Data"));
         return;
     }
     showReport(preview);
 }
+
+int DataReportWindow::rowsToReport() const { return model_->rowCount(); }
 
 void DataReportWindow::cmdPreview_Click() { report(true); }
 

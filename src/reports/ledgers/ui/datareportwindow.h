@@ -33,6 +33,9 @@ protected:
 
     // Shows the result's data report (Preview) or prints it (Print).
     virtual void showReport(bool preview) = 0;
+    // The rows the report would print ("No Data" when none): those listed,
+    // unless the report prints rows the list leaves out.
+    virtual int rowsToReport() const;
 
     // The grid's column titles, widths (pixels) and right alignment, in order.
     struct Column {

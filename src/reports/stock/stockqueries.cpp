@@ -1,0 +1,185 @@
+#include "stockqueries.h"
+
+#include "platform/db/dataenvironment.h"
+#include "reports/registers/registertexts.h"
+#include "reports/statements/statementcommands.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korvana {
+
+namespace {
+
+const QString kNetStock = QStringLiteral("GetNetStock");
+const QString kItemDaily = QStringLiteral("rptItemDaily");
+const QString kSummaryDate = QStringLiteral("StockSummaryDate");
+
+// Goods in (or out) of the item K.<item> up to the day K.<day>, from its kept
+// months before the day's month and its kept days of that month up to the
+// day, each read by the item's key: Qty, Lines.
+QString keptSide(bool in, const char* item, const char* day)
+{
+    const QString side = in ? QStringLiteral("In") : QStringLiteral("Out");
+    return QStringLiteral(R"(SELECT total(%1Qty) AS Qty, total(%1Lines) AS Lines FROM (
+            SELECT M.%1Qty, M.%1Lines FROM K, ItemMonthTotal M
+            WHERE M.Item_No = K.%2 AND M.Date1 < date(K.%3, 'start of month')
+            UNION ALL
+            SELECT D.%1Qty, D.%1Lines FROM K, ItemDayTotal D
+            WHERE D.Item_No = K.%2 AND D.Date1 >= date(K.%3, 'start of month') AND D.Date1 <= K.%3))")
+        .arg(side, QLatin1String(item), QLatin1String(day));
+}
+
+QString netStockSql()
+{
+    // The item's goods in and goods out up to their days; a row only when it
+    // has a line up to them, with the item's unit.
+    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ? AS InItem, ? AS InDay, ? AS OutItem, ? AS OutDay)
+        SELECT A.Qty - B.Qty AS Total, I.Unit AS Unit
+        FROM K JOIN Item I ON I.Item_No = K.InItem, (%1) A, (%2) B
+        WHERE A.Lines > 0 OR B.Lines > 0)")
+        .arg(keptSide(true, "InItem", "InDay"), keptSide(false, "OutItem", "OutDay"));
+}
+
+QString itemDailySql()
+{
+    // The kept day totals of the items of the name (letter case aside, as
+    // names are looked up everywhere), goods out by the first name and goods
+    // in by the second.
+    const QString sale = QStringLiteral("total(D.OutQty)");
+    const QString purchase = QStringLiteral("total(D.InQty)");
+    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ? AS OutName, ? AS InName, ? AS First, ? AS Last)
+        SELECT D.Date1 AS Date1, D.Name AS Name, %1 AS Sale, %2 AS Purchase,
+               %3 || ' ' || ifnull(D.Unit, '') AS USALE, %4 || ' ' || ifnull(D.Unit, '') AS UPURCHASE
+        FROM (SELECT T.Date1 AS Date1, I.Name AS Name, I.Unit AS Unit, T.OutQty AS OutQty, 0.0 AS InQty
+              FROM K JOIN Item I ON I.Name = K.OutName COLLATE NOCASE
+                   JOIN ItemDayTotal T ON T.Item_No = I.Item_No AND T.Date1 >= K.First AND T.Date1 <= K.Last
+              WHERE T.OutLines > 0
+              UNION ALL
+              SELECT T.Date1, I.Name, I.Unit, 0.0, T.InQty
+              FROM K JOIN Item I ON I.Name = K.InName COLLATE NOCASE
+                   JOIN ItemDayTotal T ON T.Item_No = I.Item_No AND T.Date1 >= K.First AND T.Date1 <= K.Last
+              WHERE T.InLines > 0) D
+        GROUP BY D.Date1, D.Name, D.Unit
+        ORDER BY D.Date1, D.Name, D.Unit)")
+        .arg(sale, purchase, SqlQuantityText(sale), SqlQuantityText(purchase));
+}
+
+void addStockCommands(DataEnvironment& env)
+{
+    if (!env.hasCommand(kNetStock))
+        env.addCommand({kNetStock, CommandKind::Query, netStockSql(), 4, {}, {}});
+    if (!env.hasCommand(kItemDaily))
+        env.addCommand({kItemDaily, CommandKind::Query, itemDailySql(), 4, {{QStringLiteral("Date1"), ColumnKind::Date}}, {}});
+    if (!env.hasCommand(kSummaryDate))
+        env.addCommand({kSummaryDate, CommandKind::Query, StockSummaryDateSql(), 4,
+                        {{QStringLiteral("Amount"), ColumnKind::Money}}, {}});
+}
+
+void requireDate(const QDate& d)
+{
+    if (!d.isValid())
+        throw DbError(QStringLiteral("The stock is read for a valid date."));
+}
+
+} // namespace
+
+void RegisterStockCommands()
+{
+    StatementData(); // StockSummary, which the stock valuation runs
+    CommandRegistry::add(&addStockCommands);
+    DataEnv();
+}
+
+DataEnvironment& StockData()
+{
+    static const bool registered = (RegisterStockCommands(), true);
+    (void)registered;
+    return DataEnv();
+}
+
+// ---------------------------------------------------------------- texts
+
+QString QuantityText(double quantity)
+{
+    // As the SQL below writes it: rounded to nine decimals, 15 significant digits.
+    double q = std::round(quantity * 1e9) / 1e9 + 0.0;
+    if (!std::isfinite(q))
+        q = quantity;
+    char text[40];
+    const auto r = std::to_chars(text, text + sizeof text, q, std::chars_format::general, 15);
+    return QString::fromLatin1(text, int(r.ptr - text));
+}
+
+QString SqlKeptQuantity(const QString& expr) { return QStringLiteral("(round(%1, 9) + 0.0)").arg(expr); }
+
+QString SqlQuantityText(const QString& expr) { return SqlNumberText(SqlKeptQuantity(expr)); }
+
+QString AmountText(const Currency& amount) { return amount.toPlainString(); }
+
+QString SqlAmountText(const QString& expr) { return SqlMoneyText(expr); }
+
+void EnsureStockTextFunctions(Connection& c) { EnsureRegisterTextFunctions(c); }
+
+// ---------------------------------------------------------------- GetNetStock
+
+std::optional<NetStock> GetNetStock(std::int32_t itemNo, const QDate& date)
+{
+    requireDate(date);
+    auto st = StockData().Connection1().prepare(StockData().command(kNetStock).source);
+    st->bindAll({itemNo, date, itemNo, date});
+    std::optional<NetStock> out;
+    if (st->step())
+        out = NetStock{st->value(0, ColumnKind::Plain).toDouble(), st->value(1, ColumnKind::Plain).toString()};
+    st->reset();
+    return out;
+}
+
+Recordset& RunNetStock(std::int32_t itemNo, const QDate& date)
+{
+    requireDate(date);
+    return StockData().run(kNetStock, {itemNo, date, itemNo, date});
+}
+
+// ---------------------------------------------------------------- rptItemDaily
+
+Recordset& RunItemDaily(const QString& itemName, const QDate& from, const QDate& to)
+{
+    requireDate(from);
+    requireDate(to);
+    DataEnvironment& env = StockData();
+    EnsureStockTextFunctions(env.Connection1());
+    return env.run(kItemDaily, {itemName, itemName, from, to});
+}
+
+// ---------------------------------------------------------------- summaries
+
+QString StockSummaryDateSql()
+{
+    // The lines of the range through the transactions' date index, summed by
+    // item; amounts stay whole ten-thousandths.
+    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ?1 AS OutFirst, ?2 AS OutLast, ?3 AS InFirst, ?4 AS InLast)
+        SELECT I.Name AS Name, I.Unit AS Unit, S.Qin AS Qin, S.Qout AS Qout, S.Qin - S.Qout AS Quantity,
+               S.AmountIn - S.AmountOut AS Amount, I.Item_No AS Item_No, G.Name AS GroupName
+        FROM (SELECT Item_No, total(QIn) AS Qin, total(QOut) AS Qout, ifnull(sum(AIn), 0) AS AmountIn,
+                     ifnull(sum(AOut), 0) AS AmountOut
+              FROM (SELECT C.Item_No AS Item_No, 0.0 AS QIn, C.PQuantity AS QOut, 0 AS AIn, C.Amount AS AOut
+                    FROM K JOIN "Transaction" T ON T.Date1 >= K.OutFirst AND T.Date1 <= K.OutLast
+                         JOIN Consumption C ON C.T_ID = T.T_ID
+                    UNION ALL
+                    SELECT P.Item_No, P.PQuantity, 0.0, P.Amount, 0
+                    FROM K JOIN "Transaction" T ON T.Date1 >= K.InFirst AND T.Date1 <= K.InLast
+                         JOIN Production P ON P.T_ID = T.T_ID)
+              GROUP BY Item_No) S
+        JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID
+        ORDER BY I.Name COLLATE NOCASE, I.Item_No)");
+}
+
+Recordset& RunStockSummaryDate(const QDate& from, const QDate& to)
+{
+    requireDate(from);
+    requireDate(to);
+    return StockData().run(kSummaryDate, {from, to, from, to});
+}
+
+} // namespace korvana

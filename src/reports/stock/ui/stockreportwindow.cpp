@@ -1,0 +1,51 @@
+#include "stockreportwindow.h"
+
+#include "core/appstate.h"
+#include "core/workingdate.h"
+#include "entry/vouchers/ui/maskeddatebox.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/messages.h"
+#include "reports/ledgers/ui/analysiswidgets.h"
+
+namespace korvana {
+
+StockReportWindow::StockReportWindow(QWidget* parent, const char* formName, const QString& caption, const char* gridName)
+    : DataReportWindow(parent, formName, caption, gridName)
+{
+}
+
+MaskedDateBox* StockReportWindow::dateBox(const char* name)
+{
+    auto* box = new MaskedDateBox(name, this);
+    box->setDate(App().WorkingDate);
+    return box;
+}
+
+std::optional<QDate> StockReportWindow::dateIn(const MaskedDateBox* box)
+{
+    const std::optional<QDate> d = box->date();
+    if (!d) {
+        say(kEnterValidDateMessage);
+        return std::nullopt;
+    }
+    return d;
+}
+
+QStringList StockReportWindow::itemNames()
+{
+    return DataEnv().Connection1().texts(QStringLiteral("SELECT Name FROM Item ORDER BY rowid"));
+}
+
+QStringList StockReportWindow::itemGroupNames()
+{
+    return DataEnv().Connection1().texts(QStringLiteral("SELECT Name FROM ItemGroup ORDER BY rowid"));
+}
+
+void StockReportWindow::say(const QString& text) { SayOnMessageLine(text); }
+
+void StockReportWindow::showFailure(const QString& what, const QString& cause)
+{
+    Messages::error(what + QStringLiteral(":\n") + cause);
+}
+
+} // namespace korvana

@@ -1,0 +1,46 @@
+#pragma once
+// What every stock report window shares, on top of the data-report window's
+// grid and its Preview, Print and Help (datareportwindow.h): masked date
+// boxes holding the working date, reading them ("Enter Valid Date" on the
+// message line when a box holds no date, and nothing runs), the item and
+// item-group lists, the main window's message line, and failures shown with
+// their cause while the window keeps what it listed. Preview and Print act
+// on the window's own last run only: nothing before the first, "No Data"
+// when that run has no row to print, and disabled while a box asks for
+// something else than what was listed.
+#include "reports/ledgers/ui/datareportwindow.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+namespace korvana {
+
+class MaskedDateBox;
+
+class StockReportWindow : public DataReportWindow {
+    Q_OBJECT
+protected:
+    StockReportWindow(QWidget* parent, const char* formName, const QString& caption, const char* gridName);
+
+    // A masked date box called `name` holding the working date.
+    MaskedDateBox* dateBox(const char* name);
+    // The date a box holds; "Enter Valid Date" on the message line and
+    // nothing when it holds none.
+    static std::optional<QDate> dateIn(const MaskedDateBox* box);
+
+    // Every item's name in the item table's order, and every item group's.
+    static QStringList itemNames();
+    static QStringList itemGroupNames();
+
+    // Writes the main window's message line; the text stays until replaced.
+    static void say(const QString& text);
+    // A run or a print that failed: `what` and its cause in a message box.
+    void showFailure(const QString& what, const QString& cause);
+
+    // The rows the last run gave its print; 0 before the first run.
+    int rowsToReport() const override { return reportRows_; }
+    int reportRows_ = 0;
+};
+
+} // namespace korvana
