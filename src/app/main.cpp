@@ -5,6 +5,7 @@
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
 #include "interest/ui/interestwindows.h"
+#include "tax_returns/ui/taxreturnwindows.h"
 #include "masters/accounts/ui/accountwindows.h"
 #include "masters/inventory/ui/inventorywindows.h"
 #include "platform/db/dataenvironment.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     korvana::RegisterInterestWindows();
     korvana::RegisterQuotationWindows();
     korvana::RegisterRepairWindows();
+    korvana::RegisterTaxReturnWindows();
 
     // The splash window, then the master log-in, the main window and the
     // company list; the program ends through ExitApplication or EndProgram,
