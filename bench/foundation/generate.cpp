@@ -86,6 +86,7 @@ struct Item {
     QString altUnit;  // "" when it has none
     double conv = 0;
     int tax = -1;     // index into the item taxes, -1 tax free
+    bool short_ = false; // bought in small lots: its stock runs negative
 };
 
 class Books {
@@ -306,12 +307,20 @@ private:
             f.openingStock = uniform(0, 400);
             f.itemType = it.tax < 0 ? 0 : 2;
             f.tax = it.tax < 0 ? -1 : itemTaxes_[size_t(it.tax)].id;
-            f.openStockPrice = it.price;
-            f.closStockPrice = it.price;
+            // The master prices the stock was valued at last year and is now;
+            // a few items have none.
+            if (!chance(0.04)) {
+                f.openStockPrice = it.price.times(real(0.85, 1.0)).rounded(2, Rounding::HalfUp);
+                f.closStockPrice = it.price.times(real(1.0, 1.12)).rounded(2, Rounding::HalfUp);
+            }
+            it.short_ = chance(0.03);
             it.no = modTransaction::AddItemWithOpeningStock(f, QString::fromLatin1(groupName));
             check(it.no > 0, QStringLiteral("item %1").arg(it.name));
             items_.push_back(it);
         }
+        // A few items point at an item group that is gone.
+        for (size_t n = 13; n < items_.size(); n += 97)
+            c_.execute(QStringLiteral(R"(UPDATE Item SET GroupID = -1 WHERE Item_No = ?)"), {items_[n].no});
         itemPick_ = Skewed(int(items_.size()), 0.9);
     }
 
@@ -341,6 +350,10 @@ private:
             const bool alt = !l.item->altUnit.isEmpty() && chance(0.45);
             l.unit = alt ? l.item->altUnit : l.item->unit;
             l.quantity = alt ? uniform(1, 20) : uniform(1, 60);
+            // A trader buys in lots larger than he sells in, so most items
+            // keep a stock; the few bought in small lots run short.
+            if (purchase)
+                l.quantity = std::max(1.0, std::round(l.quantity * (l.item->short_ ? real(0.3, 0.8) : real(3.6, 5.2))));
             l.free = chance(0.05) ? 1 : 0;
             const double margin = purchase ? real(0.85, 0.95) : real(0.98, 1.15);
             l.rate = l.item->price.times(margin * (alt ? l.item->conv : 1)).rounded(2, Rounding::HalfUp);

@@ -402,8 +402,10 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
     bookTwoDocuments(path);
-    const int pages = rowsOf(path, QStringLiteral("PRAGMA page_count"))[0].toInt();
-    damagePage(path, pages - 1);
+    // The page of the documents' vouchers: what opening the company reads
+    // (settings, kept totals) stays whole, so only the backup's check finds it.
+    const int page = rowsOf(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Voucher'"))[0].toInt();
+    damagePage(path, page);
     QByteArray damaged = fileBytes(path);
     const QString target = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
 

@@ -15,6 +15,20 @@ const QDate kFrom(2026, 4, 1), kTo(2027, 3, 31);
 
 class StatementPrints : public StatementsTest {
 protected:
+    // The previews kept for looking at, when KORVANA_SCREENSHOTS names a folder.
+    void TearDown() override
+    {
+        const QString keep = qEnvironmentVariable("KORVANA_SCREENSHOTS");
+        if (!keep.isEmpty()) {
+            const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+            for (int i = 0; i < previewPdfs.size(); ++i) {
+                const QString to = QStringLiteral("%1/%2_%3.pdf").arg(keep, test).arg(i + 1);
+                QFile::remove(to);
+                QFile::copy(previewPdfs[i], to);
+            }
+        }
+        StatementsTest::TearDown();
+    }
     // The last preview's lines, blanks squeezed and the font's ligatures (fi, ff) undone.
     QString printed() const
     {
