@@ -1,6 +1,7 @@
 #include "returnperioddialog.h"
 
 #include "tax_returns/returnperiod.h"
+#include "tax_returns/vatreturns.h"
 
 #include "core/appstate.h"
 #include "core/ui/skinui.h"
@@ -20,11 +21,20 @@ const std::vector<ReturnMember>& ReturnMembers()
 {
     // The returns join the table as they are built: their routine fills `run`.
     static const std::vector<ReturnMember> members = {
-        {"frmVat16", QStringLiteral("VAT 16"), "mnuVat16", nullptr, {}},
+        {"frmVat16", QStringLiteral("VAT 16"), "mnuVat16", nullptr,
+         [](const QDate& from, const QDate& to) { PrintVat16(from, to, ComputeVat16(from, to)); }},
         {"frmVat18", QStringLiteral("Vat 18"), "mnuVat18", nullptr, {}},
         {"frmVat19", QStringLiteral("Vat 19"), "mnuVat19", nullptr, {}},
-        {"frmVat23", QStringLiteral("VAT 23"), "mnuVat23", nullptr, {}},
-        {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24", nullptr, {}},
+        {"frmVat23", QStringLiteral("VAT 23"), "mnuVat23", nullptr,
+         [](const QDate& from, const QDate& to) {
+             ComputeVat23(from, to);
+             PrintVat23(from, to);
+         }},
+        {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24", nullptr,
+         [](const QDate& from, const QDate& to) {
+             ComputeVat24(from, to);
+             PrintVat24(from, to);
+         }},
         {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", {}},
         {"frmVatRJ7", QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, {}},
         {"frmVatRJ7New", QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, {}},
