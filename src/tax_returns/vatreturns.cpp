@@ -7,6 +7,8 @@
 #include "printing/printframe.h"
 #include "printing/report.h"
 
+#include <functional>
+
 namespace korvana {
 
 namespace {
@@ -60,6 +62,15 @@ void setPartyReturnFormulas(Report& r, const QDate& from, const QDate& to)
     r.SetFormula(9, Dates::formatDdMmmYy(from));
     r.SetFormula(10, Dates::formatDdMmmYy(to));
     r.SetFormula(QStringLiteral("CST"), App().CompanySTN);
+}
+
+// Runs a print's steps; a failure comes back as one error naming the report
+// file, in the words every print's failure is said in.
+void printSteps(const QString& file, const std::function<void()>& steps)
+{
+    const PrintResult r = RunPrint(file, steps);
+    if (!r.ok)
+        throw ReportError(r.message());
 }
 
 } // namespace
@@ -187,39 +198,48 @@ QString PayableTaxText(Currency payable)
 
 void PrintVat23(const QDate& from, const QDate& to)
 {
-    Report& r = OpenPrintReport(QStringLiteral("Vat23.rpt"));
-    r.SetWorkTable(1, db(), Vat23Table());
-    setPartyReturnFormulas(r, from, to);
-    SetReportMargins(r);
-    SetPortrait(r);
-    ShowReport(r, true);
+    const QString file = QStringLiteral("Vat23.rpt");
+    printSteps(file, [&] {
+        Report& r = OpenPrintReport(file);
+        r.SetWorkTable(1, db(), Vat23Table());
+        setPartyReturnFormulas(r, from, to);
+        SetReportMargins(r);
+        SetPortrait(r);
+        ShowReport(r, true);
+    });
 }
 
 void PrintVat24(const QDate& from, const QDate& to)
 {
-    Report& r = OpenPrintReport(QStringLiteral("Vat24.rpt"));
-    r.SetWorkTable(1, db(), Vat24Table());
-    setPartyReturnFormulas(r, from, to);
-    SetReportMargins(r);
-    r.setPaperOrientation(2);
-    SetPaperA4(r);
-    ShowReport(r, true);
+    const QString file = QStringLiteral("Vat24.rpt");
+    printSteps(file, [&] {
+        Report& r = OpenPrintReport(file);
+        r.SetWorkTable(1, db(), Vat24Table());
+        setPartyReturnFormulas(r, from, to);
+        SetReportMargins(r);
+        r.setPaperOrientation(2);
+        SetPaperA4(r);
+        ShowReport(r, true);
+    });
 }
 
 void PrintVat16(const QDate& from, const QDate& to, Currency payable)
 {
-    Report& r = OpenPrintReport(QStringLiteral("Vat16.rpt"));
-    Report& sale = r.OpenSubreport(QStringLiteral("rptSale"));
-    Report& purchase = r.OpenSubreport(QStringLiteral("RptPurchase"));
-    r.SetDataSource(1, ReportQuery{&db(), QStringLiteral(R"(SELECT * FROM "Company" LIMIT 1)"), {}, {}});
-    sale.SetWorkTable(1, db(), Vat16SaleTable());
-    purchase.SetWorkTable(1, db(), Vat16PurchaseTable());
-    r.SetFormula(QStringLiteral("PayableTax"), PayableTaxText(payable));
-    r.SetFormula(QStringLiteral("DateFrom"),
-                 Dates::formatDdMmmYyyy(from) + QStringLiteral("  -  ") + Dates::formatDdMmmYyyy(to));
-    SetPortrait(r);
-    SetReportMargins(r);
-    ShowReport(r, true);
+    const QString file = QStringLiteral("Vat16.rpt");
+    printSteps(file, [&] {
+        Report& r = OpenPrintReport(file);
+        Report& sale = r.OpenSubreport(QStringLiteral("rptSale"));
+        Report& purchase = r.OpenSubreport(QStringLiteral("RptPurchase"));
+        r.SetDataSource(1, ReportQuery{&db(), QStringLiteral(R"(SELECT * FROM "Company" LIMIT 1)"), {}, {}});
+        sale.SetWorkTable(1, db(), Vat16SaleTable());
+        purchase.SetWorkTable(1, db(), Vat16PurchaseTable());
+        r.SetFormula(QStringLiteral("PayableTax"), PayableTaxText(payable));
+        r.SetFormula(QStringLiteral("DateFrom"),
+                     Dates::formatDdMmmYyyy(from) + QStringLiteral("  -  ") + Dates::formatDdMmmYyyy(to));
+        SetPortrait(r);
+        SetReportMargins(r);
+        ShowReport(r, true);
+    });
 }
 
 } // namespace korvana

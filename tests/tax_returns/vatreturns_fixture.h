@@ -15,18 +15,14 @@
 
 namespace korvana::testing {
 
-class VatReturnsTest : public CompanyTest {
-protected:
-    // The period of the fixture's return: a quarter.
-    const QDate from{2026, 4, 1}, to{2026, 6, 30};
-
-    void SetUp() override
+// The books and the report files, on the company that is open.
+class VatBooks {
+public:
+    static void copyReportFiles()
     {
-        CompanyTest::SetUp();
         for (const char* f : {"Vat16.rpt", "Vat23.rpt", "Vat24.rpt"})
             QFile::copy(builtAppFolder() + QStringLiteral("/Reports/") + QLatin1String(f),
                         AppFolder::reportsDir() + u'/' + QLatin1String(f));
-        books();
     }
     static Connection& db() { return DataEnv().Connection1(); }
     static Currency money(const char* s) { return *Currency::parse(QString::fromLatin1(s)); }
@@ -131,6 +127,19 @@ protected:
         line("Production", 205, 1, Soap, "50");
         doc(206, 10, {2026, 5, 2}, "PurchaseRtnDetail", "DrID", Gupta); // a purchase return
         line("Consumption", 206, 1, Oil, "300", {{Vat, "37.50"}});
+    }
+};
+
+class VatReturnsTest : public CompanyTest, public VatBooks {
+protected:
+    // The period of the fixture's return: a quarter.
+    const QDate from{2026, 4, 1}, to{2026, 6, 30};
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        copyReportFiles();
+        books();
     }
 };
 
