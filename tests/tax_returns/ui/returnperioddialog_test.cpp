@@ -3,8 +3,7 @@
 // for each OK with that OK's dates, a failing run that says why and leaves
 // the dialog usable, Esc; once with the real message boxes answered by keys.
 #include "support/fixture.h"
-#include "support/ui/windows.h"
-#include "tax_returns/ui/returnperioddialog.h"
+#include "returndialogkeys.h"
 
 #include "core/appstate.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
@@ -43,26 +42,8 @@ protected:
         activate(dialog.get());
         return dialog.get();
     }
-    // Types a date over a box's text, as a user reaches it by Alt+F or Alt+T.
-    void typeDate(Qt::Key access, const QString& digits)
-    {
-        MaskedDateBox* box = access == Qt::Key_F ? dialog->txtDateFrom : dialog->txtDateTo;
-        // Back in the dialog once a message box is answered.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog.get(); }, 3000));
-        QTest::keyClick(dialog.get(), access, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 3000));
-        // Over the whole text, also when the box had the focus already.
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
-        QTest::keyClicks(box, digits);
-    }
-    // Alt+O; the button is clicked a moment later, as on screen.
-    void ok()
-    {
-        QSignalSpy clicked(dialog->cmdOK, &QPushButton::clicked);
-        QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 3000));
-    }
+    void typeDate(Qt::Key access, const QString& digits) { typeReturnDate(dialog.get(), access, digits); }
+    void ok() { pressReturnOk(dialog.get()); }
 
     ReturnMember member;
     QStringList runs;

@@ -2,8 +2,7 @@
 // and prints its return for the typed period; a missing report file is said
 // in a real message box and the next OK prints.
 #include "../vatreturns_fixture.h"
-#include "support/ui/windows.h"
-#include "tax_returns/ui/returnperioddialog.h"
+#include "returndialogkeys.h"
 
 #include "core/appstate.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
@@ -47,21 +46,10 @@ protected:
     }
     void typeDates(const QString& from, const QString& to)
     {
-        for (auto [key, box, digits] : {std::tuple{Qt::Key_F, dialog->txtDateFrom, from}, std::tuple{Qt::Key_T, dialog->txtDateTo, to}}) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog.get(); }, 3000));
-            QTest::keyClick(dialog.get(), key, Qt::AltModifier);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 3000));
-            QTest::keyClick(box, Qt::Key_Home);
-            QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
-            QTest::keyClicks(box, digits);
-        }
+        typeReturnDate(dialog.get(), Qt::Key_F, from);
+        typeReturnDate(dialog.get(), Qt::Key_T, to);
     }
-    void ok()
-    {
-        QSignalSpy clicked(dialog->cmdOK, &QPushButton::clicked);
-        QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 3000));
-    }
+    void ok() { pressReturnOk(dialog.get()); }
 
     QTemporaryDir pdfs;
     std::unique_ptr<ReturnPeriodDialog> dialog;
