@@ -16,8 +16,8 @@ namespace {
 Connection& db() { return DataEnv().Connection1(); }
 
 // The documents of one side in the period with their party, and each party's
-// goods by item kind, its payable item taxes on taxable lines and its
-// payable bill taxes: one pass per kind of amount, grouped by party.
+// goods by item kind with its payable item taxes on taxable lines (one pass
+// over the lines) and its payable bill taxes, grouped by party.
 // ?1 and ?2 are the first and last date.
 QString partyTotalsSql(const char* detail, const char* partyColumn, const char* lines)
 {
@@ -25,29 +25,26 @@ QString partyTotalsSql(const char* detail, const char* partyColumn, const char* 
         D AS MATERIALIZED (
             SELECT SD.T_ID, SD.%2 AS Party FROM "Transaction" T JOIN "%1" SD ON SD.T_ID = T.T_ID
             WHERE T.Date1 >= ?1 AND T.Date1 <= ?2),
-        Goods AS (
+        Goods AS MATERIALIZED (
             SELECT D.Party, sum(CASE WHEN I.ItemType = 0 THEN C.Amount ELSE 0 END) AS TaxFree,
                    sum(CASE WHEN I.ItemType = 1 THEN C.Amount ELSE 0 END) AS Exempted,
-                   sum(CASE WHEN I.ItemType = 2 THEN C.Amount ELSE 0 END) AS Taxable
+                   sum(CASE WHEN I.ItemType = 2 THEN C.Amount ELSE 0 END) AS Taxable,
+                   sum(CASE WHEN I.ItemType = 2 THEN (
+                       SELECT sum(X.Amount) FROM Tax X JOIN TAXTYPE TT ON TT.ID = X.ID AND TT.TaxPayable = 1
+                       WHERE X.T_ID = C.T_ID AND X.SN = C.SN) END) AS ItemTax
             FROM D JOIN "%3" C ON C.T_ID = D.T_ID JOIN Item I ON I.Item_No = C.Item_No GROUP BY D.Party),
-        ItemTax AS (
-            SELECT D.Party, sum(X.Amount) AS Amt
-            FROM D JOIN "%3" C ON C.T_ID = D.T_ID JOIN Item I ON I.Item_No = C.Item_No AND I.ItemType = 2
-                 JOIN Tax X ON X.T_ID = C.T_ID AND X.SN = C.SN JOIN TAXTYPE TT ON TT.ID = X.ID AND TT.TaxPayable = 1
-            GROUP BY D.Party),
-        BillTax AS (
+        BillTax AS MATERIALIZED (
             SELECT D.Party, sum(OT.Amount) AS Amt
             FROM D JOIN OtherTax OT ON OT.T_ID = D.T_ID JOIN TAXTYPE TT ON TT.ID = OT.ID AND TT.TaxPayable = 1
             GROUP BY D.Party),
         P AS (
             SELECT L.Ledger_ID, ifnull(L.Name, '') || ' ' || ifnull(A.Name, '') AS RowName, L.CST, L."Type" AS LT,
                    ifnull(G.TaxFree, 0) AS TaxFree, ifnull(G.Exempted, 0) AS Exempted, ifnull(G.Taxable, 0) AS Taxable,
-                   ifnull(IT.Amt, 0) + ifnull(BT.Amt, 0) AS TaxAmount
-            FROM (SELECT Party FROM Goods UNION SELECT Party FROM ItemTax UNION SELECT Party FROM BillTax) U
+                   ifnull(G.ItemTax, 0) + ifnull(BT.Amt, 0) AS TaxAmount
+            FROM (SELECT Party FROM Goods UNION SELECT Party FROM BillTax) U
                  JOIN Ledger L ON L.Ledger_ID = U.Party
                  LEFT JOIN Area A ON A.ID = L.Area
                  LEFT JOIN Goods G ON G.Party = U.Party
-                 LEFT JOIN ItemTax IT ON IT.Party = U.Party
                  LEFT JOIN BillTax BT ON BT.Party = U.Party)
         )")
         .arg(QLatin1String(detail), QLatin1String(partyColumn), QLatin1String(lines));
