@@ -269,6 +269,19 @@ private:
             const Currency opening = chance(0.7) ? -rupees(1000, 250000) : Currency();
             suppliers_.push_back(ledger(name, creditorGroups_[size_t(n % int(creditorGroups_.size()))], opening, area));
         }
+        // Where the parties trade from and their TINs, by their number (no
+        // random draw, so the rest of the books stay as they were): those of
+        // the other-states groups are outside the state, one supplier in ten
+        // imports; six in ten have a TIN, two an empty one and two none.
+        auto partyTax = [this](int ledgerId, int type, int n) {
+            const QVariant tin = n % 10 < 6 ? QVariant(QStringLiteral("03%1").arg(100000000 + n * 7919))
+                               : n % 10 < 8 ? QVariant(QStringLiteral("")) : QVariant();
+            c_.execute(QStringLiteral(R"(UPDATE Ledger SET CST = ?, "Type" = ? WHERE Ledger_ID = ?)"), {tin, type, ledgerId});
+        };
+        for (int n = 0; n < int(customers_.size()); ++n)
+            partyTax(customers_[size_t(n)], n % int(debtorGroups_.size()) == int(debtorGroups_.size()) - 1 ? 1 : 0, n);
+        for (int n = 0; n < int(suppliers_.size()); ++n)
+            partyTax(suppliers_[size_t(n)], n % int(creditorGroups_.size()) == int(creditorGroups_.size()) - 1 ? 1 : n % 10 == 3 ? 2 : 0, n);
         customerPick_ = Skewed(int(customers_.size()), 1.1);
         supplierPick_ = Skewed(int(suppliers_.size()), 1.0);
         expensePick_ = Skewed(int(expenses_.size()), 0.8);
@@ -313,7 +326,8 @@ private:
             f.convUnit1 = it.conv;
             f.price = it.price;
             f.openingStock = uniform(0, 400);
-            f.itemType = it.tax < 0 ? 0 : 2;
+            // Taxable with a tax; of the tax-free ones every fifth is exempted.
+            f.itemType = it.tax >= 0 ? 2 : n % 5 == 0 ? 1 : 0;
             f.tax = it.tax < 0 ? -1 : itemTaxes_[size_t(it.tax)].id;
             // The master prices the stock was valued at last year and is now;
             // a few items have none.

@@ -1,0 +1,139 @@
+#include "returnperioddialog.h"
+
+#include "tax_returns/returnperiod.h"
+#include "tax_returns/vatreturns.h"
+
+#include "core/appstate.h"
+#include "core/ui/skinui.h"
+#include "entry/vouchers/ui/maskeddatebox.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "printing/report.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace korvana {
+
+const std::vector<ReturnMember>& ReturnMembers()
+{
+    // The returns join the table as they are built: their routine fills `run`.
+    static const std::vector<ReturnMember> members = {
+        {"frmVat16", QStringLiteral("VAT 16"), "mnuVat16", nullptr,
+         [](const QDate& from, const QDate& to) { PrintVat16(from, to, ComputeVat16(from, to)); }},
+        {"frmVat18", QStringLiteral("Vat 18"), "mnuVat18", nullptr, {}},
+        {"frmVat19", QStringLiteral("Vat 19"), "mnuVat19", nullptr, {}},
+        {"frmVat23", QStringLiteral("VAT 23"), "mnuVat23", nullptr,
+         [](const QDate& from, const QDate& to) {
+             ComputeVat23(from, to);
+             PrintVat23(from, to);
+         }},
+        {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24", nullptr,
+         [](const QDate& from, const QDate& to) {
+             ComputeVat24(from, to);
+             PrintVat24(from, to);
+         }},
+        {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", {}},
+        {"frmVatRJ7", QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, {}},
+        {"frmVatRJ7New", QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, {}},
+        {"frmVatRJ8", QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, {}},
+        {"frmVatRJ9", QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, {}},
+    };
+    return members;
+}
+
+namespace {
+
+// A box's text as the user left it: with the mask on, the blanks of a half
+// typed date stay in it, so that it is no date.
+QString boxText(const MaskedDateBox* b) { return b->inputMask().isEmpty() ? b->text() : b->displayText(); }
+
+QPushButton* yellowButton(QWidget* parent, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("background: rgb(255, 255, 192);"));
+    return b;
+}
+
+} // namespace
+
+ReturnPeriodDialog::ReturnPeriodDialog(const ReturnMember& member, QWidget* parent) : QDialog(parent), member_(member)
+{
+    setObjectName(QString::fromLatin1(member.window));
+    setWindowTitle(member.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* grid = new QGridLayout(this);
+    auto* lblFrom = new QLabel(QStringLiteral("&From"), this);
+    auto* lblTo = new QLabel(QStringLiteral("&To"), this);
+    txtDateFrom = new MaskedDateBox("txtDateFrom", this);
+    txtDateTo = new MaskedDateBox("txtDateTo", this);
+    for (MaskedDateBox* b : {txtDateFrom, txtDateTo}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    lblFrom->setBuddy(txtDateFrom);
+    lblTo->setBuddy(txtDateTo);
+    cmdOK = yellowButton(this, QStringLiteral("&OK"), "cmdOK");
+    cmdCancel = yellowButton(this, QStringLiteral("E&XIT"), "cmdCancel");
+    grid->addWidget(lblFrom, 0, 0);
+    grid->addWidget(txtDateFrom, 0, 1);
+    grid->addWidget(lblTo, 0, 2);
+    grid->addWidget(txtDateTo, 0, 3);
+    grid->addWidget(cmdOK, 1, 1);
+    grid->addWidget(cmdCancel, 1, 3);
+    setTabOrder(txtDateFrom, txtDateTo);
+    setTabOrder(txtDateTo, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, &ReturnPeriodDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    ApplySkin(this);
+    txtDateFrom->setDate(App().PeriodFrom);
+    txtDateTo->setDate(App().PeriodTo);
+    txtDateFrom->setFocus();
+}
+
+void ReturnPeriodDialog::cmdOK_Click()
+{
+    const ReturnPeriod p = CheckReturnPeriod(boxText(txtDateFrom), boxText(txtDateTo));
+    if (!p.ok) {
+        Messages::show(p.message);
+        return;
+    }
+    if (!member_.run)
+        return;
+    // A failed build or print says why and leaves the dialog as it was; no
+    // half-built return is previewed.
+    try {
+        member_.run(p.from, p.to);
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+    } catch (const ReportError& e) {
+        Messages::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void ShowReturnDialog(const QString& window, const QString& argument, QWidget* parent)
+{
+    for (const ReturnMember& m : ReturnMembers()) {
+        if (window != QLatin1String(m.window))
+            continue;
+        // The entry's own form every time: the plain VAT 24 entry hands no argument.
+        const bool wanted = m.argument ? argument == QLatin1String(m.argument) : argument.isEmpty() ||
+                                                                                      argument != QLatin1String("Punjab");
+        if (!wanted)
+            continue;
+        ReturnPeriodDialog d(m, parent);
+        d.exec();
+        return;
+    }
+}
+
+} // namespace korvana
