@@ -284,13 +284,13 @@ void frmCashBook::period()
     ShowCashBook();
 }
 
-void frmCashBook::newEntry(const QString& window, const QVariant& arg)
+void frmCashBook::newEntry(Window window, const QVariant& arg)
 {
     if (!HasWindowOpener(window))
         return;
     QWidget* opener = parentWidget();
     hide(); // ends this showing: the entry form returns to whatever opened the cash book
-    OpenRegisteredWindow(window, opener, arg);
+    OpenWindow(window, opener, arg);
 }
 
 void frmCashBook::newVoucher()
@@ -309,8 +309,8 @@ bool frmCashBook::command(int key, Qt::KeyboardModifiers mods)
     case Qt::Key_F5:
     case Qt::Key_F6:
     case Qt::Key_F7: newVoucher(); return true;
-    case Qt::Key_F8: newEntry(QStringLiteral("frmSale"), 0); return true;
-    case Qt::Key_F9: newEntry(QStringLiteral("frmPurchase"), 0); return true;
+    case Qt::Key_F8: newEntry(Window::frmSale, 0); return true;
+    case Qt::Key_F9: newEntry(Window::frmPurchase, 0); return true;
     case Qt::Key_F10: OpenWindow(Window::frmItem, this, 0); return true;
     case Qt::Key_F11: ShowCashBook(); return true;
     case Qt::Key_F12: OpenWindow(Window::frmSetup, this); return true;

@@ -12,6 +12,8 @@
 // The day shown (SDATE, EDATE) belongs to the run: the next opening shows the
 // day shown last, or the day an opener set (the cash in hand sets it). Each
 // showing refills, so documents entered meanwhile show at once.
+#include "core/windowcatalogue.h"
+
 #include <QDate>
 #include <QDialog>
 #include <cstdint>
@@ -63,7 +65,7 @@ private:
     void workingDate();
     void period();
     // Hides the window, then opens the form by its opener.
-    void newEntry(const QString& window, const QVariant& arg);
+    void newEntry(Window window, const QVariant& arg);
     void newVoucher();
 
     QLabel* lblOpenBal;

@@ -35,9 +35,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* w : {"frmCashBook", "frmCashInHand", "frmSale", "frmPurchase", "frmItem", "frmSetup"})
-            RegisterWindowOpener(QString::fromLatin1(w), {});
-        RegisterWindowOpener(kStoredBillOpener, {});
+        for (Window w : {Window::frmCashBook, Window::frmCashInHand, Window::frmSale, Window::frmPurchase, Window::frmItem,
+                         Window::frmSetup, kStoredBillOpener})
+            DetachWindowOpener(w);
         RegisterWindowsOf<CashBookTest>::TearDown();
     }
 
@@ -83,9 +83,9 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, digits);
     }
-    static std::function<void()> opening(const char* window)
+    static std::function<void()> opening(Window window)
     {
-        return [window] { ASSERT_TRUE(OpenRegisteredWindow(QString::fromLatin1(window), nullptr)); };
+        return [window] { ASSERT_TRUE(OpenWindow(window, nullptr)); };
     }
 };
 
@@ -149,12 +149,12 @@ TEST_F(CashBookWindows, TheCashBookStepsThroughDaysDeletesAndPrintsByKeys)
             EXPECT_EQ(gridRows(w), kFirstDay.mid(1));
             EXPECT_EQ(text(w, "lblCloseBal"), QStringLiteral("Closing Balance    599.75 Dr"));
         },
-        opening("frmCashBook"));
+        opening(Window::frmCashBook));
     EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("Delete Receipt ?"), QStringLiteral("Delete Receipt ?")}));
 
     // Esc closed it; the menu opens it again on the day shown last.
     App().WorkingDate = kThird;
-    withWindow<frmCashBook>([&](frmCashBook* w) { EXPECT_EQ(w->shownFrom(), kFirst); }, opening("frmCashBook"));
+    withWindow<frmCashBook>([&](frmCashBook* w) { EXPECT_EQ(w->shownFrom(), kFirst); }, opening(Window::frmCashBook));
 }
 
 TEST_F(CashBookWindows, DaysStepOverMonthAndYearEnds)
@@ -260,15 +260,15 @@ TEST_F(CashBookWindows, FunctionKeysOpenTheirWindowsAndShowingAgainRefills)
 {
     QStringList opened;
     bool hiddenMeanwhile = false;
-    for (const char* name : {"frmSale", "frmPurchase", "frmItem", "frmSetup"})
-        RegisterWindowOpener(QString::fromLatin1(name), [&, name](QWidget*, const QVariant& arg) {
-            opened << QString::fromLatin1(name) + u':' + arg.toString();
+    for (Window w : {Window::frmSale, Window::frmPurchase, Window::frmItem, Window::frmSetup})
+        AttachWindowOpener(w, [&, w](QWidget*, const QVariant& arg) {
+            opened << WindowName(w) + u':' + arg.toString();
             auto* cb = qobject_cast<frmCashBook*>(QApplication::activeModalWidget());
             hiddenMeanwhile = !cb || !cb->isVisible();
         });
     App().UseInventory = 0;
     // F8 opens the sale form whatever UseInventory, the cash book hidden first.
-    withWindow<frmCashBook>([&](frmCashBook*) { typed(Qt::Key_F8, Qt::NoModifier); }, opening("frmCashBook"));
+    withWindow<frmCashBook>([&](frmCashBook*) { typed(Qt::Key_F8, Qt::NoModifier); }, opening(Window::frmCashBook));
     EXPECT_EQ(opened, QStringList{"frmSale:0"});
     EXPECT_TRUE(hiddenMeanwhile);
     // A document entered meanwhile shows at the next opening.
@@ -279,7 +279,7 @@ TEST_F(CashBookWindows, FunctionKeysOpenTheirWindowsAndShowingAgainRefills)
             EXPECT_EQ(gridRows(w).size(), 5);
             typed(Qt::Key_F9, Qt::NoModifier);
         },
-        opening("frmCashBook"));
+        opening(Window::frmCashBook));
     EXPECT_EQ(opened.last(), "frmPurchase:0");
     EXPECT_TRUE(hiddenMeanwhile);
     withWindow<frmCashBook>(
@@ -295,7 +295,7 @@ TEST_F(CashBookWindows, FunctionKeysOpenTheirWindowsAndShowingAgainRefills)
             typed(Qt::Key_F4, Qt::NoModifier);
             EXPECT_TRUE(w->isVisible());
         },
-        opening("frmCashBook"));
+        opening(Window::frmCashBook));
 
     // F5 to F7 open a new voucher in the type the voucher form last held.
     ui.whenModal<frmVoucher>([](frmVoucher* v) { QTest::keyClick(v, Qt::Key_Escape); });
@@ -311,7 +311,7 @@ TEST_F(CashBookWindows, FunctionKeysOpenTheirWindowsAndShowingAgainRefills)
                     cashBookShown = t->isVisible();
             QTest::keyClick(v, Qt::Key_Escape);
         });
-        withWindow<frmCashBook>([&](frmCashBook*) { typed(k, Qt::NoModifier); }, opening("frmCashBook"));
+        withWindow<frmCashBook>([&](frmCashBook*) { typed(k, Qt::NoModifier); }, opening(Window::frmCashBook));
         EXPECT_EQ(type, TransTypeCode::Payment);
         EXPECT_FALSE(cashBookShown);
     }
@@ -329,7 +329,7 @@ TEST_F(CashBookWindows, FunctionKeysOpenTheirWindowsAndShowingAgainRefills)
             Ui::activate(w);
             EXPECT_EQ(w->shownFrom(), kThird);
         },
-        opening("frmCashBook"));
+        opening(Window::frmCashBook));
 }
 
 TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
@@ -411,7 +411,7 @@ TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
                 EXPECT_TRUE(printed.contains(QString::fromUtf8(t))) << t << "\n" << printed.toStdString();
             EXPECT_FALSE(printed.contains(QStringLiteral("30-Aug-26")));
         },
-        opening("frmCashInHand"));
+        opening(Window::frmCashInHand));
     EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("From Date is after To Date"), QStringLiteral("Invalid Date")}));
 }
 
