@@ -533,14 +533,15 @@ private:
 
     // The interest date of a bill (30% from the end of a credit period of 7
     // to 45 days) or a voucher (10% from the day its cheque clears, 1 to 5
-    // days on); the others the document date. A random stream of its own, so
-    // the rest of the books stay as they were.
+    // days on); the others the document date, never past the books' last day,
+    // as the entry forms take only dates of the period. A random stream of
+    // its own, so the rest of the books stay as they were.
     QDate interestDate(const QDate& date, bool bill)
     {
         const double u = std::uniform_real_distribution<double>(0, 1)(interestRng_);
         const int later = bill ? std::uniform_int_distribution<int>(7, 45)(interestRng_)
                                : std::uniform_int_distribution<int>(1, 5)(interestRng_);
-        return u < (bill ? 0.3 : 0.1) ? date.addDays(later) : date;
+        return u < (bill ? 0.3 : 0.1) ? std::min(date.addDays(later), kEnd) : date;
     }
 
     int cashOrBank() { return chance(0.5) ? cash_ : banks_[size_t(bankPick_(rng_))]; }

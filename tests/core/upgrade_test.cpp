@@ -232,10 +232,10 @@ TEST_F(UpgradeVersions, EachListedVersionRunsTheStepsAfterItAndOthersRunNone)
 
 TEST(UpgradeVersionList, KnowsItsOwnVersionsOnly)
 {
-    for (const char* v : {"", "3.1.0", "3.1.2", "3.2.9", "3.2.10", "3.2.14", "3.2.15", "3.2.16"})
+    for (const char* v : {"", "3.1.0", "3.1.2", "3.2.9", "3.2.10", "3.2.14", "3.2.15", "3.2.16", "3.2.17"})
         EXPECT_TRUE(IsKnownCompanyDBVersion(QString::fromLatin1(v))) << v;
     EXPECT_TRUE(IsKnownCompanyDBVersion(kCurrentCompanyDBVersion));
-    for (const char* v : {"3.0.0", "3.1.4", " 3.2.9", "3.2.15 ", "3.2.17", "3.3.0", "abc"})
+    for (const char* v : {"3.0.0", "3.1.4", " 3.2.9", "3.2.15 ", "3.2.18", "3.3.0", "abc"})
         EXPECT_FALSE(IsKnownCompanyDBVersion(QString::fromLatin1(v))) << v;
 }
 
