@@ -95,6 +95,9 @@ ReturnPeriodDialog::ReturnPeriodDialog(const ReturnMember& member, QWidget* pare
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ApplySkin(this);
+    // A return not built yet (its menu entry shares a window with one that
+    // is) offers no OK that would do nothing.
+    cmdOK->setEnabled(bool(member.run));
     txtDateFrom->setDate(App().PeriodFrom);
     txtDateTo->setDate(App().PeriodTo);
     txtDateFrom->setFocus();

@@ -109,6 +109,17 @@ TEST_F(ReturnDialog, ChecksItsDatesAndRunsTheReturnForEachOk)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(ReturnDialog, AReturnNotBuiltYetOffersNoOk)
+{
+    member.run = {};
+    open();
+    EXPECT_FALSE(dialog->cmdOK->isEnabled());
+    QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(messages->texts().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(ReturnDialog, WithTheRealMessageBoxes)
 {
     messages.reset();
