@@ -21,25 +21,25 @@ const std::vector<ReturnMember>& ReturnMembers()
 {
     // The returns join the table as they are built: their routine fills `run`.
     static const std::vector<ReturnMember> members = {
-        {"frmVat16", QStringLiteral("VAT 16"), "mnuVat16", nullptr,
+        {Window::frmVat16, QStringLiteral("VAT 16"), "mnuVat16", nullptr,
          [](const QDate& from, const QDate& to) { PrintVat16(from, to, ComputeVat16(from, to)); }},
-        {"frmVat18", QStringLiteral("Vat 18"), "mnuVat18", nullptr, {}},
-        {"frmVat19", QStringLiteral("Vat 19"), "mnuVat19", nullptr, {}},
-        {"frmVat23", QStringLiteral("VAT 23"), "mnuVat23", nullptr,
+        {Window::frmVat18, QStringLiteral("Vat 18"), "mnuVat18", nullptr, {}},
+        {Window::frmVat19, QStringLiteral("Vat 19"), "mnuVat19", nullptr, {}},
+        {Window::frmVat23, QStringLiteral("VAT 23"), "mnuVat23", nullptr,
          [](const QDate& from, const QDate& to) {
              ComputeVat23(from, to);
              PrintVat23(from, to);
          }},
-        {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24", nullptr,
+        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24", nullptr,
          [](const QDate& from, const QDate& to) {
              ComputeVat24(from, to);
              PrintVat24(from, to);
          }},
-        {"frmVat24", QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", {}},
-        {"frmVatRJ7", QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, {}},
-        {"frmVatRJ7New", QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, {}},
-        {"frmVatRJ8", QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, {}},
-        {"frmVatRJ9", QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, {}},
+        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", {}},
+        {Window::frmVatRJ7, QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, {}},
+        {Window::frmVatRJ7New, QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, {}},
+        {Window::frmVatRJ8, QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, {}},
+        {Window::frmVatRJ9, QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, {}},
     };
     return members;
 }
@@ -63,7 +63,7 @@ QPushButton* yellowButton(QWidget* parent, const QString& text, const char* name
 
 ReturnPeriodDialog::ReturnPeriodDialog(const ReturnMember& member, QWidget* parent) : QDialog(parent), member_(member)
 {
-    setObjectName(QString::fromLatin1(member.window));
+    setObjectName(WindowName(member.window));
     setWindowTitle(member.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -123,15 +123,12 @@ void ReturnPeriodDialog::cmdOK_Click()
     }
 }
 
-void ShowReturnDialog(const QString& window, const QString& argument, QWidget* parent)
+void ShowReturnDialog(Window window, const QString& argument, QWidget* parent)
 {
     for (const ReturnMember& m : ReturnMembers()) {
-        if (window != QLatin1String(m.window))
-            continue;
         // The entry's own form every time: the plain VAT 24 entry hands no argument.
-        const bool wanted = m.argument ? argument == QLatin1String(m.argument) : argument.isEmpty() ||
-                                                                                      argument != QLatin1String("Punjab");
-        if (!wanted)
+        const bool wanted = m.argument ? argument == QLatin1String(m.argument) : argument != QLatin1String("Punjab");
+        if (m.window != window || !wanted)
             continue;
         ReturnPeriodDialog d(m, parent);
         d.exec();

@@ -7,6 +7,8 @@
 // The returns are members of a table: each gives its window name, caption,
 // menu entry and the routine its OK runs (build, then print). A member whose
 // return is not built yet has no routine; its menu entry stays disabled.
+#include "core/windowcatalogue.h"
+
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -19,7 +21,7 @@ namespace korvana {
 class MaskedDateBox;
 
 struct ReturnMember {
-    const char* window;    // "frmVat16"
+    Window window;         // Window::frmVat16
     QString caption;       // "VAT 16"
     const char* menuEntry; // "mnuVat16"
     const char* argument;  // what the menu entry hands the window ("Punjab" for VAT 24 Punjab), or nullptr
@@ -48,6 +50,6 @@ private:
 };
 
 // Opens the member of that window (and menu argument) modally over `parent`.
-void ShowReturnDialog(const QString& window, const QString& argument, QWidget* parent);
+void ShowReturnDialog(Window window, const QString& argument, QWidget* parent);
 
 } // namespace korvana

@@ -23,7 +23,7 @@ protected:
         WithWindows<CompanyTest>::SetUp();
         App().PeriodFrom = QDate(2026, 4, 1);
         App().PeriodTo = QDate(2027, 3, 31);
-        member = {"frmVat23", QStringLiteral("VAT 23"), "mnuVat23", nullptr, [this](const QDate& f, const QDate& t) {
+        member = {Window::frmVat23, QStringLiteral("VAT 23"), "mnuVat23", nullptr, [this](const QDate& f, const QDate& t) {
                       if (failNext) {
                           failNext = false;
                           throw DbError(QStringLiteral("no such table: Vat23"));
