@@ -134,6 +134,18 @@ protected:
         tIds[text(label)] = tId;
         days[text(label)] = day;
     }
+    // A stored bill loaded into a bill form and saved over itself.
+    void resave(const char* label, BillKind k)
+    {
+        BillDocument edit(k);
+        const BillLoadResult loaded = LoadBillForModify(edit, tIds.at(text(label)));
+        ASSERT_TRUE(loaded.complete) << label << ": " << loaded.failure.toStdString();
+        const BillSaveResult r = SaveBill(edit);
+        ASSERT_TRUE(r.saved()) << label << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.closeForm);
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE T_ID = ?)"), {tIds.at(text(label))}), 0);
+        tIds[text(label)] = r.tId;
+    }
     // An account-only bill through the voucher save.
     void saveVoucher(const char* label, int vType, const QDate& day, int debit, int credit, const char* amount)
     {
@@ -201,6 +213,12 @@ protected:
         saveVoucher("P5 account-only", 15, {2026, 6, 12}, kPurchases, supplier, "400");
         saveBill("P6 purchase return", K::PurchaseReturn, {2026, 6, 15}, supplier, "1",
                  {ItemRow(oil, "Oil", "1", "Kg", "250", "250.00"), ItemTaxRow("VAT", "Add", "Percentage", "4", "10.00")});
+
+        // Three bills opened again and saved as they stand, as the bill
+        // window modifies a bill: each stands once, as it was.
+        resave("S1 cash", K::Sale);
+        resave("S2 registered", K::Sale);
+        resave("P1 within state", K::Purchase);
 
         // The quotation, through the quotation save.
         QuotationEditor e;
