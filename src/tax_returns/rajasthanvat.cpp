@@ -71,8 +71,10 @@ std::pair<QVariant, QVariant> chosenColumns()
 }
 
 // The whole list in one statement: the bills (?1, ?2 the period), their
-// goods, and their taxed values and taxes grouped by bill and payable tax
-// type, placed in the chosen columns (?3, ?4) or with the others.
+// goods, and their taxed values and taxes by bill, each payable tax type's
+// placed in the chosen columns (?3, ?4) or with the others. Every join runs
+// from the period's bills to their rows (CROSS JOIN keeps that order: the
+// planner, not knowing how few they are, might read every line first).
 QString listSql(const ListTraits& t, const QString& table)
 {
     const QString head = QStringLiteral(R"(WITH
@@ -83,17 +85,15 @@ QString listSql(const ListTraits& t, const QString& table)
             WHERE T.Trans_Type = %3 AND T.Date1 >= ?1 AND T.Date1 <= ?2 %4),
         B AS MATERIALIZED (SELECT DISTINCT T_ID FROM S),
         PT AS MATERIALIZED (SELECT ID FROM TAXTYPE WHERE TaxPayable = 1),
-        G AS MATERIALIZED (SELECT C.T_ID, sum(C.Amount) AS Goods FROM B JOIN "%5" C ON C.T_ID = B.T_ID GROUP BY C.T_ID),
-        K AS MATERIALIZED (
-            SELECT T_ID, ID, sum(Val) AS Val, sum(Amt) AS Amt FROM (
-                SELECT X.T_ID, X.ID, C.Amount AS Val, 0 AS Amt
-                FROM B JOIN Tax X ON X.T_ID = B.T_ID JOIN "%5" C ON C.T_ID = X.T_ID AND C.SN = X.SN WHERE X.ID IN PT
-                UNION ALL
-                SELECT X.T_ID, X.ID, 0, X.Amount FROM B JOIN Tax X ON X.T_ID = B.T_ID WHERE X.ID IN PT
-                UNION ALL
-                SELECT OT.T_ID, OT.ID, ifnull(G.Goods, 0), OT.Amount
-                FROM B JOIN OtherTax OT ON OT.T_ID = B.T_ID LEFT JOIN G ON G.T_ID = OT.T_ID WHERE OT.ID IN PT)
-            GROUP BY T_ID, ID),
+        G AS MATERIALIZED (SELECT C.T_ID, sum(C.Amount) AS Goods FROM B CROSS JOIN "%5" C ON C.T_ID = B.T_ID GROUP BY C.T_ID),
+        K AS (
+            SELECT C.T_ID, X.ID, C.Amount AS Val, 0 AS Amt
+            FROM B CROSS JOIN "%5" C ON C.T_ID = B.T_ID CROSS JOIN Tax X ON X.T_ID = C.T_ID AND X.SN = C.SN WHERE X.ID IN PT
+            UNION ALL
+            SELECT X.T_ID, X.ID, 0, X.Amount FROM B CROSS JOIN Tax X ON X.T_ID = B.T_ID WHERE X.ID IN PT
+            UNION ALL
+            SELECT OT.T_ID, OT.ID, ifnull(G.Goods, 0), OT.Amount
+            FROM B CROSS JOIN OtherTax OT ON OT.T_ID = B.T_ID LEFT JOIN G ON G.T_ID = OT.T_ID WHERE OT.ID IN PT),
         P AS MATERIALIZED (
             SELECT T_ID, sum(Val) AS AllVal, sum(Amt) AS AllAmt,
                    sum(CASE WHEN ID = ?3 THEN Val END) AS V1, sum(CASE WHEN ID = ?3 THEN Amt END) AS A1,
