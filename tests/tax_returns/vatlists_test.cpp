@@ -11,6 +11,7 @@
 #include "tax_returns/punjabvat.h"
 #include "tax_returns/rajasthanvat.h"
 #include "tax_returns/vatsetup.h"
+#include "reports/registers/billregister.h"
 
 #include <QTemporaryDir>
 
@@ -461,6 +462,83 @@ TEST_F(VatListPrints, Vat18And19PrintTheirLinesThePeriodAndTheCompany)
         for (const char* w : wanted)
             EXPECT_TRUE(text.contains(QString::fromUtf8(w))) << w << "\n" << text.toStdString();
     }
+}
+
+} // namespace
+} // namespace korvana::testing
+
+namespace korvana::testing {
+namespace {
+
+// The registers' bills of the period ("name|date|amount" of their summary
+// rows of a transaction type), for the lists to be held against.
+QStringList registerBills(const char* table, int transType, const char* where = "1")
+{
+    return textRowsOf(DataEnv().Connection1(),
+                      QStringLiteral(R"(SELECT R.Name || '|' || R."Date" || '|' || printf('%.2f', R.Amount / 10000.0) FROM temp."%1" R
+                                        LEFT JOIN Ledger L ON L.Name = R.Name
+                                        WHERE R.T_ID IS NOT NULL AND R.Trans_Type = %2 AND %3 ORDER BY 1)")
+                          .arg(DataEnv().workTable(QLatin1String(table)))
+                          .arg(transType)
+                          .arg(QLatin1String(where)));
+}
+
+QStringList listBills(const char* amount)
+{
+    return textRowsOf(DataEnv().Connection1(), QStringLiteral(R"(SELECT SField2 || '|' || DField1 || '|' || printf('%.2f', %1)
+                                                                 FROM temp."%2" ORDER BY 1)")
+                                                   .arg(QLatin1String(amount), DataEnv().workTable(QStringLiteral("ReportTemplate"))));
+}
+
+// The lists and the registers of the same period: VAT 7 holds every bill of
+// the purchase register at its amount; VAT 8 and 9 together hold the sale
+// register's bills but the retail sales to buyers with a TIN and the buyer
+// whose TIN is Null; VAT 18 and 19 hold the registers' bills of parties
+// outside the state.
+TEST_F(VatListsTest, ListsReconcileWithTheRegisters)
+{
+    ASSERT_TRUE(BuildPurchaseRegister(from, to, -1).ok);
+    PrepareVatRJ7(from, to);
+    const QStringList purchases = registerBills("tblReportPurchase", 5);
+    EXPECT_EQ(purchases.size(), 6);
+    EXPECT_EQ(listBills("NField4"), purchases);
+
+    ASSERT_TRUE(BuildSaleRegister(from, to, -1).ok);
+    QStringList listed;
+    PrepareVatRJ8(from, to);
+    listed << listBills("0");
+    PrepareVatRJ9(from, to);
+    listed << listBills("0");
+    QStringList sales = registerBills("tblReportSale", 1);
+    QStringList left;
+    for (const QString& bill : sales) {
+        const QString key = bill.section(u'|', 0, 1) + QStringLiteral("|0.00");
+        if (!listed.removeOne(key))
+            left << bill.section(u'|', 0, 1);
+    }
+    EXPECT_TRUE(listed.isEmpty()) << listed.join(u' ').toStdString();
+    EXPECT_EQ(left, (QStringList{"Jaipur Mills|2026-06-30", "Mehta & Co's|2026-05-20", "Null Tin Co|2026-06-30"}));
+
+    // The registers' bills of parties outside the state, as the inter-state registers list them.
+    auto interStateBills = [](const ReportQuery& q) {
+        QStringList out;
+        for (const QString& r : registerRows(q)) {
+            const QString bill = r.section(u'|', 7, 7) + u'|' + r.section(u'|', 0, 0);
+            if (!out.contains(bill))
+                out << bill;
+        }
+        out.sort();
+        return out;
+    };
+    auto registerInterState = [](const char* table, int type) {
+        QStringList out;
+        for (const QString& b : registerBills(table, type, R"(L."Type" = 1)"))
+            out << b.section(u'|', 0, 1);
+        return out;
+    };
+    EXPECT_EQ(interStateBills(Vat18Rows(from, to)), registerInterState("tblReportSale", 1));
+    EXPECT_EQ(interStateBills(Vat19Rows(from, to)), registerInterState("tblReportPurchase", 5));
+    EXPECT_EQ(registerInterState("tblReportSale", 1).size(), 2);
 }
 
 } // namespace
