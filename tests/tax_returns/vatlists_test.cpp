@@ -543,3 +543,39 @@ TEST_F(VatListsTest, ListsReconcileWithTheRegisters)
 
 } // namespace
 } // namespace korvana::testing
+
+namespace korvana::testing {
+namespace {
+
+// A report file, or the subreport VAT 7 puts its rows in, that is not there
+// fails the print with a ReportError naming the file; nothing is shown.
+TEST_F(VatListsTest, AMissingReportFileOrSubreportIsAnError)
+{
+    QTemporaryDir pdfs;
+    RecordingReportPresenter presenter(pdfs.path());
+    QFile::remove(AppFolder::reportsDir() + QStringLiteral("/Vat24Punjab.rpt"));
+    ComputeVat24Punjab(from, to);
+    try {
+        PrintVat24Punjab(from, to);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Vat24Punjab.rpt"))) << e.text().toStdString();
+    }
+    QFile f(AppFolder::reportsDir() + QStringLiteral("/VatRJ7.rpt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray json = f.readAll();
+    f.close();
+    json.replace("\"Subreport1\"", "\"Other\"");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(json);
+    f.close();
+    PrepareVatRJ7(from, to);
+    EXPECT_THROW(PrintVatRJ7(from, to), ReportError);
+    QFile::remove(AppFolder::reportsDir() + QStringLiteral("/Vat18.rpt"));
+    LoadVat18Data(from, to);
+    EXPECT_THROW(PrintVat18(from, to), ReportError);
+    EXPECT_TRUE(presenter.reports().empty());
+}
+
+} // namespace
+} // namespace korvana::testing
