@@ -6,7 +6,7 @@
 --   REAL     quantities, factors, percentages;  TEXT  text (old width in a comment);
 --   DATE     'yyyy-MM-dd';  DATETIME 'yyyy-MM-dd hh:mm:ss';  BOOLEAN 0/1.
 -- Names keep their historical spelling and case; SQLite matches them regardless of case.
--- The schema is at company-database version 3.2.17 (GenVar.CompanyDBVersion), so the
+-- The schema is at company-database version 3.2.18 (GenVar.CompanyDBVersion), so the
 -- upgrade chain runs nothing on a company made from this template.
 --
 -- Every row that a document posts belongs to its "Transaction" row and is removed with

@@ -168,4 +168,4 @@ INSERT INTO "GenVar" (Name, "Value") VALUES
     ('ShowOldBalancePurchase',       '0'),
     ('ShowOldBalancePurchaseReturn', '0'),
     ('ShowStockMenu',                '1'),
-    ('CompanyDBVersion',             '3.2.17');
+    ('CompanyDBVersion',             '3.2.18');

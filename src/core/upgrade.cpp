@@ -170,6 +170,14 @@ std::vector<UpgradeStep> buildSteps()
                     st << o.sql;
         s.push_back({QStringLiteral("3.2.16"), QStringLiteral("UpgradeCompanyDbTo3217"), QStringLiteral("3.2.17"), st});
     }
+    // The inter-state registers read every ledger with its area's name through
+    // this view: made anew, as a new company has it, so that a party without
+    // an area keeps its bills in them (a file of an earlier version may lack
+    // the view, or hold one that drops such parties).
+    s.push_back({QStringLiteral("3.2.17"), QStringLiteral("UpgradeCompanyDbTo3218"), QStringLiteral("3.2.18"),
+                 {QStringLiteral(R"(DROP VIEW IF EXISTS "LedgerArea")"), QStringLiteral(R"(CREATE VIEW "LedgerArea" AS
+    SELECT L.*, A.Name AS AreaName
+    FROM "Ledger" L LEFT JOIN "Area" A ON A.ID = L.Area)")}});
     return s;
 }
 

@@ -14,7 +14,7 @@ namespace korvana {
 class Connection;
 struct AppState;
 
-inline const QString kCurrentCompanyDBVersion = QStringLiteral("3.2.17");
+inline const QString kCurrentCompanyDBVersion = QStringLiteral("3.2.18");
 
 struct UpgradeStep {
     QString from;           // the recorded version this step leaves

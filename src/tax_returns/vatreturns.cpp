@@ -1,4 +1,5 @@
 #include "vatreturns.h"
+#include "vatprintsteps.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"
@@ -50,10 +51,12 @@ QString partyTotalsSql(const char* detail, const char* partyColumn, const char* 
         .arg(QLatin1String(detail), QLatin1String(partyColumn), QLatin1String(lines));
 }
 
+} // namespace
+
 // The company values and the period every one of these prints heads its
 // page with: formula fields 1 to 8 as every report file has them, 9 and 10
 // the two dates, "CST" the company's sales-tax number.
-void setPartyReturnFormulas(Report& r, const QDate& from, const QDate& to)
+void SetPartyReturnFormulas(Report& r, const QDate& from, const QDate& to)
 {
     SetCompanyHeading(r);
     r.SetFormula(9, Dates::formatDdMmmYy(from));
@@ -63,14 +66,48 @@ void setPartyReturnFormulas(Report& r, const QDate& from, const QDate& to)
 
 // Runs a print's steps; a failure comes back as one error naming the report
 // file, in the words every print's failure is said in.
-void printSteps(const QString& file, const std::function<void()>& steps)
+void RunReturnPrint(const QString& file, const std::function<void()>& steps)
 {
     const PrintResult r = RunPrint(file, steps);
     if (!r.ok)
         throw ReportError(r.message());
 }
 
+namespace {
+struct TemplateBuild {
+    QByteArray report;
+    quint64 generation = 0, fills = 0;
+};
+TemplateBuild& lastTemplateBuild()
+{
+    static TemplateBuild b;
+    return b;
+}
+const QString kReportTemplate = QStringLiteral("ReportTemplate");
 } // namespace
+
+QString FreshReportTemplate()
+{
+    const QString t = DataEnv().workTable(kReportTemplate);
+    DataEnv().clearWorkTable(kReportTemplate);
+    lastTemplateBuild() = {};
+    return t;
+}
+
+void NoteReportTemplateBuild(const char* report)
+{
+    lastTemplateBuild() = {QByteArray(report), db().generation(), DataEnv().workTableFills(kReportTemplate)};
+}
+
+void BindReportTemplate(Report& r, const char* report)
+{
+    const QString t = DataEnv().workTable(kReportTemplate);
+    const TemplateBuild& b = lastTemplateBuild();
+    if (b.report == report && b.generation == db().generation() && b.fills == DataEnv().workTableFills(kReportTemplate))
+        r.SetWorkTable(1, db(), t);
+    else
+        r.SetDataSource(1, ReportQuery{&db(), QStringLiteral(R"(SELECT * FROM temp."%1" WHERE 0)").arg(t), {}, {}});
+}
 
 QString Vat23Table() { return DataEnv().workTable(QStringLiteral("tblVat23")); }
 QString Vat16SaleTable() { return DataEnv().workTable(QStringLiteral("Vat16Sale")); }
@@ -196,10 +233,10 @@ QString PayableTaxText(Currency payable)
 void PrintVat23(const QDate& from, const QDate& to)
 {
     const QString file = QStringLiteral("Vat23.rpt");
-    printSteps(file, [&] {
+    RunReturnPrint(file, [&] {
         Report& r = OpenPrintReport(file);
         r.SetWorkTable(1, db(), Vat23Table());
-        setPartyReturnFormulas(r, from, to);
+        SetPartyReturnFormulas(r, from, to);
         SetReportMargins(r);
         SetPortrait(r);
         ShowReport(r, true);
@@ -209,10 +246,10 @@ void PrintVat23(const QDate& from, const QDate& to)
 void PrintVat24(const QDate& from, const QDate& to)
 {
     const QString file = QStringLiteral("Vat24.rpt");
-    printSteps(file, [&] {
+    RunReturnPrint(file, [&] {
         Report& r = OpenPrintReport(file);
         r.SetWorkTable(1, db(), Vat24Table());
-        setPartyReturnFormulas(r, from, to);
+        SetPartyReturnFormulas(r, from, to);
         SetReportMargins(r);
         r.setPaperOrientation(2);
         SetPaperA4(r);
@@ -223,7 +260,7 @@ void PrintVat24(const QDate& from, const QDate& to)
 void PrintVat16(const QDate& from, const QDate& to, Currency payable)
 {
     const QString file = QStringLiteral("Vat16.rpt");
-    printSteps(file, [&] {
+    RunReturnPrint(file, [&] {
         Report& r = OpenPrintReport(file);
         Report& sale = r.OpenSubreport(QStringLiteral("rptSale"));
         Report& purchase = r.OpenSubreport(QStringLiteral("RptPurchase"));

@@ -232,7 +232,7 @@ TEST_F(CompanyLoading, AFailingOpeningRestoresEverythingAndWritesNothing)
          "made by a newer version of Korvana"},
         // Versions the upgrade chain does not know are refused the same way.
         {"an unknown older version", "UPDATE GenVar SET Value = '3.0.0' WHERE Name = 'CompanyDBVersion'",
-         "its company database version \"3.0.0\" is not one this program knows (it knows versions up to 3.2.17). "
+         "its company database version \"3.0.0\" is not one this program knows (it knows versions up to 3.2.18). "
          "Nothing in it was changed."},
         {"a listed version with a blank", "UPDATE GenVar SET Value = ' 3.2.9' WHERE Name = 'CompanyDBVersion'",
          "its company database version \" 3.2.9\" is not one this program knows"},

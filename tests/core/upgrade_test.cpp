@@ -75,13 +75,13 @@ TEST_F(UpgradeChain, OldestFileReachesTheCurrentShapeWithItsRowsIntact)
     ASSERT_NE(schemaOf(oldPath), schemaOf(AppFolder::templatePath()));
 
     OpenCompany(QStringLiteral("Old.sdb"));
-    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.17"));
+    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.18"));
     EXPECT_EQ(App().CompanyName, QStringLiteral("Old Traders"));
     EXPECT_EQ(App().MarqueeText, QStringLiteral("Old Traders - since 2008"));
     DataEnv().closeCompany();
 
     EXPECT_EQ(rowsOf(oldPath, QStringLiteral("SELECT Value FROM GenVar WHERE Name = 'CompanyDBVersion'")),
-              QStringList{QStringLiteral("3.2.17")});
+              QStringList{QStringLiteral("3.2.18")});
     // Every table, column, cascade and index a new company has, declared alike.
     EXPECT_EQ(schemaOf(oldPath), schemaOf(AppFolder::templatePath()));
     EXPECT_EQ(bookedRows(oldPath), before);
@@ -156,7 +156,7 @@ TEST_F(UpgradeChain, FaultMidwayLeavesTheFileByteIdenticalAndTheCompanyClosed)
             OpenCompany(QStringLiteral("Old.sdb"));
             ADD_FAILURE() << "the company opened";
         } catch (const CompanyOpenError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("could not be brought up to version 3.2.17"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("could not be brought up to version 3.2.18"))) << e.text().toStdString();
         }
         EXPECT_FALSE(DataEnv().Connection1().isOpen());
         EXPECT_EQ(App().CompanyFileName, QStringLiteral("Previous.sdb"));
@@ -190,8 +190,8 @@ TEST_F(UpgradeChain, ASecondRunChangesNothing)
         c.open(oldPath);
         AppState s;
         s.CompanyDBVersion = QString();
-        EXPECT_EQ(UpgradeCompanyDatabase(c, s), 12);
-        EXPECT_EQ(s.CompanyDBVersion, QStringLiteral("3.2.17"));
+        EXPECT_EQ(UpgradeCompanyDatabase(c, s), 13);
+        EXPECT_EQ(s.CompanyDBVersion, QStringLiteral("3.2.18"));
     }
     EXPECT_EQ(contentsOf(oldPath), contents);
     EXPECT_EQ(schemaOf(oldPath), shape);
@@ -207,13 +207,14 @@ TEST_F(UpgradeVersions, EachListedVersionRunsTheStepsAfterItAndOthersRunNone)
         QString after;
     };
     const Case cases[] = {
-        {QString(), 12, QStringLiteral("3.2.17")},
-        {QStringLiteral("3.1.2"), 9, QStringLiteral("3.2.17")},
-        {QStringLiteral("3.2.9"), 5, QStringLiteral("3.2.17")},
-        {QStringLiteral("3.2.14"), 3, QStringLiteral("3.2.17")},
-        {QStringLiteral("3.2.15"), 2, QStringLiteral("3.2.17")},
-        {QStringLiteral("3.2.16"), 1, QStringLiteral("3.2.17")},
-        {QStringLiteral("3.2.17"), 0, QStringLiteral("3.2.17")},
+        {QString(), 13, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.1.2"), 10, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.2.9"), 6, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.2.14"), 4, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.2.15"), 3, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.2.16"), 2, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.2.17"), 1, QStringLiteral("3.2.18")},
+        {QStringLiteral("3.2.18"), 0, QStringLiteral("3.2.18")},
         {QStringLiteral(" 3.2.9"), 0, QStringLiteral(" 3.2.9")},
         {QStringLiteral("3.3.0"), 0, QStringLiteral("3.3.0")},
     };
@@ -232,10 +233,10 @@ TEST_F(UpgradeVersions, EachListedVersionRunsTheStepsAfterItAndOthersRunNone)
 
 TEST(UpgradeVersionList, KnowsItsOwnVersionsOnly)
 {
-    for (const char* v : {"", "3.1.0", "3.1.2", "3.2.9", "3.2.10", "3.2.14", "3.2.15", "3.2.16", "3.2.17"})
+    for (const char* v : {"", "3.1.0", "3.1.2", "3.2.9", "3.2.10", "3.2.14", "3.2.15", "3.2.16", "3.2.17", "3.2.18"})
         EXPECT_TRUE(IsKnownCompanyDBVersion(QString::fromLatin1(v))) << v;
     EXPECT_TRUE(IsKnownCompanyDBVersion(kCurrentCompanyDBVersion));
-    for (const char* v : {"3.0.0", "3.1.4", " 3.2.9", "3.2.15 ", "3.2.18", "3.3.0", "abc"})
+    for (const char* v : {"3.0.0", "3.1.4", " 3.2.9", "3.2.15 ", "3.2.19", "3.3.0", "abc"})
         EXPECT_FALSE(IsKnownCompanyDBVersion(QString::fromLatin1(v))) << v;
 }
 
@@ -246,8 +247,8 @@ TEST_F(UpgradeVersions, AMissingVersionKeyRunsTheWholeChainAndStoresTheKey)
     runScript(path, QStringLiteral(R"(DELETE FROM GenVar WHERE Name = 'CompanyDBVersion';
                                       INSERT INTO "Company" (Name, BooksFrom) VALUES ('New', '2026-04-01');)"));
     OpenCompany(QStringLiteral("Test.sdb"));
-    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.17"));
-    EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.17"));
+    EXPECT_EQ(App().CompanyDBVersion, QStringLiteral("3.2.18"));
+    EXPECT_EQ(ReadCompanyDBVersion(DataEnv().Connection1()), QStringLiteral("3.2.18"));
 }
 
 // A file at the current version made before the kept ledger totals and voucher

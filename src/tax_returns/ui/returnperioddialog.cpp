@@ -1,5 +1,7 @@
 #include "returnperioddialog.h"
 
+#include "tax_returns/punjabvat.h"
+#include "tax_returns/rajasthanvat.h"
 #include "tax_returns/returnperiod.h"
 #include "tax_returns/vatreturns.h"
 
@@ -19,27 +21,26 @@ namespace korvana {
 
 const std::vector<ReturnMember>& ReturnMembers()
 {
-    // The returns join the table as they are built: their routine fills `run`.
+    // Each member's OK builds its return and then prints it, for the same dates.
+    using Routine = void (*)(const QDate&, const QDate&);
+    auto pair = [](Routine build, Routine print) {
+        return [build, print](const QDate& from, const QDate& to) {
+            build(from, to);
+            print(from, to);
+        };
+    };
     static const std::vector<ReturnMember> members = {
         {Window::frmVat16, QStringLiteral("VAT 16"), "mnuVat16", nullptr,
          [](const QDate& from, const QDate& to) { PrintVat16(from, to, ComputeVat16(from, to)); }},
-        {Window::frmVat18, QStringLiteral("Vat 18"), "mnuVat18", nullptr, {}},
-        {Window::frmVat19, QStringLiteral("Vat 19"), "mnuVat19", nullptr, {}},
-        {Window::frmVat23, QStringLiteral("VAT 23"), "mnuVat23", nullptr,
-         [](const QDate& from, const QDate& to) {
-             ComputeVat23(from, to);
-             PrintVat23(from, to);
-         }},
-        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24", nullptr,
-         [](const QDate& from, const QDate& to) {
-             ComputeVat24(from, to);
-             PrintVat24(from, to);
-         }},
-        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", {}},
-        {Window::frmVatRJ7, QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, {}},
-        {Window::frmVatRJ7New, QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, {}},
-        {Window::frmVatRJ8, QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, {}},
-        {Window::frmVatRJ9, QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, {}},
+        {Window::frmVat18, QStringLiteral("Vat 18"), "mnuVat18", nullptr, pair(LoadVat18Data, PrintVat18)},
+        {Window::frmVat19, QStringLiteral("Vat 19"), "mnuVat19", nullptr, pair(LoadVat19Data, PrintVat19)},
+        {Window::frmVat23, QStringLiteral("VAT 23"), "mnuVat23", nullptr, pair(ComputeVat23, PrintVat23)},
+        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24", nullptr, pair(ComputeVat24, PrintVat24)},
+        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", pair(ComputeVat24Punjab, PrintVat24Punjab)},
+        {Window::frmVatRJ7, QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, pair(PrepareVatRJ7, PrintVatRJ7)},
+        {Window::frmVatRJ7New, QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, pair(PrepareVatRJ7New, PrintVatRJ7New)},
+        {Window::frmVatRJ8, QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, pair(PrepareVatRJ8, PrintVatRJ8)},
+        {Window::frmVatRJ9, QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, pair(PrepareVatRJ9, PrintVatRJ9)},
     };
     return members;
 }

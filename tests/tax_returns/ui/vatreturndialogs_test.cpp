@@ -57,9 +57,9 @@ protected:
 
 TEST_F(VatReturnDialogs, EachBuiltReturnPrintsFromItsDialog)
 {
-    // The plain VAT 24 is built; its Punjab form is not yet.
-    EXPECT_TRUE(bool(member("mnuVat24").run));
-    EXPECT_FALSE(bool(member("mnuVat24Punjab").run));
+    // Every return is built.
+    for (const ReturnMember& m : ReturnMembers())
+        EXPECT_TRUE(bool(m.run)) << m.menuEntry;
 
     struct Case {
         const char* menuEntry;
