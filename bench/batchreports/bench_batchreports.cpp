@@ -10,9 +10,11 @@
 //                             window runs it
 #include "benchsupport.h"
 #include "core/appstate.h"
+#include "platform/appfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
 #include "printing/printframe.h"
+#include "posting/transaction.h"
 #include "printing/report.h"
 #include "reports/batch/batchreports.h"
 #include "reports/itemanalysis/itemanalysis.h"
@@ -129,6 +131,9 @@ int main(int argc, char** argv)
     const QString path = bench::booksPath(argc, argv);
     Connection& c = bench::openBooks(path, {RegisterStockCommands, RegisterBatchReportCommands, RegisterItemAnalysisCommands});
     sqlite3* raw = bench::openRaw(path);
+    // The layouts the program ships, beside the program built.
+    if (qEnvironmentVariableIsEmpty("KORVANA_HOME"))
+        AppFolder::setProgramPathForTests(QStringLiteral(KORVANA_BUILD_APP_DIR));
     // The report viewer lays every page out to count them before it shows the first.
     int pages = 0;
     SetReportPreviewer([&pages](const std::shared_ptr<Report>& report, const QString&) { pages = report->pageCount(); });
@@ -137,7 +142,7 @@ int main(int argc, char** argv)
     const QString all = kAllChoice;
     auto oursBatch = [&] {
         if (!PrintBatchReport(all, all, QDate(), QDate()))
-            bench::fail("batch_all", QStringLiteral("the batch print failed"));
+            bench::fail("batch_all", modTransaction::ErrorText());
     };
     bench::RawQuery batchFloor(raw, kBatchFloor);
     bench::RawQuery batchSame(raw, BatchReportSql().toUtf8().constData());

@@ -20,7 +20,9 @@ void addItemAnalysisCommands(DataEnvironment& env)
 
 // The item's lines of one stock table whose documents are bills of the two
 // books given (sales and purchase returns out, purchases and sale returns
-// in), read through the item's index once, each with its party.
+// in), read through the item's index once, each with its party. The joins
+// go in the order written: the item's lines first, never every bill of the
+// days.
 QString sideSql(BillBook first, BillBook second, const char* from, const char* to)
 {
     const BillBookTraits& a = BookTraits(first);
@@ -29,9 +31,9 @@ QString sideSql(BillBook first, BillBook second, const char* from, const char* t
     return QStringLiteral(R"(SELECT It.Itemname AS Itemname, It.Unit AS Unit,
                CASE T.Trans_Type WHEN %1 THEN %2 ELSE %3 END AS Party,
                %4 AS SALE, %5 AS Purchase
-        FROM K, It JOIN "%6" S ON S.Item_No = It.Item_No JOIN "Transaction" T ON T.T_ID = S.T_ID
-             JOIN Voucher V ON V.T_ID = T.T_ID
-        WHERE T.Trans_Type IN (%1, %7) AND T.Date1 >= K.%8 AND T.Date1 <= K.%9)")
+        FROM K CROSS JOIN It CROSS JOIN "%6" S CROSS JOIN "Transaction" T CROSS JOIN Voucher V
+        WHERE S.Item_No = It.Item_No AND T.T_ID = S.T_ID AND V.T_ID = T.T_ID
+              AND T.Trans_Type IN (%1, %7) AND T.Date1 >= K.%8 AND T.Date1 <= K.%9)")
         .arg(a.billType)
         .arg(BillPartySql(a, QStringLiteral("V"), QStringLiteral("T.T_ID")),
              BillPartySql(b, QStringLiteral("V"), QStringLiteral("T.T_ID")),
@@ -60,11 +62,15 @@ QString ItemAnalysisSql()
                             FROM K JOIN Item I ON I.Name = K.ItemName COLLATE NOCASE AND I.Name = K.ItemName),
         L AS (%1
               UNION ALL
-              %2)
+              %2),
+        -- Summed by the party's id first, named after: a ledger's name and group
+        -- are read once per party, not once per line.
+        S AS (SELECT Party, Itemname, Unit, total(SALE) AS SALE, total(Purchase) AS Purchase
+              FROM L GROUP BY Party, Itemname, Unit)
         SELECT G.NAME AS GNAME, L.Itemname AS Itemname, P.Name AS Name, L.Unit AS Unit,
                %3 AS totalSale, %4 AS totalpurchase,
                %5 || ' ' || ifnull(L.Unit, '') AS USale, %6 || ' ' || ifnull(L.Unit, '') AS UPurchase
-        FROM L JOIN Ledger P ON P.Ledger_ID = L.Party JOIN Group1 G ON G.Group_ID = P.Group_ID
+        FROM S L JOIN Ledger P ON P.Ledger_ID = L.Party JOIN Group1 G ON G.Group_ID = P.Group_ID
         GROUP BY P.Name, L.Itemname, G.NAME, L.Unit
         ORDER BY G.NAME COLLATE NOCASE, G.NAME, P.Name COLLATE NOCASE, P.Name, L.Unit)")
         .arg(sideSql(BillBook::Sale, BillBook::PurchaseReturn, "OutFirst", "OutLast"),
