@@ -103,15 +103,8 @@ DataReportDef FreeReportDef(const QDate& from, const QDate& to)
 
 PrintResult ShowFreeReport(const QDate& from, const QDate& to)
 {
-    const DataReportDef def = FreeReportDef(from, to);
-    return RunPrintShown(def.name, [&] {
-        DataEnvironment& env = DataEnv();
-        if (!env.hasCommand(kFreeReport) || !env.rs(kFreeReport).isOpen())
-            throw ReportError(QStringLiteral("the free report has not been run"));
-        CurrentReport() = OpenDataReport(def, env.rs(kFreeReport));
-        ViewerReportName() = def.name;
-        ShowReport(*CurrentReport(), true);
-    });
+    RegisterBatchReportCommands();
+    return ShowDataReport(FreeReportDef(from, to), DataEnv().rs(kFreeReport), true);
 }
 
 } // namespace korvana

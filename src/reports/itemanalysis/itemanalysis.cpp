@@ -142,19 +142,8 @@ DataReportDef ItemAnalysisReportDef(const QDate& from, const QDate& to, const QS
 
 PrintResult ShowItemAnalysisReport(const QDate& from, const QDate& to, const QString& itemName, bool preview, QWidget* parent)
 {
-    const DataReportDef def = ItemAnalysisReportDef(from, to, itemName);
-    return RunPrintShown(def.name, [&] {
-        DataEnvironment& env = DataEnv();
-        if (!env.hasCommand(kItemAnalysis) || !env.rs(kItemAnalysis).isOpen())
-            throw ReportError(QStringLiteral("the item analysis has not been run"));
-        CurrentReport() = OpenDataReport(def, env.rs(kItemAnalysis));
-        ViewerReportName() = def.name;
-        Report& r = *CurrentReport();
-        if (preview)
-            ShowReport(r, true);
-        else
-            r.PrintOutWithDialog(parent);
-    });
+    RegisterItemAnalysisCommands();
+    return ShowDataReport(ItemAnalysisReportDef(from, to, itemName), DataEnv().rs(kItemAnalysis), preview, parent);
 }
 
 } // namespace korvana

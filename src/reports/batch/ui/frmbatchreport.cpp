@@ -54,29 +54,21 @@ frmBatchReport::frmBatchReport(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(txtDateFrom), static_cast<QWidget*>(Label4),
                        static_cast<QWidget*>(txtDateTo)})
         w->hide();
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
-    cmdOK->setDefault(true);
-    cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
+    const OkExit buttons = OkAndExit(this);
+    cmdOK = buttons.ok;
+    cmdExit = buttons.exit;
 
     auto* form = new QGridLayout;
     form->addWidget(Label1, 0, 0);
     form->addWidget(txtItem, 0, 1);
     form->addWidget(Label2, 1, 0);
     form->addWidget(txtBatch, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(buttons);
+    LayOut(this, form, buttons);
     setFixedSize(330, 180);
     SetTabOrder({txtItem, txtBatch, cmdOK, cmdExit});
 
     connect(txtItem, &QComboBox::currentIndexChanged, this, &frmBatchReport::LoadItemBatches);
     connect(cmdOK, &QPushButton::clicked, this, &frmBatchReport::cmdOK_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
     // Load: "<All>" chosen with "<All>" as its only batch, then every item.
     ApplySkin(this);

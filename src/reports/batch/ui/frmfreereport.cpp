@@ -34,9 +34,9 @@ frmFreeReport::frmFreeReport(QWidget* parent)
     Label2 = Caption(this, "Label2", QStringLiteral("&From"), txtDateFrom);
     txtDateTo = DatePicker("txtDateTo", this);
     Label3 = Caption(this, "Label3", QStringLiteral("&To"), txtDateTo);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
-    cmdOK->setDefault(true);
-    cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
+    const OkExit buttons = OkAndExit(this);
+    cmdOK = buttons.ok;
+    cmdExit = buttons.exit;
 
     auto* form = new QGridLayout;
     form->addWidget(Label1, 0, 0);
@@ -45,19 +45,11 @@ frmFreeReport::frmFreeReport(QWidget* parent)
     form->addWidget(txtDateFrom, 1, 1);
     form->addWidget(Label3, 1, 2);
     form->addWidget(txtDateTo, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(buttons);
+    LayOut(this, form, buttons);
     setFixedSize(360, 160);
     SetTabOrder({txtItem, txtDateFrom, txtDateTo, cmdOK, cmdExit});
 
     connect(cmdOK, &QPushButton::clicked, this, &frmFreeReport::cmdOK_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
     // Load: "<All>" chosen, then every item; the period, without limits.
     ApplySkin(this);

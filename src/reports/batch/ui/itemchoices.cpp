@@ -6,7 +6,14 @@
 #include "reports/batch/batchreports.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 
+#include "entry/vouchers/ui/entrycontrols.h"
+
 #include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace korvana {
 
@@ -33,6 +40,26 @@ void FillItemChoices(QComboBox* list)
     FillAllFirst(list, names);
     if (names.isEmpty())
         SayOnMessageLine(QStringLiteral("No Item Defined"));
+}
+
+OkExit OkAndExit(QDialog* window)
+{
+    OkExit b{EntryButton(QStringLiteral("&OK"), "cmdOK", window), EntryButton(QStringLiteral("E&xit"), "cmdExit", window)};
+    b.ok->setDefault(true);
+    QObject::connect(b.exit, &QPushButton::clicked, window, &QDialog::reject);
+    return b;
+}
+
+void LayOut(QDialog* window, QGridLayout* form, const OkExit& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.exit);
+    auto* outer = new QVBoxLayout(window);
+    outer->addLayout(form);
+    outer->addStretch();
+    outer->addLayout(row);
 }
 
 } // namespace korvana
