@@ -6,8 +6,9 @@
 // The books: about 1,500 ledgers in 60 groups (cash, banks, sale and purchase
 // accounts, tax ledgers, expenses, some 1,000 customers and 400 suppliers)
 // with their opening balances; about 2,000 items in 40 groups, counted in
-// units with alternative units, with their opening stock; then day by day
-// sale and purchase bills of 2 to 12 stock lines with item taxes, bill taxes,
+// units with alternative units, with their opening stock, every fourth kept
+// by three batches; then day by day sale and purchase bills of 2 to 12
+// stock lines (some with a free quantity) with item taxes, bill taxes,
 // surcharge, round-off and detail rows, sale and purchase returns, receipts,
 // payments, journals, debit and credit notes, production and consumption.
 // Use is skewed as in a real firm: a few parties and items take most of the
@@ -88,6 +89,7 @@ struct Item {
     double conv = 0;
     int tax = -1;     // index into the item taxes, -1 tax free
     bool short_ = false; // bought in small lots: its stock runs negative
+    std::vector<int> batches; // the ids of its batches; none for most items
 };
 
 class Books {
@@ -344,6 +346,25 @@ private:
         for (size_t n = 13; n < items_.size(); n += 97)
             c_.execute(QStringLiteral(R"(UPDATE Item SET GroupID = -1 WHERE Item_No = ?)"), {items_[n].no});
         itemPick_ = Skewed(int(items_.size()), 0.9);
+        // Every fourth item is kept by batches, three each; the makers'
+        // batch numbers repeat from one item to another.
+        int batchId = 0;
+        for (size_t n = 1; n < items_.size(); n += 4)
+            for (int k = 0; k < 3; ++k) {
+                ++batchId;
+                c_.execute(QStringLiteral(R"(INSERT INTO "Batch" (ID, ItemId, Name, Expiry) VALUES (?, ?, ?, ?))"),
+                           {batchId, items_[n].no, QStringLiteral("B-%1").arg(int(n % 97) * 3 + k + 101),
+                            QDate(2027 + k, 1 + int(n % 12), 28)});
+                items_[n].batches.push_back(batchId);
+            }
+    }
+
+    // The batch of a stock line of a batch-kept item, spread over its
+    // batches by the document and line (no draw of the random numbers, so
+    // the books are otherwise as they were); 0 for other items.
+    static int batchOf(const Item& item, int tid, int sn)
+    {
+        return item.batches.empty() ? 0 : item.batches[size_t((tid + sn) % int(item.batches.size()))];
     }
 
     void addTaxType(const TaxType& t, const QString& name, bool onItem, bool add)
@@ -447,10 +468,11 @@ private:
         int sn = 0;
         for (const Line& l : lines) {
             ++sn;
+            const int batch = batchOf(*l.item, t, sn);
             const bool ok = sale ? modInventory::AddConsumptionLine(l.item->no, l.unit, QString(), t, l.rate, l.quantity,
-                                                                     l.amount, l.free, 0, sn)
+                                                                     l.amount, l.free, batch, sn)
                                  : modInventory::AddProductionLine(l.item->no, l.unit, QString(), t, l.rate, l.quantity,
-                                                                    l.amount, l.free, 0, sn);
+                                                                    l.amount, l.free, batch, sn);
             check(ok, QStringLiteral("stock line"));
             if (l.item->tax >= 0) {
                 const TaxType& tax = itemTaxes_[size_t(l.item->tax)];
@@ -508,10 +530,11 @@ private:
         int sn = 0;
         for (const Line& l : lines) {
             ++sn;
+            const int batch = batchOf(*l.item, t, sn);
             const bool ok = saleReturn ? modInventory::AddProductionLine(l.item->no, l.unit, QString(), t, l.rate, l.quantity,
-                                                                          l.amount, 0, 0, sn)
+                                                                          l.amount, 0, batch, sn)
                                        : modInventory::AddConsumptionLine(l.item->no, l.unit, QString(), t, l.rate,
-                                                                           l.quantity, l.amount, 0, 0, sn);
+                                                                           l.quantity, l.amount, 0, batch, sn);
             check(ok, QStringLiteral("stock line"));
             if (l.item->tax >= 0) {
                 const TaxType& tax = itemTaxes_[size_t(l.item->tax)];

@@ -12,6 +12,8 @@
 #include "reports/trialbalance/ui/trialbalancewindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
 #include "reports/stock/ui/stockwindows.h"
+#include "reports/batch/ui/batchwindows.h"
+#include "reports/itemanalysis/ui/itemanalysiswindows.h"
 #include "setup/ui/setupwindows.h"
 #include "tax_returns/ui/taxreturnwindows.h"
 
@@ -31,6 +33,8 @@ void AttachProgramWindows()
     RegisterRepairWindows();
     RegisterTaxReturnWindows();
     RegisterStockReportWindows();
+    RegisterBatchReportWindows();
+    RegisterItemAnalysisWindows();
     RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
 }

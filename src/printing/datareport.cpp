@@ -223,10 +223,12 @@ std::unique_ptr<Report> OpenDataReport(const DataReportDef& def, std::shared_ptr
     return r;
 }
 
-PrintResult ShowDataReport(const DataReportDef& def, std::shared_ptr<const ReportData> rows, bool preview, QWidget* parent)
+namespace {
+PrintResult showOpened(const DataReportDef& def, const std::function<std::unique_ptr<Report>()>& open, bool preview,
+                       QWidget* parent)
 {
     return RunPrintShown(def.name, [&] {
-        CurrentReport() = OpenDataReport(def, std::move(rows));
+        CurrentReport() = open();
         ViewerReportName() = def.name;
         Report& r = *CurrentReport();
         if (preview)
@@ -234,6 +236,17 @@ PrintResult ShowDataReport(const DataReportDef& def, std::shared_ptr<const Repor
         else
             r.PrintOutWithDialog(parent);
     });
+}
+} // namespace
+
+PrintResult ShowDataReport(const DataReportDef& def, std::shared_ptr<const ReportData> rows, bool preview, QWidget* parent)
+{
+    return showOpened(def, [&] { return OpenDataReport(def, std::move(rows)); }, preview, parent);
+}
+
+PrintResult ShowDataReport(const DataReportDef& def, const Recordset& rows, bool preview, QWidget* parent)
+{
+    return showOpened(def, [&] { return OpenDataReport(def, rows); }, preview, parent);
 }
 
 } // namespace korvana

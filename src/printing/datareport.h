@@ -79,5 +79,8 @@ std::unique_ptr<Report> OpenDataReport(const DataReportDef& def, std::shared_ptr
 // printframe.h; a cancelled dialog prints nothing and is no failure.
 PrintResult ShowDataReport(const DataReportDef& def, std::shared_ptr<const ReportData> rows, bool preview,
                            QWidget* parent = nullptr);
+// The same over the visible rows of a record set (a named command's last
+// run), copied into the report; a closed record set is a failure.
+PrintResult ShowDataReport(const DataReportDef& def, const Recordset& rows, bool preview, QWidget* parent = nullptr);
 
 } // namespace korvana

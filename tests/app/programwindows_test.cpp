@@ -20,8 +20,8 @@ namespace {
 // disabled. A window leaves this list when its opener is attached.
 const Window kNotBuiltYet[] = {
     Window::frmItemDetail, Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,
-    Window::frmItemAnalysis, Window::frmBatchReport, Window::frmFreeReport, Window::frmBalanceSheet,
-    Window::frmProfitLoss, Window::frmTradingAccount, Window::frmCapitalAccount, Window::frmAccountBooks,
+    Window::frmBalanceSheet, Window::frmProfitLoss, Window::frmTradingAccount, Window::frmCapitalAccount,
+    Window::frmAccountBooks,
 };
 
 class ProgramWindows : public ShellTest {

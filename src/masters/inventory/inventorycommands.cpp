@@ -26,6 +26,9 @@ void AddInventoryCommands(DataEnvironment& env)
     query("DispBatch", 0,
           R"(SELECT Item.Name AS name, Batch.ID AS id, Batch.Name AS BatchName, Batch.Expiry AS Expiry
              FROM Batch JOIN Item ON Item.Item_No = Batch.ItemId)");
+    // The batches of one item (every column), in the order they were made:
+    // the batch lists of the bill forms and of the batch report.
+    query("GetAttatchedBatch", 1, R"(SELECT * FROM Batch WHERE ItemId = ? ORDER BY ID)");
     // The descriptions (serial numbers) of an item still in stock, both
     // parameters the item: what came in less what went out, in the primary
     // unit, per description, in the order they first came in. A description

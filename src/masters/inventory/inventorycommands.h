@@ -10,7 +10,8 @@ class Connection;
 class DataEnvironment;
 // Adds the queries of the inventory and tax masters: the taxes of one item
 // line with their names, the sale and purchase types with their forms, the
-// batches with their items and the descriptions of an item still in stock.
+// batches with their items, the batches of one item (GetAttatchedBatch) and
+// the descriptions of an item still in stock.
 void AddInventoryCommands(DataEnvironment& env);
 // Registers them so that DataEnv() holds them from its first use.
 void RegisterInventoryCommands();

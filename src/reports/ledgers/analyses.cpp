@@ -38,18 +38,24 @@ int filled(Connection& c, const QString& table)
 QString billLinesOf(const BillBookTraits& t)
 {
     const bool outward = qstrcmp(t.stockTable, "Consumption") == 0;
-    const QString voucherParty = t.partySide == DetailSide::Debit ? QStringLiteral("V.LedgerDebit") : QStringLiteral("V.LedgerCredit");
-    return QStringLiteral(R"(SELECT coalesce(%1, (SELECT D.%2 FROM "%3" D WHERE D.T_ID = T.T_ID ORDER BY D.rowid LIMIT 1)) AS Party,
-               S.Item_No, %4 AS OutQ, %5 AS InQ
-        FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN "%6" S ON S.T_ID = T.T_ID
-        WHERE T.Trans_Type = %7 AND T.Date1 >= ?1 AND T.Date1 <= ?2)")
-        .arg(voucherParty, QLatin1String(DetailColumn(t.partySide)), QLatin1String(t.detailTable),
+    return QStringLiteral(R"(SELECT %1 AS Party,
+               S.Item_No, %2 AS OutQ, %3 AS InQ
+        FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN "%4" S ON S.T_ID = T.T_ID
+        WHERE T.Trans_Type = %5 AND T.Date1 >= ?1 AND T.Date1 <= ?2)")
+        .arg(BillPartySql(t, QStringLiteral("V"), QStringLiteral("T.T_ID")),
              outward ? QStringLiteral("S.PQuantity") : QStringLiteral("0"),
              outward ? QStringLiteral("0") : QStringLiteral("S.PQuantity"), QLatin1String(t.stockTable))
         .arg(t.billType);
 }
 
 } // namespace
+
+QString BillPartySql(const BillBookTraits& t, const QString& voucher, const QString& tId)
+{
+    const QString column = t.partySide == DetailSide::Debit ? QStringLiteral("LedgerDebit") : QStringLiteral("LedgerCredit");
+    return QStringLiteral(R"(coalesce(%1.%2, (SELECT D.%3 FROM "%4" D WHERE D.T_ID = %5 ORDER BY D.rowid LIMIT 1)))")
+        .arg(voucher, column, QLatin1String(DetailColumn(t.partySide)), QLatin1String(t.detailTable), tId);
+}
 
 void RegisterAnalysisCommands()
 {

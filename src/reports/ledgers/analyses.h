@@ -29,6 +29,11 @@ class Recordset;
 // environment; the program calls it once at start.
 void RegisterAnalysisCommands();
 
+// The party of a bill of the book `t` in SQL: the party column of its voucher
+// row (the alias `voucher`) when it holds one, else the party of the bill's
+// first detail row, the bill's transaction being the SQL `tId`.
+QString BillPartySql(const BillBookTraits& t, const QString& voucher, const QString& tId);
+
 // ---------------------------------------------------------------- area balances
 
 // The area id of a ledger saved without an area, and the entry of the area

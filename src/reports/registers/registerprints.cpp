@@ -117,11 +117,16 @@ PrintResult PrintStockRegister(const QString& itemName, const QDate& from, const
 QString BatchReportSql()
 {
     // Goods out and goods in alike, by batch name, item, type and unit; the
-    // quantities as stored (in the item's primary unit, free included).
+    // quantities as stored (in the item's primary unit, free included). The
+    // lines are summed by their item, batch and type numbers first, and the
+    // few sums then named, so that no name is looked up once per line.
     static const QString part = QStringLiteral(R"(SELECT B.Name AS Batch, I.Name AS Name, TT."Value" AS "Value",
-               sum(S.PQuantity) AS Quantity, I.Unit AS Unit
-        FROM %1 S LEFT JOIN Item I ON I.Item_No = S.Item_No LEFT JOIN Batch B ON B.ID = S.Batch
-             JOIN "Transaction" T ON T.T_ID = S.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type
+               sum(G.Quantity) AS Quantity, I.Unit AS Unit
+        FROM (SELECT S.Item_No AS Item_No, S.Batch AS Batch, T.Trans_Type AS Trans_Type, sum(S.PQuantity) AS Quantity
+              FROM %1 S JOIN "Transaction" T ON T.T_ID = S.T_ID
+              GROUP BY S.Item_No, S.Batch, T.Trans_Type) G
+             LEFT JOIN Item I ON I.Item_No = G.Item_No LEFT JOIN Batch B ON B.ID = G.Batch
+             JOIN TransactionType TT ON TT.ID = G.Trans_Type
         GROUP BY B.Name, I.Name, TT."Value", I.Unit)");
     return QStringLiteral(R"(SELECT Batch, Name, "Value", Quantity, Unit FROM (%1 UNION ALL %2)
         WHERE (Name = ?1 OR ?2 = 1) AND (Batch = ?3 OR ?4 = 1)
