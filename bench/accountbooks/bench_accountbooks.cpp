@@ -10,11 +10,14 @@
 // against the whole (linear in the pages) and the most memory a run added.
 #include "benchsupport.h"
 #include "printfloor.h"
+#include "core/appstate.h"
+#include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "printing/reportengine.h"
 #include "printing/reportpresenter.h"
 #include "reports/accountbooks/bookruns.h"
 #include "reports/registers/accountbooks.h"
+#include "reports/registers/billbooks.h"
 #include "reports/registers/daybook.h"
 #include "reports/registers/registertexts.h"
 
@@ -68,10 +71,8 @@ std::vector<ReportLayout> layoutsOf(const std::function<void()>& previewRun, int
 
 void check(const PrintResult& r, const char* name)
 {
-    if (!r.ok) {
-        std::fprintf(stderr, "%s: %s\n", name, qPrintable(r.message()));
-        std::exit(2);
-    }
+    if (!r.ok)
+        bench::fail(name, r.message());
 }
 
 void cashMonth(sqlite3* raw, const QString& floorPdf)
@@ -117,8 +118,26 @@ void cashMonth(sqlite3* raw, const QString& floorPdf)
                  bench::isoText(m.from).c_str(), bench::isoText(m.to).c_str(), rowsRead, pages, halfPages, half, whole, peak);
 }
 
+// Every kind of document and row of the day book switched on.
+void switchDayBookOn()
+{
+    AppState& a = App();
+    for (auto m : {&AppState::ShowRecieptInDayBook, &AppState::ShowPaymentInDayBook, &AppState::ShowJournalInDayBook,
+                   &AppState::ShowDrNoteInDayBook, &AppState::ShowCrNoteInDayBook, &AppState::ShowVNoInDayBook,
+                   &AppState::ShowNarrationInDayBook})
+        a.*m = 1;
+    for (BillBook b : kBillBooks) {
+        const BillBookTraits& t = BookTraits(b);
+        a.*t.dayBookShown = 1;
+        const RegisterSwitches& s = t.dayBookSwitches;
+        for (auto m : {s.vNo, s.narration, s.account, s.transport, s.items, s.batch, s.free, s.taxes})
+            a.*m = 1;
+    }
+}
+
 void dayBookMonth(sqlite3* raw, const QString& floorPdf)
 {
+    switchDayBookOn();
     const Month m = busiestCashMonth();
     auto ours = [&] { check(PrintDayBooksForPeriod(m.from, m.to, 0), "books_daybook_month"); };
     int pages = 0;
@@ -163,6 +182,7 @@ int main(int argc, char** argv)
 {
     bench::offscreenUnlessAsked();
     QGuiApplication app(argc, argv);
+    AppFolder::setProgramPathForTests(QStringLiteral(KORVANA_BUILD_APP_DIR)); // the shipped report layouts
     const QString path = bench::booksPath(argc, argv);
     bench::openBooks(path);
     sqlite3* raw = bench::openRaw(path);

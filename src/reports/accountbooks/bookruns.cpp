@@ -1,11 +1,13 @@
 #include "bookruns.h"
 
 #include "dailycashbook.h"
+#include "core/mainwindowmenus.h"
 #include "platform/db/dataenvironment.h"
 #include "reports/cashbook/cashinhand.h"
 #include "reports/ledgers/statementlines.h"
 #include "reports/registers/accountbooks.h"
 #include "reports/registers/daybook.h"
+#include "reports/stock/itemreports.h"
 
 #include <map>
 
@@ -19,6 +21,33 @@ PrintResult failed(const QString& file, const QString& reason)
     PrintResult r{false, file, reason};
     ShowPrintFailure(r);
     return r;
+}
+
+// Whether the query of `rows` gives a row at all.
+bool anyRow(const PagedQuerySpec& rows)
+{
+    return DataEnv().Connection1().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM (%1))").arg(rows.sql), rows.params).toBool();
+}
+
+// Prints an item page straight to the printer, or says "No Data" when the
+// period has no rows for it.
+PrintResult printItemPage(const QString& name, const std::function<bool()>& hasRows,
+                          const std::function<std::unique_ptr<Report>()>& open)
+{
+    return RunPrintShown(name, [&] {
+        if (!hasRows()) {
+            MainWindow().setStatusPanel(1, kNoDataText);
+            return;
+        }
+        CurrentReport() = open();
+        ViewerReportName() = name;
+        ShowReport(*CurrentReport(), false);
+    });
+}
+
+bool itemExists(std::int32_t itemNo)
+{
+    return !DataEnv().Connection1().scalar(QStringLiteral("SELECT 1 FROM Item WHERE Item_No = ?"), {itemNo}).isNull();
 }
 
 } // namespace
@@ -83,6 +112,27 @@ PrintResult PrintLedgersForPeriod(const std::vector<LedgerToPrint>& ledgers, con
             return printed;
     }
     return {};
+}
+
+PrintResult PrintItemDailySummary(std::int32_t itemNo, const QString& itemName, const QDate& from, const QDate& to)
+{
+    if (!itemExists(itemNo))
+        return {};
+    return printItemPage(
+        QStringLiteral("rptItemDetailDaily"), [&] { return anyRow(ItemDailyRows(itemNo, from, to)); },
+        [&] { return OpenItemDetailDailyReport(itemNo, {itemName, from, to, {}, {}}); });
+}
+
+PrintResult PrintItemLedger(std::int32_t itemNo, const QString& itemName, const QDate& from, const QDate& to)
+{
+    if (!itemExists(itemNo))
+        return {};
+    return printItemPage(
+        QStringLiteral("rpt_ItemDetail"), [&] { return anyRow(ItemDetailRows(itemNo, ItemDetailSide::Both, from, to, 0)); },
+        [&] {
+            return OpenItemDetailReport(itemNo, ItemDetailSide::Both,
+                                        {itemName, from, to, OpeningStockText(itemNo, from), ClosingStockText(itemNo, to)});
+        });
 }
 
 } // namespace korvana

@@ -36,4 +36,19 @@ struct LedgerToPrint {
 PrintResult PrintLedgersForPeriod(const std::vector<LedgerToPrint>& ledgers, const QDate& from, const QDate& to,
                                   std::int32_t& pageNumber);
 
+// "No Data": what an item page without movements in the period says in the
+// main window's status bar.
+inline const QString kNoDataText = QStringLiteral("No Data");
+
+// The item pages, each by the item's number (its name only printed), all
+// pages straight to the printer, no page counter. An item without any
+// movement in the period prints nothing and says "No Data"; a number that
+// is no item prints nothing and says nothing.
+// The daily summary (rptItemDetailDaily): the company, the item and the
+// period above, each day's goods in and out below.
+PrintResult PrintItemDailySummary(std::int32_t itemNo, const QString& itemName, const QDate& from, const QDate& to);
+// The detail (rpt_ItemDetail): every movement of the period between the
+// opening and the closing stock ("Opening Stock 40 Kg", "0 Kg" without a line).
+PrintResult PrintItemLedger(std::int32_t itemNo, const QString& itemName, const QDate& from, const QDate& to);
+
 } // namespace korvana

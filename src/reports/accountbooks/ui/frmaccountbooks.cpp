@@ -273,12 +273,17 @@ void frmAccountBooks::cmdPrintDailySummary_Click()
 {
     if (!periodIsValid())
         return;
+    // Each checked item in turn; one without movements says so and the next still prints.
+    for (const Node* n : checked(u'I'))
+        PrintItemDailySummary(idOf(n->key), n->item->text(0), txtDateFrom->date(), txtDateTo->date());
 }
 
 void frmAccountBooks::cmdPrintDetail_Click()
 {
     if (!periodIsValid())
         return;
+    for (const Node* n : checked(u'I'))
+        PrintItemLedger(idOf(n->key), n->item->text(0), txtDateFrom->date(), txtDateTo->date());
 }
 
 void ShowAccountBooks(QWidget* parent)

@@ -3,6 +3,7 @@
 // pages numbered on, "Check Date" and a page number out of range, and the
 // cash-book and day-book buttons; opened from its catalogue entry.
 #include "reports/accountbooks/accountbooks_fixture.h"
+#include "reports/stock/item_fixture.h"
 #include "reports/registers/ui/register_windows.h"
 
 #include "core/windowcatalogue.h"
@@ -183,6 +184,56 @@ TEST_F(AccountBooksWindow, CashBookAndDayBookButtonsPrintEveryDayOfThePeriod)
         EXPECT_TRUE(QFileInfo(catcher.printed[3]).fileName().contains(QStringLiteral("DayBook")));
     });
     EXPECT_TRUE(previews.isEmpty());
+}
+
+// The item pages: Sugar has no movement in April and says "No Data", and
+// Cardamom, checked after it, still prints; each button by itself.
+class AccountBooksItems : public WithWindows<ItemBooksTest> {
+protected:
+    void SetUp() override
+    {
+        WithWindows<ItemBooksTest>::SetUp();
+        RegisterAccountBookWindows();
+        App().PeriodFrom = april(1);
+        App().PeriodTo = april(30);
+    }
+    void TearDown() override
+    {
+        DetachWindowOpener(Window::frmAccountBooks);
+        WithWindows<ItemBooksTest>::TearDown();
+    }
+};
+
+TEST_F(AccountBooksItems, AnItemWithoutMovementsSaysNoDataAndTheNextStillPrints)
+{
+    PrintCatcher catcher;
+    bool ran = false;
+    whenModal<frmAccountBooks>([&](frmAccountBooks* w) {
+        ran = true;
+        QTreeWidget* t = w->findChild<QTreeWidget*>(QStringLiteral("Tree1"));
+        for (int item : {items.sugar, items.cardamom})
+            w->node(QStringLiteral("I%1").arg(item))->setCheckState(0, Qt::Checked);
+        t->setFocus();
+        const struct {
+            const char* button;
+            const char* want;
+        } presses[] = {{"cmdPrintDetail", "Closing Stock 0 Kg"}, {"cmdPrintDailySummary", "TOTAL 0.3 0.3"}};
+        for (const auto& p : presses) {
+            catcher.printed.clear();
+            window.panels.clear();
+            QPushButton* b = w->findChild<QPushButton*>(QString::fromLatin1(p.button));
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Space);
+            EXPECT_EQ(status(), QStringLiteral("No Data")) << p.button;
+            ASSERT_EQ(catcher.printed.size(), 1) << p.button;
+            const QString text = pdfLines(pdfText(catcher.printed[0])).join(u'\n');
+            EXPECT_TRUE(text.contains(QStringLiteral("Cardamom"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(p.want))) << p.want << "\n" << text.toStdString();
+        }
+        w->close();
+    });
+    OpenWindow(Window::frmAccountBooks, nullptr);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace
