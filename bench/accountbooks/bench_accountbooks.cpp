@@ -9,15 +9,14 @@
 // On stderr: the pages printed, the time of the first half of the month
 // against the whole (linear in the pages) and the most memory a run added.
 #include "benchsupport.h"
+#include "../registers/daybookswitches.h"
 #include "printfloor.h"
-#include "core/appstate.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "printing/reportengine.h"
 #include "printing/reportpresenter.h"
 #include "reports/accountbooks/bookruns.h"
 #include "reports/registers/accountbooks.h"
-#include "reports/registers/billbooks.h"
 #include "reports/registers/daybook.h"
 #include "reports/registers/registertexts.h"
 
@@ -29,14 +28,7 @@ using namespace korvana;
 
 namespace {
 
-void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\nin: %s\n", err, sql);
-        std::exit(2);
-    }
-}
+using bench::exec;
 
 struct Month {
     QDate from, to;
@@ -112,32 +104,17 @@ void cashMonth(sqlite3* raw, const QString& floorPdf)
     const double half = bench::timeMs([&] { run(m.from.addDays(14)); });
     const int halfPages = printedPages;
     const double whole = bench::timeMs(ours);
+    const double halfPeak = bench::peakGrowthMb([&] { run(m.from.addDays(14)); });
     const double peak = bench::peakGrowthMb(ours);
     std::fprintf(stderr, "  books_cash_month: %s to %s, %lld rows, %d pages; first half %d pages %.0f ms, whole %.0f ms; "
-                         "peak memory added %.1f MB\n",
-                 bench::isoText(m.from).c_str(), bench::isoText(m.to).c_str(), rowsRead, pages, halfPages, half, whole, peak);
-}
-
-// Every kind of document and row of the day book switched on.
-void switchDayBookOn()
-{
-    AppState& a = App();
-    for (auto m : {&AppState::ShowRecieptInDayBook, &AppState::ShowPaymentInDayBook, &AppState::ShowJournalInDayBook,
-                   &AppState::ShowDrNoteInDayBook, &AppState::ShowCrNoteInDayBook, &AppState::ShowVNoInDayBook,
-                   &AppState::ShowNarrationInDayBook})
-        a.*m = 1;
-    for (BillBook b : kBillBooks) {
-        const BillBookTraits& t = BookTraits(b);
-        a.*t.dayBookShown = 1;
-        const RegisterSwitches& s = t.dayBookSwitches;
-        for (auto m : {s.vNo, s.narration, s.account, s.transport, s.items, s.batch, s.free, s.taxes})
-            a.*m = 1;
-    }
+                         "peak memory added: half %.1f MB, whole %.1f MB\n",
+                 bench::isoText(m.from).c_str(), bench::isoText(m.to).c_str(), rowsRead, pages, halfPages, half, whole, halfPeak,
+                 peak);
 }
 
 void dayBookMonth(sqlite3* raw, const QString& floorPdf)
 {
-    switchDayBookOn();
+    bench::switchDayBookOn();
     const Month m = busiestCashMonth();
     auto ours = [&] { check(PrintDayBooksForPeriod(m.from, m.to, 0), "books_daybook_month"); };
     int pages = 0;
@@ -168,12 +145,14 @@ void dayBookMonth(sqlite3* raw, const QString& floorPdf)
     };
     ours();
     bench::report("books_daybook_month", bench::interleaved(5, ours, {floor}));
-    const double peak = bench::peakGrowthMb(ours);
+    auto firstHalf = [&] { check(PrintDayBooksForPeriod(m.from, m.from.addDays(14), 0), "books_daybook_month"); };
     const double whole = bench::timeMs(ours);
-    const double half = bench::timeMs([&] { check(PrintDayBooksForPeriod(m.from, m.from.addDays(14), 0), "books_daybook_month"); });
+    const double half = bench::timeMs(firstHalf);
+    const double halfPeak = bench::peakGrowthMb(firstHalf);
+    const double peak = bench::peakGrowthMb(ours);
     std::fprintf(stderr, "  books_daybook_month: %zu days, %lld rows, %d pages; first half %.0f ms, whole %.0f ms; "
-                         "peak memory added %.1f MB\n",
-                 days.size(), rowsRead, pages, half, whole, peak);
+                         "peak memory added: half %.1f MB, whole %.1f MB\n",
+                 days.size(), rowsRead, pages, half, whole, halfPeak, peak);
 }
 
 } // namespace
