@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,14 +29,6 @@ namespace korvana {
 namespace {
 
 void say(const QString& text) { MainWindow().setStatusPanel(1, text); }
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A node's id after its kind letter.
 std::int32_t idOf(const QString& key) { return key.mid(1).toInt(); }
@@ -81,16 +72,16 @@ frmAccountBooks::frmAccountBooks(QWidget* parent)
 
     auto* fraLedger = new QGroupBox(QStringLiteral("Ledger"), this);
     fraLedger->setObjectName(QStringLiteral("fraLedger"));
-    cmdPrintLedgers = button(fraLedger, "cmdPrintLedgers", QStringLiteral("Print &Ledgers"));
-    cmdPrintDayBook = button(fraLedger, "cmdPrintDayBook", QStringLiteral("Print &Day Book"));
-    cmdPrintCashBook = button(fraLedger, "cmdPrintCashBook", QStringLiteral("Print &Cash Book"));
+    cmdPrintLedgers = EntryButton(QStringLiteral("Print &Ledgers"), "cmdPrintLedgers", fraLedger);
+    cmdPrintDayBook = EntryButton(QStringLiteral("Print &Day Book"), "cmdPrintDayBook", fraLedger);
+    cmdPrintCashBook = EntryButton(QStringLiteral("Print &Cash Book"), "cmdPrintCashBook", fraLedger);
     auto* ledgerButtons = new QVBoxLayout(fraLedger);
     for (QPushButton* b : {cmdPrintLedgers, cmdPrintDayBook, cmdPrintCashBook})
         ledgerButtons->addWidget(b);
     auto* fraItem = new QGroupBox(QStringLiteral("Item"), this);
     fraItem->setObjectName(QStringLiteral("fraItem"));
-    cmdPrintDailySummary = button(fraItem, "cmdPrintDailySummary", QStringLiteral("Print Daily &Summary"));
-    cmdPrintDetail = button(fraItem, "cmdPrintDetail", QStringLiteral("Print D&etails"));
+    cmdPrintDailySummary = EntryButton(QStringLiteral("Print Daily &Summary"), "cmdPrintDailySummary", fraItem);
+    cmdPrintDetail = EntryButton(QStringLiteral("Print D&etails"), "cmdPrintDetail", fraItem);
     auto* itemButtons = new QVBoxLayout(fraItem);
     for (QPushButton* b : {cmdPrintDailySummary, cmdPrintDetail})
         itemButtons->addWidget(b);
