@@ -27,14 +27,7 @@ using namespace korvana;
 
 namespace {
 
-void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\nin: %s\n", err, sql);
-        std::exit(2);
-    }
-}
+using bench::exec;
 
 void cashBookDay(Connection& c, sqlite3* raw)
 {

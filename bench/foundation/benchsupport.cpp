@@ -156,6 +156,15 @@ long statusKb(const char* key)
 }
 } // namespace
 
+void exec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\nin: %s\n", err, sql);
+        std::exit(2);
+    }
+}
+
 double peakGrowthMb(const std::function<void()>& f)
 {
     {

@@ -102,6 +102,9 @@ double peakGrowthMb(const std::function<void()>& f);
 
 // ------------------------------------------------------------------ the floor
 
+// Runs SQL without results on a plain handle; ends the benchmark when it fails.
+void exec(sqlite3* db, const char* sql);
+
 // A read-write sqlite3 handle on `path` for the floor, with the page cache the
 // program's own connections use; aborts on failure.
 sqlite3* openRaw(const QString& path);

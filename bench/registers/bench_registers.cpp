@@ -12,6 +12,7 @@
 // day-book window shows beside the list come from the ledger totals, which
 // the core benchmarks time.
 #include "benchsupport.h"
+#include "daybookswitches.h"
 #include "core/appstate.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
@@ -44,14 +45,7 @@ Fingerprint dayBookRows(sqlite3* db, const char* table)
                                table + " ORDER BY rowid");
 }
 
-void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\nin: %s\n", err, sql);
-        std::exit(2);
-    }
-}
+using bench::exec;
 
 // The register a document at a time, as the sale-register routine always
 // worked, but with statements prepared once: the documents of the days from
@@ -223,18 +217,7 @@ struct PerDocumentDayBook {
 // A month of the day book, every kind of document and row switched on.
 void dayBookMonth(Connection& c, sqlite3* raw)
 {
-    AppState& a = App();
-    for (auto m : {&AppState::ShowRecieptInDayBook, &AppState::ShowPaymentInDayBook, &AppState::ShowJournalInDayBook,
-                   &AppState::ShowDrNoteInDayBook, &AppState::ShowCrNoteInDayBook, &AppState::ShowVNoInDayBook,
-                   &AppState::ShowNarrationInDayBook})
-        a.*m = 1;
-    for (BillBook b : kBillBooks) {
-        const BillBookTraits& t = BookTraits(b);
-        a.*t.dayBookShown = 1;
-        const RegisterSwitches& s = t.dayBookSwitches;
-        for (auto m : {s.vNo, s.narration, s.account, s.transport, s.items, s.batch, s.free, s.taxes})
-            a.*m = 1;
-    }
+    bench::switchDayBookOn();
     // The busiest month of the books' last year.
     const QDate last = bench::lastDay(c);
     const QDate from = c.scalar(QStringLiteral(R"(SELECT substr(Date1, 1, 7) || '-01' FROM "Transaction" WHERE Date1 > ?

@@ -11,6 +11,7 @@
 #include "reports/registers/ui/frmregister.h"
 #include "reports/trialbalance/ui/trialbalancewindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
+#include "reports/accountbooks/ui/accountbookswindows.h"
 #include "reports/stock/ui/stockwindows.h"
 #include "reports/batch/ui/batchwindows.h"
 #include "reports/itemanalysis/ui/itemanalysiswindows.h"
@@ -37,6 +38,7 @@ void AttachProgramWindows()
     RegisterItemAnalysisWindows();
     RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
+    RegisterAccountBookWindows();
 }
 
 } // namespace korvana

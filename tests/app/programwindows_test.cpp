@@ -21,7 +21,6 @@ namespace {
 const Window kNotBuiltYet[] = {
     Window::frmItemDetail, Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,
     Window::frmBalanceSheet, Window::frmProfitLoss, Window::frmTradingAccount, Window::frmCapitalAccount,
-    Window::frmAccountBooks,
 };
 
 class ProgramWindows : public ShellTest {

@@ -21,6 +21,8 @@
 // The sums a test checks the stock queries against come from the lines
 // themselves, by plain SQL written here, not by the program's queries.
 #include "reports/statements/statements_fixture.h"
+#include "platform/db/recordset.h"
+#include "reports/stock/stockqueries.h"
 
 #include <QDate>
 #include <vector>
@@ -104,6 +106,30 @@ protected:
     }
     // Up to and including `date`.
     static LineSums linesUpTo(int itemNo, const QDate& date) { return linesOf(itemNo, QDate(1, 1, 1), date); }
+
+    // Every row of a record set, the named columns as the lists write them, joined by '|'.
+    static QStringList rowsOf(Recordset& rs, const QStringList& columns)
+    {
+        QStringList out;
+        if (!rs.isOpen() || rs.RecordCount() == 0)
+            return out;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (const QString& c : columns) {
+                const QVariant v = rs.value(c);
+                if (v.typeId() == QMetaType::Double)
+                    cells << QuantityText(v.toDouble());
+                else if (v.typeId() == qMetaTypeId<Currency>())
+                    cells << AmountText(v.value<Currency>());
+                else if (v.typeId() == QMetaType::QDate)
+                    cells << v.toDate().toString(Qt::ISODate);
+                else
+                    cells << v.toString();
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
 };
 
 } // namespace korvana::testing

@@ -76,6 +76,21 @@ StatementResult BuildCashInHand(const QDate& from, const QDate& to)
     });
 }
 
+std::vector<DayCash> CashByDay(const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid())
+        throw DbError(QStringLiteral("Invalid Date"));
+    Connection& c = DataEnv().Connection1();
+    ensureDrCr(c);
+    auto st = c.prepare(QStringLiteral("SELECT \"Date\", OpeningBal, ClosingBal FROM (%1) ORDER BY Seq").arg(CashInHandFillSql()));
+    st->bindAll({from, to, QDate(from.year(), from.month(), 1)});
+    std::vector<DayCash> days;
+    while (st->step())
+        days.push_back({st->value(0).toDate(), st->value(1).toString(), st->value(2).toString()});
+    st->reset();
+    return days;
+}
+
 PagedQuerySpec CashInHandRows()
 {
     PagedQuerySpec s;

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 
@@ -26,6 +27,16 @@ void InstallCashInHandFunctions(sqlite3* db);
 // Date, Debit, Credit, ClosingBal, ClBal. ?1 the first day, ?2 the last, ?3
 // the first day of the first day's month.
 QString CashInHandFillSql();
+
+// The cash ledger's balance before and at the end of each day from `from` to
+// `to` (both included, in order), as FormatDrCr writes them ("950.00 Dr"; no
+// line up to a day counts as 0.00 Dr): the rows of the fill above read by one
+// query, not a pair of balance look-ups a day. Throws DbError.
+struct DayCash {
+    QDate day;
+    QString opening, closing;
+};
+std::vector<DayCash> CashByDay(const QDate& from, const QDate& to);
 
 // The work table's rows as the window lists them: Date, OpeningBal, Debit,
 // Credit, TodayBal (the day's debits less its credits, a signed amount),

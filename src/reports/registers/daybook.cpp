@@ -273,11 +273,12 @@ PagedQuerySpec DayBookDocuments(const QDate& from, const QDate& to)
     return s;
 }
 
-QString DayBookFillSql(const QString& table)
+namespace {
+
+// The plain vouchers' types the switches list (the bill books' follow in DayBookFillSql).
+QList<std::int32_t> listedVoucherTypes()
 {
     const AppState& a = App();
-    // The types the switches list, and which of the vouchers lead with a debited ledger.
-    QList<std::int32_t> vouchers, debitSide{TransTypeCode::Payment, TransTypeCode::DebitNote};
     const struct {
         std::int32_t type;
         std::int32_t AppState::*shown;
@@ -286,9 +287,20 @@ QString DayBookFillSql(const QString& table)
                  {TransTypeCode::Journal, &AppState::ShowJournalInDayBook},
                  {TransTypeCode::DebitNote, &AppState::ShowDrNoteInDayBook},
                  {TransTypeCode::CreditNote, &AppState::ShowCrNoteInDayBook}};
+    QList<std::int32_t> types;
     for (const auto& p : plain)
         if (a.*p.shown == 1)
-            vouchers << p.type;
+            types << p.type;
+    return types;
+}
+
+} // namespace
+
+QString DayBookFillSql(const QString& table)
+{
+    const AppState& a = App();
+    // The types the switches list, and which of the vouchers lead with a debited ledger.
+    QList<std::int32_t> vouchers = listedVoucherTypes(), debitSide{TransTypeCode::Payment, TransTypeCode::DebitNote};
     QStringList parts;
     for (BillBook b : kBillBooks) {
         const BillBookTraits& t = BookTraits(b);
@@ -368,6 +380,26 @@ std::int32_t BuildDayBook(const QDate& dateFrom, const QDate& dateTo, QString* e
     } catch (const DbError& e) {
         return fail(e.text());
     }
+}
+
+std::vector<QDate> DayBookDays(Connection& c, const QDate& from, const QDate& to)
+{
+    // Every listed document gives its header row, so a day has rows exactly
+    // when it holds one: a document of a listed type with a voucher row and a type name.
+    QList<std::int32_t> types = listedVoucherTypes();
+    for (BillBook b : kBillBooks)
+        if (App().*BookTraits(b).dayBookShown == 1)
+            types << BookTraits(b).voucherType;
+    std::vector<QDate> days;
+    if (types.isEmpty() || !from.isValid() || !to.isValid() || to < from)
+        return days;
+    auto st = c.prepare(QStringLiteral(R"(SELECT DISTINCT T.Date1 FROM "Transaction" T WHERE %1 ORDER BY T.Date1)")
+                            .arg(listedDocument(numbers(types))));
+    st->bindAll({from, to});
+    while (st->step())
+        days.push_back(st->value(0).toDate());
+    st->reset();
+    return days;
 }
 
 std::optional<DayBookBuild> LastDayBookBuild()

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace korvana {
 
@@ -53,6 +54,10 @@ PagedQuerySpec DayBookDocuments(const QDate& from, const QDate& to);
 // failed; the cause in *error, the table then empty), otherwise the number of
 // documents found, including those that wrote no rows.
 std::int32_t BuildDayBook(const QDate& dateFrom, const QDate& dateTo, QString* error = nullptr);
+
+// The days from..to (in order) whose day book, built with the switches as
+// they stand now, has rows: one query over the days. Throws DbError.
+std::vector<QDate> DayBookDays(Connection& c, const QDate& from, const QDate& to);
 
 // What the last day-book build was asked for and gave.
 struct DayBookBuild {

@@ -17,30 +17,6 @@ protected:
         StockBooksTest::SetUp();
         RegisterStockCommands();
     }
-
-    // Every row of a record set, the named columns as the lists write them, joined by '|'.
-    static QStringList rowsOf(Recordset& rs, const QStringList& columns)
-    {
-        QStringList out;
-        if (!rs.isOpen() || rs.RecordCount() == 0)
-            return out;
-        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                if (v.typeId() == QMetaType::Double)
-                    cells << QuantityText(v.toDouble());
-                else if (v.typeId() == qMetaTypeId<Currency>())
-                    cells << AmountText(v.value<Currency>());
-                else if (v.typeId() == QMetaType::QDate)
-                    cells << v.toDate().toString(Qt::ISODate);
-                else
-                    cells << v.toString();
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
 };
 
 // ---------------------------------------------------------------- the commands

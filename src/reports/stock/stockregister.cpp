@@ -1,0 +1,82 @@
+#include "stockregister.h"
+
+#include "core/converters.h"
+#include "itemreports.h"
+#include "platform/db/dataenvironment.h"
+#include "posting/inventory.h"
+#include "stockqueries.h"
+
+namespace korvana {
+
+namespace {
+
+const QString kWorkTable = QStringLiteral("ReportTemplate");
+
+struct Built {
+    StockRegisterRequest request;
+    quint64 generation = 0;
+    quint64 fills = 0;
+};
+std::optional<Built>& built()
+{
+    static std::optional<Built> b;
+    return b;
+}
+
+} // namespace
+
+int BuildStockRegister(const StockRegisterRequest& request)
+{
+    DataEnvironment& env = DataEnv();
+    Connection& c = env.Connection1();
+    const QString table = env.workTable(kWorkTable);
+    // The opening as an amount holds it: four decimals.
+    double opening = 0;
+    if (request.from.isValid())
+        if (const auto net = GetNetStock(request.itemNo, request.from.addDays(-1)))
+            opening = NullToCurrency(net->total).toDouble();
+    const PagedQuerySpec days = ItemDailyRows(request.itemNo, request.from, request.to);
+    env.clearWorkTable(kWorkTable);
+    built().reset();
+    // Each day's closing is the opening plus every day's movement up to it.
+    c.execute(QStringLiteral(R"(INSERT INTO temp."%1" (DField1, NField1, NField2, NField3, NField4)
+        SELECT Date1, ?4 + ifnull(sum(Purchase - Sale) OVER Before, 0), Purchase, Sale,
+               ?4 + sum(Purchase - Sale) OVER UpTo
+        FROM (%2) WINDOW Before AS (ORDER BY Date1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
+                         UpTo AS (ORDER BY Date1 ROWS UNBOUNDED PRECEDING)
+        ORDER BY Date1)")
+                  .arg(table, days.sql),
+              days.params + QVariantList{opening});
+    built() = Built{request, c.generation(), env.workTableFills(kWorkTable)};
+    return int(c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(table)).toLongLong());
+}
+
+int BuildStockRegister(const QString& itemName, const QDate& from, const QDate& to)
+{
+    return BuildStockRegister(StockRegisterRequest{modInventory::GetItemNo(itemName), from, to});
+}
+
+std::optional<StockRegisterRequest> CurrentStockRegister()
+{
+    DataEnvironment& env = DataEnv();
+    const auto& b = built();
+    if (!b || !env.Connection1().isOpen() || b->generation != env.Connection1().generation() ||
+        b->fills != env.workTableFills(kWorkTable))
+        return std::nullopt;
+    return b->request;
+}
+
+PagedQuerySpec StockRegisterRows()
+{
+    PagedQuerySpec s;
+    s.sql = QStringLiteral(R"(SELECT rowid AS RowKey, DField1 AS "Date", NField1 AS Opening, NField2 AS Inward,
+                                     NField1 + NField2 AS Total, NField3 AS Outward, NField4 AS Closing
+                              FROM temp."%1")")
+                .arg(DataEnv().workTable(kWorkTable));
+    s.unique = {QStringLiteral("RowKey")};
+    s.hidden = {QStringLiteral("RowKey")};
+    s.kinds = {{QStringLiteral("Date"), ColumnKind::Date}};
+    return s;
+}
+
+} // namespace korvana
