@@ -93,9 +93,8 @@ void cashInHandYear(Connection& c, sqlite3* raw)
                                     FROM temp.FloorCash ORDER BY rowid LIMIT 40)";
     bench::RawQuery firstScreen(raw, firstScreenSql);
     // Our statement, on a bare handle.
-    const std::string ourFill = (QStringLiteral(R"(INSERT INTO temp.FloorCash (rowid, OpeningBal, "Date", Debit, Credit, ClosingBal, ClBal)
-        SELECT row_number() OVER (ORDER BY Seq), OpeningBal, "Date", Debit, Credit, ClosingBal, ClBal FROM ()") +
-                                 CashInHandFillSql() + QStringLiteral(") ORDER BY 1"))
+    const std::string ourFill = (QStringLiteral(R"(INSERT INTO temp.FloorCash (OpeningBal, "Date", Debit, Credit, ClosingBal, ClBal) )") +
+                                 CashInHandFillSql())
                                     .toStdString();
     bench::RawQuery oneStatement(raw, ourFill.c_str());
     auto floorOne = [&] {

@@ -344,7 +344,11 @@ void Connection::open(const QString& path, Mode mode)
     }
     path_ = path;
     mode_ = mode;
-    ++generation_;
+    // Unique across every connection of the process, so that a handle and
+    // its generation name one opening even when a new connection reuses the
+    // memory of a closed one.
+    static std::atomic<quint64> openings{0};
+    generation_ = ++openings;
     written_.clear();
     undone_.clear();
     // Before anything is prepared: setting an authorizer expires every prepared statement.

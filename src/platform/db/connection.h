@@ -98,7 +98,8 @@ public:
     QString path() const { return path_; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
     // Changes each time the connection opens, so record sets can tell that the
-    // connection they were read from is gone.
+    // connection they were read from is gone; no two openings in the process
+    // share one.
     quint64 generation() const { return generation_; }
     sqlite3* handle() const;
 

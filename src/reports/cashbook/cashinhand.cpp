@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <sqlite3.h>
 
 namespace korvana {
@@ -33,9 +34,15 @@ constexpr char kDrCr[] = "korvana_drcr";
 
 void ensureDrCr(Connection& c)
 {
-    // Installing again would expire every prepared statement of the connection.
+    // Installing again would expire every prepared statement of the
+    // connection; the function list is asked once per opening.
+    static std::pair<const sqlite3*, quint64> known{nullptr, 0};
+    const std::pair<const sqlite3*, quint64> now{c.handle(), c.generation()};
+    if (known == now)
+        return;
     if (c.scalar(QStringLiteral("SELECT 1 FROM pragma_function_list WHERE name = ?"), {QString::fromLatin1(kDrCr)}).isNull())
         InstallCashInHandFunctions(c.handle());
+    known = now;
 }
 
 } // namespace
@@ -50,18 +57,27 @@ void InstallCashInHandFunctions(sqlite3* db)
 // and its day totals of that month before the first day.
 QString CashInHandFillSql()
 {
-    return QStringLiteral(R"(WITH RECURSIVE Days(d) AS (
-            SELECT date(?1) WHERE date(?1) <= date(?2)
-            UNION ALL SELECT date(d, '+1 day') FROM Days WHERE d < date(?2)),
+    // The days are walked by a recursive query carrying the balance from
+    // one day to the next: rows come out in date order with no sort, each
+    // day's totals found by the kept day totals' key.
+    return QStringLiteral(R"(WITH RECURSIVE
         Opening(b) AS (SELECT ifnull(sum(Debit), 0) - ifnull(sum(Credit), 0) FROM (
             SELECT Debit, Credit FROM LedgerMonthTotal WHERE Ledger_ID = %1 AND Date1 < ?3
             UNION ALL
             SELECT Debit, Credit FROM LedgerDayTotal WHERE Ledger_ID = %1 AND Date1 >= ?3 AND Date1 < date(?1))),
-        Moves AS (SELECT D.d, ifnull(T.Debit, 0) AS Dr, ifnull(T.Credit, 0) AS Cr
-            FROM Days D LEFT JOIN LedgerDayTotal T ON T.Ledger_ID = %1 AND T.Date1 = D.d),
-        Run AS (SELECT d, Dr, Cr, O.b + sum(Dr - Cr) OVER (ORDER BY d) AS Cl FROM Moves CROSS JOIN Opening O)
-        SELECT d AS Seq, %2(Op) AS OpeningBal, d AS "Date", Dr AS Debit, Cr AS Credit, %2(Cl) AS ClosingBal, Cl AS ClBal
-        FROM (SELECT d, Dr, Cr, Cl, Cl - Dr + Cr AS Op FROM Run))")
+        Run(d, Op, Dr, Cr) AS (
+            SELECT date(?1), b,
+                   ifnull((SELECT Debit FROM LedgerDayTotal WHERE Ledger_ID = %1 AND Date1 = date(?1)), 0),
+                   ifnull((SELECT Credit FROM LedgerDayTotal WHERE Ledger_ID = %1 AND Date1 = date(?1)), 0)
+            FROM Opening WHERE date(?1) <= date(?2)
+            UNION ALL
+            SELECT date(d, '+1 day'), Op + Dr - Cr,
+                   ifnull((SELECT Debit FROM LedgerDayTotal WHERE Ledger_ID = %1 AND Date1 = date(d, '+1 day')), 0),
+                   ifnull((SELECT Credit FROM LedgerDayTotal WHERE Ledger_ID = %1 AND Date1 = date(d, '+1 day')), 0)
+            FROM Run WHERE d < date(?2))
+        SELECT %2(Op) AS OpeningBal, d AS "Date", Dr AS Debit, Cr AS Credit, %2(Op + Dr - Cr) AS ClosingBal,
+               Op + Dr - Cr AS ClBal
+        FROM Run)")
         .arg(kCashLedger)
         .arg(QString::fromLatin1(kDrCr));
 }
@@ -72,7 +88,7 @@ StatementResult BuildCashInHand(const QDate& from, const QDate& to)
         if (!from.isValid() || !to.isValid())
             throw DbError(QStringLiteral("Invalid Date"));
         ensureDrCr(DataEnv().Connection1());
-        rows.append(CashInHandFillSql(), {from, to, QDate(from.year(), from.month(), 1)});
+        rows.appendAsGiven(CashInHandFillSql(), {from, to, QDate(from.year(), from.month(), 1)});
     });
 }
 

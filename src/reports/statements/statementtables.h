@@ -78,6 +78,10 @@ public:
     // other columns are named as the table's (DGroup, Name, ...). Returns the
     // rows added.
     qint64 append(const QString& sql, const QVariantList& params = {});
+    // Rows appended below the rows there in the order `sql` gives them,
+    // with no sort: for a recursive query, whose rows come out in the order
+    // it makes them. `sql` names only the table's columns (no Seq).
+    qint64 appendAsGiven(const QString& sql, const QVariantList& params = {});
     // The rows the table holds.
     qint64 count() const;
 
