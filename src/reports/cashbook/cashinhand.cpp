@@ -98,7 +98,7 @@ std::vector<DayCash> CashByDay(const QDate& from, const QDate& to)
         throw DbError(QStringLiteral("Invalid Date"));
     Connection& c = DataEnv().Connection1();
     ensureDrCr(c);
-    auto st = c.prepare(QStringLiteral("SELECT \"Date\", OpeningBal, ClosingBal FROM (%1) ORDER BY Seq").arg(CashInHandFillSql()));
+    auto st = c.prepare(QStringLiteral("SELECT \"Date\", OpeningBal, ClosingBal FROM (%1) ORDER BY \"Date\"").arg(CashInHandFillSql()));
     st->bindAll({from, to, QDate(from.year(), from.month(), 1)});
     std::vector<DayCash> days;
     while (st->step())
