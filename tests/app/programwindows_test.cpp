@@ -19,7 +19,6 @@ namespace {
 // Windows the menus name that no subsystem has built yet: their entries stay
 // disabled. A window leaves this list when its opener is attached.
 const Window kNotBuiltYet[] = {
-    Window::frmItemDetail, Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,
     Window::frmItemAnalysis, Window::frmBatchReport, Window::frmFreeReport, Window::frmVat18, Window::frmVat19,
     Window::frmVATSetup, Window::frmVatRJ7, Window::frmVatRJ7New, Window::frmVatRJ8, Window::frmVatRJ9,
     Window::frmVATRJSetup, Window::frmBalanceSheet, Window::frmProfitLoss, Window::frmTradingAccount,

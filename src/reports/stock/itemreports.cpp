@@ -289,10 +289,10 @@ DataReportDef ItemDetailReportDef(const ItemReportHeading& heading)
     def.subtitle = ItemPeriodText(heading.from, heading.to);
     def.totalCaption = QStringLiteral("Total");
     // Quantities with their units per row; the sums the bare quantities.
-    def.details = {column("Date1", "Date", 0, 1008),
-                   column("Name", "Name", 1008, 2595),
-                   column("Value", "Type", 3600, 855),
-                   column("Description", "Desc", 4464, 1296),
+    def.details = {column("Date1", "Date", 0, 1100),
+                   column("Name", "Name", 1150, 2200),
+                   column("Value", "Type", 3400, 1300),
+                   column("Description", "Desc", 4750, 1000),
                    column("Inward", "Inward", 5760, 1440, HAlign::Right),
                    column("OutWard", "Outward", 7200, 1152, HAlign::Right),
                    column("Amount", "Amount", 8352, 1296, HAlign::Right, true)};

@@ -5,7 +5,11 @@
 #include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "entry/vouchers/ui/entrycontrols.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
+
+#include <QComboBox>
+#include <QDateEdit>
 
 namespace korvana {
 
@@ -29,6 +33,26 @@ std::optional<QDate> StockReportWindow::dateIn(const MaskedDateBox* box)
         return std::nullopt;
     }
     return d;
+}
+
+QComboBox* StockReportWindow::itemList(const char* name)
+{
+    auto* list = EntryDropDown(this, name);
+    std::vector<ListEntry> items = EntriesOf(QStringLiteral("SELECT Item_No, Name FROM Item"));
+    if (items.empty())
+        say(QStringLiteral("No Item Defined"));
+    FillSortedList(list, std::move(items));
+    return list;
+}
+
+QDateEdit* StockReportWindow::periodPicker(const char* name, bool end)
+{
+    QDateEdit* picker = EntryDatePicker(name, this);
+    const AppState& a = App();
+    if (a.BooksFrom.isValid())
+        picker->setMinimumDate(a.BooksFrom);
+    picker->setDate(end ? a.PeriodTo : a.PeriodFrom);
+    return picker;
 }
 
 QStringList StockReportWindow::itemNames()

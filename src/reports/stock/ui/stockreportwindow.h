@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <optional>
 
+class QComboBox;
+class QDateEdit;
+
 namespace korvana {
 
 class MaskedDateBox;
@@ -28,6 +31,14 @@ protected:
     // The date a box holds; "Enter Valid Date" on the message line and
     // nothing when it holds none.
     static std::optional<QDate> dateIn(const MaskedDateBox* box);
+
+    // A drop-down list (no typing) of every item, sorted by name, each entry
+    // carrying its Item_No; "No Item Defined" on the message line when there
+    // is none.
+    QComboBox* itemList(const char* name);
+    // A date picker holding the start (or, `end`, the end) of the accounting
+    // period; no date before the books-from date can be chosen.
+    QDateEdit* periodPicker(const char* name, bool end);
 
     // Every item's name in the item table's order, and every item group's.
     static QStringList itemNames();
