@@ -3,7 +3,7 @@
 #include "frmdailystockflow.h"
 #include "frmitemdetail.h"
 #include "frmitemdetaildaily.h"
-#include "frmstockregister.h"
+#include "frmitemstockregister.h"
 #include "frmstocksummary.h"
 #include "reports/stock/itemreports.h"
 #include "reports/stock/stockqueries.h"
@@ -16,7 +16,7 @@ void RegisterStockReportWindows()
     RegisterStockCommands();
     RegisterItemReportCommands();
     AttachWindowOpener(Window::frmStockSummary, [](QWidget* parent, const QVariant&) { ShowStockSummary(parent); });
-    AttachWindowOpener(Window::frmStockRegister, [](QWidget* parent, const QVariant&) { ShowStockRegister(parent); });
+    AttachWindowOpener(Window::frmStockRegister, [](QWidget* parent, const QVariant&) { ShowItemStockRegister(parent); });
     AttachWindowOpener(Window::frmItemDetail, [](QWidget* parent, const QVariant&) { ShowItemDetail(parent); });
     AttachWindowOpener(Window::frmItemDetailDaily, [](QWidget* parent, const QVariant&) { ShowItemDetailDaily(parent); });
     AttachWindowOpener(Window::frmDailyStockFlow, [](QWidget* parent, const QVariant&) { ShowDailyStockFlow(parent); });

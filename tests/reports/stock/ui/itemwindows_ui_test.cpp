@@ -15,7 +15,7 @@
 #include "reports/stock/ui/frmdailystockflow.h"
 #include "reports/stock/ui/frmitemdetail.h"
 #include "reports/stock/ui/frmitemdetaildaily.h"
-#include "reports/stock/ui/frmstockregister.h"
+#include "reports/stock/ui/frmitemstockregister.h"
 #include "reports/stock/ui/stockwindows.h"
 #include "support/ui/windows.h"
 
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ItemWindows, StockRegisterByKeys)
 {
-    auto* w = open<frmStockRegister>();
+    auto* w = open<frmItemStockRegister>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Stock Register"));
     EXPECT_EQ(child<QDateEdit>("txtDateFrom")->text(), QStringLiteral("01-Apr-2026"));
     EXPECT_EQ(child<QDateEdit>("txtDateTo")->text(), QStringLiteral("31-Mar-2027"));

@@ -1,4 +1,4 @@
-#include "frmstockregister.h"
+#include "frmitemstockregister.h"
 
 #include "core/ui/skinui.h"
 #include "entry/vouchers/ui/entrycontrols.h"
@@ -17,7 +17,7 @@
 
 namespace korvana {
 
-frmStockRegister::frmStockRegister(QWidget* parent)
+frmItemStockRegister::frmItemStockRegister(QWidget* parent)
     : StockReportWindow(parent, "frmStockRegister", QStringLiteral("Stock Register"), "lvDetail")
 {
     StockData();
@@ -51,7 +51,7 @@ frmStockRegister::frmStockRegister(QWidget* parent)
     setFixedSize(637, 471);
     SetTabOrder({txtName, cmdShow, txtDateFrom, txtDateTo, cmdPrint, cmdHelp, grid_});
 
-    connect(cmdShow, &QPushButton::clicked, this, &frmStockRegister::cmdShow_Click);
+    connect(cmdShow, &QPushButton::clicked, this, &frmItemStockRegister::cmdShow_Click);
     connect(txtName, &QComboBox::currentIndexChanged, this, [this] { stale(); });
     connect(txtDateFrom, &QDateEdit::dateChanged, this, [this] { stale(); });
     connect(txtDateTo, &QDateEdit::dateChanged, this, [this] { stale(); });
@@ -59,7 +59,7 @@ frmStockRegister::frmStockRegister(QWidget* parent)
     txtName->setFocus();
 }
 
-void frmStockRegister::cmdShow_Click()
+void frmItemStockRegister::cmdShow_Click()
 {
     const QDate from = txtDateFrom->date(), to = txtDateTo->date();
     if (to < from) {
@@ -89,7 +89,7 @@ void frmStockRegister::cmdShow_Click()
     listed();
 }
 
-void frmStockRegister::showReport(bool)
+void frmItemStockRegister::showReport(bool)
 {
     if (!shown_)
         return;
@@ -105,9 +105,9 @@ void frmStockRegister::showReport(bool)
     PrintStockRegister(shownName_, shown_->from, shown_->to);
 }
 
-void ShowStockRegister(QWidget* parent)
+void ShowItemStockRegister(QWidget* parent)
 {
-    frmStockRegister w(parent);
+    frmItemStockRegister w(parent);
     w.exec();
 }
 

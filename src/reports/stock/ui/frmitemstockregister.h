@@ -1,5 +1,5 @@
 #pragma once
-// The stock register window (frmStockRegister, caption "Stock Register"):
+// The stock register window (form frmStockRegister, caption "Stock Register"):
 // an item and a period; Show lists the item's days with their opening,
 // inward, total, outward and closing stock (stockregister.h); Print prints
 // the last Show's rows through "StockRegister.rpt" (PrintStockRegister),
@@ -13,10 +13,10 @@ class QPushButton;
 
 namespace korvana {
 
-class frmStockRegister : public StockReportWindow {
+class frmItemStockRegister : public StockReportWindow {
     Q_OBJECT
 public:
-    explicit frmStockRegister(QWidget* parent = nullptr);
+    explicit frmItemStockRegister(QWidget* parent = nullptr);
 
     void cmdShow_Click();
     const std::optional<StockRegisterRequest>& shown() const { return shown_; }
@@ -33,6 +33,6 @@ private:
     QString shownName_;
 };
 
-void ShowStockRegister(QWidget* parent);
+void ShowItemStockRegister(QWidget* parent);
 
 } // namespace korvana
