@@ -50,7 +50,7 @@ int BuildStockFlow(const QDate& date)
     built().reset();
     // The quantities and values by item and side, and the item taxes of the
     // day's lines by item and side in one grouped join.
-    c.execute(QStringLiteral(R"(WITH %1,
+    const int rows = c.execute(QStringLiteral(R"(WITH %1,
         Q AS (SELECT Item_No, total(CASE WHEN Side = 1 THEN Q END) AS QIn, ifnull(sum(CASE WHEN Side = 1 THEN A END), 0) AS AIn,
                      total(CASE WHEN Side = 0 THEN Q END) AS QOut, ifnull(sum(CASE WHEN Side = 0 THEN A END), 0) AS AOut
               FROM L GROUP BY Item_No),
@@ -64,7 +64,7 @@ int BuildStockFlow(const QDate& date)
                   .arg(QLatin1String(kDayLines), table),
               {date, date});
     built() = Built{date, c.generation(), env.workTableFills(kWorkTable)};
-    return int(c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(table)).toLongLong());
+    return rows;
 }
 
 std::optional<QDate> CurrentStockFlow()

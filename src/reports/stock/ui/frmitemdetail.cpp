@@ -185,8 +185,8 @@ void frmItemDetail::cmdShow_Click()
 
 void frmItemDetail::arrangeColumns()
 {
-    showColumns({{"TID", 48}, {"Date", 88}, {"Name", 150}, {"Voucher Type", 96}, {"Out", 72, true}, {"In", 72, true},
-                 {"Amount", 80, true}, {"Description", 150}, {"Net", 72, true}});
+    showColumns({{"TID", 48}, {"Date", 84}, {"Name", 130}, {"Voucher Type", 90}, {"Out", 64, true}, {"In", 64, true},
+                 {"Amount", 72, true}, {"Description", 90}, {"Net", 64, true}});
     QHeaderView* header = grid_->horizontalHeader();
     header->moveSection(header->visualIndex(8), 6);
 }
