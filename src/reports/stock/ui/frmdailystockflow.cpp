@@ -60,9 +60,9 @@ void frmDailyStockFlow::cmdShow_Click()
         showFailure(QStringLiteral("The stock flow could not be read"), e.text());
         return;
     }
-    const int w = 92;
-    showColumns({{"Name", 130}, {"Inward Quantity", w, true}, {"Inward Amount", w, true}, {"Inward Tax", w, true},
-                 {"Outward Quantity", w, true}, {"Outward Amount", w, true}, {"Outward Tax", w, true}});
+    const int w = 94; // seven columns of one width, left-aligned
+    showColumns({{"Name", w}, {"Inward Quantity", w}, {"Inward Amount", w}, {"Inward Tax", w}, {"Outward Quantity", w},
+                 {"Outward Amount", w}, {"Outward Tax", w}});
     shown_ = date;
     reportRows_ = rows;
     listed();
