@@ -242,6 +242,23 @@ void smallDetails(Report& r)
         o->font.size = 8;
 }
 
+// A bold sum of `column` in the report footer, right-aligned at `left`.
+void addFooterSum(Report& r, const char* column, int left, int width)
+{
+    auto o = std::make_unique<ReportObject>();
+    o->name = QStringLiteral("sumTotal") + QLatin1String(column);
+    o->kind = ObjectKind::Field;
+    o->field = QLatin1String(column);
+    o->summary = Summary::Sum;
+    o->left = left;
+    o->top = 40;
+    o->width = width;
+    o->height = 300;
+    o->align = HAlign::Right;
+    o->font.bold = true;
+    r.Sections(QStringLiteral("ReportFooter")).objects.push_back(std::move(o));
+}
+
 // A right-aligned bold text in `section`, `height` twips below what it held.
 void addBoldText(Report& r, const QString& section, const QString& name, const QString& text, int left, int width)
 {
@@ -285,22 +302,8 @@ DataReportDef ItemDetailReportDef(const ItemReportHeading& heading)
         r.object(QStringLiteral("fldName")).canGrow = true;
         smallDetails(r);
         // The sums of the bare quantities stand under their texts.
-        ReportSection& rf = r.Sections(QStringLiteral("ReportFooter"));
-        for (const auto& [name, column, left, width] :
-             {std::tuple{"sumTotalPurc", "Purc", 5760, 1440}, std::tuple{"sumTotalCons", "Cons", 7200, 1152}}) {
-            auto o = std::make_unique<ReportObject>();
-            o->name = QLatin1String(name);
-            o->kind = ObjectKind::Field;
-            o->field = QLatin1String(column);
-            o->summary = Summary::Sum;
-            o->left = left;
-            o->top = 40;
-            o->width = width;
-            o->height = 300;
-            o->align = HAlign::Right;
-            o->font.bold = true;
-            rf.objects.push_back(std::move(o));
-        }
+        addFooterSum(r, "Purc", 5760, 1440);
+        addFooterSum(r, "Cons", 7200, 1152);
         addBoldText(r, QStringLiteral("ReportHeader"), QStringLiteral("lblOpeningStock"), opening, 5472 - 600, 2592 + 600);
         addBoldText(r, QStringLiteral("ReportFooter"), QStringLiteral("lblClosingStock"), closing, 4464, 5187);
     };
@@ -321,22 +324,8 @@ DataReportDef ItemDetailDailyReportDef(const ItemReportHeading& heading)
         r.LeftMargin = r.RightMargin = r.TopMargin = r.BottomMargin = 1440;
         r.object(QStringLiteral("fmlTitle")).font.bold = false;
         smallDetails(r);
-        ReportSection& rf = r.Sections(QStringLiteral("ReportFooter"));
-        for (const auto& [name, column, left, width] :
-             {std::tuple{"sumTotalPurchase", "Purchase", 4752, 1440}, std::tuple{"sumTotalSale", "Sale", 6624, 1005}}) {
-            auto o = std::make_unique<ReportObject>();
-            o->name = QLatin1String(name);
-            o->kind = ObjectKind::Field;
-            o->field = QLatin1String(column);
-            o->summary = Summary::Sum;
-            o->left = left;
-            o->top = 40;
-            o->width = width;
-            o->height = 300;
-            o->align = HAlign::Right;
-            o->font.bold = true;
-            rf.objects.push_back(std::move(o));
-        }
+        addFooterSum(r, "Purchase", 4752, 1440);
+        addFooterSum(r, "Sale", 6624, 1005);
     };
     return def;
 }

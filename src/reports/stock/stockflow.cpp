@@ -12,8 +12,7 @@ const QString kWorkTable = QStringLiteral("tblStockFlow");
 
 struct Built {
     QDate date;
-    quint64 generation = 0;
-    quint64 fills = 0;
+    WorkTableStamp stamp;
 };
 std::optional<Built>& built()
 {
@@ -63,16 +62,14 @@ int BuildStockFlow(const QDate& date)
         ORDER BY I.Name COLLATE NOCASE, I.Unit, I.Item_No)")
                   .arg(QLatin1String(kDayLines), table),
               {date, date});
-    built() = Built{date, c.generation(), env.workTableFills(kWorkTable)};
+    built() = Built{date, StampWorkTable(kWorkTable)};
     return rows;
 }
 
 std::optional<QDate> CurrentStockFlow()
 {
-    DataEnvironment& env = DataEnv();
     const auto& b = built();
-    if (!b || !env.Connection1().isOpen() || b->generation != env.Connection1().generation() ||
-        b->fills != env.workTableFills(kWorkTable))
+    if (!b || !StillFilled(b->stamp, kWorkTable))
         return std::nullopt;
     return b->date;
 }

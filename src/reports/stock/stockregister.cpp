@@ -13,8 +13,7 @@ const QString kWorkTable = QStringLiteral("ReportTemplate");
 
 struct Built {
     StockRegisterRequest request;
-    quint64 generation = 0;
-    quint64 fills = 0;
+    WorkTableStamp stamp;
 };
 std::optional<Built>& built()
 {
@@ -50,7 +49,7 @@ int BuildStockRegister(const StockRegisterRequest& request)
         ORDER BY Date1)")
                                    .arg(table),
                                {request.itemNo, request.from, request.to, opening});
-    built() = Built{request, c.generation(), env.workTableFills(kWorkTable)};
+    built() = Built{request, StampWorkTable(kWorkTable)};
     return rows;
 }
 
@@ -61,10 +60,8 @@ int BuildStockRegister(const QString& itemName, const QDate& from, const QDate& 
 
 std::optional<StockRegisterRequest> CurrentStockRegister()
 {
-    DataEnvironment& env = DataEnv();
     const auto& b = built();
-    if (!b || !env.Connection1().isOpen() || b->generation != env.Connection1().generation() ||
-        b->fills != env.workTableFills(kWorkTable))
+    if (!b || !StillFilled(b->stamp, kWorkTable))
         return std::nullopt;
     return b->request;
 }

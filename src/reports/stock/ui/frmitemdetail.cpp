@@ -132,11 +132,10 @@ void frmItemDetail::txtID_LostFocus()
 
 void frmItemDetail::cmdShow_Click()
 {
-    const QDate from = txtDateFrom->date(), to = txtDateTo->date();
-    if (to < from) {
-        say(QStringLiteral("Check Date"));
+    const auto period = periodIn(txtDateFrom, txtDateTo);
+    if (!period)
         return;
-    }
+    const auto [from, to] = *period;
     const std::optional<std::int32_t> typed = TypedItemNumber(txtID->text());
     if (txtName->currentIndex() < 0 && typed && *typed == 0) {
         say(QStringLiteral("Select Item or Enter ID"));
@@ -155,25 +154,28 @@ void frmItemDetail::cmdShow_Click()
                                 : OpnPurchase->isChecked() ? ItemDetailSide::Purchase
                                                            : ItemDetailSide::Both;
     Shown s{itemNo, side, {txtName->itemText(at), from, to, {}, {}}};
+    // The list's columns in its order (TID, Date, Name, Voucher Type, Out,
+    // In, Amount, Description); the running Net, which the list reads last,
+    // is shown after In.
+    PagedQuerySpec rows;
     try {
         const ItemStock opening = ItemStockOn(itemNo, from.addDays(-1));
         s.heading.openingText = QStringLiteral("Opening Stock ") + opening.text;
         s.heading.closingText = ClosingStockText(itemNo, to);
-        // The list's columns in its order (TID, Date, Name, Voucher Type,
-        // Out, In, Amount, Description); the running Net, which the list
-        // reads last, is shown after In.
-        PagedQuerySpec rows = ItemDetailRows(itemNo, side, from, to, opening.total);
-        rows.sql = QStringLiteral(R"(SELECT T_ID AS TID, Date1, Name, "Value", OutWard, Inward, Amount, Description,
-                                            Cons, Purc, T_ID, Side, SN, LineRow FROM (%1))")
-                       .arg(rows.sql);
-        rows.hidden << QStringLiteral("Cons") << QStringLiteral("Purc") << QStringLiteral("T_ID");
-        model_->setQuery(DataEnv().Connection1(), rows);
-        reportRows_ = model_->rowCount();
+        rows = ItemDetailRows(itemNo, side, from, to, opening.total);
     } catch (const DbError& e) {
         failed();
         shown_.reset();
         reportRows_ = 0;
         showFailure(QStringLiteral("The item detail could not be read"), e.text());
+        return;
+    }
+    rows.sql = QStringLiteral(R"(SELECT T_ID AS TID, Date1, Name, "Value", OutWard, Inward, Amount, Description,
+                                        Cons, Purc, T_ID, Side, SN, LineRow FROM (%1))")
+                   .arg(rows.sql);
+    rows.hidden << QStringLiteral("Cons") << QStringLiteral("Purc") << QStringLiteral("T_ID");
+    if (!listRows(rows, QStringLiteral("The item detail"))) {
+        shown_.reset();
         return;
     }
     lblOpen->setText(s.heading.openingText);

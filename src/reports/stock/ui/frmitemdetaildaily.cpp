@@ -63,29 +63,19 @@ frmItemDetailDaily::frmItemDetailDaily(QWidget* parent)
 
 void frmItemDetailDaily::cmdShow_Click()
 {
-    const QDate from = txtDateFrom->date(), to = txtDateTo->date();
-    if (to < from) {
-        say(QStringLiteral("Check Date"));
+    const auto period = periodIn(txtDateFrom, txtDateTo);
+    if (!period)
         return;
-    }
-    if (txtName->currentIndex() < 0) {
-        say(QStringLiteral("Select Item"));
-        txtName->setFocus();
+    const auto item = itemIn(txtName, QStringLiteral("Select Item"));
+    if (!item)
         return;
-    }
-    const Shown s{txtName->currentData().toInt(), {txtName->currentText(), from, to, {}, {}}};
-    PagedQuerySpec rows = ItemDailyRows(s.itemNo, from, to);
+    const Shown s{*item, {txtName->currentText(), period->first, period->second, {}, {}}};
+    PagedQuerySpec rows = ItemDailyRows(s.itemNo, period->first, period->second);
     // Date, Outward, Inward listed; the bare quantities read for the print's sums.
     rows.sql = QStringLiteral("SELECT Date1, USALE, UPURCHASE, Sale, Purchase FROM (%1)").arg(rows.sql);
     rows.hidden = {QStringLiteral("Sale"), QStringLiteral("Purchase")};
-    try {
-        model_->setQuery(DataEnv().Connection1(), rows);
-        reportRows_ = model_->rowCount();
-    } catch (const DbError& e) {
-        failed();
+    if (!listRows(rows, QStringLiteral("The daily summary"))) {
         shown_.reset();
-        reportRows_ = 0;
-        showFailure(QStringLiteral("The daily summary could not be read"), e.text());
         return;
     }
     showColumns({{"Date", 110}, {"Outward", 130, true}, {"Inward", 130, true}});

@@ -61,20 +61,16 @@ frmItemStockRegister::frmItemStockRegister(QWidget* parent)
 
 void frmItemStockRegister::cmdShow_Click()
 {
-    const QDate from = txtDateFrom->date(), to = txtDateTo->date();
-    if (to < from) {
-        say(QStringLiteral("Check Date"));
+    const auto period = periodIn(txtDateFrom, txtDateTo);
+    if (!period)
         return;
-    }
-    if (txtName->currentIndex() < 0) {
-        say(QStringLiteral("Select Item"));
-        txtName->setFocus();
+    const auto item = itemIn(txtName, QStringLiteral("Select Item"));
+    if (!item)
         return;
-    }
-    const StockRegisterRequest request{txtName->currentData().toInt(), from, to};
+    const StockRegisterRequest request{*item, period->first, period->second};
+    int rows = 0;
     try {
-        reportRows_ = BuildStockRegister(request);
-        model_->setQuery(DataEnv().Connection1(), StockRegisterRows());
+        rows = BuildStockRegister(request);
     } catch (const DbError& e) {
         failed();
         shown_.reset();
@@ -82,8 +78,13 @@ void frmItemStockRegister::cmdShow_Click()
         showFailure(QStringLiteral("The stock register could not be read"), e.text());
         return;
     }
+    if (!listRows(StockRegisterRows(), QStringLiteral("The stock register"))) {
+        shown_.reset();
+        return;
+    }
     showColumns({{"Date", 96}, {"Opening", 96, true}, {"Inward", 96, true}, {"Total", 96, true}, {"Outward", 96, true},
                  {"Closing", 96, true}});
+    reportRows_ = rows;
     shown_ = request;
     shownName_ = txtName->currentText();
     listed();

@@ -55,6 +55,39 @@ QDateEdit* StockReportWindow::periodPicker(const char* name, bool end)
     return picker;
 }
 
+std::optional<std::pair<QDate, QDate>> StockReportWindow::periodIn(const QDateEdit* from, const QDateEdit* to)
+{
+    if (to->date() < from->date()) {
+        say(QStringLiteral("Check Date"));
+        return std::nullopt;
+    }
+    return std::pair{from->date(), to->date()};
+}
+
+std::optional<std::int32_t> StockReportWindow::itemIn(QComboBox* list, const QString& prompt)
+{
+    if (list->currentIndex() < 0) {
+        say(prompt);
+        list->setFocus();
+        return std::nullopt;
+    }
+    return list->currentData().toInt();
+}
+
+bool StockReportWindow::listRows(const PagedQuerySpec& rows, const QString& what)
+{
+    try {
+        model_->setQuery(DataEnv().Connection1(), rows);
+    } catch (const DbError& e) {
+        failed();
+        reportRows_ = 0;
+        showFailure(what + QStringLiteral(" could not be read"), e.text());
+        return false;
+    }
+    reportRows_ = model_->rowCount();
+    return true;
+}
+
 QStringList StockReportWindow::itemNames()
 {
     return DataEnv().Connection1().texts(QStringLiteral("SELECT Name FROM Item ORDER BY rowid"));
