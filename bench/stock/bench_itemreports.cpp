@@ -136,7 +136,7 @@ int main(int argc, char** argv)
         const ItemStock open = ItemStockOn(item, from.addDays(-1));
         openingText = open.text;
         closingText = ClosingStockText(item, to);
-        model.setQuery(c, ItemDetailRows(item, ItemDetailSide::Both, from, to, open.total));
+        model.setQuery(c, ItemDetailListRows(item, ItemDetailSide::Both, from, to, open.total));
         showRows(model, 0, 99);
     };
     bench::RawQuery detailFloor(raw, kDetailFloor);

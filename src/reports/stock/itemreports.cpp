@@ -200,6 +200,17 @@ PagedQuerySpec ItemDetailRows(std::int32_t itemNo, ItemDetailSide side, const QD
     return q;
 }
 
+PagedQuerySpec ItemDetailListRows(std::int32_t itemNo, ItemDetailSide side, const QDate& from, const QDate& to,
+                                  double opening)
+{
+    PagedQuerySpec rows = ItemDetailRows(itemNo, side, from, to, opening);
+    rows.sql = QStringLiteral(R"(SELECT T_ID AS TID, Date1, Name, "Value", OutWard, Inward, Amount, Description,
+                                        Cons, Purc, T_ID, Side, SN, LineRow FROM (%1))")
+                   .arg(rows.sql);
+    rows.hidden << QStringLiteral("Cons") << QStringLiteral("Purc") << QStringLiteral("T_ID");
+    return rows;
+}
+
 // ---------------------------------------------------------------- rptItemDaily
 
 Recordset& RunItemDaily(std::int32_t itemNo, const QDate& from, const QDate& to)

@@ -154,15 +154,13 @@ void frmItemDetail::cmdShow_Click()
                                 : OpnPurchase->isChecked() ? ItemDetailSide::Purchase
                                                            : ItemDetailSide::Both;
     Shown s{itemNo, side, {txtName->itemText(at), from, to, {}, {}}};
-    // The list's columns in its order (TID, Date, Name, Voucher Type, Out,
-    // In, Amount, Description); the running Net, which the list reads last,
-    // is shown after In.
+    // The running Net, which the list reads last, is shown after In.
     PagedQuerySpec rows;
     try {
         const ItemStock opening = ItemStockOn(itemNo, from.addDays(-1));
         s.heading.openingText = QStringLiteral("Opening Stock ") + opening.text;
         s.heading.closingText = ClosingStockText(itemNo, to);
-        rows = ItemDetailRows(itemNo, side, from, to, opening.total);
+        rows = ItemDetailListRows(itemNo, side, from, to, opening.total);
     } catch (const DbError& e) {
         failed();
         shown_.reset();
@@ -170,10 +168,6 @@ void frmItemDetail::cmdShow_Click()
         showFailure(QStringLiteral("The item detail could not be read"), e.text());
         return;
     }
-    rows.sql = QStringLiteral(R"(SELECT T_ID AS TID, Date1, Name, "Value", OutWard, Inward, Amount, Description,
-                                        Cons, Purc, T_ID, Side, SN, LineRow FROM (%1))")
-                   .arg(rows.sql);
-    rows.hidden << QStringLiteral("Cons") << QStringLiteral("Purc") << QStringLiteral("T_ID");
     if (!listRows(rows, QStringLiteral("The item detail"))) {
         shown_.reset();
         return;
