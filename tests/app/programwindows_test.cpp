@@ -19,7 +19,6 @@ namespace {
 // Windows the menus name that no subsystem has built yet: their entries stay
 // disabled. A window leaves this list when its opener is attached.
 const Window kNotBuiltYet[] = {
-    Window::frmItemDetail, Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,
     Window::frmBalanceSheet, Window::frmProfitLoss, Window::frmTradingAccount, Window::frmCapitalAccount,
 };
 

@@ -18,76 +18,57 @@ void requireDate(const QDate& d)
         throw DbError(QStringLiteral("The stock is read for a valid date."));
 }
 
-// One selection of rptItemDetail: the stock lines of `table` of the item
-// K.<item>, on the item's days of the period (the kept day totals give each
-// day's range of transactions, read by the item's index), of documents of
-// `type`. A party document joins its header and the party's ledger, the
-// others take their label.
-struct Selection {
-    const char* table;     // Production or Consumption
-    bool in;               // goods in
-    int type;              // Trans_Type
-    const char* header;    // the document's header table; nullptr: no party
-    const char* party;     // its column naming the party
-    const char* item;      // K's column of the item
-    const char* condition; // on K's side code, or nullptr
-    const char* label;     // K's column of the label, when no party
-};
-
-QString selectionSql(const Selection& s)
-{
-    const QString qty = QStringLiteral("L.PQuantity");
-    const QString qtyText = SqlQuantityText(qty) + QStringLiteral(" || ' ' || ifnull(I.Unit, '')");
-    const QString blank = QStringLiteral("' '");
-    QString from = QStringLiteral(R"(FROM K JOIN ItemDayTotal D ON D.Item_No = K.%1 AND D.Date1 >= K.First AND D.Date1 <= K.Last
-              JOIN %2 L ON L.Item_No = D.Item_No AND L.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
-              JOIN "Transaction" T ON T.T_ID = L.T_ID AND T.Date1 = D.Date1 AND T.Trans_Type = %3
-              JOIN Item I ON I.Item_No = L.Item_No)")
-                       .arg(QLatin1String(s.item), QLatin1String(s.table))
-                       .arg(s.type);
-    QString name, value;
-    if (s.header) {
-        from += QStringLiteral(R"(
-              JOIN %1 H ON H.T_ID = L.T_ID JOIN Ledger P ON P.Ledger_ID = H.%2
-              JOIN TransactionType Y ON Y.ID = T.Trans_Type)")
-                    .arg(QLatin1String(s.header), QLatin1String(s.party));
-        name = QStringLiteral("P.Name");
-        value = QStringLiteral("Y.\"Value\"");
-    } else {
-        name = blank;
-        value = QStringLiteral("K.") + QLatin1String(s.label);
-    }
-    const bool negated = s.header && s.in; // purchases and sale returns
-    return QStringLiteral(R"(SELECT T.Date1 AS Date1, %1 AS Name, %2 AS "Value", %3 AS Cons, %4 AS Purc,
-                     %5 AS OutWard, %6 AS Inward, %7 AS Amount, L.Description AS Description, L.T_ID AS T_ID,
-                     %8 AS Side, L.SN AS SN, L.rowid AS LineRow
-              %9%10)")
-        .arg(name, value, s.in ? QStringLiteral("0.0") : qty, s.in ? qty : QStringLiteral("0.0"),
-             s.in ? blank : qtyText, s.in ? qtyText : blank,
-             negated ? QStringLiteral("-L.Amount") : QStringLiteral("L.Amount"), s.in ? QStringLiteral("1") : QStringLiteral("0"),
-             from, s.condition ? QStringLiteral("\n              WHERE ") + QLatin1String(s.condition) : QString());
-}
-
-// The six selections, without an order (ItemDetailSql adds it; a paged
-// list orders the rows itself).
+// The six selections of rptItemDetail (sales, purchases, consumption,
+// production, purchase returns, sale returns) as one pass: the item's kept
+// days of the period in date order (each day's range of transactions),
+// under each its goods-out and goods-in lines by the item's index, each
+// line kept when its document is of its selection's type, side code and
+// item, and a party document has its header row and party ledger. A list
+// after a key reads only the days from the key on, and the first screen
+// only its first days. The six item parameters name one item: the days are
+// those of the first.
 QString itemDetailRowsSql()
 {
-    static const Selection selections[] = {
-        {"Consumption", false, 1, "SaleDetail", "DrID", "SaleItem", "2 >= K.SaleCode", nullptr},
-        {"Production", true, 5, "PurchaseDetail", "CrID", "PurchaseItem", "2 <= K.PurchaseCode", nullptr},
-        {"Consumption", false, 7, nullptr, nullptr, "ConsumptionItem", nullptr, "ConsumptionLabel"},
-        {"Production", true, 6, nullptr, nullptr, "ProductionItem", nullptr, "ProductionLabel"},
-        {"Consumption", false, 10, "PurchaseRtnDetail", "DrID", "PurchaseRtnItem", "2 <= K.PurchaseRtnCode", nullptr},
-        {"Production", true, 9, "SaleRtnDetail", "CrID", "SaleRtnItem", "2 >= K.SaleRtnCode", nullptr},
-    };
-    QStringList legs;
-    for (const auto& s : selections)
-        legs << selectionSql(s);
+    const QString cQty = QStringLiteral("C.PQuantity"), pQty = QStringLiteral("P.PQuantity");
+    const QString unit = QStringLiteral(" || ' ' || ifnull(I.Unit, '')");
     return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ?1 AS SaleItem, ?2 AS SaleCode, ?3 AS PurchaseItem,
             ?4 AS PurchaseCode, ?5 AS ConsumptionLabel, ?6 AS ConsumptionItem, ?7 AS ProductionLabel,
             ?8 AS ProductionItem, ?9 AS PurchaseRtnItem, ?10 AS PurchaseRtnCode, ?11 AS SaleRtnItem,
             ?12 AS SaleRtnCode, ?13 AS First, ?14 AS Last)
-        )") + legs.join(QStringLiteral("\n        UNION ALL\n        "));
+        SELECT D.Date1 AS Date1,
+               CASE WHEN T.Trans_Type IN (6, 7) THEN ' ' ELSE Party.Name END AS Name,
+               CASE T.Trans_Type WHEN 7 THEN K.ConsumptionLabel WHEN 6 THEN K.ProductionLabel ELSE Y."Value" END AS "Value",
+               CASE S.Side WHEN 0 THEN %1 ELSE 0.0 END AS Cons,
+               CASE S.Side WHEN 1 THEN %2 ELSE 0.0 END AS Purc,
+               CASE S.Side WHEN 0 THEN %3%5 ELSE ' ' END AS OutWard,
+               CASE S.Side WHEN 1 THEN %4%5 ELSE ' ' END AS Inward,
+               CASE WHEN T.Trans_Type IN (5, 9) THEN -P.Amount WHEN S.Side = 1 THEN P.Amount ELSE C.Amount END AS Amount,
+               CASE S.Side WHEN 0 THEN C.Description ELSE P.Description END AS Description,
+               T.T_ID AS T_ID, S.Side AS Side, CASE S.Side WHEN 0 THEN C.SN ELSE P.SN END AS SN,
+               CASE S.Side WHEN 0 THEN C.rowid ELSE P.rowid END AS LineRow
+        FROM K JOIN ItemDayTotal D ON D.Item_No = K.SaleItem AND D.Date1 >= K.First AND D.Date1 <= K.Last
+             JOIN Item I ON I.Item_No = D.Item_No
+             JOIN (SELECT 0 AS Side UNION ALL SELECT 1) S
+             LEFT JOIN Consumption C ON S.Side = 0 AND C.Item_No = D.Item_No AND C.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
+             LEFT JOIN Production P ON S.Side = 1 AND P.Item_No = D.Item_No AND P.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
+             JOIN "Transaction" T ON T.T_ID = ifnull(C.T_ID, P.T_ID) AND T.Date1 = D.Date1
+             LEFT JOIN TransactionType Y ON Y.ID = T.Trans_Type
+             LEFT JOIN SaleDetail H1 ON T.Trans_Type = 1 AND H1.T_ID = T.T_ID
+             LEFT JOIN PurchaseDetail H5 ON T.Trans_Type = 5 AND H5.T_ID = T.T_ID
+             LEFT JOIN PurchaseRtnDetail H10 ON T.Trans_Type = 10 AND H10.T_ID = T.T_ID
+             LEFT JOIN SaleRtnDetail H9 ON T.Trans_Type = 9 AND H9.T_ID = T.T_ID
+             LEFT JOIN Ledger Party ON Party.Ledger_ID =
+                 CASE T.Trans_Type WHEN 1 THEN H1.DrID WHEN 5 THEN H5.CrID WHEN 10 THEN H10.DrID WHEN 9 THEN H9.CrID END
+        WHERE CASE T.Trans_Type
+                  WHEN 1 THEN S.Side = 0 AND 2 >= K.SaleCode AND K.SaleItem = D.Item_No
+                  WHEN 5 THEN S.Side = 1 AND 2 <= K.PurchaseCode AND K.PurchaseItem = D.Item_No
+                  WHEN 7 THEN S.Side = 0 AND K.ConsumptionItem = D.Item_No
+                  WHEN 6 THEN S.Side = 1 AND K.ProductionItem = D.Item_No
+                  WHEN 10 THEN S.Side = 0 AND 2 <= K.PurchaseRtnCode AND K.PurchaseRtnItem = D.Item_No
+                  WHEN 9 THEN S.Side = 1 AND 2 >= K.SaleRtnCode AND K.SaleRtnItem = D.Item_No
+                  ELSE 0 END
+              AND (T.Trans_Type IN (6, 7) OR (Party.Ledger_ID IS NOT NULL AND Y.ID IS NOT NULL)))")
+        .arg(cQty, pQty, SqlQuantityText(cQty), SqlQuantityText(pQty), unit);
 }
 
 const QHash<QString, ColumnKind>& itemDetailKinds()
@@ -219,6 +200,17 @@ PagedQuerySpec ItemDetailRows(std::int32_t itemNo, ItemDetailSide side, const QD
     return q;
 }
 
+PagedQuerySpec ItemDetailListRows(std::int32_t itemNo, ItemDetailSide side, const QDate& from, const QDate& to,
+                                  double opening)
+{
+    PagedQuerySpec rows = ItemDetailRows(itemNo, side, from, to, opening);
+    rows.sql = QStringLiteral(R"(SELECT T_ID AS TID, Date1, Name, "Value", OutWard, Inward, Amount, Description,
+                                        Cons, Purc, T_ID, Side, SN, LineRow FROM (%1))")
+                   .arg(rows.sql);
+    rows.hidden << QStringLiteral("Cons") << QStringLiteral("Purc") << QStringLiteral("T_ID");
+    return rows;
+}
+
 // ---------------------------------------------------------------- rptItemDaily
 
 Recordset& RunItemDaily(std::int32_t itemNo, const QDate& from, const QDate& to)
@@ -261,6 +253,23 @@ void smallDetails(Report& r)
         o->font.size = 8;
 }
 
+// A bold sum of `column` in the report footer, right-aligned at `left`.
+void addFooterSum(Report& r, const char* column, int left, int width)
+{
+    auto o = std::make_unique<ReportObject>();
+    o->name = QStringLiteral("sumTotal") + QLatin1String(column);
+    o->kind = ObjectKind::Field;
+    o->field = QLatin1String(column);
+    o->summary = Summary::Sum;
+    o->left = left;
+    o->top = 40;
+    o->width = width;
+    o->height = 300;
+    o->align = HAlign::Right;
+    o->font.bold = true;
+    r.Sections(QStringLiteral("ReportFooter")).objects.push_back(std::move(o));
+}
+
 // A right-aligned bold text in `section`, `height` twips below what it held.
 void addBoldText(Report& r, const QString& section, const QString& name, const QString& text, int left, int width)
 {
@@ -289,10 +298,10 @@ DataReportDef ItemDetailReportDef(const ItemReportHeading& heading)
     def.subtitle = ItemPeriodText(heading.from, heading.to);
     def.totalCaption = QStringLiteral("Total");
     // Quantities with their units per row; the sums the bare quantities.
-    def.details = {column("Date1", "Date", 0, 1008),
-                   column("Name", "Name", 1008, 2595),
-                   column("Value", "Type", 3600, 855),
-                   column("Description", "Desc", 4464, 1296),
+    def.details = {column("Date1", "Date", 0, 1100),
+                   column("Name", "Name", 1150, 2200),
+                   column("Value", "Type", 3400, 1300),
+                   column("Description", "Desc", 4750, 1000),
                    column("Inward", "Inward", 5760, 1440, HAlign::Right),
                    column("OutWard", "Outward", 7200, 1152, HAlign::Right),
                    column("Amount", "Amount", 8352, 1296, HAlign::Right, true)};
@@ -304,22 +313,8 @@ DataReportDef ItemDetailReportDef(const ItemReportHeading& heading)
         r.object(QStringLiteral("fldName")).canGrow = true;
         smallDetails(r);
         // The sums of the bare quantities stand under their texts.
-        ReportSection& rf = r.Sections(QStringLiteral("ReportFooter"));
-        for (const auto& [name, column, left, width] :
-             {std::tuple{"sumTotalPurc", "Purc", 5760, 1440}, std::tuple{"sumTotalCons", "Cons", 7200, 1152}}) {
-            auto o = std::make_unique<ReportObject>();
-            o->name = QLatin1String(name);
-            o->kind = ObjectKind::Field;
-            o->field = QLatin1String(column);
-            o->summary = Summary::Sum;
-            o->left = left;
-            o->top = 40;
-            o->width = width;
-            o->height = 300;
-            o->align = HAlign::Right;
-            o->font.bold = true;
-            rf.objects.push_back(std::move(o));
-        }
+        addFooterSum(r, "Purc", 5760, 1440);
+        addFooterSum(r, "Cons", 7200, 1152);
         addBoldText(r, QStringLiteral("ReportHeader"), QStringLiteral("lblOpeningStock"), opening, 5472 - 600, 2592 + 600);
         addBoldText(r, QStringLiteral("ReportFooter"), QStringLiteral("lblClosingStock"), closing, 4464, 5187);
     };
@@ -340,22 +335,8 @@ DataReportDef ItemDetailDailyReportDef(const ItemReportHeading& heading)
         r.LeftMargin = r.RightMargin = r.TopMargin = r.BottomMargin = 1440;
         r.object(QStringLiteral("fmlTitle")).font.bold = false;
         smallDetails(r);
-        ReportSection& rf = r.Sections(QStringLiteral("ReportFooter"));
-        for (const auto& [name, column, left, width] :
-             {std::tuple{"sumTotalPurchase", "Purchase", 4752, 1440}, std::tuple{"sumTotalSale", "Sale", 6624, 1005}}) {
-            auto o = std::make_unique<ReportObject>();
-            o->name = QLatin1String(name);
-            o->kind = ObjectKind::Field;
-            o->field = QLatin1String(column);
-            o->summary = Summary::Sum;
-            o->left = left;
-            o->top = 40;
-            o->width = width;
-            o->height = 300;
-            o->align = HAlign::Right;
-            o->font.bold = true;
-            rf.objects.push_back(std::move(o));
-        }
+        addFooterSum(r, "Purchase", 4752, 1440);
+        addFooterSum(r, "Sale", 6624, 1005);
     };
     return def;
 }

@@ -77,6 +77,12 @@ Recordset& RunItemDetail(std::int32_t itemNo, ItemDetailSide side, const QDate& 
 PagedQuerySpec ItemDetailRows(std::int32_t itemNo, ItemDetailSide side, const QDate& from, const QDate& to,
                               double opening);
 
+// The same as the item detail window lists them: TID, Date1, Name, Value,
+// OutWard, Inward, Amount, Description, then the running Net; Cons, Purc
+// and the keys read, not listed.
+PagedQuerySpec ItemDetailListRows(std::int32_t itemNo, ItemDetailSide side, const QDate& from, const QDate& to,
+                                  double opening);
+
 // ---------------------------------------------------------------- rptItemDaily
 
 // Runs rptItemDaily for the item of the number into rsrptItemDailyNo (closed

@@ -12,8 +12,7 @@ const QString kWorkTable = QStringLiteral("tblStockFlow");
 
 struct Built {
     QDate date;
-    quint64 generation = 0;
-    quint64 fills = 0;
+    WorkTableStamp stamp;
 };
 std::optional<Built>& built()
 {
@@ -50,7 +49,7 @@ int BuildStockFlow(const QDate& date)
     built().reset();
     // The quantities and values by item and side, and the item taxes of the
     // day's lines by item and side in one grouped join.
-    c.execute(QStringLiteral(R"(WITH %1,
+    const int rows = c.execute(QStringLiteral(R"(WITH %1,
         Q AS (SELECT Item_No, total(CASE WHEN Side = 1 THEN Q END) AS QIn, ifnull(sum(CASE WHEN Side = 1 THEN A END), 0) AS AIn,
                      total(CASE WHEN Side = 0 THEN Q END) AS QOut, ifnull(sum(CASE WHEN Side = 0 THEN A END), 0) AS AOut
               FROM L GROUP BY Item_No),
@@ -63,16 +62,14 @@ int BuildStockFlow(const QDate& date)
         ORDER BY I.Name COLLATE NOCASE, I.Unit, I.Item_No)")
                   .arg(QLatin1String(kDayLines), table),
               {date, date});
-    built() = Built{date, c.generation(), env.workTableFills(kWorkTable)};
-    return int(c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(table)).toLongLong());
+    built() = Built{date, StampWorkTable(kWorkTable)};
+    return rows;
 }
 
 std::optional<QDate> CurrentStockFlow()
 {
-    DataEnvironment& env = DataEnv();
     const auto& b = built();
-    if (!b || !env.Connection1().isOpen() || b->generation != env.Connection1().generation() ||
-        b->fills != env.workTableFills(kWorkTable))
+    if (!b || !StillFilled(b->stamp, kWorkTable))
         return std::nullopt;
     return b->date;
 }

@@ -1,7 +1,6 @@
 #include "stockregister.h"
 
 #include "core/converters.h"
-#include "itemreports.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/inventory.h"
 #include "stockqueries.h"
@@ -14,8 +13,7 @@ const QString kWorkTable = QStringLiteral("ReportTemplate");
 
 struct Built {
     StockRegisterRequest request;
-    quint64 generation = 0;
-    quint64 fills = 0;
+    WorkTableStamp stamp;
 };
 std::optional<Built>& built()
 {
@@ -35,20 +33,24 @@ int BuildStockRegister(const StockRegisterRequest& request)
     if (request.from.isValid())
         if (const auto net = GetNetStock(request.itemNo, request.from.addDays(-1)))
             opening = NullToCurrency(net->total).toDouble();
-    const PagedQuerySpec days = ItemDailyRows(request.itemNo, request.from, request.to);
     env.clearWorkTable(kWorkTable);
     built().reset();
-    // Each day's closing is the opening plus every day's movement up to it.
-    c.execute(QStringLiteral(R"(INSERT INTO temp."%1" (DField1, NField1, NField2, NField3, NField4)
-        SELECT Date1, ?4 + ifnull(sum(Purchase - Sale) OVER Before, 0), Purchase, Sale,
-               ?4 + sum(Purchase - Sale) OVER UpTo
-        FROM (%2) WINDOW Before AS (ORDER BY Date1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
-                         UpTo AS (ORDER BY Date1 ROWS UNBOUNDED PRECEDING)
+    // The item's kept days (the days of rptItemDaily: goods in as Purchase,
+    // goods out as Sale); each day's closing is the opening plus every day's
+    // movement up to it.
+    const int rows = c.execute(QStringLiteral(R"(INSERT INTO temp."%1" (DField1, NField1, NField2, NField3, NField4)
+        SELECT Date1, ?4 + ifnull(sum(Purchase - Sale) OVER Before, 0), Purchase, Sale, ?4 + sum(Purchase - Sale) OVER UpTo
+        FROM (SELECT D.Date1 AS Date1, CASE WHEN D.InLines > 0 THEN D.InQty ELSE 0.0 END AS Purchase,
+                     CASE WHEN D.OutLines > 0 THEN D.OutQty ELSE 0.0 END AS Sale
+              FROM Item I JOIN ItemDayTotal D ON D.Item_No = I.Item_No AND D.Date1 >= ?2 AND D.Date1 <= ?3
+              WHERE I.Item_No = ?1 AND D.InLines + D.OutLines > 0)
+        WINDOW Before AS (ORDER BY Date1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
+               UpTo AS (ORDER BY Date1 ROWS UNBOUNDED PRECEDING)
         ORDER BY Date1)")
-                  .arg(table, days.sql),
-              days.params + QVariantList{opening});
-    built() = Built{request, c.generation(), env.workTableFills(kWorkTable)};
-    return int(c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(table)).toLongLong());
+                                   .arg(table),
+                               {request.itemNo, request.from, request.to, opening});
+    built() = Built{request, StampWorkTable(kWorkTable)};
+    return rows;
 }
 
 int BuildStockRegister(const QString& itemName, const QDate& from, const QDate& to)
@@ -58,10 +60,8 @@ int BuildStockRegister(const QString& itemName, const QDate& from, const QDate& 
 
 std::optional<StockRegisterRequest> CurrentStockRegister()
 {
-    DataEnvironment& env = DataEnv();
     const auto& b = built();
-    if (!b || !env.Connection1().isOpen() || b->generation != env.Connection1().generation() ||
-        b->fills != env.workTableFills(kWorkTable))
+    if (!b || !StillFilled(b->stamp, kWorkTable))
         return std::nullopt;
     return b->request;
 }

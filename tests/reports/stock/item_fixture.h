@@ -3,7 +3,8 @@
 // every sale, purchase and return gets its header row naming its party
 // ("Ravi Traders" buys and returns, "Mehta Supplies" sells to us and takes
 // back), the quotation a sale header too (never listed), and item taxes on
-// some lines and a bill tax, for the daily stock flow:
+// some lines and a bill tax, for the daily stock flow (each bill its voucher
+// row, so that it opens for change):
 //
 //   document          line of             item tax rows     bill tax
 //   purchase (5th)    Basmati Rice        84.00             30.00
@@ -21,11 +22,16 @@ protected:
         StockBooksTest::SetUp();
         customer = ledger(QStringLiteral("Ravi Traders"));
         supplier = ledger(QStringLiteral("Mehta Supplies"), QStringLiteral("Sundry Creditors"));
-        detail("PurchaseDetail", documents.purchase, 0, supplier);
+        // Each bill's other side stands in for its sale or purchase account.
+        detail("PurchaseDetail", documents.purchase, customer, supplier);
         for (int t : {documents.sale, documents.secondSale, documents.lateSale, documents.quotation})
-            detail("SaleDetail", t, customer, 0);
-        detail("SaleRtnDetail", documents.saleReturn, 0, customer);
-        detail("PurchaseRtnDetail", documents.purchaseReturn, supplier, 0);
+            detail("SaleDetail", t, customer, supplier);
+        detail("SaleRtnDetail", documents.saleReturn, supplier, customer);
+        int vNo = 0;
+        for (int t : {documents.purchase, documents.sale, documents.secondSale, documents.lateSale, documents.saleReturn,
+                      documents.purchaseReturn})
+            db().execute(QStringLiteral("INSERT INTO Voucher (T_ID, \"Desc\", Amount, VNo) VALUES (?, '', 0, ?)"), {t, ++vNo});
+        detail("PurchaseRtnDetail", documents.purchaseReturn, supplier, customer);
         tax(documents.purchase, 1, "84");
         tax(documents.sale, 1, "82.5");
         tax(documents.sale, 1, "-10");

@@ -10,9 +10,16 @@
 // something else than what was listed.
 #include "reports/ledgers/ui/datareportwindow.h"
 
+#include "platform/db/pagedmodel.h"
+
 #include <QDate>
+#include <cstdint>
+#include <utility>
 #include <QStringList>
 #include <optional>
+
+class QComboBox;
+class QDateEdit;
 
 namespace korvana {
 
@@ -28,6 +35,24 @@ protected:
     // The date a box holds; "Enter Valid Date" on the message line and
     // nothing when it holds none.
     static std::optional<QDate> dateIn(const MaskedDateBox* box);
+
+    // A drop-down list (no typing) of every item, sorted by name, each entry
+    // carrying its Item_No; "No Item Defined" on the message line when there
+    // is none.
+    QComboBox* itemList(const char* name);
+    // A date picker holding the start (or, `end`, the end) of the accounting
+    // period; no date before the books-from date can be chosen.
+    QDateEdit* periodPicker(const char* name, bool end);
+
+    // The period of two pickers; "Check Date" on the message line and
+    // nothing when the last date is before the first.
+    static std::optional<std::pair<QDate, QDate>> periodIn(const QDateEdit* from, const QDateEdit* to);
+    // The number of the item chosen in an item list; `prompt` on the message
+    // line, the focus on the list and nothing when none is chosen.
+    static std::optional<std::int32_t> itemIn(QComboBox* list, const QString& prompt);
+    // Lists `rows` in the grid; when they cannot be read, the grid is emptied,
+    // the cause shown (`what` could not be read) and false returned.
+    bool listRows(const PagedQuerySpec& rows, const QString& what);
 
     // Every item's name in the item table's order, and every item group's.
     static QStringList itemNames();
