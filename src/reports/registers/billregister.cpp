@@ -24,8 +24,13 @@ QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', 
 
 } // namespace
 
-QString RegisterFillSql(BillBook book, const QString& table)
+namespace {
+
+// The register's rows in its order: inserted into the work table `table`,
+// or (table empty) selected, those of the one document bound as ?6 only.
+QString registerSql(BillBook book, const QString& table)
 {
+    const bool oneDocument = table.isEmpty();
     const BillBookTraits& t = BookTraits(book);
     const AppState& a = App();
     const RegisterSwitches& s = t.switches;
@@ -45,9 +50,9 @@ QString RegisterFillSql(BillBook book, const QString& table)
     const QString documents = QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN %1 D ON D.T_ID = T.T_ID)")
                                   .arg(detail);
     // The two transaction types are bound as ?4 (bills) and ?5 (account-only documents).
-    auto ofType = [](const char* typeParameter) {
-        return QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
-            .arg(QLatin1String(typeParameter));
+    auto ofType = [&](const char* typeParameter) {
+        return QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3)%2)")
+            .arg(QLatin1String(typeParameter), oneDocument ? QStringLiteral(" AND T.T_ID = ?6") : QString());
     };
     const QString bills = ofType("?4"), vouchers = ofType("?5");
 
@@ -120,19 +125,29 @@ QString RegisterFillSql(BillBook book, const QString& table)
         FROM VLine L WHERE L.Lines <> 2 AND L.n > 1)")
                  .arg(SqlMoneyText(QStringLiteral("L.Cr")), SqlMoneyText(QStringLiteral("L.Dr")));
 
-    return QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+    const QString lines = QStringLiteral(R"(WITH VLine AS MATERIALIZED (
             SELECT T.Date1, LD.T_ID, L.Name, L.CST, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr,
                    row_number() OVER (PARTITION BY LD.T_ID ORDER BY LD.rowid) AS n,
                    count(*) OVER (PARTITION BY LD.T_ID) AS Lines
             FROM %1 JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
-            WHERE %2)
-        INSERT INTO temp.%3 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
+            WHERE %2))")
+                              .arg(documents, vouchers);
+    const QString ordered = parts.join(QStringLiteral("\n        UNION ALL ")) + QStringLiteral("\n        ORDER BY kDate, kDoc, k1, k2, k3");
+    if (oneDocument)
+        return lines + QStringLiteral(R"(
+        SELECT rDate, rName, rDesc, rDesc2, rVNo, rCST, rAmount, rT_ID, rType FROM (
+        %1))")
+                           .arg(ordered);
+    return lines + QStringLiteral(R"(
+        INSERT INTO temp.%1 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
         SELECT rT_ID, rType, rVNo, rDate, rDesc, rDesc2, rAmount, rName, rCST FROM (
-        %4
-        ORDER BY kDate, kDoc, k1, k2, k3))")
-        .arg(documents, vouchers, quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
+        %2))")
+        .arg(quoted(table), ordered);
 }
 
+} // namespace
+
+QString RegisterFillSql(BillBook book, const QString& table) { return registerSql(book, table); }
 QVariantList RegisterFillParameters(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
 {
     const BillBookTraits& t = BookTraits(book);
@@ -171,15 +186,36 @@ std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand)
     return it->second.build;
 }
 
-PagedQuerySpec RegisterRows(BillBook book)
+PagedQuerySpec RegisterRows(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
 {
-    const QString table = DataEnv().workTable(QString::fromLatin1(BookTraits(book).workTableCommand));
+    const BillBookTraits& t = BookTraits(book);
     PagedQuerySpec s;
-    s.sql = QStringLiteral(R"(SELECT rowid AS RowKey, "Date", Name, "Desc", Desc2, VNo, CST, Amount, T_ID, Trans_Type
-                              FROM temp.%1)")
-                .arg(quoted(table));
-    s.unique = {QStringLiteral("RowKey")};
-    s.hidden = {QStringLiteral("RowKey"), QStringLiteral("T_ID"), QStringLiteral("Trans_Type")};
+    // The documents in the register's order, from the date index (its key
+    // ends in T_ID): the types are tested on each entry, not looked up in
+    // the type index, whose two ranges would need a sort to merge.
+    s.sql = QStringLiteral(R"(SELECT NULL AS "Date", NULL AS Name, NULL AS "Desc", NULL AS Desc2, NULL AS VNo, NULL AS CST,
+            NULL AS Amount, NULL AS T_ID, NULL AS Trans_Type, T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS kRow
+        FROM "Transaction" T
+        WHERE T.Date1 >= ? AND T.Date1 <= ? AND +T.Trans_Type IN (?, ?)
+              AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
+              AND (? = -1 OR EXISTS (SELECT 1 FROM %1 D WHERE D.T_ID = T.T_ID AND D."Type" = ?)))")
+                .arg(quoted(QString::fromLatin1(t.detailTable)));
+    s.params = {from, to, t.billType, t.voucherType, typeId, typeId};
+    s.lowerBoundParam = 0;
+    s.upperBoundParam = 1;
+    s.order = {{QStringLiteral("kDate"), true}};
+    s.unique = {QStringLiteral("kDoc"), QStringLiteral("kRow")};
+    s.hidden = {QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("kDate"), QStringLiteral("kDoc"),
+                QStringLiteral("kRow")};
+    s.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
+               {QStringLiteral("kDate"), ColumnKind::Date},
+               {QStringLiteral("Amount"), ColumnKind::Money}};
+    // Each document's rows stand in its place, read as it is listed: its own
+    // part of the statement that fills the work table, with the switches as
+    // they stand now.
+    const ColumnKind plain = ColumnKind::Plain;
+    s.under = DocumentRows(registerSql(book, QString()), RegisterFillParameters(book, from, to, typeId),
+                           {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, plain, plain});
     return s;
 }
 

@@ -70,4 +70,31 @@ void EnsureRegisterTextFunctions(Connection& c)
         InstallRegisterTextFunctions(c.handle());
 }
 
+PagedQuerySpec::Under DocumentRows(QString sql, QVariantList binds, std::vector<ColumnKind> kinds)
+{
+    auto rows = [sql = std::move(sql), binds = std::move(binds), kinds = std::move(kinds)](
+                    Connection& c, const QVariant* document, std::vector<QVariant>& cells) {
+        const int n = int(kinds.size());
+        const QVariant& date = document[n];
+        const QVariant& id = document[n + 1];
+        EnsureRegisterTextFunctions(c);
+        auto st = c.prepare(sql);
+        st->bindAll(QVariantList(binds) << id);
+        try {
+            for (qint64 row = 1; st->step(); ++row) {
+                for (int i = 0; i < n; ++i)
+                    cells.push_back(st->value(i, kinds[size_t(i)]));
+                cells.push_back(date);
+                cells.push_back(id);
+                cells.push_back(row);
+            }
+        } catch (...) {
+            st->reset();
+            throw;
+        }
+        st->reset();
+    };
+    return PagedQuerySpec::Under{1, std::move(rows), true};
+}
+
 } // namespace korvana
