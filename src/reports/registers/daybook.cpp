@@ -303,8 +303,8 @@ QList<std::int32_t> listedTypes()
 
 // The day book's rows in its order: inserted into the TEMP table `table`,
 // or (table empty) selected as the window lists them, those of the one
-// document bound as ?3 only.
-QString dayBookSql(const QString& table)
+// document bound as ?3 only, of the type `only` (the parts of that type).
+QString dayBookSql(const QString& table, std::int32_t only = -1)
 {
     const bool oneDocument = table.isEmpty();
     const AppState& a = App();
@@ -316,15 +316,17 @@ QString dayBookSql(const QString& table)
         const BillBookTraits& t = BookTraits(b);
         if (t.partySide == DetailSide::Debit)
             debitSide << t.voucherType;
-        if (a.*t.dayBookShown != 1)
+        if (a.*t.dayBookShown != 1 || (only >= 0 && only != t.billType))
             continue;
         billParts(parts, t, oneDocument);
     }
     for (std::int32_t type : listed)
-        if (!BookOfType(type) || BookTraits(*BookOfType(type)).voucherType == type)
+        if ((!BookOfType(type) || BookTraits(*BookOfType(type)).voucherType == type) && (only < 0 || only == type))
             vouchers << type;
     const QString voucherTypes = vouchers.isEmpty() ? QStringLiteral("NULL") : numbers(vouchers);
-    voucherParts(parts, voucherTypes, debitSide, oneDocument);
+    const bool anyVoucher = only < 0 || !vouchers.isEmpty();
+    if (anyVoucher)
+        voucherParts(parts, voucherTypes, debitSide, oneDocument);
 
     // The ledger lines of the vouchers once, numbered in the order saved,
     // each with its document's line count and second line, which the header
@@ -332,7 +334,7 @@ QString dayBookSql(const QString& table)
     // search them once per document). Each join starts from the days'
     // documents (CROSS JOIN keeps that order): the planner, not knowing how
     // few they are, might otherwise read every line of the books.
-    const QString lines = QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+    const QString lines = !anyVoucher ? QString() : QStringLiteral(R"(WITH VLine AS MATERIALIZED (
             SELECT T.Date1, T.Trans_Type, TT."Value" AS TypeName, V.VNo, V."Desc" AS Narration, LD.T_ID, L.Name,
                    ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr, LD.Description,
                    row_number() OVER Line AS n, count(*) OVER Document AS Lines,
@@ -373,7 +375,7 @@ PagedQuerySpec DayBookList(const QDate& from, const QDate& to)
     // The documents of the listed types in the day book's order, from the
     // date index (its key ends in T_ID), each type tested on the entry.
     s.sql = QStringLiteral(R"(SELECT NULL AS "Date", NULL AS Particulars, NULL AS Detail, NULL AS VType, NULL AS VNo,
-            NULL AS "Desc", NULL AS Debit, NULL AS Credit, NULL AS TID, NULL AS Trans_Type,
+            NULL AS "Desc", NULL AS Debit, NULL AS Credit, NULL AS TID, T.Trans_Type AS Trans_Type,
             T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS kRow
         FROM "Transaction" T
         WHERE T.Date1 >= ? AND T.Date1 <= ? AND +T.Trans_Type IN (%1)
@@ -392,7 +394,10 @@ PagedQuerySpec DayBookList(const QDate& from, const QDate& to)
                {QStringLiteral("Debit"), ColumnKind::Money},
                {QStringLiteral("Credit"), ColumnKind::Money}};
     const ColumnKind plain = ColumnKind::Plain;
-    s.under = DocumentRows(dayBookSql(QString()), {from, to},
+    std::map<std::int32_t, QString> byType;
+    for (std::int32_t type : listed)
+        byType[type] = dayBookSql(QString(), type);
+    s.under = DocumentRows(std::move(byType), {from, to},
                            {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, ColumnKind::Money, plain, plain});
     return s;
 }

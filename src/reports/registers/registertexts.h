@@ -7,6 +7,8 @@
 #include "platform/db/pagedmodel.h"
 
 #include <QString>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 struct sqlite3;
@@ -26,12 +28,13 @@ void InstallRegisterTextFunctions(sqlite3* db);
 
 // The rows of a register or the day book listed straight from the books: the
 // paged query lists documents in order (its columns: the listed and hidden
-// ones, then the document's date `kDate`, its id `kDoc` and `kRow` = 0), and
-// each document's rows stand in its place. `sql` selects the rows of one
-// document, in order, with the columns before kDate (read in `kinds`); its
-// parameters are `binds` followed by the document's id. Each row is numbered
-// from 1 in kRow, which with kDoc gives it a place of its own. Installs the
-// text functions before it reads.
-PagedQuerySpec::Under DocumentRows(QString sql, QVariantList binds, std::vector<ColumnKind> kinds);
+// ones, the last of them the document's type, then the document's date
+// `kDate`, its id `kDoc` and `kRow` = 0), and each document's rows stand in
+// its place. `sqlByType` selects the rows of one document of a type, in
+// order, with the columns before kDate (read in `kinds`); its parameters are
+// `binds` followed by the document's id (a type it lacks gives no rows).
+// Each row is numbered from 1 in kRow, which with kDoc gives it a place of
+// its own. Installs the text functions before it reads.
+PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QString> sqlByType, QVariantList binds, std::vector<ColumnKind> kinds);
 
 } // namespace korvana
