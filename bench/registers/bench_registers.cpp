@@ -6,6 +6,12 @@
 //   BENCH register_year  a year's sale register built and its first screen shown
 //   BENCH daybook_month  the busiest month of the books' last year in the day
 //                        book, built, its first screen shown and its totals summed
+//   BENCH register_first_screen       the year's sale register as its window
+//                        lists it: the first screen straight from the books
+//   BENCH daybook_month_first_screen  the month's day book likewise, with its
+//                        totals from the kept ones
+// The first screens' floors read the same screen a document at a time by
+// plain SQL (and the same kept totals), no more.
 // The day book's floors are its builder's own statement run on a bare handle
 // into a table of its own, and a document at a time with prepared statements;
 // each then reads the first screen and sums the totals. The cash balances the
@@ -22,6 +28,7 @@
 
 #include <QGuiApplication>
 #include <deque>
+#include <set>
 #include <optional>
 #include <cstdio>
 
@@ -47,23 +54,34 @@ Fingerprint dayBookRows(sqlite3* db, const char* table)
 
 using bench::exec;
 
+// A floor's statement that appends its rows to the floor's table, or (not
+// inserting) that only selects them, for a floor that reads a screen.
+std::string stmt(const std::string& sql, bool insert)
+{
+    return insert ? sql : sql.substr(sql.find("SELECT"));
+}
+
 // The register a document at a time, as the sale-register routine always
 // worked, but with statements prepared once: the documents of the days from
 // the types' date index, then per bill its summary, transport, items with
 // their taxes, and bill taxes, each appended by a prepared INSERT ... SELECT.
 struct PerDocument {
-    explicit PerDocument(sqlite3* db)
-        : documents(db, R"(SELECT T.T_ID FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
+    explicit PerDocument(sqlite3* db, bool insert = true)
+        : ordered(db, R"(SELECT T.T_ID FROM "Transaction" T
+                         WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 AND +T.Trans_Type IN (1, 14)
+                               AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
+                         ORDER BY T.Date1, T.T_ID)"),
+          documents(db, R"(SELECT T.T_ID FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
                            WHERE T.Trans_Type IN (1, 14) AND T.Date1 >= ?1 AND T.Date1 <= ?2 ORDER BY T.Date1, T.T_ID)"),
-          summary(db, R"(INSERT INTO temp.FloorSale (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
+          summary(db, stmt(R"(INSERT INTO temp.FloorSale (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
                          SELECT T.T_ID, T.Trans_Type, CAST(V.VNo AS TEXT), T.Date1, V."Desc", O.Name, ifnull(V.Amount, 0), N.Name, N.CST
                          FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN SaleDetail D ON D.T_ID = T.T_ID
                               LEFT JOIN Ledger N ON N.Ledger_ID = D.DrID LEFT JOIN Ledger O ON O.Ledger_ID = D.CrID
-                         WHERE T.T_ID = ?1)"),
-          transport(db, R"(INSERT INTO temp.FloorSale ("Desc", Desc2)
+                         WHERE T.T_ID = ?1)", insert).c_str()),
+          transport(db, stmt(R"(INSERT INTO temp.FloorSale ("Desc", Desc2)
                            SELECT ifnull(Transporter, '') || ' ' || ifnull(LRRR, ''), ifnull(Vehicle, '') || ' ' || ifnull("Desc", '')
                            FROM SaleDetail WHERE T_ID = ?1 AND (ifnull(Transporter, '') <> '' OR ifnull(LRRR, '') <> ''
-                                 OR ifnull(Vehicle, '') <> '' OR ifnull("Desc", '') <> ''))"),
+                                 OR ifnull(Vehicle, '') <> '' OR ifnull("Desc", '') <> ''))", insert).c_str()),
           items(), billTaxes()
     {
         const QString itemRows = QStringLiteral(R"(INSERT INTO temp.FloorSale ("Desc", Desc2) SELECT d, d2 FROM (
@@ -81,8 +99,8 @@ struct PerDocument {
         const QString taxRows = QStringLiteral(R"(INSERT INTO temp.FloorSale ("Desc", Desc2)
             SELECT TT.Name, %1 FROM OtherTax X JOIN TAXTYPE TT ON TT.ID = X.ID WHERE X.T_ID = ?1 ORDER BY X.SN)")
                                     .arg(SqlMoneyText(QStringLiteral("X.Amount")));
-        items.emplace(db, itemRows.toUtf8().constData());
-        billTaxes.emplace(db, taxRows.toUtf8().constData());
+        items.emplace(db, stmt(itemRows.toStdString(), insert).c_str());
+        billTaxes.emplace(db, stmt(taxRows.toStdString(), insert).c_str());
     }
     void build(sqlite3* db, const std::string& from, const std::string& to)
     {
@@ -98,6 +116,22 @@ struct PerDocument {
         }
         exec(db, "COMMIT");
     }
+    // The rows of the documents from the first on, read (not inserted) until
+    // `rows` are read; returns the documents read.
+    long long screen(const std::string& from, const std::string& to, int rows)
+    {
+        sqlite3_stmt* st = ordered.bind({from, to});
+        long long read = 0, docs = 0;
+        while (read < rows && sqlite3_step(st) == SQLITE_ROW) {
+            const long long id = sqlite3_column_int64(st, 0);
+            ++docs;
+            read += summary.run({id}) + transport.run({id}) + items->run({id}) + billTaxes->run({id});
+        }
+        sqlite3_reset(st);
+        return docs;
+    }
+    // The documents from the date index, in order without a sort.
+    bench::RawQuery ordered;
     bench::RawQuery documents, summary, transport;
     std::optional<bench::RawQuery> items, billTaxes;
 };
@@ -115,8 +149,13 @@ struct PerDocumentDayBook {
         std::optional<bench::RawQuery> header, transport, items, extras, billTaxes;
     };
 
-    explicit PerDocumentDayBook(sqlite3* db)
-        : documents(db, R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
+    explicit PerDocumentDayBook(sqlite3* db, bool insert = true)
+        : ordered(db, R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T
+                         WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 AND +T.Trans_Type IN (1, 2, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16, 17)
+                               AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
+                               AND EXISTS (SELECT 1 FROM TransactionType TT WHERE TT.ID = T.Trans_Type)
+                         ORDER BY T.Date1, T.T_ID)"),
+          documents(db, R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
                            JOIN TransactionType TT ON TT.ID = T.Trans_Type
                            WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 ORDER BY T.Date1, T.T_ID)")
     {
@@ -130,17 +169,17 @@ struct PerDocumentDayBook {
         const std::string amount = "(CASE WHEN F.Dr = 0 THEN F.Cr ELSE F.Dr END) / 10000.0";
         const std::string debitName = "CASE WHEN F.Dr2 <> 0 THEN F.Name2 WHEN F.Dr <> 0 THEN F.Name END";
         const std::string creditName = "CASE WHEN F.Dr2 = 0 THEN F.Name2 WHEN F.Dr = 0 THEN F.Name END";
-        voucherHeader.emplace(db, (std::string(kInsert) + "SELECT T.T_ID, T.Trans_Type, V.VNo, "
+        voucherHeader.emplace(db, stmt((std::string(kInsert) + "SELECT T.T_ID, T.Trans_Type, V.VNo, "
             "CASE WHEN F.Lines = 2 THEN CASE WHEN " + lead + " THEN " + amount + " END WHEN F.Dr <> 0 THEN F.Dr / 10000.0 END, "
             "CASE WHEN F.Lines = 2 THEN CASE WHEN NOT (" + lead + ") THEN " + amount + " END WHEN F.Dr = 0 THEN F.Cr / 10000.0 END, "
             "CASE WHEN F.Lines = 2 THEN CASE WHEN " + lead + " THEN " + debitName + " ELSE " + creditName + " END ELSE F.Name END, "
             "CASE WHEN F.Lines = 2 THEN CASE WHEN " + lead + " THEN " + creditName + " ELSE " + debitName + " END END, "
             "TT.\"Value\", substr(ifnull(V.\"Desc\", ''), 1, 250), T.Date1, T.Date1 "
             "FROM \"Transaction\" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type "
-            "LEFT JOIN " + lines + " F ON F.n = 1 WHERE T.T_ID = ?1").c_str());
-        voucherLines.emplace(db, (std::string(kInsert) + "SELECT NULL, T.Trans_Type, NULL, NULL, NULL, NULL, F.Name, F.Description, "
+            "LEFT JOIN " + lines + " F ON F.n = 1 WHERE T.T_ID = ?1"), insert).c_str());
+        voucherLines.emplace(db, stmt((std::string(kInsert) + "SELECT NULL, T.Trans_Type, NULL, NULL, NULL, NULL, F.Name, F.Description, "
             "CASE WHEN F.Dr = 0 THEN korvana_money_text(F.Cr) || ' Cr' ELSE korvana_money_text(F.Dr) || ' Dr' END, NULL, T.Date1 "
-            "FROM \"Transaction\" T CROSS JOIN " + lines + " F WHERE T.T_ID = ?1 AND F.Lines <> 2 AND F.n > 1 ORDER BY F.n").c_str());
+            "FROM \"Transaction\" T CROSS JOIN " + lines + " F WHERE T.T_ID = ?1 AND F.Lines <> 2 AND F.n > 1 ORDER BY F.n"), insert).c_str());
 
         const struct {
             int type;
@@ -154,17 +193,17 @@ struct PerDocumentDayBook {
             Bill& bill = bills.emplace_back();
             bill.type = b.type;
             const std::string detail = b.detail, stock = b.stock;
-            bill.header.emplace(db, (std::string(kInsert) + "SELECT T.T_ID, T.Trans_Type, V.VNo, " +
+            bill.header.emplace(db, stmt((std::string(kInsert) + "SELECT T.T_ID, T.Trans_Type, V.VNo, " +
                 (b.debit ? "V.Amount / 10000.0, NULL, " : "NULL, V.Amount / 10000.0, ") +
                 "P.Name, A.Name, TT.\"Value\", substr(V.\"Desc\", 1, " + b.narration + "), T.Date1, T.Date1 "
                 "FROM \"Transaction\" T JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type "
                 "LEFT JOIN " + detail + " X ON X.T_ID = T.T_ID LEFT JOIN Ledger P ON P.Ledger_ID = X." + b.party +
-                " LEFT JOIN Ledger A ON A.Ledger_ID = X." + b.account + " WHERE T.T_ID = ?1").c_str());
-            bill.transport.emplace(db, (std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, X.Transporter, X.LRRR, "
+                " LEFT JOIN Ledger A ON A.Ledger_ID = X." + b.account + " WHERE T.T_ID = ?1"), insert).c_str());
+            bill.transport.emplace(db, stmt((std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, X.Transporter, X.LRRR, "
                 "substr(ifnull(X.Vehicle, '') || ' ' || ifnull(X.\"Desc\", ''), 1, 250), NULL, T.Date1 "
                 "FROM \"Transaction\" T JOIN " + detail + " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND (ifnull(X.Transporter, '') <> '' "
-                "OR ifnull(X.LRRR, '') <> '' OR ifnull(X.Vehicle, '') <> '' OR ifnull(X.\"Desc\", '') <> '')").c_str());
-            bill.items.emplace(db, (std::string(kInsert) + "SELECT f1, f2, f3, NULL, NULL, NULL, s3, s4, s6, NULL, d FROM ("
+                "OR ifnull(X.LRRR, '') <> '' OR ifnull(X.Vehicle, '') <> '' OR ifnull(X.\"Desc\", '') <> '')"), insert).c_str());
+            bill.items.emplace(db, stmt((std::string(kInsert) + "SELECT f1, f2, f3, NULL, NULL, NULL, s3, s4, s6, NULL, d FROM ("
                 "SELECT S.rowid AS k2, 0 AS k3, T.T_ID AS f1, T.Trans_Type AS f2, S.Rate / 10000.0 AS f3, "
                 "substr(I.Name || '  ' || ifnull(S.Description, '') || ' ' || ifnull(B.Name, ''), 1, 250) AS s3, "
                 "korvana_number_text(S.Quantity) || CASE WHEN ifnull(S.Free, 0) <> 0 THEN ' + ' || korvana_number_text(S.Free) ELSE '' END AS s4, "
@@ -173,16 +212,16 @@ struct PerDocumentDayBook {
                 "LEFT JOIN Batch B ON B.ID = S.Batch WHERE T.T_ID = ?1 "
                 "UNION ALL SELECT S.rowid, X.rowid, NULL, NULL, NULL, TT.Name, korvana_money_text(X.Amount), NULL, T.Date1 "
                 "FROM \"Transaction\" T JOIN " + stock + " S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No "
-                "JOIN Tax X ON X.T_ID = S.T_ID AND X.SN = S.SN JOIN TAXTYPE TT ON TT.ID = X.ID WHERE T.T_ID = ?1) ORDER BY k2, k3").c_str());
+                "JOIN Tax X ON X.T_ID = S.T_ID AND X.SN = S.SN JOIN TAXTYPE TT ON TT.ID = X.ID WHERE T.T_ID = ?1) ORDER BY k2, k3"), insert).c_str());
             if (b.extras)
-                bill.extras.emplace(db, (std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, s3, s4, NULL, NULL, d FROM ("
+                bill.extras.emplace(db, stmt((std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, s3, s4, NULL, NULL, d FROM ("
                     "SELECT 0 AS k, 'Surcharge' AS s3, korvana_money_text(X.SURCHARGE) AS s4, T.Date1 AS d FROM \"Transaction\" T JOIN " +
                     detail + " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND ifnull(X.SURCHARGE, 0) > 0 "
                     "UNION ALL SELECT 1, 'RoundOff', korvana_money_text(X.ROUNDOFF), T.Date1 FROM \"Transaction\" T JOIN " + detail +
-                    " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND ifnull(X.ROUNDOFF, 0) <> 0) ORDER BY k").c_str());
-            bill.billTaxes.emplace(db, (std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, TT.Name, "
+                    " X ON X.T_ID = T.T_ID WHERE T.T_ID = ?1 AND ifnull(X.ROUNDOFF, 0) <> 0) ORDER BY k"), insert).c_str());
+            bill.billTaxes.emplace(db, stmt((std::string(kInsert) + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, TT.Name, "
                 "korvana_money_text(X.Amount), NULL, NULL, T.Date1 FROM \"Transaction\" T JOIN OtherTax X ON X.T_ID = T.T_ID "
-                "JOIN TAXTYPE TT ON TT.ID = X.ID WHERE T.T_ID = ?1 ORDER BY X.SN").c_str());
+                "JOIN TAXTYPE TT ON TT.ID = X.ID WHERE T.T_ID = ?1 ORDER BY X.SN"), insert).c_str());
         }
     }
     void build(sqlite3* db, const std::string& from, const std::string& to)
@@ -209,10 +248,41 @@ struct PerDocumentDayBook {
         }
         exec(db, "COMMIT");
     }
-    bench::RawQuery documents;
+    // The rows of the documents from the first on, read (not inserted) until
+    // `rows` are read; returns the documents read.
+    long long screen(const std::string& from, const std::string& to, int rows)
+    {
+        sqlite3_stmt* st = ordered.bind({from, to});
+        long long read = 0, docs = 0;
+        while (read < rows && sqlite3_step(st) == SQLITE_ROW) {
+            const long long id = sqlite3_column_int64(st, 0);
+            const int type = sqlite3_column_int(st, 1);
+            ++docs;
+            if (type == 2 || type == 3 || type == 4 || type == 11 || type == 12 || (type >= 14 && type <= 17)) {
+                read += voucherHeader->run({id}) + voucherLines->run({id});
+                continue;
+            }
+            for (Bill& b : bills)
+                if (b.type == type)
+                    read += b.header->run({id}) + b.transport->run({id}) + b.items->run({id}) +
+                            (b.extras ? b.extras->run({id}) : 0) + b.billTaxes->run({id});
+        }
+        sqlite3_reset(st);
+        return docs;
+    }
+    bench::RawQuery ordered, documents;
     std::optional<bench::RawQuery> voucherHeader, voucherLines;
     std::deque<Bill> bills; // statements stay where they were made
 };
+
+// The documents whose rows the model's first screen shows.
+long long screenDocuments(PagedTableModel& m)
+{
+    std::set<long long> ids;
+    for (int r = 0; r < std::min(m.rowCount(), bench::kScreenRows); ++r)
+        ids.insert(m.value(r, u"kDoc").toLongLong());
+    return (long long)ids.size();
+}
 
 // A month of the day book, every kind of document and row switched on.
 void dayBookMonth(Connection& c, sqlite3* raw)
@@ -286,6 +356,31 @@ void dayBookMonth(Connection& c, sqlite3* raw)
     std::fprintf(stderr, "  daybook_month: %d documents, %lld rows of %s to %s\n", documents, mine.rows, fromText.c_str(),
                  toText.c_str());
     m.clear();
+    // The window's first screen and totals straight from the books: the
+    // floor reads the same screen a document at a time by plain SQL and the
+    // same kept totals.
+    PerDocumentDayBook screenByDocument(raw, false);
+    bench::RawQuery keptTotals(raw, R"(SELECT sum(Debit), sum(Credit), sum(Documents) FROM DayBookDayTotal
+        WHERE Date1 >= ?1 AND Date1 <= ?2 AND Trans_Type IN (1, 2, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16, 17))");
+    long long floorDocs = 0;
+    auto floorScreen = [&] {
+        floorDocs = screenByDocument.screen(fromText, toText, bench::kScreenRows);
+        keptTotals.run({fromText, toText});
+    };
+    DayBookTotals listed;
+    auto oursScreen = [&] {
+        m.setQuery(c, DayBookList(from, to), bench::kScreenRows);
+        bench::showRows(m, 0, bench::kScreenRows - 1);
+        listed = DayBookListTotals(c, from, to);
+    };
+    oursScreen();
+    floorScreen();
+    if (listed.debit != sums.debit || listed.credit != sums.credit)
+        bench::mismatch("daybook_month_first_screen", QStringLiteral("totals against the built day book's"));
+    if (screenDocuments(m) != floorDocs)
+        bench::mismatch("daybook_month_first_screen", QStringLiteral("the floor read %1 documents").arg(floorDocs));
+    bench::report("daybook_month_first_screen", bench::interleaved(7, oursScreen, {floorScreen}), {"per document"});
+    m.clear();
 }
 
 } // namespace
@@ -334,7 +429,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "register_year: %s\n", qPrintable(s.error));
             std::exit(2);
         }
-        m.setQuery(c, RegisterRows(BillBook::Sale), 100);
+        m.setQuery(c, PagedTableRows(DataEnv().workTable(QStringLiteral("tblReportSale"))), 100);
         bench::showRows(m, 0, bench::kScreenRows - 1);
     };
 
@@ -352,6 +447,22 @@ int main(int argc, char** argv)
     bench::report("register_year", bench::interleaved(7, ours, {floorOne, floorPerDocument}),
                   {"one statement", "per document"});
     std::fprintf(stderr, "  register_year: %lld rows of %s to %s\n", mine.rows, fromText.c_str(), toText.c_str());
+    m.clear();
+
+    // The window's first screen straight from the books; the floor reads the
+    // same screen a document at a time by plain SQL.
+    PerDocument screenByDocument(raw, false);
+    long long floorDocs = 0;
+    auto floorScreen = [&] { floorDocs = screenByDocument.screen(fromText, toText, bench::kScreenRows); };
+    auto oursScreen = [&] {
+        m.setQuery(c, RegisterRows(BillBook::Sale, from, last, -1), bench::kScreenRows);
+        bench::showRows(m, 0, bench::kScreenRows - 1);
+    };
+    oursScreen();
+    floorScreen();
+    if (screenDocuments(m) != floorDocs)
+        bench::mismatch("register_first_screen", QStringLiteral("the floor read %1 documents").arg(floorDocs));
+    bench::report("register_first_screen", bench::interleaved(7, oursScreen, {floorScreen}), {"per document"});
     m.clear();
     dayBookMonth(c, raw);
     bench::closeBooks(raw);

@@ -24,8 +24,17 @@ QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', 
 
 } // namespace
 
-QString RegisterFillSql(BillBook book, const QString& table)
+namespace {
+
+// Which documents a statement of one document's rows is for.
+enum class Documents { Any, Bills, Vouchers };
+
+// The register's rows in its order: inserted into the work table `table`,
+// or (table empty) selected, those of the one document bound as ?6 only,
+// with only the parts that `kind` of document can give.
+QString registerSql(BillBook book, const QString& table, Documents kind = Documents::Any)
 {
+    const bool oneDocument = table.isEmpty();
     const BillBookTraits& t = BookTraits(book);
     const AppState& a = App();
     const RegisterSwitches& s = t.switches;
@@ -45,11 +54,16 @@ QString RegisterFillSql(BillBook book, const QString& table)
     const QString documents = QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID LEFT JOIN %1 D ON D.T_ID = T.T_ID)")
                                   .arg(detail);
     // The two transaction types are bound as ?4 (bills) and ?5 (account-only documents).
-    auto ofType = [](const char* typeParameter) {
-        return QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
-            .arg(QLatin1String(typeParameter));
+    // One document's rows are read for a document the list found in the
+    // days and of the type: it is found by its id alone, and the rows of its
+    // lines need neither its voucher nor its detail row.
+    auto ofType = [&](const char* typeParameter) {
+        return oneDocument ? QStringLiteral("T.T_ID = ?6 AND T.Trans_Type = %1").arg(QLatin1String(typeParameter))
+                           : QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
+                                 .arg(QLatin1String(typeParameter));
     };
     const QString bills = ofType("?4"), vouchers = ofType("?5");
+    const QString lineDocuments = oneDocument ? QStringLiteral(R"("Transaction" T)") : documents;
 
     // Each part gives the sort keys (date, document, kind, line, sub-line) and the nine columns.
     // The CST of the ledger named in Name is read with its name.
@@ -86,7 +100,7 @@ QString RegisterFillSql(BillBook book, const QString& table)
             parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 2, S.rowid, 0, NULL, NULL, NULL, NULL, I.Name%1, %2, NULL, NULL, NULL
         FROM %3 CROSS JOIN %4 S ON S.T_ID = T.T_ID JOIN Item I ON I.Item_No = S.Item_No%5
         WHERE %6)")
-                         .arg(batch, figures, documents, stock, batchJoin, bills);
+                         .arg(batch, figures, lineDocuments, stock, batchJoin, bills);
         } else {
             // Each line, then its taxes: the line is read once, and again
             // with each of its taxes, so its rows come together.
@@ -97,21 +111,28 @@ QString RegisterFillSql(BillBook book, const QString& table)
              CROSS JOIN (SELECT 0 AS Taxes UNION ALL SELECT 1) K
              LEFT JOIN Tax X ON K.Taxes = 1 AND X.T_ID = S.T_ID AND X.SN = S.SN LEFT JOIN TAXTYPE TT ON TT.ID = X.ID
         WHERE %7 AND (K.Taxes = 0 OR TT.ID IS NOT NULL))")
-                         .arg(batch, figures, SqlMoneyText(QStringLiteral("X.Amount")), documents, stock, batchJoin, bills);
+                         .arg(batch, figures, SqlMoneyText(QStringLiteral("X.Amount")), lineDocuments, stock, batchJoin, bills);
             parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 3, X.SN, 0, NULL, NULL, NULL, NULL,
             TT.Name, %1, NULL, NULL, NULL
         FROM %2 CROSS JOIN OtherTax X ON X.T_ID = T.T_ID JOIN TAXTYPE TT ON TT.ID = X.ID
         WHERE %3)")
-                         .arg(SqlMoneyText(QStringLiteral("X.Amount")), documents, bills);
+                         .arg(SqlMoneyText(QStringLiteral("X.Amount")), lineDocuments, bills);
+            // A document's bill taxes in their order: its index keeps them in the order saved.
+            if (oneDocument)
+                parts.back() = QStringLiteral("SELECT * FROM (%1 ORDER BY X.SN)").arg(parts.back());
         }
     }
+    if (kind == Documents::Vouchers)
+        parts.clear();
+    const qsizetype billParts = parts.size();
     // Account-only documents: the summary row, then the further ledger lines
     // of a document that has other than two.
-    parts << QStringLiteral(R"(SELECT T.Date1, T.T_ID, 0, 0, 0, T.T_ID, T.Trans_Type, CAST(V.VNo AS TEXT), T.Date1, V."Desc",
-            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 = 0 THEN L2.Name WHEN F.%1 = 0 THEN F.Name END END,
-            ifnull(CASE WHEN F.%1 = 0 THEN F.%2 ELSE F.%1 END, 0),
-            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.Name WHEN F.%1 <> 0 THEN F.Name END ELSE F.Name END,
-            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.CST WHEN F.%1 <> 0 THEN F.CST END END
+    parts << QStringLiteral(R"(SELECT T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS k1, 0 AS k2, 0 AS k3, T.T_ID AS rT_ID,
+            T.Trans_Type AS rType, CAST(V.VNo AS TEXT) AS rVNo, T.Date1 AS rDate, V."Desc" AS rDesc,
+            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 = 0 THEN L2.Name WHEN F.%1 = 0 THEN F.Name END END AS rDesc2,
+            ifnull(CASE WHEN F.%1 = 0 THEN F.%2 ELSE F.%1 END, 0) AS rAmount,
+            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.Name WHEN F.%1 <> 0 THEN F.Name END ELSE F.Name END AS rName,
+            CASE WHEN F.Lines = 2 THEN CASE WHEN L2.%1 <> 0 THEN L2.CST WHEN F.%1 <> 0 THEN F.CST END END AS rCST
         FROM %3 LEFT JOIN VLine F ON F.T_ID = T.T_ID AND F.n = 1 LEFT JOIN VLine L2 ON L2.T_ID = T.T_ID AND L2.n = 2
         WHERE %4)")
                  .arg(party, other, documents, vouchers);
@@ -120,19 +141,34 @@ QString RegisterFillSql(BillBook book, const QString& table)
         FROM VLine L WHERE L.Lines <> 2 AND L.n > 1)")
                  .arg(SqlMoneyText(QStringLiteral("L.Cr")), SqlMoneyText(QStringLiteral("L.Dr")));
 
-    return QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+    if (kind == Documents::Bills)
+        parts.resize(billParts);
+    const QString lines = kind == Documents::Bills ? QString() : QStringLiteral(R"(WITH VLine AS MATERIALIZED (
             SELECT T.Date1, LD.T_ID, L.Name, L.CST, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr,
                    row_number() OVER (PARTITION BY LD.T_ID ORDER BY LD.rowid) AS n,
                    count(*) OVER (PARTITION BY LD.T_ID) AS Lines
             FROM %1 JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
-            WHERE %2)
-        INSERT INTO temp.%3 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
+            WHERE %2))")
+                              .arg(documents, vouchers);
+    // One document's parts come one after the other, each in its order as it
+    // is read (its lines by their index, each line's taxes after it): no sort.
+    const QString ordered = parts.join(QStringLiteral("\n        UNION ALL ")) +
+                            (oneDocument ? QString() : QStringLiteral("\n        ORDER BY kDate, kDoc, k1, k2, k3"));
+    if (oneDocument)
+        return lines + QStringLiteral(R"(
+        SELECT rDate, rName, rDesc, rDesc2, rVNo, rCST, rAmount, rT_ID, rType FROM (
+        %1))")
+                           .arg(ordered);
+    return lines + QStringLiteral(R"(
+        INSERT INTO temp.%1 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
         SELECT rT_ID, rType, rVNo, rDate, rDesc, rDesc2, rAmount, rName, rCST FROM (
-        %4
-        ORDER BY kDate, kDoc, k1, k2, k3))")
-        .arg(documents, vouchers, quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
+        %2))")
+        .arg(quoted(table), ordered);
 }
 
+} // namespace
+
+QString RegisterFillSql(BillBook book, const QString& table) { return registerSql(book, table); }
 QVariantList RegisterFillParameters(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
 {
     const BillBookTraits& t = BookTraits(book);
@@ -171,15 +207,38 @@ std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand)
     return it->second.build;
 }
 
-PagedQuerySpec RegisterRows(BillBook book)
+PagedQuerySpec RegisterRows(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
 {
-    const QString table = DataEnv().workTable(QString::fromLatin1(BookTraits(book).workTableCommand));
+    const BillBookTraits& t = BookTraits(book);
     PagedQuerySpec s;
-    s.sql = QStringLiteral(R"(SELECT rowid AS RowKey, "Date", Name, "Desc", Desc2, VNo, CST, Amount, T_ID, Trans_Type
-                              FROM temp.%1)")
-                .arg(quoted(table));
-    s.unique = {QStringLiteral("RowKey")};
-    s.hidden = {QStringLiteral("RowKey"), QStringLiteral("T_ID"), QStringLiteral("Trans_Type")};
+    // The documents in the register's order, from the date index (its key
+    // ends in T_ID): the types are tested on each entry, not looked up in
+    // the type index, whose two ranges would need a sort to merge.
+    s.sql = QStringLiteral(R"(SELECT NULL AS "Date", NULL AS Name, NULL AS "Desc", NULL AS Desc2, NULL AS VNo, NULL AS CST,
+            NULL AS Amount, NULL AS T_ID, T.Trans_Type AS Trans_Type, T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS kRow
+        FROM "Transaction" T
+        WHERE T.Date1 >= ? AND T.Date1 <= ? AND +T.Trans_Type IN (?, ?)
+              AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
+              AND (? = -1 OR EXISTS (SELECT 1 FROM %1 D WHERE D.T_ID = T.T_ID AND D."Type" = ?)))")
+                .arg(quoted(QString::fromLatin1(t.detailTable)));
+    s.params = {from, to, t.billType, t.voucherType, typeId, typeId};
+    s.lowerBoundParam = 0;
+    s.upperBoundParam = 1;
+    s.order = {{QStringLiteral("kDate"), true}};
+    s.unique = {QStringLiteral("kDoc"), QStringLiteral("kRow")};
+    s.hidden = {QStringLiteral("T_ID"), QStringLiteral("Trans_Type"), QStringLiteral("kDate"), QStringLiteral("kDoc"),
+                QStringLiteral("kRow")};
+    s.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
+               {QStringLiteral("kDate"), ColumnKind::Date},
+               {QStringLiteral("Amount"), ColumnKind::Money}};
+    // Each document's rows stand in its place, read as it is listed: its own
+    // part of the statement that fills the work table, with the switches as
+    // they stand now.
+    const ColumnKind plain = ColumnKind::Plain;
+    s.under = DocumentRows({{t.billType, registerSql(book, QString(), Documents::Bills)},
+                            {t.voucherType, registerSql(book, QString(), Documents::Vouchers)}},
+                           RegisterFillParameters(book, from, to, typeId),
+                           {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, plain, plain});
     return s;
 }
 

@@ -81,8 +81,12 @@ std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand);
 QString RegisterFillSql(BillBook book, const QString& table);
 QVariantList RegisterFillParameters(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId);
 
-// The register's rows as its windows list them, in the order built: Date,
-// Name, Desc, Desc2, VNo, CST, Amount; T_ID and Trans_Type read, not listed.
-PagedQuerySpec RegisterRows(BillBook book);
+// The register of from..to (and typeId) as its windows list them, straight
+// from the books a screen at a time, without the work table: the rows
+// BuildBillRegister would write, in its order, with the switches as they
+// stand now. Listed: Date, Name, Desc, Desc2, VNo, CST, Amount; T_ID and
+// Trans_Type (of summary rows) and the row's place (kDate, kDoc, kRow) read,
+// not listed.
+PagedQuerySpec RegisterRows(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId);
 
 } // namespace korvana

@@ -67,20 +67,22 @@ struct Row {
 // they come by date and then in the order saved, and their lines by the
 // lines' own indexes in the order saved, so each part is in the day book's
 // order as it is read and the parts are merged, not sorted.
-QString daysOf(const QString& types)
+// Of one document (bound as ?3) only, when the rows are read a document at a time.
+QString daysOf(const QString& types, bool oneDocument)
 {
-    return QStringLiteral("T.Trans_Type IN (%1) AND T.Date1 >= ?1 AND T.Date1 <= ?2").arg(types);
+    return QStringLiteral("T.Trans_Type IN (%1) AND T.Date1 >= ?1 AND T.Date1 <= ?2%2")
+        .arg(types, oneDocument ? QStringLiteral(" AND T.T_ID = ?3") : QString());
 }
 const QString kHeaderSource =
     QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type)");
-QString listedDocument(const QString& types)
+QString listedDocument(const QString& types, bool oneDocument)
 {
-    return daysOf(types) + QStringLiteral(" AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)"
+    return daysOf(types, oneDocument) + QStringLiteral(" AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)"
                                           " AND EXISTS (SELECT 1 FROM TransactionType TT WHERE TT.ID = T.Trans_Type)");
 }
 
 // The rows of vouchers: of the voucher types and the account-only bills.
-void voucherParts(QStringList& parts, const QString& vouchers, const QList<std::int32_t>& debitSide)
+void voucherParts(QStringList& parts, const QString& vouchers, const QList<std::int32_t>& debitSide, bool oneDocument)
 {
     const AppState& a = App();
     // The header of a voucher with ledger lines is made from its first line,
@@ -126,7 +128,7 @@ void voucherParts(QStringList& parts, const QString& vouchers, const QList<std::
     if (a.ShowNarrationInDayBook == 1)
         bare.s6 = cut(QStringLiteral(R"(ifnull(V."Desc", ''))"));
     bare.from = kHeaderSource;
-    bare.where = daysOf(vouchers) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Ledger_detail LD JOIN Ledger L "
+    bare.where = daysOf(vouchers, oneDocument) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Ledger_detail LD JOIN Ledger L "
                                                    "ON L.Ledger_ID = LD.Ledger_ID WHERE LD.T_ID = T.T_ID)");
     parts << bare.sql();
 
@@ -146,7 +148,7 @@ void voucherParts(QStringList& parts, const QString& vouchers, const QList<std::
 }
 
 // The rows of the bills of one book.
-void billParts(QStringList& parts, const BillBookTraits& t)
+void billParts(QStringList& parts, const BillBookTraits& t, bool oneDocument)
 {
     const AppState& a = App();
     const RegisterSwitches& s = t.dayBookSwitches;
@@ -174,10 +176,10 @@ void billParts(QStringList& parts, const BillBookTraits& t)
     head.from = kHeaderSource + QStringLiteral(" LEFT JOIN %1 X ON X.T_ID = T.T_ID LEFT JOIN Ledger P ON P.Ledger_ID = X.%2 "
                                                "LEFT JOIN Ledger A ON A.Ledger_ID = X.%3")
                                     .arg(detail, party, account);
-    head.where = daysOf(type);
+    head.where = daysOf(type, oneDocument);
     parts << head.sql();
 
-    const QString listed = listedDocument(type);
+    const QString listed = listedDocument(type, oneDocument);
     if (on(s.transport)) {
         Row transport;
         transport.k1 = QStringLiteral("1");
@@ -275,10 +277,11 @@ PagedQuerySpec DayBookDocuments(const QDate& from, const QDate& to)
 
 namespace {
 
-// The plain vouchers' types the switches list (the bill books' follow in DayBookFillSql).
+// The plain vouchers' types the switches list now.
 QList<std::int32_t> listedVoucherTypes()
 {
     const AppState& a = App();
+    QList<std::int32_t> types;
     const struct {
         std::int32_t type;
         std::int32_t AppState::*shown;
@@ -287,32 +290,51 @@ QList<std::int32_t> listedVoucherTypes()
                  {TransTypeCode::Journal, &AppState::ShowJournalInDayBook},
                  {TransTypeCode::DebitNote, &AppState::ShowDrNoteInDayBook},
                  {TransTypeCode::CreditNote, &AppState::ShowCrNoteInDayBook}};
-    QList<std::int32_t> types;
     for (const auto& p : plain)
         if (a.*p.shown == 1)
             types << p.type;
     return types;
 }
 
-} // namespace
-
-QString DayBookFillSql(const QString& table)
+// The types the switches list now: the plain vouchers', then the bill books'.
+QList<std::int32_t> listedTypes()
 {
     const AppState& a = App();
+    QList<std::int32_t> types = listedVoucherTypes();
+    for (BillBook b : kBillBooks) {
+        const BillBookTraits& t = BookTraits(b);
+        if (a.*t.dayBookShown == 1)
+            types << t.billType << t.voucherType;
+    }
+    return types;
+}
+
+// The day book's rows in its order: inserted into the TEMP table `table`,
+// or (table empty) selected as the window lists them, those of the one
+// document bound as ?3 only, of the type `only` (the parts of that type).
+QString dayBookSql(const QString& table, std::int32_t only = -1)
+{
+    const bool oneDocument = table.isEmpty();
+    const AppState& a = App();
     // The types the switches list, and which of the vouchers lead with a debited ledger.
-    QList<std::int32_t> vouchers = listedVoucherTypes(), debitSide{TransTypeCode::Payment, TransTypeCode::DebitNote};
+    QList<std::int32_t> vouchers, debitSide{TransTypeCode::Payment, TransTypeCode::DebitNote};
+    const QList<std::int32_t> listed = listedTypes();
     QStringList parts;
     for (BillBook b : kBillBooks) {
         const BillBookTraits& t = BookTraits(b);
         if (t.partySide == DetailSide::Debit)
             debitSide << t.voucherType;
-        if (a.*t.dayBookShown != 1)
+        if (a.*t.dayBookShown != 1 || (only >= 0 && only != t.billType))
             continue;
-        vouchers << t.voucherType;
-        billParts(parts, t);
+        billParts(parts, t, oneDocument);
     }
+    for (std::int32_t type : listed)
+        if ((!BookOfType(type) || BookTraits(*BookOfType(type)).voucherType == type) && (only < 0 || only == type))
+            vouchers << type;
     const QString voucherTypes = vouchers.isEmpty() ? QStringLiteral("NULL") : numbers(vouchers);
-    voucherParts(parts, voucherTypes, debitSide);
+    const bool anyVoucher = only < 0 || !vouchers.isEmpty();
+    if (anyVoucher)
+        voucherParts(parts, voucherTypes, debitSide, oneDocument);
 
     // The ledger lines of the vouchers once, numbered in the order saved,
     // each with its document's line count and second line, which the header
@@ -320,7 +342,7 @@ QString DayBookFillSql(const QString& table)
     // search them once per document). Each join starts from the days'
     // documents (CROSS JOIN keeps that order): the planner, not knowing how
     // few they are, might otherwise read every line of the books.
-    return QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+    const QString lines = !anyVoucher ? QString() : QStringLiteral(R"(WITH VLine AS MATERIALIZED (
             SELECT T.Date1, T.Trans_Type, TT."Value" AS TypeName, V.VNo, V."Desc" AS Narration, LD.T_ID, L.Name,
                    ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr, LD.Description,
                    row_number() OVER Line AS n, count(*) OVER Document AS Lines,
@@ -328,14 +350,82 @@ QString DayBookFillSql(const QString& table)
             FROM %1 CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
             WHERE %2
             WINDOW Line AS (PARTITION BY LD.T_ID ORDER BY LD.rowid),
-                   Document AS (PARTITION BY LD.T_ID ORDER BY LD.rowid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING))
-        INSERT INTO temp.%3 (NField1, NField2, NField3, NField4, NField5, SField2, SField3, SField4, SField6, DField1, DField2)
-        SELECT f1, f2, f3, f4, f5, s2, s3, s4, s6, d1, d2 FROM (
-        SELECT NULL AS kDate, NULL AS kDoc, NULL AS k1, NULL AS k2, NULL AS k3, NULL AS f1, NULL AS f2, NULL AS f3,
+                   Document AS (PARTITION BY LD.T_ID ORDER BY LD.rowid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)))")
+                              .arg(kHeaderSource, daysOf(voucherTypes, oneDocument));
+    const QString ordered = QStringLiteral(R"(SELECT NULL AS kDate, NULL AS kDoc, NULL AS k1, NULL AS k2, NULL AS k3, NULL AS f1, NULL AS f2, NULL AS f3,
                NULL AS f4, NULL AS f5, NULL AS s2, NULL AS s3, NULL AS s4, NULL AS s6, NULL AS d1, NULL AS d2 WHERE 0
-        UNION ALL %4
-        ORDER BY kDate, kDoc, k1, k2, k3))")
-        .arg(kHeaderSource, daysOf(voucherTypes), quoted(table), parts.join(QStringLiteral("\n        UNION ALL ")));
+        UNION ALL %1
+        ORDER BY kDate, kDoc, k1, k2, k3)")
+                                .arg(parts.join(QStringLiteral("\n        UNION ALL ")));
+    if (oneDocument)
+        // As the work table's columns would give them back (numbers REAL,
+        // amounts in ten-thousandths), in DayBookRows' order.
+        return lines + QStringLiteral(R"(
+        SELECT d1, s2, s3, s4, CAST(f3 AS REAL), s6, CAST(round(f4 * 10000) AS INTEGER), CAST(round(f5 * 10000) AS INTEGER),
+               CAST(f1 AS REAL), CAST(f2 AS REAL) FROM (
+        %1))")
+                           .arg(ordered);
+    return lines + QStringLiteral(R"(
+        INSERT INTO temp.%1 (NField1, NField2, NField3, NField4, NField5, SField2, SField3, SField4, SField6, DField1, DField2)
+        SELECT f1, f2, f3, f4, f5, s2, s3, s4, s6, d1, d2 FROM (
+        %2))")
+        .arg(quoted(table), ordered);
+}
+
+} // namespace
+
+QString DayBookFillSql(const QString& table) { return dayBookSql(table); }
+
+PagedQuerySpec DayBookList(const QDate& from, const QDate& to)
+{
+    const QList<std::int32_t> listed = listedTypes();
+    PagedQuerySpec s;
+    // The documents of the listed types in the day book's order, from the
+    // date index (its key ends in T_ID), each type tested on the entry.
+    s.sql = QStringLiteral(R"(SELECT NULL AS "Date", NULL AS Particulars, NULL AS Detail, NULL AS VType, NULL AS VNo,
+            NULL AS "Desc", NULL AS Debit, NULL AS Credit, NULL AS TID, T.Trans_Type AS Trans_Type,
+            T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS kRow
+        FROM "Transaction" T
+        WHERE T.Date1 >= ? AND T.Date1 <= ? AND +T.Trans_Type IN (%1)
+              AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
+              AND EXISTS (SELECT 1 FROM TransactionType TT WHERE TT.ID = T.Trans_Type))")
+                .arg(listed.isEmpty() ? QStringLiteral("NULL") : numbers(listed));
+    s.params = {from, to};
+    s.lowerBoundParam = 0;
+    s.upperBoundParam = 1;
+    s.order = {{QStringLiteral("kDate"), true}};
+    s.unique = {QStringLiteral("kDoc"), QStringLiteral("kRow")};
+    s.hidden = {QStringLiteral("TID"), QStringLiteral("Trans_Type"), QStringLiteral("kDate"), QStringLiteral("kDoc"),
+                QStringLiteral("kRow")};
+    s.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
+               {QStringLiteral("kDate"), ColumnKind::Date},
+               {QStringLiteral("Debit"), ColumnKind::Money},
+               {QStringLiteral("Credit"), ColumnKind::Money}};
+    const ColumnKind plain = ColumnKind::Plain;
+    std::map<std::int32_t, QString> byType;
+    for (std::int32_t type : listed)
+        byType[type] = dayBookSql(QString(), type);
+    s.under = DocumentRows(std::move(byType), {from, to},
+                           {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, ColumnKind::Money, plain, plain});
+    return s;
+}
+
+DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& to)
+{
+    // The kept totals of each day and type hold the head rows' amounts.
+    const QList<std::int32_t> listed = listedTypes();
+    auto st = c.prepare(QStringLiteral(R"(SELECT sum(Debit), sum(Credit), sum(Documents) FROM DayBookDayTotal
+                                          WHERE Date1 >= ? AND Date1 <= ? AND Trans_Type IN (%1))")
+                            .arg(listed.isEmpty() ? QStringLiteral("NULL") : numbers(listed)));
+    st->bindAll({from, to});
+    DayBookTotals t;
+    if (st->step()) {
+        t.debit = Currency::fromRaw(st->int64(0));
+        t.credit = Currency::fromRaw(st->int64(1));
+        t.documents = st->int64(2);
+    }
+    st->reset();
+    return t;
 }
 
 std::int32_t BuildDayBook(const QDate& dateFrom, const QDate& dateTo, QString* error)
@@ -380,26 +470,6 @@ std::int32_t BuildDayBook(const QDate& dateFrom, const QDate& dateTo, QString* e
     } catch (const DbError& e) {
         return fail(e.text());
     }
-}
-
-std::vector<QDate> DayBookDays(Connection& c, const QDate& from, const QDate& to)
-{
-    // Every listed document gives its header row, so a day has rows exactly
-    // when it holds one: a document of a listed type with a voucher row and a type name.
-    QList<std::int32_t> types = listedVoucherTypes();
-    for (BillBook b : kBillBooks)
-        if (App().*BookTraits(b).dayBookShown == 1)
-            types << BookTraits(b).voucherType;
-    std::vector<QDate> days;
-    if (types.isEmpty() || !from.isValid() || !to.isValid() || to < from)
-        return days;
-    auto st = c.prepare(QStringLiteral(R"(SELECT DISTINCT T.Date1 FROM "Transaction" T WHERE %1 ORDER BY T.Date1)")
-                            .arg(listedDocument(numbers(types))));
-    st->bindAll({from, to});
-    while (st->step())
-        days.push_back(st->value(0).toDate());
-    st->reset();
-    return days;
 }
 
 std::optional<DayBookBuild> LastDayBookBuild()
@@ -460,6 +530,26 @@ QString DayBookKey(Connection& c, const QDate& day)
 {
     const std::map<QDate, qint64> keys = DayBookKeys(c, day, day);
     return keys.empty() ? QString() : QString::number(keys.begin()->second);
+}
+
+std::vector<QDate> DayBookDays(Connection& c, const QDate& from, const QDate& to)
+{
+    // Every listed document gives its header row, so a day has rows exactly
+    // when it holds one: a document of a listed type with a voucher row and a type name.
+    QList<std::int32_t> types = listedVoucherTypes();
+    for (BillBook b : kBillBooks)
+        if (App().*BookTraits(b).dayBookShown == 1)
+            types << BookTraits(b).voucherType;
+    std::vector<QDate> days;
+    if (types.isEmpty() || !from.isValid() || !to.isValid() || to < from)
+        return days;
+    auto st = c.prepare(QStringLiteral(R"(SELECT DISTINCT T.Date1 FROM "Transaction" T WHERE %1 ORDER BY T.Date1)")
+                            .arg(listedDocument(numbers(types), false)));
+    st->bindAll({from, to});
+    while (st->step())
+        days.push_back(st->value(0).toDate());
+    st->reset();
+    return days;
 }
 
 } // namespace korvana

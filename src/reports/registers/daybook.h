@@ -85,8 +85,20 @@ PagedQuerySpec DayBookRows();
 struct DayBookTotals {
     Currency debit, credit;
     qint64 rows = 0;
+    qint64 documents = 0; // DayBookListTotals only: the documents listed
 };
 DayBookTotals DayBookTotalsNow(Connection& c);
+
+// The day book of from..to as the window lists it, straight from the books a
+// screen at a time, without the work table: the rows BuildDayBook would
+// write, in its order, with the switches as they stand now, as DayBookRows
+// reads them back (Date, Particulars, Detail, VType, VNo, Desc, Debit and
+// Credit listed; TID, Trans_Type and the row's place kDate, kDoc, kRow read,
+// not listed). The documents are those of the types the switches list.
+PagedQuerySpec DayBookList(const QDate& from, const QDate& to);
+// The debit and credit totals of that list (its head rows) and its
+// documents, from the kept totals of each day and type (rows stays 0).
+DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& to);
 
 // The security code of every day from..to that has transactions: the sum of
 // the ids of every transaction dated that day, of any type. A day of the

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace korvana {
 
@@ -44,7 +45,8 @@ namespace {
 constexpr std::int32_t kCashLedger = 1;
 // The window's width when its balances fit.
 constexpr int kWidth = 960;
-constexpr int kPageRows = 100;
+// A screen first: each page reads its documents' rows one by one.
+constexpr int kPageRows = 40;
 
 // The listed columns of DayBookRows, with their titles and widths in pixels.
 const std::initializer_list<ListedColumn> kColumns = {
@@ -239,7 +241,11 @@ void frmDayBook::FillDayBookList()
 {
     Connection& c = DataEnv().Connection1();
     QString error;
-    result_ = BuildDayBook(from_, to_, &error);
+    // Listed straight from the books, a screen first, the totals from the
+    // kept ones; the work table is filled only for the print.
+    result_ = c.isOpen() ? 0 : -1;
+    if (result_ < 0)
+        error = QStringLiteral("No company is open");
     filled_ = true;
     rowCount_ = 0;
     if (result_ >= 0) {
@@ -252,7 +258,7 @@ void frmDayBook::FillDayBookList()
             lblToday->setText(QStringLiteral("Today's Balance ") + FormatDrCr(closing - opening));
             showBalancesWhole();
 
-            model_->setQuery(c, DayBookRows(), kPageRows);
+            model_->setQuery(c, DayBookList(from_, to_), kPageRows);
             SetListedColumns(lvDetail, model_, kColumns);
             const QStringList names = model_->columnNames();
             model_->setFormatter([names](int column, const QVariant& v) -> QString {
@@ -261,8 +267,9 @@ void frmDayBook::FillDayBookList()
                     return FormatAmountText(v);
                 return NullToText(v);
             });
-            const DayBookTotals totals = DayBookTotalsNow(c);
-            rowCount_ = totals.rows;
+            const DayBookTotals totals = DayBookListTotals(c, from_, to_);
+            rowCount_ = model_->rowCount();
+            result_ = std::int32_t(std::min<qint64>(totals.documents, std::numeric_limits<std::int32_t>::max()));
             lblTotalDebit->setText(FormatAmountText(QVariant::fromValue(totals.debit)));
             lblTotalCredit->setText(FormatAmountText(QVariant::fromValue(totals.credit)));
             lblKey->setText(App().ShowDayBookSecurity == 1 ? QStringLiteral("Security Code ") + DayBookKey(c, from_) : QString());

@@ -47,7 +47,7 @@ public:
     QDate fromDate() const { return from_; }
     QDate toDate() const { return to_; }
     PagedTableModel* rows() const { return model_; }
-    // BuildDayBook's result of the last fill.
+    // The documents the last fill listed; -1 when it failed.
     std::int32_t lastResult() const { return result_; }
 
 protected:
@@ -94,7 +94,7 @@ private:
     QDate from_, to_;
     bool filled_ = false;
     std::int32_t result_ = 0;
-    qint64 rowCount_ = 0; // rows of the last fill
+    qint64 rowCount_ = 0; // rows the last fill listed at first (0: none)
 };
 
 void ShowDayBook(QWidget* parent);

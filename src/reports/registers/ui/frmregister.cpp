@@ -278,6 +278,8 @@ void frmRegister::cmdHelp_Click() { OpenHelp(); }
 
 namespace {
 frmRegister::Design billDesign(BillBook book);
+// The rows of a full list, the first page read.
+constexpr int kScreenRows = 40;
 } // namespace
 
 frmBillRegister::frmBillRegister(BillBook book, QWidget* parent) : frmRegister(parent, billDesign(book)), book_(book)
@@ -293,11 +295,16 @@ frmBillRegister::frmBillRegister(BillBook book, QWidget* parent) : frmRegister(p
 
 RegisterStatus frmBillRegister::list(const QDate& from, const QDate& to, std::int32_t typeId)
 {
-    const RegisterStatus status = BuildBillRegister(book_, from, to, typeId);
-    if (!status.ok)
-        return status;
+    // Listed straight from the books, a screen first; the work table is
+    // filled only when the register is printed.
+    RegisterStatus status;
     try {
-        model_->setQuery(DataEnv().Connection1(), RegisterRows(book_));
+        Connection& c = DataEnv().Connection1();
+        if (!c.isOpen())
+            return {false, QStringLiteral("No company is open")};
+        // A screen first: each page reads its documents' rows one by one.
+        model_->setQuery(c, RegisterRows(book_, from, to, typeId), kScreenRows);
+        listedType_ = typeId;
         showColumns({{"Date", 72}, {"Name", 150}, {"Desc", 170}, {"", 150}, {"V No", 50}, {"CST", 80}, {"Amount", 70}});
     } catch (const DbError& e) {
         return {false, e.text()};
@@ -330,6 +337,14 @@ QString frmBillRegister::deleteQuestion(int row) const
 void frmBillRegister::print()
 {
     const QString command = QString::fromLatin1(BookTraits(book_).workTableCommand);
+    // The listed days are built into the work table the print reads.
+    if (listedFrom_.isValid()) {
+        const RegisterStatus built = BuildBillRegister(book_, listedFrom_, listedTo_, listedType_);
+        if (!built.ok) {
+            Messages::error(QStringLiteral("The register could not be read:\n%1").arg(built.error));
+            return;
+        }
+    }
     if (!LastRegisterBuild(command)) {
         MainWindow().setStatusPanel(1, QStringLiteral("No Data"));
         return;

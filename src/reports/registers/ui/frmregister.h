@@ -115,6 +115,7 @@ protected:
 
 private:
     BillBook book_;
+    std::int32_t listedType_ = -1; // the type of the last OK that listed
 };
 
 // frmProductionDetail, frmConsumptionDetail.
