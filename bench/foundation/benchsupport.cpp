@@ -204,7 +204,6 @@ sqlite3* openRaw(const QString& path)
     }
     sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr); // as Connection::open
 
     return db;
 }

@@ -358,10 +358,9 @@ void Connection::open(const QString& path, Mode mode)
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Books of a million lines: a 64 MB page cache keeps the report indexes in memory.
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
-        // Pages read through a memory map of the file (up to 2 GB; SQLite
-        // caps it at its own limit) cost no system call and no copy: books of
-        // several million lines outgrow any page cache.
-        execute(QStringLiteral("PRAGMA mmap_size=2147483648"));
+        // No memory map of the file: on books of a million lines it read no
+        // faster than this cache, and a file cut short under a map stops the
+        // program where a read gives an error.
         // Reading the schema plays back a crash's journal and proves that
         // page 1 and the catalogue are sound.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
