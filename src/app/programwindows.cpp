@@ -10,6 +10,7 @@
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
 #include "reports/trialbalance/ui/trialbalancewindows.h"
+#include "reports/finalaccounts/ui/finalaccountswindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
 #include "reports/stock/ui/stockwindows.h"
 #include "setup/ui/setupwindows.h"
@@ -33,6 +34,7 @@ void AttachProgramWindows()
     RegisterStockReportWindows();
     RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
+    RegisterFinalAccountWindows();
 }
 
 } // namespace korvana
