@@ -26,12 +26,9 @@ QString listedGroups(std::int32_t showSalePurchase)
     return QStringLiteral("0");
 }
 
-// One side's entries (columns "Group", GAmount, Name, Amount and Seq): the
-// groups of `types` whose `amount` column sums, times `sign`, above 0, each
-// followed (with ledgers, ?1) by its ledgers whose amount is not 0, or by
-// the message ?3 when it has more ledgers than ?2 (when ?2 is not 0). The
-// amounts are times `sign`: positive on the group's own side.
-QString sideSql(const char* amount, const char* types, int sign, const QString& listed = QStringLiteral("1"))
+} // namespace
+
+QString FinalAccountSideSql(const char* amount, const char* types, int sign, const QString& listed)
 {
     return QStringLiteral(R"(
         WITH Gr AS (SELECT Group_ID, GroupName, Priority, sum(%1) AS Net, count(*) AS Ledgers,
@@ -56,6 +53,8 @@ QString sideSql(const char* amount, const char* types, int sign, const QString& 
         .arg(sign)
         .arg(listed);
 }
+
+namespace {
 
 // A side's entries as the debit columns of appended rows (the vertical layout).
 QString asDebitColumns(const QString& side)
@@ -180,16 +179,19 @@ void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to)
         Ledger_ID INTEGER PRIMARY KEY, Name TEXT, Group_ID INTEGER, GroupType INTEGER, Priority INTEGER, GroupName TEXT,
         Bal INTEGER, BalLines INTEGER, Move INTEGER, MoveLines INTEGER))"));
     c.execute(QStringLiteral("DELETE FROM temp.FinalLedgerSums"));
-    c.execute(QStringLiteral(R"(WITH B AS (%1), P AS (%2)
-        INSERT INTO temp.FinalLedgerSums
+    c.execute(QStringLiteral("INSERT INTO temp.FinalLedgerSums ") + FinalLedgerSumsSql(), {to, from.addDays(-1)});
+}
+
+QString FinalLedgerSumsSql()
+{
+    return QStringLiteral(R"(WITH B AS (%1), P AS (%2)
         SELECT X.Ledger_ID, X.Name, X.Group_ID, G.GroupType, G.Priority, G.Name, B.Net, B.Lines,
                ifnull(P.Net, 0), ifnull(P.Lines, 0)
         FROM B JOIN Ledger X ON X.Ledger_ID = B.Ledger_ID
         LEFT JOIN Group1 G ON G.Group_ID = X.Group_ID
         LEFT JOIN P ON P.Ledger_ID = B.Ledger_ID
         WHERE B.Lines > 0)")
-                  .arg(LedgerSumsSql(QStringLiteral("?1")), LedgerMovementsSql(QStringLiteral("?1"), QStringLiteral("?2"))),
-              {to, from.addDays(-1)});
+        .arg(LedgerSumsSql(QStringLiteral("?1")), LedgerMovementsSql(QStringLiteral("?1"), QStringLiteral("?2")));
 }
 
 FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withLedgers, const FinalAccountSettings& s)
@@ -202,7 +204,7 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
         Connection& c = DataEnv().Connection1();
         FillFinalLedgerSums(c, from, to);
         const QString listed = listedGroups(s.showSalePurchase);
-        rows.addTwoSided(sideSql("Move", "3, 4", 1, listed), sideSql("Move", "3, 4", -1, listed), {withLedgers, 0, QString()});
+        rows.addTwoSided(FinalAccountSideSql("Move", "3, 4", 1, listed), FinalAccountSideSql("Move", "3, 4", -1, listed), {withLedgers, 0, QString()});
 
         // Groups left out of the lists: the sale and purchase amounts.
         auto st = c.prepare(QStringLiteral(R"(SELECT ifnull(sum(CASE WHEN Group_ID = ?1 THEN -Move END), 0),
@@ -277,7 +279,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
         const bool detail = withLedgers && s.showProfitDetail == 1;
 
         if (!a.vertical) {
-            rows.addTwoSided(sideSql("Bal", "1, 2", 1), sideSql("Bal", "1, 2", -1), params);
+            rows.addTwoSided(FinalAccountSideSql("Bal", "1, 2", 1), FinalAccountSideSql("Bal", "1, 2", -1), params);
             if (stock)
                 appendRow(rows, {QStringLiteral("DGroup"), QStringLiteral("DGAmount")}, {QStringLiteral("Closing Stock"), money(f.S1)});
             const bool profit = f.R <= zero;
@@ -316,7 +318,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
                 appendPairs(rows, QStringLiteral("DName"), QStringLiteral("DAmount"), breakdown(f));
         };
         appendRow(rows, {QStringLiteral("DGroup")}, {QStringLiteral("Sources of Funds")});
-        rows.append(asDebitColumns(sideSql("Bal", "1, 2", -1)), params);
+        rows.append(asDebitColumns(FinalAccountSideSql("Bal", "1, 2", -1)), params);
         if (f.R < zero)
             profitLines(sources);
         if (f.D > zero) {
@@ -326,7 +328,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
         appendRow(rows, group, {QStringLiteral("Total"), money(sources)});
         rows.append(QStringLiteral("SELECT '' AS DGroup, 1 AS Seq UNION ALL SELECT '', 2 UNION ALL SELECT '', 3 "
                                    "UNION ALL SELECT 'Applications of Funds', 4"));
-        rows.append(asDebitColumns(sideSql("Bal", "1, 2", 1)), params);
+        rows.append(asDebitColumns(FinalAccountSideSql("Bal", "1, 2", 1)), params);
         if (stock) {
             appendRow(rows, group, {QStringLiteral("Closing Stock"), money(f.S1)});
             applications += f.S1;
@@ -343,16 +345,6 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
         return failed(r.error);
     a.rows = r.fill;
     return a;
-}
-
-BuiltStatement FinalAccountPrint(const FinalAccount& a, const QDate& from, const QDate& to)
-{
-    BuiltStatement b;
-    b.rows = a.rows;
-    b.from = from;
-    b.to = to;
-    b.vertical = a.vertical;
-    return b;
 }
 
 } // namespace korvana

@@ -109,7 +109,16 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
 // dates: every ledger with kept totals up to `to`. Throws DbError.
 void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to);
 
-// The print of a build (its rows, dates and layout).
-BuiltStatement FinalAccountPrint(const FinalAccount& a, const QDate& from, const QDate& to);
+// The SELECT of those rows (?1 the To date, ?2 the day before From).
+QString FinalLedgerSumsSql();
+
+// One side's entries over FinalLedgerSums, as StatementRows::addTwoSided
+// takes them ("Group", GAmount, Name, Amount, Seq): the groups of the group
+// types `types` ("1, 2") whose column `amount` (Bal or Move) sums, times
+// `sign` (1 debit, -1 credit), above 0 and that `listed` (an SQL condition
+// on Group_ID) lets through, each followed, with ?1, by its ledgers not at
+// 0 or, when it has more than ?2 ledgers (?2 not 0), by the line ?3.
+// Amounts are times `sign`.
+QString FinalAccountSideSql(const char* amount, const char* types, int sign, const QString& listed = QStringLiteral("1"));
 
 } // namespace korvana
