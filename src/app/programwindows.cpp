@@ -10,6 +10,7 @@
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "reports/registers/ui/frmregister.h"
 #include "reports/trialbalance/ui/trialbalancewindows.h"
+#include "reports/finalaccounts/ui/finalaccountswindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
 #include "reports/accountbooks/ui/accountbookswindows.h"
 #include "reports/stock/ui/stockwindows.h"
@@ -39,6 +40,7 @@ void AttachProgramWindows()
     RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
     RegisterAccountBookWindows();
+    RegisterFinalAccountWindows();
 }
 
 } // namespace korvana

@@ -19,7 +19,7 @@ namespace {
 // Windows the menus name that no subsystem has built yet: their entries stay
 // disabled. A window leaves this list when its opener is attached.
 const Window kNotBuiltYet[] = {
-    Window::frmBalanceSheet, Window::frmProfitLoss, Window::frmTradingAccount, Window::frmCapitalAccount,
+    Window::frmTradingAccount, Window::frmCapitalAccount,
 };
 
 class ProgramWindows : public ShellTest {

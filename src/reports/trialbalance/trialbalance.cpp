@@ -15,11 +15,13 @@ namespace {
 
 const QDate kOpeningEntriesDay(1901, 1, 1);
 
-// Every ledger's sums up to a day: its month totals before the day's month,
-// summed in the order of their key (no sort of every month), and its day
-// totals of that month up to the day.
-QString ledgerSums(const QString& day)
+} // namespace
+
+QString LedgerSumsSql(const QString& day)
 {
+    // Its month totals before the day's month, summed in the order of their
+    // key (no sort of every month), and its day totals of that month up to
+    // the day.
     return QStringLiteral(R"(
         SELECT Ledger_ID, sum(Net) AS Net, sum(Lines) AS Lines FROM (
             SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net, sum(M.Lines) AS Lines FROM LedgerMonthTotal M
@@ -31,25 +33,34 @@ QString ledgerSums(const QString& day)
         .arg(day);
 }
 
-// Every ledger's balance on ?1 less its balance on ?10 (not after ?1), read
-// as one: the month totals from ?10's month up to ?1's month, the day totals
-// of ?1's month up to ?1, less the day totals of ?10's month up to ?10.
-QString ledgerMovements()
+QString LedgerMovementsSql(const QString& day, const QString& before)
 {
+    // The month totals from `before`'s month up to `day`'s month, the day
+    // totals of `day`'s month up to `day`, less the day totals of
+    // `before`'s month up to `before`.
     return QStringLiteral(R"(
-        SELECT Ledger_ID, sum(Net) AS Net FROM (
-            SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net FROM LedgerMonthTotal M
-            WHERE M.Date1 >= substr(?10, 1, 7) || '-01' AND M.Date1 < substr(?1, 1, 7) || '-01' GROUP BY M.Ledger_ID
+        SELECT Ledger_ID, sum(Net) AS Net, sum(Lines) AS Lines FROM (
+            SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net, sum(M.Lines) AS Lines FROM LedgerMonthTotal M
+            WHERE M.Date1 >= substr(%2, 1, 7) || '-01' AND M.Date1 < substr(%1, 1, 7) || '-01' GROUP BY M.Ledger_ID
             UNION ALL
-            SELECT D.Ledger_ID, sum(D.Debit) - sum(D.Credit) FROM LedgerDayTotal D
-            WHERE D.Date1 >= substr(?1, 1, 7) || '-01' AND D.Date1 <= ?1 GROUP BY D.Ledger_ID
+            SELECT D.Ledger_ID, sum(D.Debit) - sum(D.Credit), sum(D.Lines) FROM LedgerDayTotal D
+            WHERE D.Date1 >= substr(%1, 1, 7) || '-01' AND D.Date1 <= %1 GROUP BY D.Ledger_ID
             UNION ALL
-            SELECT D.Ledger_ID, sum(D.Credit) - sum(D.Debit) FROM LedgerDayTotal D
-            WHERE D.Date1 >= substr(?10, 1, 7) || '-01' AND D.Date1 <= ?10 GROUP BY D.Ledger_ID)
-        GROUP BY Ledger_ID)");
+            SELECT D.Ledger_ID, sum(D.Credit) - sum(D.Debit), -sum(D.Lines) FROM LedgerDayTotal D
+            WHERE D.Date1 >= substr(%2, 1, 7) || '-01' AND D.Date1 <= %2 GROUP BY D.Ledger_ID)
+        GROUP BY Ledger_ID)")
+        .arg(day, before);
 }
 
-} // namespace
+std::optional<Currency> GetOpeningBalDiff(Connection& c)
+{
+    // From the kept day totals of the opening entries' day.
+    const QVariant diff =
+        c.scalar(QStringLiteral("SELECT sum(Debit) - sum(Credit) FROM LedgerDayTotal WHERE Date1 = ?"), {kOpeningEntriesDay});
+    if (diff.isNull())
+        return std::nullopt;
+    return Currency::fromRaw(diff.toLongLong());
+}
 
 // The groups and ledgers, one row each, in the listed order (Seq).
 QString TrialBalanceRowsSql(bool interval)
@@ -78,8 +89,8 @@ QString TrialBalanceRowsSql(bool interval)
               AND (?7 OR L.Net <> 0)
               AND (L.Net <= 0 OR ((?3 IS NULL OR L.Net <= ?3) AND (?4 IS NULL OR L.Net >= ?4)))
               AND (L.Net >= 0 OR ((?5 IS NULL OR -L.Net <= ?5) AND (?6 IS NULL OR -L.Net >= ?6)))))")
-        .arg(ledgerSums(QStringLiteral("?1")),
-             interval ? QStringLiteral(",\n        P AS (%1)").arg(ledgerMovements()) : QString(),
+        .arg(LedgerSumsSql(QStringLiteral("?1")),
+             interval ? QStringLiteral(",\n        P AS (%1)").arg(LedgerMovementsSql(QStringLiteral("?1"), QStringLiteral("?10"))) : QString(),
              interval ? QStringLiteral("CASE WHEN ?11 THEN ifnull(P.Net, 0) ELSE 0 END") : QStringLiteral("0"),
              interval ? QStringLiteral("LEFT JOIN P ON P.Ledger_ID = B.Ledger_ID") : QString(),
              interval ? QStringLiteral("CASE WHEN L.Mv > 0 THEN L.Mv END") : QStringLiteral("NULL"),
@@ -172,11 +183,7 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
             else
                 tb.creditTotal -= tb.openingStock;
         }
-        // The opening entries' imbalance, from the kept day totals of their day.
-        const QVariant diff = c.scalar(QStringLiteral("SELECT sum(Debit) - sum(Credit) FROM LedgerDayTotal WHERE Date1 = ?"),
-                                       {kOpeningEntriesDay});
-        if (!diff.isNull())
-            tb.openingDifference = Currency::fromRaw(diff.toLongLong());
+        tb.openingDifference = GetOpeningBalDiff(c);
         // No opening entry counts as a difference of 0, so the stock still
         // gets its counter-entry and the totals agree.
         const Currency s = tb.openingStock + tb.openingDifference.value_or(zero);

@@ -92,6 +92,20 @@ Currency GetLedgerBalanceInPeriod(Connection& c, std::int32_t ledgerId, const QD
 // before From and ?11 whether From is not after To.
 QString TrialBalanceRowsSql(bool interval);
 
+// Every ledger's sums up to the day `day` (an SQL expression, a bound date):
+// a SELECT of Ledger_ID, Net (debits less credits) and Lines (the ledger
+// lines summed), one row per ledger with kept totals up to the day, read
+// from the month and day totals the company file keeps.
+QString LedgerSumsSql(const QString& day);
+// The same of the lines dated after `before` up to `day` (SQL expressions,
+// bound dates; `before` not after `day`): each ledger's sums on `day` less
+// its sums on `before`, read as one.
+QString LedgerMovementsSql(const QString& day, const QString& before);
+
+// The opening entries' imbalance: the debits less the credits of every
+// ledger line dated 1 January 1901; nothing when there is none. Throws DbError.
+std::optional<Currency> GetOpeningBalDiff(Connection& c);
+
 // The print of a build: its rows, mode, dates and totals.
 BuiltStatement TrialBalancePrint(const TrialBalance& tb);
 // The print before any build: no rows, headed with the given mode and dates.

@@ -16,6 +16,9 @@
 #include "reports/statements/statements_fixture.h"
 #include "reports/trialbalance/trialbalance.h"
 
+#include <random>
+#include <vector>
+
 namespace korvana::testing {
 
 // The work table's rows in order, Group|Name|Debit|Credit|DebitInt|CreditInt,
@@ -85,6 +88,54 @@ protected:
     static QStringList rows() { return TrialBalanceRows(); }
 
     int kapoor = 0, gupta = 0, rent = 0, bank = 0, zero = 0, loanA = 0, loanB = 0, rice = 0;
+};
+
+// A generated company (fixed seed): 40 ledgers in groups of every kind with
+// opening balances, 400 balanced documents of two to four lines on random
+// days over three years from 1 April 2025, then some deleted and some moved
+// to another day.
+class GeneratedBooksTest : public StatementsTest {
+protected:
+    void SetUp() override
+    {
+        StatementsTest::SetUp();
+        std::mt19937 rng(3434);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const QStringList groups = db().texts(QStringLiteral("SELECT Name FROM Group1 ORDER BY Group_ID"));
+        std::vector<int> ledgers{1, 2, 3};
+        for (int i = 0; i < 40; ++i) {
+            const Currency opening = Currency::fromPaise(pick(-200000, 200000));
+            const bool debit = opening > Currency();
+            ledgers.push_back(ledger(QStringLiteral("%1 Ledger %2").arg(i % 3 ? QStringLiteral("Party") : QStringLiteral("ac"))
+                                         .arg(i, 2, 10, QChar(u'0')),
+                                     groups[pick(0, int(groups.size()) - 1)], debit ? opening : Currency(),
+                                     debit ? Currency() : -opening));
+        }
+        const QDate first(2025, 4, 1);
+        std::vector<int> documents;
+        for (int d = 0; d < 400; ++d) {
+            const QDate day = first.addDays(pick(0, 3 * 365));
+            modTransaction::DocumentSave doc(day, day, TransTypeCode::Journal);
+            ASSERT_TRUE(doc.ok());
+            const int lines = pick(2, 4);
+            Currency rest;
+            for (int l = 0; l < lines; ++l) {
+                const int who = ledgers[size_t(pick(0, int(ledgers.size()) - 1))];
+                const Currency amount = l + 1 < lines ? Currency::fromPaise(pick(-500000, 500000)) : -rest;
+                rest += amount;
+                const bool dr = amount > Currency();
+                ASSERT_TRUE(modAccount::AddLedgerEntry(who, QString(), dr ? amount : Currency(), dr ? Currency() : -amount, doc.tid()));
+            }
+            ASSERT_TRUE(doc.commit());
+            documents.push_back(doc.tid());
+        }
+        for (int i = 0; i < 30; ++i)
+            modVoucher::DeleteTransaction(documents[size_t(pick(0, int(documents.size()) - 1))]);
+        for (int i = 0; i < 30; ++i)
+            db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Date1 = ? WHERE T_ID = ?)"),
+                         {first.addDays(pick(0, 3 * 365)), documents[size_t(pick(0, int(documents.size()) - 1))]});
+        refresh();
+    }
 };
 
 } // namespace korvana::testing
