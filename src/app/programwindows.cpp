@@ -11,6 +11,7 @@
 #include "reports/registers/ui/frmregister.h"
 #include "reports/trialbalance/ui/trialbalancewindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
+#include "reports/capital/ui/capitalwindows.h"
 #include "reports/stock/ui/stockwindows.h"
 #include "setup/ui/setupwindows.h"
 #include "tax_returns/ui/taxreturnwindows.h"
@@ -33,6 +34,7 @@ void AttachProgramWindows()
     RegisterStockReportWindows();
     RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
+    RegisterCapitalWindows();
 }
 
 } // namespace korvana
