@@ -9,9 +9,9 @@ namespace {
 
 constexpr int kCapitalGroup = 3;
 
-// ?1 From, ?2 To, ?3 the group: each ledger's kept totals up to To and
-// before From.
-QString rowsSql()
+} // namespace
+
+QString CapitalAccountRowsSql()
 {
     const QString filter = QStringLiteral("Ledger_ID IN (SELECT Ledger_ID FROM Ledger WHERE Group_ID = ?3)");
     return QStringLiteral(R"(WITH U AS (%1), B AS (%2)
@@ -23,6 +23,8 @@ QString rowsSql()
         .arg(LedgerTotalsSql(QStringLiteral("substr(?2, 1, 7) || '-01'"), QStringLiteral("?2"), filter),
              LedgerTotalsSql(QStringLiteral("substr(?1, 1, 7) || '-01'"), QStringLiteral("?1"), filter, false));
 }
+
+namespace {
 
 CapitalAccount failed(const QDate& from, const QDate& to, const QString& error)
 {
@@ -47,24 +49,29 @@ CapitalAccount ComputeCapitalAccount(const QDate& from, const QDate& to)
     out.from = from;
     out.to = to;
     const StatementResult r = RefillStatement(StatementTable::CapitalAccount, [&](StatementRows& rows) {
-        rows.append(rowsSql(), {from, to, kCapitalGroup});
-        Connection& c = DataEnv().Connection1();
-        auto st = c.prepare(QStringLiteral(R"(SELECT ifnull(sum(OpenBal), 0), ifnull(sum(Addition), 0), ifnull(sum(Withdraw), 0),
-                                                     ifnull(sum(Balance), 0) FROM temp."%1")")
-                                .arg(StatementTableName(StatementTable::CapitalAccount)));
-        st->bindAll({});
-        if (st->step()) {
-            out.openBal = Currency::fromRaw(st->int64(0));
-            out.addition = Currency::fromRaw(st->int64(1));
-            out.withdraw = Currency::fromRaw(st->int64(2));
-            out.balance = Currency::fromRaw(st->int64(3));
-        }
-        st->reset();
+        rows.append(CapitalAccountRowsSql(), {from, to, kCapitalGroup});
     });
     if (!r.ok)
         return failed(from, to, r.error);
     out.rows = r.fill;
     return out;
+}
+
+CapitalTotals CapitalAccountTotals(const CapitalAccount& k)
+{
+    CapitalTotals t;
+    if (!StillHolds(k.rows))
+        return t;
+    auto st = DataEnv().Connection1().prepare(
+        QStringLiteral(R"(SELECT ifnull(sum(OpenBal), 0), ifnull(sum(Addition), 0), ifnull(sum(Withdraw), 0),
+                                 ifnull(sum(Balance), 0) FROM temp."%1")")
+            .arg(StatementTableName(StatementTable::CapitalAccount)));
+    st->bindAll({});
+    if (st->step())
+        t = {Currency::fromRaw(st->int64(0)), Currency::fromRaw(st->int64(1)), Currency::fromRaw(st->int64(2)),
+             Currency::fromRaw(st->int64(3))};
+    st->reset();
+    return t;
 }
 
 BuiltStatement CapitalAccountPrint(const CapitalAccount& c)

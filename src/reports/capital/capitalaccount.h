@@ -20,16 +20,21 @@
 
 namespace korvana {
 
-// What a build left: its rows and the sums of the four amount columns (the
-// window's "Grand Total"). A failed build leaves the work table empty, the
-// sums 0 and its cause in `error`.
+// What a build left: its rows. A failed build leaves the work table empty
+// and its cause in `error`.
 struct CapitalAccount {
     bool ok = true;
     QString error;
     QDate from, to;
     StatementFill rows;
+};
+
+// The sums of the four amount columns of a build's rows (the window's "Grand
+// Total"), exactly; 0 when the work table no longer holds them.
+struct CapitalTotals {
     Currency openBal, addition, withdraw, balance;
 };
+CapitalTotals CapitalAccountTotals(const CapitalAccount& c);
 
 // Builds the capital account; needs valid dates, From not after To (a
 // failure says so otherwise).
@@ -39,5 +44,10 @@ CapitalAccount ComputeCapitalAccount(const QDate& from, const QDate& to);
 BuiltStatement CapitalAccountPrint(const CapitalAccount& c);
 // The print before any build: no rows, headed with the given dates.
 BuiltStatement EmptyCapitalAccountPrint(const QDate& from, const QDate& to);
+
+// The statement the build runs (the benchmark times it bare): ?1 From, ?2
+// To, ?3 the capital group; each ledger's kept totals up to To and before
+// From.
+QString CapitalAccountRowsSql();
 
 } // namespace korvana

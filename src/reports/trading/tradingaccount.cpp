@@ -62,6 +62,15 @@ QString saleSideSql()
                                          .arg(QLatin1String(kByName));
 }
 
+} // namespace
+
+QString TradingSideSql(bool sale)
+{
+    return sale ? saleSideSql() : purchaseSideSql();
+}
+
+namespace {
+
 Currency valued(const QDate& date, bool opening)
 {
     const StockValuationStatus s = ComputeStockValuation(date, opening);
@@ -88,11 +97,20 @@ QString periodLinesSql(bool in)
         .arg(in ? 6 : 7);
 }
 
+} // namespace
+
+QString TradingItemFiguresTableSql()
+{
+    return QStringLiteral(R"(CREATE TEMP TABLE IF NOT EXISTS "TradingItemFigures" (
+        RowNo INTEGER PRIMARY KEY, Item_No INTEGER, Name TEXT, InQ0 REAL, OutQ0 REAL, InQ1 REAL, OutQ1 REAL,
+        InAmt MONEY, OutAmt MONEY, ProdQ REAL, ProdAmt MONEY, ConsQ REAL, ConsAmt MONEY))");
+}
+
 // Every item in name order with its quantities in and out up to the day
 // before From (?1 its month's first day, ?2 the day) and up to To (?3, ?4),
 // from the kept totals, and its lines' amounts in the period (?5 From, ?4
 // To), production and consumption entries apart.
-QString figuresSql()
+QString TradingItemFiguresSql()
 {
     const std::vector<ItemTotalColumn> cols{{QStringLiteral("InQty")}, {QStringLiteral("OutQty")}};
     return QStringLiteral(R"(INSERT INTO %1 (RowNo, Item_No, Name, InQ0, OutQ0, InQ1, OutQ1, InAmt, OutAmt, ProdQ, ProdAmt, ConsQ, ConsAmt)
@@ -108,18 +126,20 @@ QString figuresSql()
              ItemTotalsSql(cols, QStringLiteral("?3"), QStringLiteral("?4")), periodLinesSql(true), periodLinesSql(false));
 }
 
+namespace {
+
 void makeFigures(Connection& c)
 {
-    c.execute(QStringLiteral(R"(CREATE TEMP TABLE IF NOT EXISTS "TradingItemFigures" (
-        RowNo INTEGER PRIMARY KEY, Item_No INTEGER, Name TEXT, InQ0 REAL, OutQ0 REAL, InQ1 REAL, OutQ1 REAL,
-        InAmt MONEY, OutAmt MONEY, ProdQ REAL, ProdAmt MONEY, ConsQ REAL, ConsAmt MONEY))"));
+    c.execute(TradingItemFiguresTableSql());
     c.execute(QStringLiteral("DELETE FROM ") + kFigures);
 }
 
 // The rows of every item's block and the two closing rows: ?1 the stock
 // values as a JSON array of [opening, closing] raw amounts in RowNo order,
 // ?2 and ?3 the production and consumption labels.
-QString itemRowsSql()
+} // namespace
+
+QString TradingItemRowsSql()
 {
     return QStringLiteral(R"(WITH V AS (SELECT key + 1 AS RowNo, json_extract(value, '$[0]') AS OpenV, json_extract(value, '$[1]') AS CloseV
                    FROM json_each(?1)),
@@ -152,6 +172,8 @@ QString itemRowsSql()
         .arg(kFigures);
 }
 
+namespace {
+
 TradingAccount failed(TradingMode mode, const QDate& from, const QDate& to, const QString& error)
 {
     TradingAccount t;
@@ -166,7 +188,7 @@ TradingAccount failed(TradingMode mode, const QDate& from, const QDate& to, cons
 
 } // namespace
 
-TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to)
+TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock)
 {
     if (const QString why = refused(from, to); !why.isEmpty())
         return failed(TradingMode::ByGroups, from, to, why);
@@ -176,9 +198,10 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to)
     t.to = to;
     const StatementResult r = RefillStatement(StatementTable::TradingAccount, [&](StatementRows& rows) {
         App().ClosingStockValue = {};
-        t.openingStock = valued(from.addDays(-1), true);
-        t.closingStock = valued(to, false);
-        rows.addTwoSided(saleSideSql(), purchaseSideSql(),
+        auto whole = [&](const QDate& day, bool opening) { return stock.whole ? stock.whole(day, opening) : valued(day, opening); };
+        t.openingStock = whole(from.addDays(-1), true);
+        t.closingStock = whole(to, false);
+        rows.addTwoSided(TradingSideSql(true), TradingSideSql(false),
                          {from, to, QVariant::fromValue(t.openingStock), QVariant::fromValue(t.closingStock)});
         const StatementSideTotals sides = SideTotals(StatementTable::TradingAccount);
         t.purchases = sides.credit - t.openingStock;
@@ -191,7 +214,8 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to)
                      profit ? QVariant::fromValue(t.result) : QVariant(),
                      profit ? QVariant() : QVariant(QStringLiteral("Net Loss")),
                      profit ? QVariant() : QVariant::fromValue(-t.result)});
-        t.totals = SideTotals(StatementTable::TradingAccount);
+        t.totals = sides;
+        (profit ? t.totals.credit : t.totals.debit) += profit ? t.result : -t.result;
     });
     if (!r.ok)
         return failed(TradingMode::ByGroups, from, to, r.error);
@@ -199,7 +223,7 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to)
     return t;
 }
 
-TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to)
+TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock)
 {
     if (const QString why = refused(from, to); !why.isEmpty())
         return failed(TradingMode::ByItem, from, to, why);
@@ -211,7 +235,7 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to)
         Connection& c = DataEnv().Connection1();
         const QDate before = from.addDays(-1);
         makeFigures(c);
-        c.execute(figuresSql(), {QDate(before.year(), before.month(), 1), before, QDate(to.year(), to.month(), 1), to, from});
+        c.execute(TradingItemFiguresSql(), {QDate(before.year(), before.month(), 1), before, QDate(to.year(), to.month(), 1), to, from});
 
         // Each item's opening and closing quantity, valued by its number.
         std::vector<ItemQuantity> opening, closing;
@@ -230,8 +254,11 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to)
             c.execute(QStringLiteral("DELETE FROM ") + kFigures);
             return; // no items: no rows at all
         }
-        const std::vector<Currency> openValues = ValueStocks(StockSide::Opening, before, opening);
-        const std::vector<Currency> closeValues = ValueStocks(StockSide::Closing, to, closing);
+        auto value = [&](StockSide side, const QDate& day, const std::vector<ItemQuantity>& items) {
+            return stock.items ? stock.items(side, day, items) : ValueStocks(side, day, items);
+        };
+        const std::vector<Currency> openValues = value(StockSide::Opening, before, opening);
+        const std::vector<Currency> closeValues = value(StockSide::Closing, to, closing);
         QString values;
         values.reserve(int(opening.size()) * 24);
         values += u'[';
@@ -243,7 +270,7 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to)
             t.closingStock += closeValues[i];
         }
         values += u']';
-        rows.append(itemRowsSql(), {values, App().ProductionLabelInTradingAccount, App().ConsumptionLabelInTradingAccount});
+        rows.append(TradingItemRowsSql(), {values, App().ProductionLabelInTradingAccount, App().ConsumptionLabelInTradingAccount});
         // The grand result: goods out less goods in of every item, plus
         // the closing less the opening stock.
         t.result = Currency::fromRaw(

@@ -57,9 +57,12 @@
 #include "platform/currency.h"
 #include "reports/statements/statementprints.h"
 #include "reports/statements/statementtables.h"
+#include "reports/statements/stockvaluation.h"
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace korvana {
 
@@ -79,10 +82,19 @@ struct TradingAccount {
     StatementSideTotals totals;          // the sums of DGAmount and CGAmount (0 by item)
 };
 
+// The stock valuations a build makes. Left empty, the program's own: the
+// whole stock by ComputeStockValuation (its total, a failure thrown as
+// DbError), the items by ValueStocks. The benchmarks give values computed
+// beforehand, to time a build's own work apart from its valuations.
+struct TradingStockValues {
+    std::function<Currency(const QDate& day, bool opening)> whole;
+    std::function<std::vector<Currency>(StockSide side, const QDate& day, const std::vector<ItemQuantity>& items)> items;
+};
+
 // The account's builds; both need valid dates, From not after To (a failure
 // says so otherwise).
-TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to);
-TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to);
+TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock = {});
+TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock = {});
 inline TradingAccount ComputeTrading(TradingMode mode, const QDate& from, const QDate& to)
 {
     return mode == TradingMode::ByGroups ? ComputeTradingAccount(from, to) : ComputeItemTradingAccount(from, to);
@@ -92,5 +104,20 @@ inline TradingAccount ComputeTrading(TradingMode mode, const QDate& from, const 
 BuiltStatement TradingAccountPrint(const TradingAccount& t, TaxNumberChoice taxNumbers);
 // The print before any build: no rows, headed with the given dates.
 BuiltStatement EmptyTradingAccountPrint(const QDate& from, const QDate& to, TaxNumberChoice taxNumbers);
+
+// -- the statements the builds run (the benchmarks time them bare) ----------
+
+// By groups: the entries of one side (the sale side: D, else the purchase
+// side: C), each with "Group", GAmount, Name, Amount and Seq; ?1 From, ?2 To,
+// ?3 the opening stock, ?4 the closing stock.
+QString TradingSideSql(bool sale);
+// By item: the TEMP table of every item's figures, its filling (?1 the first
+// day of the month of the day before From, ?2 that day, ?3 the first day of
+// To's month, ?4 To, ?5 From) and the statement's rows from it (?1 the stock
+// values as a JSON array of [opening, closing] raw amounts in item order, ?2
+// and ?3 the production and consumption labels).
+QString TradingItemFiguresTableSql();
+QString TradingItemFiguresSql();
+QString TradingItemRowsSql();
 
 } // namespace korvana

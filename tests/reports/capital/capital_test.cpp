@@ -77,10 +77,11 @@ TEST_F(Capital, EachCapitalLedgerByIdWithItsPeriod)
         const CapitalAccount r = ComputeCapitalAccount(k.from, k.to);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(capitalRows(), k.rows);
-        EXPECT_EQ(r.openBal, money(k.open));
-        EXPECT_EQ(r.addition, money(k.addition));
-        EXPECT_EQ(r.withdraw, money(k.withdraw));
-        EXPECT_EQ(r.balance, money(k.balance));
+        const CapitalTotals sums = CapitalAccountTotals(r);
+        EXPECT_EQ(sums.openBal, money(k.open));
+        EXPECT_EQ(sums.addition, money(k.addition));
+        EXPECT_EQ(sums.withdraw, money(k.withdraw));
+        EXPECT_EQ(sums.balance, money(k.balance));
         EXPECT_TRUE(StillHolds(r.rows));
     }
 }
@@ -90,7 +91,7 @@ TEST_F(Capital, NoCapitalLedgerNoRowsAndBadDatesNothing)
     const CapitalAccount none = ComputeCapitalAccount(kFrom, kTo);
     ASSERT_TRUE(none.ok) << none.error.toStdString();
     EXPECT_TRUE(capitalRows().isEmpty());
-    EXPECT_EQ(none.balance, Currency());
+    EXPECT_EQ(CapitalAccountTotals(none).balance, Currency());
     EXPECT_FALSE(ComputeCapitalAccount(kFrom, kFrom.addDays(-1)).ok);
     EXPECT_FALSE(ComputeCapitalAccount(QDate(), kTo).ok);
 }
@@ -135,8 +136,9 @@ TEST_F(Capital, GeneratedBooksAgreeWithTheLines)
         }
         st->reset();
         EXPECT_EQ(capitalRows(), expected);
-        EXPECT_EQ(r.balance, balance);
-        EXPECT_EQ(r.openBal + r.addition - r.withdraw, r.balance);
+        const CapitalTotals sums = CapitalAccountTotals(r);
+        EXPECT_EQ(sums.balance, balance);
+        EXPECT_EQ(sums.openBal + sums.addition - sums.withdraw, sums.balance);
     }
 }
 
