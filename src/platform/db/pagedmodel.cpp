@@ -882,7 +882,17 @@ QVariant PagedTableModel::headerData(int section, Qt::Orientation o, int role) c
         return titles_.value(section, query_->columns()[section]);
     if (role == Qt::TextAlignmentRole && alignments_.contains(section))
         return alignments_.value(section);
+    if (headerRoles_)
+        if (QVariant v = headerRoles_(section, role); v.isValid())
+            return v;
     return QAbstractTableModel::headerData(section, o, role);
+}
+
+void PagedTableModel::setHeaderRoles(HeaderRoles f)
+{
+    headerRoles_ = std::move(f);
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void PagedTableModel::sort(int column, Qt::SortOrder order)

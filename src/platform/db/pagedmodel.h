@@ -228,6 +228,10 @@ public:
     // itself; an invalid value gives nothing. Kept across queries.
     using RowRoles = std::function<QVariant(int row, int role)>;
     void setRowRoles(RowRoles f) { rowRoles_ = std::move(f); }
+    // The same for the column titles (a title in blue, say): asked with the
+    // column and the role. Kept across queries.
+    using HeaderRoles = std::function<QVariant(int column, int role)>;
+    void setHeaderRoles(HeaderRoles f);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -316,6 +320,7 @@ private:
     int rows_ = 0;
     Formatter formatter_;
     RowRoles rowRoles_;
+    HeaderRoles headerRoles_;
     QHash<int, QString> titles_;
     QHash<int, int> alignments_;
 };
