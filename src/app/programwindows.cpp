@@ -12,6 +12,7 @@
 #include "reports/trialbalance/ui/trialbalancewindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
 #include "reports/capital/ui/capitalwindows.h"
+#include "reports/trading/ui/tradingwindows.h"
 #include "reports/stock/ui/stockwindows.h"
 #include "setup/ui/setupwindows.h"
 #include "tax_returns/ui/taxreturnwindows.h"
@@ -35,6 +36,7 @@ void AttachProgramWindows()
     RegisterCashBookWindows();
     RegisterTrialBalanceWindows();
     RegisterCapitalWindows();
+    RegisterTradingWindows();
 }
 
 } // namespace korvana

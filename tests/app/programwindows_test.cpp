@@ -22,7 +22,7 @@ const Window kNotBuiltYet[] = {
     Window::frmItemDetail, Window::frmDailyStockFlow, Window::frmItemDetailDaily, Window::frmStockRegister,
     Window::frmItemAnalysis, Window::frmBatchReport, Window::frmFreeReport, Window::frmVat18, Window::frmVat19,
     Window::frmVATSetup, Window::frmVatRJ7, Window::frmVatRJ7New, Window::frmVatRJ8, Window::frmVatRJ9,
-    Window::frmVATRJSetup, Window::frmBalanceSheet, Window::frmProfitLoss, Window::frmTradingAccount,
+    Window::frmVATRJSetup, Window::frmBalanceSheet, Window::frmProfitLoss,
     Window::frmAccountBooks,
 };
 

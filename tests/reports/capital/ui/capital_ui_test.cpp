@@ -92,6 +92,7 @@ TEST_F(CapitalWindow, BuildsListsAndPrintsByKeysWithRealMessageBoxes)
     EXPECT_EQ(focusName(), QStringLiteral("cmdOK"));
     QTest::keyClick(child<QPushButton>("cmdOK"), Qt::Key_Space);
     ASSERT_TRUE(w->built().has_value());
+    Ui::screenshot(w.get(), QStringLiteral("frmCapitalAccount"));
     EXPECT_EQ(allRowsShown(grid()), (QStringList{"Partner A|10000.00|2500.00|500.00|12000.00", "Partner B's Share||||",
                                                  "Partner C|-300.00|50.25||-249.75",
                                                  "Grand Total|9700.00|2550.25|500.00|11750.25"}));
@@ -101,7 +102,6 @@ TEST_F(CapitalWindow, BuildsListsAndPrintsByKeysWithRealMessageBoxes)
     EXPECT_EQ(titles, (QStringList{"Particulars", "Op. Bal.", "Additions", "Withdrawal", "Current Bal."}));
     EXPECT_TRUE(grid()->model()->index(3, 0).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(grid()->model()->index(3, 1).data(Qt::TextAlignmentRole).value<int>() & Qt::AlignRight);
-    Ui::screenshot(w.get(), QStringLiteral("frmCapitalAccount"));
 
     press(Qt::Key_P, "cmdPrint");
     ASSERT_EQ(previews, QStringList{QStringLiteral("CapitalAccount.rpt")});
