@@ -6,12 +6,21 @@ namespace korvana {
 
 namespace {
 
-// ?1 is the month's first day, ?2 the date, ?3 (when asked) the ledger.
+// The ledger totals up to a date: whole months before the date's month from
+// the month totals, the days of that month from the day totals (through the
+// index by day when every ledger is asked). ?1 is the month's first day, ?2
+// the date, ?3 (when asked) the ledger: one ledger's sums need no grouping.
 QString totalsSql(bool throughDate, bool oneLedger)
 {
-    return LedgerTotalsSql(QStringLiteral("?1"), QStringLiteral("?2"),
-                           oneLedger ? QStringLiteral("Ledger_ID = ?3") : QString(), throughDate) +
-           QStringLiteral(" ORDER BY Ledger_ID");
+    if (!oneLedger)
+        return LedgerTotalsSql(QStringLiteral("?1"), QStringLiteral("?2"), {}, throughDate) +
+               QStringLiteral(" ORDER BY Ledger_ID");
+    return QStringLiteral(R"(
+        SELECT ?3, sum(Debit), sum(Credit), sum(Lines) FROM (
+            SELECT Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < ?1 AND Ledger_ID = ?3
+            UNION ALL
+            SELECT Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= ?1 AND Date1 %1 ?2 AND Ledger_ID = ?3))")
+        .arg(throughDate ? QStringLiteral("<=") : QStringLiteral("<"));
 }
 
 QVariantList params(const QDate& date)

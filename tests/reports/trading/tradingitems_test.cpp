@@ -154,6 +154,27 @@ TEST_F(TradingItems, NoItemsNoRows)
     const TradingAccount t = built();
     EXPECT_TRUE(TradingRows().isEmpty());
     EXPECT_EQ(t.result, Currency());
+
+    // One item without a line: a grand result of exactly 0 is a loss of 0.
+    // Its name holds an apostrophe; it is valued by its number.
+    stockItem(QStringLiteral("Kissan's Jam"), 0, "0", "10", "12");
+    built();
+    EXPECT_EQ(TradingRows(), (QStringList{"Kissan's Jam | ", "To Opening Stock 0 0.00 | Sale 0 0.00",
+                                          "Purchase 0 0.00 | To Closing Stock 0 0.00", " | Gross Loss 0.00",
+                                          "Total 0 0.00 | Total 0 0.00", " | Grand Loss 0.00",
+                                          "Total Opening Stock 0.00 | Total Closing Stock 0.00"}));
+}
+
+TEST_F(TradingItems, ANameWithAnApostropheIsValuedByItsNumber)
+{
+    const int jam = stockItem(QStringLiteral("Kissan's Jam"), 4, "0", "10", "12");
+    stockDocument(1, april(15), {{jam, 1, "15"}});
+    built();
+    const QStringList rows = TradingRows();
+    const qsizetype at = rows.indexOf(QStringLiteral("Kissan's Jam | "));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(rows.mid(at + 1, 2), (QStringList{"To Opening Stock 4 40.00 | Sale 1 15.00",
+                                                "Purchase 0 0.00 | To Closing Stock 3 36.00"}));
 }
 
 } // namespace
