@@ -13,6 +13,8 @@
 #include "reports/finalaccounts/ui/finalaccountswindows.h"
 #include "reports/cashbook/ui/cashbookwindows.h"
 #include "reports/accountbooks/ui/accountbookswindows.h"
+#include "reports/capital/ui/capitalwindows.h"
+#include "reports/trading/ui/tradingwindows.h"
 #include "reports/stock/ui/stockwindows.h"
 #include "reports/batch/ui/batchwindows.h"
 #include "reports/itemanalysis/ui/itemanalysiswindows.h"
@@ -41,6 +43,8 @@ void AttachProgramWindows()
     RegisterTrialBalanceWindows();
     RegisterAccountBookWindows();
     RegisterFinalAccountWindows();
+    RegisterCapitalWindows();
+    RegisterTradingWindows();
 }
 
 } // namespace korvana

@@ -9,19 +9,18 @@ namespace {
 // The ledger totals up to a date: whole months before the date's month from
 // the month totals, the days of that month from the day totals (through the
 // index by day when every ledger is asked). ?1 is the month's first day, ?2
-// the date, ?3 (when asked) the ledger.
+// the date, ?3 (when asked) the ledger: one ledger's sums need no grouping.
 QString totalsSql(bool throughDate, bool oneLedger)
 {
+    if (!oneLedger)
+        return LedgerTotalsSql(QStringLiteral("?1"), QStringLiteral("?2"), {}, throughDate) +
+               QStringLiteral(" ORDER BY Ledger_ID");
     return QStringLiteral(R"(
-        SELECT %3, sum(Debit), sum(Credit), sum(Lines) FROM (
-            SELECT Ledger_ID, Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < ?1 %2
+        SELECT ?3, sum(Debit), sum(Credit), sum(Lines) FROM (
+            SELECT Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < ?1 AND Ledger_ID = ?3
             UNION ALL
-            SELECT Ledger_ID, Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= ?1 AND Date1 %1 ?2 %2)
-        %4)")
-        .arg(throughDate ? QStringLiteral("<=") : QStringLiteral("<"),
-             oneLedger ? QStringLiteral("AND Ledger_ID = ?3") : QString(),
-             oneLedger ? QStringLiteral("?3") : QStringLiteral("Ledger_ID"),
-             oneLedger ? QString() : QStringLiteral("GROUP BY Ledger_ID ORDER BY Ledger_ID"));
+            SELECT Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= ?1 AND Date1 %1 ?2 AND Ledger_ID = ?3))")
+        .arg(throughDate ? QStringLiteral("<=") : QStringLiteral("<"));
 }
 
 QVariantList params(const QDate& date)
@@ -45,6 +44,20 @@ Currency oneLedger(Connection& c, std::int32_t ledgerId, const QDate& date, bool
 }
 
 } // namespace
+
+QString LedgerTotalsSql(const QString& monthStart, const QString& day, const QString& ledgerFilter, bool throughDay)
+{
+    // Whole months before the day's month from the month totals (in their
+    // key's order when one ledger is asked), the days of that month from the
+    // day totals (through the index by day when every ledger is asked).
+    const QString filter = ledgerFilter.isEmpty() ? QString() : QStringLiteral(" AND (") + ledgerFilter + u')';
+    return QStringLiteral(R"(SELECT Ledger_ID, sum(Debit) AS Debit, sum(Credit) AS Credit, sum(Lines) AS Lines FROM (
+            SELECT Ledger_ID, Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < %1%4
+            UNION ALL
+            SELECT Ledger_ID, Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= %1 AND Date1 %3 %2%4)
+        GROUP BY Ledger_ID)")
+        .arg(monthStart, day, throughDay ? QStringLiteral("<=") : QStringLiteral("<"), filter);
+}
 
 Currency LedgerBalanceOn(Connection& c, std::int32_t ledgerId, const QDate& date)
 {

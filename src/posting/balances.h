@@ -9,6 +9,7 @@
 #include "platform/currency.h"
 
 #include <QDate>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -36,5 +37,15 @@ Currency LedgerBalanceBefore(Connection& c, std::int32_t ledgerId, const QDate& 
 // The totals of every ledger that has lines dated on or before `date`, by
 // Ledger_ID: the trial balance's sums, in one query.
 std::vector<LedgerTotals> LedgerBalancesOn(Connection& c, const QDate& date);
+
+// -- the totals' SQL, for statements that read them in their own queries ----
+
+// SELECT Ledger_ID, Debit, Credit, Lines: the sums of each ledger's lines
+// dated up to a day (`throughDay`) or before it, one row per ledger with such
+// a line. `monthStart` and `day` are SQL expressions (parameters such as ?1)
+// of the first day of the day's month and of the day; `ledgerFilter` (when
+// given) an SQL condition on Ledger_ID such as "Ledger_ID = ?3".
+QString LedgerTotalsSql(const QString& monthStart, const QString& day, const QString& ledgerFilter = {},
+                        bool throughDay = true);
 
 } // namespace korvana

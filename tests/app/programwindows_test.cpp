@@ -1,7 +1,6 @@
-// The program's own windows behind the catalogue: every menu entry of a
-// window has the opener the program attaches, unless its window is not
-// built yet (listed here, and the list kept honest), and every window the
-// program has opens from its menu entry, reached by keys, as the real window.
+// The program's own windows behind the catalogue: every window and every
+// menu entry of a window has the opener the program attaches, and every
+// window opens from its menu entry, reached by keys, as the real window.
 #include "app/programwindows.h"
 #include "core/windowcatalogue.h"
 #include "shell/ui/mainwindow_fixture.h"
@@ -16,12 +15,6 @@
 namespace korvana::testing {
 namespace {
 
-// Windows the menus name that no subsystem has built yet: their entries stay
-// disabled. A window leaves this list when its opener is attached.
-const Window kNotBuiltYet[] = {
-    Window::frmTradingAccount, Window::frmCapitalAccount,
-};
-
 class ProgramWindows : public ShellTest {
 protected:
     void SetUp() override
@@ -35,22 +28,17 @@ protected:
             DetachWindowOpener(w.id);
         ShellTest::TearDown();
     }
-    static bool notBuilt(Window w)
-    {
-        return std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), w) != std::end(kNotBuiltYet);
-    }
 };
 
-TEST_F(ProgramWindows, EveryMenuWindowHasItsOpenerOrIsNotBuiltYet)
+TEST_F(ProgramWindows, EveryWindowAndMenuEntryHasItsOpener)
 {
     for (const WindowInfo& w : CatalogueWindows()) {
         SCOPED_TRACE(w.name);
-        EXPECT_NE(HasWindowOpener(w.id), notBuilt(w.id));
+        EXPECT_TRUE(HasWindowOpener(w.id));
     }
-    // A menu entry without a window at all is marked so in the catalogue.
     for (const MenuEntry& e : CatalogueMenus())
-        if (e.kind == MenuKind::Window && !HasWindowOpener(e.window))
-            EXPECT_TRUE(notBuilt(e.window)) << MenuPath(e).toStdString();
+        if (e.kind == MenuKind::Window)
+            EXPECT_TRUE(HasWindowOpener(e.window)) << MenuPath(e).toStdString();
 }
 
 TEST_F(ProgramWindows, EveryBuiltWindowOpensFromItsMenuEntryByKeys)

@@ -254,7 +254,7 @@ void TwoSidedStatementWindow::list()
                        .arg(fields.join(u", "), quoted(StatementTableName(setup_.table)));
         // Money columns are read as money whatever the table stores.
         for (const TwoSidedColumn& c : cols)
-            if (c.amount)
+            if (c.amount && !c.quantity)
                 spec.kinds.insert(QString::fromLatin1(c.field), ColumnKind::Money);
         model_->setQuery(DataEnv().Connection1(), spec);
         for (int i = 0; i < int(cols.size()); ++i) {

@@ -50,6 +50,9 @@ struct TwoSidedColumn {
     const char* heading = nullptr;
     // Amounts stand to the right unless this is set; texts always left.
     bool left = false;
+    // An amount column holding a quantity: formatted as an amount, read as
+    // the plain number it is stored as (not as money).
+    bool quantity = false;
 };
 
 // The four columns of each side as the profit and loss account and the
