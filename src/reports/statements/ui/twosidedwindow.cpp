@@ -10,6 +10,7 @@
 #include "shell/ui/listviews.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvana {
 
@@ -262,6 +264,33 @@ void TwoSidedStatementWindow::list()
             model_->setColumnTitle(i, c.heading ? QString::fromLatin1(c.heading) : QString());
             model_->setColumnAlignment(i, ((c.amount && !c.left) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             FGrid->setColumnWidth(i, c.width);
+        }
+        // An amount column is as wide as its longest amount at least: the
+        // books of a large firm run to crores, which the set widths cut.
+        {
+            QStringList widest;
+            for (const TwoSidedColumn& c : cols)
+                if (c.amount)
+                    widest << QStringLiteral("-max(abs(ifnull(%1, 0)))").arg(quoted(QString::fromLatin1(c.field)));
+            if (!widest.isEmpty()) {
+                auto st = DataEnv().Connection1().prepare(
+                    QStringLiteral("SELECT %1 FROM temp.%2").arg(widest.join(u", "), quoted(StatementTableName(setup_.table))));
+                st->bindAll({});
+                if (st->step()) {
+                    const QFontMetrics fm(FGrid->font());
+                    int k = 0;
+                    for (int i = 0; i < int(cols.size()); ++i) {
+                        if (!cols[size_t(i)].amount)
+                            continue;
+                        QVariant v = st->value(k++);
+                        if (!cols[size_t(i)].quantity)
+                            v = QVariant::fromValue(Currency::fromRaw(v.toLongLong()));
+                        const int need = fm.horizontalAdvance(FormatAmountText(v)) + 16;
+                        FGrid->setColumnWidth(i, std::max(FGrid->columnWidth(i), need));
+                    }
+                }
+                st->reset();
+            }
         }
         model_->setHeaderRoles([cols](int column, int role) -> QVariant {
             if (role == Qt::ForegroundRole && column < int(cols.size()) && cols[size_t(column)].heading)
