@@ -10,8 +10,10 @@
 // Both stocks are valued by the mean rate of the goods in (GP).
 //   BENCH capital         ComputeCapitalAccount
 // Each floor gives the same figures on its own handle, checked equal to ours:
-//   groups:  each listed account's amount by our side statements on the bare
-//            handle, or per account from its own month and day totals;
+//   groups:  the whole statement's rows (both sides paired in C++, the net
+//            row after them), or only each listed account's amount by our
+//            side statements on the bare handle or per account from its own
+//            month and day totals;
 //   items:   our figures and rows statements on the bare handle (the same
 //            stock values), or the figures summed from the stock lines;
 //   capital: our statement on the bare handle, or per ledger from its lines.
@@ -102,14 +104,80 @@ void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& 
         clear.run();
         byAccount.run({bench::isoText(from), bench::isoText(to)});
     };
-    const char* labels[] = {"our side statements on the bare handle", "per account from its own totals"};
+    // The whole statement as the window lists it: both sides' rows by our
+    // side statements, paired row by row in C++, the side totals summed as
+    // they are read and the net row after them.
+    bench::RawQuery(raw, R"(CREATE TEMP TABLE IF NOT EXISTS FT (CGroup TEXT, CGAmount INTEGER, CName TEXT, CAmount INTEGER,
+                                                              DGroup TEXT, DGAmount INTEGER, DName TEXT, DAmount INTEGER))")
+        .run();
+    bench::RawQuery clearWhole(raw, "DELETE FROM temp.FT");
+    const std::string debitRows = "SELECT \"Group\", GAmount, Name, Amount FROM (" + TradingSideSql(true).toStdString() + ") ORDER BY Seq";
+    const std::string creditRows = "SELECT \"Group\", GAmount, Name, Amount FROM (" + TradingSideSql(false).toStdString() + ") ORDER BY Seq";
+    bench::RawQuery debitSide(raw, debitRows.c_str()), creditSide(raw, creditRows.c_str());
+    bench::RawQuery insertRow(raw, "INSERT INTO temp.FT VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const Values wholeParams{bench::isoText(from), bench::isoText(to), opening.raw(), closing.raw()};
+    auto wholeStatement = [&] {
+        bench::exec(raw, "BEGIN");
+        clearWhole.run();
+        std::vector<sqlite3_value*> d, cr;
+        long long debitTotal = 0, creditTotal = 0;
+        auto read = [](std::vector<sqlite3_value*>& into, long long& total) {
+            return [&into, &total](sqlite3_stmt* st) {
+                for (int i = 0; i < 4; ++i)
+                    into.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+                total += sqlite3_column_int64(st, 1);
+            };
+        };
+        debitSide.run(wholeParams, read(d, debitTotal));
+        creditSide.run(wholeParams, read(cr, creditTotal));
+        sqlite3_stmt* ins = insertRow.bind({});
+        for (size_t row = 0; row * 4 < std::max(d.size(), cr.size()); ++row) {
+            for (int i = 0; i < 4; ++i) {
+                const size_t k = row * 4 + size_t(i);
+                if (k < cr.size())
+                    sqlite3_bind_value(ins, i + 1, cr[k]);
+                else
+                    sqlite3_bind_null(ins, i + 1);
+                if (k < d.size())
+                    sqlite3_bind_value(ins, i + 5, d[k]);
+                else
+                    sqlite3_bind_null(ins, i + 5);
+            }
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        const long long result = debitTotal - creditTotal;
+        for (int i = 1; i <= 8; ++i)
+            sqlite3_bind_null(ins, i);
+        if (result > 0) {
+            sqlite3_bind_text(ins, 1, "Net Profit", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(ins, 2, result);
+        } else {
+            sqlite3_bind_text(ins, 5, "Net Loss", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(ins, 6, -result);
+        }
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        for (sqlite3_value* v : d)
+            sqlite3_value_free(v);
+        for (sqlite3_value* v : cr)
+            sqlite3_value_free(v);
+        bench::exec(raw, "COMMIT");
+    };
+    wholeStatement();
+    const std::string listed = "SELECT CGroup, CGAmount, CName, CAmount, DGroup, DGAmount, DName, DAmount FROM ";
+    if (bench::fingerprint(raw, listed + "temp.FT ORDER BY rowid") != bench::fingerprint(c.handle(), listed + work + " ORDER BY rowid"))
+        bench::mismatch(name, QStringLiteral("the whole statement: not our rows"));
+
+    const char* labels[] = {"the whole statement, paired in C++", "our side statements on the bare handle (accounts only)",
+                            "per account from its own totals (accounts only)"};
     const std::function<void()> floors[] = {same, perLedger};
     for (int i = 0; i < 2; ++i) {
         floors[i]();
         if (bench::fingerprint(raw, kGroupsCompared) != mine || mine.rows == 0)
-            bench::mismatch(name, QStringLiteral("%1: not our %2 accounts").arg(QLatin1String(labels[i])).arg(mine.rows));
+            bench::mismatch(name, QStringLiteral("%1: not our %2 accounts").arg(QLatin1String(labels[i + 1])).arg(mine.rows));
     }
-    bench::report(name, bench::interleaved(7, build, {same, perLedger}), {labels[0], labels[1]});
+    bench::report(name, bench::interleaved(7, build, {wholeStatement, same, perLedger}), {labels[0], labels[1], labels[2]});
     std::fprintf(stderr, "  %s: %lld accounts, %s to %s, stock %s / %s valued in %.3f ms (left out of ours), result %s\n", name,
                  mine.rows, bench::isoText(from).c_str(), bench::isoText(to).c_str(), qPrintable(t.openingStock.toString2()),
                  qPrintable(t.closingStock.toString2()), valuedMs, qPrintable(t.result.toString2()));
