@@ -344,11 +344,8 @@ void Connection::open(const QString& path, Mode mode)
     }
     path_ = path;
     mode_ = mode;
-    // Unique across every connection of the process, so that a handle and
-    // its generation name one opening even when a new connection reuses the
-    // memory of a closed one.
-    static std::atomic<quint64> openings{0};
-    generation_ = ++openings;
+    ++generation_;
+    functions_.clear();
     written_.clear();
     undone_.clear();
     // Before anything is prepared: setting an authorizer expires every prepared statement.
@@ -852,6 +849,17 @@ const QHash<QString, ColumnKind>& Connection::columnKinds(const QString& table)
     if (kinds.isEmpty())
         throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
     return *kinds_.insert(key, kinds);
+}
+
+void Connection::ensureFunctions(const char* key, void (*install)(sqlite3*))
+{
+    if (!db_)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    const QByteArray k(key);
+    if (functions_.contains(k))
+        return;
+    install(db_);
+    functions_.insert(k);
 }
 
 void Connection::createTempTableLike(const QString& name, const QString& schema, const QString& table)

@@ -98,8 +98,7 @@ public:
     QString path() const { return path_; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
     // Changes each time the connection opens, so record sets can tell that the
-    // connection they were read from is gone; no two openings in the process
-    // share one.
+    // connection they were read from is gone.
     quint64 generation() const { return generation_; }
     sqlite3* handle() const;
 
@@ -117,6 +116,12 @@ public:
     // A prepared statement, cached by its text for this connection; a cached
     // one that is still being stepped is not handed out twice.
     std::shared_ptr<Statement> prepare(const QString& sql);
+
+    // Makes sure the SQL functions a caller names `key` are on this opening's
+    // handle: `install` puts them there the first time they are asked for
+    // after the connection opened, and never again in that opening, since
+    // installing a function expires every prepared statement.
+    void ensureFunctions(const char* key, void (*install)(sqlite3*));
 
     // Declared kind of every column of a table, by lower-case column name.
     const QHash<QString, ColumnKind>& columnKinds(const QString& table);
@@ -288,6 +293,7 @@ private:
     std::vector<QSet<QString>> written_;
     // Tables whose writes the engine rolled back, to be told Undone.
     QSet<QString> undone_;
+    QSet<QByteArray> functions_; // keys of the SQL functions installed in this opening
     const void* writer_ = nullptr;
 };
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <utility>
 #include <sqlite3.h>
 
 namespace korvana {
@@ -32,18 +31,7 @@ void drCr(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 constexpr char kDrCr[] = "korvana_drcr";
 
-void ensureDrCr(Connection& c)
-{
-    // Installing again would expire every prepared statement of the
-    // connection; the function list is asked once per opening.
-    static std::pair<const sqlite3*, quint64> known{nullptr, 0};
-    const std::pair<const sqlite3*, quint64> now{c.handle(), c.generation()};
-    if (known == now)
-        return;
-    if (c.scalar(QStringLiteral("SELECT 1 FROM pragma_function_list WHERE name = ?"), {QString::fromLatin1(kDrCr)}).isNull())
-        InstallCashInHandFunctions(c.handle());
-    known = now;
-}
+void ensureDrCr(Connection& c) { c.ensureFunctions(kDrCr, &InstallCashInHandFunctions); }
 
 } // namespace
 
@@ -54,12 +42,12 @@ void InstallCashInHandFunctions(sqlite3* db)
 }
 
 // The opening: the cash ledger's month totals before the first day's month
-// and its day totals of that month before the first day.
+// and its day totals of that month before the first day. The days are then
+// walked by a recursive query carrying the balance from one day to the next:
+// rows come out in date order with no sort, each day's totals found by the
+// kept day totals' key.
 QString CashInHandFillSql()
 {
-    // The days are walked by a recursive query carrying the balance from
-    // one day to the next: rows come out in date order with no sort, each
-    // day's totals found by the kept day totals' key.
     return QStringLiteral(R"(WITH RECURSIVE
         Opening(b) AS (SELECT ifnull(sum(Debit), 0) - ifnull(sum(Credit), 0) FROM (
             SELECT Debit, Credit FROM LedgerMonthTotal WHERE Ledger_ID = %1 AND Date1 < ?3

@@ -64,42 +64,21 @@ void InstallRegisterTextFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, kNumberText, 1, flags, nullptr, &numberText, nullptr, nullptr, nullptr);
 }
 
-void EnsureRegisterTextFunctions(Connection& c)
-{
-    // Installing again would expire every prepared statement of the
-    // connection. A statement naming the function prepares only when it is
-    // there: a far cheaper question than the list of every function.
-    const QByteArray probe = QByteArrayLiteral("SELECT ") + kMoneyText + QByteArrayLiteral("(NULL)");
-    sqlite3_stmt* st = nullptr;
-    const bool there = sqlite3_prepare_v2(c.handle(), probe.constData(), int(probe.size()), &st, nullptr) == SQLITE_OK;
-    sqlite3_finalize(st);
-    if (!there)
-        InstallRegisterTextFunctions(c.handle());
-}
+void EnsureRegisterTextFunctions(Connection& c) { c.ensureFunctions(kMoneyText, &InstallRegisterTextFunctions); }
 
 PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QString> sqlByType, QVariantList binds, std::vector<ColumnKind> kinds)
 {
-    // The handle and opening the text functions were last made sure of:
-    // asking the engine for its functions costs more than a document's rows.
-    struct Installed {
-        sqlite3* handle = nullptr;
-        quint64 generation = 0;
-    };
     // Bound as the books store them: converted once rather than at each document.
     for (QVariant& b : binds)
         b = toStored(b, ColumnKind::Plain);
-    auto rows = [sqlByType = std::move(sqlByType), binds = std::move(binds), kinds = std::move(kinds),
-                 installed = std::make_shared<Installed>()](Connection& c, const QVariant* document, std::vector<QVariant>& cells) {
+    auto rows = [sqlByType = std::move(sqlByType), binds = std::move(binds), kinds = std::move(kinds)](Connection& c, const QVariant* document, std::vector<QVariant>& cells) {
         const int n = int(kinds.size());
         const auto sql = sqlByType.find(std::int32_t(document[n - 1].toLongLong()));
         if (sql == sqlByType.end())
             return;
         const QVariant& date = document[n];
         const QVariant& id = document[n + 1];
-        if (installed->handle != c.handle() || installed->generation != c.generation()) {
-            EnsureRegisterTextFunctions(c);
-            *installed = {c.handle(), c.generation()};
-        }
+        EnsureRegisterTextFunctions(c);
         auto st = c.prepare(sql->second);
         st->bindAll(QVariantList(binds) << id);
         try {
