@@ -107,27 +107,29 @@ qint64 StatementRows::addTwoSided(const QString& debitSql, const QString& credit
     return added;
 }
 
-qint64 StatementRows::append(const QString& sql, const QVariantList& params)
+QString StatementRows::tableColumnsOf(const QString& sql) const
 {
     QStringList columns;
     for (const QString& c : columnsOf(sql))
         if (c.compare(u"Seq", Qt::CaseInsensitive) != 0)
             columns << quoted(c);
+    return columns.join(u", ");
+}
+
+qint64 StatementRows::append(const QString& sql, const QVariantList& params)
+{
     // Rows inserted in Seq order take the row numbers after the last one
     // (SQLite gives a new row one more than the largest rowid), so the
     // numbering needs no window of its own and no second sort.
     return c_.execute(QStringLiteral(R"(INSERT INTO temp.%1 (%2)
         SELECT %2 FROM (%3) ORDER BY Seq)")
-                          .arg(quoted(name_), columns.join(u", "), sql),
+                          .arg(quoted(name_), tableColumnsOf(sql), sql),
                       params);
 }
 
 qint64 StatementRows::appendAsGiven(const QString& sql, const QVariantList& params)
 {
-    QStringList columns;
-    for (const QString& c : columnsOf(sql))
-        columns << quoted(c);
-    return c_.execute(QStringLiteral("INSERT INTO temp.%1 (%2) %3").arg(quoted(name_), columns.join(u", "), sql), params);
+    return c_.execute(QStringLiteral("INSERT INTO temp.%1 (%2) %3").arg(quoted(name_), tableColumnsOf(sql), sql), params);
 }
 
 // ---------------------------------------------------------------- refill

@@ -88,6 +88,8 @@ public:
 private:
     qint64 lastRow() const;
     QStringList columnsOf(const QString& sql) const;
+    // The table columns `sql` gives (all but Seq), quoted, joined for an INSERT.
+    QString tableColumnsOf(const QString& sql) const;
 
     Connection& c_;
     StatementTable table_;

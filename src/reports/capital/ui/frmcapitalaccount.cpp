@@ -175,16 +175,8 @@ bool frmCapitalAccount::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (isEnter(k->key()) && k->modifiers() == Qt::NoModifier) {
-            if (o == txtDateFrom) {
-                txtDateTo->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            if (o == txtDateTo) {
-                cmdOK->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
+        if (isEnter(k->key()) && k->modifiers() == Qt::NoModifier && StepDatesOnEnter(o, txtDateFrom, txtDateTo, cmdOK))
+            return true;
     }
     return QDialog::eventFilter(o, e);
 }

@@ -214,14 +214,8 @@ bool frmCashInHand::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k->key()) && k->modifiers() == Qt::NoModifier) {
-            if (o == txtDateFrom) {
-                txtDateTo->setFocus(Qt::TabFocusReason);
+            if (StepDatesOnEnter(o, txtDateFrom, txtDateTo, cmdOK))
                 return true;
-            }
-            if (o == txtDateTo) {
-                cmdOK->setFocus(Qt::TabFocusReason);
-                return true;
-            }
             if (o == lvDetail) {
                 openCashBookOnRow();
                 return true;

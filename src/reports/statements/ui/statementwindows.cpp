@@ -3,6 +3,8 @@
 #include "core/appstate.h"
 #include "platform/messages.h"
 
+#include <QWidget>
+
 namespace korvana {
 
 void ProposePeriod(MaskedDateBox* from, MaskedDateBox* to)
@@ -25,6 +27,15 @@ std::optional<StatementDates> ReadValidDates(const MaskedDateBox* from, const Ma
     if (!d)
         Messages::show(QStringLiteral("Enter Valid Dates"));
     return d;
+}
+
+bool StepDatesOnEnter(const QObject* o, MaskedDateBox* from, MaskedDateBox* to, QWidget* ok)
+{
+    QWidget* next = o == from ? static_cast<QWidget*>(to) : o == to ? ok : nullptr;
+    if (!next)
+        return false;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void ShowStatementFailure(const QString& caption, const QString& cause)

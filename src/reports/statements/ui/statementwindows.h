@@ -25,6 +25,11 @@ std::optional<StatementDates> ReadDates(const MaskedDateBox* from, const MaskedD
 // ReadDates, showing "Enter Valid Dates" when it gives nothing.
 std::optional<StatementDates> ReadValidDates(const MaskedDateBox* from, const MaskedDateBox* to, bool ordered = true);
 
+// The Enter chain of the date boxes: Enter in `from` moves to `to`, in `to`
+// to `ok`. True when `o` was one of the boxes and the focus moved; the
+// caller has judged the key an Enter.
+bool StepDatesOnEnter(const QObject* o, MaskedDateBox* from, MaskedDateBox* to, QWidget* ok);
+
 // A failed build's one message: the cause under the statement's caption
 // (say "The trial balance could not be built."). The window then shows no
 // rows and no totals; RefillStatement has already emptied its work table.

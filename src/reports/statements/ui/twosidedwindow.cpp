@@ -210,16 +210,9 @@ void TwoSidedStatementWindow::clearTotals()
 
 bool TwoSidedStatementWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e))) {
-        if (o == txtDateFrom) {
-            txtDateTo->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (o == txtDateTo) {
-            cmdOK->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
+    if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e)) &&
+        StepDatesOnEnter(o, txtDateFrom, txtDateTo, cmdOK))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 
