@@ -112,6 +112,12 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
         throw DbError(QStringLiteral("Type mismatch: '%1' is not an amount").arg(v.toString()));
     case ColumnKind::Date:
     case ColumnKind::DateTime: {
+        // A date kept as a date needs no time of day: making one in local
+        // time would read the time zone for every key of every page.
+        if (t == QMetaType::QDate && kind == ColumnKind::Date && v.toDate().isValid()) {
+            checkYear(v.toDate());
+            return QVariant(v.toDate().toString(Qt::ISODate));
+        }
         QDateTime dt;
         if (t == QMetaType::QDate)
             dt = QDateTime(v.toDate(), QTime(0, 0));

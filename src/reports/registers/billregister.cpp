@@ -4,6 +4,7 @@
 #include "registertexts.h"
 
 #include <map>
+#include <tuple>
 
 namespace korvana {
 
@@ -29,12 +30,19 @@ namespace {
 // Which documents a statement of one document's rows is for.
 enum class Documents { Any, Bills, Vouchers };
 
-// The register's rows in its order: inserted into the work table `table`,
-// or (table empty) selected, those of the one document bound as ?6 only,
-// with only the parts that `kind` of document can give.
-QString registerSql(BillBook book, const QString& table, Documents kind = Documents::Any)
+// The register's statements, each part giving the sort keys (date,
+// document, kind, line, sub-line) and the nine columns: those of the days and
+// the type bound (as RegisterFillParameters gives them), or (`oneDocument`)
+// those of the one document bound as ?1, of the type bound as ?2; only the
+// parts that `kind` of document can give. The account-only documents' parts
+// read the ledger lines `lines` names.
+struct RegisterParts {
+    QString lines;
+    QStringList bills, vouchers;
+};
+
+RegisterParts registerParts(BillBook book, bool oneDocument, Documents kind)
 {
-    const bool oneDocument = table.isEmpty();
     const BillBookTraits& t = BookTraits(book);
     const AppState& a = App();
     const RegisterSwitches& s = t.switches;
@@ -58,12 +66,15 @@ QString registerSql(BillBook book, const QString& table, Documents kind = Docume
     // days and of the type: it is found by its id alone, and the rows of its
     // lines need neither its voucher nor its detail row.
     auto ofType = [&](const char* typeParameter) {
-        return oneDocument ? QStringLiteral("T.T_ID = ?6 AND T.Trans_Type = %1").arg(QLatin1String(typeParameter))
+        return oneDocument ? QStringLiteral("T.T_ID = ?1 AND T.Trans_Type = ?2")
                            : QStringLiteral(R"(T.Trans_Type = %1 AND T.Date1 >= ?1 AND T.Date1 <= ?2 AND (?3 = -1 OR D."Type" = ?3))")
                                  .arg(QLatin1String(typeParameter));
     };
     const QString bills = ofType("?4"), vouchers = ofType("?5");
     const QString lineDocuments = oneDocument ? QStringLiteral(R"("Transaction" T)") : documents;
+    // A document's transport needs only its detail row.
+    const QString detailDocuments =
+        oneDocument ? QStringLiteral(R"("Transaction" T CROSS JOIN %1 D ON D.T_ID = T.T_ID)").arg(detail) : documents;
 
     // Each part gives the sort keys (date, document, kind, line, sub-line) and the nine columns.
     // The CST of the ledger named in Name is read with its name.
@@ -86,7 +97,7 @@ QString registerSql(BillBook book, const QString& table, Documents kind = Docume
         FROM %1
         WHERE %2 AND (ifnull(D.Transporter, '') <> '' OR ifnull(D.LRRR, '') <> ''
                       OR ifnull(D.Vehicle, '') <> '' OR ifnull(D."Desc", '') <> ''))")
-                     .arg(documents, bills);
+                     .arg(detailDocuments, bills);
     if (on(s.items)) {
         const QString batch = on(s.batch) ? QStringLiteral(" || ' ' || ifnull(B.Name, '')") : QString();
         const QString batchJoin = on(s.batch) ? QStringLiteral(" LEFT JOIN Batch B ON B.ID = S.Batch") : QString();
@@ -117,14 +128,17 @@ QString registerSql(BillBook book, const QString& table, Documents kind = Docume
         FROM %2 CROSS JOIN OtherTax X ON X.T_ID = T.T_ID JOIN TAXTYPE TT ON TT.ID = X.ID
         WHERE %3)")
                          .arg(SqlMoneyText(QStringLiteral("X.Amount")), lineDocuments, bills);
-            // A document's bill taxes in their order: its index keeps them in the order saved.
+            // A document's bill taxes in their order.
             if (oneDocument)
-                parts.back() = QStringLiteral("SELECT * FROM (%1 ORDER BY X.SN)").arg(parts.back());
+                parts.back() += QStringLiteral(" ORDER BY X.SN");
         }
     }
-    if (kind == Documents::Vouchers)
-        parts.clear();
-    const qsizetype billParts = parts.size();
+    RegisterParts r;
+    if (kind != Documents::Vouchers)
+        r.bills = parts;
+    if (kind == Documents::Bills)
+        return r;
+    parts.clear();
     // Account-only documents: the summary row, then the further ledger lines
     // of a document that has other than two.
     parts << QStringLiteral(R"(SELECT T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS k1, 0 AS k2, 0 AS k3, T.T_ID AS rT_ID,
@@ -141,29 +155,49 @@ QString registerSql(BillBook book, const QString& table, Documents kind = Docume
         FROM VLine L WHERE L.Lines <> 2 AND L.n > 1)")
                  .arg(SqlMoneyText(QStringLiteral("L.Cr")), SqlMoneyText(QStringLiteral("L.Dr")));
 
-    if (kind == Documents::Bills)
-        parts.resize(billParts);
-    const QString lines = kind == Documents::Bills ? QString() : QStringLiteral(R"(WITH VLine AS MATERIALIZED (
+    r.vouchers = parts;
+    r.lines = QStringLiteral(R"(WITH VLine AS MATERIALIZED (
             SELECT T.Date1, LD.T_ID, L.Name, L.CST, ifnull(LD.Debit, 0) AS Dr, ifnull(LD.Credit, 0) AS Cr,
                    row_number() OVER (PARTITION BY LD.T_ID ORDER BY LD.rowid) AS n,
                    count(*) OVER (PARTITION BY LD.T_ID) AS Lines
             FROM %1 JOIN Ledger_detail LD ON LD.T_ID = T.T_ID JOIN Ledger L ON L.Ledger_ID = LD.Ledger_ID
             WHERE %2))")
-                              .arg(documents, vouchers);
-    // One document's parts come one after the other, each in its order as it
-    // is read (its lines by their index, each line's taxes after it): no sort.
-    const QString ordered = parts.join(QStringLiteral("\n        UNION ALL ")) +
-                            (oneDocument ? QString() : QStringLiteral("\n        ORDER BY kDate, kDoc, k1, k2, k3"));
-    if (oneDocument)
-        return lines + QStringLiteral(R"(
-        SELECT rDate, rName, rDesc, rDesc2, rVNo, rCST, rAmount, rT_ID, rType FROM (
-        %1))")
-                           .arg(ordered);
-    return lines + QStringLiteral(R"(
+                  .arg(documents, vouchers);
+    return r;
+}
+
+// The register's rows in its order, inserted into the work table `table`:
+// the parts merged, each in its order as it is read (its lines by their
+// index, each line's taxes after it).
+QString registerSql(BillBook book, const QString& table)
+{
+    const RegisterParts r = registerParts(book, false, Documents::Any);
+    return r.lines + QStringLiteral(R"(
         INSERT INTO temp.%1 (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
         SELECT rT_ID, rType, rVNo, rDate, rDesc, rDesc2, rAmount, rName, rCST FROM (
-        %2))")
-        .arg(quoted(table), ordered);
+        %2
+        ORDER BY kDate, kDoc, k1, k2, k3))")
+        .arg(quoted(table), (r.bills + r.vouchers).join(QStringLiteral("\n        UNION ALL ")));
+}
+
+// One document's rows in order: a bill's parts one after the other, each its
+// own statement; an account-only document's in one, over its ledger lines.
+// Kept by book, kind and switches: the window asks for them at every showing.
+QStringList registerDocumentStatements(BillBook book, Documents kind)
+{
+    const RegisterSwitches& s = BookTraits(book).switches;
+    unsigned switches = 0;
+    for (auto sw : {s.vNo, s.narration, s.account, s.transport, s.items, s.batch, s.free, s.taxes})
+        switches = switches << 1 | (App().*sw == 1 ? 1u : 0u);
+    static std::map<std::tuple<BillBook, Documents, unsigned>, QStringList> made;
+    QStringList& statements = made[{book, kind, switches}];
+    if (statements.isEmpty()) {
+        const RegisterParts r = registerParts(book, true, kind);
+        statements = kind == Documents::Bills
+                         ? r.bills
+                         : QStringList{r.lines + QStringLiteral("\n        ") + r.vouchers.join(QStringLiteral("\n        UNION ALL "))};
+    }
+    return statements;
 }
 
 } // namespace
@@ -235,9 +269,11 @@ PagedQuerySpec RegisterRows(BillBook book, const QDate& from, const QDate& to, s
     // part of the statement that fills the work table, with the switches as
     // they stand now.
     const ColumnKind plain = ColumnKind::Plain;
-    s.under = DocumentRows({{t.billType, registerSql(book, QString(), Documents::Bills)},
-                            {t.voucherType, registerSql(book, QString(), Documents::Vouchers)}},
-                           RegisterFillParameters(book, from, to, typeId),
+    // The parts' columns after the five sort keys: rT_ID, rType, rVNo, rDate,
+    // rDesc, rDesc2, rAmount, rName, rCST.
+    s.under = DocumentRows({{t.billType, registerDocumentStatements(book, Documents::Bills)},
+                            {t.voucherType, registerDocumentStatements(book, Documents::Vouchers)}},
+                           {8, 12, 9, 10, 7, 13, 11, 5, 6},
                            {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, plain, plain});
     return s;
 }

@@ -67,11 +67,12 @@ struct Row {
 // they come by date and then in the order saved, and their lines by the
 // lines' own indexes in the order saved, so each part is in the day book's
 // order as it is read and the parts are merged, not sorted.
-// Of one document (bound as ?3) only, when the rows are read a document at a time.
+// Of one document (bound as ?1) only, when the rows are read a document at a time.
 QString daysOf(const QString& types, bool oneDocument)
 {
-    return QStringLiteral("T.Trans_Type IN (%1) AND T.Date1 >= ?1 AND T.Date1 <= ?2%2")
-        .arg(types, oneDocument ? QStringLiteral(" AND T.T_ID = ?3") : QString());
+    if (oneDocument)
+        return QStringLiteral("T.T_ID = ?1 AND T.Trans_Type IN (%1)").arg(types);
+    return QStringLiteral("T.Trans_Type IN (%1) AND T.Date1 >= ?1 AND T.Date1 <= ?2").arg(types);
 }
 const QString kHeaderSource =
     QStringLiteral(R"("Transaction" T CROSS JOIN Voucher V ON V.T_ID = T.T_ID JOIN TransactionType TT ON TT.ID = T.Trans_Type)");
@@ -311,7 +312,9 @@ QList<std::int32_t> listedTypes()
 
 // The day book's rows in its order: inserted into the TEMP table `table`,
 // or (table empty) selected as the window lists them, those of the one
-// document bound as ?3 only, of the type `only` (the parts of that type).
+// document bound as ?1 only, of the type `only` (the parts of that type) or,
+// `only` being kEveryVoucher, of any voucher type listed.
+constexpr std::int32_t kEveryVoucher = -2;
 QString dayBookSql(const QString& table, std::int32_t only = -1)
 {
     const bool oneDocument = table.isEmpty();
@@ -324,7 +327,7 @@ QString dayBookSql(const QString& table, std::int32_t only = -1)
         const BillBookTraits& t = BookTraits(b);
         if (t.partySide == DetailSide::Debit)
             debitSide << t.voucherType;
-        if (a.*t.dayBookShown != 1 || (only >= 0 && only != t.billType))
+        if (a.*t.dayBookShown != 1 || (only != -1 && only != t.billType))
             continue;
         billParts(parts, t, oneDocument);
     }
@@ -402,10 +405,20 @@ PagedQuerySpec DayBookList(const QDate& from, const QDate& to)
                {QStringLiteral("Debit"), ColumnKind::Money},
                {QStringLiteral("Credit"), ColumnKind::Money}};
     const ColumnKind plain = ColumnKind::Plain;
-    std::map<std::int32_t, QString> byType;
-    for (std::int32_t type : listed)
-        byType[type] = dayBookSql(QString(), type);
-    s.under = DocumentRows(std::move(byType), {from, to},
+    // A bill's rows by its book's statement; every voucher type's by one.
+    std::map<std::int32_t, QStringList> byType;
+    QStringList vouchers;
+    for (std::int32_t type : listed) {
+        const std::optional<BillBook> book = BookOfType(type);
+        if (book && BookTraits(*book).billType == type) {
+            byType[type] = {dayBookSql(QString(), type)};
+            continue;
+        }
+        if (vouchers.isEmpty())
+            vouchers << dayBookSql(QString(), kEveryVoucher);
+        byType[type] = vouchers;
+    }
+    s.under = DocumentRows(std::move(byType), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
                            {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, ColumnKind::Money, plain, plain});
     return s;
 }

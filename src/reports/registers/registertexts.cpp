@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -66,34 +67,71 @@ void InstallRegisterTextFunctions(sqlite3* db)
 
 void EnsureRegisterTextFunctions(Connection& c) { c.ensureFunctions(kMoneyText, &InstallRegisterTextFunctions); }
 
-PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QString> sqlByType, QVariantList binds, std::vector<ColumnKind> kinds)
+PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QStringList> statementsByType, std::vector<int> columns,
+                                   std::vector<ColumnKind> kinds)
 {
-    // Bound as the books store them: converted once rather than at each document.
-    for (QVariant& b : binds)
-        b = toStored(b, ColumnKind::Plain);
-    auto rows = [sqlByType = std::move(sqlByType), binds = std::move(binds), kinds = std::move(kinds)](Connection& c, const QVariant* document, std::vector<QVariant>& cells) {
+    // Types that share their statements share them prepared too.
+    std::vector<QStringList> texts;
+    std::map<std::int32_t, size_t> textsOf;
+    for (auto& [type, statements] : statementsByType) {
+        const auto same = std::find(texts.begin(), texts.end(), statements);
+        textsOf[type] = size_t(same - texts.begin());
+        if (same == texts.end())
+            texts.push_back(std::move(statements));
+    }
+    // Prepared at the first document that needs them and kept while the list
+    // lives: a screen reads a handful of documents, each by a few short
+    // statements, and looking each up again by its text would cost about as
+    // much as reading it.
+    struct Prepared {
+        quint64 generation = 0;
+        std::vector<std::vector<std::shared_ptr<Statement>>> statements; // as `texts`
+    };
+    auto prepared = std::make_shared<Prepared>();
+    prepared->statements.resize(texts.size());
+    auto rows = [texts = std::move(texts), textsOf = std::move(textsOf), columns = std::move(columns), kinds = std::move(kinds),
+                 prepared](Connection& c, const QVariant* document, std::vector<QVariant>& cells) {
         const int n = int(kinds.size());
-        const auto sql = sqlByType.find(std::int32_t(document[n - 1].toLongLong()));
-        if (sql == sqlByType.end())
+        const auto type = std::int32_t(document[n - 1].toLongLong());
+        const auto of = textsOf.find(type);
+        if (of == textsOf.end())
             return;
+        if (prepared->generation != c.generation()) {
+            for (auto& s : prepared->statements)
+                s.clear();
+            prepared->generation = c.generation();
+        }
+        std::vector<std::shared_ptr<Statement>>& statements = prepared->statements[of->second];
+        if (statements.empty() || !statements.front()->raw()) {
+            statements.clear();
+            EnsureRegisterTextFunctions(c);
+            for (const QString& text : texts[of->second])
+                statements.push_back(c.prepare(text));
+        }
         const QVariant& date = document[n];
         const QVariant& id = document[n + 1];
-        EnsureRegisterTextFunctions(c);
-        auto st = c.prepare(sql->second);
-        st->bindAll(QVariantList(binds) << id);
-        try {
-            for (qint64 row = 1; st->step(); ++row) {
-                for (int i = 0; i < n; ++i)
-                    cells.push_back(st->value(i, kinds[size_t(i)]));
-                cells.push_back(date);
-                cells.push_back(id);
-                cells.push_back(row);
-            }
-        } catch (...) {
+        const qint64 docId = id.toLongLong();
+        qint64 row = 1;
+        for (const std::shared_ptr<Statement>& st : statements) {
             st->reset();
-            throw;
+            sqlite3_stmt* raw = st->raw();
+            sqlite3_bind_int64(raw, 1, docId);
+            if (sqlite3_bind_parameter_count(raw) >= 2)
+                sqlite3_bind_int64(raw, 2, type);
+            try {
+                for (; st->step(); ++row) {
+                    for (int i = 0; i < n; ++i)
+                        cells.push_back(st->value(columns[size_t(i)], kinds[size_t(i)]));
+                    cells.push_back(date);
+                    cells.push_back(id);
+                    cells.push_back(row);
+                }
+            } catch (...) {
+                st->reset();
+                throw;
+            }
+            st->reset();
         }
-        st->reset();
     };
     return PagedQuerySpec::Under{1, std::move(rows), true};
 }

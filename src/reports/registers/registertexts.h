@@ -30,11 +30,15 @@ void InstallRegisterTextFunctions(sqlite3* db);
 // paged query lists documents in order (its columns: the listed and hidden
 // ones, the last of them the document's type, then the document's date
 // `kDate`, its id `kDoc` and `kRow` = 0), and each document's rows stand in
-// its place. `sqlByType` selects the rows of one document of a type, in
-// order, with the columns before kDate (read in `kinds`); its parameters are
-// `binds` followed by the document's id (a type it lacks gives no rows).
-// Each row is numbered from 1 in kRow, which with kDoc gives it a place of
-// its own. Installs the text functions before it reads.
-PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QString> sqlByType, QVariantList binds, std::vector<ColumnKind> kinds);
+// its place. `statementsByType` holds, for a type, the statements that give
+// one document's rows in order, run one after the other, each with the
+// document's id bound as ?1 and (when it asks for it) its type as ?2; listed
+// column i (the columns before kDate, read in `kinds[i]`) is result column
+// `columns[i]`. A type with no statements gives no rows. Each row is
+// numbered from 1 in kRow, which with kDoc gives it a place of its own. The
+// statements are prepared once for the list (again after the company is
+// opened anew), and the text functions installed before they are.
+PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QStringList> statementsByType, std::vector<int> columns,
+                                   std::vector<ColumnKind> kinds);
 
 } // namespace korvana
