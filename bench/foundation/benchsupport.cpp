@@ -233,6 +233,8 @@ sqlite3_stmt* RawQuery::bind(const std::vector<Value>& params)
     return st_;
 }
 
+void RawQuery::reset() { sqlite3_reset(st_); }
+
 long long RawQuery::run(const std::vector<Value>& params, const std::function<void(sqlite3_stmt*)>& row)
 {
     bind(params);

@@ -128,6 +128,8 @@ public:
     // Binds `params` in order and hands the statement over, to be stepped by
     // hand (rows read as they come, look-ups nested in between).
     sqlite3_stmt* bind(const std::vector<Value>& params);
+    // Ends a statement left stepping, so that it holds no read of the file.
+    void reset();
 
 private:
     sqlite3* db_;

@@ -4,7 +4,8 @@
 // on the same file in the same run (the floor); ours and the floor by turns:
 //   korvana_bench_views <company.sdb> [name]   (only the benchmarks whose name holds `name`)
 //   BENCH statement_first_screen  the busiest ledger's statement for the books' last year, every switch on:
-//                                 its opening balance and first screen of rows (bill rows under the lines)
+//                                 its opening and closing balances and first screen of rows (bill rows under
+//                                 the lines)
 //   BENCH statement_last_screen   the same statement's Ctrl+End: its last screen of rows, read back from the
 //                                 end with the balances counted back from the closing one
 //   BENCH ledger_first_page       the same statement's opening balance and its first 100 lines with the
@@ -156,6 +157,27 @@ struct Floor {
             if (more)
                 more = underLine(tId, type, add);
         }
+        settle();
+    }
+
+    // Every statement ended, as a program ends its reads between screens: a
+    // statement left stepping would keep the file read (and other writers
+    // out) from one screen to the next.
+    void settle()
+    {
+        for (bench::RawQuery* q : {&opening, &lines, &closingBalance, &lastLines, &saleDetail, &purchaseDetail, &saleRtnDetail,
+                                   &purchaseRtnDetail, &consumption, &production, &itemTaxes, &billTaxes})
+            q->reset();
+    }
+
+    // The closing balance: the balance before the day after the last.
+    qint64 closing(long long ledger, const std::string& dayAfter)
+    {
+        sqlite3_stmt* o = closingBalance.bind({ledger, dayAfter});
+        sqlite3_step(o);
+        const qint64 balance = sqlite3_column_int64(o, 0);
+        closingBalance.reset();
+        return balance;
     }
 
     // The rows under a bill's line, each to `add` while it returns true;
@@ -203,9 +225,7 @@ struct Floor {
     // back from the closing one.
     QStringList lastRows(long long ledger, const std::string& from, const std::string& to, const std::string& dayAfter, int limit)
     {
-        sqlite3_stmt* o = closingBalance.bind({ledger, dayAfter});
-        sqlite3_step(o);
-        qint64 balance = sqlite3_column_int64(o, 0);
+        qint64 balance = closing(ledger, dayAfter);
         sqlite3_stmt* l = lastLines.bind({ledger, from, to});
         std::vector<Row> rows; // last first
         std::vector<Row> group;
@@ -223,7 +243,7 @@ struct Floor {
             });
             rows.insert(rows.end(), group.rbegin(), group.rend());
         }
-        sqlite3_reset(l);
+        settle();
         QStringList out;
         for (int i = std::min(int(rows.size()), limit) - 1; i >= 0; --i)
             out << rows[size_t(i)].text();
@@ -318,8 +338,12 @@ int main(int argc, char** argv)
         if (mine != theirs)
             bench::mismatch("statement_first_screen", QStringLiteral("first rows differ:\n%1\nagainst\n%2")
                                                           .arg(mine.join(u'\n'), theirs.join(u'\n')));
-        bench::report("statement_first_screen",
-                      bench::interleaved(9, ours, {[&] { floor.rows(ledger, fromText, toText, kScreen); }}));
+        // The window shows the closing balance beside its first screen.
+        const std::string dayAfter = bench::isoText(last.addDays(1));
+        bench::report("statement_first_screen", bench::interleaved(9, ours, {[&] {
+                                                    floor.rows(ledger, fromText, toText, kScreen);
+                                                    floor.closing(ledger, dayAfter);
+                                                }}));
     }
     if (wanted("statement_last_screen")) {
         // Ctrl+End in the same statement, listed as the window lists it: its

@@ -6,21 +6,29 @@ namespace korvana {
 
 namespace {
 
-// The ledger totals up to a date: whole months before the date's month from
-// the month totals, the days of that month from the day totals (through the
-// index by day when every ledger is asked). ?1 is the month's first day, ?2
-// the date, ?3 (when asked) the ledger: one ledger's sums need no grouping.
+// One ledger's sums up to a day (`throughDate`) or before it: whole months
+// before the day's month from the month totals, the days of that month from
+// the day totals; `monthStart`, `day` and `ledger` name the parameters. One
+// ledger's sums need no grouping.
+QString oneLedgerSums(const char* monthStart, const char* day, const char* ledger, bool throughDate)
+{
+    return QStringLiteral(R"(
+        SELECT sum(Debit) AS Debit, sum(Credit) AS Credit, sum(Lines) AS Lines FROM (
+            SELECT Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < %1 AND Ledger_ID = %3
+            UNION ALL
+            SELECT Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= %1 AND Date1 %4 %2 AND Ledger_ID = %3))")
+        .arg(QLatin1String(monthStart), QLatin1String(day), QLatin1String(ledger),
+             throughDate ? QStringLiteral("<=") : QStringLiteral("<"));
+}
+
+// The ledger totals up to a date (through the index by day when every ledger
+// is asked). ?1 is the month's first day, ?2 the date, ?3 (when asked) the ledger.
 QString totalsSql(bool throughDate, bool oneLedger)
 {
     if (!oneLedger)
         return LedgerTotalsSql(QStringLiteral("?1"), QStringLiteral("?2"), {}, throughDate) +
                QStringLiteral(" ORDER BY Ledger_ID");
-    return QStringLiteral(R"(
-        SELECT ?3, sum(Debit), sum(Credit), sum(Lines) FROM (
-            SELECT Debit, Credit, Lines FROM "LedgerMonthTotal" WHERE Date1 < ?1 AND Ledger_ID = ?3
-            UNION ALL
-            SELECT Debit, Credit, Lines FROM "LedgerDayTotal" WHERE Date1 >= ?1 AND Date1 %1 ?2 AND Ledger_ID = ?3))")
-        .arg(throughDate ? QStringLiteral("<=") : QStringLiteral("<"));
+    return oneLedgerSums("?1", "?2", "?3", throughDate);
 }
 
 QVariantList params(const QDate& date)
@@ -38,7 +46,7 @@ Currency oneLedger(Connection& c, std::int32_t ledgerId, const QDate& date, bool
     st->bindAll(p);
     Currency balance;
     if (st->step())
-        balance = st->value(1, ColumnKind::Money).value<Currency>() - st->value(2, ColumnKind::Money).value<Currency>();
+        balance = st->value(0, ColumnKind::Money).value<Currency>() - st->value(1, ColumnKind::Money).value<Currency>();
     st->reset();
     return balance;
 }
@@ -67,6 +75,24 @@ Currency LedgerBalanceOn(Connection& c, std::int32_t ledgerId, const QDate& date
 Currency LedgerBalanceBefore(Connection& c, std::int32_t ledgerId, const QDate& date)
 {
     return oneLedger(c, ledgerId, date, false);
+}
+
+LedgerBalances LedgerBalancesAround(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate& to)
+{
+    static const QString sql = QStringLiteral("SELECT O.Debit, O.Credit, C.Debit, C.Credit FROM (%1) O CROSS JOIN (%2) C")
+                                   .arg(oneLedgerSums("?1", "?2", "?5", false), oneLedgerSums("?3", "?4", "?5", true));
+    QVariantList p = params(from) + params(to);
+    p << ledgerId;
+    auto st = c.prepare(sql);
+    st->bindAll(p);
+    LedgerBalances b;
+    auto money = [&](int i) { return st->value(i, ColumnKind::Money).value<Currency>(); };
+    if (st->step()) {
+        b.opening = money(0) - money(1);
+        b.closing = money(2) - money(3);
+    }
+    st->reset();
+    return b;
 }
 
 std::vector<LedgerTotals> LedgerBalancesOn(Connection& c, const QDate& date)

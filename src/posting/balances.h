@@ -34,6 +34,14 @@ Currency LedgerBalanceOn(Connection& c, std::int32_t ledgerId, const QDate& date
 // of a statement whose first day is `date`.
 Currency LedgerBalanceBefore(Connection& c, std::int32_t ledgerId, const QDate& date);
 
+// A statement's two balances: before its first day and on its last.
+struct LedgerBalances {
+    Currency opening; // LedgerBalanceBefore(from)
+    Currency closing; // LedgerBalanceOn(to)
+};
+// Both in one read of the kept totals.
+LedgerBalances LedgerBalancesAround(Connection& c, std::int32_t ledgerId, const QDate& from, const QDate& to);
+
 // The totals of every ledger that has lines dated on or before `date`, by
 // Ledger_ID: the trial balance's sums, in one query.
 std::vector<LedgerTotals> LedgerBalancesOn(Connection& c, const QDate& date);

@@ -233,6 +233,23 @@ TEST_F(Balances, OnADateBeforeItAndForEveryLedgerFromTheTotals)
     EXPECT_EQ(april[0].lines, 4);
     EXPECT_THROW(LedgerBalanceOn(db(), 1, QDate()), DbError);
     EXPECT_THROW(LedgerBalancesOn(db(), QDate()), DbError);
+
+    // A statement's two balances read together equal each read alone, across
+    // month ends and on days without lines.
+    const struct {
+        int ledger;
+        QDate from, to;
+    } periods[] = {{a, kOpening, QDate(2024, 4, 15)}, {a, QDate(2024, 3, 31), QDate(2024, 3, 31)},
+                   {1, QDate(2024, 4, 1), QDate(2024, 4, 14)}, {b, QDate(2024, 4, 2), QDate(2030, 1, 1)},
+                   {999, QDate(2024, 1, 1), QDate(2024, 12, 31)}};
+    for (const auto& p : periods) {
+        const LedgerBalances both = LedgerBalancesAround(db(), p.ledger, p.from, p.to);
+        EXPECT_EQ(both.opening, LedgerBalanceBefore(db(), p.ledger, p.from)) << p.ledger << " from " << p.from.toString().toStdString();
+        EXPECT_EQ(both.closing, LedgerBalanceOn(db(), p.ledger, p.to)) << p.ledger << " to " << p.to.toString().toStdString();
+    }
+    EXPECT_EQ(LedgerBalancesAround(db(), a, QDate(2024, 3, 31), QDate(2024, 4, 15)).opening, money("1000"));
+    EXPECT_EQ(LedgerBalancesAround(db(), a, QDate(2024, 3, 31), QDate(2024, 4, 15)).closing, money("819.50"));
+    EXPECT_THROW(LedgerBalancesAround(db(), a, QDate(), QDate(2024, 4, 15)), DbError);
     expectKeptEqualToRows(QStringLiteral("three documents"));
 }
 

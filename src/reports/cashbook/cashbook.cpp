@@ -9,7 +9,8 @@ namespace korvana {
 
 CashBookBalances CashBookBalancesOf(Connection& c, const QDate& from, const QDate& to)
 {
-    return {LedgerBalanceBefore(c, kCashLedger, from), LedgerBalanceOn(c, kCashLedger, to)};
+    const LedgerBalances b = LedgerBalancesAround(c, kCashLedger, from, to);
+    return {b.opening, b.closing};
 }
 
 PagedQuerySpec CashBookRows(const QDate& from, const QDate& to)

@@ -293,8 +293,9 @@ LedgerStatement BuildLedgerStatement(Connection& c, std::int32_t ledgerId, const
     s.from = from;
     s.to = to;
     s.show = show;
-    s.opening = LedgerBalanceBefore(c, ledgerId, from);
-    s.closing = LedgerBalanceOn(c, ledgerId, to);
+    const LedgerBalances b = LedgerBalancesAround(c, ledgerId, from, to);
+    s.opening = b.opening;
+    s.closing = b.closing;
     s.rows = statementRows(s);
     return s;
 }

@@ -93,8 +93,7 @@ PrintResult PrintLedgerAccount(const LedgerAccountPrint& statement, bool preview
         const std::optional<QString> phone = phoneOf(c, statement.ledgerId);
         if (!phone)
             throw ReportError(QStringLiteral("the ledger \"%1\" no longer exists").arg(statement.ledgerText));
-        const Currency opening = LedgerBalanceBefore(c, statement.ledgerId, statement.from);
-        const Currency closing = LedgerBalanceOn(c, statement.ledgerId, statement.to);
+        const auto [opening, closing] = LedgerBalancesAround(c, statement.ledgerId, statement.from, statement.to);
         Report& r = OpenPrintReport(file);
         r.Tables(1).data = PagedReportRows(c, statement.rows);
         SetCompanyHeading(r);

@@ -250,8 +250,7 @@ void frmDayBook::FillDayBookList()
     rowCount_ = 0;
     if (result_ >= 0) {
         try {
-            const Currency opening = LedgerBalanceBefore(c, kCashLedger, from_);
-            const Currency closing = LedgerBalanceOn(c, kCashLedger, to_);
+            const auto [opening, closing] = LedgerBalancesAround(c, kCashLedger, from_, to_);
             lblOpenBal->setText(QStringLiteral("Opening Balance ") + FormatDrCr(opening));
             lblCloseBal->setText(QStringLiteral("Closing Balance ") + FormatDrCr(closing));
             lblDate->setText(Dates::formatDdMmmYyyy(from_) + u' ' + Dates::formatDdMmmYyyy(to_));
