@@ -180,6 +180,32 @@ TEST_F(FirstScreens, TheDayBookListsTheRowsItsFillWritesWithTheSameTotals)
     EXPECT_EQ(DayBookListTotals(db(), QDate(2026, 9, 1), QDate(2026, 9, 30)).debit, Currency());
 }
 
+// A list keeps its statements prepared while it lives; one made before the
+// company was opened anew reads the same rows again, not through statements
+// of the closed file.
+TEST_F(FirstScreens, AListMadeBeforeTheCompanyWasOpenedAnewReadsTheSameRows)
+{
+    storeLaterDays();
+    const QDate to = kThird.addDays(5);
+    const struct {
+        const char* name;
+        PagedQuerySpec spec;
+        QStringList columns;
+    } lists[] = {{"sale register", RegisterRows(BillBook::Sale, kFirst, to, -1), kRegisterColumns},
+                 {"day book", DayBookList(kFirst, to), kDayBookColumns}};
+    for (const auto& l : lists) {
+        PagedQuery before(db(), l.spec, 3);
+        const QStringList rows = readOn(before, 3, l.columns);
+        ASSERT_FALSE(rows.isEmpty()) << l.name;
+        const QString path = db().path();
+        db().close();
+        db().open(path);
+        PagedQuery after(db(), l.spec, 3);
+        EXPECT_EQ(readOn(after, 3, l.columns), rows) << l.name;
+        EXPECT_EQ(readOn(before, 5, l.columns), rows) << l.name << ", the list made before";
+    }
+}
+
 // A change to the books shows in the next listing and its totals, as the
 // kept totals follow every save.
 TEST_F(FirstScreens, TheDayBookTotalsFollowASavedDocument)
