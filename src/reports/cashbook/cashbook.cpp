@@ -2,15 +2,13 @@
 
 #include "core/converters.h"
 #include "core/dates.h"
-#include "posting/balances.h"
 #include "reports/registers/accountbooks.h"
 
 namespace korvana {
 
 CashBookBalances CashBookBalancesOf(Connection& c, const QDate& from, const QDate& to)
 {
-    const LedgerBalances b = LedgerBalancesAround(c, kCashLedger, from, to);
-    return {b.opening, b.closing};
+    return LedgerBalancesAround(c, kCashLedger, from, to);
 }
 
 PagedQuerySpec CashBookRows(const QDate& from, const QDate& to)

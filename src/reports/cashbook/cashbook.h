@@ -5,6 +5,7 @@
 // from the kept ledger totals, never from the day's lines.
 #include "platform/currency.h"
 #include "platform/db/pagedmodel.h"
+#include "posting/balances.h"
 
 #include <QDate>
 #include <QString>
@@ -17,10 +18,8 @@ class Connection;
 
 inline constexpr std::int32_t kCashLedger = 1;
 
-struct CashBookBalances {
-    Currency opening; // the cash ledger's balance before `from`
-    Currency closing; // and at the end of `to`
-};
+// The cash ledger's balance before `from` and at the end of `to`.
+using CashBookBalances = LedgerBalances;
 // Throws DbError when a read fails or a date is invalid.
 CashBookBalances CashBookBalancesOf(Connection& c, const QDate& from, const QDate& to);
 

@@ -112,8 +112,8 @@ PagedQuerySpec::Under DocumentRows(std::map<std::int32_t, QStringList> statement
         const QVariant& id = document[n + 1];
         const qint64 docId = id.toLongLong();
         qint64 row = 1;
+        // Each statement was reset after its last document.
         for (const std::shared_ptr<Statement>& st : statements) {
-            st->reset();
             sqlite3_stmt* raw = st->raw();
             sqlite3_bind_int64(raw, 1, docId);
             if (sqlite3_bind_parameter_count(raw) >= 2)
