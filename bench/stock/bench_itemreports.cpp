@@ -5,7 +5,8 @@
 //   BENCH stock_register_year       the item's register over the books' last financial year, as the
 //                                   window runs it: built into the work table, its first screen listed
 //   BENCH item_detail_first_screen  the item's detail over that year, both sides: the opening and
-//                                   closing stock, the first 100 rows of the paged list with the running net
+//                                   closing stock from the kept totals, the first 100 rows of the paged
+//                                   list with the running net (the first days of the year only)
 //   BENCH stock_flow_day            the flow of the busiest trading day (most stock lines; the opening
 //                                   stock day aside): built, first screen listed
 #include "benchsupport.h"
@@ -48,23 +49,27 @@ const char* kRegisterFloor = R"(
            InQty, OutQty, ?4 + sum(InQty - OutQty) OVER (ORDER BY Date1 ROWS UNBOUNDED PRECEDING)
     FROM ItemDayTotal WHERE Item_No = ?1 AND Date1 BETWEEN ?2 AND ?3 ORDER BY Date1)";
 
-// The detail's first rows: the item's lines of the year through its index,
-// party bills with their party, ordered by date and transaction.
+// The detail's first rows: the item's kept days of the year in order, under
+// each its lines by the item's index within the day's range of transactions,
+// a day's lines ordered by transaction, side and line; party bills with their
+// party. Only the first days are read.
 const char* kDetailFloor = R"(
-    SELECT L.Date1, CASE L.Trans_Type WHEN 1 THEN (SELECT P.Name FROM SaleDetail H JOIN Ledger P ON P.Ledger_ID = H.DrID WHERE H.T_ID = L.T_ID)
-                                       WHEN 5 THEN (SELECT P.Name FROM PurchaseDetail H JOIN Ledger P ON P.Ledger_ID = H.CrID WHERE H.T_ID = L.T_ID)
-                                       WHEN 10 THEN (SELECT P.Name FROM PurchaseRtnDetail H JOIN Ledger P ON P.Ledger_ID = H.DrID WHERE H.T_ID = L.T_ID)
-                                       WHEN 9 THEN (SELECT P.Name FROM SaleRtnDetail H JOIN Ledger P ON P.Ledger_ID = H.CrID WHERE H.T_ID = L.T_ID)
-                                       ELSE ' ' END,
-           L.Trans_Type, L.Cons, L.Purc, L.Amount, L.Description, L.T_ID
-    FROM (SELECT T.Date1, T.Trans_Type, C.PQuantity AS Cons, 0.0 AS Purc, C.Amount, C.Description, C.T_ID, 0 AS Side, C.SN, C.rowid AS R
-          FROM Consumption C JOIN "Transaction" T ON T.T_ID = C.T_ID
-          WHERE C.Item_No = ?1 AND T.Date1 BETWEEN ?2 AND ?3 AND T.Trans_Type IN (1, 7, 10)
-          UNION ALL
-          SELECT T.Date1, T.Trans_Type, 0.0, P.PQuantity, -P.Amount, P.Description, P.T_ID, 1, P.SN, P.rowid
-          FROM Production P JOIN "Transaction" T ON T.T_ID = P.T_ID
-          WHERE P.Item_No = ?1 AND T.Date1 BETWEEN ?2 AND ?3 AND T.Trans_Type IN (5, 6, 9)) L
-    ORDER BY L.Date1, L.T_ID, L.Side, L.SN, L.R LIMIT 100)";
+    SELECT D.Date1,
+           CASE T.Trans_Type WHEN 1 THEN (SELECT N.Name FROM SaleDetail H JOIN Ledger N ON N.Ledger_ID = H.DrID WHERE H.T_ID = T.T_ID)
+                             WHEN 5 THEN (SELECT N.Name FROM PurchaseDetail H JOIN Ledger N ON N.Ledger_ID = H.CrID WHERE H.T_ID = T.T_ID)
+                             WHEN 10 THEN (SELECT N.Name FROM PurchaseRtnDetail H JOIN Ledger N ON N.Ledger_ID = H.DrID WHERE H.T_ID = T.T_ID)
+                             WHEN 9 THEN (SELECT N.Name FROM SaleRtnDetail H JOIN Ledger N ON N.Ledger_ID = H.CrID WHERE H.T_ID = T.T_ID)
+                             ELSE ' ' END,
+           T.Trans_Type, ifnull(C.PQuantity, 0.0) AS Cons, ifnull(P.PQuantity, 0.0) AS Purc,
+           CASE S.Side WHEN 0 THEN C.Amount WHEN T.Trans_Type IN (5, 9) THEN -P.Amount ELSE P.Amount END,
+           ifnull(C.Description, P.Description), T.T_ID
+    FROM ItemDayTotal D CROSS JOIN (SELECT 0 AS Side UNION ALL SELECT 1) S
+         LEFT JOIN Consumption C ON S.Side = 0 AND C.Item_No = D.Item_No AND C.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
+         LEFT JOIN Production P ON S.Side = 1 AND P.Item_No = D.Item_No AND P.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
+         JOIN "Transaction" T ON T.T_ID = ifnull(C.T_ID, P.T_ID) AND +T.Date1 = D.Date1
+    WHERE D.Item_No = ?1 AND D.Date1 BETWEEN ?2 AND ?3
+      AND CASE S.Side WHEN 0 THEN T.Trans_Type IN (1, 7, 10) ELSE T.Trans_Type IN (5, 6, 9) END
+    ORDER BY D.Date1, T.T_ID, S.Side, ifnull(C.SN, P.SN), ifnull(C.rowid, P.rowid) LIMIT 100)";
 
 // The flow of a day: its lines by item and side, with their item taxes.
 const char* kFlowFloor = R"(
@@ -132,8 +137,10 @@ int main(int argc, char** argv)
 
     // ---- item_detail_first_screen
     QString openingText, closingText;
+    double ourOpening = 0;
     auto oursDetail = [&] {
         const ItemStock open = ItemStockOn(item, from.addDays(-1));
+        ourOpening = open.total;
         openingText = open.text;
         closingText = ClosingStockText(item, to);
         model.setQuery(c, ItemDetailListRows(item, ItemDetailSide::Both, from, to, open.total));
@@ -141,18 +148,29 @@ int main(int argc, char** argv)
     };
     bench::RawQuery detailFloor(raw, kDetailFloor);
     bench::RawQuery closing(raw, kClosing);
-    long long floorRows = 0;
+    long long floorRows = 0, floorLastT_ID = 0;
+    double floorOpening = 0, floorNet = 0;
     auto floorDetail = [&] {
-        opening.run({(long long)item, fromText});
+        opening.run({(long long)item, fromText}, [&](sqlite3_stmt* st) { floorOpening = sqlite3_column_double(st, 0); });
         closing.run({(long long)item, toText});
-        floorRows = detailFloor.run({(long long)item, fromText, toText});
+        floorNet = floorOpening;
+        floorRows = detailFloor.run({(long long)item, fromText, toText}, [&](sqlite3_stmt* st) {
+            floorNet += sqlite3_column_double(st, 4) - sqlite3_column_double(st, 3);
+            floorLastT_ID = sqlite3_column_int64(st, 7);
+        });
     };
     oursDetail();
     floorDetail();
-    if (model.rowCount() < 100 || floorRows != 100)
-        bench::mismatch("item_detail_first_screen", QStringLiteral("ours %1 rows, the floor's %2").arg(model.rowCount()).arg(floorRows));
+    // The same rows: the 100th row's document and running net agree.
+    const double ourNet = model.rowCount() < 100 ? 0 : model.value(99, u"Net").toDouble();
+    const long long ourLastT_ID = model.rowCount() < 100 ? 0 : model.value(99, u"TID").toLongLong();
+    if (model.rowCount() < 100 || floorRows != 100 || ourLastT_ID != floorLastT_ID ||
+        std::abs(ourOpening - floorOpening) > 1e-6 || std::abs(ourNet - floorNet) > 1e-6)
+        bench::mismatch("item_detail_first_screen", QStringLiteral("ours %1 rows to T_ID %2, net %3; the floor's %4 to %5, net %6")
+                                                        .arg(model.rowCount()).arg(ourLastT_ID).arg(ourNet)
+                                                        .arg(floorRows).arg(floorLastT_ID).arg(floorNet));
     bench::report("item_detail_first_screen", bench::interleaved(15, oursDetail, {floorDetail}),
-                  {"the item's lines of the year by its index, 100 in order"});
+                  {"the item's kept days in order, each day's lines by its index, 100 rows"});
     std::fprintf(stderr, "  item_detail_first_screen: %s .. %s\n", qPrintable(openingText), qPrintable(closingText));
 
     // ---- stock_flow_day: the day with the most stock lines.

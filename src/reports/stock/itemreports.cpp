@@ -27,6 +27,11 @@ void requireDate(const QDate& d)
 // after a key reads only the days from the key on, and the first screen
 // only its first days. The six item parameters name one item: the days are
 // those of the first.
+// The days lead the join (the one-row parameter table K after them, the
+// days bounded by its values read once), so the rows come in date order
+// and only the lines of one day are sorted at a time; a day's transactions
+// are found by their key, never by their date, which would read every
+// document of the day.
 QString itemDetailRowsSql()
 {
     const QString cQty = QStringLiteral("C.PQuantity"), pQty = QStringLiteral("P.PQuantity");
@@ -46,12 +51,12 @@ QString itemDetailRowsSql()
                CASE S.Side WHEN 0 THEN C.Description ELSE P.Description END AS Description,
                T.T_ID AS T_ID, S.Side AS Side, CASE S.Side WHEN 0 THEN C.SN ELSE P.SN END AS SN,
                CASE S.Side WHEN 0 THEN C.rowid ELSE P.rowid END AS LineRow
-        FROM K JOIN ItemDayTotal D ON D.Item_No = K.SaleItem AND D.Date1 >= K.First AND D.Date1 <= K.Last
+        FROM ItemDayTotal D CROSS JOIN K
              JOIN Item I ON I.Item_No = D.Item_No
              JOIN (SELECT 0 AS Side UNION ALL SELECT 1) S
              LEFT JOIN Consumption C ON S.Side = 0 AND C.Item_No = D.Item_No AND C.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
              LEFT JOIN Production P ON S.Side = 1 AND P.Item_No = D.Item_No AND P.T_ID BETWEEN D.LowT_ID AND D.HighT_ID
-             JOIN "Transaction" T ON T.T_ID = ifnull(C.T_ID, P.T_ID) AND T.Date1 = D.Date1
+             JOIN "Transaction" T ON T.T_ID = ifnull(C.T_ID, P.T_ID) AND +T.Date1 = D.Date1
              LEFT JOIN TransactionType Y ON Y.ID = T.Trans_Type
              LEFT JOIN SaleDetail H1 ON T.Trans_Type = 1 AND H1.T_ID = T.T_ID
              LEFT JOIN PurchaseDetail H5 ON T.Trans_Type = 5 AND H5.T_ID = T.T_ID
@@ -59,7 +64,8 @@ QString itemDetailRowsSql()
              LEFT JOIN SaleRtnDetail H9 ON T.Trans_Type = 9 AND H9.T_ID = T.T_ID
              LEFT JOIN Ledger Party ON Party.Ledger_ID =
                  CASE T.Trans_Type WHEN 1 THEN H1.DrID WHEN 5 THEN H5.CrID WHEN 10 THEN H10.DrID WHEN 9 THEN H9.CrID END
-        WHERE CASE T.Trans_Type
+        WHERE D.Item_No = (SELECT SaleItem FROM K) AND D.Date1 >= (SELECT First FROM K) AND D.Date1 <= (SELECT Last FROM K)
+              AND CASE T.Trans_Type
                   WHEN 1 THEN S.Side = 0 AND 2 >= K.SaleCode AND K.SaleItem = D.Item_No
                   WHEN 5 THEN S.Side = 1 AND 2 <= K.PurchaseCode AND K.PurchaseItem = D.Item_No
                   WHEN 7 THEN S.Side = 0 AND K.ConsumptionItem = D.Item_No

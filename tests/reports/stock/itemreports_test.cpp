@@ -114,6 +114,24 @@ TEST_F(ItemReports, RunningNetFromTheOpeningStock)
               QStringLiteral("2026-04-15|Purchase Return|5|0|115"));
 }
 
+// The list's pages, the first and those after a key, read the item's kept
+// days in date order and sort only the lines of a day: never every line of
+// the period, and never a day's documents through their date.
+TEST_F(ItemReports, ItemDetailPagesReadTheKeptDaysInOrder)
+{
+    PagedQuery q(db(), ItemDetailListRows(items.rice, ItemDetailSide::Both, april(1), april(30), 0), 2);
+    const PagedQuery::Page first = q.fetch(std::nullopt);
+    ASSERT_EQ(first.rows, 2);
+    for (const std::optional<PagedQuery::Key>& key : {std::optional<PagedQuery::Key>(), std::optional(first.lastKey)}) {
+        const QString plan = q.pagePlan(key);
+        SCOPED_TRACE(plan.toStdString());
+        EXPECT_TRUE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")));
+        EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")));
+        EXPECT_FALSE(plan.contains(QStringLiteral("ix_Transaction_Date1")));
+        EXPECT_LT(plan.indexOf(QStringLiteral("SEARCH D USING INDEX")), plan.indexOf(QStringLiteral("SEARCH C USING INDEX")));
+    }
+}
+
 TEST_F(ItemReports, StockTextsWithAndWithoutLines)
 {
     struct Case {
