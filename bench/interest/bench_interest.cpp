@@ -11,7 +11,9 @@
 //                                 rows stored, the report file opened and given the rows and texts
 // The floor reads the same opening and lines with the sqlite3 library and
 // writes the same rows, handed to it ready: computing them costs nothing next
-// to the reads and writes, so the floor is the least any run can take.
+// to the reads and writes, so the floor is the least any run can take. Its
+// ways: the lines ordered by the engine or sorted in memory, the rows written
+// one to a statement or many; the quickest is the floor.
 // The first page's floor is the product floor's reads and writes, then the
 // rows that page shows read back.
 // On stderr: the ledger and its rows, and one large credit settling many
@@ -34,6 +36,9 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -59,35 +64,99 @@ RawValue rawText(const QString& v) { return {RawValue::Text, 0, 0, v.toStdString
 RawValue rawDate(const QDate& v) { return {RawValue::Text, 0, 0, bench::isoText(v)}; }
 RawValue rawMoney(const std::optional<Currency>& v) { return v ? rawInt(v->raw()) : RawValue{}; }
 
+void bindRow(sqlite3_stmt* st, int first, const RawRow& row)
+{
+    for (int k = 0; k < int(row.size()); ++k) {
+        const RawValue& v = row[size_t(k)];
+        const int at = first + k;
+        switch (v.kind) {
+        case RawValue::Null: sqlite3_bind_null(st, at); break;
+        case RawValue::Int: sqlite3_bind_int64(st, at, v.i); break;
+        case RawValue::Real: sqlite3_bind_double(st, at, v.d); break;
+        case RawValue::Text: sqlite3_bind_text(st, at, v.s.c_str(), int(v.s.size()), SQLITE_STATIC); break;
+        }
+    }
+}
+
 void insert(RawQuery& q, const RawRow& row)
 {
     sqlite3_stmt* st = q.bind({});
-    for (int k = 0; k < int(row.size()); ++k) {
-        const RawValue& v = row[size_t(k)];
-        switch (v.kind) {
-        case RawValue::Null: sqlite3_bind_null(st, k + 1); break;
-        case RawValue::Int: sqlite3_bind_int64(st, k + 1, v.i); break;
-        case RawValue::Real: sqlite3_bind_double(st, k + 1, v.d); break;
-        case RawValue::Text: sqlite3_bind_text(st, k + 1, v.s.c_str(), int(v.s.size()), SQLITE_STATIC); break;
-        }
-    }
+    bindRow(st, 1, row);
     if (sqlite3_step(st) != SQLITE_DONE)
         bench::mismatch("interest", QStringLiteral("a floor insert failed"));
     sqlite3_reset(st);
 }
 
+// The same rows written many to a statement: one INSERT of kBatch rows, the
+// last rows by one of their own.
+// "(?, ?, ?)": the marks of one row of `width` values.
+std::string rowMarks(int width)
+{
+    std::string one = "(?";
+    for (int k = 1; k < width; ++k)
+        one += ", ?";
+    return one + ")";
+}
+
+class BatchInsert {
+public:
+    static constexpr int kBatch = 64;
+    BatchInsert(sqlite3* db, const std::string& head, int width)
+        : db_(db), head_(head), width_(width), full_(db, sql(kBatch).c_str())
+    {
+    }
+    void run(const std::vector<RawRow>& rows)
+    {
+        size_t at = 0;
+        for (; at + kBatch <= rows.size(); at += kBatch)
+            write(full_, rows, at, kBatch);
+        if (const int rest = int(rows.size() - at)) {
+            auto& q = rest_[rest];
+            if (!q)
+                q = std::make_unique<RawQuery>(db_, sql(rest).c_str());
+            write(*q, rows, at, rest);
+        }
+    }
+
+private:
+    std::string sql(int rows) const
+    {
+        const std::string one = rowMarks(width_);
+        std::string s = head_ + " VALUES " + one;
+        for (int r = 1; r < rows; ++r)
+            s += ", " + one;
+        return s;
+    }
+    void write(RawQuery& q, const std::vector<RawRow>& rows, size_t from, int n)
+    {
+        sqlite3_stmt* st = q.bind({});
+        for (int r = 0; r < n; ++r)
+            bindRow(st, 1 + r * width_, rows[from + size_t(r)]);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            bench::mismatch("interest", QStringLiteral("a floor insert failed"));
+        sqlite3_reset(st);
+    }
+    sqlite3* db_;
+    std::string head_;
+    int width_;
+    RawQuery full_;
+    std::map<int, std::unique_ptr<RawQuery>> rest_;
+};
+
 // The floor's two ways to read the ledger's lines of the range in their
 // order (interest date, T_ID, line): sorted by the engine, or read as the
-// index gives them and sorted in memory.
+// index gives them and sorted in memory. The interest date is compared as
+// the text it is stored as (as the column's numeric kind, the engine would
+// try each date as a number first).
 const char* const kLinesOrdered = R"(
     SELECT T.IDate, T.Date1, T.Trans_Type, L.Debit, L.Credit
     FROM Ledger_detail L CROSS JOIN "Transaction" T ON T.T_ID = L.T_ID
-    WHERE L.Ledger_ID = ?1 AND T.IDate >= ?2 AND T.IDate <= ?3
+    WHERE L.Ledger_ID = ?1 AND CAST(T.IDate AS TEXT) BETWEEN ?2 AND ?3
     ORDER BY T.IDate, T.T_ID, L.rowid)";
 const char* const kLinesByIndex = R"(
     SELECT T.IDate, T.Date1, T.Trans_Type, L.Debit, L.Credit, T.T_ID, L.rowid
     FROM Ledger_detail L CROSS JOIN "Transaction" T ON T.T_ID = L.T_ID
-    WHERE L.Ledger_ID = ?1 AND T.IDate >= ?2 AND T.IDate <= ?3)";
+    WHERE L.Ledger_ID = ?1 AND CAST(T.IDate AS TEXT) BETWEEN ?2 AND ?3)";
 
 struct RawLine {
     std::string iDate, tDate;
@@ -95,19 +164,47 @@ struct RawLine {
     bool operator<(const RawLine& o) const { return std::tie(iDate, tId, line) < std::tie(o.iDate, o.tId, o.line); }
 };
 
+// A table the floor fills with its rows, handed to it ready: one row to a
+// statement, or many (BatchInsert).
+struct FloorTable {
+    FloorTable(sqlite3* db, const std::string& head, int width, const std::vector<RawRow>& rows)
+        : single(db, (head + " VALUES " + rowMarks(width)).c_str()), batched(db, head, width), rows(rows)
+    {
+    }
+    RawQuery single;
+    BatchInsert batched;
+    const std::vector<RawRow>& rows;
+};
+
+// The floor's ways to read and write: the lines ordered by the engine or
+// sorted here, the rows written one or many to a statement.
+enum class FloorWay { EngineOrdered, SortedHere, SortedHereBatched };
+const FloorWay kFloorWays[] = {FloorWay::EngineOrdered, FloorWay::SortedHere, FloorWay::SortedHereBatched};
+const std::vector<const char*> kFloorWayLabels{"lines ordered by the engine", "lines by the index, sorted here",
+                                               "sorted here, rows written 64 to a statement"};
+
+// A floor run each way, as the candidates of the floor.
+std::vector<std::function<void()>> eachWay(const std::function<void(FloorWay)>& run)
+{
+    std::vector<std::function<void()>> out;
+    for (FloorWay way : kFloorWays)
+        out.push_back([run, way] { run(way); });
+    return out;
+}
+
 struct Floor {
-    Floor(sqlite3* db, std::vector<const char*> deletes, const char* insertSql)
+    Floor(sqlite3* db, std::vector<const char*> deletes, std::vector<FloorTable*> tables)
         : begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT"), opening(db, bench::kOpeningBalanceSql),
-          ordered(db, kLinesOrdered), byIndex(db, kLinesByIndex), insertRow(db, insertSql)
+          ordered(db, kLinesOrdered), byIndex(db, kLinesByIndex), tables(std::move(tables))
     {
         for (const char* d : deletes)
             empty.push_back(std::make_unique<RawQuery>(db, d));
     }
-    // Reads the opening and the lines (sorting them itself when `sortHere`),
-    // then empties the tables and writes `rows` in one transaction.
-    void run(long long ledger, const std::string& from, const std::string& to, bool sortHere,
-             const std::vector<std::pair<RawQuery*, const std::vector<RawRow>*>>& writes)
+    // Reads the opening and the lines, then empties the tables and writes
+    // their rows in one transaction.
+    void run(long long ledger, const std::string& from, const std::string& to, FloorWay way)
     {
+        const bool sortHere = way != FloorWay::EngineOrdered;
         begin.run();
         [[maybe_unused]] volatile long long o = opening.scalar({ledger, from});
         lines.clear();
@@ -122,13 +219,18 @@ struct Floor {
             std::sort(lines.begin(), lines.end());
         for (auto& e : empty)
             e->run();
-        for (const auto& [q, rows] : writes)
-            for (const RawRow& r : *rows)
-                insert(*q, r);
+        for (FloorTable* t : tables) {
+            if (way == FloorWay::SortedHereBatched)
+                t->batched.run(t->rows);
+            else
+                for (const RawRow& r : t->rows)
+                    insert(t->single, r);
+        }
         commit.run();
     }
-    RawQuery begin, commit, opening, ordered, byIndex, insertRow;
+    RawQuery begin, commit, opening, ordered, byIndex;
     std::vector<std::unique_ptr<RawQuery>> empty;
+    std::vector<FloorTable*> tables;
     std::vector<RawLine> lines;
 };
 
@@ -217,21 +319,19 @@ int main(int argc, char** argv)
     for (const InterestDetailRow& x : product.product.rows)
         details.push_back({rawInt(x.sn), rawDate(x.date1), rawDate(x.tDate), rawText(x.voucher), rawInt(x.amount.raw()),
                            rawReal(x.days), rawReal(x.interest)});
-    Floor productFloor(raw, {R"(DELETE FROM "InterestDetail")", R"(DELETE FROM "Interest")"},
-                       R"(INSERT INTO "InterestDetail" (SN, Date1, TDate, Voucher, Amount, Days, Interest) VALUES (?, ?, ?, ?, ?, ?, ?))");
-    RawQuery periodInsert(raw, R"(INSERT INTO "Interest" (SN, DateFrom, DateTo) VALUES (?, ?, ?))");
-    auto productFloorRun = [&](bool sortHere) {
-        productFloor.run(party, fromText, toText, sortHere, {{&periodInsert, &periods}, {&productFloor.insertRow, &details}});
-    };
-    for (bool sortHere : {false, true}) {
-        productFloorRun(sortHere);
+    FloorTable periodTable(raw, R"(INSERT INTO "Interest" (SN, DateFrom, DateTo))", 3, periods);
+    FloorTable detailTable(raw, R"(INSERT INTO "InterestDetail" (SN, Date1, TDate, Voucher, Amount, Days, Interest))", 7,
+                           details);
+    Floor productFloor(raw, {R"(DELETE FROM "InterestDetail")", R"(DELETE FROM "Interest")"}, {&periodTable, &detailTable});
+    auto productFloorRun = [&](FloorWay way) { productFloor.run(party, fromText, toText, way); };
+    for (FloorWay way : kFloorWays) {
+        productFloorRun(way);
         if (bench::fingerprint(raw, productRowsSql) != productRows || bench::fingerprint(raw, periodRowsSql) != periodRows ||
             productFloor.lines.size() + product.product.periods.size() != product.product.rows.size())
             bench::mismatch("interest_product_year", QStringLiteral("the floor wrote other rows"));
     }
     bench::report("interest_product_year",
-                  bench::interleaved(9, oursProduct, {[&] { productFloorRun(false); }, [&] { productFloorRun(true); }}),
-                  {"lines ordered by the engine", "lines by the index, sorted here"});
+                  bench::interleaved(9, oursProduct, eachWay(productFloorRun)), kFloorWayLabels);
     std::fprintf(stderr, "  interest_product_year: ledger %d, %s to %s, %zu periods, %zu rows\n", party, fromText.c_str(),
                  toText.c_str(), product.product.periods.size(), product.product.rows.size());
 
@@ -249,20 +349,18 @@ int main(int argc, char** argv)
     for (const SettlementRow& x : billwise.billwise.rows)
         settlements.push_back({rawInt(x.sn), rawDate(x.iDate), rawDate(x.tDate), rawMoney(x.debit), rawMoney(x.credit),
                                rawReal(x.days), rawReal(x.interest), rawInt(x.intAmount.raw())});
-    Floor billwiseFloor(raw, {R"(DELETE FROM "CInterest")"},
-                        R"(INSERT INTO "CInterest" (SN, IDate, TDate, Debit, Credit, Days, Interest, IntAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?))");
-    auto billwiseFloorRun = [&](bool sortHere) {
-        billwiseFloor.run(party, fromText, toText, sortHere, {{&billwiseFloor.insertRow, &settlements}});
-    };
-    for (bool sortHere : {false, true}) {
-        billwiseFloorRun(sortHere);
+    FloorTable settlementTable(
+        raw, R"(INSERT INTO "CInterest" (SN, IDate, TDate, Debit, Credit, Days, Interest, IntAmount))", 8, settlements);
+    Floor billwiseFloor(raw, {R"(DELETE FROM "CInterest")"}, {&settlementTable});
+    auto billwiseFloorRun = [&](FloorWay way) { billwiseFloor.run(party, fromText, toText, way); };
+    for (FloorWay way : kFloorWays) {
+        billwiseFloorRun(way);
         if (bench::fingerprint(raw, settlementSql) != settlementRows ||
             std::int64_t(billwiseFloor.lines.size()) != billwise.billwise.postings)
             bench::mismatch("interest_billwise_year", QStringLiteral("the floor wrote other rows"));
     }
     bench::report("interest_billwise_year",
-                  bench::interleaved(9, oursBillwise, {[&] { billwiseFloorRun(false); }, [&] { billwiseFloorRun(true); }}),
-                  {"lines ordered by the engine", "lines by the index, sorted here"});
+                  bench::interleaved(9, oursBillwise, eachWay(billwiseFloorRun)), kFloorWayLabels);
     std::fprintf(stderr, "  interest_billwise_year: %lld postings, %zu rows\n", (long long)billwise.billwise.postings,
                  billwise.billwise.rows.size());
 
@@ -309,12 +407,13 @@ int main(int argc, char** argv)
             bench::mismatch("interest_first_page", QStringLiteral("the window stored other rows than the run"));
         RawQuery firstRows(raw, "SELECT P.SN, P.DateFrom, P.DateTo, D.Date1, D.TDate, D.Voucher, D.Amount, D.Days, D.Interest "
                                 "FROM InterestDetail D JOIN Interest P ON P.SN = D.SN ORDER BY D.rowid LIMIT ?");
-        auto floorFirstPage = [&] {
-            productFloorRun(false);
+        auto floorFirstPage = [&](FloorWay way) {
+            productFloorRun(way);
             if (firstRows.run({(long long)std::max(firstPageRows, 1)}) == 0)
                 bench::mismatch("interest_first_page", QStringLiteral("the floor read no row"));
         };
-        bench::report("interest_first_page", bench::interleaved(9, oursFirstPage, {floorFirstPage}));
+        bench::report("interest_first_page",
+                      bench::interleaved(9, oursFirstPage, eachWay(floorFirstPage)), kFloorWayLabels);
         std::fprintf(stderr, "  interest_first_page: %d rows on the first page\n", firstPageRows);
         SetReportPreviewer(nullptr);
         Messages::setResponder(nullptr);

@@ -5,6 +5,7 @@
 #include "postingsource.h"
 
 #include <QHash>
+#include <sqlite3.h>
 #include <cmath>
 #include <deque>
 
@@ -215,24 +216,127 @@ BillwiseInterest BillwiseSettlementInterest(PostingSource& source, const Interes
 
 namespace {
 
-// The stored form of the run's dates, made once each: a year's rows share a
-// few hundred days. A date the file cannot keep is refused (DbError).
-class DateTexts {
+// A value as the file keeps it, bound as the connection binds it (a text in
+// UTF-8, the file's own encoding, so the engine need not convert it).
+struct StoredCell {
+    enum Kind { Null, Integer, Real, Text } kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;
+};
+
+StoredCell cellOf(qint64 v) { return {StoredCell::Integer, v, 0, {}}; }
+StoredCell cellOf(double v) { return {StoredCell::Real, 0, v, {}}; }
+StoredCell cellOf(Currency m) { return cellOf(qint64(m.raw())); }
+StoredCell cellOf(const std::optional<Currency>& m) { return m ? cellOf(*m) : StoredCell{}; }
+
+// A text or date in its stored form, as Statement::bind stores it.
+StoredCell storedCell(const QVariant& value)
+{
+    const QVariant v = toStored(value, ColumnKind::Plain);
+    if (!v.isValid() || v.isNull())
+        return {};
+    const QString s = v.toString();
+    if (!s.utf16()) // what the engine is handed as no text at all
+        return {};
+    return {StoredCell::Text, 0, 0, s.toUtf8()};
+}
+
+// The stored form of the run's dates and names, made once each: a year's
+// rows share a few hundred days and a few type names. A date the file cannot
+// keep is refused (DbError).
+class StoredTexts {
 public:
-    const QVariant& operator()(const QDate& d)
+    const StoredCell& operator()(const QDate& d)
     {
-        auto it = texts_.find(d.toJulianDay());
+        auto it = dates_.find(d.toJulianDay());
+        if (it == dates_.end())
+            it = dates_.insert(d.toJulianDay(), storedCell(QVariant(d)));
+        return *it;
+    }
+    const StoredCell& operator()(const QString& text)
+    {
+        auto it = texts_.find(text);
         if (it == texts_.end())
-            it = texts_.insert(d.toJulianDay(), toStored(QVariant(d), ColumnKind::Plain));
+            it = texts_.insert(text, storedCell(QVariant(text)));
         return *it;
     }
 
 private:
-    QHash<qint64, QVariant> texts_;
+    QHash<qint64, StoredCell> dates_;
+    QHash<QString, StoredCell> texts_;
 };
 
-QVariant moneyValue(Currency m) { return QVariant::fromValue<qint64>(m.raw()); }
-QVariant moneyValue(const std::optional<Currency>& m) { return m ? moneyValue(*m) : QVariant(); }
+// Writes rows into one table many to a statement (one INSERT of up to
+// kRows rows), so that a year's rows cost little besides the engine's own
+// work. The writes go through the connection's statements, which tell the
+// tables written as every write does; a failing write throws DbError.
+class RowInserter {
+public:
+    static constexpr int kRows = 64;
+
+    RowInserter(Connection& c, const char* table, std::initializer_list<const char*> columns)
+        : c_(c), table_(QString::fromLatin1(table)), width_(int(columns.size()))
+    {
+        QStringList names;
+        for (const char* n : columns)
+            names << QString::fromLatin1(n);
+        columns_ = names.join(QStringLiteral(", "));
+        cells_.reserve(size_t(width_) * kRows);
+    }
+    // One row's values, in the columns' order.
+    void add(std::initializer_list<StoredCell> row)
+    {
+        cells_.insert(cells_.end(), row.begin(), row.end());
+        if (int(cells_.size()) == width_ * kRows)
+            write();
+    }
+    // Writes the rows still held.
+    void finish()
+    {
+        if (!cells_.empty())
+            write();
+    }
+
+private:
+    void write()
+    {
+        const int rows = int(cells_.size()) / width_;
+        // The last rows, fewer than a statement's, have a statement of their own.
+        std::shared_ptr<Statement>& st = rows == kRows ? full_ : rest_;
+        if (!st || (rows != kRows && rows != restRows_)) {
+            const QString one = QStringLiteral("(?") + QStringLiteral(", ?").repeated(width_ - 1) + u')';
+            st = c_.prepare(QStringLiteral(R"(INSERT INTO "%1" (%2) VALUES %3)")
+                                .arg(table_, columns_, (one + u',').repeated(rows - 1) + one));
+            if (rows != kRows)
+                restRows_ = rows;
+        }
+        sqlite3_stmt* raw = st->raw();
+        int at = 1;
+        for (const StoredCell& v : cells_) {
+            int rc = SQLITE_OK;
+            switch (v.kind) {
+            case StoredCell::Null: rc = sqlite3_bind_null(raw, at); break;
+            case StoredCell::Integer: rc = sqlite3_bind_int64(raw, at, v.integer); break;
+            case StoredCell::Real: rc = sqlite3_bind_double(raw, at, v.real); break;
+            case StoredCell::Text: rc = sqlite3_bind_text(raw, at, v.text.constData(), int(v.text.size()), SQLITE_STATIC); break;
+            }
+            if (rc != SQLITE_OK)
+                throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+            ++at;
+        }
+        st->step();
+        st->reset();
+        cells_.clear();
+    }
+
+    Connection& c_;
+    QString table_, columns_;
+    int width_;
+    std::vector<StoredCell> cells_;
+    std::shared_ptr<Statement> full_, rest_;
+    int restRows_ = 0;
+};
 
 } // namespace
 
@@ -241,23 +345,16 @@ void StoreProductInterest(Connection& c, const ProductInterest& r)
     SaveGuard guard(c);
     c.execute(QStringLiteral(R"(DELETE FROM "InterestDetail")"));
     c.execute(QStringLiteral(R"(DELETE FROM "Interest")"));
-    DateTexts date;
-    auto period = c.prepare(QStringLiteral(R"(INSERT INTO "Interest" (SN, DateFrom, DateTo) VALUES (?, ?, ?))"));
-    for (const InterestPeriod& x : r.periods) {
-        period->reset();
-        period->bind(0, int(x.sn)).bind(1, date(x.dateFrom)).bind(2, date(x.dateTo));
-        period->step();
-    }
-    period->reset();
-    auto detail = c.prepare(QStringLiteral(
-        R"(INSERT INTO "InterestDetail" (SN, Date1, TDate, Voucher, Amount, Days, Interest) VALUES (?, ?, ?, ?, ?, ?, ?))"));
-    for (const InterestDetailRow& x : r.rows) {
-        detail->reset();
-        detail->bind(0, int(x.sn)).bind(1, date(x.date1)).bind(2, date(x.tDate)).bind(3, x.voucher);
-        detail->bind(4, moneyValue(x.amount)).bind(5, x.days).bind(6, x.interest);
-        detail->step();
-    }
-    detail->reset();
+    StoredTexts stored;
+    RowInserter period(c, "Interest", {"SN", "DateFrom", "DateTo"});
+    for (const InterestPeriod& x : r.periods)
+        period.add({cellOf(qint64(x.sn)), stored(x.dateFrom), stored(x.dateTo)});
+    period.finish();
+    RowInserter detail(c, "InterestDetail", {"SN", "Date1", "TDate", "Voucher", "Amount", "Days", "Interest"});
+    for (const InterestDetailRow& x : r.rows)
+        detail.add({cellOf(qint64(x.sn)), stored(x.date1), stored(x.tDate), stored(x.voucher), cellOf(x.amount),
+                    cellOf(x.days), cellOf(x.interest)});
+    detail.finish();
     guard.commit();
 }
 
@@ -265,16 +362,12 @@ void StoreBillwiseInterest(Connection& c, const BillwiseInterest& r)
 {
     SaveGuard guard(c);
     c.execute(QStringLiteral(R"(DELETE FROM "CInterest")"));
-    DateTexts date;
-    auto row = c.prepare(QStringLiteral(
-        R"(INSERT INTO "CInterest" (SN, IDate, TDate, Debit, Credit, Days, Interest, IntAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?))"));
-    for (const SettlementRow& x : r.rows) {
-        row->reset();
-        row->bind(0, int(x.sn)).bind(1, date(x.iDate)).bind(2, date(x.tDate)).bind(3, moneyValue(x.debit));
-        row->bind(4, moneyValue(x.credit)).bind(5, x.days).bind(6, x.interest).bind(7, moneyValue(x.intAmount));
-        row->step();
-    }
-    row->reset();
+    StoredTexts stored;
+    RowInserter row(c, "CInterest", {"SN", "IDate", "TDate", "Debit", "Credit", "Days", "Interest", "IntAmount"});
+    for (const SettlementRow& x : r.rows)
+        row.add({cellOf(qint64(x.sn)), stored(x.iDate), stored(x.tDate), cellOf(x.debit), cellOf(x.credit), cellOf(x.days),
+                 cellOf(x.interest), cellOf(x.intAmount)});
+    row.finish();
     guard.commit();
 }
 

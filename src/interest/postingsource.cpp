@@ -45,11 +45,14 @@ std::vector<InterestPosting> LedgerPostings::postings(const QDate& from, const Q
     }
     // The ledger's lines from its index, each transaction by its key (a party
     // ledger's lines are far fewer than a year's transactions), put in order
-    // here: the engine's sorter would cost more than the whole read.
+    // here: the engine's sorter would cost more than the whole read. The
+    // interest date, stored as text, is compared as text: compared as the
+    // column's numeric kind, the engine would first try each of the ledger's
+    // dates as a number.
     auto st = c_.prepare(QStringLiteral(R"(
         SELECT T.IDate, T.Date1, T.Trans_Type, L.Debit, L.Credit, T.T_ID, L.rowid
         FROM "Ledger_detail" L CROSS JOIN "Transaction" T ON T.T_ID = L.T_ID
-        WHERE L.Ledger_ID = ?1 AND T.IDate >= ?2 AND T.IDate <= ?3)"));
+        WHERE L.Ledger_ID = ?1 AND CAST(T.IDate AS TEXT) BETWEEN ?2 AND ?3)"));
     st->bindAll({ledgerId_, from, to});
     struct Key {
         qint64 day, tId, line;

@@ -102,6 +102,24 @@ TEST_F(BillwiseTest, RunStoresTheRowsInTheirOrder)
               QStringList{"1"});
 }
 
+// A year's settlement rows, written many to a statement, are stored value by
+// value as the plain bind of each stores it (Null debits and credits too).
+TEST_F(BillwiseTest, AYearsRowsAreStoredAsEachValueIsBound)
+{
+    InterestParameters p = params(busyParty(), d(2024, 4, 1), d(2025, 3, 31));
+    p.method = InterestMethod::Cross;
+    const InterestRunResult run = RunInterest(db(), p);
+    ASSERT_EQ(run.outcome, InterestRunResult::Outcome::Done) << run.message.toStdString();
+    ASSERT_GT(run.billwise.rows.size(), 150u);
+    auto money = [](const std::optional<Currency>& m) { return m ? QVariant::fromValue<qint64>(m->raw()) : QVariant(); };
+    std::vector<QVariantList> rows;
+    for (const SettlementRow& x : run.billwise.rows)
+        rows.push_back({int(x.sn), x.iDate, x.tDate, money(x.debit), money(x.credit), x.days, x.interest,
+                        money(x.intAmount)});
+    expectStoredAsBound(QStringLiteral("CInterest"), {"SN", "IDate", "TDate", "Debit", "Credit", "Days", "Interest", "IntAmount"},
+                        rows);
+}
+
 TEST_F(BillwiseTest, SettlementsWithoutOpening)
 {
     // From an empty list: two debits; a credit above both (the rest opens a

@@ -49,6 +49,22 @@ protected:
         return kapoor;
     }
 
+    // A party with a year of documents from 1 April 2024, more than a few
+    // statements' worth: a sale every other day (its interest date up to four
+    // days later) and a receipt every third document. Returns the ledger.
+    static int busyParty()
+    {
+        const int busy = ledger(QStringLiteral("Busy Traders"), QStringLiteral("Sundry Debtors"), money("2500"));
+        for (int k = 0; k < 160; ++k) {
+            const QDate day = QDate(2024, 4, 1).addDays(2 * k);
+            if (k % 3 == 2)
+                receipt(busy, day, "1234.5");
+            else
+                sale(busy, day, day.addDays(k % 5), QByteArray::number(1000 + 7.25 * k).constData());
+        }
+        return busy;
+    }
+
     static InterestParameters params(int ledgerId, const QDate& from, const QDate& to,
                                      CompoundingPeriod period = CompoundingPeriod::ThreeMonth,
                                      YearDays year = YearDays::Days365, double grace = 0, GraceOn on = GraceOn::Dr,
@@ -123,6 +139,34 @@ protected:
         st->reset();
         return out;
     }
+    // Expects `table` to hold `rows` in the order written, every value of the
+    // kind and value the plain bind of one value at a time stores it as
+    // (into a copy of the table's columns).
+    static void expectStoredAsBound(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows)
+    {
+        const QString list = columns.join(QStringLiteral(", "));
+        db().execute(QStringLiteral(R"(CREATE TEMP TABLE Bound AS SELECT %1 FROM "%2" WHERE 0)").arg(list, table));
+        auto insert = db().prepare(QStringLiteral("INSERT INTO temp.Bound (%1) VALUES (%2)")
+                                       .arg(list, QStringLiteral("?, ").repeated(columns.size() - 1) + u'?'));
+        for (const QVariantList& row : rows) {
+            insert->bindAll(row);
+            insert->step();
+        }
+        insert->reset();
+        QStringList same;
+        for (const QString& c : columns)
+            same << QStringLiteral("S.%1 IS B.%1 AND typeof(S.%1) = typeof(B.%1)").arg(c);
+        const QString count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table);
+        EXPECT_EQ(db().scalar(count).toLongLong(), qint64(rows.size())) << table.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral(R"(SELECT count(*) FROM (SELECT row_number() OVER (ORDER BY rowid) AS N, * FROM "%1") S
+                                                JOIN (SELECT rowid AS N, * FROM temp.Bound) B ON B.N = S.N WHERE %2)")
+                                  .arg(table, same.join(QStringLiteral(" AND "))))
+                      .toLongLong(),
+                  qint64(rows.size()))
+            << table.toStdString();
+        db().execute(QStringLiteral("DROP TABLE temp.Bound"));
+    }
+
     // The rows of a bill-wise run in the same text.
     static QStringList settlementText(const BillwiseInterest& r, std::vector<double>* interest = nullptr)
     {

@@ -150,6 +150,38 @@ TEST_F(ProductTest, RunStoresThePeriodsAndRowsInOneGo)
     EXPECT_EQ(storedDetail().size(), 3u);
 }
 
+// A year's rows, written many to a statement, are stored value by value as
+// the plain bind of each stores it: a ledger's (type names) and a manual
+// account's (narrations, none, empty).
+TEST_F(ProductTest, AYearsRowsAreStoredAsEachValueIsBound)
+{
+    auto expectStored = [](const InterestRunResult& run) {
+        ASSERT_EQ(run.outcome, InterestRunResult::Outcome::Done) << run.message.toStdString();
+        ASSERT_GT(run.product.rows.size(), 150u);
+        std::vector<QVariantList> periods, rows;
+        for (const InterestPeriod& x : run.product.periods)
+            periods.push_back({int(x.sn), x.dateFrom, x.dateTo});
+        for (const InterestDetailRow& x : run.product.rows)
+            rows.push_back({int(x.sn), x.date1, x.tDate, x.voucher, QVariant::fromValue<qint64>(x.amount.raw()), x.days,
+                            x.interest});
+        expectStoredAsBound(QStringLiteral("Interest"), {"SN", "DateFrom", "DateTo"}, periods);
+        expectStoredAsBound(QStringLiteral("InterestDetail"), {"SN", "Date1", "TDate", "Voucher", "Amount", "Days", "Interest"},
+                            rows);
+    };
+    InterestParameters p = params(busyParty(), d(2024, 4, 1), d(2025, 3, 31), CompoundingPeriod::OneMonth,
+                                  YearDays::Days365, 15, GraceOn::Dr, 18);
+    expectStored(RunInterest(db(), p));
+
+    db().execute(QStringLiteral("INSERT INTO mLedger (ID, Name) VALUES (1, 'Loan to Verma')"));
+    for (int k = 0; k < 150; ++k)
+        db().execute(QStringLiteral(R"(INSERT INTO mInterest (TID, TDate, "Desc", Debit, Credit, LID) VALUES (?, ?, ?, ?, ?, 1))"),
+                     {k + 1, d(2024, 4, 1).addDays(2 * k),
+                      k % 3 == 0 ? QVariant() : k % 3 == 1 ? QVariant(QStringLiteral("")) : QVariant(QStringLiteral("Note %1").arg(k)),
+                      QVariant::fromValue(money(k % 2 ? "0" : "500.25")), QVariant::fromValue(money(k % 2 ? "120" : "0"))});
+    p.account = {InterestBook::Manual, 1};
+    expectStored(RunInterest(db(), p));
+}
+
 TEST_F(ProductTest, PeriodsOfTheRun)
 {
     const struct {
