@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace korvana {
 
@@ -20,6 +21,40 @@ std::int64_t checkedMul(std::int64_t a, std::int64_t b)
     if (__builtin_mul_overflow(a, b, &r))
         throw CurrencyOverflow("Overflow");
     return r;
+}
+
+// The four-place rounding of `value` when its scaled value lies plainly clear
+// of the point where the rule turns (a half for the halving rules, a whole
+// for the others): then its ten-decimal text, which lies within 5e-7 of it in
+// ten-thousandths, rounds the same, and the text need not be made. Nothing
+// when it lies near that point or is too large to split exactly.
+std::optional<std::int64_t> roundedClearOfTheTurn(double value, Rounding rounding)
+{
+    const double scale = double(Currency::kScale);
+    const double hi = value * scale;
+    if (!(std::fabs(hi) < 0x1p52))
+        return std::nullopt;
+    const double lo = std::fma(value, scale, -hi); // the scaled value is exactly hi + lo
+    const double whole = std::floor(hi);
+    const double fraction = (hi - whole) + lo;
+    constexpr double kClear = 1e-6;
+    bool up = false;
+    switch (rounding) {
+    case Rounding::HalfEven:
+    case Rounding::HalfUp:
+        if (std::fabs(fraction - 0.5) <= kClear)
+            return std::nullopt;
+        up = fraction > 0.5;
+        break;
+    case Rounding::TowardZero:
+    case Rounding::Floor:
+    case Rounding::Ceiling:
+        if (fraction <= kClear || fraction >= 1 - kClear)
+            return std::nullopt;
+        up = rounding == Rounding::Ceiling || (rounding == Rounding::TowardZero && value < 0);
+        break;
+    }
+    return std::int64_t(whole) + (up ? 1 : 0);
 }
 } // namespace
 
@@ -125,6 +160,8 @@ Currency Currency::fromDouble(double value, Rounding rounding)
     if (scaled > static_cast<long double>(std::numeric_limits<std::int64_t>::max()) ||
         scaled < static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
         throw CurrencyOverflow("Overflow");
+    if (const auto raw = roundedClearOfTheTurn(value, rounding))
+        return Currency(*raw);
     // Go through the shortest decimal text of the double so 0.1 * 3 style noise
     // in the 17th digit does not decide a half.
     const QString text = QString::number(value, 'f', 10);

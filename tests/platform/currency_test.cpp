@@ -1,7 +1,10 @@
 #include "platform/currency.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 using korvana::Currency;
 using korvana::CurrencyOverflow;
@@ -71,6 +74,51 @@ TEST(CurrencyArithmetic, OverflowIsDetected)
     EXPECT_THROW(-Currency::fromRaw(INT64_MIN), CurrencyOverflow);
     EXPECT_THROW(big * 2, CurrencyOverflow);
     EXPECT_THROW(Currency::fromDouble(1e300), CurrencyOverflow);
+}
+
+// A double is rounded to four places as its ten-decimal text is, whatever
+// the rule: far from a turning point, on one (an exact half, 0.1 * 3 style
+// noise next to a half or a whole), on both sides of zero and at every size.
+TEST(CurrencyRounding, ADoubleRoundsAsItsTenDecimalText)
+{
+    std::vector<double> values{0.0, -0.0, 2.345, -2.345, 0.1 * 3, 0.00005, -0.00005, 0.00015, 1.23455, 0.7 + 0.1 + 0.2,
+                               4503599627.37, -4503599627.3705, 922337203685477.0};
+    std::mt19937_64 rng(20251213);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int k = 0; k < 20000; ++k) {
+        const double size = std::pow(10.0, -3 + 14 * unit(rng));
+        const double v = (unit(rng) - 0.5) * size;
+        values.push_back(v);
+        // Next to the halves and wholes of the fourth place, a few steps either side.
+        const double half = (std::floor(v * 10000) + 0.5) / 10000, whole = std::floor(v * 10000) / 10000;
+        for (double at : {half, whole}) {
+            double x = at;
+            for (int step = 0; step < 3; ++step)
+                x = std::nextafter(x, 1e300);
+            for (int step = 0; step < 6; ++step, x = std::nextafter(x, -1e300))
+                values.push_back(x);
+            values.push_back(at + 4e-11);
+            values.push_back(at - 4e-11);
+            values.push_back(at + 2e-10);
+            values.push_back(at - 2e-10);
+        }
+    }
+    for (const Rounding r : {Rounding::HalfEven, Rounding::HalfUp, Rounding::TowardZero, Rounding::Floor, Rounding::Ceiling}) {
+        int wrong = 0;
+        for (const double v : values) {
+            const auto text = Currency::parse(QString::number(v, 'f', 10), r);
+            ASSERT_TRUE(text.has_value()) << v;
+            if (Currency::fromDouble(v, r) != *text && ++wrong <= 5)
+                ADD_FAILURE() << QString::number(v, 'g', 17).toStdString() << " by rule " << int(r) << ": "
+                              << Currency::fromDouble(v, r).raw() << " for " << text->raw();
+        }
+        EXPECT_EQ(wrong, 0) << "by rule " << int(r);
+    }
+    EXPECT_EQ(Currency::fromDouble(2.345, Rounding::HalfEven).raw(), 23450);
+    EXPECT_EQ(Currency::fromDouble(1.23455, Rounding::HalfEven).raw(), 12346);
+    EXPECT_EQ(Currency::fromDouble(0.00005, Rounding::HalfEven).raw(), 0);
+    EXPECT_EQ(Currency::fromDouble(0.00005, Rounding::HalfUp).raw(), 1);
+    EXPECT_EQ(Currency::fromDouble(-0.00015, Rounding::HalfEven).raw(), -2);
 }
 
 TEST(CurrencyRounding, NamedRulesToTwoPlaces)
