@@ -32,7 +32,7 @@ protected:
         WithWindows<StockBillsTest>::SetUp();
         AttachProgramWindows();
         App().PeriodFrom = QDate(2026, 4, 1);
-        App().PeriodTo = QDate(2027, 3, 31);
+        App().PeriodTo = QDate(2026, 5, 31); // the books' two months, not a year of empty days to print
         App().WorkingDate = may(5); // the day book opens on the day of two sales
         direct = out.filePath(QStringLiteral("direct.pdf"));
         SetDirectPrintFileForTests(direct);
@@ -134,6 +134,7 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
         // How the key reads on a button or in a tip ("Alt+P").
         const QString keyText = key.toString(QKeySequence::NativeText);
         SCOPED_TRACE(WindowName(c.window).toStdString() + ' ' + c.button + ' ' + keyText.toStdString());
+        startModalWatchdog(); // each window has its own 15 s, not the whole table
         bool ran = false;
         whenModal<QDialog>([&](QDialog* w) {
             ran = true;
