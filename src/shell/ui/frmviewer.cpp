@@ -1,6 +1,7 @@
 #include "frmviewer.h"
 
 #include "frmreportmanager.h"
+#include "core/ui/filedialogs.h"
 #include "shell/reportconfig.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QScrollBar>
 #include <QLabel>
 #include <QMenuBar>
@@ -86,34 +86,52 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("tlbViewer"));
-    auto add = [this](const char* name, const QString& text, auto slot) {
+    // Every button has its keys, named in its tool tip; they work wherever
+    // the focus stands in the viewer.
+    auto add = [this](const char* name, const QString& text, const QString& tip, const QList<QKeySequence>& keys,
+                      auto slot) {
         QAction* a = toolBar_->addAction(text);
         a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setToolTip(keys.isEmpty() ? tip
+                                     : QStringLiteral("%1 (%2)").arg(tip, keys.first().toString(QKeySequence::NativeText)));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add("actPrint", QStringLiteral("Print"), [this] { printReport(); });
-    add("actExportPdf", QStringLiteral("Export PDF"), [this] { exportPdf(); });
+    using K = QKeySequence;
+    add("actPrint", QStringLiteral("Print"), QStringLiteral("Print"), {K(Qt::CTRL | Qt::Key_P)}, [this] { printReport(); });
+    add("actExportPdf", QStringLiteral("Export PDF"), QStringLiteral("Export PDF"),
+        {K(Qt::CTRL | Qt::Key_E), K(Qt::CTRL | Qt::Key_S)}, [this] { exportPdf(); });
     toolBar_->addSeparator();
-    add("actFirstPage", QStringLiteral("|<"), [this] { CRViewer1->setCurrentPage(1); updatePageLabel(); });
-    add("actPreviousPage", QStringLiteral("<"), [this] {
+    add("actFirstPage", QStringLiteral("|<"), QStringLiteral("First Page"), {K(Qt::CTRL | Qt::Key_Home)},
+        [this] { CRViewer1->setCurrentPage(1); updatePageLabel(); });
+    add("actPreviousPage", QStringLiteral("<"), QStringLiteral("Previous Page"), {K(Qt::Key_PageUp)}, [this] {
         CRViewer1->setCurrentPage(std::max(1, CRViewer1->currentPage() - 1));
         updatePageLabel();
     });
-    add("actNextPage", QStringLiteral(">"), [this] {
+    add("actNextPage", QStringLiteral(">"), QStringLiteral("Next Page"), {K(Qt::Key_PageDown)}, [this] {
         CRViewer1->setCurrentPage(std::min(CRViewer1->pageCount(), CRViewer1->currentPage() + 1));
         updatePageLabel();
     });
-    add("actLastPage", QStringLiteral(">|"), [this] { CRViewer1->setCurrentPage(CRViewer1->pageCount()); updatePageLabel(); });
+    add("actLastPage", QStringLiteral(">|"), QStringLiteral("Last Page"), {K(Qt::CTRL | Qt::Key_End)},
+        [this] { CRViewer1->setCurrentPage(CRViewer1->pageCount()); updatePageLabel(); });
     lblPage_ = new QLabel(toolBar_);
     lblPage_->setObjectName(QStringLiteral("lblPage"));
     lblPage_->setContentsMargins(8, 0, 8, 0);
     toolBar_->addWidget(lblPage_);
     toolBar_->addSeparator();
-    add("actZoomIn", QStringLiteral("Zoom In"), [this] { CRViewer1->zoomIn(); });
-    add("actZoomOut", QStringLiteral("Zoom Out"), [this] { CRViewer1->zoomOut(); });
-    add("actZoom100", QStringLiteral("100%"), [this] { CRViewer1->setZoomFactor(1.0); });
-    add("actFitWidth", QStringLiteral("Page Width"), [this] { CRViewer1->fitToWidth(); });
+    add("actZoomIn", QStringLiteral("Zoom In"), QStringLiteral("Zoom In"),
+        {K(Qt::Key_Plus), K(Qt::Key_Equal), K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)},
+        [this] { CRViewer1->zoomIn(); });
+    add("actZoomOut", QStringLiteral("Zoom Out"), QStringLiteral("Zoom Out"), {K(Qt::Key_Minus), K(Qt::CTRL | Qt::Key_Minus)},
+        [this] { CRViewer1->zoomOut(); });
+    add("actZoom100", QStringLiteral("100%"), QStringLiteral("Actual Size"), {K(Qt::CTRL | Qt::Key_0)},
+        [this] { CRViewer1->setZoomFactor(1.0); });
+    add("actFitWidth", QStringLiteral("Page Width"), QStringLiteral("Page Width"), {},
+        [this] { CRViewer1->fitToWidth(); });
+    toolBar_->addSeparator();
+    add("actClose", QStringLiteral("Close"), QStringLiteral("Close"), {K(Qt::Key_Escape)}, [this] { reject(); });
 
     layout->addWidget(toolBar_);
     layout->addWidget(CRViewer1, 1);
@@ -178,8 +196,10 @@ void frmViewer::exportPdf()
     QString base = ReportName;
     if (base.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
         base.chop(4);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), base + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF files (*.pdf)"));
+    // A name typed without an extension is saved as a PDF all the same.
+    const QString path = ChooseFile({QStringLiteral("Export PDF"), base + QStringLiteral(".pdf"),
+                                     QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"), true},
+                                    this);
     if (path.isEmpty())
         return;
     guarded([&] { m_Report->ExportPdf(path); });

@@ -3,6 +3,9 @@
 // paging, zoom, printing and PDF export on its toolbar, and the menu
 // "Options": "Printer Setup", "Report Configuration" (the layout manager,
 // then the saved layout applied) and "Reset Report Configuration".
+// By keys: Ctrl+P prints, Ctrl+E (or Ctrl+S) exports a PDF, Esc closes;
+// Page Up / Page Down, Ctrl+Home / Ctrl+End turn the pages; + and - zoom,
+// Ctrl+0 shows the page at its own size.
 // Print routines hand it a report as: ReportName, m_Report, then exec().
 #include <QDialog>
 #include <memory>

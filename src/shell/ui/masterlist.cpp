@@ -42,8 +42,11 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     helpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QAction* a : {newAction, printAction, helpAction})
+    // The buttons' tips name their keys.
+    for (QAction* a : {newAction, printAction, helpAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), a->shortcut().toString(QKeySequence::NativeText)));
+    }
 
     model_ = new PagedTableModel(this);
     lvDetail = new QTableView(this);

@@ -192,7 +192,7 @@ frm16A::frm16A(QWidget* parent) : QDialog(parent)
     cmdPrevious = button(this, QStringLiteral("<"), "cmdPrevious");
     cmdNext = button(this, QStringLiteral(">"), "cmdNext");
     cmdLast = button(this, QStringLiteral(">>"), "cmdLast");
-    cmdAdd = button(this, QStringLiteral("Add"), "cmdAdd");
+    cmdAdd = button(this, QStringLiteral("&Add"), "cmdAdd");
     cmdModify = button(this, QStringLiteral("Modify"), "cmdModify");
     cmdSave = button(this, QStringLiteral("Save"), "cmdSave");
     cmdCancel = button(this, QStringLiteral("Cancel"), "cmdCancel");

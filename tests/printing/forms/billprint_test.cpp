@@ -940,6 +940,80 @@ TEST_F(MedicalBillTest, HalfPageBillFitsOneHalfPageWithEachSetting)
     EXPECT_FALSE(lineWith(lines, {QStringLiteral("Vitamin C Chewable"), QStringLiteral("25 kg bag")}).isEmpty());
 }
 
+// The half-page bill of eight lines with every part a setting or the bill
+// can add: four heading lines, the buyer's balance, the summary by item group
+// over four groups, two lines of terms, the date, a third payable tax, bill
+// taxes, surcharge and round-off. One half page holds it, every text whole.
+TEST_F(MedicalBillTest, EightLinesWithEverySwitchOnFitOneHalfPage)
+{
+    const char* groups[] = {"Tablets", "Supplements", "Syrups", "Nutrition"};
+    const int items[] = {para, vitamin, syrup, glucose};
+    for (int g = 0; g < 4; ++g) {
+        db().execute(QStringLiteral("INSERT INTO ItemGroup (ID, Name) VALUES (?, ?)"), {100 + g, QString::fromLatin1(groups[g])});
+        db().execute(QStringLiteral("UPDATE Item SET GroupID = ? WHERE Item_No = ?"), {100 + g, items[g]});
+    }
+    db().execute(QStringLiteral("UPDATE TAXTYPE SET TaxPayable = 1 WHERE ID = ?"), {int(Cess1)});
+    refresh();
+    const Bill b = eightLineBill(buyer);
+    const int t = post(b);
+    AppState& a = App();
+    a.MedicalBillNotFullPage = 1;
+    a.billoptional1 = QStringLiteral("D.L. No. 20B/PB/1234, 21B/PB/1235");
+    a.billoptional2 = QStringLiteral("GSTIN 03ABCDE1234F1Z5");
+    a.billoptional3 = QStringLiteral("Open 9 am to 9 pm, Sundays closed");
+    a.billoptional4 = QStringLiteral("Free home delivery in Model Town");
+    a.ShowSaleSummaryInBill = 1;
+    a.ShowOldBalanceSale = 1;
+    a.ShowDateInSaleInvoice = 1;
+    a.UseSurcharge = 1;
+    a.BillText = QStringLiteral("Medicines once sold are not taken back. Please check the expiry date and the batch "
+                                "number before leaving the counter. Subject to Ludhiana jurisdiction.");
+
+    ASSERT_TRUE(printsAs("SaleMedicalNotFullPage.rpt", [t] { return PrintMedicalSaleBill(t, false); },
+                         QStringLiteral("HalfPage-every-switch")));
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.heightPt, 8419 / 20.0, 1);
+    // Compatibility forms: the printed "ff" of "Round Off" is one ligature.
+    const QStringList lines = linesOf(printed).join(u'\n').normalized(QString::NormalizationForm_KC).split(u'\n');
+    const QString all = lines.join(u'\n');
+    const QString words = flat(printed);
+    for (const QString& text : {a.billoptional1, a.billoptional2, a.billoptional3, a.billoptional4, a.BillText,
+                                QStringLiteral("= VAT/RETAIL INVOICE ="), QStringLiteral("Net Balance: 486.00 Dr"),
+                                QStringLiteral("Previous Balance: 0.00 Dr"), AmountInWords(money("486.00")),
+                                QStringLiteral("For Sharma's Traders"), QStringLiteral("Authorised Signatory"),
+                                QStringLiteral("Page 1 of 1")})
+        EXPECT_TRUE(words.contains(text)) << text.toStdString() << "\n" << all.toStdString();
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("O'Brien & Sons"), QStringLiteral("Bill No.: 31")}).isEmpty()) << all.toStdString();
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("Date: 04/05/26")}).isEmpty()) << all.toStdString();
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("TIN:"), QStringLiteral("03987654321")}).isEmpty()) << all.toStdString();
+    EXPECT_FALSE(lineWith(lines, {QStringLiteral("TAXFREE"), QStringLiteral("VAT 12.5%"), QStringLiteral("VAT 4%"),
+                                  QStringLiteral("Other")})
+                     .isEmpty())
+        << all.toStdString();
+    // Every line once, each with its pack, batch and amount.
+    for (int n = 1; n <= 8; ++n) {
+        const BillLine& l = b.lines[size_t(n - 1)];
+        QStringList cells{QString::number(n), modInventory::GetItemName(l.item), l.amount.toString2()};
+        EXPECT_FALSE(lineWith(lines, cells).isEmpty()) << cells.join(u' ').toStdString() << "\n" << all.toStdString();
+    }
+    EXPECT_EQ(all.count(QStringLiteral("10x10")), 2);
+    EXPECT_EQ(all.count(QStringLiteral("B2231")), 2);
+    // The summary: each group with its amount and its taxes.
+    for (const auto& [group, amount] : {std::pair{"Tablets", "74.00"}, {"Supplements", "90.00"}, {"Syrups", "144.00"},
+                                        {"Nutrition", "120.00"}})
+        EXPECT_FALSE(lineWith(lines, {QString::fromLatin1(group), QStringLiteral("Amount"), QString::fromLatin1(amount)}).isEmpty())
+            << group << "\n" << all.toStdString();
+    for (const auto& [tax, amount] : {std::pair{"VAT 4%", "2.96"}, {"VAT 12.5%", "18.00"}, {"Cess 1%", "1.44"}, {"Cess 1%", "1.20"}})
+        EXPECT_FALSE(lineWith(lines, {QString::fromLatin1(tax), QString::fromLatin1(amount)}).isEmpty())
+            << tax << " " << amount << "\n" << all.toStdString();
+    // The bill's own amounts, to the paisa.
+    for (const auto& [caption, amount] : {std::pair{"Freight", "50.00"}, {"Discount", "-20.00"}, {"Surcharge", "5.00"},
+                                          {"Round Off", "-0.60"}, {"Bill Amount", "486.00"}})
+        EXPECT_EQ(amountsAfter(lines, QString::fromLatin1(caption)), std::vector<Currency>{money(amount)})
+            << caption << "\n" << all.toStdString();
+}
+
 // A bill too long for one page goes on with the bill number and the party
 // at the head of every later page, on both pharmacy layouts.
 TEST_F(MedicalBillTest, EveryPageOfALongBillNamesTheBillAndTheParty)

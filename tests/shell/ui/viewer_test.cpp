@@ -12,6 +12,7 @@
 #include "shell/ui/frmviewer.h"
 #include "shell/reportconfig.h"
 #include "support/fixture.h"
+#include "support/ui/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -245,6 +247,101 @@ TEST_F(ReportViewer, LongReportPagesByKeysKeepingOnlyAFewPages)
         },
         400);
     ASSERT_TRUE(r.ok) << r.message().toStdString();
+}
+
+// Everything on the viewer's toolbar has its keys, named in its tool tip;
+// print, export and close need no mouse, and the file and print dialogs
+// they open are answered by typing.
+TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
+{
+    bool shown = false;
+    QStringList typedPdfs;
+    const PrintResult r = preview([&](frmViewer& v) {
+        shown = true;
+        QMap<QString, QString> tips;
+        for (QAction* a : v.findChild<QToolBar*>(QStringLiteral("tlbViewer"))->actions())
+            if (!a->objectName().isEmpty())
+                tips[a->objectName()] = a->toolTip();
+        EXPECT_EQ(tips.value(QStringLiteral("actPrint")), QStringLiteral("Print (Ctrl+P)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actExportPdf")), QStringLiteral("Export PDF (Ctrl+E)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actClose")), QStringLiteral("Close (Esc)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actNextPage")), QStringLiteral("Next Page (PgDown)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actPreviousPage")), QStringLiteral("Previous Page (PgUp)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actLastPage")), QStringLiteral("Last Page (Ctrl+End)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actZoomIn")), QStringLiteral("Zoom In (+)"));
+        EXPECT_EQ(tips.value(QStringLiteral("actZoom100")), QStringLiteral("Actual Size (Ctrl+0)"));
+        ReportPreview& view = *v.CRViewer1;
+        WindowHelpers::activate(&v); // as the window a user has before him
+        ASSERT_EQ(QApplication::focusWidget(), &view);
+
+        // Export by Ctrl+E and by Ctrl+S: the dialog proposes the report's
+        // name; a name typed without ".pdf" is saved as a PDF.
+        for (const auto& [key, name] : {std::pair{Qt::Key_E, "by-ctrl-e"}, std::pair{Qt::Key_S, "by-ctrl-s"}}) {
+            const QString typed = out.filePath(QString::fromLatin1(name));
+            bool asked = false;
+            WindowHelpers::whenModal<QFileDialog>([&](QFileDialog* d) {
+                asked = true;
+                auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(box, nullptr) << "the file name has the focus";
+                EXPECT_EQ(box->text(), QStringLiteral("PartyList.pdf"));
+                box->selectAll();
+                QTest::keyClicks(box, typed);
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_FALSE(d->isVisible());
+            });
+            WindowHelpers::activate(&v);
+            QTest::keyClick(&view, key, Qt::ControlModifier);
+            EXPECT_TRUE(asked) << name;
+            typedPdfs << typed + QStringLiteral(".pdf");
+        }
+
+        // Print by Ctrl+P: the print dialog, answered with Qt's print-to-PDF
+        // printer, its output file typed.
+        const QString printed = out.filePath(QStringLiteral("printed-by-keys.pdf"));
+        bool printAsked = false;
+        WindowHelpers::whenModal<QPrintDialog>([&](QPrintDialog* d) {
+            printAsked = true;
+            auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename")); // Qt's own "Output file" box
+            ASSERT_NE(file, nullptr);
+            file->setFocus();
+            file->selectAll();
+            QTest::keyClicks(file, printed);
+            QTest::keyClick(file, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        });
+        WindowHelpers::activate(&v);
+        QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(printAsked);
+        ASSERT_TRUE(QFile::exists(printed));
+        EXPECT_EQ(pdfInfo(printed).pages, 3);
+        EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Bharat Stores")));
+
+        // Pages and zoom from the keyboard wherever the focus stands in the viewer.
+        WindowHelpers::activate(&v);
+        v.findChild<QMenuBar*>()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(view.currentPage(), 3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        EXPECT_EQ(view.currentPage(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+        EXPECT_GT(view.zoomFactor(), 1.0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
+        if (!qEnvironmentVariableIsEmpty("KORVANA_SCREENSHOTS"))
+            v.grab().save(qEnvironmentVariable("KORVANA_SCREENSHOTS") + QStringLiteral("/viewer-keys.png"));
+
+        // Esc closes the viewer, and the print routine goes on.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(v.isVisible());
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(shown);
+    for (const QString& pdf : typedPdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        ASSERT_TRUE(QFile::exists(pdf));
+        EXPECT_EQ(pdfInfo(pdf).pages, 3);
+        EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Chawla's Mart")));
+    }
 }
 
 TEST_F(ReportViewer, PrinterSetupRefreshesTheViewWhateverIsChosen)

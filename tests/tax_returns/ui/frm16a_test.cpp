@@ -241,6 +241,25 @@ TEST_F(Form16AWindow, EveryBoxReadsBackAfterReopeningAsTyped)
     EXPECT_EQ(shown, want);
 }
 
+// Add is reached by its key from wherever the focus stands, a multi-line
+// box among them: the boxes empty (the place kept) for a new certificate.
+TEST_F(Form16AWindow, AddByAltAFromAnyBox)
+{
+    storeWithIds({4, 9});
+    open();
+    EXPECT_EQ(form->cmdAdd->text(), QStringLiteral("&Add"));
+    for (QWidget* from : std::initializer_list<QWidget*>{form->txtPayee, form->txtAmount, form->cmdNext}) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return buttons() == QLatin1String("edit"); }, 1000)) << buttons().toStdString();
+        EXPECT_EQ(shown(), QStringLiteral("|Ludhiana"));
+        EXPECT_EQ(QApplication::focusWidget(), form->txtCNo);
+        press(form->cmdCancel);
+        EXPECT_EQ(buttons(), QStringLiteral("browse"));
+    }
+}
+
 TEST_F(Form16AWindow, PrintByAltPAndInvalidWithTheRealBoxFromTheToolsMenu)
 {
     storeWithIds({4, 9});

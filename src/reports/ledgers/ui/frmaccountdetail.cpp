@@ -328,10 +328,12 @@ bool frmAccountDetail::eventFilter(QObject* o, QEvent* e)
     // A key not taken goes on to the parents of the control it was typed in:
     // it counts where it was typed.
     if (e->type() == QEvent::KeyPress && o == QApplication::focusWidget()) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int key = k->key();
         // A click or any key in the ledger box: the statement shown is no
-        // longer the ledger chosen, so Print waits for the next OK.
-        if (o == txtName)
+        // longer the ledger chosen, so Print waits for the next OK. A key
+        // with Alt is a button's key (Alt+P itself), not typed in the box.
+        if (o == txtName && !(k->modifiers() & Qt::AltModifier))
             cmdPrint->setEnabled(false);
         if (key >= Qt::Key_F5 && key <= Qt::Key_F9) {
             // Shift, Ctrl or Alt change nothing; the key then goes on to the control.

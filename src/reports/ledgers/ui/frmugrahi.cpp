@@ -32,7 +32,7 @@ frmUgrahi::frmUgrahi(QWidget* parent)
     txtGroup->setEditable(false);
     txtGroup->setMinimumWidth(240);
     Label4->setBuddy(txtGroup);
-    cmdOK = EntryButton(QStringLiteral("OK"), "cmdOK", this);
+    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this); // prints the report
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* row = new QHBoxLayout;

@@ -705,3 +705,64 @@ TEST_F(BillRoad, F11OnASalesRateProposesThePartysLastPrice)
         key(Qt::Key_X, Qt::AltModifier);
     });
 }
+
+// A line's unit is changed by keys after the line was entered, on the
+// purchase as on the sale: back up to the line, Enter along it to its unit,
+// the unit's first letter, Enter; the stored line is in the unit chosen.
+TEST_F(BillRoad, AnEnteredLinesUnitIsChangedByKeys)
+{
+    AvailableItemsAnswered available;
+    for (BillKind kind : {BillKind::Sale, BillKind::Purchase}) {
+        const BillKindTraits& t = Traits(kind);
+        SCOPED_TRACE(t.caption);
+        messages->push(MsgAnswer::No); // no print
+        fromMainWindow(kind, [&](frmBill* f) {
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("611"));
+            key(Qt::Key_Return);
+            while (focusName() != QLatin1String("txtName"))
+                key(Qt::Key_Return);
+            type(t.saleTypes ? QStringLiteral("Anil") : QStringLiteral("Gupt"));
+            key(Qt::Key_Return);
+            key(Qt::Key_Return); // the account; the grid
+            // Rice by its number, 2 in the unit the line proposes (Bag), at 10.
+            cell("", "1");
+            cell("", "2");
+            ASSERT_EQ(focusName(), QStringLiteral("Combo1"));
+            EXPECT_EQ(w<QComboBox>("Combo1")->currentText(), QStringLiteral("Bag"));
+            key(Qt::Key_Return);
+            if (kind != BillKind::Sale)
+                cell(""); // the description is typed on a purchase
+            cell("");
+            comboTo(QString());
+            cell("10");
+            cell("20.00");
+            ASSERT_EQ(focusName(), QStringLiteral("List2"));
+            key(Qt::Key_Escape); // no tax on it
+            ASSERT_EQ(f->controller().CurRow(), 1);
+            // Back to the line, along it to its unit, Kg by its first letter.
+            key(Qt::Key_Up);
+            ASSERT_EQ(f->controller().CurRow(), 0);
+            cell("1");
+            cell("2");
+            ASSERT_EQ(focusName(), QStringLiteral("Combo1"));
+            EXPECT_EQ(w<QComboBox>("Combo1")->currentText(), QStringLiteral("Bag"));
+            type(QStringLiteral("K"));
+            key(Qt::Key_Return);
+            EXPECT_EQ(f->controller().grid().cell(0, BillCol::Unit), QStringLiteral("Kg"));
+            // Out of the grid to the narration, then Save.
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+            key(Qt::Key_Return);
+            ASSERT_EQ(focusName(), QStringLiteral("cmdSave"));
+            key(Qt::Key_Return);
+            key(Qt::Key_X, Qt::AltModifier);
+        });
+        const int tId = storedBill(kind, 611);
+        ASSERT_GT(tId, 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Item_No, Unit, Quantity, PQuantity, Amount FROM %1 WHERE T_ID = ?")
+                           .arg(t.goodsOut ? QStringLiteral("Consumption") : QStringLiteral("Production")),
+                       tId),
+                  QStringList{QStringLiteral("%1|Kg|2|2|200000").arg(rice)});
+    }
+}
