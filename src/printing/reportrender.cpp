@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextOption>
 #include <cmath>
 #include <deque>
@@ -130,13 +131,144 @@ struct Resources {
         q.setItalic(f.italic);
         q.setUnderline(f.underline);
         q.setHintingPreference(QFont::PreferNoHinting);
-        fonts.push_back(q);
-        metrics.push_back(std::make_unique<QFontMetricsF>(q));
-        const int idx = int(fonts.size()) - 1;
+        const int idx = add(q);
         fontIndex.insert(key, idx);
         return idx;
     }
+
+    // The font `font` drawn `pixels` twips high (a text shrunk to fit its box).
+    int scaled(int font, int pixels)
+    {
+        const quint64 key = (quint64(quint32(font)) << 32) | quint32(pixels);
+        auto it = scaledIndex.constFind(key);
+        if (it != scaledIndex.constEnd())
+            return *it;
+        QFont q = fonts[size_t(font)];
+        q.setPixelSize(pixels);
+        const int idx = add(q);
+        scaledIndex.insert(key, idx);
+        return idx;
+    }
+    QHash<quint64, int> scaledIndex;
+
+    // The width of a one-line text. A plain ASCII text is first bounded by
+    // the sum of its characters' advances (kept per font), which settles the
+    // common short cell without shaping it; `limit` is the width it must keep to.
+    qreal textWidth(int font, const QString& text, qreal limit)
+    {
+        std::vector<float>& advances = asciiAdvances[size_t(font)];
+        bool ascii = true;
+        qreal bound = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 32 || u > 126) {
+                ascii = false;
+                break;
+            }
+            if (advances.empty()) {
+                advances.resize(95);
+                for (char16_t c = 32; c <= 126; ++c)
+                    advances[c - 32] = float(metrics[size_t(font)]->horizontalAdvance(QChar(c)));
+            }
+            bound += advances[u - 32];
+        }
+        // Kerning moves a pair by far less than this margin.
+        if (ascii && bound * 1.05 <= limit)
+            return bound;
+        return metrics[size_t(font)]->horizontalAdvance(text);
+    }
+    std::vector<std::vector<float>> asciiAdvances;
+
+private:
+    int add(const QFont& q)
+    {
+        fonts.push_back(q);
+        metrics.push_back(std::make_unique<QFontMetricsF>(q));
+        asciiAdvances.emplace_back();
+        return int(fonts.size()) - 1;
+    }
 };
+
+// The smallest size a text is shrunk to in order to fit its box: six
+// points, below which a printed figure is no longer read with certainty.
+constexpr int kSmallestFitPixels = 120;
+// The room a shrunk text leaves at its side (two points).
+constexpr int kShrunkTextGap = 40;
+
+// How a text is drawn in its object's box so that every character of it
+// prints: in the object's font when it fits; else in a smaller size of that
+// font, down to six points; else wrapped at six points, the object growing
+// downwards by `growth` to hold the lines. A box that grows by itself
+// (`canGrow`) wraps in its own size, as it always has.
+struct TextFit {
+    int font = -1;
+    int flags = 0;
+    int growth = 0;
+};
+
+TextFit fitText(Resources& res, const ReportObject& o, int font, int flags, const QString& text)
+{
+    TextFit fit{font, flags, 0};
+    if (text.isEmpty() || o.width <= 0)
+        return fit;
+    const qreal width = o.width;
+    auto wrappedHeight = [&](int f, int fl) {
+        return int(std::ceil(res.wrappedBounds(f, width, fl, text).height()));
+    };
+    if (o.canGrow) {
+        fit.growth = std::max(0, wrappedHeight(font, flags) - o.height);
+        return fit;
+    }
+    const int base = res.fonts[size_t(font)].pixelSize();
+    const int smallest = std::min(base, kSmallestFitPixels);
+    const bool oneLine = !text.contains(u'\n');
+    if (oneLine && res.textWidth(font, text, width) <= width)
+        return fit;
+    if ((flags & Qt::TextWordWrap) || !oneLine) {
+        // A box of several lines, or a text of several: it fits when its lines
+        // fit the box's height and none of its words is wider than the box.
+        fit.flags |= Qt::TextWordWrap;
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+        auto fits = [&](int f) {
+            for (const QString& word : words)
+                if (res.textWidth(f, word, width) > width)
+                    return false;
+            return wrappedHeight(f, fit.flags) <= o.height;
+        };
+        if (fits(font))
+            return fit;
+        int lo = smallest, hi = base - 1, best = -1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(res.scaled(font, mid))) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        fit.font = res.scaled(font, best > 0 ? best : smallest);
+        if (best <= 0)
+            fit.growth = std::max(0, wrappedHeight(fit.font, fit.flags) - o.height);
+        return fit;
+    }
+    // One line: the size that the text's width allows, then a pixel less
+    // while the measure says it is still too wide. A shrunk text keeps a
+    // little room at its side, so that it never runs into its neighbour's.
+    const qreal room = width - std::min<qreal>(kShrunkTextGap, width / 10);
+    int pixels = std::max(smallest, std::min(base - 1, int(base * room / res.textWidth(font, text, 0))));
+    for (;; --pixels) {
+        fit.font = res.scaled(font, pixels);
+        if (res.textWidth(fit.font, text, room) <= room || pixels <= smallest)
+            break;
+    }
+    if (res.textWidth(fit.font, text, width) > width) {
+        fit.flags |= Qt::TextWordWrap;
+        fit.growth = std::max(0, wrappedHeight(fit.font, fit.flags) - o.height);
+    }
+    return fit;
+}
 
 // A sum and a count of one column over rows taken in print order: money adds
 // up exactly, other numbers as floating point.
@@ -581,10 +713,10 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
             } else {
                 item.type = DrawItem::Text;
                 item.text = objectText(o, inf, scope);
-                if (o.canGrow && !item.text.isEmpty()) {
-                    const QRectF need = res_.wrappedBounds(inf.font, o.width, inf.flags, item.text);
-                    growth = std::max(0, int(std::ceil(need.height())) - o.height);
-                }
+                const TextFit fit = fitText(res_, o, inf.font, inf.flags, item.text);
+                item.font = fit.font;
+                item.flags = fit.flags;
+                growth = fit.growth;
             }
             break;
         case ObjectKind::Line:

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -219,6 +220,70 @@ TEST(ReportRender, WordLongerThanItsColumnWrapsWhole)
         for (const char* whole : {"Paid", "by", "at", "Ludhiana"})
             if (k.text.contains(QLatin1String(whole)))
                 EXPECT_TRUE(column.contains(QLatin1String(whole))) << whole;
+    }
+}
+
+TEST(ReportRender, FigureWiderThanItsBoxShrinksThenWrapsWhole)
+{
+    // One row per case: a right-aligned amount 1200 twips wide in 9 points,
+    // then a row below it that must not be overprinted.
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "margins": {"left": 1440, "right": 720, "top": 1440, "bottom": 720},
+      "tables": ["Lines"],
+      "sections": [
+        {"name": "Row", "kind": "details", "height": 260, "objects": [
+          {"name": "fldKey", "kind": "field", "field": "Key", "left": 0, "top": 0, "width": 1000, "height": 260, "valign": "center"},
+          {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 3000, "top": 0, "width": 1200,
+           "height": 260, "align": "right", "valign": "center"}]}]
+    })";
+    const double left = (1440 + 3000) / 20.0, right = (1440 + 4200) / 20.0;
+    struct Case {
+        const char* what;
+        Currency amount;
+        int lines;     // lines the amount prints on
+        bool smaller;  // in a smaller size than the box's font
+    } cases[] = {
+        {"fits", Currency::fromPaise(1234567), 1, false},
+        {"shrinks", Currency::fromPaise(123456789012345), 1, true},
+        {"wraps at the smallest size", Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 2, true},
+        {"negative, wraps", -Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 2, true},
+    };
+    const QString fitsText = Currency::fromPaise(1234567).toString2();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Fit.rpt"));
+        ReportRows rows{{QStringLiteral("Key"), QStringLiteral("Amount")}, {}};
+        rows.rows.push_back({QStringLiteral("First"), QVariant::fromValue(c.amount)});
+        rows.rows.push_back({QStringLiteral("Second"), QVariant::fromValue(Currency::fromPaise(1234567))});
+        r->SetDataSource(1, rows);
+        const auto words = pdfWords(exportPdf(*r, dir));
+        const PdfWord second = findWord(words, QStringLiteral("Second"));
+        const PdfWord reference = findWord(words, fitsText);
+        ASSERT_GT(second.page, 0);
+        QString printed;
+        QList<double> lineTops;
+        double height = 0;
+        for (const auto& w : words)
+            if (w.xMin >= left - 1 && w.yMax <= second.yMin + 0.5 && w.yMin > 0) {
+                printed += w.text;
+                EXPECT_GE(w.xMin, left - 0.5) << w.text.toStdString();
+                EXPECT_LE(w.xMax, right + 0.5) << w.text.toStdString(); // inside its box
+                if (lineTops.isEmpty() || w.yMin > lineTops.last() + 1)
+                    lineTops << w.yMin;
+                height = w.yMax - w.yMin;
+            }
+        // Every character, above the next row.
+        EXPECT_EQ(printed, c.amount.toString2());
+        EXPECT_EQ(lineTops.size(), c.lines);
+        if (c.smaller) {
+            EXPECT_LT(height, (reference.yMax - reference.yMin) - 0.5);
+        } else {
+            EXPECT_NEAR(height, reference.yMax - reference.yMin, 0.1);
+        }
+        // Never below six points: the wrapped lines are six points high.
+        EXPECT_GT(height, (reference.yMax - reference.yMin) * 6 / 9 - 0.5);
     }
 }
 
