@@ -73,7 +73,57 @@ struct FieldRef {
 struct Band {
     int height = 0;
     std::vector<DrawItem> items;
+    // Where the band may go on over a page break (between the rows of a
+    // subreport it holds), from its top, in order.
+    std::vector<int> breaks;
 };
+
+// Whether the band can be cut at `y`: no text, picture or slanting line
+// stands across it (upright lines and boxes across it are cut in two).
+bool canCutAt(const Band& b, int y)
+{
+    for (const DrawItem& it : b.items) {
+        if (it.type == DrawItem::Box || (it.type == DrawItem::Line && (it.rect.width() == 0 || it.rect.height() == 0)))
+            continue;
+        const QRectF r = it.rect.normalized();
+        if (r.top() < y - 0.5 && r.bottom() > y + 0.5)
+            return false;
+    }
+    return true;
+}
+
+// Cuts the band at `y`: returns what stands above, leaves in `b` what stands
+// below, moved up to start at the band's top.
+Band cutBand(Band& b, int y)
+{
+    Band head, tail;
+    head.height = y;
+    tail.height = b.height - y;
+    for (DrawItem& it : b.items) {
+        const QRectF r = it.rect.normalized();
+        if (r.bottom() <= y + 0.5 && (r.top() < y - 0.5 || r.height() < 1)) {
+            head.items.push_back(std::move(it));
+        } else if (r.top() >= y - 0.5) {
+            it.rect.translate(0, -y);
+            tail.items.push_back(std::move(it));
+        } else {
+            // A line or box across the cut: its part above ends at the cut,
+            // its part below starts at the top of the next page's part.
+            DrawItem below = it;
+            it.rect = QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), y));
+            below.rect = QRectF(QPointF(r.left(), 0), QPointF(r.right(), r.bottom() - y));
+            head.items.push_back(std::move(it));
+            tail.items.push_back(std::move(below));
+        }
+    }
+    for (int br : b.breaks)
+        if (br > y)
+            tail.breaks.push_back(br - y);
+        else if (br < y)
+            head.breaks.push_back(br);
+    b = std::move(tail);
+    return head;
+}
 
 // How wrapping text breaks: between words, and inside a word only where the
 // word alone is wider than its box, so a long word prints whole over several
@@ -347,6 +397,7 @@ private:
     void layOutSections(const std::vector<const ReportSection*>& list, const Scope& scope, std::vector<Band>& out);
 
     void place(Band&& b, bool body = true);
+    void placeOnPage(Band&& b, bool body = true);
     void placeAll(std::vector<Band>& bands);
     void newPage();
     void finishPage();
@@ -687,6 +738,7 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
     };
     std::vector<Grower> growers;
     std::vector<std::pair<int, int>> origin; // per item: its object and how much that grew
+    std::vector<std::pair<int, int>> breaks; // where a subreport's rows may break: its object and the place
     origin.reserve(s.objects.size());
     int index = -1;
     for (const auto& op : s.objects) {
@@ -737,6 +789,10 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
                 b.items.push_back(std::move(it));
                 origin.push_back({index, growth});
             }
+            // Its rows may go on over a page: the section may break between them and after the last.
+            sb.breaks.push_back(sb.height);
+            for (int br : sb.breaks)
+                breaks.push_back({index, o.top + br});
             if (growth > 0)
                 growers.push_back({index, o.top + o.height, growth});
             continue;
@@ -749,25 +805,35 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
         b.items.push_back(std::move(item));
         origin.push_back({index, growth});
     }
+    // Placed by its object's top: the rows of a subreport beside a grown
+    // object stand below that object's bottom but do not move with it.
+    auto shiftOf = [&](int object) {
+        const int top = s.objects[size_t(object)]->top;
+        int shift = 0;
+        for (const Grower& g : growers)
+            if (g.object != object && top >= g.bottom)
+                shift = std::max(shift, g.growth);
+        return shift;
+    };
     if (!growers.empty()) {
         // What stands below a grown object moves down with it; the section grows by the most.
         int extra = 0;
         for (const Grower& g : growers)
             extra = std::max(extra, g.growth);
         for (size_t i = 0; i < b.items.size(); ++i) {
-            DrawItem& it = b.items[i];
-            // Placed by its object's top: the rows of a subreport beside a grown
-            // object stand below that object's bottom but do not move with it.
-            const int top = s.objects[size_t(origin[i].first)]->top;
-            int shift = 0;
-            for (const Grower& g : growers)
-                if (g.object != origin[i].first && top >= g.bottom)
-                    shift = std::max(shift, g.growth);
-            it.rect.translate(0, shift);
+            const int shift = shiftOf(origin[i].first);
+            b.items[i].rect.translate(0, shift);
             extra = std::max(extra, shift + origin[i].second);
         }
         b.height += extra;
     }
+    for (const auto& [object, y] : breaks) {
+        const int at = y + shiftOf(object);
+        if (at > 0 && at < b.height)
+            b.breaks.push_back(at);
+    }
+    std::sort(b.breaks.begin(), b.breaks.end());
+    b.breaks.erase(std::unique(b.breaks.begin(), b.breaks.end()), b.breaks.end());
     return b;
 }
 
@@ -782,8 +848,48 @@ void Paginator::layOutSections(const std::vector<const ReportSection*>& list, co
 
 void Paginator::place(Band&& b, bool body)
 {
-    if (paged_ && body && pageHasBody_ && y_ + b.height > bodyBottom_)
-        newPage();
+    if (paged_ && body) {
+        // A band taller than the room left (a subreport's rows) goes on over
+        // pages, cut between its rows; the rest of it starts the next page.
+        while (!b.breaks.empty() && y_ + b.height > bodyBottom_) {
+            int cut = 0;
+            for (int br : b.breaks)
+                if (y_ + br <= bodyBottom_ && canCutAt(b, br))
+                    cut = br;
+            if (cut == 0 && pageHasBody_) {
+                newPage();
+                continue;
+            }
+            if (cut == 0) {
+                // Not even one row fits an empty page: it stands alone on it.
+                for (int br : b.breaks)
+                    if (canCutAt(b, br)) {
+                        cut = br;
+                        break;
+                    }
+                if (cut == 0)
+                    break;
+            }
+            placeOnPage(cutBand(b, cut));
+            newPage();
+        }
+        if (pageHasBody_ && y_ + b.height > bodyBottom_)
+            newPage();
+        placeOnPage(std::move(b));
+        return;
+    }
+    if (!paged_) {
+        // In a subreport's flow: the page may break between its bands and inside them where they allow.
+        if (y_ > 0)
+            flow_.breaks.push_back(y_);
+        for (int br : b.breaks)
+            flow_.breaks.push_back(y_ + br);
+    }
+    placeOnPage(std::move(b), body);
+}
+
+void Paginator::placeOnPage(Band&& b, bool body)
+{
     std::vector<DrawItem>& dest = paged_ ? page_.items : flow_.items;
     for (auto& it : b.items) {
         it.rect.translate(originX_, y_);

@@ -287,6 +287,74 @@ TEST(ReportRender, FigureWiderThanItsBoxShrinksThenWrapsWhole)
     }
 }
 
+TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
+{
+    // A section holding a subreport of many rows: it goes on over the pages,
+    // each under the page header and above the page footer, cut between rows.
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "sections": [
+        {"name": "Heads", "kind": "pageHeader", "height": 300, "objects": [
+          {"name": "lblHead", "kind": "text", "text": "Purchases", "left": 0, "top": 0, "width": 3000, "height": 300}]},
+        {"name": "Rows", "kind": "reportFooter", "height": 300, "objects": [
+          {"name": "linLeft", "kind": "line", "left": 0, "top": 0, "width": 0, "height": 300},
+          {"name": "Subreport1", "kind": "subreport", "left": 100, "top": 0, "width": 8000, "height": 300, "report": {
+            "tables": ["Bills"],
+            "sections": [
+              {"name": "Bill", "kind": "details", "height": 260, "objects": [
+                {"name": "fldBill", "kind": "field", "field": "Bill", "left": 0, "top": 0, "width": 3000, "height": 260},
+                {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 5000, "top": 0,
+                 "width": 2000, "height": 260, "align": "right"}]},
+              {"name": "Total", "kind": "reportFooter", "height": 300, "objects": [
+                {"name": "lblTotal", "kind": "text", "text": "Total", "left": 0, "top": 0, "width": 3000, "height": 300},
+                {"name": "sumAmount", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 5000,
+                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}}]},
+        {"name": "Foot", "kind": "pageFooter", "height": 300, "objects": [
+          {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 0, "top": 0, "width": 3000, "height": 300}]}
+      ]
+    })";
+    QTemporaryDir dir;
+    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Vat.rpt"));
+    ReportRows bills{{QStringLiteral("Bill"), QStringLiteral("Amount")}, {}};
+    for (int i = 1; i <= 148; ++i)
+        bills.rows.push_back({QStringLiteral("Bill-%1").arg(i), QVariant::fromValue(Currency::fromPaise(100 * i))});
+    r->OpenSubreport(QStringLiteral("Subreport1")).SetDataSource(1, bills);
+    const QString pdf = exportPdf(*r, dir);
+    const int pages = pdfInfo(pdf).pages;
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(r->pageCount(), pages);
+    const auto words = pdfWords(pdf);
+    for (int p = 1; p <= pages; ++p) {
+        const PdfWord head = findWord(words, QStringLiteral("Purchases"), p);
+        const PdfWord foot = findWord(words, QStringLiteral("Page"), p);
+        ASSERT_GT(head.page, 0) << "page " << p;
+        ASSERT_GT(foot.page, 0) << "page " << p;
+        EXPECT_TRUE(pdfPages(pdf)[p - 1].contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages)));
+        for (const auto& w : words)
+            if (w.page == p && w.text.startsWith(QLatin1String("Bill-"))) {
+                EXPECT_GT(w.yMin, head.yMax) << w.text.toStdString();
+                EXPECT_LT(w.yMax, foot.yMin) << w.text.toStdString(); // never under the footer
+            }
+    }
+    // Every bill once, in order; the total once, on the last page.
+    QStringList printed;
+    for (const auto& w : words)
+        if (w.text.startsWith(QLatin1String("Bill-")))
+            printed << w.text;
+    QStringList expected;
+    for (int i = 1; i <= 148; ++i)
+        expected << QStringLiteral("Bill-%1").arg(i);
+    EXPECT_EQ(printed, expected);
+    const QString total = Currency::fromPaise(100 * 148 * 149 / 2).toString2();
+    int totals = 0;
+    for (const auto& w : words)
+        if (w.text == total) {
+            ++totals;
+            EXPECT_EQ(w.page, pages);
+        }
+    EXPECT_EQ(totals, 1);
+}
+
 TEST(ReportRender, SubreportPrintsItsRowsInsideItsSection)
 {
     static const char* layout = R"({
