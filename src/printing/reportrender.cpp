@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextOption>
 #include <cmath>
 #include <deque>
@@ -72,7 +73,57 @@ struct FieldRef {
 struct Band {
     int height = 0;
     std::vector<DrawItem> items;
+    // Where the band may go on over a page break (between the rows of a
+    // subreport it holds), from its top, in order.
+    std::vector<int> breaks;
 };
+
+// Whether the band can be cut at `y`: no text, picture or slanting line
+// stands across it (upright lines and boxes across it are cut in two).
+bool canCutAt(const Band& b, int y)
+{
+    for (const DrawItem& it : b.items) {
+        if (it.type == DrawItem::Box || (it.type == DrawItem::Line && (it.rect.width() == 0 || it.rect.height() == 0)))
+            continue;
+        const QRectF r = it.rect.normalized();
+        if (r.top() < y - 0.5 && r.bottom() > y + 0.5)
+            return false;
+    }
+    return true;
+}
+
+// Cuts the band at `y`: returns what stands above, leaves in `b` what stands
+// below, moved up to start at the band's top.
+Band cutBand(Band& b, int y)
+{
+    Band head, tail;
+    head.height = y;
+    tail.height = b.height - y;
+    for (DrawItem& it : b.items) {
+        const QRectF r = it.rect.normalized();
+        if (r.bottom() <= y + 0.5 && (r.top() < y - 0.5 || r.height() < 1)) {
+            head.items.push_back(std::move(it));
+        } else if (r.top() >= y - 0.5) {
+            it.rect.translate(0, -y);
+            tail.items.push_back(std::move(it));
+        } else {
+            // A line or box across the cut: its part above ends at the cut,
+            // its part below starts at the top of the next page's part.
+            DrawItem below = it;
+            it.rect = QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), y));
+            below.rect = QRectF(QPointF(r.left(), 0), QPointF(r.right(), r.bottom() - y));
+            head.items.push_back(std::move(it));
+            tail.items.push_back(std::move(below));
+        }
+    }
+    for (int br : b.breaks)
+        if (br > y)
+            tail.breaks.push_back(br - y);
+        else if (br < y)
+            head.breaks.push_back(br);
+    b = std::move(tail);
+    return head;
+}
 
 // How wrapping text breaks: between words, and inside a word only where the
 // word alone is wider than its box, so a long word prints whole over several
@@ -130,13 +181,144 @@ struct Resources {
         q.setItalic(f.italic);
         q.setUnderline(f.underline);
         q.setHintingPreference(QFont::PreferNoHinting);
-        fonts.push_back(q);
-        metrics.push_back(std::make_unique<QFontMetricsF>(q));
-        const int idx = int(fonts.size()) - 1;
+        const int idx = add(q);
         fontIndex.insert(key, idx);
         return idx;
     }
+
+    // The font `font` drawn `pixels` twips high (a text shrunk to fit its box).
+    int scaled(int font, int pixels)
+    {
+        const quint64 key = (quint64(quint32(font)) << 32) | quint32(pixels);
+        auto it = scaledIndex.constFind(key);
+        if (it != scaledIndex.constEnd())
+            return *it;
+        QFont q = fonts[size_t(font)];
+        q.setPixelSize(pixels);
+        const int idx = add(q);
+        scaledIndex.insert(key, idx);
+        return idx;
+    }
+    QHash<quint64, int> scaledIndex;
+
+    // The width of a one-line text. A plain ASCII text is first bounded by
+    // the sum of its characters' advances (kept per font), which settles the
+    // common short cell without shaping it; `limit` is the width it must keep to.
+    qreal textWidth(int font, const QString& text, qreal limit)
+    {
+        std::vector<float>& advances = asciiAdvances[size_t(font)];
+        bool ascii = true;
+        qreal bound = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 32 || u > 126) {
+                ascii = false;
+                break;
+            }
+            if (advances.empty()) {
+                advances.resize(95);
+                for (char16_t c = 32; c <= 126; ++c)
+                    advances[c - 32] = float(metrics[size_t(font)]->horizontalAdvance(QChar(c)));
+            }
+            bound += advances[u - 32];
+        }
+        // Kerning moves a pair by far less than this margin.
+        if (ascii && bound * 1.05 <= limit)
+            return bound;
+        return metrics[size_t(font)]->horizontalAdvance(text);
+    }
+    std::vector<std::vector<float>> asciiAdvances;
+
+private:
+    int add(const QFont& q)
+    {
+        fonts.push_back(q);
+        metrics.push_back(std::make_unique<QFontMetricsF>(q));
+        asciiAdvances.emplace_back();
+        return int(fonts.size()) - 1;
+    }
 };
+
+// The smallest size a text is shrunk to in order to fit its box: six
+// points, below which a printed figure is no longer read with certainty.
+constexpr int kSmallestFitPixels = 120;
+// The room a shrunk text leaves at its side (two points).
+constexpr int kShrunkTextGap = 40;
+
+// How a text is drawn in its object's box so that every character of it
+// prints: in the object's font when it fits; else in a smaller size of that
+// font, down to six points; else wrapped at six points, the object growing
+// downwards by `growth` to hold the lines. A box that grows by itself
+// (`canGrow`) wraps in its own size, as it always has.
+struct TextFit {
+    int font = -1;
+    int flags = 0;
+    int growth = 0;
+};
+
+TextFit fitText(Resources& res, const ReportObject& o, int font, int flags, const QString& text)
+{
+    TextFit fit{font, flags, 0};
+    if (text.isEmpty() || o.width <= 0)
+        return fit;
+    const qreal width = o.width;
+    auto wrappedHeight = [&](int f, int fl) {
+        return int(std::ceil(res.wrappedBounds(f, width, fl, text).height()));
+    };
+    if (o.canGrow) {
+        fit.growth = std::max(0, wrappedHeight(font, flags) - o.height);
+        return fit;
+    }
+    const int base = res.fonts[size_t(font)].pixelSize();
+    const int smallest = std::min(base, kSmallestFitPixels);
+    const bool oneLine = !text.contains(u'\n');
+    if (oneLine && res.textWidth(font, text, width) <= width)
+        return fit;
+    if ((flags & Qt::TextWordWrap) || !oneLine) {
+        // A box of several lines, or a text of several: it fits when its lines
+        // fit the box's height and none of its words is wider than the box.
+        fit.flags |= Qt::TextWordWrap;
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+        auto fits = [&](int f) {
+            for (const QString& word : words)
+                if (res.textWidth(f, word, width) > width)
+                    return false;
+            return wrappedHeight(f, fit.flags) <= o.height;
+        };
+        if (fits(font))
+            return fit;
+        int lo = smallest, hi = base - 1, best = -1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(res.scaled(font, mid))) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        fit.font = res.scaled(font, best > 0 ? best : smallest);
+        if (best <= 0)
+            fit.growth = std::max(0, wrappedHeight(fit.font, fit.flags) - o.height);
+        return fit;
+    }
+    // One line: the size that the text's width allows, then a pixel less
+    // while the measure says it is still too wide. A shrunk text keeps a
+    // little room at its side, so that it never runs into its neighbour's.
+    const qreal room = width - std::min<qreal>(kShrunkTextGap, width / 10);
+    int pixels = std::max(smallest, std::min(base - 1, int(base * room / res.textWidth(font, text, 0))));
+    for (;; --pixels) {
+        fit.font = res.scaled(font, pixels);
+        if (res.textWidth(fit.font, text, room) <= room || pixels <= smallest)
+            break;
+    }
+    if (res.textWidth(fit.font, text, width) > width) {
+        fit.flags |= Qt::TextWordWrap;
+        fit.growth = std::max(0, wrappedHeight(fit.font, fit.flags) - o.height);
+    }
+    return fit;
+}
 
 // A sum and a count of one column over rows taken in print order: money adds
 // up exactly, other numbers as floating point.
@@ -215,6 +397,7 @@ private:
     void layOutSections(const std::vector<const ReportSection*>& list, const Scope& scope, std::vector<Band>& out);
 
     void place(Band&& b, bool body = true);
+    void placeOnPage(Band&& b, bool body = true);
     void placeAll(std::vector<Band>& bands);
     void newPage();
     void finishPage();
@@ -555,6 +738,7 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
     };
     std::vector<Grower> growers;
     std::vector<std::pair<int, int>> origin; // per item: its object and how much that grew
+    std::vector<std::pair<int, int>> breaks; // where a subreport's rows may break: its object and the place
     origin.reserve(s.objects.size());
     int index = -1;
     for (const auto& op : s.objects) {
@@ -581,10 +765,10 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
             } else {
                 item.type = DrawItem::Text;
                 item.text = objectText(o, inf, scope);
-                if (o.canGrow && !item.text.isEmpty()) {
-                    const QRectF need = res_.wrappedBounds(inf.font, o.width, inf.flags, item.text);
-                    growth = std::max(0, int(std::ceil(need.height())) - o.height);
-                }
+                const TextFit fit = fitText(res_, o, inf.font, inf.flags, item.text);
+                item.font = fit.font;
+                item.flags = fit.flags;
+                growth = fit.growth;
             }
             break;
         case ObjectKind::Line:
@@ -605,6 +789,10 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
                 b.items.push_back(std::move(it));
                 origin.push_back({index, growth});
             }
+            // Its rows may go on over a page: the section may break between them and after the last.
+            sb.breaks.push_back(sb.height);
+            for (int br : sb.breaks)
+                breaks.push_back({index, o.top + br});
             if (growth > 0)
                 growers.push_back({index, o.top + o.height, growth});
             continue;
@@ -617,25 +805,35 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
         b.items.push_back(std::move(item));
         origin.push_back({index, growth});
     }
+    // Placed by its object's top: the rows of a subreport beside a grown
+    // object stand below that object's bottom but do not move with it.
+    auto shiftOf = [&](int object) {
+        const int top = s.objects[size_t(object)]->top;
+        int shift = 0;
+        for (const Grower& g : growers)
+            if (g.object != object && top >= g.bottom)
+                shift = std::max(shift, g.growth);
+        return shift;
+    };
     if (!growers.empty()) {
         // What stands below a grown object moves down with it; the section grows by the most.
         int extra = 0;
         for (const Grower& g : growers)
             extra = std::max(extra, g.growth);
         for (size_t i = 0; i < b.items.size(); ++i) {
-            DrawItem& it = b.items[i];
-            // Placed by its object's top: the rows of a subreport beside a grown
-            // object stand below that object's bottom but do not move with it.
-            const int top = s.objects[size_t(origin[i].first)]->top;
-            int shift = 0;
-            for (const Grower& g : growers)
-                if (g.object != origin[i].first && top >= g.bottom)
-                    shift = std::max(shift, g.growth);
-            it.rect.translate(0, shift);
+            const int shift = shiftOf(origin[i].first);
+            b.items[i].rect.translate(0, shift);
             extra = std::max(extra, shift + origin[i].second);
         }
         b.height += extra;
     }
+    for (const auto& [object, y] : breaks) {
+        const int at = y + shiftOf(object);
+        if (at > 0 && at < b.height)
+            b.breaks.push_back(at);
+    }
+    std::sort(b.breaks.begin(), b.breaks.end());
+    b.breaks.erase(std::unique(b.breaks.begin(), b.breaks.end()), b.breaks.end());
     return b;
 }
 
@@ -650,8 +848,48 @@ void Paginator::layOutSections(const std::vector<const ReportSection*>& list, co
 
 void Paginator::place(Band&& b, bool body)
 {
-    if (paged_ && body && pageHasBody_ && y_ + b.height > bodyBottom_)
-        newPage();
+    if (paged_ && body) {
+        // A band taller than the room left (a subreport's rows) goes on over
+        // pages, cut between its rows; the rest of it starts the next page.
+        while (!b.breaks.empty() && y_ + b.height > bodyBottom_) {
+            int cut = 0;
+            for (int br : b.breaks)
+                if (y_ + br <= bodyBottom_ && canCutAt(b, br))
+                    cut = br;
+            if (cut == 0 && pageHasBody_) {
+                newPage();
+                continue;
+            }
+            if (cut == 0) {
+                // Not even one row fits an empty page: it stands alone on it.
+                for (int br : b.breaks)
+                    if (canCutAt(b, br)) {
+                        cut = br;
+                        break;
+                    }
+                if (cut == 0)
+                    break;
+            }
+            placeOnPage(cutBand(b, cut));
+            newPage();
+        }
+        if (pageHasBody_ && y_ + b.height > bodyBottom_)
+            newPage();
+        placeOnPage(std::move(b));
+        return;
+    }
+    if (!paged_) {
+        // In a subreport's flow: the page may break between its bands and inside them where they allow.
+        if (y_ > 0)
+            flow_.breaks.push_back(y_);
+        for (int br : b.breaks)
+            flow_.breaks.push_back(y_ + br);
+    }
+    placeOnPage(std::move(b), body);
+}
+
+void Paginator::placeOnPage(Band&& b, bool body)
+{
     std::vector<DrawItem>& dest = paged_ ? page_.items : flow_.items;
     for (auto& it : b.items) {
         it.rect.translate(originX_, y_);

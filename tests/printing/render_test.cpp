@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -220,6 +221,138 @@ TEST(ReportRender, WordLongerThanItsColumnWrapsWhole)
             if (k.text.contains(QLatin1String(whole)))
                 EXPECT_TRUE(column.contains(QLatin1String(whole))) << whole;
     }
+}
+
+TEST(ReportRender, FigureWiderThanItsBoxShrinksThenWrapsWhole)
+{
+    // One row per case: a right-aligned amount 1200 twips wide in 9 points,
+    // then a row below it that must not be overprinted.
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "margins": {"left": 1440, "right": 720, "top": 1440, "bottom": 720},
+      "tables": ["Lines"],
+      "sections": [
+        {"name": "Row", "kind": "details", "height": 260, "objects": [
+          {"name": "fldKey", "kind": "field", "field": "Key", "left": 0, "top": 0, "width": 1000, "height": 260, "valign": "center"},
+          {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 3000, "top": 0, "width": 1200,
+           "height": 260, "align": "right", "valign": "center"}]}]
+    })";
+    const double left = (1440 + 3000) / 20.0, right = (1440 + 4200) / 20.0;
+    struct Case {
+        const char* what;
+        Currency amount;
+        int lines;     // lines the amount prints on
+        bool smaller;  // in a smaller size than the box's font
+    } cases[] = {
+        {"fits", Currency::fromPaise(1234567), 1, false},
+        {"shrinks", Currency::fromPaise(123456789012345), 1, true},
+        {"wraps at the smallest size", Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 2, true},
+        {"negative, wraps", -Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 2, true},
+    };
+    const QString fitsText = Currency::fromPaise(1234567).toString2();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Fit.rpt"));
+        ReportRows rows{{QStringLiteral("Key"), QStringLiteral("Amount")}, {}};
+        rows.rows.push_back({QStringLiteral("First"), QVariant::fromValue(c.amount)});
+        rows.rows.push_back({QStringLiteral("Second"), QVariant::fromValue(Currency::fromPaise(1234567))});
+        r->SetDataSource(1, rows);
+        const auto words = pdfWords(exportPdf(*r, dir));
+        const PdfWord second = findWord(words, QStringLiteral("Second"));
+        const PdfWord reference = findWord(words, fitsText);
+        ASSERT_GT(second.page, 0);
+        QString printed;
+        QList<double> lineTops;
+        double height = 0;
+        for (const auto& w : words)
+            if (w.xMin >= left - 1 && w.yMax <= second.yMin + 0.5 && w.yMin > 0) {
+                printed += w.text;
+                EXPECT_GE(w.xMin, left - 0.5) << w.text.toStdString();
+                EXPECT_LE(w.xMax, right + 0.5) << w.text.toStdString(); // inside its box
+                if (lineTops.isEmpty() || w.yMin > lineTops.last() + 1)
+                    lineTops << w.yMin;
+                height = w.yMax - w.yMin;
+            }
+        // Every character, above the next row.
+        EXPECT_EQ(printed, c.amount.toString2());
+        EXPECT_EQ(lineTops.size(), c.lines);
+        if (c.smaller) {
+            EXPECT_LT(height, (reference.yMax - reference.yMin) - 0.5);
+        } else {
+            EXPECT_NEAR(height, reference.yMax - reference.yMin, 0.1);
+        }
+        // Never below six points: the wrapped lines are six points high.
+        EXPECT_GT(height, (reference.yMax - reference.yMin) * 6 / 9 - 0.5);
+    }
+}
+
+TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
+{
+    // A section holding a subreport of many rows: it goes on over the pages,
+    // each under the page header and above the page footer, cut between rows.
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "sections": [
+        {"name": "Heads", "kind": "pageHeader", "height": 300, "objects": [
+          {"name": "lblHead", "kind": "text", "text": "Purchases", "left": 0, "top": 0, "width": 3000, "height": 300}]},
+        {"name": "Rows", "kind": "reportFooter", "height": 300, "objects": [
+          {"name": "linLeft", "kind": "line", "left": 0, "top": 0, "width": 0, "height": 300},
+          {"name": "Subreport1", "kind": "subreport", "left": 100, "top": 0, "width": 8000, "height": 300, "report": {
+            "tables": ["Bills"],
+            "sections": [
+              {"name": "Bill", "kind": "details", "height": 260, "objects": [
+                {"name": "fldBill", "kind": "field", "field": "Bill", "left": 0, "top": 0, "width": 3000, "height": 260},
+                {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 5000, "top": 0,
+                 "width": 2000, "height": 260, "align": "right"}]},
+              {"name": "Total", "kind": "reportFooter", "height": 300, "objects": [
+                {"name": "lblTotal", "kind": "text", "text": "Total", "left": 0, "top": 0, "width": 3000, "height": 300},
+                {"name": "sumAmount", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 5000,
+                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}}]},
+        {"name": "Foot", "kind": "pageFooter", "height": 300, "objects": [
+          {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 0, "top": 0, "width": 3000, "height": 300}]}
+      ]
+    })";
+    QTemporaryDir dir;
+    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Vat.rpt"));
+    ReportRows bills{{QStringLiteral("Bill"), QStringLiteral("Amount")}, {}};
+    for (int i = 1; i <= 148; ++i)
+        bills.rows.push_back({QStringLiteral("Bill-%1").arg(i), QVariant::fromValue(Currency::fromPaise(100 * i))});
+    r->OpenSubreport(QStringLiteral("Subreport1")).SetDataSource(1, bills);
+    const QString pdf = exportPdf(*r, dir);
+    const int pages = pdfInfo(pdf).pages;
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(r->pageCount(), pages);
+    const auto words = pdfWords(pdf);
+    for (int p = 1; p <= pages; ++p) {
+        const PdfWord head = findWord(words, QStringLiteral("Purchases"), p);
+        const PdfWord foot = findWord(words, QStringLiteral("Page"), p);
+        ASSERT_GT(head.page, 0) << "page " << p;
+        ASSERT_GT(foot.page, 0) << "page " << p;
+        EXPECT_TRUE(pdfPages(pdf)[p - 1].contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages)));
+        for (const auto& w : words)
+            if (w.page == p && w.text.startsWith(QLatin1String("Bill-"))) {
+                EXPECT_GT(w.yMin, head.yMax) << w.text.toStdString();
+                EXPECT_LT(w.yMax, foot.yMin) << w.text.toStdString(); // never under the footer
+            }
+    }
+    // Every bill once, in order; the total once, on the last page.
+    QStringList printed;
+    for (const auto& w : words)
+        if (w.text.startsWith(QLatin1String("Bill-")))
+            printed << w.text;
+    QStringList expected;
+    for (int i = 1; i <= 148; ++i)
+        expected << QStringLiteral("Bill-%1").arg(i);
+    EXPECT_EQ(printed, expected);
+    const QString total = Currency::fromPaise(100 * 148 * 149 / 2).toString2();
+    int totals = 0;
+    for (const auto& w : words)
+        if (w.text == total) {
+            ++totals;
+            EXPECT_EQ(w.page, pages);
+        }
+    EXPECT_EQ(totals, 1);
 }
 
 TEST(ReportRender, SubreportPrintsItsRowsInsideItsSection)
