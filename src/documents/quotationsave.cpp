@@ -179,7 +179,7 @@ QuotationSaveResult SaveQuotation(const QuotationHeader& h, const QuotationEdito
     }
 
     const QDate interestDate = app.InterestDateSale == 1 ? h.date : h.interestDate;
-    modTransaction::DocumentSave doc(h.date, interestDate, TransTypeCode::Quotation);
+    modTransaction::DocumentSave doc(h.date, interestDate, TransTypeCode::Quotation, replacedTid);
     if (!doc.ok())
         return failed(modTransaction::ErrorText());
     try {

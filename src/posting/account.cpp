@@ -4,6 +4,9 @@
 #include "internal.h"
 #include "platform/db/saveguard.h"
 
+#include <limits>
+#include <sqlite3.h>
+
 namespace korvana::modAccount {
 
 using namespace posting_detail;
@@ -30,45 +33,92 @@ QString kindWord(std::int32_t kind)
     }
 }
 
-// The ledger's sums of debits and credits with (debit, credit) added, the
-// stored lines that `excludedLines` names apart ("rowid = ?2" or "T_ID = ?2",
-// ?2 being `excluded`); false when they or the balance pass what an amount can hold:
-// every later sum over its lines (statements, the year-end carry-forward)
-// must stay exact.
-bool sumsFit(std::int32_t ledgerId, const char* excludedLines, qint64 excluded, Currency debit, Currency credit)
+// What the company file keeps of a ledger's lines (core/derivedtables.h):
+// the debits and the credits of each day and of each month, apart. Every
+// report sums them (a balance on a date, a trial balance, a statement's
+// opening), so each kept sum, the ledger's sums over all its months and its
+// balance must stay whole numbers within what an amount holds, its negative
+// included: past it the engine turns an integer sum into an inexact float.
+//
+// True when they all do once (debit, credit) is added on `day` (ISO text;
+// Null: the sums over all months alone) and the stored lines of the ledger
+// that `excludedLines` names ("LD.rowid = ?2", "LD.T_ID = ?2", ?2 being
+// `excluded`: the line or document being replaced) are taken out. The kept
+// sums come from a few rows a year and the lines taken out from their index:
+// a save never reads every line of a busy ledger. A kept sum that is already
+// no whole number (as an earlier release could leave one) fits nothing.
+bool keptTotalsFit(std::int32_t ledgerId, const QVariant& day, const char* excludedLines, qint64 excluded, Currency debit,
+                   Currency credit)
 {
-    // The ledger's whole sums come from its kept month totals (a few rows a
-    // year), less the lines being replaced, which their index finds: a save
-    // never reads every line of a busy ledger.
-    auto st = db().prepare(QStringLiteral("SELECT (SELECT IFNULL(sum(Debit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1) - "
-                                          "(SELECT IFNULL(sum(Debit), 0) FROM Ledger_detail WHERE Ledger_ID = ?1 AND %1), "
-                                          "(SELECT IFNULL(sum(Credit), 0) FROM LedgerMonthTotal WHERE Ledger_ID = ?1) - "
-                                          "(SELECT IFNULL(sum(Credit), 0) FROM Ledger_detail WHERE Ledger_ID = ?1 AND %1)")
-                               .arg(QLatin1String(excludedLines)));
-    st->bindAll({ledgerId, excluded});
-    std::int64_t debits = 0, credits = 0;
-    if (st->step()) {
-        debits = st->int64(0);
-        credits = st->int64(1);
+    Connection& c = db();
+    // A file opened before it had the kept sums (they are made when it is
+    // opened) is judged by the sums of its lines.
+    const auto has = [&](const char* table) {
+        return sqlite3_table_column_metadata(c.handle(), "main", table, "Debit", nullptr, nullptr, nullptr, nullptr,
+                                             nullptr) == SQLITE_OK;
+    };
+    const bool kept = has("LedgerDayTotal") && has("LedgerMonthTotal");
+    const QString days = kept ? QStringLiteral("SELECT Date1, Debit, Credit FROM LedgerDayTotal WHERE Ledger_ID = ?1")
+                              : QStringLiteral(R"(SELECT ifnull(T.Date1, '9999-12-31') AS Date1, sum(ifnull(LD.Debit, 0)) AS Debit,
+                                                         sum(ifnull(LD.Credit, 0)) AS Credit
+                                                  FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
+                                                  WHERE LD.Ledger_ID = ?1 GROUP BY 1)");
+    const QString months = kept ? QStringLiteral("SELECT Date1, Debit, Credit FROM LedgerMonthTotal WHERE Ledger_ID = ?1")
+                                : QStringLiteral("SELECT substr(Date1, 1, 7) || '-01' AS Date1, sum(Debit) AS Debit, "
+                                                 "sum(Credit) AS Credit FROM Days GROUP BY 1");
+    // Sums over all months are read in two parts (whole rupees and the rest)
+    // so that reading them cannot overflow before they are judged.
+    auto st = c.prepare(QStringLiteral(R"(
+        WITH Days AS (%2), Months AS (%3),
+             X AS (SELECT ifnull(LD.Debit, 0) AS Debit, ifnull(LD.Credit, 0) AS Credit, ifnull(T.Date1, '9999-12-31') AS Day
+                   FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID WHERE LD.Ledger_ID = ?1 AND %1)
+        SELECT D.Debit, D.Credit, M.Debit, M.Credit, W.DH, W.DL, W.CH, W.CL,
+               (SELECT sum(Debit) FROM X WHERE Day = ?3), (SELECT sum(Credit) FROM X WHERE Day = ?3),
+               (SELECT sum(Debit) FROM X WHERE substr(Day, 1, 7) = substr(?3, 1, 7)),
+               (SELECT sum(Credit) FROM X WHERE substr(Day, 1, 7) = substr(?3, 1, 7)),
+               (SELECT sum(Debit) FROM X), (SELECT sum(Credit) FROM X)
+        FROM (SELECT sum(Debit / 10000) AS DH, sum(Debit % 10000) AS DL, sum(Credit / 10000) AS CH, sum(Credit % 10000) AS CL
+              FROM Months) W
+        LEFT JOIN Days D ON D.Date1 = ?3
+        LEFT JOIN Months M ON M.Date1 = substr(?3, 1, 7) || '-01')")
+                            .arg(QLatin1String(excludedLines), days, months));
+    st->bindAll({ledgerId, excluded, day});
+    __int128 v[14] = {};
+    bool whole = st->step();
+    for (int i = 0; whole && i < 14; ++i) {
+        const QVariant x = st->value(i, ColumnKind::Plain);
+        whole = x.isNull() || isIntegralVariant(x);
+        v[i] = whole ? x.toLongLong() : 0;
     }
     st->reset();
-    try {
-        const Currency d = Currency::fromRaw(debits) + debit;
-        const Currency c = Currency::fromRaw(credits) + credit;
-        (void)(d - c);
-        return true;
-    } catch (const CurrencyOverflow&) {
+    if (!whole)
         return false;
-    }
+    constexpr __int128 kLimit = std::numeric_limits<std::int64_t>::max();
+    const auto within = [&](__int128 x) { return x >= -kLimit && x <= kLimit; };
+    const __int128 dr = debit.raw(), cr = credit.raw();
+    const __int128 debits = v[4] * Currency::kScale + v[5] - v[12] + dr;
+    const __int128 credits = v[6] * Currency::kScale + v[7] - v[13] + cr;
+    bool fits = within(debits) && within(credits) && within(debits - credits);
+    if (!day.isNull())
+        fits = fits && within(v[0] - v[8] + dr) && within(v[1] - v[9] + cr) && within(v[2] - v[10] + dr) &&
+               within(v[3] - v[11] + cr);
+    return fits;
 }
 
-// Refuses a line of (debit, credit) on a ledger in place of its line `replacedRow`.
-void requireBalanceFits(std::int32_t ledgerId, std::int64_t replacedRow, Currency debit, Currency credit)
+// Refuses (DbError) a line of (debit, credit) on a ledger that keptTotalsFit refuses.
+void requireKeptTotalsFit(std::int32_t ledgerId, const QVariant& day, const char* excludedLines, qint64 excluded,
+                          Currency debit, Currency credit)
 {
-    if (!sumsFit(ledgerId, "rowid = ?2", replacedRow, debit, credit))
-        throw DbError(QStringLiteral("The amount would take the balance of ledger %1 beyond the largest amount that can be "
-                                     "kept; nothing was saved.")
-                          .arg(ledgerId));
+    if (keptTotalsFit(ledgerId, day, excludedLines, excluded, debit, credit))
+        return;
+    const QVariant name = db().scalar(QStringLiteral("SELECT Name FROM Ledger WHERE Ledger_ID = ?"), {ledgerId});
+    throw DbError(LedgerRangeMessage(name.isNull() ? QString::number(ledgerId) : name.toString()));
+}
+
+// The day a transaction's lines count on in the kept sums, as they store it.
+QVariant keptDayOf(std::int32_t tId)
+{
+    return db().scalar(QStringLiteral(R"(SELECT ifnull(Date1, '9999-12-31') FROM "Transaction" WHERE T_ID = ?)"), {tId});
 }
 
 QVariantList ledgerValues(const LedgerFields& f)
@@ -91,6 +141,13 @@ QString nameOf(const char* command, QStringView keyColumn, std::int32_t key, con
 
 QString& ErrorText() { return module().ErrorText; }
 
+QString LedgerRangeMessage(const QString& ledgerName)
+{
+    return QStringLiteral("The amounts would take the balance of the ledger \"%1\" beyond the largest amount that can be "
+                          "kept (%2); nothing was saved.")
+        .arg(ledgerName, Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toString2());
+}
+
 // ------------------------------------------------------- ledger lines and vouchers
 
 bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
@@ -100,6 +157,7 @@ bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency 
         Connection& c = db();
         SaveGuard g(c);
         requireRow("Ledger", "Ledger_ID", ledgerId, QStringLiteral("ledger"));
+        requireKeptTotalsFit(ledgerId, keptDayOf(tId), "0", 0, debit, credit);
         c.execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit, Description) "
                                  "VALUES (?, ?, ?, ?, ?)"),
                   {ledgerId, tId, QVariant::fromValue(debit), QVariant::fromValue(credit), CutToWidth(description, 250)});
@@ -130,7 +188,7 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
         const QVariant line = c.scalar(QStringLiteral("SELECT min(rowid) FROM Ledger_detail WHERE T_ID = ?"), {tId});
         if (line.isNull())
             throw DbError(noCurrentRecord());
-        requireBalanceFits(ledgerId, line.toLongLong(), debit, credit);
+        requireKeptTotalsFit(ledgerId, keptDayOf(tId), "LD.rowid = ?2", line.toLongLong(), debit, credit);
         c.execute(QStringLiteral("UPDATE Ledger_detail SET Ledger_ID = ?, Debit = ?, Credit = ?, Description = ? WHERE rowid = ?"),
                   {ledgerId, QVariant::fromValue(debit), QVariant::fromValue(credit), description, line});
         g.commit();
@@ -140,7 +198,7 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
 
 bool LedgerSumsFit(std::int32_t ledgerId, Currency debit, Currency credit, std::int32_t exceptTid)
 {
-    return sumsFit(ledgerId, "T_ID = ?2", exceptTid, debit, credit);
+    return keptTotalsFit(ledgerId, QVariant(), "LD.T_ID = ?2", exceptTid, debit, credit);
 }
 
 bool SetLedgerOpeningBalance(std::int32_t ledgerId, Currency amount)

@@ -48,8 +48,10 @@ QString& ErrorText();
 // ---------------------------------------------------- ledger lines, voucher rows
 
 // One Ledger_detail line (description cut to 250 characters); false on any
-// failure (a ledger id no ledger has, a full disk, ...), with no row stored
-// and the cause in ErrorText for the save that reports the failure.
+// failure (a ledger id no ledger has, a line that would take the ledger's
+// kept sums or balance past what an amount holds (LedgerRangeMessage), a
+// full disk, ...), with no row stored and the cause in ErrorText for the save
+// that reports the failure. Every document's ledger lines pass through here.
 bool AddLedgerEntry(std::int32_t ledgerId, const QString& description, Currency debit, Currency credit,
                     std::int32_t tId);
 // One Voucher row (Desc cut to 250 characters); false on any failure, with no
@@ -66,6 +68,10 @@ bool UpdateLedgerEntryByTransaction(std::int32_t ledgerId, const QString& descri
 // stored lines, those of transaction `exceptTid` apart (the document a save
 // replaces). A failing read throws DbError.
 bool LedgerSumsFit(std::int32_t ledgerId, Currency debit, Currency credit, std::int32_t exceptTid = -1);
+// What a save is told when a ledger line would take the ledger's kept sums
+// (of a day, a month, all its lines) or its balance past what an amount
+// holds: the ledger's name and the largest amount.
+QString LedgerRangeMessage(const QString& ledgerName);
 // Sets the ledger row's opening pair from one signed amount: positive gives
 // Debit, otherwise Credit = -amount. False with the failure's description in
 // ErrorText (also for an unknown id).

@@ -140,7 +140,8 @@ bool DeleteAllTransactions(bool ask)
 
 // ------------------------------------------------------------------ DocumentSave
 
-DocumentSave::DocumentSave(const QDate& date1, const QDate& iDate, std::int32_t transType)
+DocumentSave::DocumentSave(const QDate& date1, const QDate& iDate, std::int32_t transType, std::int32_t replacedTid)
+    : replacedTid_(replacedTid)
 {
     try {
         guard_ = std::make_unique<SaveGuard>(db());
@@ -150,8 +151,21 @@ DocumentSave::DocumentSave(const QDate& date1, const QDate& iDate, std::int32_t 
         return;
     }
     tid_ = CreateTransaction(date1, iDate, transType);
-    if (tid_ == -1)
+    if (tid_ == -1) {
         guard_.reset(); // rolls back
+        return;
+    }
+    if (replacedTid_ <= 0)
+        return;
+    try {
+        // The old document's transaction row stays until commit(), so the
+        // new one's T_ID is what it would have been.
+        db().execute(QStringLiteral("DELETE FROM Ledger_detail WHERE T_ID = ?"), {replacedTid_});
+    } catch (const std::exception& e) {
+        ErrorText() = QStringLiteral("The old document could not be replaced: ") + describe(e);
+        tid_ = -1;
+        guard_.reset();
+    }
 }
 
 DocumentSave::~DocumentSave() = default; // an uncommitted guard rolls back
@@ -160,9 +174,25 @@ bool DocumentSave::commit(std::int32_t replacedTid)
 {
     if (!ok())
         return false;
+    if (replacedTid <= 0)
+        replacedTid = replacedTid_;
     try {
         if (replacedTid > 0 && !modVoucher::DeleteTransaction(replacedTid)) {
             ErrorText() = QStringLiteral("The old document could not be deleted; nothing was saved.");
+            guard_.reset();
+            return false;
+        }
+        // The day book keeps the documents' amounts summed by day and kind;
+        // a sum past what an amount holds would be kept as an inexact float.
+        const QVariant kind = db().scalar(QStringLiteral(R"(SELECT T.Trans_Type FROM "Transaction" T
+                                                             JOIN DayBookDayTotal D ON D.Date1 = T.Date1 AND D.Trans_Type = T.Trans_Type
+                                                             WHERE T.T_ID = ? AND (typeof(D.Debit) <> 'integer' OR typeof(D.Credit) <> 'integer'))"),
+                                          {tid_});
+        if (!kind.isNull()) {
+            ErrorText() = QStringLiteral("The amounts of the day's %1 documents would add up beyond the largest amount that can "
+                                         "be kept (%2); nothing was saved.")
+                              .arg(modVoucher::GetTransTypeName(toInt32(kind)),
+                                   Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toString2());
             guard_.reset();
             return false;
         }

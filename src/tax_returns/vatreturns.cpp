@@ -208,7 +208,7 @@ void fillVat16Side(const QString& table, const char* detail, const char* partyCo
 
 Currency vatTotal(const QString& table)
 {
-    return Currency::fromRaw(db().scalar(QStringLiteral(R"(SELECT ifnull(sum(Vat), 0) FROM temp."%1")").arg(table)).toLongLong());
+    return db().moneyScalar(QStringLiteral(R"(SELECT ifnull(sum(Vat), 0) FROM temp."%1")").arg(table)).value_or(Currency());
 }
 
 } // namespace

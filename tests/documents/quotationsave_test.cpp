@@ -6,6 +6,8 @@
 #include "entry/bills/form/listboxorder.h"
 #include "quotation_fixture.h"
 
+#include <limits>
+
 namespace korvana::testing {
 namespace {
 
@@ -278,6 +280,28 @@ TEST_F(QuotationSave, CellsThatMustBeNumbersFailTheSaveWithNothingWritten)
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
     EXPECT_EQ(r.message, QStringLiteral("No item is named \"Gone Item\" (row 1)."));
     EXPECT_EQ(allRows("SaleDetail"), 0);
+}
+
+// A quotation that would take its party past the largest amount a ledger's
+// kept sums hold is refused by the posting engine, naming the party, with
+// nothing of it written.
+TEST_F(QuotationSave, AQuotationThatWouldTakeItsPartyPastTheLargestAmountKeepsNothing)
+{
+    const Currency max = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
+    const int lender = makeLedger(QStringLiteral("Lender"));
+    modTransaction::DocumentSave journal(QDate(2026, 4, 10), QDate(2026, 4, 10), TransTypeCode::Journal);
+    ASSERT_TRUE(modAccount::AddLedgerEntry(party, {}, max, {}, journal.tid()) &&
+                modAccount::AddLedgerEntry(lender, {}, {}, max, journal.tid()) && journal.commit());
+    QuotationEditor e;
+    fullQuotation(e);
+    const qint64 before = quotationRows();
+    const QStringList kept = rowsOf(books(), QStringLiteral("SELECT * FROM LedgerDayTotal UNION ALL SELECT * FROM LedgerMonthTotal"));
+    const QuotationSaveResult r = SaveQuotation(header("9"), e);
+    EXPECT_EQ(r.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(r.message, modAccount::LedgerRangeMessage(QStringLiteral("O'Brien & Sons")));
+    EXPECT_EQ(quotationRows(), before);
+    EXPECT_EQ(rowsOf(books(), QStringLiteral("SELECT * FROM LedgerDayTotal UNION ALL SELECT * FROM LedgerMonthTotal")), kept);
+    EXPECT_EQ(e.grid().cell(1, QuotationCol::Amount), QStringLiteral("2000.00")) << "the lines stay";
 }
 
 // ------------------------------------------------------------------ faults

@@ -492,3 +492,125 @@ TEST_F(Balances, MadeFilledAndRepairedWhenTheFileLacksThem)
     }
     EXPECT_TRUE(rowsOf(db(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'LedgerDayTotal'")).isEmpty());
 }
+
+// Every kept sum of a ledger (of a day, of a month, of all its lines) and its
+// balance stay whole numbers within what an amount holds, and so does the day
+// book's sum of a day's documents of a kind: whichever writer brings a line
+// that would take one past it, the document is refused before anything of
+// it stays, naming the ledger (or the kind) and the largest amount.
+TEST_F(Balances, NoKeptSumPassesTheLargestAmount)
+{
+    const Currency max = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
+    const Currency half = money("500000000000000"), paisa = money("0.01"), zero;
+    const QString limit = QStringLiteral("922337203685477.58");
+    // A line on the case's own ledger (edge) or on its counter-ledger.
+    struct Line {
+        bool edge;
+        Currency debit, credit;
+    };
+    // A journal on a day of the case's own year, in place of stored[replaces] when given.
+    struct Doc {
+        int month, day;
+        std::vector<Line> lines;
+        int replaces = -1;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Doc> stored;
+        std::function<bool(int edge, const std::function<bool(const Doc&)>& post)> attempt;
+        bool refused;
+        const char* says = ""; // besides the limit; "" names the edge ledger
+    };
+    const auto journal = [](Doc d) { return [d](int, const std::function<bool(const Doc&)>& post) { return post(d); }; };
+    const auto both = [](Currency amount) { return std::vector<Line>{{true, amount, {}}, {false, {}, amount}}; };
+    const std::vector<Doc> atEdge{{5, 4, both(max)}};
+    const std::vector<Doc> dayAtEdge{{5, 4, both(max)}, {6, 1, both(-half)}}; // all lines: max - half
+    const std::vector<Doc> nearEdge{{5, 4, both(money("400000000000000"))}, {5, 9, both(half)}};
+    const int dayParty = ledger(QStringLiteral("Day Party")), dayCounter = ledger(QStringLiteral("Day Counter"));
+    int year = 2026; // each case on days of its own year
+    const Case cases[] = {
+        {"a balance at the edge", {}, journal({5, 4, both(max)}), false},
+        {"one line past it", atEdge, journal({6, 1, both(paisa)}), true},
+        {"two documents that together pass it", {{5, 4, both(half)}}, journal({5, 9, both(half)}), true},
+        {"credits past it", {{5, 4, {{true, {}, max}, {false, max, {}}}}}, journal({6, 1, {{true, {}, paisa}, {false, paisa, {}}}}),
+         true},
+        {"the balance past it, by a negative credit", {}, journal({5, 4, {{true, half, {}}, {true, {}, -half}}}), true},
+        {"a day's sum past it while all lines fit", dayAtEdge, journal({5, 4, both(paisa)}), true},
+        {"a month's sum past it while each day fits", dayAtEdge, journal({5, 9, both(paisa)}), true},
+        {"a change judged by what it leaves", nearEdge, journal({5, 9, both(money("520000000000000")), 1}), false},
+        {"a change past it", nearEdge, journal({5, 9, both(money("530000000000000")), 1}), true},
+        {"the day book's sum of a day's journals past it, on other ledgers", {{5, 4, both(half)}},
+         [&](int, auto&) {
+             modTransaction::DocumentSave doc(QDate(year, 5, 4), QDate(year, 5, 4), TransTypeCode::Journal);
+             return doc.ok() && modAccount::AddVoucherRow(QStringLiteral("v"), doc.tid(), half, 2) &&
+                    modAccount::AddLedgerEntry(dayParty, {}, half, zero, doc.tid()) &&
+                    modAccount::AddLedgerEntry(dayCounter, {}, zero, half, doc.tid()) && doc.commit();
+         },
+         true, "day's Journal documents"},
+        {"an opening balance past it", atEdge, [&](int edge, auto&) { return modTransaction::SetLedgerOpeningEntry(edge, paisa); },
+         true},
+        {"an opening balance rewritten with its ledger", atEdge,
+         [&](int edge, auto&) {
+             LedgerFields f;
+             f.name = f.name1 = modAccount::GetLedgerName(edge);
+             f.debit = paisa;
+             return modTransaction::UpdateLedgerWithOpening(edge, f, QStringLiteral("Sundry Debtors"), {});
+         },
+         true},
+        {"a new ledger opened at the edge", {},
+         [&](int, auto&) {
+             LedgerFields f;
+             f.name = f.name1 = QStringLiteral("Opened At The Edge");
+             f.credit = max;
+             return modTransaction::AddLedgerWithOpening(f, QStringLiteral("Sundry Creditors"), {}) > 0;
+         },
+         false},
+    };
+    const auto kept = [] {
+        QStringList all;
+        for (const char* t : {"LedgerDayTotal", "LedgerMonthTotal", "DayBookDayTotal", "Ledger_detail", "\"Transaction\"", "Voucher", "Ledger"})
+            all << rowsOf(db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
+        return all;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++year;
+        const QString name = QStringLiteral("Edge %1").arg(year);
+        const int edge = ledger(name), other = ledger(QStringLiteral("Counter %1").arg(year), QStringLiteral("Sundry Creditors"));
+        ledgers.push_back(edge);
+        ledgers.push_back(other);
+        std::vector<int> tids;
+        const auto post = [&](const Doc& d) {
+            const QDate day(year, d.month, d.day);
+            modTransaction::DocumentSave doc(day, day, TransTypeCode::Journal, d.replaces >= 0 ? tids[size_t(d.replaces)] : -1);
+            bool ok = doc.ok() && modAccount::AddVoucherRow(QStringLiteral("v"), doc.tid(), Currency::fromRupees(1), 1);
+            for (const Line& l : d.lines)
+                ok = ok && modAccount::AddLedgerEntry(l.edge ? edge : other, QString(), l.debit, l.credit, doc.tid());
+            ok = ok && doc.commit();
+            tids.push_back(ok ? doc.tid() : -1);
+            return ok;
+        };
+        for (const Doc& d : k.stored)
+            ASSERT_TRUE(post(d)) << modAccount::ErrorText().toStdString() << modTransaction::ErrorText().toStdString();
+        refresh();
+        modAccount::ErrorText().clear();
+        modTransaction::ErrorText().clear();
+        const QStringList before = kept();
+        EXPECT_EQ(k.attempt(edge, post), !k.refused);
+        refresh();
+        const QString said = modAccount::ErrorText() + modTransaction::ErrorText();
+        if (k.refused) {
+            EXPECT_EQ(kept(), before);
+            EXPECT_TRUE(said.contains(limit)) << said.toStdString();
+            EXPECT_TRUE(said.contains(*k.says ? QString::fromUtf8(k.says) : u'"' + name + u'"')) << said.toStdString();
+        } else {
+            EXPECT_NE(kept(), before);
+        }
+    }
+    // What was kept is every line's sum, exactly, as whole numbers.
+    expectKeptEqualToRows(QStringLiteral("after every case"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM (SELECT Debit, Credit FROM LedgerDayTotal UNION ALL "
+                                   "SELECT Debit, Credit FROM LedgerMonthTotal UNION ALL SELECT Debit, Credit FROM DayBookDayTotal) "
+                                   "WHERE typeof(Debit) <> 'integer' OR typeof(Credit) <> 'integer'")),
+              0);
+}

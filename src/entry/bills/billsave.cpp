@@ -332,7 +332,7 @@ BillSaveResult SaveBill(BillDocument& bill, const BillSaveAnswers& answers)
     const std::int32_t interestSetting = t.interestDateBySaleSetting ? app.InterestDateSale : app.InterestDatePurchase;
     const QDate interestDate = interestSetting == 1 ? h.date : h.interestDate;
 
-    modTransaction::DocumentSave doc(h.date, interestDate, t.transType);
+    modTransaction::DocumentSave doc(h.date, interestDate, t.transType, bill.modifying() ? bill.storedTid() : -1);
     if (!doc.ok())
         return fail(modTransaction::ErrorText());
     QString writerFailure;

@@ -299,7 +299,7 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
         return failed(kErrorMessage, e.text());
     }
 
-    modTransaction::DocumentSave doc(f.date, f.iDate, f.vType);
+    modTransaction::DocumentSave doc(f.date, f.iDate, f.vType, f.modify ? f.tId : -1);
     if (!doc.ok())
         return failed(QStringLiteral("%1: %2").arg(modTransaction::ErrorCode()).arg(modTransaction::ErrorText()), {});
     if (!modAccount::AddVoucherRow(f.lines.front().narration, doc.tid(), totals.debit, *number))

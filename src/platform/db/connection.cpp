@@ -461,7 +461,11 @@ DbError Connection::engineError(int rc) const
     case SQLITE_READONLY: words = code == SQLITE_READONLY_DIRECTORY ? kReadOnlyFolderText : kReadOnlyFileText; break;
     case SQLITE_FULL: words = kDiskFullText; break;
     case SQLITE_IOERR: words = kDiskErrorText; break;
-    default: return DbError(engine, code);
+    default:
+        // SQLite's sum() stops at a 64-bit overflow; here every such sum is of money.
+        if (engine == u"integer overflow")
+            return DbError(kAmountOverflowText, code);
+        return DbError(engine, code);
     }
     return DbError(QStringLiteral("%1 (%2).").arg(words, engine), code);
 }
@@ -822,6 +826,22 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
     return r;
 }
 
+std::optional<Currency> Connection::moneyScalar(const QString& sql, const QVariantList& params)
+{
+    auto st = prepare(sql);
+    st->bindAll(params);
+    std::optional<Currency> r;
+    try {
+        if (st->step() && !st->isNull(0))
+            r = st->money(0);
+    } catch (...) {
+        st->reset();
+        throw;
+    }
+    st->reset();
+    return r;
+}
+
 QStringList Connection::texts(const QString& sql, const QVariantList& params)
 {
     auto st = prepare(sql);
@@ -998,7 +1018,30 @@ bool Statement::step()
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
 ColumnKind Statement::columnKind(int i) const { return columnKindOfDeclType(sqlite3_column_decltype(stmt_, i)); }
-qint64 Statement::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+qint64 Statement::int64(int i) const
+{
+    if (sqlite3_column_type(stmt_, i) == SQLITE_FLOAT) {
+        // Beyond the 64-bit range the engine's own conversion gives the nearest bound.
+        const double d = sqlite3_column_double(stmt_, i);
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            throw DbError(kAmountOverflowText);
+    }
+    return sqlite3_column_int64(stmt_, i);
+}
+
+Currency Statement::money(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL: return Currency();
+    case SQLITE_INTEGER: return Currency::fromRaw(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT: throw DbError(kAmountOverflowText);
+    default: break;
+    }
+    const QVariant v = value(i, ColumnKind::Money);
+    if (v.typeId() != qMetaTypeId<Currency>())
+        throw DbError(QStringLiteral("The amount in '%1' is not a number.").arg(columnName(i)));
+    return v.value<Currency>();
+}
 bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
 
 QString Statement::text(int i) const

@@ -4,6 +4,8 @@
 // (declared MONEY) come back as Currency, DATE/DATETIME columns as QDate /
 // QDateTime and BOOLEAN columns as bool. Every failure throws DbError with
 // the engine's own text; nothing here shows a message.
+#include "platform/currency.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -41,6 +44,9 @@ inline const QString kReadOnlyFolderText = QStringLiteral("The company folder is
 inline const QString kReadOnlyFileText = QStringLiteral("The company file is read-only");
 inline const QString kDiskFullText = QStringLiteral("The disk is full; free some space and try again");
 inline const QString kDiskErrorText = QStringLiteral("The company file could not be read or written (a disk error)");
+// A sum or figure past what the money type holds (the engine's own integer
+// overflow included): never read as a rounded or clamped figure.
+inline const QString kAmountOverflowText = QStringLiteral("An amount is beyond the largest amount that can be kept (Overflow).");
 
 // How a stored column is converted when read and written.
 enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
@@ -108,6 +114,9 @@ public:
     void executeScript(const QString& sql);
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // First column of the first row as a sum of money (Statement::money):
+    // nothing when there is no row or it is Null; an overflowed sum throws.
+    std::optional<Currency> moneyScalar(const QString& sql, const QVariantList& params = {});
     // First column of every row as the engine writes it as text, a null as an
     // empty text: the names a list box offers.
     QStringList texts(const QString& sql, const QVariantList& params = {});
@@ -319,7 +328,15 @@ public:
     // The column's value in program form (Currency for MONEY, QDate for DATE, ...).
     QVariant value(int i, ColumnKind kind) const;
     QVariant value(int i) const { return value(i, columnKind(i)); }
+    // The column as a whole number; Null gives 0. A float past the 64-bit
+    // range (an integer sum the engine let overflow) throws DbError
+    // (kAmountOverflowText) rather than reading as the nearest bound.
     qint64 int64(int i) const;
+    // A sum of money columns (raw ten-thousandths) exactly: Null gives 0; a
+    // float (the engine's overflowed integer sum, or a sum over a value kept
+    // as a float) throws DbError (kAmountOverflowText) rather than reading
+    // as a rounded or clamped amount.
+    Currency money(int i) const;
     // The column as the engine writes it as text (an empty text when null),
     // without the conversions of value(): for reads of many short texts.
     QString text(int i) const;

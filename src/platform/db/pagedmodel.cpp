@@ -254,11 +254,14 @@ QVariantList PagedQuery::pageBinds(const Shape& shaped, const std::optional<Key>
     return binds;
 }
 
-// A stored number as it adds up: whole numbers (and money) exactly, others as floating point.
+// A stored number as it adds up: whole numbers (and money) exactly, others as
+// floating point. A sum past the 64-bit range shows as "Overflow", never as
+// a wrapped or clamped figure.
 struct PagedQuery::RunningSum {
     qint64 whole = 0;
     double fraction = 0;
     bool floating = false;
+    bool overflow = false;
 
     explicit RunningSum(const QVariant& stored)
     {
@@ -269,7 +272,8 @@ struct PagedQuery::RunningSum {
         if (stored.isNull())
             return;
         if (isIntegralVariant(stored)) {
-            whole += sign * stored.toLongLong();
+            const qint64 v = stored.toLongLong();
+            overflow = overflow || (sign > 0 ? __builtin_add_overflow(whole, v, &whole) : __builtin_sub_overflow(whole, v, &whole));
         } else {
             floating = true;
             fraction += sign * stored.toDouble();
@@ -281,8 +285,16 @@ struct PagedQuery::RunningSum {
     {
         add(plus, 1);
         add(minus, -1);
-        return kind == ColumnKind::Money ? QVariant::fromValue(Currency::fromRaw(floating ? std::llround(double(whole) + fraction) : whole))
-                                         : stored();
+        if (overflow)
+            return QStringLiteral("Overflow");
+        if (kind != ColumnKind::Money)
+            return stored();
+        if (!floating)
+            return QVariant::fromValue(Currency::fromRaw(whole));
+        const double d = double(whole) + fraction;
+        if (!(std::fabs(d) < 9.2e18))
+            return QStringLiteral("Overflow");
+        return QVariant::fromValue(Currency::fromRaw(std::llround(d)));
     }
 };
 

@@ -68,8 +68,7 @@ CapitalTotals CapitalAccountTotals(const CapitalAccount& k)
             .arg(StatementTableName(StatementTable::CapitalAccount)));
     st->bindAll({});
     if (st->step())
-        t = {Currency::fromRaw(st->int64(0)), Currency::fromRaw(st->int64(1)), Currency::fromRaw(st->int64(2)),
-             Currency::fromRaw(st->int64(3))};
+        t = {st->money(0), st->money(1), st->money(2), st->money(3)};
     st->reset();
     return t;
 }

@@ -116,10 +116,10 @@ Sums readSums(Connection& c)
     st->bindAll({kProfitTransferLedger});
     Sums s;
     if (st->step()) {
-        s.G = Currency::fromRaw(st->int64(0));
+        s.G = st->money(0);
         if (st->int64(2) != 0)
-            s.N = Currency::fromRaw(st->int64(1));
-        s.W = Currency::fromRaw(st->int64(3));
+            s.N = st->money(1);
+        s.W = st->money(3);
     }
     st->reset();
     return s;
@@ -213,8 +213,8 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
                                 .arg(listed));
         st->bindAll({kSaleGroup, kPurchaseGroup});
         if (st->step()) {
-            f.sale = Currency::fromRaw(st->int64(0));
-            f.purchase = Currency::fromRaw(st->int64(1));
+            f.sale = st->money(0);
+            f.purchase = st->money(1);
         }
         st->reset();
 
@@ -304,8 +304,8 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
                                                         WHERE GroupType IN (1, 2) GROUP BY Group_ID))"));
             st->bindAll({});
             if (st->step()) {
-                sources = Currency::fromRaw(st->int64(0));
-                applications = Currency::fromRaw(st->int64(1));
+                sources = st->money(0);
+                applications = st->money(1);
             }
             st->reset();
         }

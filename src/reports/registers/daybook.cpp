@@ -433,8 +433,8 @@ DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& t
     st->bindAll({from, to});
     DayBookTotals t;
     if (st->step()) {
-        t.debit = Currency::fromRaw(st->int64(0));
-        t.credit = Currency::fromRaw(st->int64(1));
+        t.debit = st->money(0);
+        t.credit = st->money(1);
         t.documents = st->int64(2);
     }
     st->reset();
@@ -520,8 +520,8 @@ DayBookTotals DayBookTotalsNow(Connection& c)
     st->bindAll({});
     DayBookTotals t;
     if (st->step()) {
-        t.debit = Currency::fromRaw(st->int64(0));
-        t.credit = Currency::fromRaw(st->int64(1));
+        t.debit = st->money(0);
+        t.credit = st->money(1);
         t.rows = st->int64(2);
     }
     st->reset();

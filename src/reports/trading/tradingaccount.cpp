@@ -273,9 +273,8 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, con
         rows.append(TradingItemRowsSql(), {values, App().ProductionLabelInTradingAccount, App().ConsumptionLabelInTradingAccount});
         // The grand result: goods out less goods in of every item, plus
         // the closing less the opening stock.
-        t.result = Currency::fromRaw(
-                       c.scalar(QStringLiteral("SELECT ifnull(sum(OutAmt), 0) - ifnull(sum(InAmt), 0) FROM ") + kFigures)
-                           .toLongLong()) +
+        t.result = c.moneyScalar(QStringLiteral("SELECT ifnull(sum(OutAmt), 0) - ifnull(sum(InAmt), 0) FROM ") + kFigures)
+                       .value_or(Currency()) +
                    t.closingStock - t.openingStock;
         c.execute(QStringLiteral("DELETE FROM ") + kFigures);
     });

@@ -55,11 +55,8 @@ QString LedgerMovementsSql(const QString& day, const QString& before)
 std::optional<Currency> GetOpeningBalDiff(Connection& c)
 {
     // From the kept day totals of the opening entries' day.
-    const QVariant diff =
-        c.scalar(QStringLiteral("SELECT sum(Debit) - sum(Credit) FROM LedgerDayTotal WHERE Date1 = ?"), {kOpeningEntriesDay});
-    if (diff.isNull())
-        return std::nullopt;
-    return Currency::fromRaw(diff.toLongLong());
+    return c.moneyScalar(QStringLiteral("SELECT sum(Debit) - sum(Credit) FROM LedgerDayTotal WHERE Date1 = ?"),
+                         {kOpeningEntriesDay});
 }
 
 // The groups and ledgers, one row each, in the listed order (Seq).
@@ -164,8 +161,8 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
                                 .arg(StatementTableName(StatementTable::TrialBalance)));
         st->bindAll({});
         if (st->step()) {
-            tb.debitTotal = Currency::fromRaw(st->int64(0));
-            tb.creditTotal = Currency::fromRaw(st->int64(1));
+            tb.debitTotal = st->money(0);
+            tb.creditTotal = st->money(1);
         }
         st->reset();
         if (oneGroup)

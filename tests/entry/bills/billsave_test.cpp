@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace korvana::testing {
 namespace {
@@ -178,6 +179,39 @@ TEST_F(BillSave, ChecksRefuseTheBillWithNothingWritten)
                                                               : QStringLiteral("10.00"))
                 << "the form stays as the user left it";
         }
+}
+
+// A bill that would take its party past the largest amount a ledger's kept
+// sums hold is refused by the posting engine, naming the party, with nothing
+// of it written and the kept sums as they were: on every kind.
+TEST_F(BillSave, ABillThatWouldTakeItsPartyPastTheLargestAmountKeepsNothing)
+{
+    const Currency max = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
+    // Both parties hold the largest amount on each side (a nil balance).
+    int day = 0;
+    for (int party : {buyer, supplier}) {
+        const QString name = nameOf(party);
+        const int lender = ledger(name + QStringLiteral(" Lender")), borrower = ledger(name + QStringLiteral(" Borrower"));
+        day += 2; // each journal on a day of its own
+        voucher(TransTypeCode::Journal, day - 1, party, lender, QDate(2026, 4, day - 1), max);
+        voucher(TransTypeCode::Journal, day, borrower, party, QDate(2026, 4, day), max);
+    }
+    refresh();
+    const auto kept = [] {
+        return rowsOf(db(), QStringLiteral("SELECT * FROM LedgerDayTotal UNION ALL SELECT * FROM LedgerMonthTotal"));
+    };
+    for (BillKind k : kBillKinds) {
+        SCOPED_TRACE(Traits(k).caption);
+        auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")});
+        const qint64 before = billRows();
+        const QStringList totals = kept();
+        const BillSaveResult r = SaveBill(*b);
+        EXPECT_FALSE(r.saved());
+        EXPECT_EQ(r.message, modAccount::LedgerRangeMessage(nameOf(partyOf(k))));
+        EXPECT_EQ(billRows(), before);
+        EXPECT_EQ(kept(), totals);
+        EXPECT_EQ(b->grid().cell(0, BillCol::Amount), QStringLiteral("10.00")) << "the form keeps the bill";
+    }
 }
 
 // A bill number is stored as a whole number: text that is none is refused,

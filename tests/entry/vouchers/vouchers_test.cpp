@@ -175,11 +175,14 @@ TEST_F(Vouchers, AmountsPastTheMoneyRangeAreRefusedBeforeAnythingIsWritten)
     larger.tId = stored;
     const int changed = saved(larger);
     EXPECT_EQ(linesOf(changed), (QStringList{"Rent A/c|910000000000000|0|", "Kapoor & Sons|0|910000000000000|"}));
-    // The largest amount still fits on a ledger without lines.
+    // The largest amount still fits on a ledger without lines (on a day of
+    // its own: the day book adds up each day's journals too).
     const int fresh = ledger(QStringLiteral("Suspense"), QStringLiteral("Indirect Expenses"));
     ASSERT_GT(fresh, 0);
     const QString largest = Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toPlainString();
-    EXPECT_GT(saved(form(TransTypeCode::Journal, {dr("Suspense", largest), cr("Cash", largest)}, QStringLiteral("2"))), 0);
+    EXPECT_GT(saved(form(TransTypeCode::Journal, {dr("Suspense", largest), cr("Cash", largest)}, QStringLiteral("2"),
+                         QDate(2026, 8, 15))),
+              0);
 }
 
 TEST_F(Vouchers, AStoredVoucherOfAnotherPeriodIsNotChangedHere)

@@ -6,6 +6,8 @@
 // and nil, and opening entries balanced, unbalanced and absent.
 #include "finalaccounts_fixture.h"
 
+#include "platform/db/saveguard.h"
+
 #include <functional>
 
 namespace korvana::testing {
@@ -392,4 +394,106 @@ TEST_F(FinalAccounts, NoIncomeOrExpenseLineCountsAsZero)
 }
 
 } // namespace
+} // namespace korvana::testing
+
+namespace korvana::testing {
+namespace {
+
+// ------------------------------------------------------- at the largest amount
+
+// One statement's verdict: its figure, or the refusal it gave.
+struct Verdict {
+    bool ok;
+    QString error;
+    Currency figure;
+};
+
+} // namespace
+
+// The trial balance, the profit and loss account and the balance sheet in
+// both layouts, with and without ledgers, on books whose sums reach the
+// largest amount: each gives the exact figure or refuses with the overflow
+// message, never a figure cut to the largest amount. Each case is undone
+// before the next.
+TEST_F(FinalAccounts, AtTheLargestAmountExactOrRefusedNeverClamped)
+{
+    const Currency half = money("500000000000000");
+    // Large enough that a clamped sum would show, small enough that every
+    // side of every statement still adds up.
+    const Currency edge = money("922337203670000");
+    const auto verdicts = [&] {
+        std::vector<Verdict> v;
+        TrialBalanceOptions o;
+        o.mode = TrialBalanceMode::Closing;
+        o.from = kFrom;
+        o.to = kTo;
+        const TrialBalance tb = BuildTrialBalance(o);
+        v.push_back({tb.ok, tb.error, tb.debitTotal});
+        v.push_back({tb.ok, tb.error, tb.creditTotal});
+        for (int stock : {0, 1}) {
+            const FinalAccount pl = ComputeProfitAndLoss(kFrom, kTo, false, settings(stock));
+            v.push_back({pl.ok, pl.error, pl.figures.R});
+            for (bool withLedgers : {false, true})
+                for (int vertical : {0, 1}) {
+                    FinalAccountSettings s = settings(stock);
+                    s.verticalBalanceSheet = vertical;
+                    const FinalAccount bs = ComputeBalanceSheet(kFrom, kTo, withLedgers, s);
+                    v.push_back({bs.ok, bs.error, bs.figures.R});
+                    if (bs.ok && !vertical) { // the sides still balance
+                        const StatementSideTotals t = SideTotals(StatementTable::BalanceSheet);
+                        EXPECT_EQ(t.debit, t.credit);
+                    }
+                }
+        }
+        return v;
+    };
+    // An expense of `amount` in the period against a capital ledger of its own.
+    const auto expense = [&](const char* name, Currency amount) {
+        const int spent = ledger(QString::fromLatin1(name), QStringLiteral("Indirect Expenses"));
+        const int from = ledger(QString::fromLatin1(name) + QStringLiteral(" Capital"), QStringLiteral("Capital Account"));
+        modTransaction::DocumentSave doc(QDate(2026, 6, 10), QDate(2026, 6, 10), TransTypeCode::Journal);
+        EXPECT_TRUE(modAccount::AddLedgerEntry(spent, {}, amount, {}, doc.tid()) &&
+                    modAccount::AddLedgerEntry(from, {}, {}, amount, doc.tid()) && doc.commit())
+            << modAccount::ErrorText().toStdString();
+        return spent;
+    };
+    const std::vector<Verdict> base = verdicts();
+    for (const Verdict& b : base)
+        ASSERT_TRUE(b.ok) << b.error.toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> books;
+        bool refused;
+    } cases[] = {
+        {"one expense near the largest amount: every figure exact", [&] { expense("Edge", edge); }, false},
+        {"two expenses whose group passes it", [&] { expense("Edge A", half), expense("Edge B", half); }, true},
+        {"a ledger's kept sum left as a float by an older program", [&] {
+             // Lines written past the save's checks, as a file of an earlier release may hold them.
+             const int spent = ledger(QStringLiteral("Old Edge"), QStringLiteral("Indirect Expenses"));
+             for (int i = 0; i < 2; ++i)
+                 db().execute(QStringLiteral("INSERT INTO Ledger_detail (Ledger_ID, T_ID, Debit, Credit) VALUES (?, ?, ?, 0)"),
+                              {spent, transaction(TransTypeCode::Journal, QDate(2026, 6, 10)), QVariant::fromValue(half)});
+         }, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        SaveGuard undo(db());
+        k.books();
+        refresh();
+        const std::vector<Verdict> now = verdicts();
+        ASSERT_EQ(now.size(), base.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (k.refused) {
+                EXPECT_FALSE(now[i].ok);
+                EXPECT_EQ(now[i].error, kAmountOverflowText);
+            } else {
+                ASSERT_TRUE(now[i].ok) << now[i].error.toStdString();
+                // Every figure moves by the expense, to the paisa.
+                EXPECT_EQ(now[i].figure, base[i].figure + edge);
+            }
+        }
+    }
+}
+
 } // namespace korvana::testing

@@ -231,7 +231,10 @@ TEST_F(MaintenanceTest, ConvertStopsAtTheFirstFailureAndChangesNothing)
 TEST_F(MaintenanceTest, ConvertNamesALedgerWhoseBalanceNoAmountCanHold)
 {
     const int big = ledger(QStringLiteral("Huge Holdings"), QStringLiteral("Sundry Debtors"), rupees("900000000000000"));
-    voucher(TransTypeCode::Journal, big, 2, rupees("50000000000000"));
+    // A save refuses such a line now; a file of an earlier release may hold one.
+    const int t = voucher(TransTypeCode::Journal, 1, 2, rupees("50000000000000"));
+    DataEnv().Connection1().execute(QStringLiteral("UPDATE Ledger_detail SET Ledger_ID = ? WHERE T_ID = ? AND Ledger_ID = 1"),
+                                    {big, t});
     DataEnv().closeAllRecordsets();
     const QStringList before = contents();
     messages->push(MsgAnswer::Yes);
