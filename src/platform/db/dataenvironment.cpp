@@ -310,12 +310,6 @@ std::optional<WorkTableBuild> DataEnvironment::workTableBuild(const QString& com
     return f ? f->stamp : std::nullopt;
 }
 
-quint64 DataEnvironment::workTableFills(const QString& commandName) const
-{
-    const Fill* f = currentFill(workTableCommand(commandName));
-    return f ? f->number : 0;
-}
-
 bool DataEnvironment::holds(const WorkTableBuild& build) const
 {
     if (build.fill == 0 || !hasCommand(build.table) || command(build.table).kind != CommandKind::WorkTable)

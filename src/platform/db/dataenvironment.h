@@ -154,9 +154,6 @@ public:
     // Whether the work table of `build` still holds exactly the rows stamped
     // as `build`. Never for an unstamped build, nor when no company is open.
     bool holds(const WorkTableBuild& build) const;
-    // Which fill of the work table its rows are, on this opening of the
-    // company; it changes each time the table is emptied for new rows.
-    quint64 workTableFills(const QString& commandName) const;
     // Executes a query with its arguments into its record set; fails when the
     // record set is open (close it first), as every caller is expected to.
     Recordset& Execute(const QString& commandName, const QVariantList& args = {});
