@@ -7,6 +7,7 @@
 #include "item_fixture.h"
 
 #include "platform/db/pagedmodel.h"
+#include "reports/registers/daybook.h"
 #include "reports/registers/registerprints.h"
 #include "reports/stock/itemreports.h"
 #include "reports/stock/stockflow.h"
@@ -96,6 +97,17 @@ TEST_F(StockRegisterAndFlow, RegisterPrint)
     for (const char* want : {"Basmati Rice", "01-Apr-2026", "30-Apr-2026", "150", "117", "111"})
         EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
     pagesAsPng(previewPdfs.last(), QStringLiteral("StockRegister"));
+
+    // The day book refills the shared table: the register's print shows none
+    // of its rows, only the register's heading over no row.
+    ASSERT_GT(BuildDayBook(april(10), april(10)).documents, 0);
+    ASSERT_TRUE(PrintStockRegister(QStringLiteral("Basmati Rice"), built.build).ok);
+    const QStringList lines = pdfLines(pdfText(previewPdfs.last()));
+    const QString empty = lines.join(u'\n');
+    EXPECT_TRUE(empty.contains(QStringLiteral("Basmati Rice"))) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(QStringLiteral("01-Apr-2026 - TO - 30-Apr-2026"))) << empty.toStdString();
+    for (const char* foreign : {"10-Apr-2026", "Sale", "Jaggery"})
+        EXPECT_FALSE(empty.contains(QLatin1String(foreign))) << foreign << "\n" << empty.toStdString();
 }
 
 TEST_F(StockRegisterAndFlow, FlowOfADay)
