@@ -323,10 +323,10 @@ void dayBookMonth(Connection& c, sqlite3* raw)
     std::int32_t documents = 0;
     DayBookTotals sums;
     auto ours = [&] {
-        QString error;
-        documents = BuildDayBook(from, to, &error);
+        const DayBookBuild built = BuildDayBook(from, to);
+        documents = built.documents;
         if (documents < 0) {
-            std::fprintf(stderr, "daybook_month: %s\n", qPrintable(error));
+            std::fprintf(stderr, "daybook_month: %s\n", qPrintable(built.error));
             std::exit(2);
         }
         m.setQuery(c, DayBookRows(), 100);

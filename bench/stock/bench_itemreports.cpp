@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     const std::string dayText = bench::isoText(day);
     int ourItems = 0;
     auto oursFlow = [&] {
-        ourItems = BuildStockFlow(day);
+        ourItems = BuildStockFlow(day).rows;
         model.setQuery(c, StockFlowListRows());
         showRows(model, 0, bench::kScreenRows - 1);
     };

@@ -155,7 +155,8 @@ int main(int argc, char** argv)
                 floorTaxes += sqlite3_column_int64(st, 3);
             });
         };
-        auto ours = [&] { PrepareVatRJ8(from, to); };
+        WorkTableBuild built;
+        auto ours = [&] { built = PrepareVatRJ8(from, to); };
         ours();
         floorOnce();
         check("vatrj8_quarter", "goods", templateSum("NField2"), floorGoods);
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
         QTemporaryDir dir;
         AppFolder::setProgramPathForTests(QFileInfo(bench::templatePath()).absolutePath());
         RecordingReportPresenter presenter(dir.path());
-        const double growth = bench::peakGrowthMb([&] { PrintVatRJ8(from, to); });
+        const double growth = bench::peakGrowthMb([&] { PrintVatRJ8(built); });
         std::printf("memory vatrj8_print rows=%lld peak_growth_mb=%.1f\n", ourRows, growth);
         std::fprintf(stderr, "  vatrj8_quarter: %lld bills\n", ourRows);
     }

@@ -1,5 +1,7 @@
 #include "pagedrows.h"
 
+#include "printframe.h"
+
 #include <algorithm>
 
 namespace korvana {
@@ -67,6 +69,16 @@ private:
 std::shared_ptr<const ReportData> PagedReportRows(Connection& c, const PagedQuerySpec& query, int pageSize)
 {
     return std::make_shared<const PagedRows>(c, query, pageSize);
+}
+
+std::shared_ptr<const ReportData> BuiltReportRows(Connection& c, const PagedQuerySpec& query, const WorkTableBuild& built,
+                                                  const QString& report)
+{
+    if (PrintsBuild(built, report))
+        return PagedReportRows(c, query);
+    PagedQuerySpec none = query;
+    none.sql = QStringLiteral("SELECT * FROM (%1) WHERE 0").arg(query.sql);
+    return PagedReportRows(c, none);
 }
 
 } // namespace korvana

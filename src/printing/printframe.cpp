@@ -66,6 +66,20 @@ int MarginTwips(double setting)
     return int(r);
 }
 
+bool PrintsBuild(const WorkTableBuild& built, const QString& report)
+{
+    return built.report == report && DataEnv().holds(built);
+}
+
+bool SetBuiltWorkTable(Report& report, int n, const WorkTableBuild& built, const QString& reportName)
+{
+    if (!PrintsBuild(built, reportName))
+        return false; // a table never given rows prints empty
+    DataEnvironment& env = DataEnv();
+    report.SetWorkTable(n, env.Connection1(), env.workTable(built.table));
+    return true;
+}
+
 void SetReportMargins(Report& report)
 {
     const AppState& a = App();

@@ -15,6 +15,8 @@
 
 namespace korvana {
 
+struct WorkTableBuild;
+
 // -- program-wide state ------------------------------------------------------------
 // The report opened last by any print routine; kept until the next open.
 std::shared_ptr<Report>& CurrentReport();
@@ -36,6 +38,17 @@ void SetReportMargins(Report& report);
 int MarginTwips(double setting);
 inline void SetPortrait(Report& report) { report.setPaperOrientation(1); }
 inline void SetPaperA4(Report& report) { report.setPaperSize(9); }
+
+// A work table's rows reach a print only as the build its window made:
+// whether `built` is a build of `report` whose rows its work table still
+// holds (no build has refilled the table since, on the same opening of the
+// company).
+bool PrintsBuild(const WorkTableBuild& built, const QString& report);
+// Table n of the report gets those rows; otherwise none, so a print of a
+// table its window's build did not fill (nothing built yet, another report
+// built into it since, another company) is an empty report under the
+// window's own headings. Returns whether the rows were given.
+bool SetBuiltWorkTable(Report& report, int n, const WorkTableBuild& built, const QString& reportName);
 
 // Shows the report in the viewer (preview) and returns when it closes, or prints
 // it at once without a dialog; with no printer installed it is shown instead.

@@ -82,7 +82,7 @@ std::vector<std::optional<ChosenTax>> Vat24PunjabSlots()
     return chosenSlots;
 }
 
-void ComputeVat24Punjab(const QDate& from, const QDate& to)
+WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
 {
     const QString table = FreshReportTemplate();
     Connection& c = db();
@@ -174,16 +174,16 @@ void ComputeVat24Punjab(const QDate& from, const QDate& to)
         insert->step();
     }
     guard.commit();
-    NoteReportTemplateBuild(kVat24Punjab);
+    return StampReportTemplate(kVat24Punjab, from, to);
 }
 
-void PrintVat24Punjab(const QDate& from, const QDate& to)
+void PrintVat24Punjab(const WorkTableBuild& built)
 {
     const QString file = QStringLiteral("Vat24Punjab.rpt");
     RunReturnPrint(file, [&] {
         Report& r = OpenPrintReport(file);
-        BindReportTemplate(r, kVat24Punjab);
-        SetPartyReturnFormulas(r, from, to);
+        BindReportTemplate(r, built, kVat24Punjab);
+        SetPartyReturnFormulas(r, built.from, built.to);
         // A chosen tax that is not payable keeps the caption the file holds.
         const std::vector<std::optional<ChosenTax>> chosenSlots = Vat24PunjabSlots();
         for (size_t i = 0; i < chosenSlots.size(); ++i)

@@ -8,6 +8,7 @@
 // Every routine throws DbError (a query) or ReportError (the report file, a
 // formula field it lacks); the rows of a failed build are never printed.
 #include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
 #include "printing/report.h"
 
 #include <QDate>
@@ -27,11 +28,12 @@ namespace korvana {
 //   NField11, NField12 the same from outside the state (Type 1).
 // Only payable tax types fill the chosen slots, each the earliest setting
 // naming it; a slot no payable type fills stays empty (Null), not 0.
-void ComputeVat24Punjab(const QDate& from, const QDate& to);
-// Prints what ComputeVat24Punjab left ("Vat24Punjab.rpt"; VAT1..VAT3 the
-// chosen payable taxes' names), no rows when another report has refilled
-// ReportTemplate since.
-void PrintVat24Punjab(const QDate& from, const QDate& to);
+// Returns the build's stamp.
+WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to);
+// Prints what the build `built` left ("Vat24Punjab.rpt"; VAT1..VAT3 the
+// chosen payable taxes' names; its days in the heading), no rows when another
+// report has refilled ReportTemplate since.
+void PrintVat24Punjab(const WorkTableBuild& built);
 
 // The payable tax type each chosen slot of the Punjab setup reports, in
 // slot order (none for a slot no payable type fills).

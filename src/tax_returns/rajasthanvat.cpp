@@ -125,22 +125,22 @@ QString listSql(const ListTraits& t, const QString& table)
 
 } // namespace
 
-void PrepareVatRJ(RajasthanList list, const QDate& from, const QDate& to)
+WorkTableBuild PrepareVatRJ(RajasthanList list, const QDate& from, const QDate& to)
 {
     const ListTraits& t = traits(list);
     const auto [first, second] = chosenColumns();
     const QString table = FreshReportTemplate();
     db().execute(listSql(t, table), {from, to, first, second});
-    NoteReportTemplateBuild(t.build);
+    return StampReportTemplate(t.build, from, to);
 }
 
-void PrintVatRJ(RajasthanList list, const QDate&, const QDate&)
+void PrintVatRJ(RajasthanList list, const WorkTableBuild& built)
 {
     const ListTraits& t = traits(list);
     const QString file = QLatin1String(t.file);
     RunReturnPrint(file, [&] {
         Report& r = OpenPrintReport(file);
-        BindReportTemplate(t.rowsInSubreport ? r.OpenSubreport(QStringLiteral("Subreport1")) : r, t.build);
+        BindReportTemplate(t.rowsInSubreport ? r.OpenSubreport(QStringLiteral("Subreport1")) : r, built, t.build);
         r.SetFormula(QStringLiteral("CompanyName"), App().CompanyName);
         r.SetFormula(QStringLiteral("CompanyTIN"), App().CompanySTN);
         if (t.caption == TaxFreeCaption::Always)

@@ -20,25 +20,28 @@
 // neither sale list.
 //
 // The prints ("VatRJ7.rpt" with its rows in Subreport1, "VatRJ7New.rpt",
-// "VatRJ8.rpt", "VatRJ9.rpt") show what their own list left in
-// ReportTemplate, no rows once another report has refilled it; the dates
+// "VatRJ8.rpt", "VatRJ9.rpt") show what their own list's build `built` left
+// in ReportTemplate, no rows once another report has refilled it; the dates
 // are not printed. Everything throws DbError or ReportError.
+#include "platform/db/dataenvironment.h"
+
 #include <QDate>
 
 namespace korvana {
 
 enum class RajasthanList { Vat7, Vat7New, Vat8, Vat9 };
 
-void PrepareVatRJ(RajasthanList list, const QDate& from, const QDate& to);
-void PrintVatRJ(RajasthanList list, const QDate& from, const QDate& to);
+// Fills ReportTemplate with the list of from..to; returns the build's stamp.
+WorkTableBuild PrepareVatRJ(RajasthanList list, const QDate& from, const QDate& to);
+void PrintVatRJ(RajasthanList list, const WorkTableBuild& built);
 
-inline void PrepareVatRJ7(const QDate& f, const QDate& t) { PrepareVatRJ(RajasthanList::Vat7, f, t); }
-inline void PrepareVatRJ7New(const QDate& f, const QDate& t) { PrepareVatRJ(RajasthanList::Vat7New, f, t); }
-inline void PrepareVatRJ8(const QDate& f, const QDate& t) { PrepareVatRJ(RajasthanList::Vat8, f, t); }
-inline void PrepareVatRJ9(const QDate& f, const QDate& t) { PrepareVatRJ(RajasthanList::Vat9, f, t); }
-inline void PrintVatRJ7(const QDate& f, const QDate& t) { PrintVatRJ(RajasthanList::Vat7, f, t); }
-inline void PrintVatRJ7New(const QDate& f, const QDate& t) { PrintVatRJ(RajasthanList::Vat7New, f, t); }
-inline void PrintVatRJ8(const QDate& f, const QDate& t) { PrintVatRJ(RajasthanList::Vat8, f, t); }
-inline void PrintVatRJ9(const QDate& f, const QDate& t) { PrintVatRJ(RajasthanList::Vat9, f, t); }
+inline WorkTableBuild PrepareVatRJ7(const QDate& f, const QDate& t) { return PrepareVatRJ(RajasthanList::Vat7, f, t); }
+inline WorkTableBuild PrepareVatRJ7New(const QDate& f, const QDate& t) { return PrepareVatRJ(RajasthanList::Vat7New, f, t); }
+inline WorkTableBuild PrepareVatRJ8(const QDate& f, const QDate& t) { return PrepareVatRJ(RajasthanList::Vat8, f, t); }
+inline WorkTableBuild PrepareVatRJ9(const QDate& f, const QDate& t) { return PrepareVatRJ(RajasthanList::Vat9, f, t); }
+inline void PrintVatRJ7(const WorkTableBuild& b) { PrintVatRJ(RajasthanList::Vat7, b); }
+inline void PrintVatRJ7New(const WorkTableBuild& b) { PrintVatRJ(RajasthanList::Vat7New, b); }
+inline void PrintVatRJ8(const WorkTableBuild& b) { PrintVatRJ(RajasthanList::Vat8, b); }
+inline void PrintVatRJ9(const WorkTableBuild& b) { PrintVatRJ(RajasthanList::Vat9, b); }
 
 } // namespace korvana

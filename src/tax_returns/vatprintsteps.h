@@ -1,5 +1,6 @@
 #pragma once
 // The steps the VAT returns' prints share.
+#include "platform/db/dataenvironment.h"
 #include "printing/report.h"
 
 #include <QDate>
@@ -22,11 +23,11 @@ void RunReturnPrint(const QString& file, const std::function<void()>& steps);
 namespace korvana {
 
 // The work table ReportTemplate is shared by many reports; a return that
-// fills it notes its build, and its print binds the table only while it
+// fills it stamps its build, and its print binds the table only while it
 // still holds that build's rows (no other report has refilled it since, on
 // the same company), else no rows: a print never shows another report's rows.
 QString FreshReportTemplate();                 // emptied, its name
-void NoteReportTemplateBuild(const char* report);
-void BindReportTemplate(Report& r, const char* report);
+WorkTableBuild StampReportTemplate(const char* report, const QDate& from, const QDate& to);
+void BindReportTemplate(Report& r, const WorkTableBuild& built, const char* report);
 
 } // namespace korvana

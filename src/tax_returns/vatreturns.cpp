@@ -74,15 +74,6 @@ void RunReturnPrint(const QString& file, const std::function<void()>& steps)
 }
 
 namespace {
-struct TemplateBuild {
-    QByteArray report;
-    quint64 generation = 0, fills = 0;
-};
-TemplateBuild& lastTemplateBuild()
-{
-    static TemplateBuild b;
-    return b;
-}
 const QString kReportTemplate = QStringLiteral("ReportTemplate");
 } // namespace
 
@@ -90,23 +81,19 @@ QString FreshReportTemplate()
 {
     const QString t = DataEnv().workTable(kReportTemplate);
     DataEnv().clearWorkTable(kReportTemplate);
-    lastTemplateBuild() = {};
     return t;
 }
 
-void NoteReportTemplateBuild(const char* report)
+WorkTableBuild StampReportTemplate(const char* report, const QDate& from, const QDate& to)
 {
-    lastTemplateBuild() = {QByteArray(report), db().generation(), DataEnv().workTableFills(kReportTemplate)};
+    return DataEnv().stampWorkTable(kReportTemplate, {QString::fromLatin1(report), from, to, {}});
 }
 
-void BindReportTemplate(Report& r, const char* report)
+void BindReportTemplate(Report& r, const WorkTableBuild& built, const char* report)
 {
-    const QString t = DataEnv().workTable(kReportTemplate);
-    const TemplateBuild& b = lastTemplateBuild();
-    if (b.report == report && b.generation == db().generation() && b.fills == DataEnv().workTableFills(kReportTemplate))
-        r.SetWorkTable(1, db(), t);
-    else
-        r.SetDataSource(1, ReportQuery{&db(), QStringLiteral(R"(SELECT * FROM temp."%1" WHERE 0)").arg(t), {}, {}});
+    if (!SetBuiltWorkTable(r, 1, built, QString::fromLatin1(report)))
+        r.SetDataSource(1, ReportQuery{&db(), QStringLiteral(R"(SELECT * FROM temp."%1" WHERE 0)").arg(DataEnv().workTable(kReportTemplate)),
+                                       {}, {}});
 }
 
 QString Vat23Table() { return DataEnv().workTable(QStringLiteral("tblVat23")); }

@@ -219,6 +219,60 @@ TEST_F(DataLayer, WorkTableRowsNeverReachTheFile)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReportTemplate")), 0);
 }
 
+TEST_F(DataLayer, AStampNamesOneFillOfAWorkTable)
+{
+    DataEnvironment& env = DataEnv();
+    const QString t = QStringLiteral("ReportTemplate");
+    const QDate from(2026, 4, 1), to(2026, 4, 30);
+    EXPECT_FALSE(env.workTableBuild(t).has_value()); // nothing built on this opening
+    // Unstamped values, even of a report that was built, hold nothing.
+    EXPECT_FALSE(env.holds(WorkTableBuild{QStringLiteral("StockRegister"), from, to, {7}}));
+
+    env.clearWorkTable(t);
+    const WorkTableBuild rice = env.stampWorkTable(t, {QStringLiteral("StockRegister"), from, to, {7}});
+    EXPECT_EQ(rice.table, QStringLiteral("ReportTemplate"));
+    EXPECT_NE(rice.fill, 0u);
+    EXPECT_TRUE(env.holds(rice));
+    EXPECT_EQ(env.workTableBuild(QStringLiteral("reporttemplate")), rice); // the command's name in any case
+    WorkTableBuild forged = rice;
+    forged.options = {8}; // another item under the same fill
+    EXPECT_FALSE(env.holds(forged));
+
+    // Each way of emptying the table for new rows ends the stamp; the same
+    // report built again is another fill, which an older stamp never matches.
+    struct Case {
+        const char* what;
+        std::function<void()> empty;
+    } cases[] = {
+        {"emptied for a set-based fill", [&] { env.clearWorkTable(t); }},
+        {"opened for a fill row by row", [&] { env.table(t); }},
+        {"the company opened again", [&] { env.openCompany(companyPath); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.clearWorkTable(t);
+        const WorkTableBuild built = env.stampWorkTable(t, {QStringLiteral("StockRegister"), from, to, {7}});
+        ASSERT_TRUE(env.holds(built));
+        c.empty();
+        EXPECT_FALSE(env.holds(built));
+        EXPECT_FALSE(env.workTableBuild(t).has_value());
+        env.clearWorkTable(t);
+        const WorkTableBuild again = env.stampWorkTable(t, {QStringLiteral("StockRegister"), from, to, {7}});
+        EXPECT_TRUE(env.holds(again));
+        EXPECT_FALSE(env.holds(built));
+    }
+    // A stamp of one table says nothing of another.
+    env.clearWorkTable(QStringLiteral("tblReportSale"));
+    const WorkTableBuild sale = env.stampWorkTable(QStringLiteral("tblReportSale"), {QStringLiteral("ReportSale"), from, to, {}});
+    env.clearWorkTable(t);
+    EXPECT_TRUE(env.holds(sale));
+    // Without a company nothing holds, and nothing can be stamped.
+    env.closeCompany();
+    EXPECT_FALSE(env.holds(sale));
+    EXPECT_THROW(env.stampWorkTable(t, {QStringLiteral("StockRegister"), from, to, {}}), DbError);
+    env.openCompany(companyPath);
+}
+
 TEST_F(DataLayer, FindStopsAtEofWithoutWrapping)
 {
     Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));

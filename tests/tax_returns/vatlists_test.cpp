@@ -355,8 +355,8 @@ TEST_F(VatListPrints, Vat24PunjabPrintsTheChosenTaxesCaptionsLandscapeOnA4)
 {
     RecordingReportPresenter presenter(pdfs.path());
     punjabTaxes(1, 2, 3);
-    ComputeVat24Punjab(from, to);
-    PrintVat24Punjab(from, to);
+    const WorkTableBuild punjab = ComputeVat24Punjab(from, to);
+    PrintVat24Punjab(punjab);
     ASSERT_EQ(presenter.reports().size(), 1u);
     const PresentedReport& p = presenter.reports().front();
     EXPECT_EQ(p.reportName, QStringLiteral("Vat24Punjab.rpt"));
@@ -374,7 +374,7 @@ TEST_F(VatListPrints, Vat24PunjabPrintsTheChosenTaxesCaptionsLandscapeOnA4)
     EXPECT_FALSE(text.contains(QStringLiteral("First tax")));
     // Once another report has refilled the work table, the print shows none of its rows.
     PrepareVatRJ8(from, to);
-    PrintVat24Punjab(from, to);
+    PrintVat24Punjab(punjab);
     ASSERT_EQ(presenter.reports().size(), 2u);
     const QString second = pdfText(presenter.reports().back().pdf);
     EXPECT_TRUE(second.contains(QStringLiteral("FORM VAT 24")));
@@ -406,8 +406,7 @@ TEST_F(VatListPrints, RajasthanPrintsTheirRowsCaptionsAndPaper)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         RecordingReportPresenter presenter(pdfs.path());
-        PrepareVatRJ(c.list, from, to);
-        PrintVatRJ(c.list, from, to);
+        PrintVatRJ(c.list, PrepareVatRJ(c.list, from, to));
         ASSERT_EQ(presenter.reports().size(), 1u);
         const PresentedReport& p = presenter.reports().front();
         EXPECT_EQ(p.reportName, QString::fromLatin1(c.file));
@@ -424,8 +423,7 @@ TEST_F(VatListPrints, RajasthanPrintsTheirRowsCaptionsAndPaper)
     db().execute(QStringLiteral("UPDATE TAXTYPE SET TaxPayable = 0"));
     for (const auto& [list, caption] : {std::pair{RajasthanList::Vat9, "Goods without tax"}, std::pair{RajasthanList::Vat8, "Tax Free"}}) {
         RecordingReportPresenter presenter(pdfs.path());
-        PrepareVatRJ(list, from, to);
-        PrintVatRJ(list, from, to);
+        PrintVatRJ(list, PrepareVatRJ(list, from, to));
         ASSERT_EQ(presenter.reports().size(), 1u);
         const QString text = pdfText(presenter.reports().front().pdf).simplified();
         EXPECT_TRUE(text.contains(QString::fromLatin1(caption))) << text.toStdString();
@@ -433,8 +431,9 @@ TEST_F(VatListPrints, RajasthanPrintsTheirRowsCaptionsAndPaper)
     }
     // A print after another list's build shows no rows.
     RecordingReportPresenter presenter(pdfs.path());
+    const WorkTableBuild vat8 = PrepareVatRJ8(from, to);
     PrepareVatRJ9(from, to);
-    PrintVatRJ8(from, to);
+    PrintVatRJ8(vat8);
     EXPECT_FALSE(pdfText(presenter.reports().front().pdf).contains(QStringLiteral("Gupta")));
 }
 
@@ -554,9 +553,9 @@ TEST_F(VatListsTest, AMissingReportFileOrSubreportIsAnError)
     QTemporaryDir pdfs;
     RecordingReportPresenter presenter(pdfs.path());
     QFile::remove(AppFolder::reportsDir() + QStringLiteral("/Vat24Punjab.rpt"));
-    ComputeVat24Punjab(from, to);
+    const WorkTableBuild punjab = ComputeVat24Punjab(from, to);
     try {
-        PrintVat24Punjab(from, to);
+        PrintVat24Punjab(punjab);
         ADD_FAILURE() << "no error";
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("Vat24Punjab.rpt"))) << e.text().toStdString();
@@ -569,8 +568,7 @@ TEST_F(VatListsTest, AMissingReportFileOrSubreportIsAnError)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(json);
     f.close();
-    PrepareVatRJ7(from, to);
-    EXPECT_THROW(PrintVatRJ7(from, to), ReportError);
+    EXPECT_THROW(PrintVatRJ7(PrepareVatRJ7(from, to)), ReportError);
     QFile::remove(AppFolder::reportsDir() + QStringLiteral("/Vat18.rpt"));
     LoadVat18Data(from, to);
     EXPECT_THROW(PrintVat18(from, to), ReportError);

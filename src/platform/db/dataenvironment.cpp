@@ -191,6 +191,7 @@ void DataEnvironment::closeAllRecordsets()
 void DataEnvironment::closeCompany()
 {
     closeAllRecordsets();
+    fills_.clear(); // the work tables go with the connection
     conn_.close();
     lock_.reset();
 }
@@ -276,13 +277,45 @@ void DataEnvironment::clearWorkTable(const QString& commandName)
 {
     const QString table = workTable(commandName);
     rs(commandName).Close();
-    ++workTableFills_[table.toLower()];
+    // A new fill, stamped by nobody yet, before a row goes: a failing delete
+    // leaves no stamp on what is left.
+    fills_[table.toLower()] = Fill{++lastFill_, conn_.generation(), std::nullopt};
     conn_.execute(QStringLiteral("DELETE FROM temp.%1").arg(quoted(table)));
 }
 
-quint64 DataEnvironment::workTableFills(const QString& commandName) const
+WorkTableBuild DataEnvironment::stampWorkTable(const QString& commandName, WorkTableBuild what)
 {
-    return workTableFills_.value(workTableCommand(commandName).source.toLower());
+    const CommandDef& d = workTableCommand(commandName);
+    const QString table = workTable(commandName); // fails when no company is open
+    Fill& f = fills_[table.toLower()];
+    if (f.number == 0 || f.generation != conn_.generation())
+        f = Fill{++lastFill_, conn_.generation(), std::nullopt}; // a table made empty on this opening
+    what.table = d.name;
+    what.fill = f.number;
+    f.stamp = what;
+    return what;
+}
+
+const DataEnvironment::Fill* DataEnvironment::currentFill(const CommandDef& def) const
+{
+    const auto it = fills_.constFind(def.source.toLower());
+    if (it == fills_.cend() || !conn_.isOpen() || it->generation != conn_.generation())
+        return nullptr;
+    return &*it;
+}
+
+std::optional<WorkTableBuild> DataEnvironment::workTableBuild(const QString& commandName) const
+{
+    const Fill* f = currentFill(workTableCommand(commandName));
+    return f ? f->stamp : std::nullopt;
+}
+
+bool DataEnvironment::holds(const WorkTableBuild& build) const
+{
+    if (build.fill == 0 || !hasCommand(build.table) || command(build.table).kind != CommandKind::WorkTable)
+        return false;
+    const Fill* f = currentFill(command(build.table));
+    return f && f->stamp == build;
 }
 
 // ------------------------------------------------------------------ registry

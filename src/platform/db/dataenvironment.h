@@ -18,6 +18,7 @@
 #include "connection.h"
 #include "recordset.h"
 
+#include <QDate>
 #include <QHash>
 #include <QLockFile>
 #include <QObject>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvana {
@@ -72,6 +74,30 @@ struct CommandDef {
     std::function<void(Connection&, Recordset&, const QVariantList&)> build;
 };
 
+// What a report's build filled a work table with. The builder names the
+// report, its days and what else it was asked for; stampWorkTable adds the
+// table and which fill of it the rows are. Every fill has a number of its own
+// for the whole run of the program, so a stamp names one set of rows: once
+// the table is emptied for new rows, or the company is opened again, no stamp
+// made before matches it. A window keeps the stamp of its build and hands it
+// to its print, which prints the table's rows only while the table holds
+// them; before a build it hands the same values unstamped (fill 0), which
+// match no table, so its print is empty under the window's own dates.
+struct WorkTableBuild {
+    QString report;       // the report built, as its builder and its print name it
+    QDate from, to;       // its days (a report of one day: both that day)
+    QVariantList options; // what else the build was asked for, in its builder's order
+    QString table;        // the work table's command (stampWorkTable sets it)
+    quint64 fill = 0;     // which fill of the table (stampWorkTable sets it); 0: not built
+    bool operator==(const WorkTableBuild&) const = default;
+};
+
+// What a build into a work table gives back: the rows it wrote and its stamp.
+struct WorkTableRows {
+    int rows = 0;
+    WorkTableBuild build;
+};
+
 // Told once after each kept change of the company file's tables: the
 // outermost save guard committed, or a statement outside any save wrote.
 // Never after a rollback.
@@ -114,12 +140,20 @@ public:
     // its rows never reach the company file and go when the company closes.
     // Returns the table's name; fails when the company file lacks the table.
     QString workTable(const QString& commandName);
-    // Closes the work table's record set and empties the table.
+    // Closes the work table's record set and empties the table for new rows
+    // (opening its record set does too): what it was stamped with is gone.
     void clearWorkTable(const QString& commandName);
-    // How often the work table was emptied for new rows (by clearWorkTable or
-    // by opening its record set). A builder notes it after its fill; while it
-    // is unchanged, on the same connection, the rows are still that fill's.
-    quint64 workTableFills(const QString& commandName) const;
+    // Stamps the rows the work table holds now as the build `what` (its
+    // report, days and options) and returns the stamp. A builder calls it
+    // once its fill is complete; a failed fill is not stamped.
+    WorkTableBuild stampWorkTable(const QString& commandName, WorkTableBuild what);
+    // The stamp of the rows the work table holds now; nothing when they were
+    // not stamped: never built, emptied since their stamp, or the company
+    // opened again.
+    std::optional<WorkTableBuild> workTableBuild(const QString& commandName) const;
+    // Whether the work table of `build` still holds exactly the rows stamped
+    // as `build`. Never for an unstamped build, nor when no company is open.
+    bool holds(const WorkTableBuild& build) const;
     // Executes a query with its arguments into its record set; fails when the
     // record set is open (close it first), as every caller is expected to.
     Recordset& Execute(const QString& commandName, const QVariantList& args = {});
@@ -146,7 +180,16 @@ private:
     Connection conn_{QStringLiteral("Connection1")};
     std::unique_ptr<CompanyFileLock> lock_; // of the company open on conn_
     QSet<QString> madeWorkTables_; // lower-case names made on this opening of the connection
-    QHash<QString, quint64> workTableFills_; // by lower-case table name
+    // Each work table's fill on the connection: its number (counted for the
+    // whole run, lastFill_), the opening it was made on, and its stamp.
+    struct Fill {
+        quint64 number = 0;
+        quint64 generation = 0;
+        std::optional<WorkTableBuild> stamp;
+    };
+    const Fill* currentFill(const CommandDef& def) const;
+    QHash<QString, Fill> fills_; // by lower-case table name
+    quint64 lastFill_ = 0;
     quint64 workTablesGeneration_ = 0;
     std::map<QString, CommandDef> defs_;  // by lower-case name
     std::map<QString, std::unique_ptr<Recordset>> sets_;

@@ -48,7 +48,7 @@ QString side(const QString& col, const QString& openingHere, bool keepsFirstRow)
 
 StatementResult ComputeDailyCashBook(const QDate& day)
 {
-    return RefillStatement(StatementTable::CashBook, [&](StatementRows& rows) {
+    return RefillStatement(StatementTable::CashBook, day, day, [&](StatementRows& rows) {
         if (!day.isValid())
             throw DbError(QStringLiteral("Invalid Date"));
         rows.addTwoSided(side(QStringLiteral("Dr"), QStringLiteral("ifnull(b, 0) < 0"), true),

@@ -33,7 +33,6 @@ CapitalAccount failed(const QDate& from, const QDate& to, const QString& error)
     c.error = error;
     c.from = from;
     c.to = to;
-    c.rows = {StatementTable::CapitalAccount, 0, 0};
     return c;
 }
 
@@ -48,19 +47,19 @@ CapitalAccount ComputeCapitalAccount(const QDate& from, const QDate& to)
     CapitalAccount out;
     out.from = from;
     out.to = to;
-    const StatementResult r = RefillStatement(StatementTable::CapitalAccount, [&](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::CapitalAccount, from, to, [&](StatementRows& rows) {
         rows.append(CapitalAccountRowsSql(), {from, to, kCapitalGroup});
     });
     if (!r.ok)
         return failed(from, to, r.error);
-    out.rows = r.fill;
+    out.rows = r.rows;
     return out;
 }
 
 CapitalTotals CapitalAccountTotals(const CapitalAccount& k)
 {
     CapitalTotals t;
-    if (!StillHolds(k.rows))
+    if (!DataEnv().holds(k.rows))
         return t;
     auto st = DataEnv().Connection1().prepare(
         QStringLiteral(R"(SELECT ifnull(sum(OpenBal), 0), ifnull(sum(Addition), 0), ifnull(sum(Withdraw), 0),
@@ -85,7 +84,6 @@ BuiltStatement CapitalAccountPrint(const CapitalAccount& c)
 BuiltStatement EmptyCapitalAccountPrint(const QDate& from, const QDate& to)
 {
     BuiltStatement s;
-    s.rows = {StatementTable::CapitalAccount, 0, 0};
     s.from = from;
     s.to = to;
     return s;

@@ -26,7 +26,7 @@ struct CapitalAccount {
     bool ok = true;
     QString error;
     QDate from, to;
-    StatementFill rows;
+    WorkTableBuild rows; // the stamp of its rows
 };
 
 // The sums of the four amount columns of a build's rows (the window's "Grand

@@ -72,7 +72,7 @@ QString CashInHandFillSql()
 
 StatementResult BuildCashInHand(const QDate& from, const QDate& to)
 {
-    return RefillStatement(StatementTable::CashInHand, [&](StatementRows& rows) {
+    return RefillStatement(StatementTable::CashInHand, from, to, [&](StatementRows& rows) {
         if (!from.isValid() || !to.isValid())
             throw DbError(QStringLiteral("Invalid Date"));
         ensureDrCr(DataEnv().Connection1());

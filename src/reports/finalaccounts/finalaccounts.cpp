@@ -200,7 +200,7 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
         return failed(e);
     FinalAccount a;
     FinalAccountFigures& f = a.figures;
-    const StatementResult r = RefillStatement(StatementTable::ProfitLoss, [&](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::ProfitLoss, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
         FillFinalLedgerSums(c, from, to);
         const QString listed = listedGroups(s.showSalePurchase);
@@ -246,7 +246,7 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
     });
     if (!r.ok)
         return failed(r.error);
-    a.rows = r.fill;
+    a.rows = r.rows;
     return a;
 }
 
@@ -258,7 +258,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
     a.vertical = s.verticalBalanceSheet == 1;
     FinalAccountFigures& f = a.figures;
     const Currency zero;
-    const StatementResult r = RefillStatement(StatementTable::BalanceSheet, [&](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::BalanceSheet, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
         FillFinalLedgerSums(c, from, to);
         const QVariantList params{withLedgers, s.maxLedgers, s.longListMessage};
@@ -343,7 +343,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
     });
     if (!r.ok)
         return failed(r.error);
-    a.rows = r.fill;
+    a.rows = r.rows;
     return a;
 }
 

@@ -92,7 +92,7 @@ struct FinalAccountFigures {
 struct FinalAccount {
     bool ok = true;
     QString error;
-    StatementFill rows;
+    WorkTableBuild rows; // the stamp of its rows
     bool vertical = false;
     FinalAccountFigures figures;
 };

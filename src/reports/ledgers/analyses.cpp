@@ -98,12 +98,21 @@ Recordset& RunAreaBalance(const QDate& asOn, std::int32_t areaId)
 
 // ---------------------------------------------------------------- analyses
 
-int BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& to, const AnalysisFilter& filter)
+QString AnalysisReport(AnalysisKind kind)
+{
+    return kind == AnalysisKind::Ledger ? QStringLiteral("LedgerAnalysis") : QStringLiteral("GroupAnalysis");
+}
+
+WorkTableRows BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& to, const AnalysisFilter& filter)
 {
     Connection& c = DataEnv().Connection1();
     const QString table = freshTemplate();
+    auto stamped = [&](int rows) {
+        return WorkTableRows{rows, DataEnv().stampWorkTable(kReportTemplate, {AnalysisReport(kind), from, to,
+                                                                              {int(filter.by), filter.id}})};
+    };
     if (filter.by == AnalysisFilter::By::Nothing)
-        return 0;
+        return stamped(0);
     EnsureRegisterTextFunctions(c);
 
     QStringList parts;
@@ -138,7 +147,7 @@ int BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& to, const A
     if (filter.by == AnalysisFilter::By::Group || filter.by == AnalysisFilter::By::Ledger)
         params << filter.id;
     c.execute(sql, params);
-    return filled(c, table);
+    return stamped(filled(c, table));
 }
 
 PagedQuerySpec AnalysisRows()
@@ -158,7 +167,12 @@ PagedQuerySpec AnalysisRows()
 
 // ---------------------------------------------------------------- daily summaries
 
-int BuildDailySummary(BillBook book, const QDate& from, const QDate& to)
+QString DailySummaryReport(BillBook book)
+{
+    return book == BillBook::Purchase ? QStringLiteral("PurchaseDaily") : QStringLiteral("SaleDaily");
+}
+
+WorkTableRows BuildDailySummary(BillBook book, const QDate& from, const QDate& to)
 {
     Connection& c = DataEnv().Connection1();
     const QString table = freshTemplate();
@@ -178,7 +192,7 @@ int BuildDailySummary(BillBook book, const QDate& from, const QDate& to)
         ORDER BY T.Date1, I.Name COLLATE NOCASE, I.Name)")
                   .arg(table, QLatin1String(t.stockTable)),
               {t.billType, from, to});
-    return filled(c, table);
+    return {filled(c, table), DataEnv().stampWorkTable(kReportTemplate, {DailySummaryReport(book), from, to, {}})};
 }
 
 PagedQuerySpec DailySummaryRows()

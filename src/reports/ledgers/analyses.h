@@ -14,6 +14,7 @@
 // SQL text; areas, ledgers and groups are chosen by their ids.
 //
 // Every function throws DbError when the books cannot be read.
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "reports/registers/billbooks.h"
 
@@ -74,8 +75,11 @@ struct AnalysisFilter {
 // quantities that went out (stock-out lines of sales and purchase returns)
 // and came in (stock-in lines of purchases and sale returns). Only bills with
 // a voucher row, a party ledger in a group and existing items count. Parents
-// sorted by name, their items by name. Returns the number of item rows.
-int BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& to, const AnalysisFilter& filter);
+// sorted by name, their items by name. Returns the number of item rows and
+// the build's stamp (AnalysisReport; options: the filter's kind and id).
+WorkTableRows BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& to, const AnalysisFilter& filter);
+// The report an analysis's build is stamped with: "LedgerAnalysis" or "GroupAnalysis".
+QString AnalysisReport(AnalysisKind kind);
 
 // The rows of the last build, as the window lists them and the data report
 // prints them: Name (the parent's name on its first item row only), Item,
@@ -93,8 +97,11 @@ PagedQuerySpec AnalysisRows();
 // day and item name, the sum of the lines' quantities in the item's primary
 // unit, without their free goods (two bags of 50 Kg and ten Kg are 110 Kg;
 // a line's stored primary quantity holds its free goods, which are taken out
-// in proportion). By day, then item name. Returns the number of rows.
-int BuildDailySummary(BillBook book, const QDate& from, const QDate& to);
+// in proportion). By day, then item name. Returns the number of rows and the
+// build's stamp (DailySummaryReport).
+WorkTableRows BuildDailySummary(BillBook book, const QDate& from, const QDate& to);
+// The report a daily summary's build is stamped with: "SaleDaily" or "PurchaseDaily".
+QString DailySummaryReport(BillBook book);
 
 // The rows of the last build: Date1 (date), name, TotalQuantity (in the
 // item's primary unit); RowKey read, not listed.

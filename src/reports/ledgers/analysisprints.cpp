@@ -44,8 +44,10 @@ PrintResult ShowCollectionReport(const PagedQuerySpec& detailRows)
     });
 }
 
-PrintResult ShowAnalysisReport(bool groups, const QString& period, const PagedQuerySpec& rows, bool preview, QWidget* parent)
+PrintResult ShowAnalysisReport(AnalysisKind kind, const QString& period, const PagedQuerySpec& rows,
+                               const WorkTableBuild& built, bool preview, QWidget* parent)
 {
+    const bool groups = kind == AnalysisKind::Group;
     DataReportDef def;
     def.name = groups ? QStringLiteral("rptGroupAnalysis") : QStringLiteral("rptLedgerAnalysis");
     def.title = groups ? QStringLiteral("Group Analysis") : QStringLiteral("Ledger Analysis");
@@ -57,10 +59,11 @@ PrintResult ShowAnalysisReport(bool groups, const QString& period, const PagedQu
     def.levels = {parents};
     def.details = {ReportColumn("Item", "Item", 3100, 3400), ReportColumn("Outward", "Outward", 6500, 2200, HAlign::Right),
                    ReportColumn("Inward", "Inward", 8800, 2200, HAlign::Right)};
-    return ShowDataReport(def, PagedReportRows(DataEnv().Connection1(), rows), preview, parent);
+    return ShowDataReport(def, BuiltReportRows(DataEnv().Connection1(), rows, built, AnalysisReport(kind)), preview, parent);
 }
 
-PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, bool preview, QWidget* parent)
+PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, const WorkTableBuild& built, bool preview,
+                                   QWidget* parent)
 {
     const bool purchase = book == BillBook::Purchase;
     DataReportDef def;
@@ -81,7 +84,8 @@ PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, bo
         def.details = {day, ReportColumn("name", "Item", 3700, 4200),
                        ReportColumn("TotalQuantity", "Quantity", 8000, 1800, HAlign::Right)};
     }
-    return ShowDataReport(def, PagedReportRows(DataEnv().Connection1(), rows), preview, parent);
+    return ShowDataReport(def, BuiltReportRows(DataEnv().Connection1(), rows, built, DailySummaryReport(book)), preview,
+                          parent);
 }
 
 PrintResult PrintAreaBalance(const QDate& asOn, const QString& areaName)

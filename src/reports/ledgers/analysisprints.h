@@ -7,6 +7,7 @@
 // Failures are shown and come back as in printframe.h.
 #include "platform/db/pagedmodel.h"
 #include "printing/printframe.h"
+#include "reports/ledgers/analyses.h"
 #include "reports/registers/billbooks.h"
 
 #include <QDate>
@@ -42,15 +43,18 @@ PrintResult ShowCollectionReport(const PagedQuerySpec& detailRows);
 
 // rptLedgerAnalysis ("Ledger Analysis") or rptGroupAnalysis ("Group
 // Analysis"): the company name, the title and `period`; one group per parent
-// (ParentKey, its ParentName) with its item rows (Item, Outward, Inward).
-PrintResult ShowAnalysisReport(bool groups, const QString& period, const PagedQuerySpec& rows, bool preview,
-                               QWidget* parent = nullptr);
+// (ParentKey, its ParentName) with its item rows (Item, Outward, Inward):
+// `rows` while the work table holds the analysis `built`, none otherwise.
+PrintResult ShowAnalysisReport(AnalysisKind kind, const QString& period, const PagedQuerySpec& rows,
+                               const WorkTableBuild& built, bool preview, QWidget* parent = nullptr);
 
 // rpt_SaleDaily ("SALE REPORT": one line per day and item, the day on each)
 // or rpt_PurchaseDaily ("PURCHASE REPORT": one group per day, a rule under
-// the day, then its items), over Date1, name, TotalQuantity; no company name,
+// the day, then its items), over Date1, name, TotalQuantity (`rows` while the
+// work table holds the summary `built`, none otherwise); no company name,
 // period or totals.
-PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, bool preview, QWidget* parent = nullptr);
+PrintResult ShowDailySummaryReport(BillBook book, const PagedQuerySpec& rows, const WorkTableBuild& built, bool preview,
+                                   QWidget* parent = nullptr);
 
 // "ReportAreaBalance.rpt" ("dReportAreaBalance.rpt"): table 1 the rows of the
 // area-balance query ReportAreaBalance as its window last ran it (Name, Dbt,

@@ -51,25 +51,17 @@ std::optional<std::int32_t> PagesBeforeFirst(const QString& typedFirstPage)
     return std::int32_t(first > 0 ? first - 1 : first);
 }
 
-PrintResult PrintDayBook(const QDate& from, const QDate& to, const QString& openingCaption, const QString& closingCaption,
+PrintResult PrintDayBook(const WorkTableBuild& built, const QString& openingCaption, const QString& closingCaption,
                          bool preview, std::int32_t& pageNumber)
 {
     const QString file = ReportVariant(QStringLiteral("DayBook.rpt"), true);
+    const QDate& from = built.from;
+    const QDate& to = built.to;
     return Finish(RunPrint(file, [&] {
-        // Another report may have refilled the work table since the day book
-        // was listed (a pharmacy bill printed from it does): the same days
-        // are built again, so the print carries the day book's own rows.
-        const std::optional<DayBookBuild> built = LastDayBookBuild();
-        if (!built || built->from != from || built->to != to || built->documents < 0) {
-            QString error;
-            if (BuildDayBook(from, to, &error) < 0)
-                throw ReportError(QStringLiteral("the day book could not be built (%1)").arg(error));
-        }
-        DataEnvironment& env = DataEnv();
-        Connection& c = env.Connection1();
-        const DayBookTotals totals = DayBookTotalsNow(c);
+        Connection& c = DataEnv().Connection1();
         Report& r = OpenPrintReport(file);
-        r.SetWorkTable(1, c, env.workTable(QStringLiteral("ReportTemplate")));
+        const bool rows = SetBuiltWorkTable(r, 1, built, kDayBookReport);
+        const DayBookTotals totals = rows ? DayBookTotalsNow(c) : DayBookTotals{};
         SetCompanyHeading(r);
         if (App().ShowDayBookSecurity == 1)
             r.SetFormula(9, QStringLiteral("Security Code ") + DayBookKey(c, from));

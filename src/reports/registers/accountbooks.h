@@ -6,6 +6,7 @@
 // page numbers) and, after a direct print, adds the pages it printed. A
 // preview leaves the counter as it was. Failures are shown and come back as
 // in printframe.h.
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "printing/printframe.h"
 
@@ -26,14 +27,14 @@ inline const QString kPageNumberRangeText =
     QStringLiteral("Page Number From must be a number from -2147483648 to 2147483647.");
 
 // "DayBook.rpt" ("dDayBook.rpt" while PrinterType is 1), in the layout's own
-// orientation: table 1 the day book of from..to as built into ReportTemplate
-// (built again first when another report has filled the table since);
+// orientation: table 1 the day book as the build `built` (BuildDayBook) left
+// it in ReportTemplate, none once the table no longer holds that build;
 // formula fields 1-8 the company heading, 9 "Security Code " and the code of
-// the first day (only while ShowDayBookSecurity is 1), 10 the days
+// the first day (only while ShowDayBookSecurity is 1), 10 the build's days
 // ("01-Apr-26", or "01-Apr-26 - 30-Apr-26"), 11 and 12 the two captions as
-// given, "TotalDebit" and "TotalCredit" the amount columns' exact sums (when
-// the layout has them), "PageNumberFrom" the counter.
-PrintResult PrintDayBook(const QDate& from, const QDate& to, const QString& openingCaption, const QString& closingCaption,
+// given, "TotalDebit" and "TotalCredit" the amount columns' exact sums of the
+// rows printed (when the layout has them), "PageNumberFrom" the counter.
+PrintResult PrintDayBook(const WorkTableBuild& built, const QString& openingCaption, const QString& closingCaption,
                          bool preview, std::int32_t& pageNumber);
 
 // One ledger's statement as its builder gave it.

@@ -10,17 +10,6 @@ namespace korvana {
 
 namespace {
 
-struct Recorded {
-    RegisterBuild build;
-    quint64 generation = 0; // of the connection the work table lives on
-};
-
-std::map<QString, Recorded>& builds()
-{
-    static std::map<QString, Recorded> m; // by lower-case work-table command
-    return m;
-}
-
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
 } // namespace
@@ -209,6 +198,29 @@ QVariantList RegisterFillParameters(BillBook book, const QDate& from, const QDat
     return {from, to, typeId, t.billType, t.voucherType};
 }
 
+QString RegisterReport(BillBook book)
+{
+    return BookTraits(book).saleSide ? QStringLiteral("ReportSale") : QStringLiteral("ReportPurchase");
+}
+
+WorkTableBuild UnbuiltRegister(const RegisterBuild& r)
+{
+    return {RegisterReport(r.book), r.from, r.to, {int(r.book), r.typeId}};
+}
+
+RegisterBuild RegisterOf(const WorkTableBuild& built)
+{
+    RegisterBuild r{BillBook::Sale, built.from, built.to, -1};
+    if (built.options.size() == 2) {
+        const int book = built.options[0].toInt();
+        for (BillBook b : kBillBooks)
+            if (int(b) == book)
+                r.book = b;
+        r.typeId = built.options[1].toInt();
+    }
+    return r;
+}
+
 RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)
 {
     const BillBookTraits& t = BookTraits(book);
@@ -216,29 +228,16 @@ RegisterStatus BuildBillRegister(BillBook book, const QDate& from, const QDate& 
     DataEnvironment& env = DataEnv();
     Connection& c = env.Connection1();
     if (!c.isOpen())
-        return {false, QStringLiteral("No company is open")};
-    Recorded& r = builds()[command.toLower()];
-    r.build = {book, from, to, typeId, false};
+        return {false, QStringLiteral("No company is open"), {}};
     try {
         const QString table = env.workTable(command);
         env.clearWorkTable(command);
-        r.generation = c.generation();
         EnsureRegisterTextFunctions(c);
         c.execute(RegisterFillSql(book, table), RegisterFillParameters(book, from, to, typeId));
-        r.build.ok = true;
-        return {};
+        return {true, {}, env.stampWorkTable(command, UnbuiltRegister({book, from, to, typeId}))};
     } catch (const DbError& e) {
-        return {false, e.text()};
+        return {false, e.text(), {}};
     }
-}
-
-std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand)
-{
-    const auto it = builds().find(workTableCommand.toLower());
-    const Connection& c = DataEnv().Connection1();
-    if (it == builds().end() || !c.isOpen() || it->second.generation != c.generation())
-        return std::nullopt;
-    return it->second.build;
 }
 
 PagedQuerySpec RegisterRows(BillBook book, const QDate& from, const QDate& to, std::int32_t typeId)

@@ -2,7 +2,8 @@
 // The sale, purchase, sale-return and purchase-return registers: one builder
 // for the four books (billbooks.h). A build empties the book's work table
 // (ReportSale for sales and sale returns, ReportPurchase for purchases and
-// purchase returns) and fills it in one statement, in the listed order: per
+// purchase returns), fills it in one statement and stamps it
+// (RegisterReport), in the listed order: per
 // document, dated from the first day to the last, by date and then in the
 // order saved, a summary row followed by the rows its settings switch on:
 //
@@ -23,29 +24,40 @@
 // ledger that is gone, still lists its summary row (a missing name is
 // empty); a missing amount counts as 0. Every ledger is found by its id.
 #include "billbooks.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 namespace korvana {
 
-// What a build did: done, or failed with the cause. A failed build leaves the
-// work table as the failing statement left it (empty: it is one statement).
+// What a build did: done, with the stamp of its rows, or failed with the
+// cause. A failed build leaves the work table as the failing statement left
+// it (empty: it is one statement), unstamped.
 struct RegisterStatus {
     bool ok = true;
     QString error;
+    WorkTableBuild rows;
 };
 
-// The register a work table holds: what its last build was asked for.
+// What a register's build was asked for.
 struct RegisterBuild {
     BillBook book = BillBook::Sale;
     QDate from, to;
     std::int32_t typeId = -1; // -1: every type
-    bool ok = true;
 };
+
+// The report a register's build is stamped with: the layout that prints its
+// work table, "ReportSale" for the sale and sale-return registers and
+// "ReportPurchase" for the other two; options: the book and the type.
+QString RegisterReport(BillBook book);
+// The register `r` as a stamp that no table holds: what a register window
+// hands its print before it has built one (an empty register under its days).
+WorkTableBuild UnbuiltRegister(const RegisterBuild& r);
+// The register a stamp (or an unbuilt register) stands for.
+RegisterBuild RegisterOf(const WorkTableBuild& built);
 
 // Builds the register of `book` for the days from..to (both included); a
 // typeId other than -1 keeps only the bills whose detail row carries that
@@ -68,11 +80,6 @@ inline RegisterStatus BuildPurchaseReturnRegister(const QDate& from, const QDate
 {
     return BuildBillRegister(BillBook::PurchaseReturn, from, to, typeId);
 }
-
-// The last build into the work table of `workTableCommand` (tblReportSale,
-// tblReportPurchase) on the open company; nothing when none was made since it
-// opened, so the table holds no register.
-std::optional<RegisterBuild> LastRegisterBuild(const QString& workTableCommand);
 
 // The SQL that fills the register (for the benchmark's comparison): the
 // INSERT of the rows into `table`, with the parameters RegisterFillParameters

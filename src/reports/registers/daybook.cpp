@@ -15,18 +15,6 @@ namespace {
 
 const QString kWorkTable = QStringLiteral("ReportTemplate");
 
-struct Recorded {
-    DayBookBuild build;
-    quint64 generation = 0; // of the connection the work table lives on
-    quint64 fills = 0;      // of the work table, right after this build emptied it
-};
-
-std::optional<Recorded>& recorded()
-{
-    static std::optional<Recorded> r;
-    return r;
-}
-
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
 QString numbers(const QList<std::int32_t>& types)
@@ -441,58 +429,33 @@ DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& t
     return t;
 }
 
-std::int32_t BuildDayBook(const QDate& dateFrom, const QDate& dateTo, QString* error)
+DayBookBuild BuildDayBook(const QDate& dateFrom, const QDate& dateTo)
 {
     DataEnvironment& env = DataEnv();
     Connection& c = env.Connection1();
+    DayBookBuild b{dateFrom, dateTo, 0, {}, {}};
     auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        recorded().reset();
-        return -1;
+        b.documents = -1;
+        b.error = why;
+        return b;
     };
     if (!c.isOpen())
         return fail(QStringLiteral("No company is open"));
     try {
         const QString table = env.workTable(kWorkTable);
         env.clearWorkTable(kWorkTable);
-        Recorded r;
-        r.build = {dateFrom, dateTo, 0, {}};
-        r.generation = c.generation();
-        r.fills = env.workTableFills(kWorkTable);
         const PagedQuerySpec documents = DayBookDocuments(dateFrom, dateTo);
         const qint64 found = c.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(documents.sql), documents.params).toLongLong();
         if (found > 0) {
             EnsureRegisterTextFunctions(c);
-            try {
-                c.execute(DayBookFillSql(table), {dateFrom, dateTo});
-            } catch (const DbError& e) {
-                r.build.documents = -1;
-                r.build.error = e.text();
-                recorded() = r;
-                if (error)
-                    *error = e.text();
-                return -1;
-            }
+            c.execute(DayBookFillSql(table), {dateFrom, dateTo});
         }
-        r.build.documents = std::int32_t(std::min<qint64>(found, std::numeric_limits<std::int32_t>::max()));
-        recorded() = r;
-        if (error)
-            error->clear();
-        return r.build.documents;
+        b.documents = std::int32_t(std::min<qint64>(found, std::numeric_limits<std::int32_t>::max()));
+        b.rows = env.stampWorkTable(kWorkTable, {kDayBookReport, dateFrom, dateTo, {}});
+        return b;
     } catch (const DbError& e) {
         return fail(e.text());
     }
-}
-
-std::optional<DayBookBuild> LastDayBookBuild()
-{
-    const std::optional<Recorded>& r = recorded();
-    DataEnvironment& env = DataEnv();
-    const Connection& c = env.Connection1();
-    if (!r || !c.isOpen() || r->generation != c.generation() || r->fills != env.workTableFills(kWorkTable))
-        return std::nullopt;
-    return r->build;
 }
 
 PagedQuerySpec DayBookRows()

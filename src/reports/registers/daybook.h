@@ -29,13 +29,13 @@
 // a voucher without ledger lines, still gives its header row (without the
 // names, the transport and the surcharge it would take from them).
 #include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <vector>
 
 namespace korvana {
@@ -48,27 +48,26 @@ class Connection;
 // Trans_Type and the type's name (Value), in date order, then by T_ID.
 PagedQuerySpec DayBookDocuments(const QDate& from, const QDate& to);
 
+// What a day-book build was asked for and gave.
+struct DayBookBuild {
+    QDate from, to;
+    std::int32_t documents = 0; // 0 when the days hold no document, -1 when the build failed
+    QString error;              // why it failed
+    WorkTableBuild rows;        // the stamp of its rows (kDayBookReport); none for a failed build
+};
+// The report the day book's builds are stamped with.
+inline const QString kDayBookReport = QStringLiteral("DayBook");
+
 // Builds the day book of the days dateFrom..dateTo (both included) into
-// ReportTemplate with the switches as they stand now. Returns 0 when the days
-// hold no document, -1 when the build failed (no company open, a statement
-// failed; the cause in *error, the table then empty), otherwise the number of
-// documents found, including those that wrote no rows.
-std::int32_t BuildDayBook(const QDate& dateFrom, const QDate& dateTo, QString* error = nullptr);
+// ReportTemplate with the switches as they stand now, and stamps it. Gives
+// the number of documents found, including those that wrote no rows; -1 when
+// the build failed (no company open, a statement failed; the cause in
+// `error`, the table then empty and unstamped).
+DayBookBuild BuildDayBook(const QDate& dateFrom, const QDate& dateTo);
 
 // The days from..to (in order) whose day book, built with the switches as
 // they stand now, has rows: one query over the days. Throws DbError.
 std::vector<QDate> DayBookDays(Connection& c, const QDate& from, const QDate& to);
-
-// What the last day-book build was asked for and gave.
-struct DayBookBuild {
-    QDate from, to;
-    std::int32_t documents = 0; // BuildDayBook's result
-    QString error;              // of a result -1
-};
-// The day book ReportTemplate holds: the last build, while no other report
-// has refilled the table since and the same company file is open; nothing
-// otherwise.
-std::optional<DayBookBuild> LastDayBookBuild();
 
 // The SQL of the fill (for the benchmark's comparison): the INSERT of the
 // rows into the TEMP table `table`, parameters from, to; it needs the

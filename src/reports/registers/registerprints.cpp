@@ -32,23 +32,21 @@ QString TypeName(const BillBookTraits& t, std::int32_t typeId)
     return name.isNull() ? QString::number(typeId) : name.toString();
 }
 
-PrintResult PrintRegister(const QString& file, const QString& workTableCommand)
+PrintResult PrintRegister(BillBook side, const WorkTableBuild& built)
 {
-    const std::optional<RegisterBuild> built = LastRegisterBuild(workTableCommand);
-    if (!built)
-        return {}; // no register in the table: nothing to print
+    const QString report = RegisterReport(side);
+    const QString file = report + QStringLiteral(".rpt");
+    const RegisterBuild asked = RegisterOf(built);
     return RunPrintShown(file, [&] {
-        const BillBookTraits& t = BookTraits(built->book);
-        DataEnvironment& env = DataEnv();
-        const QString table = env.workTable(workTableCommand);
+        const BillBookTraits& t = BookTraits(asked.book);
         Report& r = OpenPrintReport(file);
-        r.SetWorkTable(1, env.Connection1(), table);
+        SetBuiltWorkTable(r, 1, built, report);
         SetCompanyHeading(r);
         QString title = QString::fromLatin1(t.registerTitle);
-        if (const QString type = TypeName(t, built->typeId); !type.isEmpty())
+        if (const QString type = TypeName(t, asked.typeId); !type.isEmpty())
             title += QStringLiteral(" (") + type + u')';
         r.SetFormula(QStringLiteral("Title"), title);
-        r.SetFormula(QStringLiteral("Period"), Period(built->from, built->to, QStringLiteral(" TO ")));
+        r.SetFormula(QStringLiteral("Period"), Period(asked.from, asked.to, QStringLiteral(" TO ")));
         Preview(r);
     });
 }
@@ -75,15 +73,9 @@ PrintResult PrintStockDetail(StockBook book, const QDate& from, const QDate& to)
 }
 } // namespace
 
-PrintResult PrintSaleRegister()
-{
-    return PrintRegister(QStringLiteral("ReportSale.rpt"), QStringLiteral("tblReportSale"));
-}
+PrintResult PrintSaleRegister(const WorkTableBuild& built) { return PrintRegister(BillBook::Sale, built); }
 
-PrintResult PrintPurchaseRegister()
-{
-    return PrintRegister(QStringLiteral("ReportPurchase.rpt"), QStringLiteral("tblReportPurchase"));
-}
+PrintResult PrintPurchaseRegister(const WorkTableBuild& built) { return PrintRegister(BillBook::Purchase, built); }
 
 PrintResult PrintProductionDetail(const QDate& from, const QDate& to)
 {
@@ -95,21 +87,19 @@ PrintResult PrintConsumptionDetail(const QDate& from, const QDate& to)
     return PrintStockDetail(StockBook::Consumption, from, to);
 }
 
-PrintResult PrintStockRegister(const QString& itemName, const QDate& from, const QDate& to)
+PrintResult PrintStockRegister(const QString& itemName, const WorkTableBuild& built)
 {
     const QString file = QStringLiteral("StockRegister.rpt");
     return RunPrintShown(file, [&] {
-        DataEnvironment& env = DataEnv();
-        const QString table = env.workTable(QStringLiteral("ReportTemplate"));
         Report& r = OpenPrintReport(file);
-        r.SetWorkTable(1, env.Connection1(), table);
+        SetBuiltWorkTable(r, 1, built, kStockRegisterReport);
         const AppState& a = App();
         r.SetFormula(QStringLiteral("CompanyName"), a.CompanyName);
         r.SetFormula(QStringLiteral("CompanyAddress1"), a.CompanyAddress1);
         r.SetFormula(QStringLiteral("CompanyAddress2"), a.CompanyAddress2);
         r.SetFormula(QStringLiteral("CompanyAddress3"), a.CompanyAddress3);
         r.SetFormula(QStringLiteral("ItemName"), itemName);
-        r.SetFormula(QStringLiteral("Period"), Period(from, to, QStringLiteral("  - TO -  ")));
+        r.SetFormula(QStringLiteral("Period"), Period(built.from, built.to, QStringLiteral("  - TO -  ")));
         Preview(r);
     });
 }

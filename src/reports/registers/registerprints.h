@@ -5,6 +5,7 @@
 // report. Each opens its layout, gives it its rows, the company heading, the
 // margins and portrait paper, and previews it in the report viewer. Failures
 // are shown and come back as in printframe.h (the batch report: see there).
+#include "platform/db/dataenvironment.h"
 #include "printing/printframe.h"
 
 #include <QDate>
@@ -13,12 +14,13 @@
 namespace korvana {
 
 // "ReportSale.rpt" / "ReportPurchase.rpt": table 1 the work table ReportSale /
-// ReportPurchase as its last build left it, with that build's register name
-// ("Title", with the type when it was narrowed to one) and days ("Period").
-// Prints nothing while no register has been built into the table since the
-// company opened.
-PrintResult PrintSaleRegister();
-PrintResult PrintPurchaseRegister();
+// ReportPurchase as the build `built` left it, with that build's register
+// name ("Title", with the type when it was narrowed to one) and days
+// ("Period"). A register the table no longer holds (another build since,
+// another company), or one not built (UnbuiltRegister), prints as an empty
+// register under its name and days.
+PrintResult PrintSaleRegister(const WorkTableBuild& built);
+PrintResult PrintPurchaseRegister(const WorkTableBuild& built);
 
 // "ProductionDetail.rpt" / "ConsumptionDetail.rpt": table 1 the entries of the
 // days from..to (read again here, as the register window lists them);
@@ -28,10 +30,14 @@ PrintResult PrintProductionDetail(const QDate& from, const QDate& to);
 PrintResult PrintConsumptionDetail(const QDate& from, const QDate& to);
 
 // "StockRegister.rpt": table 1 the work table ReportTemplate as the stock
-// register's builder left it (DField1 the date, NField1 opening, NField2 in,
-// NField3 out, NField4 closing); the formula fields CompanyName,
-// CompanyAddress1 to 3, ItemName and Period ("01-Apr-2026  - TO -  ...").
-PrintResult PrintStockRegister(const QString& itemName, const QDate& from, const QDate& to);
+// register's build `built` left it (DField1 the date, NField1 opening,
+// NField2 in, NField3 out, NField4 closing), none when the table no longer
+// holds that build; the formula fields CompanyName, CompanyAddress1 to 3,
+// ItemName and Period (the build's days, "01-Apr-2026  - TO -  ...").
+PrintResult PrintStockRegister(const QString& itemName, const WorkTableBuild& built);
+// The report the stock register's builds are stamped with (options: the
+// item's number).
+inline const QString kStockRegisterReport = QStringLiteral("StockRegister");
 
 // "Batch.rpt": the stock of every batch of every item by transaction type
 // over all dates (the dates are taken and play no part); "<All>" (exactly)

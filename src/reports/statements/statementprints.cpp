@@ -81,8 +81,7 @@ PrintResult PrintStatement(StatementPrint print, const BuiltStatement& s)
         Report& r = OpenPrintReport(file);
         // Only the rows of this statement's build; else the table stays
         // without rows and the statement prints empty.
-        if (s.rows.table == t.table && StillHolds(s.rows))
-            r.SetWorkTable(1, DataEnv().Connection1(), StatementTableName(t.table));
+        SetBuiltWorkTable(r, 1, s.rows, StatementReport(t.table));
         if (t.fields != F::None)
             SetCompanyHeading(r);
         switch (t.fields) {

@@ -59,7 +59,7 @@ enum class TaxNumberChoice : std::int16_t { None = 0, Vat = 1, Pan = 2, Both = 3
 // A statement as its window built it. Before any build a window passes its
 // boxes' dates and no fill: an empty statement under those dates.
 struct BuiltStatement {
-    StatementFill rows;  // the work table's fill of the build (none: no rows)
+    WorkTableBuild rows; // the stamp of the build's rows (none: no rows)
     QDate from, to;
     // The trial balance's options and the totals of its build.
     TrialBalanceMode mode = TrialBalanceMode::Closing;

@@ -37,14 +37,7 @@ const StatementTableTraits& TableTraits(StatementTable table)
 
 QString StatementTableName(StatementTable table) { return DataEnv().workTable(command(table)); }
 
-bool StillHolds(const StatementFill& f)
-{
-    if (f.fill == 0)
-        return false;
-    DataEnvironment& env = DataEnv();
-    const Connection& c = env.Connection1();
-    return c.isOpen() && c.generation() == f.generation && env.workTableFills(command(f.table)) == f.fill;
-}
+QString StatementReport(StatementTable table) { return QString::fromLatin1(TableTraits(table).name); }
 
 // ---------------------------------------------------------------- StatementRows
 
@@ -134,7 +127,8 @@ qint64 StatementRows::appendAsGiven(const QString& sql, const QVariantList& para
 
 // ---------------------------------------------------------------- refill
 
-StatementResult RefillStatement(StatementTable table, const std::function<void(StatementRows&)>& steps)
+StatementResult RefillStatement(StatementTable table, const QDate& from, const QDate& to,
+                                const std::function<void(StatementRows&)>& steps)
 {
     DataEnvironment& env = DataEnv();
     Connection& c = env.Connection1();
@@ -146,14 +140,14 @@ StatementResult RefillStatement(StatementTable table, const std::function<void(S
             env.clearWorkTable(cmd); // no half statement stays behind
         } catch (const DbError&) {
         }
-        return StatementResult{false, cause, {table, 0, 0}};
+        return StatementResult{false, cause, {}};
     };
     try {
         const QString name = env.workTable(cmd);
         env.clearWorkTable(cmd); // a refill starts empty
         StatementRows rows(c, table, name);
         steps(rows);
-        return {true, {}, {table, env.workTableFills(cmd), c.generation()}};
+        return {true, {}, env.stampWorkTable(cmd, {StatementReport(table), from, to, {}})};
     } catch (const DbError& e) {
         return fail(e.text());
     } catch (const CurrencyOverflow&) {

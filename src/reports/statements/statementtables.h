@@ -8,7 +8,9 @@
 // A statement is built by RefillStatement: the table starts empty, the
 // builder's steps add rows set-based (INSERT ... SELECT through
 // StatementRows, never a row at a time), and a failing step leaves the
-// table empty again, so no half statement is listed or printed.
+// table empty again, so no half statement is listed or printed. A complete
+// build is stamped (DataEnvironment::stampWorkTable): its window prints the
+// rows only while the table still holds them.
 //
 // The two-sided statement row (ProfitLoss, BalanceSheet, TradingAccount,
 // ReportCashBook): the debit side's heading entry in DGroup/DGAmount or its
@@ -17,6 +19,7 @@
 // Row k holds the k-th entry of each side; the shorter side leaves its
 // columns Null below its last entry.
 #include "platform/currency.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 
 #include <QString>
@@ -51,15 +54,9 @@ const StatementTableTraits& TableTraits(StatementTable table);
 // company opened. Throws DbError when no company is open.
 QString StatementTableName(StatementTable table);
 
-// Which fill of its work table a statement's rows are. While the table has
-// not been emptied since, on the same opening of the company file, it still
-// holds exactly those rows.
-struct StatementFill {
-    StatementTable table = StatementTable::ProfitLoss;
-    quint64 fill = 0;       // 0: no rows (nothing built)
-    quint64 generation = 0; // of the connection
-};
-bool StillHolds(const StatementFill& f);
+// The report a statement's build is stamped with: its work table's stored
+// name (ProfitLoss, ReportTrialBalance, ...).
+QString StatementReport(StatementTable table);
 
 // What a builder writes with, inside RefillStatement. Every call is one
 // INSERT ... SELECT; each SELECT gives the column `Seq` by which its rows are
@@ -96,19 +93,21 @@ private:
     QString name_;
 };
 
-// A build's outcome: done, with the fill its rows are, or failed with the
-// cause (the table then empty).
+// A build's outcome: done, with the stamp of its rows, or failed with the
+// cause (the table then empty and unstamped).
 struct StatementResult {
     bool ok = true;
     QString error;
-    StatementFill fill;
+    WorkTableBuild rows;
 };
 
-// Empties the work table and runs the builder's steps on it. A failure of
-// any step (a query, an amount beyond the money range, an exception of the
-// steps) empties the table again and comes back with its cause; nothing is
-// shown. Fails when no company is open.
-StatementResult RefillStatement(StatementTable table, const std::function<void(StatementRows&)>& steps);
+// Empties the work table, runs the builder's steps on it and stamps the rows
+// as the statement of from..to (StatementReport). A
+// failure of any step (a query, an amount beyond the money range, an
+// exception of the steps) empties the table again and comes back with its
+// cause; nothing is shown. Fails when no company is open.
+StatementResult RefillStatement(StatementTable table, const QDate& from, const QDate& to,
+                                const std::function<void(StatementRows&)>& steps);
 
 // The rows as a list shows them, in order: RowNo (hidden, the key), then the
 // table's columns.

@@ -10,16 +10,6 @@ namespace {
 
 const QString kWorkTable = QStringLiteral("tblStockFlow");
 
-struct Built {
-    QDate date;
-    WorkTableStamp stamp;
-};
-std::optional<Built>& built()
-{
-    static std::optional<Built> b;
-    return b;
-}
-
 // The day's stock lines, once, through the transactions' date index: goods
 // out (Side 0) and goods in (Side 1).
 const char* kDayLines = R"(L AS MATERIALIZED (
@@ -31,7 +21,7 @@ const char* kDayLines = R"(L AS MATERIALIZED (
 
 } // namespace
 
-int BuildStockFlow(const QDate& date)
+WorkTableRows BuildStockFlow(const QDate& date)
 {
     if (!date.isValid())
         throw DbError(QStringLiteral("The stock flow is read for a valid date."));
@@ -44,9 +34,8 @@ int BuildStockFlow(const QDate& date)
                                 {date})
                            .toBool();
     if (!moved)
-        return 0;
+        return {};
     env.clearWorkTable(kWorkTable);
-    built().reset();
     // The quantities and values by item and side, and the item taxes of the
     // day's lines by item and side in one grouped join.
     const int rows = c.execute(QStringLiteral(R"(WITH %1,
@@ -62,16 +51,7 @@ int BuildStockFlow(const QDate& date)
         ORDER BY I.Name COLLATE NOCASE, I.Unit, I.Item_No)")
                   .arg(QLatin1String(kDayLines), table),
               {date, date});
-    built() = Built{date, StampWorkTable(kWorkTable)};
-    return rows;
-}
-
-std::optional<QDate> CurrentStockFlow()
-{
-    const auto& b = built();
-    if (!b || !StillFilled(b->stamp, kWorkTable))
-        return std::nullopt;
-    return b->date;
+    return {rows, env.stampWorkTable(kWorkTable, {kStockFlowReport, date, date, {}})};
 }
 
 PagedQuerySpec StockFlowListRows()
@@ -132,9 +112,10 @@ DataReportDef StockFlowReportDef(const QDate& date)
     return def;
 }
 
-PrintResult ShowStockFlowReport(const QDate& date, bool preview, QWidget* parent)
+PrintResult ShowStockFlowReport(const WorkTableBuild& built, bool preview, QWidget* parent)
 {
-    return ShowDataReport(StockFlowReportDef(date), PagedReportRows(DataEnv().Connection1(), StockFlowPrintRows()), preview,
+    return ShowDataReport(StockFlowReportDef(built.from),
+                          BuiltReportRows(DataEnv().Connection1(), StockFlowPrintRows(), built, kStockFlowReport), preview,
                           parent);
 }
 

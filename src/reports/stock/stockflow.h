@@ -7,21 +7,22 @@
 // taxes. Built set-based into the work table StockFlow, one row per item in
 // name order: Name, Unit, Inward, Inamount, outward, outamount, TaxSale and
 // TaxPurchase (null when the lines carry no item tax).
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "printing/datareport.h"
 
 #include <QDate>
-#include <optional>
 
 namespace korvana {
 
-// Fills StockFlow with the flow of `date` and returns its rows. A date
-// without any stock line returns 0 and leaves the table as it was, so the
-// rows of the run before stay. Throws DbError when the books cannot be read.
-int BuildStockFlow(const QDate& date);
-// The date of the rows StockFlow holds, while they are the last build's on
-// this opening of the company.
-std::optional<QDate> CurrentStockFlow();
+// The report its builds are stamped with (its days: the date).
+inline const QString kStockFlowReport = QStringLiteral("StockFlow");
+
+// Fills StockFlow with the flow of `date` and returns its rows and the
+// build's stamp. A date without any stock line returns 0 rows and no stamp
+// and leaves the table as it was, so the rows of the run before stay (and
+// their stamp with them). Throws DbError when the books cannot be read.
+WorkTableRows BuildStockFlow(const QDate& date);
 
 // The rows as the list shows them: Name, Inward Quantity (as stored), then
 // Inward Amount, Inward Tax, Outward Quantity, Outward Amount and Outward
@@ -35,6 +36,8 @@ PagedQuerySpec StockFlowPrintRows();
 // rpt_ItemDaily, captioned "Item Daily": the company's name, "Stock Flow"
 // and the date above; goods out before goods in; no totals.
 DataReportDef StockFlowReportDef(const QDate& date);
-PrintResult ShowStockFlowReport(const QDate& date, bool preview, QWidget* parent = nullptr);
+// The report of the flow `built` (the stamp of a window's build), under its
+// date; without rows when StockFlow no longer holds that build.
+PrintResult ShowStockFlowReport(const WorkTableBuild& built, bool preview, QWidget* parent = nullptr);
 
 } // namespace korvana

@@ -98,21 +98,6 @@ DataEnvironment& StockData()
     return DataEnv();
 }
 
-// ---------------------------------------------------------------- work tables
-
-WorkTableStamp StampWorkTable(const QString& command)
-{
-    DataEnvironment& env = DataEnv();
-    return {env.Connection1().generation(), env.workTableFills(command)};
-}
-
-bool StillFilled(const WorkTableStamp& stamp, const QString& command)
-{
-    DataEnvironment& env = DataEnv();
-    return env.Connection1().isOpen() && stamp.generation == env.Connection1().generation() &&
-           stamp.fills == env.workTableFills(command);
-}
-
 // ---------------------------------------------------------------- texts
 
 QString QuantityText(double quantity)

@@ -47,19 +47,6 @@ void RegisterStockCommands();
 // The data environment with the stock commands registered.
 DataEnvironment& StockData();
 
-// ---------------------------------------------------------------- work tables
-
-// Which fill of a work table a build made (on which opening of the company).
-struct WorkTableStamp {
-    quint64 generation = 0;
-    quint64 fills = 0;
-};
-// The fill the work table of `command` holds now.
-WorkTableStamp StampWorkTable(const QString& command);
-// Whether the table still holds that fill: no report has filled it since,
-// and the company has not been opened again.
-bool StillFilled(const WorkTableStamp& stamp, const QString& command);
-
 // ---------------------------------------------------------------- texts
 
 // The plain text of a quantity: rounded to nine decimals (what adding

@@ -3,6 +3,7 @@
 #include "core/converters.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/inventory.h"
+#include "reports/registers/registerprints.h"
 #include "stockqueries.h"
 
 namespace korvana {
@@ -11,19 +12,9 @@ namespace {
 
 const QString kWorkTable = QStringLiteral("ReportTemplate");
 
-struct Built {
-    StockRegisterRequest request;
-    WorkTableStamp stamp;
-};
-std::optional<Built>& built()
-{
-    static std::optional<Built> b;
-    return b;
-}
-
 } // namespace
 
-int BuildStockRegister(const StockRegisterRequest& request)
+WorkTableRows BuildStockRegister(const StockRegisterRequest& request)
 {
     DataEnvironment& env = DataEnv();
     Connection& c = env.Connection1();
@@ -34,7 +25,6 @@ int BuildStockRegister(const StockRegisterRequest& request)
         if (const auto net = GetNetStock(request.itemNo, request.from.addDays(-1)))
             opening = NullToCurrency(net->total).toDouble();
     env.clearWorkTable(kWorkTable);
-    built().reset();
     // The item's kept days (the days of rptItemDaily: goods in as Purchase,
     // goods out as Sale); each day's closing is the opening plus every day's
     // movement up to it.
@@ -49,21 +39,12 @@ int BuildStockRegister(const StockRegisterRequest& request)
         ORDER BY Date1)")
                                    .arg(table),
                                {request.itemNo, request.from, request.to, opening});
-    built() = Built{request, StampWorkTable(kWorkTable)};
-    return rows;
+    return {rows, env.stampWorkTable(kWorkTable, {kStockRegisterReport, request.from, request.to, {request.itemNo}})};
 }
 
-int BuildStockRegister(const QString& itemName, const QDate& from, const QDate& to)
+WorkTableRows BuildStockRegister(const QString& itemName, const QDate& from, const QDate& to)
 {
     return BuildStockRegister(StockRegisterRequest{modInventory::GetItemNo(itemName), from, to});
-}
-
-std::optional<StockRegisterRequest> CurrentStockRegister()
-{
-    const auto& b = built();
-    if (!b || !StillFilled(b->stamp, kWorkTable))
-        return std::nullopt;
-    return b->request;
 }
 
 PagedQuerySpec StockRegisterRows()

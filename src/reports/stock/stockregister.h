@@ -8,12 +8,12 @@
 // (DField1 the date, NField1 opening, NField2 inward, NField3 outward,
 // NField4 closing), which the print "StockRegister.rpt" reads
 // (PrintStockRegister, registerprints.h).
+#include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 namespace korvana {
 
@@ -24,13 +24,11 @@ struct StockRegisterRequest {
 };
 
 // Fills ReportTemplate with the register (the item by its number); returns
-// the rows. Throws DbError when the books cannot be read.
-int BuildStockRegister(const StockRegisterRequest& request);
+// the rows and the build's stamp (kStockRegisterReport). Throws DbError when the books cannot be
+// read.
+WorkTableRows BuildStockRegister(const StockRegisterRequest& request);
 // The same for the item of the name (GetItemNo); an unknown name gives no row.
-int BuildStockRegister(const QString& itemName, const QDate& from, const QDate& to);
-// What ReportTemplate holds now when it is the register's last build on this
-// opening of the company, no other report having filled the table since.
-std::optional<StockRegisterRequest> CurrentStockRegister();
+WorkTableRows BuildStockRegister(const QString& itemName, const QDate& from, const QDate& to);
 
 // The rows of the last build as the list shows them, in date order: Date,
 // Opening, Inward, Total (opening plus inward), Outward, Closing; RowKey read,

@@ -182,7 +182,6 @@ TradingAccount failed(TradingMode mode, const QDate& from, const QDate& to, cons
     t.mode = mode;
     t.from = from;
     t.to = to;
-    t.rows = {StatementTable::TradingAccount, 0, 0};
     return t;
 }
 
@@ -196,7 +195,7 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const T
     t.mode = TradingMode::ByGroups;
     t.from = from;
     t.to = to;
-    const StatementResult r = RefillStatement(StatementTable::TradingAccount, [&](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::TradingAccount, from, to, [&](StatementRows& rows) {
         App().ClosingStockValue = {};
         auto whole = [&](const QDate& day, bool opening) { return stock.whole ? stock.whole(day, opening) : valued(day, opening); };
         t.openingStock = whole(from.addDays(-1), true);
@@ -219,7 +218,7 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const T
     });
     if (!r.ok)
         return failed(TradingMode::ByGroups, from, to, r.error);
-    t.rows = r.fill;
+    t.rows = r.rows;
     return t;
 }
 
@@ -231,7 +230,7 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, con
     t.mode = TradingMode::ByItem;
     t.from = from;
     t.to = to;
-    const StatementResult r = RefillStatement(StatementTable::TradingAccount, [&](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::TradingAccount, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
         const QDate before = from.addDays(-1);
         makeFigures(c);
@@ -280,7 +279,7 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, con
     });
     if (!r.ok)
         return failed(TradingMode::ByItem, from, to, r.error);
-    t.rows = r.fill;
+    t.rows = r.rows;
     return t;
 }
 
@@ -297,7 +296,6 @@ BuiltStatement TradingAccountPrint(const TradingAccount& t, TaxNumberChoice taxN
 BuiltStatement EmptyTradingAccountPrint(const QDate& from, const QDate& to, TaxNumberChoice taxNumbers)
 {
     BuiltStatement s;
-    s.rows = {StatementTable::TradingAccount, 0, 0};
     s.from = from;
     s.to = to;
     s.taxNumbers = taxNumbers;

@@ -75,7 +75,7 @@ struct TradingAccount {
     QString error;
     TradingMode mode = TradingMode::ByGroups;
     QDate from, to;
-    StatementFill rows;
+    WorkTableBuild rows; // the stamp of its rows
     Currency openingStock, closingStock; // O and C; by item: the totals of rows 8
     Currency purchases, sales;           // P and S (by groups only)
     Currency result;                     // R by groups, the grand result by item; a loss negative

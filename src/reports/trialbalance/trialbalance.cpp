@@ -145,7 +145,7 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
     const bool oneGroup = ledgers && !o.group.isEmpty();
     const bool interval = o.mode == TrialBalanceMode::Interval;
 
-    const StatementResult r = RefillStatement(StatementTable::TrialBalance, [&](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::TrialBalance, o.from, o.to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
         const QDate before = o.from.addDays(-1);
         QVariantList params{tb.balanceDate,         oneGroup ? QVariant(o.group) : QVariant(),
@@ -202,7 +202,7 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
         failed.balanceDate = tb.balanceDate;
         return failed;
     }
-    tb.rows = r.fill;
+    tb.rows = r.rows;
     return tb;
 }
 
@@ -230,7 +230,6 @@ BuiltStatement TrialBalancePrint(const TrialBalance& tb)
 BuiltStatement EmptyTrialBalancePrint(TrialBalanceMode mode, const QDate& from, const QDate& to)
 {
     BuiltStatement s;
-    s.rows = {StatementTable::TrialBalance, 0, 0};
     s.from = from;
     s.to = to;
     s.mode = mode;

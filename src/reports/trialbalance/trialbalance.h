@@ -62,7 +62,7 @@ struct TrialBalance {
     QString error;
     TrialBalanceOptions options; // the build's options
     QDate balanceDate;
-    StatementFill rows;
+    WorkTableBuild rows; // the stamp of its rows
     Currency debitTotal, creditTotal;
     Currency openingStock;
     std::optional<Currency> openingDifference;

@@ -21,13 +21,19 @@ namespace korvana {
 
 const std::vector<ReturnMember>& ReturnMembers()
 {
-    // Each member's OK builds its return and then prints it, for the same dates.
+    // Each member's OK builds its return and then prints it, for the same
+    // dates; a return built into the shared work table prints its own build.
     using Routine = void (*)(const QDate&, const QDate&);
     auto pair = [](Routine build, Routine print) {
         return [build, print](const QDate& from, const QDate& to) {
             build(from, to);
             print(from, to);
         };
+    };
+    using Stamped = WorkTableBuild (*)(const QDate&, const QDate&);
+    using PrintBuilt = void (*)(const WorkTableBuild&);
+    auto stamped = [](Stamped build, PrintBuilt print) {
+        return [build, print](const QDate& from, const QDate& to) { print(build(from, to)); };
     };
     static const std::vector<ReturnMember> members = {
         {Window::frmVat16, QStringLiteral("VAT 16"), "mnuVat16", nullptr,
@@ -36,11 +42,11 @@ const std::vector<ReturnMember>& ReturnMembers()
         {Window::frmVat19, QStringLiteral("Vat 19"), "mnuVat19", nullptr, pair(LoadVat19Data, PrintVat19)},
         {Window::frmVat23, QStringLiteral("VAT 23"), "mnuVat23", nullptr, pair(ComputeVat23, PrintVat23)},
         {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24", nullptr, pair(ComputeVat24, PrintVat24)},
-        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", pair(ComputeVat24Punjab, PrintVat24Punjab)},
-        {Window::frmVatRJ7, QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, pair(PrepareVatRJ7, PrintVatRJ7)},
-        {Window::frmVatRJ7New, QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, pair(PrepareVatRJ7New, PrintVatRJ7New)},
-        {Window::frmVatRJ8, QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, pair(PrepareVatRJ8, PrintVatRJ8)},
-        {Window::frmVatRJ9, QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, pair(PrepareVatRJ9, PrintVatRJ9)},
+        {Window::frmVat24, QStringLiteral("VAT 24"), "mnuVat24Punjab", "Punjab", stamped(ComputeVat24Punjab, PrintVat24Punjab)},
+        {Window::frmVatRJ7, QStringLiteral("VAT 7"), "mnuVATRJ7", nullptr, stamped(PrepareVatRJ7, PrintVatRJ7)},
+        {Window::frmVatRJ7New, QStringLiteral("VAT 7"), "mnuRJVAT7New", nullptr, stamped(PrepareVatRJ7New, PrintVatRJ7New)},
+        {Window::frmVatRJ8, QStringLiteral("VAT 8"), "mnuVATRJ8", nullptr, stamped(PrepareVatRJ8, PrintVatRJ8)},
+        {Window::frmVatRJ9, QStringLiteral("VAT 9"), "mnuVatRJ9", nullptr, stamped(PrepareVatRJ9, PrintVatRJ9)},
     };
     return members;
 }

@@ -82,7 +82,7 @@ TEST_F(Capital, EachCapitalLedgerByIdWithItsPeriod)
         EXPECT_EQ(sums.addition, money(k.addition));
         EXPECT_EQ(sums.withdraw, money(k.withdraw));
         EXPECT_EQ(sums.balance, money(k.balance));
-        EXPECT_TRUE(StillHolds(r.rows));
+        EXPECT_TRUE(DataEnv().holds(r.rows));
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(CashBookTest, CashInHandPrintsItsBuildThroughBothLayouts)
 {
     const StatementResult r = BuildCashInHand(kFirst, kThird);
     ASSERT_TRUE(r.ok);
-    const BuiltStatement built{r.fill, kFirst, kThird};
+    const BuiltStatement built{r.rows, kFirst, kThird};
     for (int printerType : {0, 1}) {
         App().PrinterType = printerType;
         EXPECT_TRUE(PrintCashInHand(built).ok);

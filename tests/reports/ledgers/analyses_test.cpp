@@ -185,7 +185,7 @@ TEST_F(DailySummaries, EachDaysItemsWithTheQuantitiesInThePrimaryUnit)
         {"days without bills", BillBook::Purchase, QDate(2026, 5, 11), QDate(2026, 5, 24), {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BuildDailySummary(c.book, c.from, c.to), c.rows.size()) << c.name;
+        EXPECT_EQ(BuildDailySummary(c.book, c.from, c.to).rows, c.rows.size()) << c.name;
         EXPECT_EQ(listRows(DailySummaryRows(), {"Date1", "name", "TotalQuantity"}), c.rows) << c.name;
     }
 }

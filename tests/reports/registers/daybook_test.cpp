@@ -50,15 +50,15 @@ const QStringList kFirstDay = {
 
 TEST_F(DayBookTest, ADayOfEveryKindOfDocument)
 {
-    QString error = QStringLiteral("stale");
     // The quotation counts but writes nothing; the production entry has no voucher row.
-    EXPECT_EQ(BuildDayBook(kFirst, kFirst, &error), 12);
-    EXPECT_TRUE(error.isEmpty());
+    const DayBookBuild built = BuildDayBook(kFirst, kFirst);
+    EXPECT_EQ(built.documents, 12);
+    EXPECT_TRUE(built.error.isEmpty());
     EXPECT_EQ(dayBookRows(), kFirstDay);
-    const std::optional<DayBookBuild> built = LastDayBookBuild();
-    ASSERT_TRUE(built.has_value());
-    EXPECT_EQ(built->from, kFirst);
-    EXPECT_EQ(built->documents, 12);
+    // The rows are stamped as the day book of that day.
+    EXPECT_EQ(built.rows.report, kDayBookReport);
+    EXPECT_EQ(built.rows.from, kFirst);
+    EXPECT_TRUE(DataEnv().holds(built.rows));
 
     // The amounts listed, summed exactly.
     const DayBookTotals totals = DayBookTotalsNow(db());
@@ -172,7 +172,7 @@ TEST_F(DayBookTest, EachSwitchAsACase)
         // Only exactly 1 is on: 0 and 2 alike switch off.
         for (std::int32_t off : {0, 2}) {
             App().*c.setting = off;
-            EXPECT_EQ(BuildDayBook(kFirst, kFirst), 12) << "case " << n; // switched-off documents still count
+            EXPECT_EQ(BuildDayBook(kFirst, kFirst).documents, 12) << "case " << n; // switched-off documents still count
             EXPECT_EQ(dayBookRows(), expected) << "case " << n << " at " << off;
         }
         App().*c.setting = 1;
@@ -201,7 +201,7 @@ TEST_F(DayBookTest, NarrationsOfBillsAndVouchersKeepTheirLengths)
 TEST_F(DayBookTest, ARangeListsItsDaysInOrderAndNothingOutsideThem)
 {
     // Both end days included; documents by date, then in the order saved (not their numbers).
-    EXPECT_EQ(BuildDayBook(kSecond, kThird), 8);
+    EXPECT_EQ(BuildDayBook(kSecond, kThird).documents, 8);
     QStringList headers;
     for (const QString& r : dayBookRows())
         if (r.section(u'|', 9, 9) != u"~")
@@ -226,52 +226,58 @@ TEST_F(DayBookTest, ARangeListsItsDaysInOrderAndNothingOutsideThem)
                            "~|14|~|~|~|~|Sales A/c|~|1000 Cr|~|2026-08-12", "~|14|~|~|~|~|VAT Payable|~|180 Cr|~|2026-08-12"}));
 
     // Nothing in the range, or the range backwards: 0 and an empty table.
-    EXPECT_EQ(BuildDayBook(QDate(2026, 9, 1), QDate(2026, 9, 30)), 0);
+    EXPECT_EQ(BuildDayBook(QDate(2026, 9, 1), QDate(2026, 9, 30)).documents, 0);
     EXPECT_TRUE(dayBookRows().isEmpty());
-    EXPECT_EQ(BuildDayBook(kThird, kFirst), 0);
+    EXPECT_EQ(BuildDayBook(kThird, kFirst).documents, 0);
     EXPECT_TRUE(dayBookRows().isEmpty());
     // Every type switched off: the documents count, the table stays empty.
     for (auto m : {&AppState::ShowSaleInDayBook, &AppState::ShowPurchaseInDayBook, &AppState::ShowRecieptInDayBook,
                    &AppState::ShowPaymentInDayBook, &AppState::ShowJournalInDayBook, &AppState::ShowDrNoteInDayBook,
                    &AppState::ShowCrNoteInDayBook})
         App().*m = 0;
-    EXPECT_EQ(BuildDayBook(kFirst, kThird), 20);
+    EXPECT_EQ(BuildDayBook(kFirst, kThird).documents, 20);
     EXPECT_TRUE(dayBookRows().isEmpty());
 }
 
 TEST_F(DayBookTest, AFailedBuildSaysWhyAndLeavesNoHalfRows)
 {
-    ASSERT_EQ(BuildDayBook(kFirst, kFirst), 12);
+    const DayBookBuild good = BuildDayBook(kFirst, kFirst);
+    ASSERT_EQ(good.documents, 12);
     db().execute(QStringLiteral("ALTER TABLE OtherTax RENAME TO OtherTaxGone"));
-    QString error;
-    EXPECT_EQ(BuildDayBook(kFirst, kFirst, &error), -1);
-    EXPECT_TRUE(error.contains(QStringLiteral("OtherTax"))) << error.toStdString();
+    const DayBookBuild failed = BuildDayBook(kFirst, kFirst);
+    EXPECT_EQ(failed.documents, -1);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("OtherTax"))) << failed.error.toStdString();
     EXPECT_TRUE(dayBookRows().isEmpty());
-    const std::optional<DayBookBuild> built = LastDayBookBuild();
-    ASSERT_TRUE(built.has_value());
-    EXPECT_EQ(built->documents, -1);
-    EXPECT_EQ(built->error, error);
+    // Nothing is stamped: neither build's rows are held, so neither prints.
+    EXPECT_FALSE(DataEnv().holds(failed.rows));
+    EXPECT_FALSE(DataEnv().holds(good.rows));
+    EXPECT_FALSE(DataEnv().workTableBuild(QStringLiteral("ReportTemplate")).has_value());
     db().execute(QStringLiteral("ALTER TABLE OtherTaxGone RENAME TO OtherTax"));
 
     // Without a company: -1 and the reason.
     DataEnv().closeCompany();
-    EXPECT_EQ(BuildDayBook(kFirst, kFirst, &error), -1);
-    EXPECT_EQ(error, QStringLiteral("No company is open"));
-    EXPECT_FALSE(LastDayBookBuild().has_value());
+    const DayBookBuild closed = BuildDayBook(kFirst, kFirst);
+    EXPECT_EQ(closed.documents, -1);
+    EXPECT_EQ(closed.error, QStringLiteral("No company is open"));
 }
 
 TEST_F(DayBookTest, TheTableIsKnownToHoldTheDayBookUntilAnotherReportFillsIt)
 {
-    EXPECT_FALSE(LastDayBookBuild().has_value()); // nothing built on this opening
-    BuildDayBook(kFirst, kSecond);
-    ASSERT_TRUE(LastDayBookBuild().has_value());
-    EXPECT_EQ(LastDayBookBuild()->to, kSecond);
+    EXPECT_FALSE(DataEnv().workTableBuild(QStringLiteral("ReportTemplate")).has_value()); // nothing built on this opening
+    const DayBookBuild two = BuildDayBook(kFirst, kSecond);
+    ASSERT_TRUE(DataEnv().workTableBuild(QStringLiteral("ReportTemplate")).has_value());
+    EXPECT_EQ(DataEnv().workTableBuild(QStringLiteral("ReportTemplate"))->to, kSecond);
+    EXPECT_TRUE(DataEnv().holds(two.rows));
     // A report that fills the shared table row by row opens it, which empties it.
     DataEnv().table(QStringLiteral("ReportTemplate"));
-    EXPECT_FALSE(LastDayBookBuild().has_value());
-    BuildDayBook(kFirst, kFirst);
+    EXPECT_FALSE(DataEnv().holds(two.rows));
+    EXPECT_FALSE(DataEnv().workTableBuild(QStringLiteral("ReportTemplate")).has_value());
+    // The same days built again are another build: the first stamp stays stale.
+    const DayBookBuild again = BuildDayBook(kFirst, kSecond);
+    EXPECT_TRUE(DataEnv().holds(again.rows));
+    EXPECT_FALSE(DataEnv().holds(two.rows));
     DataEnv().clearWorkTable(QStringLiteral("ReportTemplate"));
-    EXPECT_FALSE(LastDayBookBuild().has_value());
+    EXPECT_FALSE(DataEnv().holds(again.rows));
 }
 
 TEST_F(DayBookTest, TheSecurityCodeOfADayIsTheSumOfItsTransactionIds)

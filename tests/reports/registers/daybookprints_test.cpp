@@ -47,9 +47,10 @@ protected:
 TEST_F(DayBookPrints, TheDayBookPrintsItsRowsHeadingCaptionsAndTotals)
 {
     App().ShowDayBookSecurity = 1;
-    ASSERT_EQ(BuildDayBook(kFirst, kFirst), 12);
+    const DayBookBuild first = BuildDayBook(kFirst, kFirst);
+    ASSERT_EQ(first.documents, 12);
     std::int32_t pages = 4;
-    ASSERT_TRUE(PrintDayBook(kFirst, kFirst, QStringLiteral("Opening Balance 100.00 Dr"), QStringLiteral("Closing Balance 299.50 Dr"),
+    ASSERT_TRUE(PrintDayBook(first.rows, QStringLiteral("Opening Balance 100.00 Dr"), QStringLiteral("Closing Balance 299.50 Dr"),
                              true, pages)
                     .ok);
     EXPECT_EQ(pages, 4); // a preview counts nothing
@@ -68,8 +69,9 @@ TEST_F(DayBookPrints, TheDayBookPrintsItsRowsHeadingCaptionsAndTotals)
 
     // A range prints both days; without the code setting the field keeps the layout's text.
     App().ShowDayBookSecurity = 0;
-    ASSERT_EQ(BuildDayBook(kFirst, kSecond), 18);
-    ASSERT_TRUE(PrintDayBook(kFirst, kSecond, QString(), QString(), true, pages).ok);
+    const DayBookBuild range2 = BuildDayBook(kFirst, kSecond);
+    ASSERT_EQ(range2.documents, 18);
+    ASSERT_TRUE(PrintDayBook(range2.rows, QString(), QString(), true, pages).ok);
     const QString range = lines(previewPdfs.last());
     expectIn(range, {"10-Aug-26 - 11-Aug-26", "11-Aug-26 Cash Sales A/c Sale 9 Cash sale 500.00"});
     EXPECT_FALSE(range.contains(QStringLiteral("Security Code")));
@@ -77,11 +79,11 @@ TEST_F(DayBookPrints, TheDayBookPrintsItsRowsHeadingCaptionsAndTotals)
 
 TEST_F(DayBookPrints, DotMatrixLayoutWhilePrinterTypeIsOne)
 {
-    BuildDayBook(kFirst, kFirst);
+    const DayBookBuild built = BuildDayBook(kFirst, kFirst);
     for (const auto& [type, file] : {std::pair{1, "dDayBook.rpt"}, std::pair{2, "DayBook.rpt"}}) {
         App().PrinterType = type;
         std::int32_t pages = 0;
-        ASSERT_TRUE(PrintDayBook(kFirst, kFirst, QString(), QString(), true, pages).ok);
+        ASSERT_TRUE(PrintDayBook(built.rows, QString(), QString(), true, pages).ok);
         EXPECT_EQ(previews.last(), QString::fromLatin1(file));
         expectIn(lines(previewPdfs.last()), {"Diwali order", "Total 3509.50 6395.50"});
         if (type == 1)
@@ -89,22 +91,22 @@ TEST_F(DayBookPrints, DotMatrixLayoutWhilePrinterTypeIsOne)
     }
 }
 
-TEST_F(DayBookPrints, ThePrintKeepsTheDayBooksRowsWhenAnotherReportRefilledTheTable)
+TEST_F(DayBookPrints, APrintNeverShowsTheRowsOfAReportThatRefilledTheTable)
 {
-    ASSERT_EQ(BuildDayBook(kFirst, kFirst), 12);
+    const DayBookBuild built = BuildDayBook(kFirst, kFirst);
+    ASSERT_EQ(built.documents, 12);
     // Another report fills the shared table row by row (a pharmacy bill does).
     Recordset& other = DataEnv().table(QStringLiteral("ReportTemplate"));
     other.AddNew();
     other.setValue(u"SField2", QStringLiteral("Someone else's row"));
     other.Update();
     std::int32_t pages = 0;
-    ASSERT_TRUE(PrintDayBook(kFirst, kFirst, QString(), QString(), true, pages).ok);
+    ASSERT_TRUE(PrintDayBook(built.rows, QString(), QString(), true, pages).ok);
     const QString printed = lines(previewPdfs.last());
     EXPECT_FALSE(printed.contains(QStringLiteral("Someone else's row")));
-    expectIn(printed, {"Diwali order", "Total 3509.50 6395.50"});
-    // The day book the print asked for is what the table holds again.
-    ASSERT_TRUE(LastDayBookBuild().has_value());
-    EXPECT_EQ(LastDayBookBuild()->from, kFirst);
+    EXPECT_FALSE(printed.contains(QStringLiteral("Diwali order")));
+    // An empty day book under the build's day, its totals nil.
+    expectIn(printed, {"Day Book", "10-Aug-26", "Total 0.00 0.00"});
 }
 
 TEST_F(DayBookPrints, ARunOfDayBooksIsNumberedOnFromPageToPage)
@@ -116,8 +118,9 @@ TEST_F(DayBookPrints, ARunOfDayBooksIsNumberedOnFromPageToPage)
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     SetDirectPrintFileForTests(printed);
     std::int32_t pages = 0; // a run that starts at page 1
-    ASSERT_EQ(BuildDayBook(first, first), 150);
-    ASSERT_TRUE(PrintDayBook(first, first, QStringLiteral("Opening Cash 0.00 Dr"), QStringLiteral("Closing Cash 150.00 Dr"), false, pages).ok);
+    const DayBookBuild firstDay = BuildDayBook(first, first);
+    ASSERT_EQ(firstDay.documents, 150);
+    ASSERT_TRUE(PrintDayBook(firstDay.rows, QStringLiteral("Opening Cash 0.00 Dr"), QStringLiteral("Closing Cash 150.00 Dr"), false, pages).ok);
     const int firstPages = pdfInfo(printed).pages;
     ASSERT_GE(firstPages, 3);
     EXPECT_EQ(pages, firstPages);
@@ -127,8 +130,9 @@ TEST_F(DayBookPrints, ARunOfDayBooksIsNumberedOnFromPageToPage)
     EXPECT_EQ(pdfText(printed).count(QStringLiteral("Receipt number")), 150);
     EXPECT_TRUE(lines(printed).contains(QStringLiteral("Total 0.00 150.00")));
 
-    ASSERT_EQ(BuildDayBook(second, second), 70);
-    ASSERT_TRUE(PrintDayBook(second, second, QString(), QString(), false, pages).ok);
+    const DayBookBuild secondDay = BuildDayBook(second, second);
+    ASSERT_EQ(secondDay.documents, 70);
+    ASSERT_TRUE(PrintDayBook(secondDay.rows, QString(), QString(), false, pages).ok);
     const int secondPages = pdfInfo(printed).pages;
     ASSERT_GE(secondPages, 2);
     EXPECT_EQ(pages, firstPages + secondPages);

@@ -165,7 +165,7 @@ TEST_F(FirstScreens, TheDayBookListsTheRowsItsFillWritesWithTheSameTotals)
                                      .arg(c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate))
                                      .arg(c.setting ? 1 : 0)
                                      .toStdString();
-        ASSERT_GE(BuildDayBook(c.from, c.to), 0) << what;
+        ASSERT_GE(BuildDayBook(c.from, c.to).documents, 0) << what;
         expectSameRows(DayBookList(c.from, c.to), DayBookRows(), kDayBookColumns, what);
         const DayBookTotals filled = DayBookTotalsNow(db());
         const DayBookTotals kept = DayBookListTotals(db(), c.from, c.to);
@@ -216,7 +216,7 @@ TEST_F(FirstScreens, TheDayBookTotalsFollowASavedDocument)
     const DayBookTotals after = DayBookListTotals(db(), kFirst, kThird);
     EXPECT_EQ(after.credit - before.credit, money("12.34"));
     EXPECT_EQ(after.documents, before.documents + 1);
-    ASSERT_GE(BuildDayBook(kFirst, kThird), 0);
+    ASSERT_GE(BuildDayBook(kFirst, kThird).documents, 0);
     EXPECT_EQ(DayBookTotalsNow(db()).credit, after.credit);
 }
 

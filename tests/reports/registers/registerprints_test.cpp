@@ -32,22 +32,26 @@ protected:
 
 TEST_F(RegisterPrints, ARegisterPrintsTheRowsDaysAndNameOfItsLastBuild)
 {
-    PrintSaleRegister(); // nothing built since the company opened
-    EXPECT_TRUE(previews.isEmpty());
+    // Nothing built yet: an empty register under the days asked for.
+    EXPECT_TRUE(PrintSaleRegister(UnbuiltRegister({BillBook::Sale, kFirst, kThird, 6})).ok);
+    expectPrinted({"Sale Register (Kapoor's Special)", "10-Aug-2026 TO 12-Aug-2026"});
+    EXPECT_FALSE(printed().contains(QStringLiteral("Kapoor & Sons")));
 
-    ASSERT_TRUE(BuildSaleRegister(kFirst, kThird, 6).ok);
-    EXPECT_TRUE(PrintSaleRegister().ok);
-    EXPECT_EQ(previews, QStringList{QStringLiteral("ReportSale.rpt")});
+    const RegisterStatus sale = BuildSaleRegister(kFirst, kThird, 6);
+    ASSERT_TRUE(sale.ok);
+    EXPECT_TRUE(PrintSaleRegister(sale.rows).ok);
+    EXPECT_EQ(previews.last(), QStringLiteral("ReportSale.rpt"));
     expectPrinted({"Sharma's Traders", "12, Mall Road", "Sale Register (Kapoor's Special)", "10-Aug-2026 TO 12-Aug-2026",
                    "11-Aug-26 10 Kapoor & Sons Sales A/c 03451234 120.75", "PB08-5", "Basmati Rice 1.5 * 80.5 120.75",
                    "Documents 2 Total 175.75"});
     // Printed twice without a build: the same rows.
     const QString first = printed();
-    PrintSaleRegister();
+    PrintSaleRegister(sale.rows);
     EXPECT_EQ(printed(), first);
 
-    ASSERT_TRUE(BuildPurchaseReturnRegister(kFirst, kSecond, -1).ok);
-    EXPECT_TRUE(PrintPurchaseRegister().ok);
+    const RegisterStatus purchaseReturn = BuildPurchaseReturnRegister(kFirst, kSecond, -1);
+    ASSERT_TRUE(purchaseReturn.ok);
+    EXPECT_TRUE(PrintPurchaseRegister(purchaseReturn.rows).ok);
     EXPECT_EQ(previews.last(), QStringLiteral("ReportPurchase.rpt"));
     expectPrinted({"Purchase Return Register", "10-Aug-2026 TO 11-Aug-2026",
                    "10-Aug-26 5 Purchase A/c Short supply Gupta's Wholesale 03987654 250.00", "Basmati Rice 5 * 50 250",
@@ -56,9 +60,10 @@ TEST_F(RegisterPrints, ARegisterPrintsTheRowsDaysAndNameOfItsLastBuild)
 
 TEST_F(RegisterPrints, AMissingLayoutIsSaidAndPrintsNothing)
 {
-    ASSERT_TRUE(BuildSaleRegister(kFirst, kThird, -1).ok);
+    const RegisterStatus sale = BuildSaleRegister(kFirst, kThird, -1);
+    ASSERT_TRUE(sale.ok);
     QFile::remove(AppFolder::reportsDir() + QStringLiteral("/ReportSale.rpt"));
-    const PrintResult r = PrintSaleRegister();
+    const PrintResult r = PrintSaleRegister(sale.rows);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(previews.isEmpty());
     ASSERT_FALSE(messages->texts().isEmpty());
@@ -90,7 +95,9 @@ TEST_F(RegisterPrints, TheStockRegisterPrintsTheRowsItsBuilderLeft)
     db().execute(QStringLiteral(R"(INSERT INTO temp.%1 (DField1, NField1, NField2, NField3, NField4)
                                    VALUES ('2026-04-03', 10, 5, 2.5, 12.5), ('2026-04-09', 12.5, 0, 12.5, 0))")
                      .arg(table));
-    EXPECT_TRUE(PrintStockRegister(QStringLiteral("Basmati Rice"), QDate(2026, 4, 1), QDate(2027, 3, 31)).ok);
+    const WorkTableBuild built = env.stampWorkTable(QStringLiteral("ReportTemplate"),
+                                                    {kStockRegisterReport, QDate(2026, 4, 1), QDate(2027, 3, 31), {1}});
+    EXPECT_TRUE(PrintStockRegister(QStringLiteral("Basmati Rice"), built).ok);
     EXPECT_EQ(previews.last(), QStringLiteral("StockRegister.rpt"));
     expectPrinted({"Sharma's Traders", "Stock Register", "Basmati Rice", "01-Apr-2026 - TO - 31-Mar-2027",
                    "03-Apr-2026 10.000 5.000 2.500 12.500", "09-Apr-2026 12.500 0.000 12.500 0.000", "Total 5.000 15.000"});

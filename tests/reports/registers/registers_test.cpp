@@ -26,6 +26,14 @@ protected:
         return workTableRows(BookTraits(book).workTableCommand == QLatin1String("tblReportSale") ? "ReportSale"
                                                                                                  : "ReportPurchase");
     }
+    // The register the work table of `command` holds now, as its stamp says.
+    static std::optional<RegisterBuild> held(const char* command)
+    {
+        const std::optional<WorkTableBuild> b = DataEnv().workTableBuild(QString::fromLatin1(command));
+        if (!b)
+            return std::nullopt;
+        return RegisterOf(*b);
+    }
 };
 
 // The first sale (T_ID 101) with every switch on, row by row.
@@ -59,12 +67,11 @@ TEST_F(BillRegisters, TheSaleRegisterListsEveryDocumentOfTheDaysInOrderWithItsRo
                   QStringLiteral("~|~|~|~|Sales A/c|1000 Cr|~|~|~"),
                   QStringLiteral("~|~|~|~|VAT Payable|180 Cr|~|~|~"),
               }));
-    const auto last = LastRegisterBuild(QStringLiteral("tblReportSale"));
+    const auto last = held("tblReportSale");
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->book, BillBook::Sale);
     EXPECT_EQ(last->from, kFirst);
     EXPECT_EQ(last->to, kThird);
-    EXPECT_TRUE(last->ok);
 }
 
 TEST_F(BillRegisters, TheOtherBooksNameTheirOwnSidesAndTakeTheirOwnDocuments)
@@ -93,7 +100,7 @@ TEST_F(BillRegisters, TheOtherBooksNameTheirOwnSidesAndTakeTheirOwnDocuments)
                   QStringLiteral("402|17|6|2026-08-11|Adjust|~|75|Gupta's Wholesale|~"),
               }));
     // The sale-return register replaced the sale register's rows, and says so.
-    const auto last = LastRegisterBuild(QStringLiteral("tblReportPurchase"));
+    const auto last = held("tblReportPurchase");
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->book, BillBook::PurchaseReturn);
 }
@@ -104,7 +111,7 @@ TEST_F(BillRegisters, BuildingOneRegisterOfATableReplacesTheOther)
     EXPECT_EQ(built(BillBook::SaleReturn, kFirst, kFirst),
               (QStringList{QStringLiteral("301|9|3|2026-08-10|Damaged|Kapoor & Sons|55.5|Sales A/c|SA-1"),
                            QStringLiteral("~|~|~|~|Basmati Rice |1 * 55.5  55.5|~|~|~")}));
-    EXPECT_EQ(LastRegisterBuild(QStringLiteral("tblReportSale"))->book, BillBook::SaleReturn);
+    EXPECT_EQ(held("tblReportSale")->book, BillBook::SaleReturn);
     // Days without documents, and a last day before the first: an empty register.
     EXPECT_EQ(built(BillBook::Sale, QDate(2026, 9, 1), QDate(2026, 9, 30)), QStringList());
     EXPECT_EQ(built(BillBook::Sale, kThird, kFirst), QStringList());
@@ -237,16 +244,19 @@ TEST_F(BillRegisters, AFailingBuildSaysWhyAndKeepsWhatItWrote)
     EXPECT_FALSE(s.ok);
     EXPECT_TRUE(s.error.contains(QStringLiteral("OtherTax"))) << s.error.toStdString();
     EXPECT_EQ(workTableRows("ReportSale"), QStringList()); // one statement: nothing half-written
-    ASSERT_TRUE(LastRegisterBuild(QStringLiteral("tblReportSale")).has_value());
-    EXPECT_FALSE(LastRegisterBuild(QStringLiteral("tblReportSale"))->ok);
+    // Nothing is stamped: no print shows the table as a register.
+    EXPECT_FALSE(held("tblReportSale").has_value());
+    EXPECT_FALSE(DataEnv().holds(s.rows));
 }
 
 TEST_F(BillRegisters, NothingIsBuiltOnANewOpeningOfTheCompany)
 {
-    built(BillBook::Sale, kFirst, kThird);
-    ASSERT_TRUE(LastRegisterBuild(QStringLiteral("tblReportSale")).has_value());
+    const RegisterStatus s = BuildBillRegister(BillBook::Sale, kFirst, kThird, -1);
+    ASSERT_TRUE(held("tblReportSale").has_value());
+    EXPECT_TRUE(DataEnv().holds(s.rows));
     DataEnv().openCompany(companyPath);
-    EXPECT_FALSE(LastRegisterBuild(QStringLiteral("tblReportSale")).has_value());
+    EXPECT_FALSE(held("tblReportSale").has_value());
+    EXPECT_FALSE(DataEnv().holds(s.rows));
 }
 
 TEST_F(RegisterTest, NumbersInTextsAreWrittenPlain)

@@ -56,10 +56,10 @@ protected:
     // A statement built from rows made here.
     static BuiltStatement built(StatementTable table, const std::function<void(StatementRows&)>& steps)
     {
-        const StatementResult r = RefillStatement(table, steps);
+        const StatementResult r = RefillStatement(table, kFrom, kTo, steps);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         BuiltStatement s;
-        s.rows = r.fill;
+        s.rows = r.rows;
         s.from = kFrom;
         s.to = kTo;
         return s;
@@ -120,7 +120,7 @@ TEST_F(StatementPrints, BeforeAnyBuildAnEmptyStatementUnderTheBoxDates)
         BuiltStatement boxes;
         boxes.from = QDate(2026, 5, 1);
         boxes.to = QDate(2026, 5, 31);
-        boxes.rows.table = StatementTable::ProfitLoss; // the fill of no build
+        boxes.rows = {StatementReport(StatementTable::ProfitLoss), boxes.from, boxes.to, {}}; // unstamped: no build's rows
         EXPECT_TRUE(PrintStatement(c.print, boxes).ok) << c.file;
         EXPECT_EQ(previews.last(), QLatin1String(c.file));
         expectPrinted({"Sharma's Traders", c.heading});

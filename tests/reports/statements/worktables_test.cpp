@@ -20,7 +20,7 @@ protected:
 TEST_F(WorkTables, TwoSidesPairedByNumberThenAppendedRows)
 {
     // Three debit entries and five credit entries, each side in its own order.
-    const StatementResult r = RefillStatement(StatementTable::ProfitLoss, [](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::ProfitLoss, {}, {}, [](StatementRows& rows) {
         EXPECT_EQ(rows.addTwoSided(
                       QStringLiteral(R"(SELECT 'Rent' AS "Group", 120000 AS GAmount, NULL AS Name, NULL AS Amount, 2 AS Seq
                                         UNION ALL SELECT 'Wages', ?1, NULL, NULL, 1
@@ -41,7 +41,7 @@ TEST_F(WorkTables, TwoSidesPairedByNumberThenAppendedRows)
                            "4|<null>|<null>|<null>|<null>|Scrap|3000|<null>|<null>",
                            "5|<null>|<null>|<null>|<null>|Rent Received|1|<null>|<null>",
                            "6|Net Profit|9990000|<null>|<null>|<null>|<null>|<null>|<null>"}));
-    EXPECT_TRUE(StillHolds(r.fill));
+    EXPECT_TRUE(DataEnv().holds(r.rows));
     const StatementSideTotals t = SideTotals(StatementTable::ProfitLoss);
     EXPECT_EQ(t.debit, money("1019.5")); // heading amounts only
     EXPECT_EQ(t.credit, money("500.5601"));
@@ -50,7 +50,7 @@ TEST_F(WorkTables, TwoSidesPairedByNumberThenAppendedRows)
 TEST_F(WorkTables, ARefillLeavesOnlyItsOwnRowsAndNothingReachesTheFile)
 {
     auto build = [](const char* first, int n) {
-        return RefillStatement(StatementTable::CapitalAccount, [&](StatementRows& rows) {
+        return RefillStatement(StatementTable::CapitalAccount, {}, {}, [&](StatementRows& rows) {
             rows.append(QStringLiteral(R"(WITH RECURSIVE K(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM K WHERE i < ?2)
                                           SELECT ?1 || ' ' || i AS Name, i * 10000 AS OpenBal, 0 AS Addition, 0 AS Withdraw,
                                                  i * 10000 AS Balance, -i AS Seq FROM K)"),
@@ -63,8 +63,8 @@ TEST_F(WorkTables, ARefillLeavesOnlyItsOwnRowsAndNothingReachesTheFile)
     ASSERT_TRUE(b.ok);
     EXPECT_EQ(rowsOfTable(StatementTable::CapitalAccount, QStringLiteral("Name, Balance")),
               (QStringList{"1|Owner 2|20000", "2|Owner 1|10000"})); // in Seq order, numbered from 1
-    EXPECT_FALSE(StillHolds(a.fill));
-    EXPECT_TRUE(StillHolds(b.fill));
+    EXPECT_FALSE(DataEnv().holds(a.rows));
+    EXPECT_TRUE(DataEnv().holds(b.rows));
     // The stored table stays empty and refuses rows.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM main.CapitalAccount")), 0);
     EXPECT_THROW(db().execute(QStringLiteral("INSERT INTO main.CapitalAccount (Name) VALUES ('x')")), DbError);
@@ -72,13 +72,13 @@ TEST_F(WorkTables, ARefillLeavesOnlyItsOwnRowsAndNothingReachesTheFile)
     // Another opening of the company: the rows are gone, the fill no longer holds.
     const QString path = companyPath;
     DataEnv().openCompany(path);
-    EXPECT_FALSE(StillHolds(b.fill));
+    EXPECT_FALSE(DataEnv().holds(b.rows));
     EXPECT_EQ(rowsOfTable(StatementTable::CapitalAccount, QStringLiteral("Name")), QStringList());
 }
 
 TEST_F(WorkTables, AFailingBuilderLeavesAnEmptyTableAndItsCause)
 {
-    ASSERT_TRUE(RefillStatement(StatementTable::TrialBalance, [](StatementRows& rows) {
+    ASSERT_TRUE(RefillStatement(StatementTable::TrialBalance, {}, {}, [](StatementRows& rows) {
                     rows.append(QStringLiteral("SELECT 1 AS \"Group\", 'Capital' AS Name, 50000 AS Debit, 1 AS Seq"));
                 }).ok);
     struct Case {
@@ -103,14 +103,14 @@ TEST_F(WorkTables, AFailingBuilderLeavesAnEmptyTableAndItsCause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const StatementResult r = RefillStatement(StatementTable::TrialBalance, c.steps);
+        const StatementResult r = RefillStatement(StatementTable::TrialBalance, {}, {}, c.steps);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QLatin1String(c.cause))) << r.error.toStdString();
-        EXPECT_FALSE(StillHolds(r.fill));
+        EXPECT_FALSE(DataEnv().holds(r.rows));
         EXPECT_EQ(rowsOfTable(StatementTable::TrialBalance, QStringLiteral("Name")), QStringList());
     }
     // A one-sided table is no two-sided statement.
-    const StatementResult r = RefillStatement(StatementTable::CashInHand, [](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::CashInHand, {}, {}, [](StatementRows& rows) {
         rows.addTwoSided(QStringLiteral("SELECT 1 AS Seq"), QStringLiteral("SELECT 1 AS Seq"));
     });
     EXPECT_FALSE(r.ok);
@@ -118,7 +118,7 @@ TEST_F(WorkTables, AFailingBuilderLeavesAnEmptyTableAndItsCause)
 
 TEST_F(WorkTables, TheTradingAccountCarriesQuantitiesAndTheListReadsInOrder)
 {
-    const StatementResult r = RefillStatement(StatementTable::TradingAccount, [](StatementRows& rows) {
+    const StatementResult r = RefillStatement(StatementTable::TradingAccount, {}, {}, [](StatementRows& rows) {
         rows.addTwoSided(QStringLiteral(R"(SELECT 'Opening Stock' AS "Group", 10000 AS GAmount, 2.5 AS Quantity, 1 AS Seq)"),
                          QStringLiteral(R"(SELECT 'Sales' AS "Group", 20000 AS GAmount, 1.25 AS Quantity, 1 AS Seq
                                            UNION ALL SELECT 'Closing Stock', 5000, NULL, 2)"));

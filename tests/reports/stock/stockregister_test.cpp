@@ -7,6 +7,7 @@
 #include "item_fixture.h"
 
 #include "platform/db/pagedmodel.h"
+#include "reports/registers/daybook.h"
 #include "reports/registers/registerprints.h"
 #include "reports/stock/itemreports.h"
 #include "reports/stock/stockflow.h"
@@ -66,31 +67,47 @@ TEST_F(StockRegisterAndFlow, RegisterRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BuildStockRegister({c.item, c.from, c.to}), c.rows.size());
+        EXPECT_EQ(BuildStockRegister({c.item, c.from, c.to}).rows, c.rows.size());
         EXPECT_EQ(listed(StockRegisterRows()), c.rows);
     }
     // Against the kept stock and the lines: the first opening, the last
     // closing and the period's goods in.
-    ASSERT_EQ(BuildStockRegister(QStringLiteral("Basmati Rice"), april(1), april(30)), 5);
+    const WorkTableRows rice = BuildStockRegister(QStringLiteral("Basmati Rice"), april(1), april(30));
+    ASSERT_EQ(rice.rows, 5);
     const LineSums april = linesOf(items.rice, StockBooksTest::april(1), StockBooksTest::april(30));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT total(NField2) FROM temp.ReportTemplate")).toDouble(), april.in);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NField1 FROM temp.ReportTemplate ORDER BY rowid LIMIT 1")).toDouble(),
               GetNetStock(items.rice, StockBooksTest::april(1).addDays(-1))->total);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NField4 FROM temp.ReportTemplate ORDER BY rowid DESC LIMIT 1")).toDouble(),
               GetNetStock(items.rice, StockBooksTest::april(30))->total);
-    EXPECT_EQ(CurrentStockRegister(), (StockRegisterRequest{items.rice, StockBooksTest::april(1), StockBooksTest::april(30)}));
+    // Stamped as the register of the item and the days asked for.
+    EXPECT_EQ(DataEnv().workTableBuild(QStringLiteral("ReportTemplate")),
+              (WorkTableBuild{kStockRegisterReport, StockBooksTest::april(1), StockBooksTest::april(30), {items.rice},
+                              QStringLiteral("ReportTemplate"), rice.build.fill}));
     DataEnv().clearWorkTable(QStringLiteral("ReportTemplate")); // another report's turn
-    EXPECT_FALSE(CurrentStockRegister());
+    EXPECT_FALSE(DataEnv().holds(rice.build));
 }
 
 TEST_F(StockRegisterAndFlow, RegisterPrint)
 {
-    ASSERT_EQ(BuildStockRegister({items.rice, april(1), april(30)}), 5);
-    ASSERT_TRUE(PrintStockRegister(QStringLiteral("Basmati Rice"), april(1), april(30)).ok);
+    const WorkTableRows built = BuildStockRegister({items.rice, april(1), april(30)});
+    ASSERT_EQ(built.rows, 5);
+    ASSERT_TRUE(PrintStockRegister(QStringLiteral("Basmati Rice"), built.build).ok);
     const QString text = pdfText(previewPdfs.last());
     for (const char* want : {"Basmati Rice", "01-Apr-2026", "30-Apr-2026", "150", "117", "111"})
         EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
     pagesAsPng(previewPdfs.last(), QStringLiteral("StockRegister"));
+
+    // The day book refills the shared table: the register's print shows none
+    // of its rows, only the register's heading over no row.
+    ASSERT_GT(BuildDayBook(april(10), april(10)).documents, 0);
+    ASSERT_TRUE(PrintStockRegister(QStringLiteral("Basmati Rice"), built.build).ok);
+    const QStringList lines = pdfLines(pdfText(previewPdfs.last()));
+    const QString empty = lines.join(u'\n');
+    EXPECT_TRUE(empty.contains(QStringLiteral("Basmati Rice"))) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(QStringLiteral("01-Apr-2026 - TO - 30-Apr-2026"))) << empty.toStdString();
+    for (const char* foreign : {"10-Apr-2026", "Sale", "Jaggery"})
+        EXPECT_FALSE(empty.contains(QLatin1String(foreign))) << foreign << "\n" << empty.toStdString();
 }
 
 TEST_F(StockRegisterAndFlow, FlowOfADay)
@@ -111,22 +128,26 @@ TEST_F(StockRegisterAndFlow, FlowOfADay)
         {"the outward quantity rounded to four places, the inward not", april(28),
          {"Cardamom|0.123456|246.91|0|0.1235|308.64|0"}},
     };
+    WorkTableRows last;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BuildStockFlow(c.date), c.rows.size());
+        last = BuildStockFlow(c.date);
+        EXPECT_EQ(last.rows, c.rows.size());
         EXPECT_EQ(listed(StockFlowListRows()), c.rows);
-        EXPECT_EQ(CurrentStockFlow(), c.date);
+        EXPECT_EQ(last.build.from, c.date);
+        EXPECT_TRUE(DataEnv().holds(last.build));
     }
-    // A day without lines: nothing changes.
-    EXPECT_EQ(BuildStockFlow(april(21)), 0);
+    // A day without lines: nothing changes, the rows before keep their stamp.
+    EXPECT_EQ(BuildStockFlow(april(21)).rows, 0);
     EXPECT_EQ(listed(StockFlowListRows()), QStringList{"Cardamom|0.123456|246.91|0|0.1235|308.64|0"});
-    EXPECT_EQ(CurrentStockFlow(), april(28));
+    EXPECT_TRUE(DataEnv().holds(last.build));
 }
 
 TEST_F(StockRegisterAndFlow, FlowPrint)
 {
-    ASSERT_EQ(BuildStockFlow(april(10)), 3);
-    ASSERT_TRUE(ShowStockFlowReport(april(10), true).ok);
+    const WorkTableRows flow = BuildStockFlow(april(10));
+    ASSERT_EQ(flow.rows, 3);
+    ASSERT_TRUE(ShowStockFlowReport(flow.build, true).ok);
     EXPECT_EQ(previews.last(), QStringLiteral("rpt_ItemDaily"));
     const QStringList lines = pdfLines(pdfText(previewPdfs.last()));
     for (const char* want : {"Stock Flow", "10-Apr-2026", "Item Outward Amount Tax Inward Amount Tax",

@@ -90,7 +90,7 @@ TEST_F(TradingGroups, EachPeriodSetsItsAccountsMovementsAgainstItsStock)
         // Both sides' heading amounts add up alike, the result row included.
         EXPECT_EQ(t.totals.debit, t.totals.credit);
         EXPECT_EQ(App().ClosingStockValue, t.closingStock);
-        EXPECT_TRUE(StillHolds(t.rows));
+        EXPECT_TRUE(DataEnv().holds(t.rows));
     }
 }
 
@@ -113,12 +113,12 @@ TEST_F(TradingGroups, BadDatesBuildNothingAndASecondBuildReplacesTheFirst)
     const TradingAccount reversed = ComputeTradingAccount(QDate(2026, 4, 2), QDate(2026, 4, 1));
     EXPECT_FALSE(reversed.ok);
     EXPECT_FALSE(ComputeTradingAccount(QDate(), QDate(2026, 4, 1)).ok);
-    EXPECT_FALSE(StillHolds(reversed.rows));
+    EXPECT_FALSE(DataEnv().holds(reversed.rows));
 
     const TradingAccount first = ComputeTradingAccount(QDate(2026, 4, 1), QDate(2027, 3, 31));
     const TradingAccount second = ComputeTradingAccount(QDate(2027, 4, 1), QDate(2028, 3, 31));
-    EXPECT_FALSE(StillHolds(first.rows));
-    EXPECT_TRUE(StillHolds(second.rows));
+    EXPECT_FALSE(DataEnv().holds(first.rows));
+    EXPECT_TRUE(DataEnv().holds(second.rows));
     EXPECT_EQ(TradingRows().size(), 5);
     // The stored table never holds a row.
     EXPECT_EQ(db().scalar(QStringLiteral(R"(SELECT count(*) FROM main."TradingAccount")")).toInt(), 0);

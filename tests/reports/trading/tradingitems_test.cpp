@@ -70,7 +70,7 @@ TEST_F(TradingItems, EachItemsBlockAddsUpOnBothSides)
     // No heading amounts by item: the window's totals read "Total " alone.
     EXPECT_EQ(t.totals.debit, Currency());
     EXPECT_EQ(t.totals.credit, Currency());
-    EXPECT_TRUE(StillHolds(t.rows));
+    EXPECT_TRUE(DataEnv().holds(t.rows));
 }
 
 TEST_F(TradingItems, TheLabelsOfProductionAndConsumptionComeFromTheSettings)

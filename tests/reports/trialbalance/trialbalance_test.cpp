@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(tb.debitTotal, money(c.debitTotal));
         EXPECT_EQ(tb.creditTotal, money(c.creditTotal));
-        EXPECT_TRUE(StillHolds(tb.rows));
+        EXPECT_TRUE(DataEnv().holds(tb.rows));
     }
 };
 
@@ -360,7 +360,7 @@ TEST_F(TrialBalanceBuilder, AFailedBuildLeavesAnEmptyTable)
     EXPECT_TRUE(tb.error.contains(QStringLiteral("Group1"))) << tb.error.toStdString();
     EXPECT_EQ(rows(), QStringList());
     EXPECT_EQ(tb.debitTotal, Currency());
-    EXPECT_FALSE(StillHolds(tb.rows));
+    EXPECT_FALSE(DataEnv().holds(tb.rows));
     db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO Group1"));
 
     TrialBalanceOptions bad = options(TrialBalanceMode::Closing);

@@ -162,7 +162,7 @@ void frmCashInHand::cmdOK_Click()
         Messages::error(QStringLiteral("The cash in hand could not be built:\n%1").arg(r.error));
         return;
     }
-    built_ = BuiltStatement{r.fill, dates->first, dates->second};
+    built_ = BuiltStatement{r.rows, dates->first, dates->second};
     try {
         model_->setQuery(DataEnv().Connection1(), CashInHandRows(), 100);
     } catch (const DbError& e) {

@@ -165,7 +165,7 @@ void frmAnalysis::cmdOK_Click()
         return;
     }
     try {
-        BuildAnalysis(kind_, from, to, filter());
+        built_ = BuildAnalysis(kind_, from, to, filter()).build;
         model_->setQuery(DataEnv().Connection1(), AnalysisRows());
     } catch (const DbError& e) {
         failed();
@@ -180,7 +180,7 @@ void frmAnalysis::cmdOK_Click()
 void frmAnalysis::showReport(bool preview)
 {
     const QString period = Dates::formatDdMmmYyyy(run_.first) + QStringLiteral(" To ") + Dates::formatDdMmmYyyy(run_.second);
-    ShowAnalysisReport(kind_ == AnalysisKind::Group, period, AnalysisRows(), preview, this);
+    ShowAnalysisReport(kind_, period, AnalysisRows(), built_, preview, this);
 }
 
 void ShowLedgerAnalysis(QWidget* parent)

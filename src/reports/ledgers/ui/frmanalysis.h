@@ -51,6 +51,7 @@ private:
     QComboBox* txtName = nullptr;   // group analysis
     QPushButton* cmdOK;
     std::pair<QDate, QDate> run_; // the days of the last run
+    WorkTableBuild built_;        // the stamp of its build
 };
 
 void ShowLedgerAnalysis(QWidget* parent);

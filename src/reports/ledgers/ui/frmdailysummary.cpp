@@ -83,7 +83,7 @@ void frmDailySummary::cmdOK_Click()
         return;
     }
     try {
-        BuildDailySummary(book_, from, to);
+        built_ = BuildDailySummary(book_, from, to).build;
         model_->setQuery(DataEnv().Connection1(), DailySummaryRows());
     } catch (const DbError& e) {
         failed();
@@ -94,7 +94,10 @@ void frmDailySummary::cmdOK_Click()
     listed();
 }
 
-void frmDailySummary::showReport(bool preview) { ShowDailySummaryReport(book_, DailySummaryRows(), preview, this); }
+void frmDailySummary::showReport(bool preview)
+{
+    ShowDailySummaryReport(book_, DailySummaryRows(), built_, preview, this);
+}
 
 void ShowDailySummary(BillBook book, QWidget* parent)
 {

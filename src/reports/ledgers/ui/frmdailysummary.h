@@ -6,6 +6,7 @@
 // "Enter Valid Date"; a To day before the From day "Check Date" (a message
 // box on the sale window, the message line on the purchase window).
 #include "datareportwindow.h"
+#include "platform/db/dataenvironment.h"
 #include "reports/registers/billbooks.h"
 
 class QPushButton;
@@ -32,6 +33,7 @@ private:
     MaskedDateBox* txtDateFrom;
     MaskedDateBox* txtDateTo;
     QPushButton* cmdOK;
+    WorkTableBuild built_; // the stamp of the last OK's build
 };
 
 void ShowDailySummary(BillBook book, QWidget* parent);

@@ -374,9 +374,15 @@ void frmDayBook::cmdPrint_Click()
         txtPageFrom->setFocus();
         return;
     }
-    // The day book of the listed days, whatever the pickers say now.
+    // The day book of the listed days, whatever the pickers say now, built
+    // for the print: the list reads the books, not the work table.
+    const DayBookBuild built = BuildDayBook(from_, to_);
+    if (built.documents < 0) {
+        Messages::error(QStringLiteral("The day book could not be read:\n%1").arg(built.error));
+        return;
+    }
     std::int32_t printed = *pages;
-    PrintDayBook(from_, to_, lblOpenBal->text(), lblCloseBal->text(), true, printed);
+    PrintDayBook(built.rows, lblOpenBal->text(), lblCloseBal->text(), true, printed);
 }
 
 void frmDayBook::cmdConfig_Click() { OpenWindow(Window::frmSetup, this); }

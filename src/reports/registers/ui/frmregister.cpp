@@ -186,11 +186,7 @@ bool frmRegister::cmdOK_Click()
         MainWindow().setStatusPanel(1, kCheckDateMessage);
         return false;
     }
-    // A hidden list, the empty entry or no choice: every type.
-    const std::int32_t typeId = txtType && !txtType->isHidden() && !txtType->currentText().isEmpty()
-                                    ? typeIdOf(txtType->currentText())
-                                    : -1;
-    const RegisterStatus status = list(from, to, typeId);
+    const RegisterStatus status = list(from, to, chosenType());
     if (!status.ok) {
         // Part of a register would pass for the whole of it: nothing is shown or printed.
         model_->clear();
@@ -204,6 +200,21 @@ bool frmRegister::cmdOK_Click()
     listedTo_ = to;
     cmdPrint->setEnabled(true);
     return true;
+}
+
+std::int32_t frmRegister::chosenType() const
+{
+    // A hidden list, the empty entry or no choice: every type.
+    return txtType && !txtType->isHidden() && !txtType->currentText().isEmpty() ? typeIdOf(txtType->currentText()) : -1;
+}
+
+std::optional<std::pair<QDate, QDate>> frmRegister::typedDays() const
+{
+    const std::optional<QDate> from = Dates::parseDate(txtDateFrom->text());
+    const std::optional<QDate> to = Dates::parseDate(txtDateTo->text());
+    if (!from || !to)
+        return std::nullopt;
+    return std::make_pair(*from, *to);
 }
 
 int frmRegister::selectedRow() const
@@ -336,23 +347,29 @@ QString frmBillRegister::deleteQuestion(int row) const
 
 void frmBillRegister::print()
 {
-    const QString command = QString::fromLatin1(BookTraits(book_).workTableCommand);
-    // The listed days are built into the work table the print reads.
+    // The listed days are built into the work table the print reads; before
+    // anything is listed the print is an empty register under the days the
+    // boxes hold.
+    WorkTableBuild built;
     if (listedFrom_.isValid()) {
-        const RegisterStatus built = BuildBillRegister(book_, listedFrom_, listedTo_, listedType_);
-        if (!built.ok) {
-            Messages::error(QStringLiteral("The register could not be read:\n%1").arg(built.error));
+        const RegisterStatus status = BuildBillRegister(book_, listedFrom_, listedTo_, listedType_);
+        if (!status.ok) {
+            Messages::error(QStringLiteral("The register could not be read:\n%1").arg(status.error));
             return;
         }
-    }
-    if (!LastRegisterBuild(command)) {
-        MainWindow().setStatusPanel(1, QStringLiteral("No Data"));
-        return;
+        built = status.rows;
+    } else {
+        const auto days = typedDays();
+        if (!days) {
+            Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
+            return;
+        }
+        built = UnbuiltRegister({book_, days->first, days->second, chosenType()});
     }
     if (BookTraits(book_).saleSide)
-        PrintSaleRegister();
+        PrintSaleRegister(built);
     else
-        PrintPurchaseRegister();
+        PrintPurchaseRegister(built);
 }
 
 // ------------------------------------------------------------- frmStockRegister

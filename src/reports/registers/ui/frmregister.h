@@ -65,6 +65,10 @@ protected:
     // Lists the days: builds and hands the model its query.
     virtual RegisterStatus list(const QDate& from, const QDate& to, std::int32_t typeId) = 0;
     virtual std::int32_t typeIdOf(const QString& typeName) const { return -1; }
+    // The type the type list names now (-1: every type).
+    std::int32_t chosenType() const;
+    // The days the two boxes hold now, when both are dates.
+    std::optional<std::pair<QDate, QDate>> typedDays() const;
     // The document of a listed row: its id and type; nothing for a continuation row.
     virtual std::optional<std::pair<std::int32_t, std::int32_t>> documentOf(int row) const = 0;
     virtual QString deleteQuestion(int row) const;

@@ -232,7 +232,7 @@ void TwoSidedStatementWindow::cmdOK_Click()
         ShowStatementFailure(setup_.failure, r.error);
         return;
     }
-    b.rows = r.fill;
+    b.rows = r.rows;
     built_ = b;
     list();
 }
@@ -339,7 +339,7 @@ void TwoSidedStatementWindow::done(int r)
 {
     // Closing drops the rows: the next opening starts empty.
     model_->clear();
-    if (built_ && StillHolds(built_->rows)) {
+    if (built_ && DataEnv().holds(built_->rows)) {
         try {
             DataEnv().clearWorkTable(QString::fromLatin1(TableTraits(setup_.table).command));
         } catch (const DbError&) {

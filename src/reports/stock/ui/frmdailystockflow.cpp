@@ -47,15 +47,15 @@ frmDailyStockFlow::frmDailyStockFlow(QWidget* parent)
 void frmDailyStockFlow::cmdShow_Click()
 {
     const QDate date = txtDateFrom->date();
-    int rows = 0;
+    WorkTableRows built;
     try {
-        rows = BuildStockFlow(date);
-        if (rows == 0)
+        built = BuildStockFlow(date);
+        if (built.rows == 0)
             return; // a day without stock lines: what was listed stays
         model_->setQuery(DataEnv().Connection1(), StockFlowListRows());
     } catch (const DbError& e) {
         failed();
-        shown_.reset();
+        built_.reset();
         reportRows_ = 0;
         showFailure(QStringLiteral("The stock flow could not be read"), e.text());
         return;
@@ -63,17 +63,16 @@ void frmDailyStockFlow::cmdShow_Click()
     const int w = 94; // seven columns of one width, left-aligned
     showColumns({{"Name", w}, {"Inward Quantity", w}, {"Inward Amount", w}, {"Inward Tax", w}, {"Outward Quantity", w},
                  {"Outward Amount", w}, {"Outward Tax", w}});
-    shown_ = date;
-    reportRows_ = rows;
+    built_ = built.build;
+    reportRows_ = built.rows;
     listed();
 }
 
 void frmDailyStockFlow::showReport(bool preview)
 {
     // Only the rows this window listed, while the work table still holds them.
-    if (!shown_ || CurrentStockFlow() != shown_)
-        return;
-    ShowStockFlowReport(*shown_, preview, this);
+    if (built_)
+        ShowStockFlowReport(*built_, preview, this);
 }
 
 void ShowDailyStockFlow(QWidget* parent)

@@ -68,42 +68,46 @@ void frmItemStockRegister::cmdShow_Click()
     if (!item)
         return;
     const StockRegisterRequest request{*item, period->first, period->second};
-    int rows = 0;
+    WorkTableRows built;
     try {
-        rows = BuildStockRegister(request);
+        built = BuildStockRegister(request);
     } catch (const DbError& e) {
         failed();
         shown_.reset();
+        built_.reset();
         reportRows_ = 0;
         showFailure(QStringLiteral("The stock register could not be read"), e.text());
         return;
     }
     if (!listRows(StockRegisterRows(), QStringLiteral("The stock register"))) {
         shown_.reset();
+        built_.reset();
         return;
     }
     showColumns({{"Date", 96}, {"Opening", 96, true}, {"Inward", 96, true}, {"Total", 96, true}, {"Outward", 96, true},
                  {"Closing", 96, true}});
-    reportRows_ = rows;
+    reportRows_ = built.rows;
     shown_ = request;
+    built_ = built.build;
     shownName_ = txtName->currentText();
     listed();
 }
 
 void frmItemStockRegister::showReport(bool)
 {
-    if (!shown_)
+    if (!shown_ || !built_)
         return;
-    // Another report may have filled the work table since this Show.
-    if (CurrentStockRegister() != shown_) {
+    // Another report may have filled the work table since this Show: the
+    // window builds its register again, so its print has rows of its own.
+    if (!DataEnv().holds(*built_)) {
         try {
-            BuildStockRegister(*shown_);
+            built_ = BuildStockRegister(*shown_).build;
         } catch (const DbError& e) {
             showFailure(QStringLiteral("The stock register could not be read"), e.text());
             return;
         }
     }
-    PrintStockRegister(shownName_, shown_->from, shown_->to);
+    PrintStockRegister(shownName_, *built_);
 }
 
 void ShowItemStockRegister(QWidget* parent)

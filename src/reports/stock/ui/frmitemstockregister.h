@@ -2,7 +2,7 @@
 // The stock register window (form frmStockRegister, caption "Stock Register"):
 // an item and a period; Show lists the item's days with their opening,
 // inward, total, outward and closing stock (stockregister.h); Print prints
-// the last Show's rows through "StockRegister.rpt" (PrintStockRegister),
+// the last Show's register through "StockRegister.rpt" (PrintStockRegister),
 // built again first when another report has filled the work table since.
 #include "reports/stock/stockregister.h"
 #include "stockreportwindow.h"
@@ -19,7 +19,8 @@ public:
     explicit frmItemStockRegister(QWidget* parent = nullptr);
 
     void cmdShow_Click();
-    const std::optional<StockRegisterRequest>& shown() const { return shown_; }
+    // The stamp of the last Show's build.
+    const std::optional<WorkTableBuild>& built() const { return built_; }
 
 protected:
     void showReport(bool preview) override;
@@ -30,6 +31,7 @@ private:
     QDateEdit* txtDateTo;
     QPushButton* cmdShow;
     std::optional<StockRegisterRequest> shown_;
+    std::optional<WorkTableBuild> built_; // the stamp of its build
     QString shownName_;
 };
 

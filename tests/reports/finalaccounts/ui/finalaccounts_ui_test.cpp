@@ -198,7 +198,7 @@ TEST_F(FinalAccountWindows, BalanceSheetHorizontalThenVerticalThroughSetup)
     const BuiltStatement last = *w->built();
     press(Qt::Key_X, "cmdExit");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(StillHolds(last.rows));
+    EXPECT_FALSE(DataEnv().holds(last.rows));
 }
 
 TEST_F(FinalAccountWindows, BothMenuWindowsOpenThroughTheCatalogue)

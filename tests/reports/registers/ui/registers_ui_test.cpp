@@ -347,19 +347,24 @@ TEST_F(RegisterWindows, AFailedBuildIsShownClearsTheListAndKeepsPrintDisabled)
         opening(Window::frmSaleDetail));
 }
 
-TEST_F(RegisterWindows, AReturnRegisterPrintsTheSharedTableAsLastBuilt)
+TEST_F(RegisterWindows, AReturnRegisterPrintsOnlyTheRegisterItBuilt)
 {
     withWindow<frmBillRegister>(
         [&](frmBillRegister* w) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Sale Return Detail"));
             EXPECT_TRUE(printEnabled(w));
-            press(w, Qt::Key_P, "cmdPrint"); // nothing built yet: nothing to print
-            EXPECT_EQ(status(), QStringLiteral("No Data"));
-            EXPECT_TRUE(previews.isEmpty());
-            // The sale register built elsewhere is what the shared table holds.
+            // Nothing listed yet: an empty register under the days proposed.
+            press(w, Qt::Key_P, "cmdPrint");
+            ASSERT_EQ(previews.size(), 1);
+            EXPECT_TRUE(lastPdfText().contains(QStringLiteral("Sale Return Register")));
+            EXPECT_TRUE(lastPdfText().contains(QStringLiteral("11-Aug-2026 TO 11-Aug-2026"))) << lastPdfText().toStdString();
+            EXPECT_FALSE(lastPdfText().contains(QStringLiteral("Kapoor & Sons")));
+            // The sale register built elsewhere into the shared table is not
+            // this window's: its print stays an empty sale-return register.
             ASSERT_TRUE(BuildSaleRegister(kFirst, kFirst, -1).ok);
             press(w, Qt::Key_P, "cmdPrint");
-            EXPECT_TRUE(lastPdfText().contains(QStringLiteral("Sale Register"))) << lastPdfText().toStdString();
+            EXPECT_TRUE(lastPdfText().contains(QStringLiteral("Sale Return Register"))) << lastPdfText().toStdString();
+            EXPECT_FALSE(lastPdfText().contains(QStringLiteral("Diwali order")));
             listDays(w, QStringLiteral("100826"), QStringLiteral("120826"));
             press(w, Qt::Key_P, "cmdPrint");
             EXPECT_TRUE(lastPdfText().contains(QStringLiteral("Sale Return Register")));

@@ -39,7 +39,7 @@ protected:
     {
         builds << detail();
         const bool withLedgers = detail(), failing = fail;
-        return RefillStatement(StatementTable::ProfitLoss, [withLedgers, failing](StatementRows& rows) {
+        return RefillStatement(StatementTable::ProfitLoss, {}, {}, [withLedgers, failing](StatementRows& rows) {
             rows.addTwoSided(withLedgers ? QStringLiteral(R"(SELECT 'Indirect Expenses' AS "Group", 1500000 AS GAmount, NULL AS Name, NULL AS Amount, 1 AS Seq
                                                UNION ALL SELECT NULL, NULL, 'Rent A/c', 1200000, 2
                                                UNION ALL SELECT NULL, NULL, 'Kapoor''s Canteen', 300000, 3)")
@@ -217,10 +217,10 @@ TEST_F(TwoSidedWindow, ExitClosesTheWindowAndEmptiesTheWorkTable)
 {
     press(Qt::Key_O, "cmdOK");
     const BuiltStatement s = *w->built();
-    EXPECT_TRUE(StillHolds(s.rows));
+    EXPECT_TRUE(DataEnv().holds(s.rows));
     press(Qt::Key_X, "cmdExit");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(StillHolds(s.rows));
+    EXPECT_FALSE(DataEnv().holds(s.rows));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(StatementTableName(StatementTable::ProfitLoss))), 0);
 }
 

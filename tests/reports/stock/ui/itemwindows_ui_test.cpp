@@ -291,7 +291,7 @@ TEST_F(ItemWindows, ItemDailySummaryByKeys)
 TEST_F(ItemWindows, DailyStockFlowByKeys)
 {
     // An earlier visit's rows are no concern of this one.
-    ASSERT_EQ(BuildStockFlow(april(5)), 2);
+    ASSERT_EQ(BuildStockFlow(april(5)).rows, 2);
     auto* w = open<frmDailyStockFlow>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Daily Stock Flow"));
     EXPECT_EQ(child<QDateEdit>("txtDateFrom")->text(), QStringLiteral("10-Apr-2026"));
