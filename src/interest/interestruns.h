@@ -20,6 +20,7 @@
 // or not at all. A credit opening of the bill-wise run is shown but never
 // settles or earns anything. Grace days are not floored: a row with fewer
 // days than the grace gets interest of the opposite sign.
+#include "core/workingdate.h" // kCheckDateMessage
 #include "interest.h"
 #include "platform/currency.h"
 
@@ -109,8 +110,6 @@ void StoreProductInterest(Connection& c, const ProductInterest& r);
 void StoreBillwiseInterest(Connection& c, const BillwiseInterest& r);
 
 // ------------------------------------------------------------------ the run
-
-inline const QString kCheckDateMessage = QStringLiteral("Check Date");
 
 struct InterestRunResult {
     enum class Outcome {

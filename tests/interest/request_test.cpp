@@ -7,6 +7,7 @@
 #include "interest_fixture.h"
 
 #include "core/appstate.h"
+#include "core/workingdate.h" // beside interestruns.h (through interestform.h): one kCheckDateMessage
 #include "interest/interestform.h"
 #include "interest/interestprint.h"
 #include "platform/appfolder.h"
