@@ -442,8 +442,20 @@ TEST_F(RepairTest, SaveCRRefusesWhatCannotBeStored)
         {"ID No of a dropped line", [](CRForm& f) { f.rows[0].idNo = QStringLiteral("40"); }, kEnterItemDetailMessage, R::ItemID},
         {"Item ID with a fraction", [](CRForm& f) { f.rows[0].itemId = QStringLiteral("1.5"); }, kEnterItemDetailMessage, R::ItemID},
         {"Item ID empty", [](CRForm& f) { f.rows[0].itemId.clear(); }, kEnterItemDetailMessage, R::ItemID},
-        {"charges not a number", [](CRForm& f) { f.rows[0].charges = QStringLiteral("abc"); }, kEnterItemDetailMessage, R::ItemID},
-        {"charges too large", [](CRForm& f) { f.rows[0].charges = QStringLiteral("1e30"); }, kEnterItemDetailMessage, R::ItemID},
+        // The charges have messages of their own, naming the box and the row.
+        {"charges not a number", [](CRForm& f) { f.rows[0].charges = QStringLiteral("abc"); },
+         QStringLiteral("The Expected Charges \"abc\" of ID No 6 are not a number."), R::ItemID},
+        {"charges beyond an amount", [](CRForm& f) { f.rows[0].charges = QStringLiteral("1e15"); },
+         QStringLiteral("The Expected Charges of ID No 6 is beyond the largest amount that can be kept (922337203685477.58)."),
+         R::ItemID},
+        {"charges a paisa past the range", [](CRForm& f) { f.rows[0].charges = QStringLiteral("922337203685477.59"); },
+         ChargesRangeMessage(QStringLiteral("6")), R::ItemID},
+        {"charges of a later row", [](CRForm& f) {
+             f.rows.push_back(f.rows[0]);
+             f.rows[1].idNo = QStringLiteral(" 7 ");
+             f.rows[1].charges = QStringLiteral("1e30");
+         },
+         ChargesRangeMessage(QStringLiteral("7")), R::ItemID},
     };
     const QStringList before = everything();
     for (const Case& c : cases) {
