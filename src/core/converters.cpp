@@ -170,6 +170,8 @@ bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to)
 
 bool IsDateInPeriod(const QString& text) { return IsDateInPeriod(text, App().PeriodFrom, App().PeriodTo); }
 
+bool IsDateInPeriod(const QDate& d) { return d.isValid() && d >= App().PeriodFrom && d <= App().PeriodTo; }
+
 void WarnIfSunday(const QDate& d)
 {
     if (Dates::weekdayName(d) == u"Sunday")

@@ -35,6 +35,9 @@ double NumberFromText(const QString& text);
 // both ends included.
 bool IsDateInPeriod(const QString& text);
 bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to);
+// True when `d` is a date within the period (PeriodFrom to PeriodTo), both
+// ends included: the dates the pickers bounded to the period offer.
+bool IsDateInPeriod(const QDate& d);
 // Shows "Sunday!!" when the date is a Sunday; refuses nothing.
 void WarnIfSunday(const QDate& d);
 // "Rs Twelve Only", "Rs Ten Paisa Five Only", "Paisa Fifty Only", "" for zero;

@@ -5,6 +5,7 @@
 #include "documents/repairlists.h"
 #include "documents/repair_fixture.h"
 #include "core/converters.h"
+#include "core/workingdate.h"
 #include "posting/posting_fixture.h"
 
 #include <functional>
@@ -225,6 +226,30 @@ TEST_F(RepairTest, TextsLongerThanTheirColumnsStopTheWholeSave)
             nextLine += 2;
         }
     }
+}
+
+TEST_F(RepairTest, DatesNoPickerOffersAreRefusedByEverySave)
+{
+    storeLines(QDate(2026, 5, 4), {12});
+    const QStringList before = everything();
+    for (const QDate& far : {QDate(1, 1, 1), QDate(1752, 9, 13), QDate()}) {
+        SCOPED_TRACE(far.toString(Qt::ISODate).toStdString());
+        CCustomerRequest r = request(far, 1, kapoor, QString(), {});
+        r.AddCRLine(crLine(20, fan, {}, {}, {}, "0"));
+        CServiceRequest sr;
+        sr.TDate = far;
+        sr.Ledger_ID = vendor;
+        sr.AddSRLine({12, 0, {}});
+        for (const RepairSaveResult& s : {modCR::SaveCustomerRequest(r, false), setStatus(12, CRLineStatusCode::Returned, {}, far),
+                                          modCR::SaveServiceRequest(sr, false)}) {
+            EXPECT_FALSE(s.saved);
+            EXPECT_EQ(s.cause, kEnterValidDateMessage);
+        }
+    }
+    EXPECT_EQ(everything(), before);
+    // The pickers' own ends are dates they offer.
+    for (const QDate& end : {QDate(1752, 9, 14), QDate(9999, 12, 31)})
+        EXPECT_TRUE(setStatus(12, CRLineStatusCode::Returned, {}, end).saved) << end.toString(Qt::ISODate).toStdString();
 }
 
 // ---------------------------------------------------------------- line status
