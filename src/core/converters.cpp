@@ -126,6 +126,8 @@ double NumberFromText(const QString& text)
     return readNumberText(text, &d, nullptr) ? d : 0;
 }
 
+QString TextLimitMessage(int width) { return QStringLiteral("This box takes at most %1 characters.").arg(width); }
+
 QString CutToWidth(const QString& text, qsizetype width)
 {
     if (text.size() <= width)

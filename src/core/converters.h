@@ -16,6 +16,12 @@ QString NullToText(const QVariant& v);
 // At most `width` UTF-16 units of `text` (a column's width), cut at a
 // character boundary: never between the halves of a surrogate pair.
 QString CutToWidth(const QString& text, qsizetype width);
+// The width of the books' text columns (names, descriptions, narrations,
+// addresses, log-ins, settings) unless a shorter one is named.
+inline constexpr int kTextColumnWidth = 250;
+// What a box or a save says of a text longer than `width` characters: "This
+// box takes at most 250 characters."
+QString TextLimitMessage(int width);
 bool IsNumericValue(const QVariant& v);
 // Blank for null and zero; "#0.00" (halves to even) for other numbers; any
 // other text unchanged.
