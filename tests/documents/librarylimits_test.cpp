@@ -1,13 +1,16 @@
 // What no window can store, no saver stores when called without one, over
 // every kind of document: a quantity from 10^18 on (bills of the four kinds,
 // quotations, production and consumption entries keep one below it, in the
-// unit typed, as free goods or once turned into the item's primary unit). It
-// is refused with nothing of the document stored.
+// unit typed, as free goods or once turned into the item's primary unit),
+// and a text holding the character NUL. Each is refused with nothing of the
+// document stored.
 #include "entry/bills/billstore_fixture.h"
 
 #include "core/converters.h"
 #include "documents/quotationsave.h"
 #include "entry/vouchers/stockentry.h"
+#include "entry/vouchers/vouchers.h"
+#include "masters/accounts/ledgers.h"
 
 #include <functional>
 
@@ -127,6 +130,58 @@ TEST_F(LibraryLimits, EveryDocumentKeepsQuantitiesBelowTheLimitAndRefusesTheRest
                 EXPECT_EQ(stored(), before) << "nothing of the document stays";
             }
         }
+}
+
+TEST_F(LibraryLimits, NoSaverStoresATextHoldingNul)
+{
+    const QString nul = QStringLiteral("Cheque") + QChar::Null + QStringLiteral("4512");
+    const auto voucher = [&](const QString& narration) {
+        VoucherForm f;
+        f.vType = TransTypeCode::Receipt;
+        f.date = f.iDate = QDate(2026, 5, 4);
+        f.lines = {{nameOf(buyer), narration, QString(), QStringLiteral("100")},
+                   {QStringLiteral("Cash"), QString(), QStringLiteral("100"), QString()}};
+        const VoucherSaveResult r = SaveVoucher(f);
+        return Outcome{r.saved(), r.message + u' ' + r.cause};
+    };
+    const auto billWith = [&](const QString& narration, const QString& description) {
+        auto b = bill(BillKind::Sale, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "");
+        b->grid().setCell(0, BillCol::Description, description);
+        b->header.narration = narration;
+        const BillSaveResult r = SaveBill(*b);
+        return Outcome{r.saved(), r.message + u' ' + r.cause};
+    };
+    const auto ledger = [&](const QString& name, const QString& address) {
+        LedgerForm f;
+        f.name = name;
+        f.group = QStringLiteral("Sundry Debtors");
+        f.address1 = address;
+        const LedgerSaveResult r = SaveLedger(f, false);
+        return Outcome{r.saved, r.message};
+    };
+    const struct {
+        const char* what;
+        std::function<Outcome()> save;
+    } savers[] = {
+        {"a voucher's narration", [&] { return voucher(nul); }},
+        {"a bill's narration", [&] { return billWith(nul, ""); }},
+        {"a bill line's description", [&] { return billWith({}, nul); }},
+        {"a ledger's name", [&] { return ledger(nul, {}); }},
+        {"a ledger's address", [&] { return ledger(QStringLiteral("Mehta Stores"), nul); }},
+        {"a quotation's narration", [&] { return saveQuotation("1", "Kg", nul); }},
+        {"a quotation line's description", [&] { return saveQuotation("1", "Kg", {}, nul); }},
+    };
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.what);
+        const qint64 before = stored();
+        const Outcome o = s.save();
+        EXPECT_FALSE(o.saved);
+        EXPECT_TRUE(o.said.contains(kNulTextRefused)) << o.said.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+    // The same texts without it are stored.
+    EXPECT_TRUE(voucher(QStringLiteral("Cheque 4512")).saved);
+    EXPECT_TRUE(ledger(QStringLiteral("Mehta Stores"), QStringLiteral("12, Mall Road")).saved);
 }
 
 } // namespace

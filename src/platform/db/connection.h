@@ -41,6 +41,8 @@ inline const QString kReadOnlyFolderText = QStringLiteral("The company folder is
 inline const QString kReadOnlyFileText = QStringLiteral("The company file is read-only");
 inline const QString kDiskFullText = QStringLiteral("The disk is full; free some space and try again");
 inline const QString kDiskErrorText = QStringLiteral("The company file could not be read or written (a disk error)");
+// A text holding the character NUL, which nothing stored may hold.
+inline const QString kNulTextRefused = QStringLiteral("A text holding the character NUL cannot be stored");
 
 // How a stored column is converted when read and written.
 enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
@@ -298,7 +300,9 @@ private:
 };
 
 // One prepared statement. bind() is positional from 0; step() returns true
-// while there is a row. Reset before reuse happens in bindAll().
+// while there is a row. Reset before reuse happens in bindAll(). A statement
+// that writes a table of the file refuses a text holding NUL when it is
+// bound (DbError kNulTextRefused); a read may look for one.
 class Statement {
 public:
     // `writes`: the tables the statement can write (lower case).
