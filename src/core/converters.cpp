@@ -126,6 +126,8 @@ double NumberFromText(const QString& text)
     return readNumberText(text, &d, nullptr) ? d : 0;
 }
 
+QString TextLimitMessage(int width) { return QStringLiteral("This box takes at most %1 characters.").arg(width); }
+
 QString CutToWidth(const QString& text, qsizetype width)
 {
     if (text.size() <= width)
@@ -169,6 +171,8 @@ bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to)
 }
 
 bool IsDateInPeriod(const QString& text) { return IsDateInPeriod(text, App().PeriodFrom, App().PeriodTo); }
+
+bool IsDateInPeriod(const QDate& d) { return d.isValid() && d >= App().PeriodFrom && d <= App().PeriodTo; }
 
 void WarnIfSunday(const QDate& d)
 {

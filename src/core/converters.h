@@ -16,6 +16,12 @@ QString NullToText(const QVariant& v);
 // At most `width` UTF-16 units of `text` (a column's width), cut at a
 // character boundary: never between the halves of a surrogate pair.
 QString CutToWidth(const QString& text, qsizetype width);
+// The width of the books' text columns (names, descriptions, narrations,
+// addresses, log-ins, settings) unless a shorter one is named.
+inline constexpr int kTextColumnWidth = 250;
+// What a box or a save says of a text longer than `width` characters: "This
+// box takes at most 250 characters."
+QString TextLimitMessage(int width);
 bool IsNumericValue(const QVariant& v);
 // Blank for null and zero; "#0.00" (halves to even) for other numbers; any
 // other text unchanged.
@@ -35,6 +41,9 @@ double NumberFromText(const QString& text);
 // both ends included.
 bool IsDateInPeriod(const QString& text);
 bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to);
+// True when `d` is a date within the period (PeriodFrom to PeriodTo), both
+// ends included: the dates the pickers bounded to the period offer.
+bool IsDateInPeriod(const QDate& d);
 // Shows "Sunday!!" when the date is a Sunday; refuses nothing.
 void WarnIfSunday(const QDate& d);
 // "Rs Twelve Only", "Rs Ten Paisa Five Only", "Paisa Fifty Only", "" for zero;

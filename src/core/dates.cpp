@@ -28,6 +28,15 @@ int yearOf(QStringView digits)
 
 int expandTwoDigitYear(int yy) { return yy <= 68 ? 2000 + yy : 1900 + yy; }
 
+bool fitsShortDate(const QDate& d)
+{
+    return d.isValid() && d.year() >= expandTwoDigitYear(69) && d.year() <= expandTwoDigitYear(68);
+}
+
+QDate earliestPickerDate() { return QDate(1752, 9, 14); }
+QDate latestPickerDate() { return QDate(9999, 12, 31); }
+bool fitsDatePicker(const QDate& d) { return d.isValid() && d >= earliestPickerDate() && d <= latestPickerDate(); }
+
 QString monthAbbrev(int month) { return (month >= 1 && month <= 12) ? QLatin1String(kMonths[month - 1]) : QString(); }
 
 QString monthName(int month)

@@ -32,6 +32,15 @@ QString formatDdMonthYyyy(const QDate& d);  // "01-April-2026"
 QString formatBackupStamp(const QDateTime& dt); // "01-Apr-2026 14 05 09"
 QString weekdayName(const QDate& d);       // "Sunday"
 
+// Whether a masked "dd/MM/yy" box can hold the date: its two-digit years
+// stand for 1969 to 2068.
+bool fitsShortDate(const QDate& d);
+// The dates a date picker offers where nothing narrower bounds it (the
+// pickers' own range): 14 September 1752 to 31 December 9999.
+QDate earliestPickerDate();
+QDate latestPickerDate();
+bool fitsDatePicker(const QDate& d);
+
 // The date 1 January 1901, on which opening entries stand.
 inline QDate openingEntryDate() { return QDate(1901, 1, 1); }
 

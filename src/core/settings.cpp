@@ -12,10 +12,6 @@
 
 namespace korvana {
 
-namespace {
-constexpr int kStoredWidth = 250;
-}
-
 QString GetCompanySetting(Connection& c, const QString& key, const QString& defaultValue)
 {
     auto st = c.prepare(QStringLiteral("SELECT Value FROM GenVar WHERE Name = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"));
@@ -32,7 +28,7 @@ QString GetCompanySetting(Connection& c, const QString& key, const QString& defa
 
 QString SaveCompanySetting(Connection& c, const QString& key, const QString& value)
 {
-    const QString kept = CutToWidth(value, kStoredWidth);
+    const QString kept = CutToWidth(value, kTextColumnWidth);
     const int n = c.execute(QStringLiteral("UPDATE GenVar SET Value = ? WHERE Name = ? COLLATE NOCASE"), {kept, key});
     if (n > 0)
         return kept;

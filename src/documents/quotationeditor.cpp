@@ -243,6 +243,11 @@ QuotationField QuotationEditor::AcceptQuantity()
 {
     if (!IsNumericValue(fields_.pickedQuantity))
         fields_.pickedQuantity = QStringLiteral("1");
+    // A quantity the books cannot count is refused where it is typed.
+    if (!IsQuantityInRange(NumberFromText(fields_.pickedQuantity))) {
+        Messages::show(QuantityRangeMessage(QStringLiteral("quantity")));
+        return QuotationField::Quantity;
+    }
     fields_.amount = amountOf(NumberFromText(fields_.pickedQuantity), fields_.rate, fields_.discount);
     const QString unit = fields_.unit >= 0 && fields_.unit < units_.size() ? units_[fields_.unit] : QString();
     fields_.quantity = fields_.pickedQuantity.trimmed() + u' ' + unit;

@@ -145,7 +145,9 @@ public:
     QuotationField AcceptPickedItem();
     // txtItemQuantity takes the focus: the quantity picker opens.
     QuotationField QuantityFocused();
-    // Enter in the quantity or unit: the quantity text, the amount, on to the rate.
+    // Enter in the quantity or unit: the quantity text, the amount, on to the
+    // rate. A quantity outside the quantity limit is refused with its message;
+    // the picker stays open.
     QuotationField AcceptQuantity();
     // The amount from quantity, rate and discount; the rate from amount,
     // discount and quantity (the amount is what counts).

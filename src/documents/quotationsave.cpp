@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/converters.h"
+#include "core/workingdate.h" // kEnterValidDateMessage
 #include "entry/bills/billcells.h" // kMaxBillLineNumber
 #include "masters/inventory/inventorycommands.h" // DescribeFailure
 #include "masters/inventory/taxes.h"
@@ -153,6 +154,11 @@ QuotationSaveResult SaveQuotation(const QuotationHeader& h, const QuotationEdito
         return r;
     };
 
+    // The window's pickers hold dates of the period alone; a quotation saved
+    // without the window is held to them too.
+    const QDate interestDate = app.InterestDateSale == 1 ? h.date : h.interestDate;
+    if (!IsDateInPeriod(h.date) || !IsDateInPeriod(interestDate))
+        return refused(kEnterValidDateMessage, QuotationField::Stay, true);
     if (h.party <= 0 || h.saleAccount <= 0)
         return refused(kQuotationSelectLedger, QuotationField::Party);
     const std::optional<std::int32_t> number = QuotationNumber(h.number);
@@ -178,7 +184,6 @@ QuotationSaveResult SaveQuotation(const QuotationHeader& h, const QuotationEdito
         return failed(DescribeFailure(e));
     }
 
-    const QDate interestDate = app.InterestDateSale == 1 ? h.date : h.interestDate;
     modTransaction::DocumentSave doc(h.date, interestDate, TransTypeCode::Quotation, replacedTid);
     if (!doc.ok())
         return failed(modTransaction::ErrorText());

@@ -49,7 +49,9 @@ std::optional<std::int32_t> QuotationNumber(const QString& text);
 
 // Saves the quotation of `header` with the lines and net amount of `lines`;
 // with replacedTid > 0 it replaces that stored quotation. Refused, with
-// nothing written: no party or sale account ("Select Ledger", field Party),
+// nothing written: the date, or the interest date it stores, outside the
+// period ("Enter Valid Date" in a box, as the window's pickers allow no
+// other), no party or sale account ("Select Ledger", field Party),
 // a number beyond 32 bits ("Invalid Bill Number"), a positive number another
 // quotation of the bill type holds while duplicates are not allowed
 // ("Duplicate Bill Number" in a box), amounts too large to add up. Failed,

@@ -33,29 +33,36 @@ RepairFormResult stored(const RepairSaveResult& s, std::int32_t id)
     return r;
 }
 
-// Empty charges count 0; nothing for a text that is no amount.
-std::optional<Currency> chargesOf(const QString& text)
+// A row's Expected Charges: empty counts 0; a text that is no number or an
+// amount beyond what money holds is refused with its own message, naming the
+// box and the row's ID No.
+std::optional<Currency> chargesOf(const CRLineTexts& row, QString& refusal)
 {
-    if (text.trimmed().isEmpty())
+    if (row.charges.trimmed().isEmpty())
         return Currency();
     try {
-        return CurrencyFromText(text);
+        if (const std::optional<Currency> c = CurrencyFromText(row.charges))
+            return c;
+        refusal = ChargesNotANumberMessage(row.charges, row.idNo);
     } catch (const CurrencyOverflow&) {
-        return std::nullopt;
+        refusal = ChargesRangeMessage(row.idNo);
     }
+    return std::nullopt;
 }
 
-// The rows as request lines; nothing when a row cannot be one.
-std::optional<std::vector<CCRLine>> linesOf(const CRForm& f)
+// The rows as request lines; nothing, with the refusal, when a row cannot be one.
+std::optional<std::vector<CCRLine>> linesOf(const CRForm& f, QString& refusal)
 {
     std::vector<CCRLine> lines;
     std::set<std::int32_t> ids;
     for (const CRLineTexts& row : f.rows) {
         const auto id = WholeNumberOf(row.idNo);
         const auto item = WholeNumberOf(row.itemId);
-        const auto charges = chargesOf(row.charges);
-        if (!id || *id <= 0 || !item || !charges || !ids.insert(*id).second ||
-            modCR::IsCRLineIdTaken(*id, f.modify ? f.id : 0))
+        refusal = kEnterItemDetailMessage;
+        if (!id || *id <= 0 || !item || !ids.insert(*id).second)
+            return std::nullopt;
+        const auto charges = chargesOf(row, refusal);
+        if (!charges || modCR::IsCRLineIdTaken(*id, f.modify ? f.id : 0))
             return std::nullopt;
         CCRLine l;
         l.ID = *id;
@@ -70,6 +77,16 @@ std::optional<std::vector<CCRLine>> linesOf(const CRForm& f)
 }
 
 } // namespace
+
+QString ChargesNotANumberMessage(const QString& charges, const QString& idNo)
+{
+    return QStringLiteral("The Expected Charges \"%1\" of ID No %2 are not a number.").arg(charges, idNo.trimmed());
+}
+
+QString ChargesRangeMessage(const QString& idNo)
+{
+    return AmountRangeMessage(QStringLiteral("Expected Charges of ID No %1").arg(idNo.trimmed()));
+}
 
 std::optional<std::int32_t> WholeNumberOf(const QString& text)
 {
@@ -89,9 +106,10 @@ RepairFormResult SaveCRForm(const CRForm& f)
     if (!f.typeId)
         return refused(kSelectCRTypeMessage, RepairField::CRType);
     try {
-        const auto lines = linesOf(f);
+        QString refusal;
+        const auto lines = linesOf(f, refusal);
         if (!lines)
-            return refused(kEnterItemDetailMessage, RepairField::ItemID);
+            return refused(refusal, RepairField::ItemID);
         CCustomerRequest r;
         if (f.modify) {
             r.ID = f.id;

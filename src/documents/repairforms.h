@@ -62,13 +62,22 @@ struct CRForm {
 // optional sign and blanks around it; nothing for any other text.
 std::optional<std::int32_t> WholeNumberOf(const QString& text);
 
+// The refusals of a row's Expected Charges, naming the box and the row:
+// "The Expected Charges "abc" of ID No 3 are not a number." and "The
+// Expected Charges of ID No 3 is beyond the largest amount that can be kept
+// (922337203685477.58)."
+QString ChargesNotANumberMessage(const QString& charges, const QString& idNo);
+QString ChargesRangeMessage(const QString& idNo);
+
 // Refused, in this order: a CR ID box that is not a number "Enter Valid
 // CRID"; no customer "Select Ledger" (focus Name); no rows "Enter Item
 // Detail" (focus Item ID); no type "Select CR Type" (focus CR Type); a row
-// whose ID No is not a positive whole number, is listed twice or is another
-// request's line id, whose Item ID is not a whole number, or whose Expected
-// Charges are neither empty (0) nor a number "Enter Item Detail" (focus Item
-// ID). Then SaveCustomerRequest: a failure gives "Error" with its cause.
+// whose ID No is not a positive whole number or is listed twice, or whose
+// Item ID is not a whole number, "Enter Item Detail"; whose Expected Charges
+// are neither empty (0) nor a number, or beyond what an amount holds, its
+// charges message; whose ID No is another request's line id "Enter Item
+// Detail" (each with focus Item ID). Then SaveCustomerRequest: a failure
+// gives "Error" with its cause.
 RepairFormResult SaveCRForm(const CRForm& form);
 
 // The total label: the caption, a blank and the sum of the charges as plain

@@ -1,5 +1,7 @@
 #include "repairrecords.h"
 
+#include "core/dates.h"
+#include "core/workingdate.h" // kEnterValidDateMessage
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "posting/transaction.h"
@@ -31,6 +33,14 @@ void checkWidth(const QString& text, qsizetype width, const QString& what)
 {
     if (text.size() > width)
         throw RowRefused{QStringLiteral("%1 is longer than %2 characters").arg(what).arg(width)};
+}
+
+// The date of a request, status change or service request: one the windows'
+// pickers offer, or the windows' message.
+void checkDate(const QDate& d)
+{
+    if (!Dates::fitsDatePicker(d))
+        throw RowRefused{kEnterValidDateMessage};
 }
 
 void checkLine(const CCRLine& l)
@@ -137,6 +147,7 @@ bool IsCRLineIdTaken(std::int32_t lineId, std::int32_t crId)
 RepairSaveResult SaveCustomerRequest(CCustomerRequest& request, bool isModify)
 {
     return saving([&]() -> RepairSaveResult {
+        checkDate(request.TDate);
         checkWidth(request.Description, kRepairTextWidth, QStringLiteral("The description"));
         for (const CCRLine& l : request.GetCRLines()) {
             checkLine(l);
@@ -220,6 +231,7 @@ std::optional<CCustomerRequest> LoadCustomerRequest(std::int32_t transId)
 RepairSaveResult UpdateCRLineStatus(const CCRLineStatus& status)
 {
     return saving([&]() -> RepairSaveResult {
+        checkDate(status.TDate);
         checkWidth(status.Description, kRepairTextWidth, QStringLiteral("The note"));
         modTransaction::DocumentSave doc(status.TDate, status.TDate, TransTypeCode::CRUpdate);
         if (!doc.ok())
@@ -237,6 +249,7 @@ RepairSaveResult SaveServiceRequest(CServiceRequest& request, bool isModify)
     if (isModify)
         return {true, {}};
     return saving([&]() -> RepairSaveResult {
+        checkDate(request.TDate);
         checkWidth(request.Description, kRepairTextWidth, QStringLiteral("The description"));
         modTransaction::DocumentSave doc(request.TDate, request.TDate, TransTypeCode::SR);
         if (!doc.ok())

@@ -138,9 +138,10 @@ bool IsCRLineIdTaken(std::int32_t lineId, std::int32_t crId);
 // stays). Each line it holds is written with status 0 "In Office", an empty
 // note and the request's transaction, and one history row; a line dropped
 // from a modified request loses its line row only. One transaction: not
-// saved, with nothing changed, when a text is longer than its column, a
-// line id is taken, the request to change is gone, the ids are used up or
-// any write fails. A new request comes back with its ID and TransID.
+// saved, with nothing changed, when the date is one the windows' pickers do
+// not offer ("Enter Valid Date"), a text is longer than its column, a line
+// id is taken, the request to change is gone, the ids are used up or any
+// write fails. A new request comes back with its ID and TransID.
 RepairSaveResult SaveCustomerRequest(CCustomerRequest& request, bool isModify);
 
 // The request of a type-18 transaction with its lines by line id; nothing
@@ -150,16 +151,16 @@ std::optional<CCustomerRequest> LoadCustomerRequest(std::int32_t transId);
 // Sets one line's status with its note: a type-19 transaction dated TDate,
 // the line's status row rewritten (status, note, that transaction) and one
 // history row, in one transaction. Any status may follow any. Not saved,
-// with nothing written, when no line has the id, the note is longer than
-// 250 characters or a write fails.
+// with nothing written, when the date is one the pickers do not offer, no
+// line has the id, the note is longer than 250 characters or a write fails.
 RepairSaveResult UpdateCRLineStatus(const CCRLineStatus& status);
 
 // Stores a service request: a type-20 transaction dated TDate, its RR_SR row
 // (ID the next id), and for each line an RR_SRLine row, status 1 "In
 // Process" with an empty note and a history row; a request without lines is
 // stored too. One transaction: not saved, with nothing written, when the
-// description is too long, a line has no status row, the ids are used up or
-// a write fails. With isModify nothing is written and it counts as saved (a
+// date is one the pickers do not offer, the description is too long, a line
+// has no status row, the ids are used up or a write fails. With isModify nothing is written and it counts as saved (a
 // stored service request is never changed). A new request comes back with
 // its ID and TransID.
 RepairSaveResult SaveServiceRequest(CServiceRequest& request, bool isModify);

@@ -22,6 +22,13 @@ private:
     QString text_;
 };
 
+// An interest figure the books cannot keep: no number, or beyond the
+// largest amount. The run refuses it before anything is written.
+class InterestRangeError : public InterestError {
+public:
+    using InterestError::InterestError;
+};
+
 // Which book the account belongs to.
 enum class InterestBook {
     Ledger, // a ledger of the company: Ledger_ID

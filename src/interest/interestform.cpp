@@ -13,6 +13,12 @@ namespace korvana {
 
 QString InterestErrorMessage(const QString& cause) { return kInterestErrorText + u'\n' + cause; }
 
+QString InterestRateTextMessage(const QString& rate)
+{
+    return QStringLiteral("The Rate \"%1\" cannot be read: write it with one decimal point and no commas, as 1.5.")
+        .arg(rate.trimmed());
+}
+
 QStringList InterestPeriodEntries()
 {
     return {QStringLiteral("Simple Interest"), QStringLiteral("One Month"), QStringLiteral("Three Month"),
@@ -85,6 +91,10 @@ InterestFormCheck CheckInterestForm(const InterestForm& f)
 
     if (f.rate.isEmpty())
         return refuse(c, kInterestRateMessage, usual, InterestField::Rate);
+    // A comma would be read as a thousands separator ("1,5" as 15) while the
+    // report prints the rate as typed: a rate is written with one decimal point.
+    if (f.rate.contains(u',') || f.rate.count(u'.') > 1)
+        return refuse(c, InterestRateTextMessage(f.rate), usual, InterestField::Rate);
     if (!IsNumericValue(f.rate)) {
         c.outcome = Outcome::Failed;
         c.message = QStringLiteral("the rate \"%1\" is not a number").arg(f.rate);
@@ -133,6 +143,12 @@ InterestRequestOutcome RunInterestRequest(Connection& c, const InterestForm& f)
         return out;
 
     out.run = RunInterest(c, out.check.parameters);
+    if (out.run.outcome == InterestRunResult::Outcome::Refused) {
+        // Figures the rate makes too large: refused as the rate's other refusals are.
+        const bool normal = f.method == int(InterestMethod::Normal);
+        out.check = refuse(out.check, out.run.message, normal ? Place::StatusLine : Place::Box, InterestField::Rate);
+        return out;
+    }
     if (out.run.outcome != InterestRunResult::Outcome::Done) {
         out.failure = out.run.message;
         return out;

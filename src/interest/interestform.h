@@ -27,6 +27,9 @@ inline const QString kInterestSelectNameMessage = QStringLiteral("Select Name fr
 inline const QString kInterestRateMessage = QStringLiteral("Rate can't be zero");
 inline const QString kInterestSelectPeriodMessage = QStringLiteral("Select Period From List");
 inline const QString kInterestGraceMessage = QStringLiteral("Grace Days is not Numeric");
+// A rate holding a comma or a second decimal point: "The Rate "1,5" cannot
+// be read: write it with one decimal point and no commas, as 1.5."
+QString InterestRateTextMessage(const QString& rate);
 // The failure box: its title and its text before the cause.
 inline const QString kInterestErrorTitle = QStringLiteral("OS Error");
 inline const QString kInterestErrorText = QStringLiteral("Operating System Error!");
@@ -109,7 +112,9 @@ struct InterestRequestOutcome {
 // The whole OK: DaysInYear set from the form first, the checks, the run (its
 // rows stored), and, when the run has something to report, its report file
 // filled and handed to the report presenter; returns when the viewer is
-// closed. Never throws.
+// closed. A run refused for figures the books cannot keep comes back as a
+// refusal of the rate (where the method shows its refusals, focus on the
+// rate), with nothing written. Never throws.
 InterestRequestOutcome RunInterestRequest(Connection& c, const InterestForm& f);
 
 } // namespace korvana

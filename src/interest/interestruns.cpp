@@ -1,5 +1,6 @@
 #include "interestruns.h"
 
+#include "core/converters.h"
 #include "platform/db/connection.h"
 #include "platform/db/saveguard.h"
 #include "postingsource.h"
@@ -8,15 +9,25 @@
 #include <sqlite3.h>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace korvana {
 
 namespace {
 
-// The interest of `amount` for `days` (grace already taken off) by the request.
+// The largest interest a row may hold: the largest amount the books keep.
+constexpr double kLargestInterest = double(std::numeric_limits<std::int64_t>::max()) / 10000;
+
+// The interest of `amount` for `days` (grace already taken off) by the
+// request. One that is no number or beyond the largest amount is refused
+// here, before anything is written (InterestRangeError).
 double interestOf(Currency amount, double days, const InterestParameters& p)
 {
-    return ComputeInterestAmount(amount.toDouble(), WholeInterestDays(days), p.rate, DaysInYearOf(p.daysInYear));
+    const double interest =
+        ComputeInterestAmount(amount.toDouble(), WholeInterestDays(days), p.rate, DaysInYearOf(p.daysInYear));
+    if (!(std::fabs(interest) < kLargestInterest))
+        throw InterestRangeError(InterestRangeMessage(p.rate));
+    return interest;
 }
 
 Currency asMoney(double interest)
@@ -373,6 +384,11 @@ void StoreBillwiseInterest(Connection& c, const BillwiseInterest& r)
 
 // ------------------------------------------------------------------ the run
 
+QString InterestRangeMessage(double rate)
+{
+    return AmountRangeMessage(QStringLiteral("interest at a rate of %1%").arg(QString::number(rate, 'g', 15)));
+}
+
 InterestRunResult RunInterest(Connection& c, const InterestParameters& p)
 {
     InterestRunResult out;
@@ -398,11 +414,17 @@ InterestRunResult RunInterest(Connection& c, const InterestParameters& p)
             StoreBillwiseInterest(c, out.billwise);
         }
         out.outcome = InterestRunResult::Outcome::Done;
+    } catch (const InterestRangeError& e) {
+        out.outcome = InterestRunResult::Outcome::Refused;
+        out.message = e.text();
     } catch (const InterestError& e) {
         out.message = e.text();
     } catch (const DbError& e) {
         out.message = e.text();
-    } catch (const std::exception& e) { // an amount beyond what money holds, and the like
+    } catch (const CurrencyOverflow&) { // interest that takes the balance beyond what money holds
+        out.outcome = InterestRunResult::Outcome::Refused;
+        out.message = InterestRangeMessage(p.rate);
+    } catch (const std::exception& e) {
         out.message = QString::fromUtf8(e.what());
     }
     if (out.outcome != InterestRunResult::Outcome::Done) {

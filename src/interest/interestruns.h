@@ -20,6 +20,7 @@
 // or not at all. A credit opening of the bill-wise run is shown but never
 // settles or earns anything. Grace days are not floored: a row with fewer
 // days than the grace gets interest of the opposite sign.
+#include "core/workingdate.h" // kCheckDateMessage
 #include "interest.h"
 #include "platform/currency.h"
 
@@ -110,12 +111,11 @@ void StoreBillwiseInterest(Connection& c, const BillwiseInterest& r);
 
 // ------------------------------------------------------------------ the run
 
-inline const QString kCheckDateMessage = QStringLiteral("Check Date");
-
 struct InterestRunResult {
     enum class Outcome {
         Done,    // rows computed and stored
-        Refused, // bad parameters: `message` is the text to show, nothing was read or written
+        Refused, // bad parameters, or figures they give that the books cannot keep:
+                 // `message` is the text to show; nothing was written
         Failed,  // the run met an error: `message` is its description; the stored tables are unchanged
     };
     Outcome outcome = Outcome::Failed;
@@ -131,13 +131,21 @@ struct InterestRunResult {
     }
 };
 
+// "The interest at a rate of 1e+308% is beyond the largest amount that can be
+// kept (922337203685477.58)."
+QString InterestRangeMessage(double rate);
+
 // One interest request of the interest windows: the account's source by
 // p.account, the run of p.method, its rows stored (Interest and
 // InterestDetail, or CInterest) in one transaction. Refused with
 // kCheckDateMessage when a date is invalid or To lies before From, and with a
-// description when the rate or the grace days are not finite numbers.
-// Everything else that stops it (too many periods, an overflow, a read or a
-// write) comes back as Failed with the cause.
+// description when the rate or the grace days are not finite numbers, before
+// anything is read. Refused with InterestRangeMessage, with the stored tables
+// unchanged, when a row's interest (or the running balance with it) is no
+// number or beyond the largest amount the books keep: a rate too large for
+// the account's amounts and days. Everything else that stops it (too many
+// periods, days beyond a whole number, a read or a write) comes back as
+// Failed with the cause.
 InterestRunResult RunInterest(Connection& c, const InterestParameters& p);
 
 } // namespace korvana

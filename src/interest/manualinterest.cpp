@@ -39,6 +39,14 @@ QString narrationOf(const ManualEntry& e) { return e.narration.isNull() ? QStrin
 // nothing when it is beyond what money holds.
 std::optional<Currency> amountOf(const QString& text) { return LeadingAmount(text); }
 
+// An entry's date the window's "dd/MM/yy" box can hold; any other is
+// refused with the window's message (DbError).
+void requireBoxDate(const QDate& d)
+{
+    if (!Dates::fitsShortDate(d))
+        throw DbError(kManualDateMessage);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ accounts
@@ -134,6 +142,7 @@ std::vector<ManualEntry> GetManualEntries(Connection& c, std::int32_t accountId)
 
 std::int32_t AddManualEntry(Connection& c, std::int32_t accountId, const ManualEntry& e)
 {
+    requireBoxDate(e.date);
     SaveGuard guard(c);
     if (!GetManualAccount(c, accountId))
         throw DbError(QStringLiteral("The account is no longer there"));
@@ -147,6 +156,7 @@ std::int32_t AddManualEntry(Connection& c, std::int32_t accountId, const ManualE
 
 bool UpdateManualEntry(Connection& c, std::int32_t accountId, const ManualEntry& e)
 {
+    requireBoxDate(e.date);
     SaveGuard guard(c);
     if (!GetManualAccount(c, accountId))
         throw DbError(QStringLiteral("The account is no longer there"));

@@ -85,10 +85,12 @@ ManualAccountSave SaveManualAccount(Connection& c, std::int32_t id, const QStrin
 // The account's entries by date, one day's by TID.
 std::vector<ManualEntry> GetManualEntries(Connection& c, std::int32_t accountId);
 // Adds the entry under the highest TID of the whole book plus one (1 for the
-// first) and returns its TID; fails when the account is not stored.
+// first) and returns its TID; fails (DbError) when the account is not
+// stored, and with kManualDateMessage when the entry's date is one the
+// window's "dd/MM/yy" box cannot hold (years 1969 to 2068).
 std::int32_t AddManualEntry(Connection& c, std::int32_t accountId, const ManualEntry& e);
 // Rewrites the entry e.tid and files it under the account; false when the
-// entry is not stored.
+// entry is not stored. Fails as AddManualEntry.
 bool UpdateManualEntry(Connection& c, std::int32_t accountId, const ManualEntry& e);
 // Deletes the entry; false when it is not stored.
 bool DeleteManualEntry(Connection& c, std::int32_t tid);

@@ -133,8 +133,10 @@ void ConvertToPrimaryUnit(std::int32_t itemNo, const QString& unit, double free,
 // One stock line, goods in (Production) or goods out (Consumption), with
 // PQuantity and PRate in the primary unit, and the line's attribute values in
 // the columns they name (Field1..Field30). False with no row stored and the
-// failure's description in ErrorText (a missing item, a Null factor, more than
-// 30 attributes, a column that is not Field1..Field30, a refused row).
+// failure's description in ErrorText (a missing item, a Null factor, a
+// quantity, free quantity or primary-unit quantity outside the quantity
+// limit (IsQuantityInRange), more than 30 attributes, a column that is not
+// Field1..Field30, a refused row).
 // Goods-out descriptions are cut to 250 characters.
 bool AddProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                        Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
@@ -144,7 +146,8 @@ bool AddConsumptionLine(std::int32_t itemNo, const QString& unit, const QString&
                         std::int32_t sn, const LineAttributeList& attributes = {});
 // Rewrites the first goods-in line of a transaction (an item's opening-stock
 // line), all but its T_ID and attribute values; false with the failure's
-// description in ErrorText when there is no such line or a write fails.
+// description in ErrorText when there is no such line, a quantity is outside
+// the quantity limit or a write fails.
 bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QString& description, std::int32_t tId,
                           Currency rate, double quantity, Currency amount, double free, std::int32_t batch,
                           std::int32_t sn);

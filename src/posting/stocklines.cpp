@@ -25,6 +25,20 @@ QString attributeColumn(const QString& name)
     return *column;
 }
 
+// Refuses (DbError, the limit said) a line whose quantity, free quantity or
+// quantity in the primary unit the books cannot count: the one quantity
+// limit of every document that stores stock lines, whatever window or
+// caller made it.
+void requireQuantitiesInRange(double quantity, double free, double pQuantity)
+{
+    if (!IsQuantityInRange(quantity))
+        throw DbError(QuantityRangeMessage(QStringLiteral("quantity")));
+    if (!IsQuantityInRange(free))
+        throw DbError(QuantityRangeMessage(QStringLiteral("free quantity")));
+    if (!IsQuantityInRange(pQuantity))
+        throw DbError(QuantityRangeMessage(QStringLiteral("quantity in the item's primary unit")));
+}
+
 bool addLine(const char* table, std::int32_t itemNo, const QString& unit,
              const QString& description, std::int32_t tId, Currency rate, double quantity, Currency amount,
              double free, std::int32_t batch, std::int32_t sn, const LineAttributeList& attributeList)
@@ -37,6 +51,7 @@ bool addLine(const char* table, std::int32_t itemNo, const QString& unit,
         Currency pRate;
         double pQuantity = 0;
         ConvertToPrimaryUnit(itemNo, unit, free, rate, quantity, pRate, pQuantity);
+        requireQuantitiesInRange(quantity, free, pQuantity);
 
         std::map<int, QString> attributes; // by field number, so the columns come in order
         for (const LineAttribute& a : attributeList) {
@@ -152,6 +167,7 @@ bool UpdateProductionLine(std::int32_t itemNo, const QString& unit, const QStrin
         Currency pRate;
         double pQuantity = 0;
         ConvertToPrimaryUnit(itemNo, unit, free, rate, quantity, pRate, pQuantity);
+        requireQuantitiesInRange(quantity, free, pQuantity);
         Connection& c = db();
         SaveGuard g(c);
         const int n = c.execute(

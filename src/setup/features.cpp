@@ -92,6 +92,14 @@ bool converts(const SettingEntry& e, const QString& text)
 FeaturesSaveResult SaveFeatures(const FeaturesForm& f)
 {
     // ---- every check first: a refusal writes nothing
+    // A key keeps at most a column's width, and the dialog's boxes take no
+    // more: a longer text is refused, never cut.
+    const auto tooLong = [](const QString& text) { return text.size() > kTextColumnWidth; };
+    if (tooLong(f.password) || tooLong(f.passwordRetype))
+        return {false, QStringLiteral("Screen Unlock Password: ") + TextLimitMessage(kTextColumnWidth)};
+    for (const auto& [key, text] : f.values)
+        if (tooLong(text))
+            return {false, key + QStringLiteral(": ") + TextLimitMessage(kTextColumnWidth)};
     if (f.password != f.passwordRetype)
         return {false, kPasswordMismatchMessage};
     if (f.useSurcharge) {

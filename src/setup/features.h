@@ -68,7 +68,9 @@ inline const QString kSelectSurchargeAccountMessage = QStringLiteral("Please sel
 inline const QString kSurchargeValueMessage = QStringLiteral("Please enter surcharge value in percentage.");
 inline const QString kSelectRoundOffAccountMessage = QStringLiteral("Please select a round off account.");
 
-// Checks the password against its retype, the surcharge account and value
+// Checks that no text is longer than a key keeps (kTextColumnWidth: "Screen
+// Unlock Password: This box takes at most 250 characters."), the password
+// against its retype, the surcharge account and value
 // (surcharge on) and the round-off account (round-off on); a refusal writes
 // nothing. Then every key is written to GenVar in one transaction; when the
 // store fails nothing of it stays and the result carries the failure. Only

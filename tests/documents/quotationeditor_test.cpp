@@ -2,6 +2,7 @@
 // where commits write, "<END>", the five buttons, item and bill tax amounts
 // with the tax-inclusive split, and the totals. Cells and labels are checked
 // exactly as the window shows them.
+#include "core/converters.h"
 #include "quotation_fixture.h"
 
 namespace korvana::testing {
@@ -140,6 +141,22 @@ TEST_F(QuotationEditorTest, TheQuantityPickerReadsTheFieldAndOffersTheItemsUnits
     e.fields().quantity = QStringLiteral("5 Crate");
     e.QuantityFocused();
     EXPECT_EQ(e.fields().unit, 0);
+}
+
+TEST_F(QuotationEditorTest, AQuantityTheBooksCannotCountIsRefusedWhereTyped)
+{
+    e.QuantityFocused();
+    for (const char* typed : {"1e18", "-1e18", "1e20"}) {
+        SCOPED_TRACE(typed);
+        e.fields().pickedQuantity = q(typed);
+        EXPECT_EQ(e.AcceptQuantity(), QuotationField::Quantity);
+        EXPECT_TRUE(e.quantityPickerOpen());
+        EXPECT_TRUE(e.fields().quantity.isEmpty());
+    }
+    EXPECT_EQ(messages->texts(), QStringList(3, QuantityRangeMessage(QStringLiteral("quantity"))));
+    e.fields().pickedQuantity = QStringLiteral("999999999999999872");
+    EXPECT_EQ(e.AcceptQuantity(), QuotationField::Rate);
+    EXPECT_EQ(e.fields().quantity, QStringLiteral("999999999999999872 "));
 }
 
 // ---------------------------------------------------------------- placing

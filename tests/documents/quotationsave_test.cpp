@@ -2,6 +2,7 @@
 // the checks that refuse it with nothing written, the duplicate-number rules,
 // a fault at each write keeping nothing of it, the replacement of a stored
 // quotation, and the lists and party details of the window's header.
+#include "core/workingdate.h"
 #include "documents/quotationlists.h"
 #include "entry/bills/form/listboxorder.h"
 #include "quotation_fixture.h"
@@ -241,6 +242,27 @@ TEST_F(QuotationSave, HeaderChecksAndTheInterestDate)
         EXPECT_EQ(r.focus, QuotationField::Party);
     }
     EXPECT_EQ(allRows("Voucher"), 0);
+
+    // Dates the window's pickers never offer: outside the period, or none.
+    const QDate in(2026, 5, 4);
+    for (auto [date, interestDate] : {std::pair{QDate(1, 1, 1), in}, {QDate(9999, 12, 31), in}, {in, QDate(2027, 4, 1)},
+                                      {QDate(2026, 3, 31), in}, {QDate(), in}}) {
+        QuotationHeader h = header("");
+        h.date = date;
+        h.interestDate = interestDate;
+        const QuotationSaveResult r = SaveQuotation(h, e);
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.message, kEnterValidDateMessage);
+        EXPECT_TRUE(r.messageBox);
+    }
+    const QString quotations = QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 21)");
+    EXPECT_EQ(count(quotations), 0);
+    // An interest date the quotation does not use is not looked at.
+    App().InterestDateSale = 1;
+    QuotationHeader unused = header("");
+    unused.interestDate = QDate(9999, 12, 31);
+    EXPECT_TRUE(SaveQuotation(unused, e).saved());
+    EXPECT_EQ(count(quotations), 1);
 
     for (int fromBillDate : {0, 1}) {
         App().InterestDateSale = fromBillDate;

@@ -5,6 +5,7 @@
 #include "documents/repairlists.h"
 #include "documents/repair_fixture.h"
 #include "core/converters.h"
+#include "core/workingdate.h"
 #include "posting/posting_fixture.h"
 
 #include <functional>
@@ -227,6 +228,30 @@ TEST_F(RepairTest, TextsLongerThanTheirColumnsStopTheWholeSave)
     }
 }
 
+TEST_F(RepairTest, DatesNoPickerOffersAreRefusedByEverySave)
+{
+    storeLines(QDate(2026, 5, 4), {12});
+    const QStringList before = everything();
+    for (const QDate& far : {QDate(1, 1, 1), QDate(1752, 9, 13), QDate()}) {
+        SCOPED_TRACE(far.toString(Qt::ISODate).toStdString());
+        CCustomerRequest r = request(far, 1, kapoor, QString(), {});
+        r.AddCRLine(crLine(20, fan, {}, {}, {}, "0"));
+        CServiceRequest sr;
+        sr.TDate = far;
+        sr.Ledger_ID = vendor;
+        sr.AddSRLine({12, 0, {}});
+        for (const RepairSaveResult& s : {modCR::SaveCustomerRequest(r, false), setStatus(12, CRLineStatusCode::Returned, {}, far),
+                                          modCR::SaveServiceRequest(sr, false)}) {
+            EXPECT_FALSE(s.saved);
+            EXPECT_EQ(s.cause, kEnterValidDateMessage);
+        }
+    }
+    EXPECT_EQ(everything(), before);
+    // The pickers' own ends are dates they offer.
+    for (const QDate& end : {QDate(1752, 9, 14), QDate(9999, 12, 31)})
+        EXPECT_TRUE(setStatus(12, CRLineStatusCode::Returned, {}, end).saved) << end.toString(Qt::ISODate).toStdString();
+}
+
 // ---------------------------------------------------------------- line status
 
 TEST_F(RepairTest, AStatusChangeIsATransactionOfItsOwnWithAHistoryRow)
@@ -442,8 +467,20 @@ TEST_F(RepairTest, SaveCRRefusesWhatCannotBeStored)
         {"ID No of a dropped line", [](CRForm& f) { f.rows[0].idNo = QStringLiteral("40"); }, kEnterItemDetailMessage, R::ItemID},
         {"Item ID with a fraction", [](CRForm& f) { f.rows[0].itemId = QStringLiteral("1.5"); }, kEnterItemDetailMessage, R::ItemID},
         {"Item ID empty", [](CRForm& f) { f.rows[0].itemId.clear(); }, kEnterItemDetailMessage, R::ItemID},
-        {"charges not a number", [](CRForm& f) { f.rows[0].charges = QStringLiteral("abc"); }, kEnterItemDetailMessage, R::ItemID},
-        {"charges too large", [](CRForm& f) { f.rows[0].charges = QStringLiteral("1e30"); }, kEnterItemDetailMessage, R::ItemID},
+        // The charges have messages of their own, naming the box and the row.
+        {"charges not a number", [](CRForm& f) { f.rows[0].charges = QStringLiteral("abc"); },
+         QStringLiteral("The Expected Charges \"abc\" of ID No 6 are not a number."), R::ItemID},
+        {"charges beyond an amount", [](CRForm& f) { f.rows[0].charges = QStringLiteral("1e15"); },
+         QStringLiteral("The Expected Charges of ID No 6 is beyond the largest amount that can be kept (922337203685477.58)."),
+         R::ItemID},
+        {"charges a paisa past the range", [](CRForm& f) { f.rows[0].charges = QStringLiteral("922337203685477.59"); },
+         ChargesRangeMessage(QStringLiteral("6")), R::ItemID},
+        {"charges of a later row", [](CRForm& f) {
+             f.rows.push_back(f.rows[0]);
+             f.rows[1].idNo = QStringLiteral(" 7 ");
+             f.rows[1].charges = QStringLiteral("1e30");
+         },
+         ChargesRangeMessage(QStringLiteral("7")), R::ItemID},
     };
     const QStringList before = everything();
     for (const Case& c : cases) {

@@ -238,6 +238,23 @@ TEST_F(ManualBookStorage, EntrySaves)
             EXPECT_EQ(r.entry.tid, c.tid < 0 ? int(c.after.size()) : c.tid); // new TIDs run 1, 2
         }
     }
+    // Written without the window, a date its box cannot hold is refused.
+    for (const QDate& far : {QDate(1, 1, 1), QDate(9999, 12, 31), QDate(1968, 12, 31), QDate(2069, 1, 1), QDate()}) {
+        SCOPED_TRACE(far.toString(Qt::ISODate).toStdString());
+        ManualEntry e;
+        e.date = far;
+        e.debit = Currency::fromRupees(5);
+        try {
+            AddManualEntry(db(), 1, e);
+            ADD_FAILURE() << "added";
+        } catch (const DbError& x) {
+            EXPECT_EQ(x.text(), kManualDateMessage);
+        }
+        e.tid = 2;
+        EXPECT_THROW(UpdateManualEntry(db(), 2, e), DbError);
+    }
+    EXPECT_EQ(entries(), (QStringList{"1|1|2024-04-01|Lent|10000000|0", "2|2|2024-04-15|Moved|-2507500|0"}));
+
     // Removing: the entry goes, one no longer stored is passed over.
     EXPECT_TRUE(DeleteManualEntry(db(), 1));
     EXPECT_FALSE(DeleteManualEntry(db(), 1));

@@ -7,6 +7,7 @@
 #include "interest_fixture.h"
 
 #include "core/appstate.h"
+#include "core/workingdate.h" // beside interestruns.h (through interestform.h): one kCheckDateMessage
 #include "interest/interestform.h"
 #include "interest/interestprint.h"
 #include "platform/appfolder.h"
@@ -377,6 +378,76 @@ TEST_F(InterestRequest, FailuresComeBackAsTheCauseWithNoReport)
     EXPECT_TRUE(presenter.reports().empty());
     EXPECT_EQ(InterestErrorMessage(QStringLiteral("disk I/O error")),
               QStringLiteral("Operating System Error!\ndisk I/O error"));
+}
+
+TEST_F(InterestRequest, RatesAndGraceThatGiveNoKeptFigureAreRefusedBeforeAnythingIsWritten)
+{
+    RecordingReportPresenter presenter;
+    // The stored tables of both methods, row by row.
+    const auto storedTables = [] {
+        QStringList out;
+        for (const char* q : {"SELECT * FROM Interest ORDER BY rowid", "SELECT * FROM InterestDetail ORDER BY rowid",
+                              "SELECT * FROM CInterest ORDER BY rowid"})
+            out << rowsOf(db(), QString::fromLatin1(q));
+        return out;
+    };
+    const struct {
+        const char* rate;
+        const char* grace;
+        QString refusal; // empty: the run is done with finite figures
+    } cases[] = {
+        {"1e308", "", InterestRangeMessage(1e308)},
+        {"1e15", "", InterestRangeMessage(1e15)},
+        {"1,5", "", InterestRateTextMessage(QStringLiteral("1,5"))},
+        {"1.5.0", "", InterestRateTextMessage(QStringLiteral("1.5.0"))},
+        {"1.5", "", {}},
+        {" +1.5 ", "", {}}, // blanks and a sign are read as a number is
+        {"-1.5", "", {}},
+        {"1.5", "-5", {}},  // a negative grace lengthens the days
+    };
+    for (InterestMethod method : {InterestMethod::Normal, InterestMethod::Cross})
+        for (InterestBook book : {InterestBook::Ledger, InterestBook::Manual}) {
+            const bool normal = method == InterestMethod::Normal;
+            // A run that stored rows: a refused one leaves them as they are.
+            InterestForm f = book == InterestBook::Ledger ? ledgerForm(kapoor, method) : manualForm(3, method);
+            ASSERT_TRUE(RunInterestRequest(db(), f).reported);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(normal ? "Normal " : "Cross ") +
+                             (book == InterestBook::Ledger ? "ledger " : "manual ") + c.rate + " grace " + c.grace);
+                f.rate = QLatin1String(c.rate);
+                f.grace = QLatin1String(c.grace);
+                const QStringList before = storedTables();
+                const InterestRequestOutcome o = RunInterestRequest(db(), f);
+                EXPECT_TRUE(o.failure.isEmpty()) << o.failure.toStdString();
+                if (!c.refusal.isEmpty()) {
+                    EXPECT_EQ(o.check.outcome, Outcome::Refused);
+                    EXPECT_EQ(o.check.message, c.refusal);
+                    EXPECT_EQ(o.check.place, normal ? Place::StatusLine : Place::Box);
+                    EXPECT_EQ(o.check.focus, InterestField::Rate);
+                    EXPECT_FALSE(o.reported);
+                    EXPECT_EQ(storedTables(), before);
+                    continue;
+                }
+                ASSERT_EQ(o.run.outcome, InterestRunResult::Outcome::Done) << o.run.message.toStdString();
+                EXPECT_TRUE(o.reported);
+                EXPECT_EQ(o.check.parameters.rate, QString::fromLatin1(c.rate).trimmed().toDouble());
+                std::vector<double> interest;
+                if (normal) {
+                    for (const InterestDetailRow& r : storedDetail())
+                        interest.push_back(r.interest);
+                } else {
+                    storedSettlements(&interest);
+                }
+                ASSERT_FALSE(interest.empty());
+                double sum = 0;
+                for (double i : interest) {
+                    EXPECT_TRUE(std::isfinite(i));
+                    sum += i;
+                }
+                EXPECT_NE(sum, 0);
+                EXPECT_EQ(sum > 0, c.rate[0] != '-') << "the account's balance is a debit";
+            }
+        }
 }
 
 TEST_F(InterestRequest, TheLedgerListLeavesOutTheBooksOwnLedgers)

@@ -212,11 +212,15 @@ TEST_F(SourcesTest, TheDoorRefusesBadDatesAndReportsFailuresWithTheirCause)
     r = RunInterest(db(), wild);
     EXPECT_EQ(r.outcome, InterestRunResult::Outcome::Failed);
     EXPECT_TRUE(r.message.contains(QStringLiteral("Overflow"))) << r.message.toStdString();
+    // An interest beyond money is refused before anything is written (both
+    // methods, on an account with postings: request_test).
     wild = good;
     wild.rate = 1e300;
+    const QStringList lastPeriods = storedPeriods();
     r = RunInterest(db(), wild);
-    EXPECT_EQ(r.outcome, InterestRunResult::Outcome::Failed);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("Overflow"))) << r.message.toStdString();
+    EXPECT_EQ(r.outcome, InterestRunResult::Outcome::Refused);
+    EXPECT_EQ(r.message, InterestRangeMessage(1e300));
+    EXPECT_EQ(storedPeriods(), lastPeriods);
 
     // A write that fails leaves the last run's rows as they were.
     ASSERT_EQ(RunInterest(db(), good).outcome, InterestRunResult::Outcome::Done);

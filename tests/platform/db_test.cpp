@@ -613,6 +613,38 @@ TEST_F(DataLayer, DatesAndAmountsOutOfRangeAreRefused)
     EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE T_ID = 77)")), 0);
 }
 
+TEST_F(DataLayer, NoWriteStoresATextHoldingNulAndAReadMayLookForOne)
+{
+    Connection& c = DataEnv().Connection1();
+    const QString nul = QStringLiteral("Ram") + QChar::Null + QStringLiteral("esh");
+    const qint64 ledgers = count(QStringLiteral("SELECT count(*) FROM Ledger"));
+    const std::function<void()> writes[] = {
+        [&] { c.execute(QStringLiteral("INSERT INTO Ledger (Ledger_ID, Name, Name1) VALUES (900, ?, 'x')"), {nul}); },
+        [&] { c.execute(QStringLiteral("UPDATE Ledger SET Name = ? WHERE Ledger_ID = 1"), {nul}); },
+        [&] {
+            Recordset& rs = DataEnv().table(QStringLiteral("tblLedger"));
+            rs.AddNew();
+            rs.setValue(u"Ledger_ID", 901);
+            rs.setValue(u"Name", nul);
+            rs.setValue(u"Name1", nul);
+            rs.Update();
+        },
+    };
+    for (const auto& write : writes) {
+        try {
+            write();
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), kNulTextRefused);
+        }
+    }
+    DataEnv().closeAllRecordsets();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger")), ledgers);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE instr(Name, char(0)) > 0")), 0);
+    // A search for it finds nothing, and fails nothing.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = ?"), {nul}), 0);
+}
+
 TEST(SqlColumnNames, OnlyAColumnNameGoesIntoSqlText)
 {
     for (const char* name : {"T_ID", "T.T_ID", "Trans_Type", "_x1.y_2"})

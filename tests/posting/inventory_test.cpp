@@ -3,6 +3,9 @@
 #include "posting_fixture.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
+
+#include <functional>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -320,6 +323,50 @@ TEST_F(StockLines, RefusedLinesStoreNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Consumption WHERE T_ID = ?"), {tid}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Production WHERE T_ID = ?"), {tid}), 0);
     EXPECT_EQ(allRows("Item"), 1);
+}
+
+TEST_F(StockLines, EveryWriterKeepsQuantitiesBelowTheLimit)
+{
+    const int kg = item(QStringLiteral("Sugar"), QStringLiteral("Kg"), QStringLiteral("Bag"), 50);
+    ASSERT_TRUE(modInventory::AddProductionLine(kg, QStringLiteral("Kg"), {}, tid, {}, 1, {}, 0, 0, 1)); // to rewrite
+    const struct {
+        const char* unit;
+        double quantity, free;
+        const char* refusal; // what the limit is said of; nullptr: stored
+    } cases[] = {
+        {"Kg", 999999999999999872.0, 0, nullptr}, // the largest double below 10^18
+        {"Kg", 1e18, 0, "quantity"},
+        {"Kg", -1e18, 0, "quantity"},
+        {"Kg", 1, 1e18, "free quantity"},
+        {"Kg", 1, -1e20, "free quantity"},
+        {"Bag", 1.9e16, 0, nullptr},                                  // 9.5e17 Kg
+        {"Bag", 2e16, 0, "quantity in the item's primary unit"},     // 1e18 Kg
+        {"Kg", 6e17, 6e17, "quantity in the item's primary unit"},   // the two together
+    };
+    const auto stockLines = [] {
+        return rowsOf(db(), QStringLiteral("SELECT * FROM Production")) + rowsOf(db(), QStringLiteral("SELECT * FROM Consumption"));
+    };
+    using Writer = std::function<bool(const QString&, double, double)>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"goods in", [&](const QString& u, double q, double f) { return modInventory::AddProductionLine(kg, u, {}, tid, {}, q, {}, f, 0, 2); }},
+        {"goods out", [&](const QString& u, double q, double f) { return modInventory::AddConsumptionLine(kg, u, {}, tid, {}, q, {}, f, 0, 2); }},
+        {"opening line rewritten", [&](const QString& u, double q, double f) {
+             return modInventory::UpdateProductionLine(kg, u, {}, tid, {}, q, {}, f, 0, 1);
+         }},
+    };
+    for (const auto& [what, write] : writers)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(what) + " " + c.unit + " " + std::to_string(c.quantity) + " + " + std::to_string(c.free));
+            const QStringList before = stockLines();
+            const bool stored = write(QString::fromLatin1(c.unit), c.quantity, c.free);
+            if (!c.refusal) {
+                EXPECT_TRUE(stored) << modInventory::ErrorText().toStdString();
+                continue;
+            }
+            EXPECT_FALSE(stored);
+            EXPECT_EQ(modInventory::ErrorText(), QuantityRangeMessage(QString::fromLatin1(c.refusal)));
+            EXPECT_EQ(stockLines(), before);
+        }
 }
 
 TEST_F(StockLines, AttributeValuesGoToTheColumnsTheyName)

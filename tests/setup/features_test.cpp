@@ -5,6 +5,8 @@
 #include "setup/features.h"
 #include "setup_fixture.h"
 
+#include <functional>
+
 namespace korvana::testing {
 namespace {
 
@@ -159,6 +161,38 @@ TEST_F(SaveFeaturesTest, AFailingStoreLeavesTableCopiesAndMenusAsTheyWere)
     EXPECT_EQ(App().ShowFormType, 0);
     EXPECT_EQ(App().UseRoundOff, 0);
     EXPECT_TRUE(window->menus.isEmpty());
+}
+
+TEST_F(SaveFeaturesTest, ATextLongerThanAKeyKeepsIsRefusedWithNothingStored)
+{
+    const QStringList before = genVarDump();
+    const QString password = App().ScreenUnlockPassword;
+    const QString limit = TextLimitMessage(250);
+    const struct {
+        const char* what;
+        std::function<void(FeaturesForm&)> change;
+        QString message;
+    } cases[] = {
+        {"password", [](FeaturesForm& f) { f.password = f.passwordRetype = QString(251, u'k'); },
+         QStringLiteral("Screen Unlock Password: ") + limit},
+        {"retype", [](FeaturesForm& f) { f.passwordRetype = QString(251, u'k'); }, QStringLiteral("Screen Unlock Password: ") + limit},
+        {"marquee", [](FeaturesForm& f) { f.values[1].second = QString(251, u'm'); }, QStringLiteral("MarqueeText: ") + limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FeaturesForm f = form();
+        c.change(f);
+        const FeaturesSaveResult r = SaveFeatures(f);
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(genVarDump(), before);
+        EXPECT_EQ(App().ScreenUnlockPassword, password);
+    }
+    // The longest the box takes is stored whole.
+    FeaturesForm f = form();
+    f.password = f.passwordRetype = QString(250, u'k');
+    ASSERT_TRUE(SaveFeatures(f).saved);
+    EXPECT_EQ(stored(QStringLiteral("ScreenUnlockPassword")), QString(250, u'k'));
 }
 
 TEST_F(SaveFeaturesTest, AKeyWithoutARowGetsOne)

@@ -12,8 +12,6 @@
 
 namespace korvana {
 
-QString TextLimitMessage(int width) { return QStringLiteral("This box takes at most %1 characters.").arg(width); }
-
 namespace {
 
 // Refuses an edit that makes the text longer than the limit: the box undoes

@@ -3,6 +3,8 @@
 // column holds is refused where it is typed or pasted, the box keeps what it
 // held and a message says the limit ("This box takes at most 250
 // characters."). Nothing is cut silently, by the box or later by the save.
+#include "core/converters.h" // kTextColumnWidth, TextLimitMessage
+
 #include <QString>
 
 class QComboBox;
@@ -10,13 +12,6 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace korvana {
-
-// The width of the books' text columns (names, descriptions, narrations,
-// addresses, log-ins, settings) unless a shorter one is named.
-inline constexpr int kTextColumnWidth = 250;
-
-// The message said when more is typed than `width` characters.
-QString TextLimitMessage(int width);
 
 // Refuses edits that would make the box's text longer than `width`
 // characters (UTF-16 units, as the saves measure them). A text set by the

@@ -61,7 +61,8 @@ struct BillKindTraits {
     BillTaxCarveOut billTaxCarveOut;
 
     // ---- save
-    // Both the bill date and the interest date must lie in the period.
+    // The interest date must lie in the period even where the bill takes the
+    // bill date instead (every kind holds the dates it stores to the period).
     bool datesInPeriod;
     BillNumberCheck numberCheck;
     // The interest date is the bill date while InterestDateSale (true) or

@@ -75,8 +75,6 @@ bool NumberTaken(const BillDocument& bill, std::int32_t number)
     return false;
 }
 
-bool InPeriod(const QDate& d) { return d.isValid() && d >= App().PeriodFrom && d <= App().PeriodTo; }
-
 // The id of the sale or purchase type of that name, or nothing.
 QVariant TypeIdOf(const BillKindTraits& t, const QString& name)
 {
@@ -309,7 +307,12 @@ BillSaveResult SaveBill(BillDocument& bill, const BillSaveAnswers& answers)
     if (const auto why = BillNumberRefusal(t.kind, h.billNumber))
         return refuse(*why, true, BillField::BillNumber);
 
-    if (t.datesInPeriod && !(InPeriod(h.date) && InPeriod(h.interestDate)))
+    const std::int32_t interestSetting = t.interestDateBySaleSetting ? app.InterestDateSale : app.InterestDatePurchase;
+    const QDate interestDate = interestSetting == 1 ? h.date : h.interestDate;
+    // The form's pickers hold dates of the period alone, and a bill saved
+    // without the form is held to them too. Purchases and sale returns check
+    // the interest date even where the bill takes its date instead.
+    if (!IsDateInPeriod(h.date) || !IsDateInPeriod(t.datesInPeriod ? h.interestDate : interestDate))
         return refuse(kEnterValidDateMessage, true);
     const std::int32_t party = modAccount::GetLedgerIdByName(h.party);
     const std::int32_t account = party == -1 ? -1 : modAccount::GetLedgerIdByName(h.account);
@@ -328,9 +331,6 @@ BillSaveResult SaveBill(BillDocument& bill, const BillSaveAnswers& answers)
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
-
-    const std::int32_t interestSetting = t.interestDateBySaleSetting ? app.InterestDateSale : app.InterestDatePurchase;
-    const QDate interestDate = interestSetting == 1 ? h.date : h.interestDate;
 
     modTransaction::DocumentSave doc(h.date, interestDate, t.transType, bill.modifying() ? bill.storedTid() : -1);
     if (!doc.ok())

@@ -58,8 +58,9 @@ std::optional<QString> BillNumberRefusal(BillKind kind, const QString& text);
 //    to add up: refused with the reason (status line);
 //  - a bill number that cannot be stored (BillNumberRefusal): refused in a
 //    box, focus on the number;
-//  - purchase and sale return: either date outside the period: "Enter Valid
-//    Date" (box);
+//  - the bill date, or the interest date the bill stores, outside the
+//    period (purchase and sale return: either date, even an interest date
+//    the bill does not use): "Enter Valid Date" (box);
 //  - party or account not a ledger's look-up name: "Select Ledger" (status
 //    line), focus on the party;
 //  - a zero net amount: refused with asksZeroNet unless answers.saveZeroNet;

@@ -70,7 +70,9 @@ GroupEntryResult PostGroupEntry(const GroupEntryForm& f)
 {
     const std::optional<QDate> date = Dates::parseDate(f.date);
     const std::optional<QDate> iDate = Dates::parseDate(f.iDate);
-    if (!date || !iDate)
+    // The window's boxes take two-digit years: a date they cannot hold is no
+    // valid date here either.
+    if (!date || !iDate || !Dates::fitsShortDate(*date) || !Dates::fitsShortDate(*iDate))
         return refused(kEnterValidDateMessage, GroupEntryField::Date);
     const std::optional<Currency> typed = amountOf(f.amount);
     if (!f.predefinedAmount && (!typed || typed->isZero()))

@@ -45,7 +45,8 @@ inline const QString kSelectNameMessage = QStringLiteral("Select Name");
 QString GroupEntryAmountText(const QString& typed);
 
 // Refuses, with nothing written, in this order: a date or interest date that
-// is no date ("Enter Valid Date"; any date is accepted otherwise), a typed
+// is no date or one the window's "dd/MM/yy" boxes cannot hold ("Enter Valid
+// Date"; any other date is accepted, the period does not bound it), a typed
 // amount of 0 or no number unless the predefined amounts are used ("Enter
 // Valid Amount"), no group ("Select Group"), no ledger ("Select Name").
 // Then for each ledger of the group (Ledger_ID order): its amount (the typed

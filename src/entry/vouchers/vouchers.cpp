@@ -262,9 +262,7 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
     if (totals.debit.isZero() || totals.debit != totals.credit)
         return refused(kNotBalancedMessage, VoucherField::Name);
 
-    const AppState& app = App();
-    const auto inPeriod = [&](const QDate& d) { return d.isValid() && d >= app.PeriodFrom && d <= app.PeriodTo; };
-    if (!inPeriod(f.iDate) || !inPeriod(f.date))
+    if (!IsDateInPeriod(f.iDate) || !IsDateInPeriod(f.date))
         return refused(kEnterValidDateMessage, VoucherField::Date);
 
     if (VoucherTypeText(f.vType).isEmpty())
@@ -317,7 +315,7 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
     r.outcome = SaveOutcome::Saved;
     r.tId = doc.tid();
     // A new voucher is offered for printing; a changed one is not.
-    r.offerPrint = !f.modify && app.PrintAfterVoucherEntry == 1;
+    r.offerPrint = !f.modify && App().PrintAfterVoucherEntry == 1;
     return r;
 }
 

@@ -980,6 +980,10 @@ Statement& Statement::bind(int index, const QVariant& value)
         rc = sqlite3_bind_blob64(stmt_, pos, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     } else {
         const QString s = v.toString();
+        // No stored text holds NUL: no box takes one, and a library caller's
+        // is refused here, at the one door every write goes through.
+        if (!writes_.isEmpty() && s.contains(QChar::Null))
+            throw DbError(kNulTextRefused);
         rc = sqlite3_bind_text16(stmt_, pos, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)

@@ -47,6 +47,8 @@ inline const QString kDiskErrorText = QStringLiteral("The company file could not
 // A sum or figure past what the money type holds (the engine's own integer
 // overflow included): never read as a rounded or clamped figure.
 inline const QString kAmountOverflowText = QStringLiteral("An amount is beyond the largest amount that can be kept (Overflow).");
+// A text holding the character NUL, which nothing stored may hold.
+inline const QString kNulTextRefused = QStringLiteral("A text holding the character NUL cannot be stored");
 
 // How a stored column is converted when read and written.
 enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
@@ -307,7 +309,9 @@ private:
 };
 
 // One prepared statement. bind() is positional from 0; step() returns true
-// while there is a row. Reset before reuse happens in bindAll().
+// while there is a row. Reset before reuse happens in bindAll(). A statement
+// that writes a table of the file refuses a text holding NUL when it is
+// bound (DbError kNulTextRefused); a read may look for one.
 class Statement {
 public:
     // `writes`: the tables the statement can write (lower case).

@@ -1,5 +1,6 @@
 #include "dialogkeys.h"
 #include "datetyping.h"
+#include "nulrefusal.h"
 #include "platform/db/pagedmodel.h"
 
 #include <QAbstractItemView>
@@ -45,6 +46,10 @@ protected:
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
+        // Every text box refuses NUL, from its first showing; a check the
+        // window set on it later is wrapped when it takes the focus.
+        if (e->type() == QEvent::Polish || e->type() == QEvent::FocusIn)
+            RefuseNul(w);
         if (QDateTimeEdit* box = dateBoxOf(w)) {
             // A date box takes a date typed as digits.
             switch (e->type()) {

@@ -14,6 +14,7 @@
 //   its last row, so that the view goes to the end of the list.
 // - a date box takes a date typed as digits ("07122026", "7-12-26"; see
 //   datetyping.h).
+// - every text box refuses the character NUL (see nulrefusal.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

@@ -9,6 +9,7 @@
 #include "core/ui/textlimit.h"
 #include "core/users.h"
 #include "platform/appfolder.h"
+#include "platform/ui/nulrefusal.h"
 #include "ui_fixture.h"
 
 #include <QClipboard>
@@ -148,7 +149,6 @@ TEST_F(TextLimits, TheCompanyDialogRefusesLongTextsAndSaysWhatIsWrongWithAFileNa
     } cases[] = {
         {QString(244, u'f'), QStringLiteral("Error: The File Name is too long: it may have at most 243 letters (fewer when "
                                             "they are not English letters).")},
-        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("Error: The File Name may not contain the character NUL.")},
     };
     for (const auto& c : cases) {
         file->setText(c.typed);
@@ -157,6 +157,12 @@ TEST_F(TextLimits, TheCompanyDialogRefusesLongTextsAndSaysWhatIsWrongWithAFileNa
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(QDir(AppFolder::dataDir()).entryList(QDir::Files), before);
     }
+    // A NUL never reaches the file name: the box refuses it as every box does.
+    file->setText(QStringLiteral("ab"));
+    file->setFocus();
+    typeNul(file);
+    EXPECT_EQ(file->text(), QStringLiteral("ab"));
+    EXPECT_EQ(messages->texts().mid(1), QStringList(2, kNulRefusedMessage));
 }
 
 } // namespace

@@ -237,7 +237,7 @@ TEST_F(RepairWindows, SaveCRRefusesWhatItCannotStore)
              header(w, QStringLiteral("Rep"), QStringLiteral("Kap"));
              addLine(w, fan, QStringLiteral("S"), {}, QStringLiteral("P"), QStringLiteral("12a"));
          },
-         kEnterItemDetailMessage, "txtItemID"},
+         ChargesNotANumberMessage(QStringLiteral("12a"), QStringLiteral("1")), "txtItemID"},
         {"an ID No listed twice",
          {},
          [&](frmCR* w) {

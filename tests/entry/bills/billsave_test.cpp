@@ -253,29 +253,43 @@ TEST_F(BillSave, ABillNumberIsAWholeNumberWithANumberAfterIt)
                                       "it. Use a smaller number."));
 }
 
-TEST_F(BillSave, PurchasesAndSaleReturnsTakeOnlyDatesInThePeriod)
+TEST_F(BillSave, EveryKindTakesOnlyDatesInThePeriodAsItsPickersDo)
 {
+    const QDate in(2026, 5, 4);
     const struct {
         QDate date, interestDate;
-    } dates[] = {{QDate(2026, 3, 31), QDate(2026, 5, 4)}, {QDate(2026, 5, 4), QDate(2027, 4, 1)}, {QDate(), QDate(2026, 5, 4)}};
-    for (const auto& d : dates)
+    } outside[] = {{QDate(2026, 3, 31), in}, {in, QDate(2027, 4, 1)}, {QDate(), in},
+                   {QDate(1, 1, 1), in},     {in, QDate(9999, 12, 31)}};
+    const qint64 before = billRows();
+    for (const auto& d : outside)
         for (BillKind k : kBillKinds) {
-            SCOPED_TRACE(Traits(k).caption);
+            SCOPED_TRACE(std::string(Traits(k).caption) + " " + d.date.toString(Qt::ISODate).toStdString() + " " +
+                         d.interestDate.toString(Qt::ISODate).toStdString());
             auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "");
             b->header.date = d.date;
             b->header.interestDate = d.interestDate;
             const BillSaveResult r = SaveBill(*b);
-            if (Traits(k).datesInPeriod) {
-                EXPECT_TRUE(r.refused());
-                EXPECT_TRUE(r.messageInBox);
-                EXPECT_EQ(r.message, kEnterValidDateMessage);
-            } else if (d.date.isValid()) {
-                EXPECT_TRUE(r.saved()) << "sales and purchase returns take any date: " << r.message.toStdString();
-            } else {
-                EXPECT_TRUE(r.failed());
-                EXPECT_TRUE(r.message.startsWith(QStringLiteral("Can't create Transaction"))) << r.message.toStdString();
-            }
+            EXPECT_TRUE(r.refused());
+            EXPECT_TRUE(r.messageInBox);
+            EXPECT_EQ(r.message, kEnterValidDateMessage);
         }
+    EXPECT_EQ(billRows(), before);
+
+    // An interest date the bill does not use (it takes the bill date): only
+    // purchases and sale returns look at it.
+    App().InterestDateSale = App().InterestDatePurchase = 1;
+    for (BillKind k : kBillKinds) {
+        SCOPED_TRACE(Traits(k).caption);
+        auto b = bill(k, {ItemRow(rice, "Basmati Rice", "1", "Kg", "10", "10.00")}, "");
+        b->header.interestDate = QDate(9999, 12, 31);
+        const BillSaveResult r = SaveBill(*b);
+        if (Traits(k).datesInPeriod) {
+            EXPECT_EQ(r.message, kEnterValidDateMessage);
+        } else {
+            ASSERT_TRUE(r.saved()) << r.message.toStdString();
+            EXPECT_EQ(value(QStringLiteral(R"(SELECT IDate FROM "Transaction" WHERE T_ID = ?)"), {r.tId}).toDate(), in);
+        }
+    }
 }
 
 TEST_F(BillSave, InterestDateIsTheBillDateWhileTheKindsSettingSaysSo)

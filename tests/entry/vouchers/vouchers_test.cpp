@@ -477,6 +477,23 @@ TEST_F(GroupEntry, RefusalsAndTheAmountAsItReads)
     old.date = old.iDate = QStringLiteral("01/01/99");
     EXPECT_EQ(PostGroupEntry(old).posted, 3);
     EXPECT_EQ(voucherOf(lastTid()).section(u'|', 1, 2), QStringLiteral("1999-01-01|1999-01-01"));
+    // ... but not one the window's two-digit years cannot hold.
+    const qint64 stored = documents(TransTypeCode::Payment).size();
+    for (const char* date : {"01/Jan/0001", "31/Dec/9999", "31/12/1968", "01/01/2069", "2069-01-01"}) {
+        GroupEntryForm far = form(), farInterest = form();
+        far.date = QLatin1String(date);
+        farInterest.iDate = QLatin1String(date);
+        for (const GroupEntryForm& f : {far, farInterest}) {
+            const GroupEntryResult r = PostGroupEntry(f);
+            EXPECT_TRUE(r.refused()) << date;
+            EXPECT_EQ(r.message, kEnterValidDateMessage);
+            EXPECT_EQ(r.focus, GroupEntryField::Date);
+        }
+    }
+    EXPECT_EQ(documents(TransTypeCode::Payment).size(), stored);
+    GroupEntryForm last = form();
+    last.date = last.iDate = QStringLiteral("31/12/68");
+    EXPECT_EQ(PostGroupEntry(last).posted, 3);
 
     EXPECT_EQ(GroupEntryAmountText(QStringLiteral("7.5")), QStringLiteral("7.50"));
     EXPECT_EQ(GroupEntryAmountText(QStringLiteral("2.345")), QStringLiteral("2.34"));

@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -33,6 +34,14 @@ void WindowHelpers::typeInto(QLineEdit* e, const QString& text)
         QTest::keyClick(e, Qt::Key_Delete);
     else
         QTest::keyClicks(e, text);
+}
+
+void WindowHelpers::typeNul(QWidget* box)
+{
+    QApplication::clipboard()->setText(QStringLiteral("a") + QChar::Null + QStringLiteral("b"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("c") + QChar::Null, Qt::NoModifier);
+    settle();
 }
 
 void WindowHelpers::settle()

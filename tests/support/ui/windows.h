@@ -47,6 +47,10 @@ public:
     }
     // Focuses a text box, selects what it holds and types `text` over it.
     static void typeInto(QLineEdit* e, const QString& text);
+    // Tries to put the character NUL into the focused box `box` the ways a
+    // user can: Ctrl+V of a clipboard holding "a", NUL, "b", and a key whose
+    // text carries a NUL (as an input method sends it).
+    static void typeNul(QWidget* box);
     // The keyboard as a user at it: the control that has the focus and its
     // name ("<none>"), a key or text to it, each followed by the queued work
     // it causes (settle: a focus moved on from a handler, a warning).

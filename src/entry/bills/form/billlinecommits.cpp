@@ -21,11 +21,11 @@ bool isNumber(const QString& text) { return IsNumericValue(QVariant(text)); }
 
 // A typed quantity, rate or amount the bill can hold; one that is too large
 // is refused where it is typed, with the limit said.
-bool fitsAsQuantity(const QString& text)
+bool fitsAsQuantity(const QString& text, const QString& what = QStringLiteral("quantity"))
 {
     if (IsQuantityInRange(NumberFromText(text)))
         return true;
-    Messages::show(QuantityRangeMessage(QStringLiteral("quantity")));
+    Messages::show(QuantityRangeMessage(what));
     return false;
 }
 bool fitsAsMoney(const QString& text, const QString& what)
@@ -177,7 +177,10 @@ CommitResult BillLineCommits::commitItemCell(BillFormController& f, const QStrin
     case BillCol::Quantity: return commitQuantity(f, text);
     case BillCol::Description: return commitDescription(f, text);
     case BillCol::Free:
-        // Free goods are counted, never priced: any text is kept.
+        // Free goods are counted, never priced: any text is kept, but a
+        // number the books cannot count is refused as a quantity is.
+        if (isNumber(text) && !fitsAsQuantity(text, QStringLiteral("free quantity")))
+            return CommitResult::Refused;
         g.setCell(row, BillCol::Free, text);
         computeLine(f, BillCol::Free);
         return moveTo(f, row, columnAfterFree());

@@ -1,5 +1,7 @@
 #include "entrycontrols.h"
 
+#include "core/dates.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -27,6 +29,8 @@ QDateEdit* DatePicker(const char* name, QWidget* parent)
     d->setLocale(QLocale::c()); // English month names whatever the machine says
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     d->setCalendarPopup(true);
+    // The range the savers of the documents it dates hold them to.
+    d->setDateRange(Dates::earliestPickerDate(), Dates::latestPickerDate());
     return d;
 }
 

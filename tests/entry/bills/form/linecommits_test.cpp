@@ -276,6 +276,8 @@ TEST_F(LineEntry, TypedCellsAreCheckedWrittenAndPriced)
          "The quantity must be a number below 1,000,000,000,000,000,000."},
         {BillCol::Quantity, "-1e18", R::Refused, "2", "40", "", -1,
          "The quantity must be a number below 1,000,000,000,000,000,000."},
+        {BillCol::Free, "1e18", R::Refused, "2", "40", "", -1,
+         "The free quantity must be a number below 1,000,000,000,000,000,000."},
         {BillCol::Rate, "-inf", R::Refused, "2", "40", "", -1},
         {BillCol::Rate, "1e18", R::Refused, "2", "40", "", -1,
          "The rate is beyond the largest amount that can be kept (922337203685477.58)."},

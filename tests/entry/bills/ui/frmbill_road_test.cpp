@@ -7,6 +7,7 @@
 #include "billform_windows.h"
 
 #include "platform/appfolder.h"
+#include "platform/ui/nulrefusal.h"
 #include "core/appstate.h"
 #include "entry/bills/ui/billformwindows.h"
 #include "entry/vouchers/ui/voucherwindows.h"
@@ -437,6 +438,54 @@ TEST_F(BillRoad, ThePurchaseAndBothReturnsByKeys)
         ASSERT_TRUE(QFile::exists(printed));
         EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Mustard Oil")));
     }
+}
+
+// The character NUL, pasted or sent with a key into the number, a line's
+// floating editor and the narration of a purchase: each box refuses it and
+// the bill is stored without it.
+TEST_F(BillRoad, NoBoxOfABillTakesNul)
+{
+    messages->push(MsgAnswer::No); // "Print Voucher?"
+    fromMainWindow(BillKind::Purchase, [&](frmBill*) {
+        ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("502"));
+        typeNul(focus());
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the date
+        type(QStringLiteral("Gupt"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the account
+        cell("", "2"); // sugar
+        cell("", "3");
+        comboTo(QStringLiteral("Kg"));
+        ASSERT_EQ(focusName(), QStringLiteral("Text1")); // the description
+        type(QStringLiteral("Fine"));
+        typeNul(focus());
+        key(Qt::Key_Return);
+        cell(""); // no free goods
+        comboTo(QString());
+        cell("40");
+        cell("120.00");
+        key(Qt::Key_Escape); // no tax on it
+        cell("");            // no more items
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape); // no bill tax
+        ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+        type(QStringLiteral("Goods"));
+        typeNul(focus());
+        type(QStringLiteral(" received"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // Save
+        EXPECT_EQ(window->statusPanel(1), Traits(BillKind::Purchase).addedText());
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    EXPECT_EQ(messages->texts(), QStringList(6, kNulRefusedMessage) << kPrintVoucherQuestion);
+    const int tId = storedBill(BillKind::Purchase, 502);
+    ASSERT_GT(tId, 0);
+    EXPECT_EQ(rows(QStringLiteral(R"(SELECT "Desc" FROM Voucher WHERE T_ID = ?)"), tId), QStringList{"Goods received"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Item_No, Quantity, Description FROM Production WHERE T_ID = ?"), tId),
+              QStringList{QStringLiteral("%1|3|Fine").arg(sugar)});
 }
 
 // A stored sale opened from its number, changed and saved: one document,

@@ -2,6 +2,7 @@
 // the stored rows checked to the paisa afterwards, the receipt's print read
 // back from PDF, and pictures of the windows for looking at.
 #include "voucher_windows.h"
+#include "platform/ui/nulrefusal.h"
 
 #include "entry/vouchers/ui/frmgroupentry.h"
 #include "entry/vouchers/ui/frmvoucher.h"
@@ -211,6 +212,35 @@ TEST_F(VoucherWindows, FiveKindsOfVoucherAreEnteredByKeysAndStoredToThePaisa)
         EXPECT_EQ(linesOf(docs[0]), c.stored);
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+TEST_F(VoucherWindows, NoBoxOfTheVoucherTakesNul)
+{
+    withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
+        auto* number = child<QLineEdit>(v, "txtVNo");
+        typeNul(number);
+        EXPECT_EQ(number->text(), QStringLiteral("1"));
+        toLedgerBox(v);
+        auto* name = child<QComboBox>(v, "txtName");
+        search(name, QStringLiteral("kap"));
+        enter(name);
+        ASSERT_EQ(where(), QStringLiteral("txtDesc")); // an editable list
+        QTest::keyClicks(focusWidget(), QStringLiteral("Cheque"));
+        typeNul(focusWidget());
+        QTest::keyClicks(focusWidget(), QStringLiteral(" 4512"));
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtCredit"));
+        typeNul(focusWidget());
+        QTest::keyClicks(focusWidget(), QStringLiteral("400.50"));
+        enter(focusWidget());
+        takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("400.5"));
+        enter(focusWidget());
+    });
+    EXPECT_EQ(messages->texts(), QStringList(6, kNulRefusedMessage));
+    const QList<int> receipts = documents(TransTypeCode::Receipt);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(voucherOf(receipts[0]), QStringLiteral("2|2026-08-14|2026-08-14|1|400.5|Cheque 4512"));
+    EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Kapoor & Sons|0|400.5|Cheque 4512", "Cash|400.5|0|Cheque 4512"}));
 }
 
 TEST_F(VoucherWindows, AnUnbalancedVoucherIsRefusedUntilItBalances)

@@ -9,6 +9,7 @@
 #include "masters/accounts/ui/frmlistledger.h"
 #include "masters/accounts/ui/frmnamelist.h"
 #include "core/windowcatalogue.h"
+#include "platform/ui/nulrefusal.h"
 #include "support/ui/windows.h"
 
 #include <QCheckBox>
@@ -288,6 +289,65 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
                                              JOIN "Transaction" T USING (T_ID) WHERE D.Ledger_ID = 5)")),
               QStringList{QStringLiteral("15005000|0|New Ledger|8|1901-01-01")});
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'KAPOOR & SONS'")), 1);
+}
+
+// The ledger form's line and multi-line boxes, and a list's cell being
+// renamed, refuse NUL pasted or sent with a key; what is stored holds none.
+TEST_F(AccountWindowsTest, NoBoxOfTheAccountWindowsTakesNul)
+{
+    bool ran = false;
+    ui.whenModal<frmLedger>([&](frmLedger* f) {
+        auto* name = child<QLineEdit>(f, "txtName");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Mehta"));
+        typeNul(name);
+        QTest::keyClicks(name, QStringLiteral(" Stores"));
+        EXPECT_EQ(name->text(), QStringLiteral("Mehta Stores"));
+        auto* group = child<QComboBox>(f, "txtGroup");
+        group->setCurrentIndex(group->findText(QStringLiteral("Sundry Debtors")));
+        f->showPage(frmLedger::ContactDetail);
+        auto* add2 = child<QPlainTextEdit>(f, "txtAdd2");
+        add2->setFocus();
+        QTest::keyClicks(add2, QStringLiteral("Near "));
+        typeNul(add2);
+        EXPECT_EQ(add2->toPlainText(), QStringLiteral("Near abc")) << "the NULs of what was put in are dropped";
+        save(f);
+        EXPECT_EQ(status(), QStringLiteral("Ledger Created"));
+        ran = true;
+        f->close();
+    });
+    ShowLedgerForm(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(messages->texts(), QStringList(4, kNulRefusedMessage));
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, Name1, Address2 FROM Ledger WHERE Name = 'Mehta Stores'")),
+              QStringList{QStringLiteral("Mehta Stores|Mehta Stores|Near abc")});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE instr(Name || Name1 || ifnull(Address2, ''), char(0)) > 0")), 0);
+
+    // A name list's cell, renamed in the list itself.
+    RegisterAccountWindows();
+    const NameList& areas = NameLists().front();
+    ran = false;
+    ui.whenModal<frmNameList>([&](frmNameList* w) {
+        auto* name = child<QLineEdit>(w, "txtName");
+        QTest::keyClicks(name, QStringLiteral("Model Town"));
+        enter(name);
+        QTableView* grid = w->grid();
+        grid->setFocus();
+        key(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && editor != name);
+        key(editor, Qt::Key_End);
+        typeNul(editor);
+        QTest::keyClicks(editor, QStringLiteral(" East"));
+        enter(editor);
+        ran = true;
+        w->reject();
+    });
+    ASSERT_TRUE(OpenWindow(areas.id, nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(messages->texts(), QStringList(6, kNulRefusedMessage));
+    EXPECT_EQ(rowsOf(db(), QStringLiteral(R"(SELECT Name FROM "%1" WHERE Name LIKE 'Model Town%')").arg(QLatin1String(areas.table))),
+              QStringList{QStringLiteral("Model Town East")});
 }
 
 TEST_F(AccountWindowsTest, TheCityAndGroupChosenAreTheOnesStoredAndAMissingGroupIsChosenAgain)
