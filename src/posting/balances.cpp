@@ -74,6 +74,13 @@ QString TotalsMonthStartSql(const QString& day)
         .arg(day);
 }
 
+QDate TotalsMonthStart(const QDate& day)
+{
+    const QDate next = day.addDays(1);
+    const QDate from = next.isValid() && next.year() <= 9999 ? next : day;
+    return QDate(from.year(), from.month(), 1);
+}
+
 Currency LedgerBalanceOn(Connection& c, std::int32_t ledgerId, const QDate& date)
 {
     return oneLedger(c, ledgerId, date, true);

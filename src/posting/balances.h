@@ -63,5 +63,7 @@ QString LedgerTotalsSql(const QString& monthStart, const QString& day, const QSt
 // a year or period) takes that month whole from the month totals and no day
 // totals at all.
 QString TotalsMonthStartSql(const QString& day);
+// The same first day for a day known here, to bind as a parameter.
+QDate TotalsMonthStart(const QDate& day);
 
 } // namespace korvana

@@ -53,11 +53,11 @@ struct ItemTotalColumn {
 
 // SELECT Item_No, <columns> over the kept rows up to a day, one row per item
 // with a line up to that day, in Item_No order. `monthStart` and `day` are SQL
-// expressions (parameters such as ?1, or columns of a table the caller joins
-// through `from`) of the first day of the day's month (or what
-// TotalsMonthStartSql gives, posting/balances.h) and of the day;
-// `itemFilter` (when given) an SQL condition on Item_No such as "Item_No = ?3".
+// expressions (parameters such as ?1, or scalar subqueries) of the first day
+// of the day's month (or what TotalsMonthStartSql gives, posting/balances.h)
+// and of the day; `itemFilter` (when given) an SQL condition on Item_No such
+// as "Item_No = ?3".
 QString ItemTotalsSql(const std::vector<ItemTotalColumn>& columns, const QString& monthStart, const QString& day,
-                      const QString& itemFilter = {}, const QString& from = {});
+                      const QString& itemFilter = {});
 
 } // namespace korvana

@@ -30,15 +30,21 @@ bool valued(int method) { return method >= 1 && method <= 12; }
 
 // The figures a method's rate is made of; which of them a run reads.
 struct Needs {
-    bool fallback = false, sale = false, buy = false, lastIn = false, lastOut = false, master = false;
+    bool fallback = false, lastIn = false, lastOut = false, master = false;
+    const char* lines = nullptr; // methods 1 to 6: "Sale" or "Buy", whose
+    bool lowest = false, highest = false, mean = false; // lowest, highest or mean rate
 };
 
 Needs needsOf(int method)
 {
     Needs n;
     n.fallback = valued(method);
-    n.sale = method >= 1 && method <= 3;
-    n.buy = method >= 4 && method <= 6;
+    if (method >= 1 && method <= 6) {
+        n.lines = method <= 3 ? "Sale" : "Buy";
+        n.lowest = method == 1 || method == 4;
+        n.highest = method == 2 || method == 5;
+        n.mean = method == 3 || method == 6;
+    }
     n.lastOut = method == int(Method::LastSalePrice);
     n.lastIn = method == int(Method::LastPurchasePrice);
     n.master = method == int(Method::GivenInMaster);
@@ -57,14 +63,16 @@ std::vector<ItemTotalColumn> rateColumns(const Needs& n, const QString& prefix)
     if (n.fallback)
         for (const char* c : {"InRates", "InRateSum", "OutRates", "OutRateSum"})
             add(QString::fromLatin1(c));
-    for (const auto& [wanted, side] : {std::pair{n.sale, "Sale"}, std::pair{n.buy, "Buy"}}) {
-        if (!wanted)
-            continue;
-        const QString p = QString::fromLatin1(side);
-        add(p + QStringLiteral("Rates"));
-        add(p + QStringLiteral("RateSum"));
-        add(p + QStringLiteral("RateMin"), C::Min);
-        add(p + QStringLiteral("RateMax"), C::Max);
+    if (n.lines) {
+        const QString p = QString::fromLatin1(n.lines);
+        if (n.mean) {
+            add(p + QStringLiteral("Rates"));
+            add(p + QStringLiteral("RateSum"));
+        }
+        if (n.lowest)
+            add(p + QStringLiteral("RateMin"), C::Min);
+        if (n.highest)
+            add(p + QStringLiteral("RateMax"), C::Max);
     }
     if (n.lastIn)
         add(QStringLiteral("LastInRate"), C::Last, QStringLiteral("LastInT_ID"));
@@ -104,39 +112,45 @@ QString masterColumn(StockSide side, const Needs& n)
     return n.master ? QStringLiteral(", I.%1 AS MasterPrice").arg(masterPrice(side)) : QString();
 }
 
-// The stock summary: parameters the date twice. Items whose group row is
-// missing are left out, as the summary always did.
-QString summarySql(const Needs& n, StockSide side)
+// The stock summary. Items whose group row is missing are left out, as the
+// summary always did; in name order unless `unordered` (a total alone). Its
+// parameters: the day and the first day of the month read by days
+// (dayParams); as the command (command), the day twice.
+QString summarySql(const Needs& n, StockSide side, bool command = false, bool unordered = false)
 {
     const auto cols = columnsFor(n);
-    return QStringLiteral(R"(WITH D AS MATERIALIZED (SELECT ? AS Upto, ? AS Day), P AS MATERIALIZED (SELECT Upto, %4 AS Month FROM D)
+    return QStringLiteral(R"(%4
         SELECT I.Name AS Name, I.Unit AS Unit, S.QIn AS QIn, S.QOut AS QOut, S.QIn - S.QOut AS Quantity, 1 AS Amount,
                I.Item_No AS Item_No, G.Name AS GroupName%1%2
-        FROM (%3) S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID
-        ORDER BY I.Name COLLATE NOCASE, I.Unit COLLATE NOCASE, I.Item_No, G.Name COLLATE NOCASE)")
+        FROM (%3) S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID%5)")
         .arg(figureColumns(cols), masterColumn(side, n),
-             ItemTotalsSql(cols, QStringLiteral("P.Month"), QStringLiteral("P.Upto"), {}, QStringLiteral("P")),
-             TotalsMonthStartSql(QStringLiteral("Day")));
+             command ? ItemTotalsSql(cols, QStringLiteral("(SELECT Month FROM P)"), QStringLiteral("(SELECT Upto FROM P)"))
+                     : ItemTotalsSql(cols, QStringLiteral("?2"), QStringLiteral("?1")),
+             command ? QStringLiteral("WITH D AS MATERIALIZED (SELECT ? AS Upto, ? AS Day), P AS MATERIALIZED (SELECT Upto, %1 AS Month FROM D)")
+                           .arg(TotalsMonthStartSql(QStringLiteral("Day")))
+                     : QString(),
+             unordered ? QString()
+                       : QStringLiteral("\n        ORDER BY I.Name COLLATE NOCASE, I.Unit COLLATE NOCASE, I.Item_No, G.Name COLLATE NOCASE"));
 }
 
-// Every item (oneItem: the item ?2) with its figures up to the day ?1; an
-// item without lines has Null figures.
+// Every item (oneItem: the item ?3) with its figures up to the day (the
+// dayParams); an item without lines has Null figures.
 QString itemsSql(const Needs& n, StockSide side, bool oneItem)
 {
     const auto cols = columnsFor(n);
     return QStringLiteral(R"(SELECT I.Item_No AS Item_No, I.Name AS Name, S.QIn AS QIn, S.QOut AS QOut%1%2
         FROM Item I LEFT JOIN (%3) S ON S.Item_No = I.Item_No%4)")
         .arg(figureColumns(cols), masterColumn(side, n),
-             ItemTotalsSql(cols, TotalsMonthStartSql(QStringLiteral("?1")), QStringLiteral("?1"),
-                           oneItem ? QStringLiteral("Item_No = ?2") : QString()),
-             oneItem ? QStringLiteral(" WHERE I.Item_No = ?2") : QString());
+             ItemTotalsSql(cols, QStringLiteral("?2"), QStringLiteral("?1"), oneItem ? QStringLiteral("Item_No = ?3") : QString()),
+             oneItem ? QStringLiteral(" WHERE I.Item_No = ?3") : QString());
 }
 
+// ?1 the day, ?2 the first day of the month its totals are read by days from.
 QVariantList dateParams(const QDate& date)
 {
     if (!date.isValid())
         throw DbError(QStringLiteral("Stock is valued on a valid date."));
-    return {date};
+    return {date, TotalsMonthStart(date)};
 }
 
 // ------------------------------------------------------------------ figures
@@ -174,12 +188,16 @@ Figures figuresOf(const Reader& value, const Needs& n)
         f.outRates = rawOf(value(QStringLiteral("OutRates")));
         f.outRateSum = rawOf(value(QStringLiteral("OutRateSum")));
     }
-    if (n.sale || n.buy) {
-        const QString p = n.sale ? QStringLiteral("Sale") : QStringLiteral("Buy");
-        f.rates = rawOf(value(p + QStringLiteral("Rates")));
-        f.rateSum = rawOf(value(p + QStringLiteral("RateSum")));
-        f.lowest = moneyOf(value(p + QStringLiteral("RateMin")));
-        f.highest = moneyOf(value(p + QStringLiteral("RateMax")));
+    if (n.lines) {
+        const QString p = QString::fromLatin1(n.lines);
+        if (n.mean) {
+            f.rates = rawOf(value(p + QStringLiteral("Rates")));
+            f.rateSum = rawOf(value(p + QStringLiteral("RateSum")));
+        }
+        if (n.lowest)
+            f.lowest = moneyOf(value(p + QStringLiteral("RateMin")));
+        if (n.highest)
+            f.highest = moneyOf(value(p + QStringLiteral("RateMax")));
     }
     if (n.lastIn)
         f.last = moneyOf(value(QStringLiteral("LastInRate")));
@@ -317,7 +335,7 @@ Currency StockAmount(Currency rate, double quantity)
     return rate.times(quantity, Rounding::HalfEven).rounded(2, Rounding::HalfEven);
 }
 
-QString StockSummarySql() { return summarySql(Needs{}, StockSide::Closing); }
+QString StockSummarySql() { return summarySql(Needs{}, StockSide::Closing, true); }
 
 namespace {
 
@@ -346,7 +364,7 @@ StockValuationStatus valueWhole(const QDate& date, bool opening, Recordset* rows
         };
         Currency total;
         if (rows) {
-            rows->openQuery(c, summarySql(n, side), {date, date}, LockMode::BatchOptimistic,
+            rows->openQuery(c, summarySql(n, side), dateParams(date), LockMode::BatchOptimistic,
                             {{QStringLiteral("Amount"), ColumnKind::Money}});
             if (rows->RecordCount() > 0) {
                 const Reader read = [&](const QString& col) { return rows->value(col); };
@@ -358,8 +376,10 @@ StockValuationStatus valueWhole(const QDate& date, bool opening, Recordset* rows
                 }
             }
         } else {
-            auto st = c.prepare(summarySql(n, side));
-            st->bindAll({date, date});
+            // The total does not depend on the order; the questions of
+            // method 9 come in the summary's.
+            auto st = c.prepare(summarySql(n, side, false, method != int(Method::Custom)));
+            st->bindAll(dateParams(date));
             QHash<QString, int> index;
             for (int i = 0; i < st->columnCount(); ++i)
                 index.insert(st->columnName(i), i);

@@ -143,9 +143,9 @@ void fillFigures(Connection& c, const std::vector<FigureColumn>& cols, const std
         SELECT row_number() OVER (ORDER BY I.Name COLLATE NOCASE, I.Name, I.Item_No), %3
         FROM Item I LEFT JOIN (%4) B ON B.Item_No = I.Item_No LEFT JOIN (%5) U ON U.Item_No = I.Item_No)")
                   .arg(kFigures, names.join(u", "), values.join(u", "),
-                       ItemTotalsSql(before, TotalsMonthStartSql(QStringLiteral("?1")), QStringLiteral("?1")),
-                       ItemTotalsSql(upTo, TotalsMonthStartSql(QStringLiteral("?2")), QStringLiteral("?2"))),
-              {dayBefore, to});
+                       ItemTotalsSql(before, QStringLiteral("?3"), QStringLiteral("?1")),
+                       ItemTotalsSql(upTo, QStringLiteral("?4"), QStringLiteral("?2"))),
+              {dayBefore, to, TotalsMonthStart(dayBefore), TotalsMonthStart(to)});
 }
 
 // The rows of every item's block and the two closing rows: ?1 the stock
