@@ -14,7 +14,8 @@
 // the stock, result, breakdown, difference and total rows), checked equal to
 // ours to the paisa: the profit and loss account reads the period's months
 // alone, the balance sheet the balances through its day and the period's
-// movement of income and expenses.
+// movement of income and expenses; the stocks are valued in SQL, or read and
+// valued as they come.
 #include "benchsupport.h"
 #include "core/appstate.h"
 #include "core/derivedtables.h"
@@ -77,14 +78,31 @@ std::string oneSide(const std::string& sums, int side)
            " SELECT GroupText, GAmount, NameText, Amount FROM N WHERE Side = " + std::to_string(side) + " ORDER BY k";
 }
 
+// The stock's value through a day, valued in the statement or as read.
+struct StockFloor {
+    StockFloor(sqlite3* db, int method, bool opening, const QDate& day, bool asRead)
+        : inSql(db, bench::WholeStockValueSql(method, opening, bench::ReadThrough(day)).c_str()),
+          read(db, method, opening, bench::ReadThrough(day)), asRead(asRead)
+    {
+    }
+    long long value() { return asRead ? read.value() : inSql.scalar(); }
+    bench::RawQuery inSql;
+    bench::StockValueAsRead read;
+    bool asRead;
+};
+
 struct Floor {
-    Floor(Kind kind, sqlite3* db, const QDate& from, const QDate& to)
+    Floor(Kind kind, sqlite3* db, const QDate& from, const QDate& to, bool stockAsRead)
         : kind(kind), db(db), clear(db, "DELETE FROM temp.F"), row(db, "INSERT INTO temp.F (DGroup, DGAmount, DName, DAmount, CGroup, "
                                                                        "CGAmount, CName, CAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-          opening(db, bench::WholeStockValueSql(App().OpeningStockEvaluation, true, bench::ReadThrough(from.addDays(-1))).c_str()),
-          closing(db, bench::WholeStockValueSql(App().ClosingStockEvaluation, false, bench::ReadThrough(to)).c_str())
+          opening(db, App().OpeningStockEvaluation, true, from.addDays(-1), stockAsRead),
+          closing(db, App().ClosingStockEvaluation, false, to, stockAsRead)
     {
-        const std::string period = bench::LedgerSumsOver(from, to), through = bench::LedgerSumsThrough(to);
+        // The balance sheet reads every ledger's sums through its day once,
+        // into a table of its own.
+        const std::string period = bench::LedgerSumsOver(from, to), through = "SELECT Ledger_ID, Net, Lines FROM temp.B";
+        clearBalances = std::make_unique<bench::RawQuery>(db, "DELETE FROM temp.B");
+        fillBalances = std::make_unique<bench::RawQuery>(db, ("INSERT INTO temp.B " + bench::LedgerSumsThrough(to)).c_str());
         // The income and expenses' movement of the period: N, and whether they have a line in it.
         const std::string movement =
             "SELECT ifnull(sum(S.Net), 0), ifnull(sum(S.Lines), 0) FROM (" + period +
@@ -111,9 +129,7 @@ struct Floor {
         sums = std::make_unique<bench::RawQuery>(
             db, ("SELECT (SELECT ifnull(sum(S.Net), 0) FROM (" + through +
                  ") S JOIN Ledger X ON X.Ledger_ID = S.Ledger_ID JOIN Group1 G ON G.Group_ID = X.Group_ID WHERE G.GroupType IN (3, 4)), "
-                 "(SELECT ifnull(sum(Debit - Credit), 0) FROM (SELECT Debit, Credit FROM LedgerMonthTotal WHERE Ledger_ID = 4 AND Date1 < '" +
-                 bench::ReadThrough(to).monthStart + "' UNION ALL SELECT Debit, Credit FROM LedgerDayTotal WHERE Ledger_ID = 4 AND Date1 >= '" +
-                 bench::ReadThrough(to).monthStart + "' AND Date1 <= '" + bench::isoText(to) + "')), M.*, " +
+                 "(SELECT ifnull(sum(Net), 0) FROM temp.B WHERE Ledger_ID = 4), M.*, " +
                  "(SELECT ifnull(sum(Debit) - sum(Credit), 0) FROM LedgerDayTotal WHERE Date1 = '1901-01-01') FROM (" + movement + ") M")
                 .c_str());
     }
@@ -138,7 +154,7 @@ struct Floor {
     void run()
     {
         clear.run();
-        const long long s0 = opening.scalar(), s1 = closing.scalar();
+        const long long s0 = opening.value(), s1 = closing.value();
         long long g = 0, w = 0, n = 0, nLines = 0, diff = 0;
         const QString profit = QStringLiteral("Net Profit"), loss = QStringLiteral("Net Loss");
         if (kind == Kind::ProfitAndLoss) {
@@ -152,6 +168,8 @@ struct Floor {
                 add({}, {}, {}, {}, loss, r);
             return;
         }
+        clearBalances->run();
+        fillBalances->run();
         sums->run({}, [&](sqlite3_stmt* st) {
             g = sqlite3_column_int64(st, 0);
             w = sqlite3_column_int64(st, 1);
@@ -223,9 +241,10 @@ struct Floor {
 
     Kind kind;
     sqlite3* db;
-    bench::RawQuery clear, row, opening, closing;
+    bench::RawQuery clear, row;
+    StockFloor opening, closing;
     std::vector<std::unique_ptr<bench::RawQuery>> fills;
-    std::unique_ptr<bench::RawQuery> sums, sources, applications, halves;
+    std::unique_ptr<bench::RawQuery> clearBalances, fillBalances, sums, sources, applications, halves;
 };
 
 void run(const char* name, Kind kind, Connection& c, sqlite3* raw, const QDate& from, const QDate& to)
@@ -234,7 +253,7 @@ void run(const char* name, Kind kind, Connection& c, sqlite3* raw, const QDate& 
     s.stockInProfitLoss = 1;
     s.showSalePurchase = 1;
     s.verticalBalanceSheet = kind == Kind::Vertical ? 1 : 0;
-    Floor floor(kind, raw, from, to);
+    Floor inSql(kind, raw, from, to, false), asRead(kind, raw, from, to, true);
 
     FinalAccount a;
     auto build = [&] {
@@ -247,10 +266,14 @@ void run(const char* name, Kind kind, Connection& c, sqlite3* raw, const QDate& 
         StatementTableName(kind == Kind::ProfitAndLoss ? StatementTable::ProfitLoss : StatementTable::BalanceSheet).toStdString();
     const bench::Fingerprint mine =
         bench::fingerprint(c.handle(), "SELECT " + std::string(kColumns) + " FROM temp.\"" + table + "\" ORDER BY rowid");
-    floor.run();
-    if (bench::fingerprint(raw, "SELECT " + std::string(kColumns) + " FROM temp.F ORDER BY rowid") != mine || mine.rows == 0)
-        bench::mismatch(name, QStringLiteral("not our %1 rows").arg(mine.rows));
-    bench::report(name, bench::interleaved(7, build, {[&] { floor.run(); }}));
+    const char* labels[] = {"the stock valued in SQL", "the stock valued as read"};
+    Floor* floors[] = {&inSql, &asRead};
+    for (int i = 0; i < 2; ++i) {
+        floors[i]->run();
+        if (bench::fingerprint(raw, "SELECT " + std::string(kColumns) + " FROM temp.F ORDER BY rowid") != mine || mine.rows == 0)
+            bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(labels[i])).arg(mine.rows));
+    }
+    bench::report(name, bench::interleaved(7, build, {[&] { inSql.run(); }, [&] { asRead.run(); }}), {labels[0], labels[1]});
     std::fprintf(stderr, "  %s: %lld rows, %s to %s, stock %s / %s\n", name, mine.rows, bench::isoText(from).c_str(),
                  bench::isoText(to).c_str(), qPrintable(a.figures.S0.toString2()), qPrintable(a.figures.S1.toString2()));
 }
@@ -268,6 +291,7 @@ int main(int argc, char** argv)
     bench::RawQuery(raw, R"(CREATE TEMP TABLE F (DGroup TEXT, DGAmount INTEGER, DName TEXT, DAmount INTEGER,
                                                   CGroup TEXT, CGAmount INTEGER, CName TEXT, CAmount INTEGER))")
         .run();
+    bench::RawQuery(raw, "CREATE TEMP TABLE B (Ledger_ID INTEGER PRIMARY KEY, Net INTEGER, Lines INTEGER)").run();
     // The company's default methods.
     App().OpeningStockEvaluation = std::int16_t(StockValuationMethod::MinSalePrice);
     App().ClosingStockEvaluation = std::int16_t(StockValuationMethod::MinSalePrice);

@@ -1,5 +1,9 @@
 #include "statementfloor.h"
 
+#include "platform/currency.h"
+
+#include <optional>
+
 namespace korvana::bench {
 
 namespace {
@@ -192,15 +196,96 @@ std::string WithStockValue(const std::string& source, int method, const std::str
     return "SELECT * FROM (" + q + " SELECT * FROM " + step + std::to_string(steps.size()) + ")";
 }
 
-std::string WholeStockValueSql(int method, bool opening, const ThroughDay& t)
+namespace {
+
+// The items of the stock summary with their sums through the day (the
+// quantities, the fallback's figures, the method's) and their master price.
+std::string summaryItems(int method, bool opening, const ThroughDay& t)
 {
     std::vector<std::string> sums{"InQty", "OutQty"};
     for (const std::string& s : StockRateSums(method))
         sums.push_back(s);
     const std::string master = opening ? "I.OpenStockPrice" : "I.ClosStockPrice";
-    const std::string items = "SELECT S.*, S.InQty - S.OutQty AS Quantity, " + master + " AS Master FROM (" + ItemSumsThrough(sums, t) +
-                              ") S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID";
-    return "SELECT ifnull(sum(Value), 0) FROM (" + WithStockValue(items, method, "") + ")";
+    return "SELECT S.*, S.InQty - S.OutQty AS Quantity, " + master + " AS Master FROM (" + ItemSumsThrough(sums, t) +
+           ") S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID";
+}
+
+std::optional<Currency> meanOf(long long sum, long long count)
+{
+    if (count <= 0)
+        return std::nullopt;
+    return Currency::fromRaw(divideRounded(sum, count, Rounding::HalfEven));
+}
+
+// The fallback: the mean rate in p (to four decimals) and out c; (c + p) / 2
+// rounded once when both are not 0, else the one that is.
+Currency fallbackRate(long long inN, long long inSum, long long outN, long long outSum)
+{
+    const Currency p = meanOf(inSum, inN).value_or(Currency());
+    if (outN <= 0 || outSum == 0)
+        return p;
+    if (p.isZero())
+        return *meanOf(outSum, outN);
+    const __int128 num = __int128(outSum) + __int128(p.raw()) * outN, den = __int128(2) * outN;
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    if (r != 0) {
+        const __int128 twice = (r < 0 ? -r : r) * 2;
+        if (twice > den || (twice == den && q % 2 != 0))
+            q += num < 0 ? -1 : 1;
+    }
+    return Currency::fromRaw(std::int64_t(q));
+}
+
+} // namespace
+
+std::string WholeStockValueSql(int method, bool opening, const ThroughDay& t)
+{
+    return "SELECT ifnull(sum(Value), 0) FROM (" + WithStockValue(summaryItems(method, opening, t), method, "") + ")";
+}
+
+StockValueAsRead::StockValueAsRead(sqlite3* db, int method, bool opening, const ThroughDay& through)
+    : method_(method), query_(db, summaryItems(method, opening, through).c_str())
+{
+}
+
+long long StockValueAsRead::value()
+{
+    Currency total;
+    items_ = negative_ = 0;
+    if (StockRateSums(method_).empty()) // any other code values nothing
+        return 0;
+    query_.run({}, [&](sqlite3_stmt* st) {
+        // Item_No, InQty, OutQty, the figures, then Quantity and Master.
+        const int n = sqlite3_column_count(st);
+        const double quantity = sqlite3_column_double(st, n - 2);
+        total += Currency::fromRaw(ItemValue(method_, st, 3, quantity, sqlite3_column_int64(st, n - 1)));
+        ++items_;
+        negative_ += quantity < 0;
+    });
+    return total.raw();
+}
+
+long long ItemValue(int method, sqlite3_stmt* st, int first, double quantity, long long master)
+{
+    if (StockRateSums(method).empty())
+        return 0;
+    const long long inN = sqlite3_column_int64(st, first), inSum = sqlite3_column_int64(st, first + 1);
+    const long long outN = sqlite3_column_int64(st, first + 2), outSum = sqlite3_column_int64(st, first + 3);
+    const Currency fallback = fallbackRate(inN, inSum, outN, outSum);
+    const int own = first + 4; // the method's own figures
+    auto orFallback = [&] {
+        return sqlite3_column_type(st, own) == SQLITE_NULL ? fallback : Currency::fromRaw(sqlite3_column_int64(st, own));
+    };
+    Currency rate;
+    switch (method) {
+    case 1: case 2: case 4: case 5: case 7: case 8: rate = orFallback(); break;
+    case 3: case 6: rate = meanOf(sqlite3_column_int64(st, own + 1), sqlite3_column_int64(st, own)).value_or(fallback); break;
+    case 11: rate = meanOf(inSum, inN).value_or(fallback); break;
+    case 12: rate = master == 0 ? fallback : Currency::fromRaw(master); break;
+    default: rate = fallback; break;
+    }
+    return rate.times(quantity, Rounding::HalfEven).rounded(2, Rounding::HalfEven).raw();
 }
 
 } // namespace korvana::bench

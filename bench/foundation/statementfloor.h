@@ -25,6 +25,8 @@
 //          else c; every mean of the rated lines with an entered quantity.
 // The value: rate times quantity to four decimals, then to two, each half to
 // the even digit.
+#include "benchsupport.h"
+
 #include <QDate>
 #include <string>
 #include <vector>
@@ -64,5 +66,28 @@ std::string WithStockValue(const std::string& source, int method, const std::str
 // items of the stock summary (a line through the day, their item group
 // there). `opening` reads the opening master price.
 std::string WholeStockValueSql(int method, bool opening, const ThroughDay& through);
+
+// The value in ten-thousandths of `quantity` of an item by `method` from its
+// figures in the columns of `st` from `first` on (InRates, InRateSum,
+// OutRates, OutRateSum, then the method's other StockRateSums) and its master
+// price, valued here (no value for 9 or codes out of range).
+long long ItemValue(int method, sqlite3_stmt* st, int first, double quantity, long long master);
+
+// The whole stock's value through a day by `method` as a floor reads the
+// items' sums and master prices (WholeStockValueSql's items) in one
+// statement and values each row as it comes, here.
+class StockValueAsRead {
+public:
+    StockValueAsRead(sqlite3* db, int method, bool opening, const ThroughDay& through);
+    // The value in ten-thousandths.
+    long long value();
+    long long items() const { return items_; }
+    long long negative() const { return negative_; }
+
+private:
+    int method_;
+    RawQuery query_;
+    long long items_ = 0, negative_ = 0;
+};
 
 } // namespace korvana::bench

@@ -15,7 +15,8 @@
 //   groups: the accounts' movements of the year from their month totals, the
 //           two sides side by side, the stock values and the net row;
 //   items:  every item's sums through the day before the year and through
-//           its last day, both values, its block and the closing rows.
+//           its last day, both values, its block and the closing rows;
+// the stocks valued in SQL, or worked out as their figures are read.
 // The capital floors: our statement on the bare handle, or per ledger from
 // its lines.
 #include "benchsupport.h"
@@ -30,6 +31,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 using namespace korvana;
@@ -51,6 +53,8 @@ void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& 
     bench::RawQuery clear(raw, "DELETE FROM temp.FT");
     bench::RawQuery opening(raw, bench::WholeStockValueSql(App().OpeningStockEvaluation, true, bench::ReadThrough(from.addDays(-1))).c_str());
     bench::RawQuery closing(raw, bench::WholeStockValueSql(App().ClosingStockEvaluation, false, bench::ReadThrough(to)).c_str());
+    bench::StockValueAsRead openingAsRead(raw, App().OpeningStockEvaluation, true, bench::ReadThrough(from.addDays(-1)));
+    bench::StockValueAsRead closingAsRead(raw, App().ClosingStockEvaluation, false, bench::ReadThrough(to));
     // The purchase (C) and sale (D) accounts with a line in the year, each
     // side numbered: its heading, its accounts by name, its total; the
     // sale side then the closing stock. ?1 the opening, ?2 the closing stock.
@@ -70,9 +74,10 @@ void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& 
     bench::RawQuery sides(raw, accounts.c_str());
     bench::RawQuery sums(raw, "SELECT ifnull(sum(CGAmount), 0), ifnull(sum(DGAmount), 0) FROM temp.FT");
     bench::RawQuery net(raw, "INSERT INTO temp.FT (CGroup, CGAmount, DGroup, DGAmount) VALUES (?1, ?2, ?3, ?4)");
-    auto floor = [&] {
+    auto floorWith = [&](bool asRead) {
         clear.run();
-        const long long o = opening.scalar(), cl = closing.scalar();
+        const long long o = asRead ? openingAsRead.value() : opening.scalar();
+        const long long cl = asRead ? closingAsRead.value() : closing.scalar();
         sides.run({o, cl});
         long long credit = 0, debit = 0;
         sums.run({}, [&](sqlite3_stmt* st) {
@@ -93,6 +98,8 @@ void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& 
         sqlite3_clear_bindings(st);
         net.reset();
     };
+    const std::function<void()> floors[] = {[&] { floorWith(false); }, [&] { floorWith(true); }};
+    const char* labels[] = {"the stocks valued in SQL", "the stocks valued as read"};
 
     TradingAccount t;
     auto build = [&] {
@@ -103,10 +110,12 @@ void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& 
     build();
     const std::string listed = "SELECT CGroup, CGAmount, CName, CAmount, DGroup, DGAmount, DName, DAmount FROM ";
     const bench::Fingerprint mine = bench::fingerprint(c.handle(), listed + tableOf(StatementTable::TradingAccount) + " ORDER BY rowid");
-    floor();
-    if (bench::fingerprint(raw, listed + "temp.FT ORDER BY rowid") != mine || mine.rows == 0)
-        bench::mismatch(name, QStringLiteral("not our %1 rows").arg(mine.rows));
-    bench::report(name, bench::interleaved(7, build, {floor}));
+    for (int i = 0; i < 2; ++i) {
+        floors[i]();
+        if (bench::fingerprint(raw, listed + "temp.FT ORDER BY rowid") != mine || mine.rows == 0)
+            bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(labels[i])).arg(mine.rows));
+    }
+    bench::report(name, bench::interleaved(7, build, {floors[0], floors[1]}), {labels[0], labels[1]});
     std::fprintf(stderr, "  %s: %lld rows, %s to %s, stock %s / %s, result %s\n", name, mine.rows, bench::isoText(from).c_str(),
                  bench::isoText(to).c_str(), qPrintable(t.openingStock.toString2()), qPrintable(t.closingStock.toString2()),
                  qPrintable(t.result.toString2()));
@@ -187,15 +196,36 @@ void tradingItems(Connection& c, sqlite3* raw, const QDate& from, const QDate& t
                       FROM T WHERE Last IS NOT NULL)
         ORDER BY Seq)";
     bench::RawQuery fill(raw, rows.c_str());
+    // Or both values worked out here as the figures are read.
+    bench::RawQuery readFigures(raw, ("SELECT k, O_Quantity, O_Master" + openingFigures + ", C_Quantity, C_Master" + closingFigures +
+                                      " FROM temp.FIG")
+                                         .c_str());
+    bench::RawQuery insertValue(raw, "INSERT INTO temp.VAL VALUES (?, ?, ?)");
+    const int closingAt = 3 + int(bench::StockRateSums(openingMethod).size());
+    auto valueAsRead = [&] {
+        bench::exec(raw, "SAVEPOINT V");
+        readFigures.run({}, [&](sqlite3_stmt* st) {
+            const long long o = bench::ItemValue(openingMethod, st, 3, sqlite3_column_double(st, 1), sqlite3_column_int64(st, 2));
+            const long long cl = bench::ItemValue(closingMethod, st, closingAt + 2, sqlite3_column_double(st, closingAt),
+                                                  sqlite3_column_int64(st, closingAt + 1));
+            insertValue.run({sqlite3_column_int64(st, 0), o, cl});
+        });
+        bench::exec(raw, "RELEASE V");
+    };
     const Values labels{App().ProductionLabelInTradingAccount.toStdString(), App().ConsumptionLabelInTradingAccount.toStdString()};
-    auto floor = [&] {
+    auto floorWith = [&](bool asRead) {
         clearFigures.run();
         clearValues.run();
         clear.run();
         fillFigures.run();
-        fillValues.run();
+        if (asRead)
+            valueAsRead();
+        else
+            fillValues.run();
         fill.run(labels);
     };
+    const std::function<void()> floors[] = {[&] { floorWith(false); }, [&] { floorWith(true); }};
+    const char* floorLabels[] = {"the values in SQL", "the values worked out as read"};
 
     TradingAccount t;
     auto build = [&] {
@@ -207,10 +237,12 @@ void tradingItems(Connection& c, sqlite3* raw, const QDate& from, const QDate& t
     const bench::Fingerprint mine = bench::fingerprint(
         c.handle(), "SELECT CGroup, CName, CAmount, CQuantity, DName, DAmount, DQuantity FROM " +
                         tableOf(StatementTable::TradingAccount) + " ORDER BY rowid");
-    floor();
-    if (bench::fingerprint(raw, "SELECT * FROM temp.R ORDER BY rowid") != mine || mine.rows == 0)
-        bench::mismatch(name, QStringLiteral("not our %1 rows").arg(mine.rows));
-    bench::report(name, bench::interleaved(7, build, {floor}));
+    for (int i = 0; i < 2; ++i) {
+        floors[i]();
+        if (bench::fingerprint(raw, "SELECT * FROM temp.R ORDER BY rowid") != mine || mine.rows == 0)
+            bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(floorLabels[i])).arg(mine.rows));
+    }
+    bench::report(name, bench::interleaved(7, build, {floors[0], floors[1]}), {floorLabels[0], floorLabels[1]});
     std::fprintf(stderr, "  %s: %lld rows, stock %s / %s, grand result %s\n", name, mine.rows, qPrintable(t.openingStock.toString2()),
                  qPrintable(t.closingStock.toString2()), qPrintable(t.result.toString2()));
 }

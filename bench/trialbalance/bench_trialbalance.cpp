@@ -11,9 +11,10 @@
 // and "Opening Balance Difference" pairs) and sums the same totals, written
 // out here in plain SQL over the kept ledger and item totals, checked equal
 // to ours to the paisa:
-//   - the balances set-based, through the day (and over the period);
+//   - the balances set-based, through the day (and over the period), the
+//     stock valued in the same SQL or as its figures are read;
 //   - each ledger's balance (and movement) by indexed sums over its own
-//     month and day totals.
+//     month and day totals, the stock valued as read.
 // Before timing, the floor's stock value is checked against the program's
 // valuation for every method that asks nothing, on both days.
 #include "benchsupport.h"
@@ -28,6 +29,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,8 +74,8 @@ std::string rowsFrom(const std::string& b, const std::string& p, bool interval)
 // One way of the floor: the rows, then the stock and difference pairs and
 // the totals from values read on the same handle.
 struct Floor {
-    Floor(sqlite3* db, const std::string& rows, const std::string& stock)
-        : clear(db, "DELETE FROM temp.F"), fill(db, rows.c_str()), stockValue(db, stock.c_str()),
+    Floor(sqlite3* db, const std::string& rows, std::function<long long()> stock)
+        : clear(db, "DELETE FROM temp.F"), fill(db, rows.c_str()), stockValue(std::move(stock)),
           difference(db, "SELECT sum(Debit) - sum(Credit) FROM LedgerDayTotal WHERE Date1 = '1901-01-01'"),
           pair(db, R"(INSERT INTO temp.F ("Group", Name, Debit, Credit) VALUES (1, ?1, ?2, ?3), (0, ?1, ?2, ?3))"),
           totals(db, R"(SELECT ifnull(sum(Debit), 0), ifnull(sum(Credit), 0) FROM temp.F WHERE "Group" = 1)")
@@ -83,7 +85,7 @@ struct Floor {
     {
         clear.run();
         fill.run();
-        const long long s = stockValue.scalar();
+        const long long s = stockValue();
         long long diff = 0;
         difference.run({}, [&](sqlite3_stmt* st) { diff = sqlite3_column_int64(st, 0); });
         if (s != 0)
@@ -96,7 +98,9 @@ struct Floor {
             credit = sqlite3_column_int64(st, 1);
         });
     }
-    bench::RawQuery clear, fill, stockValue, difference, pair, totals;
+    bench::RawQuery clear, fill;
+    std::function<long long()> stockValue;
+    bench::RawQuery difference, pair, totals;
     long long debit = 0, credit = 0;
 };
 
@@ -104,13 +108,18 @@ void run(const char* name, Connection& c, sqlite3* raw, const TrialBalanceOption
 {
     const bool interval = o.mode == TrialBalanceMode::Interval;
     const QDate on = TrialBalanceDate(o), before = o.from.addDays(-1);
-    const std::string stock = bench::WholeStockValueSql(App().OpeningStockEvaluation, true, bench::ReadThrough(before));
+    // The opening stock in the statement, or read and valued here.
+    bench::RawQuery stockInSql(raw, bench::WholeStockValueSql(App().OpeningStockEvaluation, true, bench::ReadThrough(before)).c_str());
+    bench::StockValueAsRead stockAsRead(raw, App().OpeningStockEvaluation, true, bench::ReadThrough(before));
+    const auto inSql = [&] { return stockInSql.scalar(); };
+    const auto asRead = [&] { return stockAsRead.value(); };
     const std::string perLedger = "SELECT X.Ledger_ID, " + perLedgerThrough(on, "Debit - Credit") + " AS Net, " +
                                   perLedgerThrough(on, "Lines") + " AS Lines FROM Ledger X";
     const std::string perLedgerMove = "SELECT X.Ledger_ID, " + perLedgerThrough(on, "Debit - Credit") + " - (" +
                                       perLedgerThrough(before, "Debit - Credit") + ") AS Net FROM Ledger X";
-    Floor setBased(raw, rowsFrom(bench::LedgerSumsThrough(on), bench::LedgerSumsOver(o.from, on), interval), stock),
-        byLedger(raw, rowsFrom(perLedger, perLedgerMove, interval), stock);
+    const std::string setBasedRows = rowsFrom(bench::LedgerSumsThrough(on), bench::LedgerSumsOver(o.from, on), interval);
+    Floor setBased(raw, setBasedRows, inSql), setBasedAsRead(raw, setBasedRows, asRead),
+        byLedger(raw, rowsFrom(perLedger, perLedgerMove, interval), asRead);
 
     TrialBalance tb;
     auto build = [&] {
@@ -122,16 +131,18 @@ void run(const char* name, Connection& c, sqlite3* raw, const TrialBalanceOption
     const bench::Fingerprint mine = bench::fingerprint(c.handle(), "SELECT \"Group\", Name, Debit, Credit, DebitInt, CreditInt FROM temp.\"" +
                                                                        StatementTableName(StatementTable::TrialBalance).toStdString() +
                                                                        "\" ORDER BY rowid");
-    const char* labels[] = {"set-based over the kept totals", "per ledger from its own totals"};
-    Floor* floors[] = {&setBased, &byLedger};
-    for (int i = 0; i < 2; ++i) {
+    const char* labels[] = {"set-based over the kept totals, stock valued in SQL", "set-based, stock valued as read",
+                            "per ledger from its own totals, stock valued as read"};
+    Floor* floors[] = {&setBased, &setBasedAsRead, &byLedger};
+    for (int i = 0; i < 3; ++i) {
         floors[i]->run();
         if (bench::fingerprint(raw, "SELECT * FROM temp.F ORDER BY rowid") != mine || mine.rows == 0)
             bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(labels[i])).arg(mine.rows));
         if (floors[i]->debit != tb.debitTotal.raw() || floors[i]->credit != tb.creditTotal.raw())
             bench::mismatch(name, QStringLiteral("%1: not our totals").arg(QLatin1String(labels[i])));
     }
-    bench::report(name, bench::interleaved(7, build, {[&] { setBased.run(); }, [&] { byLedger.run(); }}), {labels[0], labels[1]});
+    bench::report(name, bench::interleaved(7, build, {[&] { setBased.run(); }, [&] { setBasedAsRead.run(); }, [&] { byLedger.run(); }}),
+                  {labels[0], labels[1], labels[2]});
     std::fprintf(stderr, "  %s: %lld rows on %s (from %s), opening stock %s, totals %s / %s\n", name, mine.rows, day(on).c_str(),
                  day(o.from).c_str(), qPrintable(tb.openingStock.toString2()), qPrintable(tb.debitTotal.toString2()),
                  qPrintable(tb.creditTotal.toString2()));
