@@ -128,7 +128,8 @@ std::vector<FigureColumn> figureColumns(const StockRateFigures& opening, const S
 }
 
 // Makes the figures table anew (its columns follow the valuation methods)
-// and fills it: ?1 the day before From, ?2 To.
+// and fills it: ?1 the day before From, ?2 To, ?3 and ?4 the first days of the
+// months their totals are read by days from.
 void fillFigures(Connection& c, const std::vector<FigureColumn>& cols, const std::vector<ItemTotalColumn>& before,
                  const std::vector<ItemTotalColumn>& upTo, const QDate& dayBefore, const QDate& to)
 {
