@@ -8,6 +8,7 @@
 //   BENCH stock_summary_period  the movement and value of the books' last quarter, the same way
 //   BENCH net_stock             the net stock of the item with the most lines on its last day
 #include "benchsupport.h"
+#include "statementfloor.h"
 #include "core/appstate.h"
 #include "platform/db/connection.h"
 #include "platform/db/pagedmodel.h"
@@ -53,21 +54,16 @@ bool nil(double quantity) { return std::round((quantity)*1e9) == 0; }
 // ------------------------------------------------------------------ as on a date
 
 // Every item's quantities and the figures of its rate, from the kept totals
-// by one grouped pass over each (months before the day's month, its days up
-// to the day), joined to the item and its group, in name order.
-const char* kAsOnFloor = R"(
-    WITH P AS MATERIALIZED (SELECT ?1 AS Upto, date(?1, 'start of month') AS Month)
-    SELECT I.Item_No, I.Name, I.Unit, S.QIn, S.QOut, I.ClosStockPrice, S.InRates, S.InRateSum, S.OutRates, S.OutRateSum
-    FROM (SELECT Item_No, total(InQty) AS QIn, total(OutQty) AS QOut, sum(InRates) AS InRates, sum(InRateSum) AS InRateSum,
-                 sum(OutRates) AS OutRates, sum(OutRateSum) AS OutRateSum
-          FROM (SELECT Item_No, InQty, OutQty, InRates, InRateSum, OutRates, OutRateSum FROM ItemMonthTotal, P
-                WHERE Date1 < P.Month
-                UNION ALL
-                SELECT Item_No, InQty, OutQty, InRates, InRateSum, OutRates, OutRateSum FROM ItemDayTotal, P
-                WHERE Date1 >= P.Month AND Date1 <= P.Upto)
-          GROUP BY Item_No) S
-    JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID
-    ORDER BY I.Name COLLATE NOCASE, I.Unit COLLATE NOCASE, I.Item_No)";
+// through the day (years, months of its year, days of its month), joined to
+// the item and its group, in name order.
+std::string asOnFloorSql(const QDate& day)
+{
+    return "SELECT I.Item_No, I.Name, I.Unit, S.InQty, S.OutQty, I.ClosStockPrice, S.InRates, S.InRateSum, S.OutRates, S.OutRateSum "
+           "FROM (" +
+           bench::ItemSumsThrough({"InQty", "OutQty", "InRates", "InRateSum", "OutRates", "OutRateSum"}, bench::ReadThrough(day)) +
+           ") S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID "
+           "ORDER BY I.Name COLLATE NOCASE, I.Unit COLLATE NOCASE, I.Item_No";
+}
 
 // The fallback rate from the means of the lines with an entered quantity.
 Currency fallback(long long inRates, long long inSum, long long outRates, long long outSum)
@@ -94,10 +90,10 @@ struct Screen {
     bool operator==(const Screen&) const = default;
 };
 
-Screen asOnFloor(bench::RawQuery& q, const std::string& day)
+Screen asOnFloor(bench::RawQuery& q)
 {
     Screen s;
-    q.run({day}, [&](sqlite3_stmt* st) {
+    q.run({}, [&](sqlite3_stmt* st) {
         const double in = sqlite3_column_double(st, 3), out = sqlite3_column_double(st, 4);
         const std::int64_t master = sqlite3_column_int64(st, 5);
         const Currency rate = master != 0 ? Currency::fromRaw(master)
@@ -205,10 +201,10 @@ int main(int argc, char** argv)
         model.setQuery(c, StockSummaryListRows());
         showRows(model, 0, bench::kScreenRows - 1);
     };
-    bench::RawQuery asOnQuery(raw, kAsOnFloor);
+    bench::RawQuery asOnQuery(raw, asOnFloorSql(asOn).c_str());
     Screen asOnFloorScreen;
     oursAsOn();
-    asOnFloorScreen = asOnFloor(asOnQuery, asOnText);
+    asOnFloorScreen = asOnFloor(asOnQuery);
     const Screen asOnOurs{oursRows(model), App().ClosingStockValue};
     if (asOnOurs.rows.isEmpty() || !(asOnOurs == asOnFloorScreen) || listedTotal(c) != asOnOurs.total)
         bench::mismatch("stock_summary_asof",
@@ -219,7 +215,7 @@ int main(int argc, char** argv)
                             .arg(asOnFloorScreen.total.toPlainString(), asOnOurs.rows.mid(0, 3).join(u'\n'),
                                  asOnFloorScreen.rows.mid(0, 3).join(u'\n')));
     bench::report("stock_summary_asof",
-                  bench::interleaved(15, oursAsOn, {[&] { asOnFloor(asOnQuery, asOnText); }}),
+                  bench::interleaved(15, oursAsOn, {[&] { asOnFloor(asOnQuery); }}),
                   {"kept totals in one grouped pass, valued as read"});
     std::fprintf(stderr, "  stock_summary_asof: %d items listed on %s, value %s\n", int(c.scalar(QStringLiteral("SELECT count(*) FROM temp.StockSummaryShown WHERE Listed = 1")).toInt()),
                  asOnText.c_str(), qPrintable(asOnOurs.total.toPlainString()));

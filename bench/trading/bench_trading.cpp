@@ -1,35 +1,37 @@
 // Times the trading account (by sale and purchase accounts, and item by
-// item) and the capital account of the books' last whole financial year
-// through the program's own builders against the cheapest way SQLite gives
-// the same figures on the same file (the floor), by turns:
+// item) as its window waits for it, and the capital account, through the
+// program's own builders against the cheapest way SQLite gives the same
+// figures on the same file (the floor), by turns:
 //   korvana_bench_trading <company.sdb>
-//   BENCH trading_groups  ComputeTradingAccount given the two stock values
-//                         (its valuations, timed once by themselves, left out)
-//   BENCH trading_items   ComputeItemTradingAccount given every item's two
-//                         values (likewise)
+//   BENCH trading_groups  ComputeTradingAccount of the books' last whole
+//                         financial year, its two stock valuations included
+//   BENCH trading_items   ComputeItemTradingAccount of that year, every
+//                         item's two valuations included
 // Both stocks are valued by the mean rate of the goods in (GP).
 //   BENCH capital         ComputeCapitalAccount
-// Each floor gives the same figures on its own handle, checked equal to ours:
-//   groups:  the whole statement's rows (both sides paired in C++, the net
-//            row after them), or only each listed account's amount by our
-//            side statements on the bare handle or per account from its own
-//            month and day totals;
-//   items:   our figures and rows statements on the bare handle (the same
-//            stock values), or the figures summed from the stock lines;
-//   capital: our statement on the bare handle, or per ledger from its lines.
+// The trading floors, written out here in plain SQL over the kept ledger and
+// item totals, fill a TEMP table with the whole statement's rows, checked
+// equal to ours to the paisa and to the unit:
+//   groups: the accounts' movements of the year from their month totals, the
+//           two sides side by side, the stock values and the net row;
+//   items:  every item's sums through the day before the year and through
+//           its last day, both values, its block and the closing rows;
+// the stocks valued in SQL, or worked out as their figures are read.
+// The capital floors: our statement on the bare handle, or per ledger from
+// its lines.
 #include "benchsupport.h"
 #include "core/appstate.h"
 #include "core/derivedtables.h"
 #include "platform/db/dataenvironment.h"
-#include "posting/stocktotals.h"
 #include "reports/capital/capitalaccount.h"
 #include "reports/statements/statementcommands.h"
 #include "reports/statements/stockvaluation.h"
 #include "reports/trading/tradingaccount.h"
+#include "statementfloor.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 using namespace korvana;
@@ -42,145 +44,81 @@ std::string tableOf(StatementTable t) { return "temp.\"" + StatementTableName(t)
 
 // ------------------------------------------------------------------ by groups
 
-// The listed accounts with their amounts as a side shows them, in name order.
-const char* const kGroupsCompared = "SELECT Name, Amount FROM temp.F ORDER BY Name, Amount";
-
 void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& to)
 {
     const char* name = "trading_groups";
-    const QDate before = from.addDays(-1);
-    bench::RawQuery(raw, "CREATE TEMP TABLE IF NOT EXISTS F (Name TEXT, Amount INTEGER)").run();
-    bench::RawQuery clear(raw, "DELETE FROM temp.F");
-    const std::string sides = "INSERT INTO temp.F SELECT Name, Amount FROM (" + TradingSideSql(false).toStdString() +
-                              ") WHERE Name IS NOT NULL";
-    const std::string saleSide = "INSERT INTO temp.F SELECT Name, Amount FROM (" + TradingSideSql(true).toStdString() +
-                                 ") WHERE Name IS NOT NULL";
-    bench::RawQuery purchases(raw, sides.c_str()), sales(raw, saleSide.c_str());
-    // Per account: its own month and day totals up to To less those before From.
-    auto span = [](const std::string& d, const char* cmp) {
-        return "(SELECT ifnull(sum(M.Debit - M.Credit), 0) FROM LedgerMonthTotal M WHERE M.Ledger_ID = X.Ledger_ID AND M.Date1 < substr(" + d +
-               ", 1, 7) || '-01') + (SELECT ifnull(sum(D.Debit - D.Credit), 0) FROM LedgerDayTotal D WHERE D.Ledger_ID = X.Ledger_ID AND D.Date1 >= substr(" +
-               d + ", 1, 7) || '-01' AND D.Date1 " + cmp + " " + d + ")";
+    bench::RawQuery(raw, R"(CREATE TEMP TABLE IF NOT EXISTS FT (CGroup TEXT, CGAmount INTEGER, CName TEXT, CAmount INTEGER,
+                                                              DGroup TEXT, DGAmount INTEGER, DName TEXT, DAmount INTEGER))")
+        .run();
+    bench::RawQuery clear(raw, "DELETE FROM temp.FT");
+    bench::RawQuery opening(raw, bench::WholeStockValueSql(App().OpeningStockEvaluation, true, bench::ReadThrough(from.addDays(-1))).c_str());
+    bench::RawQuery closing(raw, bench::WholeStockValueSql(App().ClosingStockEvaluation, false, bench::ReadThrough(to)).c_str());
+    bench::StockValueAsRead openingAsRead(raw, App().OpeningStockEvaluation, true, bench::ReadThrough(from.addDays(-1)));
+    bench::StockValueAsRead closingAsRead(raw, App().ClosingStockEvaluation, false, bench::ReadThrough(to));
+    // The purchase (C) and sale (D) accounts with a line in the year, each
+    // side numbered: its heading, its accounts by name, its total; the
+    // sale side then the closing stock. ?1 the opening, ?2 the closing stock.
+    const std::string accounts = "WITH S AS (" + bench::LedgerSumsOver(from, to) + R"(),
+        A AS (SELECT X.Group_ID, X.Name, S.Net, row_number() OVER (PARTITION BY X.Group_ID ORDER BY X.Name COLLATE NOCASE, X.Name, X.Ledger_ID) AS n
+              FROM S JOIN Ledger X ON X.Ledger_ID = S.Ledger_ID WHERE X.Group_ID IN (15, 16) AND S.Lines > 0),
+        T AS (SELECT ifnull(sum(CASE WHEN Group_ID = 16 THEN Net END), 0) AS P, ifnull(-sum(CASE WHEN Group_ID = 15 THEN Net END), 0) AS Sl FROM A),
+        C AS (SELECT 1 AS k, 'To Opening Stock' AS G, ?1 AS GA, NULL AS N, NULL AS A
+              UNION ALL SELECT 2, 'To Purchase', NULL, NULL, NULL
+              UNION ALL SELECT 2 + n, NULL, NULL, Name, Net FROM A WHERE Group_ID = 16
+              UNION ALL SELECT 3 + (SELECT count(*) FROM A WHERE Group_ID = 16), NULL, P, NULL, NULL FROM T),
+        D AS (SELECT 1 AS k, 'To Sale' AS G, NULL AS GA, NULL AS N, NULL AS A
+              UNION ALL SELECT 1 + n, NULL, NULL, Name, -Net FROM A WHERE Group_ID = 15
+              UNION ALL SELECT 2 + (SELECT count(*) FROM A WHERE Group_ID = 15), NULL, Sl, NULL, NULL FROM T
+              UNION ALL SELECT 3 + (SELECT count(*) FROM A WHERE Group_ID = 15), 'To Closing Stock', ?2, NULL, NULL)
+        INSERT INTO temp.FT SELECT C.G, C.GA, C.N, C.A, D.G, D.GA, D.N, D.A FROM C FULL JOIN D ON D.k = C.k ORDER BY coalesce(C.k, D.k))";
+    bench::RawQuery sides(raw, accounts.c_str());
+    bench::RawQuery sums(raw, "SELECT ifnull(sum(CGAmount), 0), ifnull(sum(DGAmount), 0) FROM temp.FT");
+    bench::RawQuery net(raw, "INSERT INTO temp.FT (CGroup, CGAmount, DGroup, DGAmount) VALUES (?1, ?2, ?3, ?4)");
+    auto floorWith = [&](bool asRead) {
+        clear.run();
+        const long long o = asRead ? openingAsRead.value() : opening.scalar();
+        const long long cl = asRead ? closingAsRead.value() : closing.scalar();
+        sides.run({o, cl});
+        long long credit = 0, debit = 0;
+        sums.run({}, [&](sqlite3_stmt* st) {
+            credit = sqlite3_column_int64(st, 0);
+            debit = sqlite3_column_int64(st, 1);
+        });
+        // R = C + S - P - O: the D side's headings less the C side's.
+        const long long r = debit - credit;
+        sqlite3_stmt* st = net.bind({});
+        if (r > 0) {
+            sqlite3_bind_text(st, 1, "Net Profit", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(st, 2, r);
+        } else {
+            sqlite3_bind_text(st, 3, "Net Loss", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(st, 4, -r);
+        }
+        sqlite3_step(st);
+        sqlite3_clear_bindings(st);
+        net.reset();
     };
-    auto lines = [](const std::string& d, const char* cmp) {
-        return "(SELECT ifnull(sum(M.Lines), 0) FROM LedgerMonthTotal M WHERE M.Ledger_ID = X.Ledger_ID AND M.Date1 < substr(" + d +
-               ", 1, 7) || '-01') + (SELECT ifnull(sum(D.Lines), 0) FROM LedgerDayTotal D WHERE D.Ledger_ID = X.Ledger_ID AND D.Date1 >= substr(" +
-               d + ", 1, 7) || '-01' AND D.Date1 " + cmp + " " + d + ")";
-    };
-    const std::string perAccount = "INSERT INTO temp.F SELECT Name, CASE WHEN Group_ID = 15 THEN -Net ELSE Net END FROM (SELECT X.Name, X.Group_ID, " +
-                                   span("?2", "<=") + " - (" + span("?1", "<") + ") AS Net, " + lines("?2", "<=") + " - (" +
-                                   lines("?1", "<") + ") AS Lines FROM Ledger X WHERE X.Group_ID IN (15, 16)) WHERE Lines > 0";
-    bench::RawQuery byAccount(raw, perAccount.c_str());
-    const Values p{bench::isoText(from), bench::isoText(to), 0LL, 0LL};
+    const std::function<void()> floors[] = {[&] { floorWith(false); }, [&] { floorWith(true); }};
+    const char* labels[] = {"the stocks valued in SQL", "the stocks valued as read"};
 
-    // The two valuations once, by themselves; ours is the build given them.
-    Currency opening, closing;
-    const double valuedMs = bench::timeMs([&] {
-        ComputeStockValuation(before, true);
-        opening = App().ClosingStockValue;
-        ComputeStockValuation(to, false);
-        closing = App().ClosingStockValue;
-    });
-    TradingStockValues given;
-    given.whole = [&](const QDate&, bool isOpening) { return isOpening ? opening : closing; };
     TradingAccount t;
     auto build = [&] {
-        t = ComputeTradingAccount(from, to, given);
+        t = ComputeTradingAccount(from, to);
         if (!t.ok)
             bench::fail(name, t.error);
     };
     build();
-    const std::string work = tableOf(StatementTable::TradingAccount);
-    const bench::Fingerprint mine = bench::fingerprint(
-        c.handle(), "SELECT Name, Amount FROM (SELECT CName AS Name, CAmount AS Amount FROM " + work +
-                        " WHERE CName IS NOT NULL UNION ALL SELECT DName, DAmount FROM " + work +
-                        " WHERE DName IS NOT NULL) ORDER BY Name, Amount");
-    auto same = [&] {
-        clear.run();
-        purchases.run(p);
-        sales.run(p);
-    };
-    auto perLedger = [&] {
-        clear.run();
-        byAccount.run({bench::isoText(from), bench::isoText(to)});
-    };
-    // The whole statement as the window lists it: both sides' rows by our
-    // side statements, paired row by row in C++, the side totals summed as
-    // they are read and the net row after them.
-    bench::RawQuery(raw, R"(CREATE TEMP TABLE IF NOT EXISTS FT (CGroup TEXT, CGAmount INTEGER, CName TEXT, CAmount INTEGER,
-                                                              DGroup TEXT, DGAmount INTEGER, DName TEXT, DAmount INTEGER))")
-        .run();
-    bench::RawQuery clearWhole(raw, "DELETE FROM temp.FT");
-    const std::string debitRows = "SELECT \"Group\", GAmount, Name, Amount FROM (" + TradingSideSql(true).toStdString() + ") ORDER BY Seq";
-    const std::string creditRows = "SELECT \"Group\", GAmount, Name, Amount FROM (" + TradingSideSql(false).toStdString() + ") ORDER BY Seq";
-    bench::RawQuery debitSide(raw, debitRows.c_str()), creditSide(raw, creditRows.c_str());
-    bench::RawQuery insertRow(raw, "INSERT INTO temp.FT VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    const Values wholeParams{bench::isoText(from), bench::isoText(to), opening.raw(), closing.raw()};
-    auto wholeStatement = [&] {
-        bench::exec(raw, "BEGIN");
-        clearWhole.run();
-        std::vector<sqlite3_value*> d, cr;
-        long long debitTotal = 0, creditTotal = 0;
-        auto read = [](std::vector<sqlite3_value*>& into, long long& total) {
-            return [&into, &total](sqlite3_stmt* st) {
-                for (int i = 0; i < 4; ++i)
-                    into.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
-                total += sqlite3_column_int64(st, 1);
-            };
-        };
-        debitSide.run(wholeParams, read(d, debitTotal));
-        creditSide.run(wholeParams, read(cr, creditTotal));
-        sqlite3_stmt* ins = insertRow.bind({});
-        for (size_t row = 0; row * 4 < std::max(d.size(), cr.size()); ++row) {
-            for (int i = 0; i < 4; ++i) {
-                const size_t k = row * 4 + size_t(i);
-                if (k < cr.size())
-                    sqlite3_bind_value(ins, i + 1, cr[k]);
-                else
-                    sqlite3_bind_null(ins, i + 1);
-                if (k < d.size())
-                    sqlite3_bind_value(ins, i + 5, d[k]);
-                else
-                    sqlite3_bind_null(ins, i + 5);
-            }
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        const long long result = debitTotal - creditTotal;
-        for (int i = 1; i <= 8; ++i)
-            sqlite3_bind_null(ins, i);
-        if (result > 0) {
-            sqlite3_bind_text(ins, 1, "Net Profit", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(ins, 2, result);
-        } else {
-            sqlite3_bind_text(ins, 5, "Net Loss", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(ins, 6, -result);
-        }
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-        for (sqlite3_value* v : d)
-            sqlite3_value_free(v);
-        for (sqlite3_value* v : cr)
-            sqlite3_value_free(v);
-        bench::exec(raw, "COMMIT");
-    };
-    wholeStatement();
     const std::string listed = "SELECT CGroup, CGAmount, CName, CAmount, DGroup, DGAmount, DName, DAmount FROM ";
-    if (bench::fingerprint(raw, listed + "temp.FT ORDER BY rowid") != bench::fingerprint(c.handle(), listed + work + " ORDER BY rowid"))
-        bench::mismatch(name, QStringLiteral("the whole statement: not our rows"));
-
-    const char* labels[] = {"the whole statement, paired in C++", "our side statements on the bare handle (accounts only)",
-                            "per account from its own totals (accounts only)"};
-    const std::function<void()> floors[] = {same, perLedger};
+    const bench::Fingerprint mine = bench::fingerprint(c.handle(), listed + tableOf(StatementTable::TradingAccount) + " ORDER BY rowid");
     for (int i = 0; i < 2; ++i) {
         floors[i]();
-        if (bench::fingerprint(raw, kGroupsCompared) != mine || mine.rows == 0)
-            bench::mismatch(name, QStringLiteral("%1: not our %2 accounts").arg(QLatin1String(labels[i + 1])).arg(mine.rows));
+        if (bench::fingerprint(raw, listed + "temp.FT ORDER BY rowid") != mine || mine.rows == 0)
+            bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(labels[i])).arg(mine.rows));
     }
-    bench::report(name, bench::interleaved(7, build, {wholeStatement, same, perLedger}), {labels[0], labels[1], labels[2]});
-    std::fprintf(stderr, "  %s: %lld accounts, %s to %s, stock %s / %s valued in %.3f ms (left out of ours), result %s\n", name,
-                 mine.rows, bench::isoText(from).c_str(), bench::isoText(to).c_str(), qPrintable(t.openingStock.toString2()),
-                 qPrintable(t.closingStock.toString2()), valuedMs, qPrintable(t.result.toString2()));
+    bench::report(name, bench::interleaved(7, build, {floors[0], floors[1]}), {labels[0], labels[1]});
+    std::fprintf(stderr, "  %s: %lld rows, %s to %s, stock %s / %s, result %s\n", name, mine.rows, bench::isoText(from).c_str(),
+                 bench::isoText(to).c_str(), qPrintable(t.openingStock.toString2()), qPrintable(t.closingStock.toString2()),
+                 qPrintable(t.result.toString2()));
 }
 
 // ------------------------------------------------------------------ by item
@@ -188,73 +126,110 @@ void tradingGroups(Connection& c, sqlite3* raw, const QDate& from, const QDate& 
 void tradingItems(Connection& c, sqlite3* raw, const QDate& from, const QDate& to)
 {
     const char* name = "trading_items";
-    const QDate before = from.addDays(-1);
-    const Values figureParams{bench::isoText(QDate(before.year(), before.month(), 1)), bench::isoText(before),
-                              bench::isoText(QDate(to.year(), to.month(), 1)), bench::isoText(to), bench::isoText(from)};
-    // The floor's rows: our figures and rows statements into its own tables.
-    bench::RawQuery(raw, TradingItemFiguresTableSql().toStdString().c_str()).run();
     bench::RawQuery(raw, "CREATE TEMP TABLE IF NOT EXISTS R (CGroup TEXT, CName TEXT, CAmount INTEGER, CQuantity REAL, "
                          "DName TEXT, DAmount INTEGER, DQuantity REAL)")
         .run();
-    bench::RawQuery clearFigures(raw, "DELETE FROM temp.\"TradingItemFigures\""), clearRows(raw, "DELETE FROM temp.R");
-    bench::RawQuery figures(raw, TradingItemFiguresSql().toStdString().c_str());
-    // The figures from the stock lines themselves: every line up to To once.
-    const std::string fromLines = R"(INSERT INTO temp."TradingItemFigures" (RowNo, Item_No, Name, InQ0, OutQ0, InQ1, OutQ1, InAmt, OutAmt, ProdQ, ProdAmt, ConsQ, ConsAmt)
-        SELECT row_number() OVER (ORDER BY I.Name COLLATE NOCASE, I.Name, I.Item_No), I.Item_No, I.Name,
-               round(ifnull(S.InQ0, 0), 4), round(ifnull(S.OutQ0, 0), 4), round(ifnull(S.InQ1, 0), 4), round(ifnull(S.OutQ1, 0), 4),
-               ifnull(S.InAmt, 0), ifnull(S.OutAmt, 0), round(ifnull(S.ProdQ, 0), 4), ifnull(S.ProdAmt, 0), round(ifnull(S.ConsQ, 0), 4), ifnull(S.ConsAmt, 0)
-        FROM Item I LEFT JOIN (
-            SELECT Item_No, total(CASE WHEN Inward AND Date1 <= ?2 THEN Q END) AS InQ0, total(CASE WHEN NOT Inward AND Date1 <= ?2 THEN Q END) AS OutQ0,
-                   total(CASE WHEN Inward THEN Q END) AS InQ1, total(CASE WHEN NOT Inward THEN Q END) AS OutQ1,
-                   sum(CASE WHEN Inward AND Date1 >= ?5 THEN A END) AS InAmt, sum(CASE WHEN NOT Inward AND Date1 >= ?5 THEN A END) AS OutAmt,
-                   total(CASE WHEN Inward AND Date1 >= ?5 AND Trans_Type = 6 THEN Q END) AS ProdQ,
-                   sum(CASE WHEN Inward AND Date1 >= ?5 AND Trans_Type = 6 THEN A END) AS ProdAmt,
-                   total(CASE WHEN NOT Inward AND Date1 >= ?5 AND Trans_Type = 7 THEN Q END) AS ConsQ,
-                   sum(CASE WHEN NOT Inward AND Date1 >= ?5 AND Trans_Type = 7 THEN A END) AS ConsAmt
-            FROM (SELECT P.Item_No, 1 AS Inward, P.PQuantity AS Q, P.Amount AS A, T.Trans_Type, T.Date1
-                  FROM "Transaction" T JOIN Production P ON P.T_ID = T.T_ID WHERE T.Date1 <= ?4 AND ?1 IS NOT NULL AND ?3 IS NOT NULL
-                  UNION ALL
-                  SELECT C.Item_No, 0, C.PQuantity, C.Amount, T.Trans_Type, T.Date1
-                  FROM "Transaction" T JOIN Consumption C ON C.T_ID = T.T_ID WHERE T.Date1 <= ?4)
-            GROUP BY Item_No) S ON S.Item_No = I.Item_No)";
-    bench::RawQuery linesFigures(raw, fromLines.c_str());
-    const std::string rowsInsert = "INSERT INTO temp.R SELECT CGroup, CName, CAmount, CQuantity, DName, DAmount, DQuantity FROM (" +
-                                   TradingItemRowsSql().toStdString() + ") ORDER BY Seq";
-    bench::RawQuery rows(raw, rowsInsert.c_str());
-
-    // The quantities each valuation values, and their values as the rows take them.
-    std::vector<ItemQuantity> opening, closing;
-    figures.run(figureParams);
-    {
-        bench::RawQuery q(raw, "SELECT Item_No, round(InQ0 - OutQ0, 4), round(InQ1 - OutQ1, 4) FROM temp.\"TradingItemFigures\" ORDER BY RowNo");
-        q.run({}, [&](sqlite3_stmt* st) {
-            opening.push_back({std::int32_t(sqlite3_column_int64(st, 0)), sqlite3_column_double(st, 1)});
-            closing.push_back({std::int32_t(sqlite3_column_int64(st, 0)), sqlite3_column_double(st, 2)});
+    bench::RawQuery clear(raw, "DELETE FROM temp.R");
+    const int openingMethod = App().OpeningStockEvaluation, closingMethod = App().ClosingStockEvaluation;
+    std::vector<std::string> before{"InQty", "OutQty", "InAmt", "OutAmt", "ProdQty", "ProdAmt", "ConsQty", "ConsAmt"}, upTo = before;
+    std::string rateColumns, openingFigures, closingFigures;
+    for (const auto& [method, prefix, sums, alias, names] :
+         {std::tuple{openingMethod, "O_", &before, "B", &openingFigures}, std::tuple{closingMethod, "C_", &upTo, "U", &closingFigures}})
+        for (const std::string& s : bench::StockRateSums(method)) {
+            sums->push_back(s);
+            rateColumns += std::string(", ") + alias + "." + s + " AS " + prefix + s;
+            *names += std::string(", ") + prefix + s;
+        }
+    // Every item with its sums through each end, valued at both, then its
+    // block of rows; ?1 and ?2 the production and consumption labels.
+    const std::string figures = R"(SELECT row_number() OVER (ORDER BY I.Name COLLATE NOCASE, I.Name, I.Item_No) AS k, I.Name AS Name,
+               round(ifnull(B.InQty, 0), 4) AS InQ0, round(ifnull(B.OutQty, 0), 4) AS OutQ0,
+               round(ifnull(U.InQty, 0), 4) AS InQ1, round(ifnull(U.OutQty, 0), 4) AS OutQ1,
+               ifnull(U.InAmt, 0) - ifnull(B.InAmt, 0) AS InAmt, ifnull(U.OutAmt, 0) - ifnull(B.OutAmt, 0) AS OutAmt,
+               round(ifnull(U.ProdQty, 0) - ifnull(B.ProdQty, 0), 4) AS ProdQ, ifnull(U.ProdAmt, 0) - ifnull(B.ProdAmt, 0) AS ProdAmt,
+               round(ifnull(U.ConsQty, 0) - ifnull(B.ConsQty, 0), 4) AS ConsQ, ifnull(U.ConsAmt, 0) - ifnull(B.ConsAmt, 0) AS ConsAmt,
+               I.OpenStockPrice AS O_Master, I.ClosStockPrice AS C_Master)" +
+                                rateColumns + R"(
+        FROM Item I LEFT JOIN ()" + bench::ItemSumsThrough(before, bench::ReadThrough(from.addDays(-1))) +
+                                R"() B ON B.Item_No = I.Item_No LEFT JOIN ()" + bench::ItemSumsThrough(upTo, bench::ReadThrough(to)) +
+                                R"() U ON U.Item_No = I.Item_No)";
+    // The figures into a table keyed by the item's place, then both values
+    // over the few columns they read, then the rows.
+    bench::RawQuery(raw, ("CREATE TEMP TABLE IF NOT EXISTS FIG (k INTEGER PRIMARY KEY, Name, InQ0, OutQ0, InQ1, OutQ1, InAmt, OutAmt, ProdQ, "
+                          "ProdAmt, ConsQ, ConsAmt, O_Master, C_Master" + openingFigures + closingFigures + ", O_Quantity, C_Quantity)")
+                             .c_str())
+        .run();
+    bench::RawQuery(raw, "CREATE TEMP TABLE IF NOT EXISTS VAL (k INTEGER PRIMARY KEY, O_Value, C_Value)").run();
+    bench::RawQuery clearFigures(raw, "DELETE FROM temp.FIG"), clearValues(raw, "DELETE FROM temp.VAL");
+    bench::RawQuery fillFigures(
+        raw, ("INSERT INTO temp.FIG SELECT *, round(InQ0 - OutQ0, 4), round(InQ1 - OutQ1, 4) FROM (" + figures + ")").c_str());
+    bench::RawQuery fillValues(
+        raw, ("INSERT INTO temp.VAL SELECT k, O_Value, C_Value FROM (" +
+              bench::WithStockValue(bench::WithStockValue("SELECT k, O_Quantity, O_Master" + openingFigures + ", C_Quantity, C_Master" +
+                                                              closingFigures + " FROM temp.FIG",
+                                                          openingMethod, "O_"),
+                                    closingMethod, "C_") +
+              ")")
+                 .c_str());
+    const std::string rows = R"(WITH X AS (SELECT F.k AS k, Name, O_Quantity AS OpenQ, C_Quantity AS CloseQ, round(InQ1 - InQ0, 4) AS InQ,
+                     round(OutQ1 - OutQ0, 4) AS OutQ, InAmt, OutAmt, ProdQ, ProdAmt, ConsQ, ConsAmt, O_Value AS OpenV, C_Value AS CloseV,
+                     OutAmt - InAmt + C_Value - O_Value AS Gross FROM temp.FIG F JOIN temp.VAL V ON V.k = F.k),
+        Z AS MATERIALIZED (SELECT *, OutAmt - ConsAmt AS SaleAmt, InAmt - ProdAmt AS BuyAmt, round(OutQ - ConsQ, 4) AS SaleQ,
+                                  round(InQ - ProdQ, 4) AS BuyQ,
+                                  OutAmt - ConsAmt + CloseV + CASE WHEN ConsQ > 0 THEN ConsAmt ELSE 0 END
+                                  + CASE WHEN Gross <= 0 THEN -Gross ELSE 0 END AS ItemTotal FROM X),
+        T AS (SELECT sum(Gross) AS Grand, sum(OpenV) AS Opening, sum(CloseV) AS Closing, max(k) AS Last FROM Z)
+        INSERT INTO temp.R SELECT CGroup, CName, CAmount, CQuantity, DName, DAmount, DQuantity FROM (
+            SELECT k * 8 + 1 AS Seq, Name AS CGroup, NULL AS CName, NULL AS CAmount, NULL AS CQuantity, NULL AS DName, NULL AS DAmount,
+                   NULL AS DQuantity FROM Z
+            UNION ALL SELECT k * 8 + 2, NULL, 'To Opening Stock', OpenV, OpenQ, 'Sale', SaleAmt, SaleQ FROM Z
+            UNION ALL SELECT k * 8 + 3, NULL, 'Purchase', BuyAmt, BuyQ, 'To Closing Stock', CloseV, CloseQ FROM Z
+            UNION ALL SELECT k * 8 + 4, NULL, CASE WHEN ProdQ > 0 THEN ?1 END, CASE WHEN ProdQ > 0 THEN ProdAmt END,
+                             CASE WHEN ProdQ > 0 THEN ProdQ END, CASE WHEN ConsQ > 0 THEN ?2 END, CASE WHEN ConsQ > 0 THEN ConsAmt END,
+                             CASE WHEN ConsQ > 0 THEN ConsQ END FROM Z WHERE ProdQ > 0 OR ConsQ > 0
+            UNION ALL SELECT k * 8 + 5, NULL, CASE WHEN Gross > 0 THEN 'Gross Profit' END, CASE WHEN Gross > 0 THEN Gross END, NULL,
+                             CASE WHEN Gross <= 0 THEN 'Gross Loss' END, CASE WHEN Gross <= 0 THEN -Gross END, NULL FROM Z
+            UNION ALL SELECT k * 8 + 6, NULL, 'Total', ItemTotal, round(OpenQ + InQ, 4), 'Total', ItemTotal, round(OutQ + CloseQ, 4) FROM Z
+            UNION ALL SELECT Last * 8 + 9, NULL, CASE WHEN Grand > 0 THEN 'Grand Profit' END, CASE WHEN Grand > 0 THEN Grand END, NULL,
+                             CASE WHEN Grand <= 0 THEN 'Grand Loss' END, CASE WHEN Grand <= 0 THEN -Grand END, NULL FROM T WHERE Last IS NOT NULL
+            UNION ALL SELECT Last * 8 + 10, NULL, 'Total Opening Stock', Opening, NULL, 'Total Closing Stock', Closing, NULL
+                      FROM T WHERE Last IS NOT NULL)
+        ORDER BY Seq)";
+    bench::RawQuery fill(raw, rows.c_str());
+    // Or both values worked out here as the figures are read.
+    bench::RawQuery readFigures(raw, ("SELECT k, O_Quantity, O_Master" + openingFigures + ", C_Quantity, C_Master" + closingFigures +
+                                      " FROM temp.FIG")
+                                         .c_str());
+    bench::RawQuery insertValue(raw, "INSERT INTO temp.VAL VALUES (?, ?, ?)");
+    const int closingAt = 3 + int(bench::StockRateSums(openingMethod).size());
+    auto valueAsRead = [&] {
+        bench::exec(raw, "SAVEPOINT V");
+        readFigures.run({}, [&](sqlite3_stmt* st) {
+            const long long o = bench::ItemValue(openingMethod, st, 3, sqlite3_column_double(st, 1), sqlite3_column_int64(st, 2));
+            const long long cl = bench::ItemValue(closingMethod, st, closingAt + 2, sqlite3_column_double(st, closingAt),
+                                                  sqlite3_column_int64(st, closingAt + 1));
+            insertValue.run({sqlite3_column_int64(st, 0), o, cl});
         });
-    }
-    std::string json;
-    std::vector<Currency> o, cl;
-    const double valuedMs = bench::timeMs([&] {
-        o = ValueStocks(StockSide::Opening, before, opening);
-        cl = ValueStocks(StockSide::Closing, to, closing);
-    });
-    {
-        json = "[";
-        for (size_t i = 0; i < o.size(); ++i)
-            json += (i ? "," : "") + std::string("[") + std::to_string(o[i].raw()) + "," + std::to_string(cl[i].raw()) + "]";
-        json += "]";
-    }
-    const Values rowParams{json, App().ProductionLabelInTradingAccount.toStdString(),
-                           App().ConsumptionLabelInTradingAccount.toStdString()};
-
-    // Ours is the build given the values the valuations gave.
-    TradingStockValues given;
-    given.items = [&](StockSide side, const QDate&, const std::vector<ItemQuantity>&) {
-        return side == StockSide::Opening ? o : cl;
+        bench::exec(raw, "RELEASE V");
     };
+    const Values labels{App().ProductionLabelInTradingAccount.toStdString(), App().ConsumptionLabelInTradingAccount.toStdString()};
+    auto floorWith = [&](bool asRead) {
+        clearFigures.run();
+        clearValues.run();
+        clear.run();
+        fillFigures.run();
+        if (asRead)
+            valueAsRead();
+        else
+            fillValues.run();
+        fill.run(labels);
+    };
+    const std::function<void()> floors[] = {[&] { floorWith(false); }, [&] { floorWith(true); }};
+    const char* floorLabels[] = {"the values in SQL", "the values worked out as read"};
+
     TradingAccount t;
     auto build = [&] {
-        t = ComputeItemTradingAccount(from, to, given);
+        t = ComputeItemTradingAccount(from, to);
         if (!t.ok)
             bench::fail(name, t.error);
     };
@@ -262,25 +237,14 @@ void tradingItems(Connection& c, sqlite3* raw, const QDate& from, const QDate& t
     const bench::Fingerprint mine = bench::fingerprint(
         c.handle(), "SELECT CGroup, CName, CAmount, CQuantity, DName, DAmount, DQuantity FROM " +
                         tableOf(StatementTable::TradingAccount) + " ORDER BY rowid");
-    auto floorWith = [&](bench::RawQuery& fill) {
-        return [&] {
-            clearFigures.run();
-            clearRows.run();
-            fill.run(figureParams);
-            rows.run(rowParams);
-        };
-    };
-    const std::function<void()> same = floorWith(figures), byLines = floorWith(linesFigures);
-    const char* labels[] = {"our statements on the bare handle", "the figures from the stock lines"};
-    const std::function<void()> floors[] = {same, byLines};
     for (int i = 0; i < 2; ++i) {
         floors[i]();
         if (bench::fingerprint(raw, "SELECT * FROM temp.R ORDER BY rowid") != mine || mine.rows == 0)
-            bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(labels[i])).arg(mine.rows));
+            bench::mismatch(name, QStringLiteral("%1: not our %2 rows").arg(QLatin1String(floorLabels[i])).arg(mine.rows));
     }
-    bench::report(name, bench::interleaved(7, build, {same, byLines}), {labels[0], labels[1]});
-    std::fprintf(stderr, "  %s: %zu items, %lld rows, valued in %.3f ms (left out of ours), grand result %s\n", name,
-                 opening.size(), mine.rows, valuedMs, qPrintable(t.result.toString2()));
+    bench::report(name, bench::interleaved(7, build, {floors[0], floors[1]}), {floorLabels[0], floorLabels[1]});
+    std::fprintf(stderr, "  %s: %lld rows, stock %s / %s, grand result %s\n", name, mine.rows, qPrintable(t.openingStock.toString2()),
+                 qPrintable(t.closingStock.toString2()), qPrintable(t.result.toString2()));
 }
 
 // ------------------------------------------------------------------ capital

@@ -200,17 +200,22 @@ END;
 
 -- ---------------------------------------------------------------------------
 -- Item stock totals: per item, what its stock lines (Production: goods in,
--- Consumption: goods out) of one day and of one month (Date1 = the month's
--- first day) add up to: the quantities in and out (PQuantity, the primary
+-- Consumption: goods out) of one day, of one month and of one year (Date1 =
+-- the month's or the year's first day) add up to: the quantities in and out (PQuantity, the primary
 -- unit, free goods included) and what the stock valuation's rates are made
 -- of: the count and sum of the line rates (PRate) of goods in and of goods
 -- out whose entered quantity is not 0, the count, sum, lowest and highest rate
 -- of the sale (type 1) and of the purchase (type 5) lines, and the T_ID and
 -- rate of the last line saved in each direction (the highest T_ID, the last
--- of its lines). An item's stock on a date is its month totals before that
--- month plus its day totals of that month up to the date. A row exists while
--- at least one line is in it. Lines of a transaction without a date count
--- under 9999-12-31, as with the ledger totals.
+-- of its lines); and what the item-wise trading account reads: the lines'
+-- amounts in and out, and the quantity and amount of the production (type 6,
+-- in) and consumption (type 7, out) entries. An item's stock on a date is its
+-- year totals before that year, its month totals of that year before that
+-- month and its day totals of that month up to the date: a few rows an item
+-- however old the books. A row exists while at least one line is in it. Lines
+-- of a transaction without a date count under 9999-12-31, as with the ledger
+-- totals. The tables are kept in the order of their key, so one item's days,
+-- months or years are read in place.
 -- ---------------------------------------------------------------------------
 CREATE TABLE "ItemDayTotal" (
     Item_No      INTEGER NOT NULL,
@@ -237,8 +242,14 @@ CREATE TABLE "ItemDayTotal" (
     LastInRate   MONEY,
     LastOutT_ID  INTEGER,                 -- the last line out
     LastOutRate  MONEY,
+    InAmt        MONEY NOT NULL,          -- the lines' amounts in and out
+    OutAmt       MONEY NOT NULL,
+    ProdQty      REAL NOT NULL,           -- production entries (goods in of type 6)
+    ProdAmt      MONEY NOT NULL,
+    ConsQty      REAL NOT NULL,           -- consumption entries (goods out of type 7)
+    ConsAmt      MONEY NOT NULL,
     PRIMARY KEY (Item_No, Date1)
-);
+) WITHOUT ROWID;
 
 -- The stock valuation reads the days of one month for every item.
 CREATE INDEX "ix_ItemDayTotal_Date1" ON "ItemDayTotal"(Date1, Item_No);
@@ -266,38 +277,81 @@ CREATE TABLE "ItemMonthTotal" (
     LastInRate   MONEY,
     LastOutT_ID  INTEGER,
     LastOutRate  MONEY,
+    InAmt        MONEY NOT NULL,
+    OutAmt       MONEY NOT NULL,
+    ProdQty      REAL NOT NULL,
+    ProdAmt      MONEY NOT NULL,
+    ConsQty      REAL NOT NULL,
+    ConsAmt      MONEY NOT NULL,
     PRIMARY KEY (Item_No, Date1)
-);
+) WITHOUT ROWID;
+
+-- The stock valuation reads the months of one year for every item.
+CREATE INDEX "ix_ItemMonthTotal_Date1" ON "ItemMonthTotal"(Date1, Item_No);
+
+CREATE TABLE "ItemYearTotal" (
+    Item_No      INTEGER NOT NULL,
+    Date1        DATE NOT NULL,           -- the year's first day
+    InQty        REAL NOT NULL,
+    OutQty       REAL NOT NULL,
+    InLines      INTEGER NOT NULL,
+    OutLines     INTEGER NOT NULL,
+    InRates      INTEGER NOT NULL,
+    InRateSum    MONEY NOT NULL,
+    OutRates     INTEGER NOT NULL,
+    OutRateSum   MONEY NOT NULL,
+    BuyRates     INTEGER NOT NULL,
+    BuyRateSum   MONEY NOT NULL,
+    BuyRateMin   MONEY,
+    BuyRateMax   MONEY,
+    SaleRates    INTEGER NOT NULL,
+    SaleRateSum  MONEY NOT NULL,
+    SaleRateMin  MONEY,
+    SaleRateMax  MONEY,
+    LastInT_ID   INTEGER,
+    LastInRate   MONEY,
+    LastOutT_ID  INTEGER,
+    LastOutRate  MONEY,
+    InAmt        MONEY NOT NULL,
+    OutAmt       MONEY NOT NULL,
+    ProdQty      REAL NOT NULL,
+    ProdAmt      MONEY NOT NULL,
+    ConsQty      REAL NOT NULL,
+    ConsAmt      MONEY NOT NULL,
+    PRIMARY KEY (Item_No, Date1)
+) WITHOUT ROWID;
 
 -- Every stock line with what the totals read of it: its direction (Inward 1
 -- for goods in), its transaction's type and its day.
 CREATE VIEW "ItemLine" AS
     SELECT P.Item_No AS Item_No, P.T_ID AS T_ID, P.rowid AS Line, 1 AS Inward, P.PQuantity AS PQuantity,
-           P.Quantity AS Quantity, P.PRate AS PRate, T.Trans_Type AS Trans_Type, ifnull(T.Date1, '9999-12-31') AS Day
+           P.Quantity AS Quantity, P.PRate AS PRate, P.Amount AS Amount, T.Trans_Type AS Trans_Type,
+           ifnull(T.Date1, '9999-12-31') AS Day
     FROM "Production" P JOIN "Transaction" T ON T.T_ID = P.T_ID
     UNION ALL
-    SELECT C.Item_No, C.T_ID, C.rowid, 0, C.PQuantity, C.Quantity, C.PRate, T.Trans_Type, ifnull(T.Date1, '9999-12-31')
+    SELECT C.Item_No, C.T_ID, C.rowid, 0, C.PQuantity, C.Quantity, C.PRate, C.Amount, T.Trans_Type, ifnull(T.Date1, '9999-12-31')
     FROM "Consumption" C JOIN "Transaction" T ON T.T_ID = C.T_ID;
 
--- What one line adds to its day's and month's totals: a row inserted into
--- this view is added to both (Lines 1 with the line's figures; a line of a
+-- What one line adds to its day's, month's and year's totals: a row inserted
+-- into this view is added to all three (Lines 1 with the line's figures; a line of a
 -- T_ID at least the last one's becomes the last line, as lines are saved in
 -- order within their transaction).
 CREATE VIEW "ItemTotalAdd" AS
     SELECT Item_No, Date1, LowT_ID AS T_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
            BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax,
-           LastInT_ID, LastInRate, LastOutT_ID, LastOutRate
+           LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty, ConsAmt
     FROM "ItemDayTotal" WHERE 0;
 
 CREATE TRIGGER "trg_ItemTotalAdd" INSTEAD OF INSERT ON "ItemTotalAdd"
 BEGIN
     INSERT INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
                                 OutRates, OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum,
-                                SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+                                SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt,
+                                ProdQty, ProdAmt, ConsQty, ConsAmt)
         VALUES (NEW.Item_No, NEW.Date1, NEW.T_ID, NEW.T_ID, NEW.InQty, NEW.OutQty, NEW.InLines, NEW.OutLines, NEW.InRates,
                 NEW.InRateSum, NEW.OutRates, NEW.OutRateSum, NEW.BuyRates, NEW.BuyRateSum, NEW.BuyRateMin, NEW.BuyRateMax,
                 NEW.SaleRates, NEW.SaleRateSum, NEW.SaleRateMin, NEW.SaleRateMax, NEW.LastInT_ID, NEW.LastInRate,
-                NEW.LastOutT_ID, NEW.LastOutRate)
+                NEW.LastOutT_ID, NEW.LastOutRate, NEW.InAmt, NEW.OutAmt, NEW.ProdQty, NEW.ProdAmt, NEW.ConsQty, NEW.ConsAmt)
         ON CONFLICT (Item_No, Date1) DO UPDATE SET
             LowT_ID = min(LowT_ID, excluded.LowT_ID), HighT_ID = max(HighT_ID, excluded.HighT_ID),
             InQty = InQty + excluded.InQty, OutQty = OutQty + excluded.OutQty,
@@ -313,14 +367,18 @@ BEGIN
             LastInRate = CASE WHEN excluded.LastInT_ID >= ifnull(LastInT_ID, excluded.LastInT_ID) THEN excluded.LastInRate ELSE LastInRate END,
             LastInT_ID = CASE WHEN excluded.LastInT_ID >= ifnull(LastInT_ID, excluded.LastInT_ID) THEN excluded.LastInT_ID ELSE LastInT_ID END,
             LastOutRate = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutRate ELSE LastOutRate END,
-            LastOutT_ID = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutT_ID ELSE LastOutT_ID END;
+            LastOutT_ID = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutT_ID ELSE LastOutT_ID END,
+            InAmt = InAmt + excluded.InAmt, OutAmt = OutAmt + excluded.OutAmt,
+            ProdQty = ProdQty + excluded.ProdQty, ProdAmt = ProdAmt + excluded.ProdAmt,
+            ConsQty = ConsQty + excluded.ConsQty, ConsAmt = ConsAmt + excluded.ConsAmt;
     INSERT INTO "ItemMonthTotal" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
                                   BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax,
-                                  LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+                                  LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty,
+                                  ConsAmt)
         VALUES (NEW.Item_No, substr(NEW.Date1, 1, 7) || '-01', NEW.InQty, NEW.OutQty, NEW.InLines, NEW.OutLines, NEW.InRates,
                 NEW.InRateSum, NEW.OutRates, NEW.OutRateSum, NEW.BuyRates, NEW.BuyRateSum, NEW.BuyRateMin, NEW.BuyRateMax,
                 NEW.SaleRates, NEW.SaleRateSum, NEW.SaleRateMin, NEW.SaleRateMax, NEW.LastInT_ID, NEW.LastInRate,
-                NEW.LastOutT_ID, NEW.LastOutRate)
+                NEW.LastOutT_ID, NEW.LastOutRate, NEW.InAmt, NEW.OutAmt, NEW.ProdQty, NEW.ProdAmt, NEW.ConsQty, NEW.ConsAmt)
         ON CONFLICT (Item_No, Date1) DO UPDATE SET
             InQty = InQty + excluded.InQty, OutQty = OutQty + excluded.OutQty,
             InLines = InLines + excluded.InLines, OutLines = OutLines + excluded.OutLines,
@@ -335,36 +393,71 @@ BEGIN
             LastInRate = CASE WHEN excluded.LastInT_ID >= ifnull(LastInT_ID, excluded.LastInT_ID) THEN excluded.LastInRate ELSE LastInRate END,
             LastInT_ID = CASE WHEN excluded.LastInT_ID >= ifnull(LastInT_ID, excluded.LastInT_ID) THEN excluded.LastInT_ID ELSE LastInT_ID END,
             LastOutRate = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutRate ELSE LastOutRate END,
-            LastOutT_ID = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutT_ID ELSE LastOutT_ID END;
+            LastOutT_ID = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutT_ID ELSE LastOutT_ID END,
+            InAmt = InAmt + excluded.InAmt, OutAmt = OutAmt + excluded.OutAmt,
+            ProdQty = ProdQty + excluded.ProdQty, ProdAmt = ProdAmt + excluded.ProdAmt,
+            ConsQty = ConsQty + excluded.ConsQty, ConsAmt = ConsAmt + excluded.ConsAmt;
+    INSERT INTO "ItemYearTotal" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
+                                  BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax,
+                                  LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty,
+                                  ConsAmt)
+        VALUES (NEW.Item_No, substr(NEW.Date1, 1, 4) || '-01-01', NEW.InQty, NEW.OutQty, NEW.InLines, NEW.OutLines, NEW.InRates,
+                NEW.InRateSum, NEW.OutRates, NEW.OutRateSum, NEW.BuyRates, NEW.BuyRateSum, NEW.BuyRateMin, NEW.BuyRateMax,
+                NEW.SaleRates, NEW.SaleRateSum, NEW.SaleRateMin, NEW.SaleRateMax, NEW.LastInT_ID, NEW.LastInRate,
+                NEW.LastOutT_ID, NEW.LastOutRate, NEW.InAmt, NEW.OutAmt, NEW.ProdQty, NEW.ProdAmt, NEW.ConsQty, NEW.ConsAmt)
+        ON CONFLICT (Item_No, Date1) DO UPDATE SET
+            InQty = InQty + excluded.InQty, OutQty = OutQty + excluded.OutQty,
+            InLines = InLines + excluded.InLines, OutLines = OutLines + excluded.OutLines,
+            InRates = InRates + excluded.InRates, InRateSum = InRateSum + excluded.InRateSum,
+            OutRates = OutRates + excluded.OutRates, OutRateSum = OutRateSum + excluded.OutRateSum,
+            BuyRates = BuyRates + excluded.BuyRates, BuyRateSum = BuyRateSum + excluded.BuyRateSum,
+            BuyRateMin = coalesce(min(BuyRateMin, excluded.BuyRateMin), BuyRateMin, excluded.BuyRateMin),
+            BuyRateMax = coalesce(max(BuyRateMax, excluded.BuyRateMax), BuyRateMax, excluded.BuyRateMax),
+            SaleRates = SaleRates + excluded.SaleRates, SaleRateSum = SaleRateSum + excluded.SaleRateSum,
+            SaleRateMin = coalesce(min(SaleRateMin, excluded.SaleRateMin), SaleRateMin, excluded.SaleRateMin),
+            SaleRateMax = coalesce(max(SaleRateMax, excluded.SaleRateMax), SaleRateMax, excluded.SaleRateMax),
+            LastInRate = CASE WHEN excluded.LastInT_ID >= ifnull(LastInT_ID, excluded.LastInT_ID) THEN excluded.LastInRate ELSE LastInRate END,
+            LastInT_ID = CASE WHEN excluded.LastInT_ID >= ifnull(LastInT_ID, excluded.LastInT_ID) THEN excluded.LastInT_ID ELSE LastInT_ID END,
+            LastOutRate = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutRate ELSE LastOutRate END,
+            LastOutT_ID = CASE WHEN excluded.LastOutT_ID >= ifnull(LastOutT_ID, excluded.LastOutT_ID) THEN excluded.LastOutT_ID ELSE LastOutT_ID END,
+            InAmt = InAmt + excluded.InAmt, OutAmt = OutAmt + excluded.OutAmt,
+            ProdQty = ProdQty + excluded.ProdQty, ProdAmt = ProdAmt + excluded.ProdAmt,
+            ConsQty = ConsQty + excluded.ConsQty, ConsAmt = ConsAmt + excluded.ConsAmt;
 END;
 
 -- One line of ItemLine's shape as its totals count it: inserted into this
--- view, the line is added to its day and month.
+-- view, the line is added to its day, month and year.
 CREATE VIEW "ItemLineAdd" AS
-    SELECT Item_No, T_ID, Inward, PQuantity, Quantity, PRate, Trans_Type, Day FROM "ItemLine" WHERE 0;
+    SELECT Item_No, T_ID, Inward, PQuantity, Quantity, PRate, Amount, Trans_Type, Day FROM "ItemLine" WHERE 0;
 
 CREATE TRIGGER "trg_ItemLineAdd" INSTEAD OF INSERT ON "ItemLineAdd"
 BEGIN
     INSERT INTO "ItemTotalAdd" (Item_No, Date1, T_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates,
                                 OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin,
-                                SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+                                SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt,
+                                ConsQty, ConsAmt)
         SELECT NEW.Item_No, NEW.Day, NEW.T_ID, I * ifnull(NEW.PQuantity, 0), O * ifnull(NEW.PQuantity, 0), I, O,
                I * Rated, CASE WHEN I * Rated THEN NEW.PRate ELSE 0 END, O * Rated, CASE WHEN O * Rated THEN NEW.PRate ELSE 0 END,
                Buy, CASE WHEN Buy THEN NEW.PRate ELSE 0 END, CASE WHEN Buy THEN NEW.PRate END, CASE WHEN Buy THEN NEW.PRate END,
                Sale, CASE WHEN Sale THEN NEW.PRate ELSE 0 END, CASE WHEN Sale THEN NEW.PRate END, CASE WHEN Sale THEN NEW.PRate END,
                CASE WHEN I THEN NEW.T_ID END, CASE WHEN I THEN NEW.PRate END,
-               CASE WHEN O THEN NEW.T_ID END, CASE WHEN O THEN NEW.PRate END
+               CASE WHEN O THEN NEW.T_ID END, CASE WHEN O THEN NEW.PRate END,
+               I * ifnull(NEW.Amount, 0), O * ifnull(NEW.Amount, 0),
+               Prod * ifnull(NEW.PQuantity, 0), Prod * ifnull(NEW.Amount, 0),
+               Cons * ifnull(NEW.PQuantity, 0), Cons * ifnull(NEW.Amount, 0)
         FROM (SELECT CASE WHEN NEW.Inward THEN 1 ELSE 0 END AS I, CASE WHEN NEW.Inward THEN 0 ELSE 1 END AS O,
                      CASE WHEN NEW.PRate IS NOT NULL AND NEW.Quantity <> 0 THEN 1 ELSE 0 END AS Rated,
                      CASE WHEN NEW.Inward AND NEW.Trans_Type = 5 AND NEW.PRate IS NOT NULL THEN 1 ELSE 0 END AS Buy,
-                     CASE WHEN NOT NEW.Inward AND NEW.Trans_Type = 1 AND NEW.PRate IS NOT NULL THEN 1 ELSE 0 END AS Sale);
+                     CASE WHEN NOT NEW.Inward AND NEW.Trans_Type = 1 AND NEW.PRate IS NOT NULL THEN 1 ELSE 0 END AS Sale,
+                     CASE WHEN NEW.Inward AND NEW.Trans_Type = 6 THEN 1 ELSE 0 END AS Prod,
+                     CASE WHEN NOT NEW.Inward AND NEW.Trans_Type = 7 THEN 1 ELSE 0 END AS Cons);
 END;
 
 -- A day counted again from its lines: a row inserted into this view recounts
 -- the item's day from the item's lines whose T_ID lies in the day's range
 -- (widened by AlsoT_ID, a transaction whose lines may have come into the
--- day), leaving out the lines of GoneT_ID (a transaction about to go), and
--- then its month from its days. Deletions and changes go this way, so the
+-- day), leaving out the lines of GoneT_ID (a transaction about to go), then
+-- its month from its days and its year from its months. Deletions and changes go this way, so the
 -- lowest, highest and last rates never keep a line that has gone.
 CREATE VIEW "ItemTotalRecount" AS
     SELECT Item_No, Date1, LowT_ID AS GoneT_ID, HighT_ID AS AlsoT_ID FROM "ItemDayTotal" WHERE 0;
@@ -372,8 +465,9 @@ CREATE VIEW "ItemTotalRecount" AS
 CREATE TRIGGER "trg_ItemTotalRecount" INSTEAD OF INSERT ON "ItemTotalRecount"
 BEGIN
     INSERT INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
-                                OutRates, OutRateSum, BuyRates, BuyRateSum, SaleRates, SaleRateSum)
-        SELECT NEW.Item_No, NEW.Date1, NEW.AlsoT_ID, NEW.AlsoT_ID, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+                                OutRates, OutRateSum, BuyRates, BuyRateSum, SaleRates, SaleRateSum, InAmt, OutAmt, ProdQty,
+                                ProdAmt, ConsQty, ConsAmt)
+        SELECT NEW.Item_No, NEW.Date1, NEW.AlsoT_ID, NEW.AlsoT_ID, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
         WHERE NEW.AlsoT_ID IS NOT NULL
         ON CONFLICT (Item_No, Date1) DO UPDATE
             SET LowT_ID = min(LowT_ID, excluded.LowT_ID), HighT_ID = max(HighT_ID, excluded.HighT_ID);
@@ -383,7 +477,8 @@ BEGIN
     -- from the text's end.
     REPLACE INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
                                  OutRates, OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum,
-                                 SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+                                 SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt,
+                                 ProdQty, ProdAmt, ConsQty, ConsAmt)
         SELECT NEW.Item_No, NEW.Date1, ifnull(min(T_ID), 0), ifnull(max(T_ID), 0),
                total(CASE WHEN Inward THEN PQuantity END), total(CASE WHEN NOT Inward THEN PQuantity END),
                ifnull(sum(Inward), 0), ifnull(sum(1 - Inward), 0),
@@ -400,15 +495,20 @@ BEGIN
                max(CASE WHEN Inward THEN T_ID END),
                CAST(nullif(substr(max(CASE WHEN Inward THEN printf('%010d%012d', T_ID, Line) || ifnull(PRate, '') END), 23), '') AS INTEGER),
                max(CASE WHEN NOT Inward THEN T_ID END),
-               CAST(nullif(substr(max(CASE WHEN NOT Inward THEN printf('%010d%012d', T_ID, Line) || ifnull(PRate, '') END), 23), '') AS INTEGER)
+               CAST(nullif(substr(max(CASE WHEN NOT Inward THEN printf('%010d%012d', T_ID, Line) || ifnull(PRate, '') END), 23), '') AS INTEGER),
+               ifnull(sum(CASE WHEN Inward THEN Amount END), 0), ifnull(sum(CASE WHEN NOT Inward THEN Amount END), 0),
+               total(CASE WHEN Inward AND Trans_Type = 6 THEN PQuantity END),
+               ifnull(sum(CASE WHEN Inward AND Trans_Type = 6 THEN Amount END), 0),
+               total(CASE WHEN NOT Inward AND Trans_Type = 7 THEN PQuantity END),
+               ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 7 THEN Amount END), 0)
         FROM (SELECT 1 AS Inward, P.T_ID AS T_ID, P.rowid AS Line, P.PQuantity AS PQuantity, P.Quantity AS Quantity,
-                     P.PRate AS PRate, T.Trans_Type AS Trans_Type
+                     P.PRate AS PRate, P.Amount AS Amount, T.Trans_Type AS Trans_Type
               FROM "ItemDayTotal" R CROSS JOIN "Production" P ON P.Item_No = R.Item_No AND P.T_ID BETWEEN R.LowT_ID AND R.HighT_ID
                    JOIN "Transaction" T ON T.T_ID = P.T_ID
               WHERE R.Item_No = NEW.Item_No AND R.Date1 = NEW.Date1 AND ifnull(T.Date1, '9999-12-31') = NEW.Date1
                 AND P.T_ID IS NOT NEW.GoneT_ID
               UNION ALL
-              SELECT 0, C.T_ID, C.rowid, C.PQuantity, C.Quantity, C.PRate, T.Trans_Type
+              SELECT 0, C.T_ID, C.rowid, C.PQuantity, C.Quantity, C.PRate, C.Amount, T.Trans_Type
               FROM "ItemDayTotal" R CROSS JOIN "Consumption" C ON C.Item_No = R.Item_No AND C.T_ID BETWEEN R.LowT_ID AND R.HighT_ID
                    JOIN "Transaction" T ON T.T_ID = C.T_ID
               WHERE R.Item_No = NEW.Item_No AND R.Date1 = NEW.Date1 AND ifnull(T.Date1, '9999-12-31') = NEW.Date1
@@ -416,7 +516,8 @@ BEGIN
     DELETE FROM "ItemDayTotal" WHERE Item_No = NEW.Item_No AND Date1 = NEW.Date1 AND InLines + OutLines = 0;
     REPLACE INTO "ItemMonthTotal" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
                                    BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax,
-                                   LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+                                   LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty,
+                                   ConsAmt)
         SELECT NEW.Item_No, substr(NEW.Date1, 1, 7) || '-01', total(InQty), total(OutQty), ifnull(sum(InLines), 0),
                ifnull(sum(OutLines), 0), ifnull(sum(InRates), 0), ifnull(sum(InRateSum), 0), ifnull(sum(OutRates), 0),
                ifnull(sum(OutRateSum), 0), ifnull(sum(BuyRates), 0), ifnull(sum(BuyRateSum), 0), min(BuyRateMin),
@@ -428,11 +529,35 @@ BEGIN
                max(LastOutT_ID),
                (SELECT LastOutRate FROM "ItemDayTotal" WHERE Item_No = NEW.Item_No AND LastOutT_ID IS NOT NULL
                        AND Date1 BETWEEN substr(NEW.Date1, 1, 7) || '-01' AND substr(NEW.Date1, 1, 7) || '-31'
-                ORDER BY LastOutT_ID DESC LIMIT 1)
+                ORDER BY LastOutT_ID DESC LIMIT 1),
+               ifnull(sum(InAmt), 0), ifnull(sum(OutAmt), 0), total(ProdQty), ifnull(sum(ProdAmt), 0), total(ConsQty),
+               ifnull(sum(ConsAmt), 0)
         FROM "ItemDayTotal"
         WHERE Item_No = NEW.Item_No AND Date1 BETWEEN substr(NEW.Date1, 1, 7) || '-01' AND substr(NEW.Date1, 1, 7) || '-31';
     DELETE FROM "ItemMonthTotal" WHERE Item_No = NEW.Item_No AND Date1 = substr(NEW.Date1, 1, 7) || '-01'
                                    AND InLines + OutLines = 0;
+    REPLACE INTO "ItemYearTotal" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
+                                  BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax,
+                                  LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty,
+                                  ConsAmt)
+        SELECT NEW.Item_No, substr(NEW.Date1, 1, 4) || '-01-01', total(InQty), total(OutQty), ifnull(sum(InLines), 0),
+               ifnull(sum(OutLines), 0), ifnull(sum(InRates), 0), ifnull(sum(InRateSum), 0), ifnull(sum(OutRates), 0),
+               ifnull(sum(OutRateSum), 0), ifnull(sum(BuyRates), 0), ifnull(sum(BuyRateSum), 0), min(BuyRateMin),
+               max(BuyRateMax), ifnull(sum(SaleRates), 0), ifnull(sum(SaleRateSum), 0), min(SaleRateMin), max(SaleRateMax),
+               max(LastInT_ID),
+               (SELECT LastInRate FROM "ItemMonthTotal" WHERE Item_No = NEW.Item_No AND LastInT_ID IS NOT NULL
+                       AND Date1 BETWEEN substr(NEW.Date1, 1, 4) || '-01-01' AND substr(NEW.Date1, 1, 4) || '-12-31'
+                ORDER BY LastInT_ID DESC LIMIT 1),
+               max(LastOutT_ID),
+               (SELECT LastOutRate FROM "ItemMonthTotal" WHERE Item_No = NEW.Item_No AND LastOutT_ID IS NOT NULL
+                       AND Date1 BETWEEN substr(NEW.Date1, 1, 4) || '-01-01' AND substr(NEW.Date1, 1, 4) || '-12-31'
+                ORDER BY LastOutT_ID DESC LIMIT 1),
+               ifnull(sum(InAmt), 0), ifnull(sum(OutAmt), 0), total(ProdQty), ifnull(sum(ProdAmt), 0), total(ConsQty),
+               ifnull(sum(ConsAmt), 0)
+        FROM "ItemMonthTotal"
+        WHERE Item_No = NEW.Item_No AND Date1 BETWEEN substr(NEW.Date1, 1, 4) || '-01-01' AND substr(NEW.Date1, 1, 4) || '-12-31';
+    DELETE FROM "ItemYearTotal" WHERE Item_No = NEW.Item_No AND Date1 = substr(NEW.Date1, 1, 4) || '-01-01'
+                                  AND InLines + OutLines = 0;
 END;
 
 -- A line counts on its transaction's date. A new line is added to its day; a
@@ -441,15 +566,17 @@ END;
 -- nothing: the transaction's own trigger counted its days before).
 CREATE TRIGGER "trg_Production_insert_totals" AFTER INSERT ON "Production"
 BEGIN
-    INSERT INTO "ItemLineAdd" (Item_No, T_ID, Inward, PQuantity, Quantity, PRate, Trans_Type, Day)
-        SELECT NEW.Item_No, NEW.T_ID, 1, NEW.PQuantity, NEW.Quantity, NEW.PRate, T.Trans_Type, ifnull(T.Date1, '9999-12-31')
+    INSERT INTO "ItemLineAdd" (Item_No, T_ID, Inward, PQuantity, Quantity, PRate, Amount, Trans_Type, Day)
+        SELECT NEW.Item_No, NEW.T_ID, 1, NEW.PQuantity, NEW.Quantity, NEW.PRate, NEW.Amount, T.Trans_Type,
+               ifnull(T.Date1, '9999-12-31')
         FROM "Transaction" T WHERE T.T_ID = NEW.T_ID;
 END;
 
 CREATE TRIGGER "trg_Consumption_insert_totals" AFTER INSERT ON "Consumption"
 BEGIN
-    INSERT INTO "ItemLineAdd" (Item_No, T_ID, Inward, PQuantity, Quantity, PRate, Trans_Type, Day)
-        SELECT NEW.Item_No, NEW.T_ID, 0, NEW.PQuantity, NEW.Quantity, NEW.PRate, T.Trans_Type, ifnull(T.Date1, '9999-12-31')
+    INSERT INTO "ItemLineAdd" (Item_No, T_ID, Inward, PQuantity, Quantity, PRate, Amount, Trans_Type, Day)
+        SELECT NEW.Item_No, NEW.T_ID, 0, NEW.PQuantity, NEW.Quantity, NEW.PRate, NEW.Amount, T.Trans_Type,
+               ifnull(T.Date1, '9999-12-31')
         FROM "Transaction" T WHERE T.T_ID = NEW.T_ID;
 END;
 
@@ -465,7 +592,7 @@ BEGIN
         SELECT OLD.Item_No, ifnull(T.Date1, '9999-12-31'), NULL, NULL FROM "Transaction" T WHERE T.T_ID = OLD.T_ID;
 END;
 
-CREATE TRIGGER "trg_Production_update_totals" AFTER UPDATE OF Item_No, T_ID, Quantity, PRate, PQuantity ON "Production"
+CREATE TRIGGER "trg_Production_update_totals" AFTER UPDATE OF Item_No, T_ID, Quantity, PRate, PQuantity, Amount ON "Production"
 BEGIN
     INSERT INTO "ItemTotalRecount" (Item_No, Date1, GoneT_ID, AlsoT_ID)
         SELECT OLD.Item_No, ifnull(T.Date1, '9999-12-31'), NULL, NULL FROM "Transaction" T WHERE T.T_ID = OLD.T_ID;
@@ -473,7 +600,7 @@ BEGIN
         SELECT NEW.Item_No, ifnull(T.Date1, '9999-12-31'), NULL, NEW.T_ID FROM "Transaction" T WHERE T.T_ID = NEW.T_ID;
 END;
 
-CREATE TRIGGER "trg_Consumption_update_totals" AFTER UPDATE OF Item_No, T_ID, Quantity, PRate, PQuantity ON "Consumption"
+CREATE TRIGGER "trg_Consumption_update_totals" AFTER UPDATE OF Item_No, T_ID, Quantity, PRate, PQuantity, Amount ON "Consumption"
 BEGIN
     INSERT INTO "ItemTotalRecount" (Item_No, Date1, GoneT_ID, AlsoT_ID)
         SELECT OLD.Item_No, ifnull(T.Date1, '9999-12-31'), NULL, NULL FROM "Transaction" T WHERE T.T_ID = OLD.T_ID;

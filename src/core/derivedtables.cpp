@@ -42,6 +42,33 @@ std::vector<DerivedObject> parseObjects()
     return out;
 }
 
+// The item totals of `coarse` made from those of `fine`: each coarse row keyed
+// by the first `keep` characters of the fine rows' Date1 followed by `rest`
+// (its month's or year's first day); quantities, counts and amounts added,
+// the least and greatest rates kept, the last lines those of the highest T_ID.
+QString rollUpItemTotals(const char* fine, const char* coarse, int keep, const char* rest)
+{
+    return QStringLiteral(R"(
+        INSERT INTO "%2" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum, BuyRates,
+                          BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax, LastInT_ID,
+                          LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty, ConsAmt)
+            SELECT Item_No, Part, total(InQty), total(OutQty), sum(InLines), sum(OutLines), sum(InRates), sum(InRateSum),
+                   sum(OutRates), sum(OutRateSum), sum(BuyRates), sum(BuyRateSum), min(BuyRateMin), max(BuyRateMax),
+                   sum(SaleRates), sum(SaleRateSum), min(SaleRateMin), max(SaleRateMax),
+                   max(LastInT_ID), max(CASE WHEN LastIn = 1 THEN LastInRate END),
+                   max(LastOutT_ID), max(CASE WHEN LastOut = 1 THEN LastOutRate END),
+                   sum(InAmt), sum(OutAmt), total(ProdQty), sum(ProdAmt), total(ConsQty), sum(ConsAmt)
+            FROM (SELECT *, substr(Date1, 1, %3) || '%4' AS Part,
+                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, %3) ORDER BY LastInT_ID DESC) AS LastIn,
+                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, %3) ORDER BY LastOutT_ID DESC) AS LastOut
+                  FROM "%1")
+            GROUP BY Item_No, Part;
+    )")
+        .arg(QLatin1String(fine), QLatin1String(coarse))
+        .arg(keep)
+        .arg(QLatin1String(rest));
+}
+
 } // namespace
 
 const std::vector<DerivedObject>& DerivedObjects()
@@ -70,9 +97,11 @@ void RebuildDerivedTables(Connection& c)
         INSERT INTO "VoucherNumber" SELECT * FROM "VoucherNumberSource";
         DELETE FROM "ItemDayTotal";
         DELETE FROM "ItemMonthTotal";
+        DELETE FROM "ItemYearTotal";
         INSERT INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
                                     OutRates, OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum,
-                                    SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
+                                    SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt,
+                                    ProdQty, ProdAmt, ConsQty, ConsAmt)
             SELECT Item_No, Day, min(T_ID), max(T_ID),
                    total(CASE WHEN Inward THEN PQuantity END), total(CASE WHEN NOT Inward THEN PQuantity END),
                    sum(Inward), sum(1 - Inward),
@@ -87,23 +116,17 @@ void RebuildDerivedTables(Connection& c)
                    ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate ELSE 0 END), 0),
                    min(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END), max(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END),
                    max(CASE WHEN Inward AND Last = 1 THEN T_ID END), max(CASE WHEN Inward AND Last = 1 THEN PRate END),
-                   max(CASE WHEN NOT Inward AND Last = 1 THEN T_ID END), max(CASE WHEN NOT Inward AND Last = 1 THEN PRate END)
+                   max(CASE WHEN NOT Inward AND Last = 1 THEN T_ID END), max(CASE WHEN NOT Inward AND Last = 1 THEN PRate END),
+                   ifnull(sum(CASE WHEN Inward THEN Amount END), 0), ifnull(sum(CASE WHEN NOT Inward THEN Amount END), 0),
+                   total(CASE WHEN Inward AND Trans_Type = 6 THEN PQuantity END),
+                   ifnull(sum(CASE WHEN Inward AND Trans_Type = 6 THEN Amount END), 0),
+                   total(CASE WHEN NOT Inward AND Trans_Type = 7 THEN PQuantity END),
+                   ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 7 THEN Amount END), 0)
             FROM (SELECT *, row_number() OVER (PARTITION BY Item_No, Day, Inward ORDER BY T_ID DESC, Line DESC) AS Last
                   FROM "ItemLine")
             GROUP BY Item_No, Day;
-        INSERT INTO "ItemMonthTotal" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum,
-                                      BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin,
-                                      SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate)
-            SELECT Item_No, Month, total(InQty), total(OutQty), sum(InLines), sum(OutLines), sum(InRates), sum(InRateSum),
-                   sum(OutRates), sum(OutRateSum), sum(BuyRates), sum(BuyRateSum), min(BuyRateMin), max(BuyRateMax),
-                   sum(SaleRates), sum(SaleRateSum), min(SaleRateMin), max(SaleRateMax),
-                   max(LastInT_ID), max(CASE WHEN LastIn = 1 THEN LastInRate END),
-                   max(LastOutT_ID), max(CASE WHEN LastOut = 1 THEN LastOutRate END)
-            FROM (SELECT *, substr(Date1, 1, 7) || '-01' AS Month,
-                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, 7) ORDER BY LastInT_ID DESC) AS LastIn,
-                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, 7) ORDER BY LastOutT_ID DESC) AS LastOut
-                  FROM "ItemDayTotal")
-            GROUP BY Item_No, Month;
+    )") + rollUpItemTotals("ItemDayTotal", "ItemMonthTotal", 7, "-01") +
+                      rollUpItemTotals("ItemMonthTotal", "ItemYearTotal", 4, "-01-01") + QStringLiteral(R"(
         INSERT INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
             SELECT LD.rowid, LD.Ledger_ID, T.Date1,
                    (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), LD.T_ID

@@ -67,6 +67,20 @@ QString LedgerTotalsSql(const QString& monthStart, const QString& day, const QSt
         .arg(monthStart, day, throughDay ? QStringLiteral("<=") : QStringLiteral("<"), filter);
 }
 
+QString TotalsMonthStartSql(const QString& day)
+{
+    // (Past 9999-12-31 there is no next month to name: the day's own.)
+    return QStringLiteral("(CASE WHEN %1 < '9999-12-31' THEN date(%1, '+1 day', 'start of month') ELSE substr(%1, 1, 7) || '-01' END)")
+        .arg(day);
+}
+
+QDate TotalsMonthStart(const QDate& day)
+{
+    const QDate next = day.addDays(1);
+    const QDate from = next.isValid() && next.year() <= 9999 ? next : day;
+    return QDate(from.year(), from.month(), 1);
+}
+
 Currency LedgerBalanceOn(Connection& c, std::int32_t ledgerId, const QDate& date)
 {
     return oneLedger(c, ledgerId, date, true);

@@ -56,4 +56,14 @@ std::vector<LedgerTotals> LedgerBalancesOn(Connection& c, const QDate& date);
 QString LedgerTotalsSql(const QString& monthStart, const QString& day, const QString& ledgerFilter = {},
                         bool throughDay = true);
 
+// For a read of kept totals (ledger or item) through a day: an SQL expression
+// of the first day of the month from which it takes day totals, given `day`
+// (an SQL expression of the day). The day's own month; the next month when
+// the day is its month's last, so that a read through a month end (the end of
+// a year or period) takes that month whole from the month totals and no day
+// totals at all.
+QString TotalsMonthStartSql(const QString& day);
+// The same first day for a day known here, to bind as a parameter.
+QDate TotalsMonthStart(const QDate& day);
+
 } // namespace korvana

@@ -5,12 +5,13 @@
 namespace korvana {
 
 QString ItemTotalsSql(const std::vector<ItemTotalColumn>& columns, const QString& monthStart, const QString& day,
-                      const QString& itemFilter, const QString& from)
+                      const QString& itemFilter)
 {
-    // Each kept table summed by item first (the month rows in their key's
-    // order, the days of one month through their index by day), then the two
-    // combined. The last line's rate travels as the text "T_ID, rate" of
-    // fixed width, whose greatest value is the line of the highest T_ID (a
+    // Each kept table summed by item first (the years before the month's
+    // year in their key's order; the months of that year before the month
+    // of each item with a total that year, read in place; the days of the
+    // month through their index by day), then the three combined. The last line's rate travels as the text "T_ID, rate"
+    // of fixed width, whose greatest value is the line of the highest T_ID (a
     // T_ID belongs to one day, so two rows never tie).
     QStringList inner, outer;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -39,13 +40,18 @@ QString ItemTotalsSql(const std::vector<ItemTotalColumn>& columns, const QString
         }
     }
     const QString filter = itemFilter.isEmpty() ? QString() : QStringLiteral(" AND ") + itemFilter;
-    const QString joined = from.isEmpty() ? QString() : QStringLiteral(", ") + from;
     return QStringLiteral(R"(SELECT Item_No, %1 FROM (
-            SELECT Item_No, %2 FROM "ItemMonthTotal"%6 WHERE Date1 < %3%5 GROUP BY Item_No
+            SELECT Item_No, %2 FROM "ItemYearTotal" WHERE Date1 < substr(%3, 1, 4) || '-01-01'%5 GROUP BY Item_No
             UNION ALL
-            SELECT Item_No, %2 FROM "ItemDayTotal"%6 WHERE Date1 >= %3 AND Date1 <= %4%5 GROUP BY Item_No)
+            SELECT M.Item_No, %2
+            FROM (SELECT Item_No AS Year_Item FROM "ItemYearTotal" WHERE Date1 = substr(%3, 1, 4) || '-01-01'%5) Y
+                 CROSS JOIN "ItemMonthTotal" M
+            WHERE M.Item_No = Y.Year_Item AND M.Date1 >= substr(%3, 1, 4) || '-01-01' AND M.Date1 < %3
+            GROUP BY M.Item_No
+            UNION ALL
+            SELECT Item_No, %2 FROM "ItemDayTotal" WHERE Date1 >= %3 AND Date1 <= %4%5 GROUP BY Item_No)
         GROUP BY Item_No)")
-        .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), monthStart, day, filter, joined);
+        .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), monthStart, day, filter);
 }
 
 namespace {

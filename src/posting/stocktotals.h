@@ -1,8 +1,9 @@
 #pragma once
 // Item stock on a date, read from the item totals the company file keeps by
-// day and by month (see core/derivedtables.h), never from every stock line:
-// an item's month totals before the date's month plus its day totals of that
-// month up to the date. Quantities are in the item's primary unit, free goods
+// day, by month and by year (see core/derivedtables.h), never from every
+// stock line: an item's year totals before the date's year, its month totals
+// of that year before the date's month and its day totals of that month up
+// to the date. Quantities are in the item's primary unit, free goods
 // included; stock is what came in less what went out. The opening stock
 // (dated 1 January 1901) counts on every later date. Every function throws
 // DbError when the date is invalid or a read fails.
@@ -52,10 +53,11 @@ struct ItemTotalColumn {
 
 // SELECT Item_No, <columns> over the kept rows up to a day, one row per item
 // with a line up to that day, in Item_No order. `monthStart` and `day` are SQL
-// expressions (parameters such as ?1, or columns of a table the caller joins
-// through `from`) of the first day of the day's month and of the day;
-// `itemFilter` (when given) an SQL condition on Item_No such as "Item_No = ?3".
+// expressions (parameters such as ?1, or scalar subqueries) of the first day
+// of the day's month (or what TotalsMonthStartSql gives, posting/balances.h)
+// and of the day; `itemFilter` (when given) an SQL condition on Item_No such
+// as "Item_No = ?3".
 QString ItemTotalsSql(const std::vector<ItemTotalColumn>& columns, const QString& monthStart, const QString& day,
-                      const QString& itemFilter = {}, const QString& from = {});
+                      const QString& itemFilter = {});
 
 } // namespace korvana

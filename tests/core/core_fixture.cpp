@@ -124,9 +124,14 @@ QStringList contentsOf(const QString& path)
     Connection c(QStringLiteral("test-contents"));
     c.open(path, Connection::Mode::ReadOnly);
     QStringList out;
-    for (const QString& t : rowsOf(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
-        for (const QString& r : rowsOf(c, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t)))
+    for (const QString& t : rowsOf(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        // A table without rowid in the order of its key.
+        QStringList key = rowsOf(c, QStringLiteral("SELECT '\"' || name || '\"' FROM pragma_table_info('%1') WHERE pk > 0 ORDER BY pk").arg(t));
+        if (rowsOf(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = '%1' AND sql LIKE '%WITHOUT ROWID'").arg(t)).isEmpty())
+            key = QStringList{QStringLiteral("rowid")};
+        for (const QString& r : rowsOf(c, QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(t, key.join(u", "))))
             out << t + u':' + r;
+    }
     return out;
 }
 

@@ -19,13 +19,13 @@ namespace {
 std::string text(const QStringList& rows) { return rows.join(u'\n').toStdString(); }
 
 // Every stock line as the totals count it, written out here on its own:
-// direction, quantities, rate, type and day.
+// direction, quantities, rate, amount, type and day.
 const char* const kLines = R"(WITH L AS (
-    SELECT P.Item_No, P.T_ID, P.rowid AS Line, 1 AS Inward, P.PQuantity, P.Quantity, P.PRate, T.Trans_Type,
+    SELECT P.Item_No, P.T_ID, P.rowid AS Line, 1 AS Inward, P.PQuantity, P.Quantity, P.PRate, P.Amount, T.Trans_Type,
            ifnull(T.Date1, '9999-12-31') AS Day
     FROM Production P JOIN "Transaction" T ON T.T_ID = P.T_ID
     UNION ALL
-    SELECT C.Item_No, C.T_ID, C.rowid, 0, C.PQuantity, C.Quantity, C.PRate, T.Trans_Type, ifnull(T.Date1, '9999-12-31')
+    SELECT C.Item_No, C.T_ID, C.rowid, 0, C.PQuantity, C.Quantity, C.PRate, C.Amount, T.Trans_Type, ifnull(T.Date1, '9999-12-31')
     FROM Consumption C JOIN "Transaction" T ON T.T_ID = C.T_ID))";
 
 // The figures of a group of lines G (grouped by Item_No and `key`), the last
@@ -43,7 +43,10 @@ QString figures(const QString& key)
         max(CASE WHEN Inward = 1 THEN T_ID END),
         (SELECT X.PRate FROM L X WHERE X.Item_No = G.Item_No AND %1 AND X.Inward = 1 ORDER BY X.T_ID DESC, X.Line DESC LIMIT 1),
         max(CASE WHEN Inward = 0 THEN T_ID END),
-        (SELECT X.PRate FROM L X WHERE X.Item_No = G.Item_No AND %1 AND X.Inward = 0 ORDER BY X.T_ID DESC, X.Line DESC LIMIT 1))")
+        (SELECT X.PRate FROM L X WHERE X.Item_No = G.Item_No AND %1 AND X.Inward = 0 ORDER BY X.T_ID DESC, X.Line DESC LIMIT 1),
+        ifnull(sum(CASE WHEN Inward = 1 THEN Amount END), 0), ifnull(sum(CASE WHEN Inward = 0 THEN Amount END), 0),
+        total(CASE WHEN Inward = 1 AND Trans_Type = 6 THEN PQuantity END), ifnull(sum(CASE WHEN Inward = 1 AND Trans_Type = 6 THEN Amount END), 0),
+        total(CASE WHEN Inward = 0 AND Trans_Type = 7 THEN PQuantity END), ifnull(sum(CASE WHEN Inward = 0 AND Trans_Type = 7 THEN Amount END), 0))")
         .arg(key);
 }
 
@@ -94,12 +97,13 @@ protected:
         QList<QDate> dates{QDate(1900, 12, 31), QDate(1901, 1, 1)};
         for (const QString& d : rowsOf(db(), QStringLiteral(R"(SELECT DISTINCT Date1 FROM "Transaction" WHERE Date1 IS NOT NULL)"))) {
             const QDate day = QDate::fromString(d, Qt::ISODate);
-            dates << day.addDays(-1) << day << QDate(day.year(), day.month(), 1).addMonths(1).addDays(-1);
+            dates << day.addDays(-1) << day << QDate(day.year(), day.month(), 1).addMonths(1).addDays(-1)
+                  << QDate(day.year(), 12, 31) << QDate(day.year() + 1, 1, 1);
         }
         return dates;
     }
 
-    // The kept rows, exactly as the lines group by day and by month, and the
+    // The kept rows, exactly as the lines group by day, month and year, and the
     // stock asked through them on every date worth asking about.
     void expectKeptEqualToLines(const QString& when)
     {
@@ -114,6 +118,11 @@ protected:
                                         QStringLiteral(" SELECT Item_No, substr(Day, 1, 7) || '-01' AS M, %1 FROM L G "
                                                        "GROUP BY Item_No, M ORDER BY Item_No, M")
                                             .arg(figures(QStringLiteral("substr(X.Day, 1, 7) = substr(G.Day, 1, 7)"))))));
+        EXPECT_EQ(text(rowsOf(db(), QStringLiteral("SELECT * FROM ItemYearTotal ORDER BY Item_No, Date1"))),
+                  text(rowsOf(db(), QString::fromLatin1(kLines) +
+                                        QStringLiteral(" SELECT Item_No, substr(Day, 1, 4) || '-01-01' AS Y, %1 FROM L G "
+                                                       "GROUP BY Item_No, Y ORDER BY Item_No, Y")
+                                            .arg(figures(QStringLiteral("substr(X.Day, 1, 4) = substr(G.Day, 1, 4)"))))));
         for (const QDate& d : probeDates()) {
             const QString raw = QString::fromLatin1(kLines) + QStringLiteral(R"( SELECT Item_No, total(CASE WHEN Inward THEN PQuantity END),
                 total(CASE WHEN NOT Inward THEN PQuantity END), count(*) FROM L WHERE Day <= '%1' GROUP BY Item_No ORDER BY Item_No)")
@@ -198,10 +207,25 @@ TEST_F(StockTotals, KeptEqualToTheLinesAfterEachKindOfChange)
              db().execute(QStringLiteral("UPDATE Production SET PRate = 9999, PQuantity = 7.25 WHERE T_ID = ? AND Item_No = ?"), {t, rice});
              db().execute(QStringLiteral("UPDATE Production SET Item_No = ? WHERE T_ID = ? AND Item_No = ?"), {soap, t, oil});
          }},
+        {"production and consumption entries, an amount changed in place and one cleared", [&] {
+             const int made = document(6, may, {{rice, 4, 0, "41"}, {soap, 2, 0, "19.5"}});
+             const int used = document(7, june, {{rice, 1.5, 0, "43"}});
+             db().execute(QStringLiteral("UPDATE Production SET Amount = 1234567 WHERE T_ID = ? AND Item_No = ?"), {made, rice});
+             db().execute(QStringLiteral("UPDATE Consumption SET Amount = NULL WHERE T_ID = ?"), {used});
+         }},
         {"a line moved to a document of another day", [&] {
              const int t = document(1, may, {{rice, 1, 0, "30"}, {oil, 2, 0, "60"}});
              const int other = document(1, june, {{soap, 1, 0, "26"}});
              db().execute(QStringLiteral("UPDATE Consumption SET T_ID = ? WHERE T_ID = ? AND Item_No = ?"), {other, t, oil});
+         }},
+        {"documents moved across a year end, the year's last line deleted", [&] {
+             const QDate december(2026, 12, 31), january(2027, 1, 2);
+             document(1, december, {{rice, 1, 0, "30"}});
+             const int late = document(5, december, {{rice, 2, 0, "41"}});
+             const int moved = document(1, january, {{rice, 1, 0, "31"}, {oil, 1, 0, "120"}});
+             db().execute(QStringLiteral(R"(UPDATE "Transaction" SET Date1 = '2026-11-30' WHERE T_ID = ?)"), {moved});
+             EXPECT_TRUE(modVoucher::DeleteTransaction(late));
+             document(7, january, {{soap, 3, 0, "21"}}, moved);
          }},
         {"a transaction's date and type changed in place", [&] {
              const int t = document(1, may, {{rice, 3, 0, "48"}, {rice, 1, 0, "44"}});
@@ -251,12 +275,12 @@ TEST_F(StockTotals, KeptEqualToTheLinesAfterEachKindOfChange)
 }
 
 // Random saves, modifications, deletions and in-place changes (dates, types,
-// lines) over three months around two month ends, checked as they go.
+// lines) over three months around a year end, checked as they go.
 TEST_F(StockTotals, KeptEqualToTheLinesThroughARandomRun)
 {
     std::mt19937 rng(3302);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto date = [&] { return QDate(2026, 3, 25).addDays(uniform(0, 70)); };
+    auto date = [&] { return QDate(2026, 11, 25).addDays(uniform(0, 70)); };
     const char* rates[] = {"10", "12.5", "40.0001", "40.0002", "99.99", "7"};
     auto documents = [&] {
         return rowsOf(db(), QStringLiteral(R"(SELECT T_ID FROM "Transaction" WHERE Trans_Type NOT IN (8, 13))"));
@@ -312,7 +336,7 @@ TEST_F(StockTotals, KeptEqualToTheLinesThroughARandomRun)
 TEST_F(StockTotals, MadeAndFilledWhenTheFileLacksThem)
 {
     document(1, QDate(2026, 5, 2), {{rice, 3, 0, "48"}, {oil, 1, 0, "125"}});
-    for (const char* drop : {R"(DROP TABLE "ItemDayTotal")", R"(DROP TABLE "ItemMonthTotal")", R"(DROP VIEW "ItemLineAdd")",
+    for (const char* drop : {R"(DROP TABLE "ItemDayTotal")", R"(DROP TABLE "ItemMonthTotal")", R"(DROP TABLE "ItemYearTotal")", R"(DROP VIEW "ItemLineAdd")",
                              R"(DROP VIEW "ItemTotalAdd")", R"(DROP VIEW "ItemTotalRecount")", R"(DROP VIEW "ItemLine")"})
         db().execute(QString::fromLatin1(drop));
     for (const DerivedObject& o : DerivedObjects())

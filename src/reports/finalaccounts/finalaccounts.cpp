@@ -26,9 +26,14 @@ QString listedGroups(std::int32_t showSalePurchase)
     return QStringLiteral("0");
 }
 
-} // namespace
-
-QString FinalAccountSideSql(const char* amount, const char* types, int sign, const QString& listed)
+// One side's entries over FinalLedgerSums, as StatementRows::addTwoSided
+// takes them ("Group", GAmount, Name, Amount, Seq): the groups of the group
+// types `types` ("1, 2") whose column `amount` (Bal or Move) sums, times
+// `sign` (1 debit, -1 credit), above 0 and that `listed` (an SQL condition
+// on Group_ID) lets through, each followed, with ?1, by its ledgers not at
+// 0 or, when it has more than ?2 ledgers (?2 not 0), by the line ?3.
+// Amounts are times `sign`.
+QString sideSql(const char* amount, const char* types, int sign, const QString& listed = QStringLiteral("1"))
 {
     return QStringLiteral(R"(
         WITH Gr AS (SELECT Group_ID, GroupName, Priority, sum(%1) AS Net, count(*) AS Ledgers,
@@ -53,8 +58,6 @@ QString FinalAccountSideSql(const char* amount, const char* types, int sign, con
         .arg(sign)
         .arg(listed);
 }
-
-namespace {
 
 // A side's entries as the debit columns of appended rows (the vertical layout).
 QString asDebitColumns(const QString& side)
@@ -93,7 +96,7 @@ void appendPairs(StatementRows& rows, const QString& captionColumn, const QStrin
 // The stock value on a date by the opening or closing method.
 Currency valueStock(const QDate& date, bool opening)
 {
-    const StockValuationStatus valued = ComputeStockValuation(date, opening);
+    const StockValuationStatus valued = ValueWholeStock(date, opening);
     if (!valued.ok)
         throw DbError(QStringLiteral("The %1 stock could not be valued: %2")
                           .arg(opening ? QStringLiteral("opening") : QStringLiteral("closing"), valued.error));
@@ -173,25 +176,29 @@ FinalAccountSettings CurrentFinalAccountSettings()
     return s;
 }
 
-void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to)
+void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to, bool balances)
 {
     c.execute(QStringLiteral(R"(CREATE TEMP TABLE IF NOT EXISTS FinalLedgerSums (
         Ledger_ID INTEGER PRIMARY KEY, Name TEXT, Group_ID INTEGER, GroupType INTEGER, Priority INTEGER, GroupName TEXT,
         Bal INTEGER, BalLines INTEGER, Move INTEGER, MoveLines INTEGER))"));
     c.execute(QStringLiteral("DELETE FROM temp.FinalLedgerSums"));
-    c.execute(QStringLiteral("INSERT INTO temp.FinalLedgerSums ") + FinalLedgerSumsSql(), {to, from.addDays(-1)});
-}
-
-QString FinalLedgerSumsSql()
-{
-    return QStringLiteral(R"(WITH B AS (%1), P AS (%2)
+    // ?1 the To date, ?2 the day before From.
+    const QString movements = LedgerMovementsSql(QStringLiteral("?1"), QStringLiteral("?2"));
+    const QString sums = balances ? QStringLiteral(R"(WITH B AS (%1), P AS (%2)
         SELECT X.Ledger_ID, X.Name, X.Group_ID, G.GroupType, G.Priority, G.Name, B.Net, B.Lines,
                ifnull(P.Net, 0), ifnull(P.Lines, 0)
         FROM B JOIN Ledger X ON X.Ledger_ID = B.Ledger_ID
         LEFT JOIN Group1 G ON G.Group_ID = X.Group_ID
         LEFT JOIN P ON P.Ledger_ID = B.Ledger_ID
         WHERE B.Lines > 0)")
-        .arg(LedgerSumsSql(QStringLiteral("?1")), LedgerMovementsSql(QStringLiteral("?1"), QStringLiteral("?2")));
+                                              .arg(LedgerSumsSql(QStringLiteral("?1")), movements)
+                                  : QStringLiteral(R"(WITH P AS (%1)
+        SELECT X.Ledger_ID, X.Name, X.Group_ID, G.GroupType, G.Priority, G.Name, 0, 0, P.Net, P.Lines
+        FROM P JOIN Ledger X ON X.Ledger_ID = P.Ledger_ID
+        LEFT JOIN Group1 G ON G.Group_ID = X.Group_ID
+        WHERE P.Lines > 0)")
+                                              .arg(movements);
+    c.execute(QStringLiteral("INSERT INTO temp.FinalLedgerSums ") + sums, {to, from.addDays(-1)});
 }
 
 FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withLedgers, const FinalAccountSettings& s)
@@ -202,9 +209,9 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
     FinalAccountFigures& f = a.figures;
     const StatementResult r = RefillStatement(StatementTable::ProfitLoss, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
-        FillFinalLedgerSums(c, from, to);
+        FillFinalLedgerSums(c, from, to, false); // the period's movements alone
         const QString listed = listedGroups(s.showSalePurchase);
-        rows.addTwoSided(FinalAccountSideSql("Move", "3, 4", 1, listed), FinalAccountSideSql("Move", "3, 4", -1, listed), {withLedgers, 0, QString()});
+        rows.addTwoSided(sideSql("Move", "3, 4", 1, listed), sideSql("Move", "3, 4", -1, listed), {withLedgers, 0, QString()});
 
         // Groups left out of the lists: the sale and purchase amounts.
         auto st = c.prepare(QStringLiteral(R"(SELECT ifnull(sum(CASE WHEN Group_ID = ?1 THEN -Move END), 0),
@@ -279,7 +286,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
         const bool detail = withLedgers && s.showProfitDetail == 1;
 
         if (!a.vertical) {
-            rows.addTwoSided(FinalAccountSideSql("Bal", "1, 2", 1), FinalAccountSideSql("Bal", "1, 2", -1), params);
+            rows.addTwoSided(sideSql("Bal", "1, 2", 1), sideSql("Bal", "1, 2", -1), params);
             if (stock)
                 appendRow(rows, {QStringLiteral("DGroup"), QStringLiteral("DGAmount")}, {QStringLiteral("Closing Stock"), money(f.S1)});
             const bool profit = f.R <= zero;
@@ -318,7 +325,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
                 appendPairs(rows, QStringLiteral("DName"), QStringLiteral("DAmount"), breakdown(f));
         };
         appendRow(rows, {QStringLiteral("DGroup")}, {QStringLiteral("Sources of Funds")});
-        rows.append(asDebitColumns(FinalAccountSideSql("Bal", "1, 2", -1)), params);
+        rows.append(asDebitColumns(sideSql("Bal", "1, 2", -1)), params);
         if (f.R < zero)
             profitLines(sources);
         if (f.D > zero) {
@@ -328,7 +335,7 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
         appendRow(rows, group, {QStringLiteral("Total"), money(sources)});
         rows.append(QStringLiteral("SELECT '' AS DGroup, 1 AS Seq UNION ALL SELECT '', 2 UNION ALL SELECT '', 3 "
                                    "UNION ALL SELECT 'Applications of Funds', 4"));
-        rows.append(asDebitColumns(FinalAccountSideSql("Bal", "1, 2", 1)), params);
+        rows.append(asDebitColumns(sideSql("Bal", "1, 2", 1)), params);
         if (stock) {
             appendRow(rows, group, {QStringLiteral("Closing Stock"), money(f.S1)});
             applications += f.S1;

@@ -5,9 +5,10 @@
 //
 // Every amount comes from the ledger totals the company file keeps by month
 // and by day, never from every ledger line: one INSERT ... SELECT puts each
-// ledger's balance up to To, its movement From..To and their line counts
-// into a TEMP table (FinalLedgerSums), and the group and ledger rows of
-// each side, G, N and W are read from there set-based.
+// ledger's balance up to To (the balance sheet's), its movement From..To and
+// their line counts into a TEMP table (FinalLedgerSums), and the group and
+// ledger rows of each side, G, N and W are read from there set-based. Over
+// whole months (a financial year) only month totals are read.
 //
 // Groups are listed by Priority, then name (then id); a group's ledgers by
 // name, then id (two ledgers of one name stay two lines). A group or ledger
@@ -78,7 +79,7 @@ FinalAccountSettings CurrentFinalAccountSettings();
 
 // What the sums of a build came to.
 struct FinalAccountFigures {
-    Currency G;
+    Currency G;          // G and W: the balance sheet's (0 in the profit and loss account)
     std::optional<Currency> N;
     Currency W;
     Currency S0, S1;
@@ -97,7 +98,7 @@ struct FinalAccount {
     FinalAccountFigures figures;
 };
 
-// Fills ProfitLoss. Stock is valued through ComputeStockValuation (which may
+// Fills ProfitLoss. Stock is valued through ValueWholeStock (which may
 // ask for rates); App().ClosingStockValue is left as S1 when stock was
 // valued, else 0. Needs valid dates, From not after To.
 FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withLedgers, const FinalAccountSettings& s);
@@ -106,19 +107,9 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
 
 // Fills the TEMP table FinalLedgerSums (Ledger_ID, Name, Group_ID,
 // GroupType, Priority, GroupName, Bal, BalLines, Move, MoveLines) for the
-// dates: every ledger with kept totals up to `to`. Throws DbError.
-void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to);
-
-// The SELECT of those rows (?1 the To date, ?2 the day before From).
-QString FinalLedgerSumsSql();
-
-// One side's entries over FinalLedgerSums, as StatementRows::addTwoSided
-// takes them ("Group", GAmount, Name, Amount, Seq): the groups of the group
-// types `types` ("1, 2") whose column `amount` (Bal or Move) sums, times
-// `sign` (1 debit, -1 credit), above 0 and that `listed` (an SQL condition
-// on Group_ID) lets through, each followed, with ?1, by its ledgers not at
-// 0 or, when it has more than ?2 ledgers (?2 not 0), by the line ?3.
-// Amounts are times `sign`.
-QString FinalAccountSideSql(const char* amount, const char* types, int sign, const QString& listed = QStringLiteral("1"));
+// dates: every ledger with kept totals up to `to`; without `balances` (what
+// the profit and loss account reads) only the ledgers with lines From..To,
+// their Bal and BalLines 0. Throws DbError.
+void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to, bool balances = true);
 
 } // namespace korvana

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "posting/balances.h"
 #include "posting/inventory.h"
 #include "posting/stocktotals.h"
 #include "statementcommands.h"
@@ -29,42 +30,65 @@ bool valued(int method) { return method >= 1 && method <= 12; }
 
 // The figures a method's rate is made of; which of them a run reads.
 struct Needs {
-    bool fallback = false, sale = false, buy = false, lastIn = false, lastOut = false, master = false;
+    bool fallback = false, lastIn = false, lastOut = false, master = false;
+    const char* lines = nullptr; // methods 1 to 6: "Sale" or "Buy", whose
+    bool lowest = false, highest = false, mean = false; // lowest, highest or mean rate
 };
 
 Needs needsOf(int method)
 {
     Needs n;
     n.fallback = valued(method);
-    n.sale = method >= 1 && method <= 3;
-    n.buy = method >= 4 && method <= 6;
+    if (method >= 1 && method <= 6) {
+        n.lines = method <= 3 ? "Sale" : "Buy";
+        n.lowest = method == 1 || method == 4;
+        n.highest = method == 2 || method == 5;
+        n.mean = method == 3 || method == 6;
+    }
     n.lastOut = method == int(Method::LastSalePrice);
     n.lastIn = method == int(Method::LastPurchasePrice);
     n.master = method == int(Method::GivenInMaster);
     return n;
 }
 
+// The kept columns a method's rate is made of, each named `prefix` and its
+// own name.
+std::vector<ItemTotalColumn> rateColumns(const Needs& n, const QString& prefix)
+{
+    using C = ItemTotalColumn;
+    std::vector<C> cols;
+    auto add = [&](const QString& column, C::Kind kind = C::Sum, const QString& tid = {}) {
+        cols.push_back({column, kind, tid, prefix + column});
+    };
+    if (n.fallback)
+        for (const char* c : {"InRates", "InRateSum", "OutRates", "OutRateSum"})
+            add(QString::fromLatin1(c));
+    if (n.lines) {
+        const QString p = QString::fromLatin1(n.lines);
+        if (n.mean) {
+            add(p + QStringLiteral("Rates"));
+            add(p + QStringLiteral("RateSum"));
+        }
+        if (n.lowest)
+            add(p + QStringLiteral("RateMin"), C::Min);
+        if (n.highest)
+            add(p + QStringLiteral("RateMax"), C::Max);
+    }
+    if (n.lastIn)
+        add(QStringLiteral("LastInRate"), C::Last, QStringLiteral("LastInT_ID"));
+    if (n.lastOut)
+        add(QStringLiteral("LastOutRate"), C::Last, QStringLiteral("LastOutT_ID"));
+    return cols;
+}
+
+// The quantities in and out, then the rate's columns.
 std::vector<ItemTotalColumn> columnsFor(const Needs& n)
 {
     using C = ItemTotalColumn;
     std::vector<C> cols{{QStringLiteral("InQty"), C::Sum, {}, QStringLiteral("QIn")},
                         {QStringLiteral("OutQty"), C::Sum, {}, QStringLiteral("QOut")}};
-    if (n.fallback)
-        for (const char* c : {"InRates", "InRateSum", "OutRates", "OutRateSum"})
-            cols.push_back({QString::fromLatin1(c)});
-    for (const auto& [wanted, prefix] : {std::pair{n.sale, "Sale"}, std::pair{n.buy, "Buy"}}) {
-        if (!wanted)
-            continue;
-        const QString p = QString::fromLatin1(prefix);
-        cols.push_back({p + QStringLiteral("Rates")});
-        cols.push_back({p + QStringLiteral("RateSum")});
-        cols.push_back({p + QStringLiteral("RateMin"), C::Min});
-        cols.push_back({p + QStringLiteral("RateMax"), C::Max});
-    }
-    if (n.lastIn)
-        cols.push_back({QStringLiteral("LastInRate"), C::Last, QStringLiteral("LastInT_ID")});
-    if (n.lastOut)
-        cols.push_back({QStringLiteral("LastOutRate"), C::Last, QStringLiteral("LastOutT_ID")});
+    for (C& c : rateColumns(n, {}))
+        cols.push_back(std::move(c));
     return cols;
 }
 
@@ -77,45 +101,56 @@ QString figureColumns(const std::vector<ItemTotalColumn>& cols)
     return out;
 }
 
+// The Item column of the side's master price (method 12).
+QString masterPrice(StockSide side)
+{
+    return side == StockSide::Opening ? QStringLiteral("OpenStockPrice") : QStringLiteral("ClosStockPrice");
+}
+
 QString masterColumn(StockSide side, const Needs& n)
 {
-    if (!n.master)
-        return {};
-    return side == StockSide::Opening ? QStringLiteral(", I.OpenStockPrice AS MasterPrice")
-                                      : QStringLiteral(", I.ClosStockPrice AS MasterPrice");
+    return n.master ? QStringLiteral(", I.%1 AS MasterPrice").arg(masterPrice(side)) : QString();
 }
 
-// The stock summary: parameters the date twice. Items whose group row is
-// missing are left out, as the summary always did.
-QString summarySql(const Needs& n, StockSide side)
+// The stock summary. Items whose group row is missing are left out, as the
+// summary always did; in name order unless `unordered` (a total alone). Its
+// parameters: the day and the first day of the month read by days
+// (dayParams); as the command (command), the day twice.
+QString summarySql(const Needs& n, StockSide side, bool command = false, bool unordered = false)
 {
     const auto cols = columnsFor(n);
-    return QStringLiteral(R"(WITH P AS MATERIALIZED (SELECT ? AS Upto, date(?, 'start of month') AS Month)
+    return QStringLiteral(R"(%4
         SELECT I.Name AS Name, I.Unit AS Unit, S.QIn AS QIn, S.QOut AS QOut, S.QIn - S.QOut AS Quantity, 1 AS Amount,
                I.Item_No AS Item_No, G.Name AS GroupName%1%2
-        FROM (%3) S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID
-        ORDER BY I.Name COLLATE NOCASE, I.Unit COLLATE NOCASE, I.Item_No, G.Name COLLATE NOCASE)")
+        FROM (%3) S JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID%5)")
         .arg(figureColumns(cols), masterColumn(side, n),
-             ItemTotalsSql(cols, QStringLiteral("P.Month"), QStringLiteral("P.Upto"), {}, QStringLiteral("P")));
+             command ? ItemTotalsSql(cols, QStringLiteral("(SELECT Month FROM P)"), QStringLiteral("(SELECT Upto FROM P)"))
+                     : ItemTotalsSql(cols, QStringLiteral("?2"), QStringLiteral("?1")),
+             command ? QStringLiteral("WITH D AS MATERIALIZED (SELECT ? AS Upto, ? AS Day), P AS MATERIALIZED (SELECT Upto, %1 AS Month FROM D)")
+                           .arg(TotalsMonthStartSql(QStringLiteral("Day")))
+                     : QString(),
+             unordered ? QString()
+                       : QStringLiteral("\n        ORDER BY I.Name COLLATE NOCASE, I.Unit COLLATE NOCASE, I.Item_No, G.Name COLLATE NOCASE"));
 }
 
-// Every item (oneItem: the item ?3) with its figures up to the day ?2 (?1 the
-// first of its month); an item without lines has Null figures.
+// Every item (oneItem: the item ?3) with its figures up to the day (the
+// dayParams); an item without lines has Null figures.
 QString itemsSql(const Needs& n, StockSide side, bool oneItem)
 {
     const auto cols = columnsFor(n);
     return QStringLiteral(R"(SELECT I.Item_No AS Item_No, I.Name AS Name, S.QIn AS QIn, S.QOut AS QOut%1%2
         FROM Item I LEFT JOIN (%3) S ON S.Item_No = I.Item_No%4)")
         .arg(figureColumns(cols), masterColumn(side, n),
-             ItemTotalsSql(cols, QStringLiteral("?1"), QStringLiteral("?2"), oneItem ? QStringLiteral("Item_No = ?3") : QString()),
+             ItemTotalsSql(cols, QStringLiteral("?2"), QStringLiteral("?1"), oneItem ? QStringLiteral("Item_No = ?3") : QString()),
              oneItem ? QStringLiteral(" WHERE I.Item_No = ?3") : QString());
 }
 
+// ?1 the day, ?2 the first day of the month its totals are read by days from.
 QVariantList dateParams(const QDate& date)
 {
     if (!date.isValid())
         throw DbError(QStringLiteral("Stock is valued on a valid date."));
-    return {QDate(date.year(), date.month(), 1), date};
+    return {date, TotalsMonthStart(date)};
 }
 
 // ------------------------------------------------------------------ figures
@@ -153,12 +188,16 @@ Figures figuresOf(const Reader& value, const Needs& n)
         f.outRates = rawOf(value(QStringLiteral("OutRates")));
         f.outRateSum = rawOf(value(QStringLiteral("OutRateSum")));
     }
-    if (n.sale || n.buy) {
-        const QString p = n.sale ? QStringLiteral("Sale") : QStringLiteral("Buy");
-        f.rates = rawOf(value(p + QStringLiteral("Rates")));
-        f.rateSum = rawOf(value(p + QStringLiteral("RateSum")));
-        f.lowest = moneyOf(value(p + QStringLiteral("RateMin")));
-        f.highest = moneyOf(value(p + QStringLiteral("RateMax")));
+    if (n.lines) {
+        const QString p = QString::fromLatin1(n.lines);
+        if (n.mean) {
+            f.rates = rawOf(value(p + QStringLiteral("Rates")));
+            f.rateSum = rawOf(value(p + QStringLiteral("RateSum")));
+        }
+        if (n.lowest)
+            f.lowest = moneyOf(value(p + QStringLiteral("RateMin")));
+        if (n.highest)
+            f.highest = moneyOf(value(p + QStringLiteral("RateMax")));
     }
     if (n.lastIn)
         f.last = moneyOf(value(QStringLiteral("LastInRate")));
@@ -296,14 +335,19 @@ Currency StockAmount(Currency rate, double quantity)
     return rate.times(quantity, Rounding::HalfEven).rounded(2, Rounding::HalfEven);
 }
 
-QString StockSummarySql() { return summarySql(Needs{}, StockSide::Closing); }
+QString StockSummarySql() { return summarySql(Needs{}, StockSide::Closing, true); }
 
-StockValuationStatus ComputeStockValuation(const QDate& date, bool opening)
+namespace {
+
+// Values the stock summary's items on `date` (see ComputeStockValuation),
+// into `rows` when given (rsStockSummary), else only their total. Either way
+// App().ClosingStockValue holds the total, 0 after a failure.
+StockValuationStatus valueWhole(const QDate& date, bool opening, Recordset* rows)
 {
     const StockSide side = opening ? StockSide::Opening : StockSide::Closing;
     AppState& a = App();
-    Recordset& rs = env().rs(QStringLiteral("StockSummary"));
-    rs.Close();
+    if (rows)
+        rows->Close();
     a.ClosingStockValue = {};
     Connection& c = env().Connection1();
     try {
@@ -313,30 +357,60 @@ StockValuationStatus ComputeStockValuation(const QDate& date, bool opening)
             throw DbError(QStringLiteral("Stock is valued on a valid date."));
         const int method = methodOf(side);
         const Needs n = needsOf(method);
-        rs.openQuery(c, summarySql(n, side), {date, date}, LockMode::BatchOptimistic,
-                     {{QStringLiteral("Amount"), ColumnKind::Money}});
+        auto amountOf = [&](const Reader& read) {
+            const Currency rate = valued(method) ? rateOf(method, figuresOf(read, n), read(QStringLiteral("Name")).toString())
+                                                 : Currency();
+            return StockAmount(rate, read(QStringLiteral("Quantity")).toDouble());
+        };
         Currency total;
-        if (rs.RecordCount() > 0) {
-            const Reader read = [&](const QString& col) { return rs.value(col); };
-            for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-                const Currency rate = valued(method) ? rateOf(method, figuresOf(read, n), rs.value(u"Name").toString())
-                                                     : Currency();
-                const Currency amount = StockAmount(rate, rs.value(u"Quantity").toDouble());
-                rs.setValue(u"Amount", QVariant::fromValue(amount));
-                rs.Update();
-                total += amount;
+        if (rows) {
+            rows->openQuery(c, summarySql(n, side), dateParams(date), LockMode::BatchOptimistic,
+                            {{QStringLiteral("Amount"), ColumnKind::Money}});
+            if (rows->RecordCount() > 0) {
+                const Reader read = [&](const QString& col) { return rows->value(col); };
+                for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
+                    const Currency amount = amountOf(read);
+                    rows->setValue(u"Amount", QVariant::fromValue(amount));
+                    rows->Update();
+                    total += amount;
+                }
             }
+        } else {
+            // The total does not depend on the order; the questions of
+            // method 9 come in the summary's.
+            auto st = c.prepare(summarySql(n, side, false, method != int(Method::Custom)));
+            st->bindAll(dateParams(date));
+            QHash<QString, int> index;
+            for (int i = 0; i < st->columnCount(); ++i)
+                index.insert(st->columnName(i), i);
+            const Reader read = [&](const QString& col) { return st->value(index.value(col)); };
+            while (st->step())
+                total += amountOf(read);
+            st->reset();
         }
         a.ClosingStockValue = total;
         return {};
     } catch (const std::exception& e) {
-        rs.Close();
+        if (rows)
+            rows->Close();
         a.ClosingStockValue = {};
         const QString cause = dynamic_cast<const DbError*>(&e)          ? static_cast<const DbError&>(e).text()
                               : dynamic_cast<const CurrencyOverflow*>(&e) ? QStringLiteral("an amount is beyond the largest amount that can be kept (Overflow)")
                                                                           : QString::fromUtf8(e.what());
         return {false, QStringLiteral("The stock could not be valued on %1: %2").arg(Dates::formatDdMmmYyyy(date), cause)};
     }
+}
+
+} // namespace
+
+StockValuationStatus ComputeStockValuation(const QDate& date, bool opening)
+{
+    return valueWhole(date, opening, &env().rs(QStringLiteral("StockSummary")));
+}
+
+StockValuationStatus ValueWholeStock(const QDate& date, bool opening)
+{
+    return valueWhole(date, opening, nullptr);
 }
 
 Currency ValueStockAtClosing(const QString& itemName, double quantity, const QDate& date)
@@ -371,6 +445,26 @@ Currency GetAverageStockRate(std::int32_t itemNo, const QDate& date)
 std::vector<Currency> ValueStocks(StockSide side, const QDate& date, const std::vector<ItemQuantity>& items)
 {
     return valueItems(side, date, items, false);
+}
+
+StockRateFigures::StockRateFigures(StockSide side) : side_(side), method_(methodOf(side)) {}
+
+std::vector<ItemTotalColumn> StockRateFigures::totalColumns(const QString& prefix) const
+{
+    return rateColumns(needsOf(method_), prefix);
+}
+
+QString StockRateFigures::itemColumn() const
+{
+    return needsOf(method_).master ? masterPrice(side_) : QString();
+}
+
+Currency StockRateFigures::value(const std::function<QVariant(const QString& name)>& figure, const QString& itemName,
+                                 double quantity) const
+{
+    if (!valued(method_))
+        return {};
+    return StockAmount(rateOf(method_, figuresOf(figure, needsOf(method_)), itemName), quantity);
 }
 
 } // namespace korvana

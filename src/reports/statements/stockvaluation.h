@@ -6,7 +6,7 @@
 // An item's stock is its goods in less its goods out (PQuantity, the primary
 // unit, free goods included) dated up to the date. Everything an item's rate
 // is made of comes, for all items at once, from one query over the item
-// totals the company file keeps by day and by month (posting/stocktotals.h):
+// totals the company file keeps by day, month and year (posting/stocktotals.h):
 // no query per item, no pass over every stock line. Rates are the lines'
 // PRate; means are plain means of the line rates, rounded to four decimals
 // (halves to even).
@@ -39,10 +39,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvana {
+
+struct ItemTotalColumn; // posting/stocktotals.h
 
 enum class StockValuationMethod : std::int16_t {
     MinSalePrice = 1,
@@ -85,6 +89,11 @@ struct StockValuationStatus {
 // cause.
 StockValuationStatus ComputeStockValuation(const QDate& date, bool opening);
 
+// The same valuation without keeping its rows: the same items in the same
+// order (method 9 asks as above), the total left in App().ClosingStockValue.
+// What the statements read, which need the total alone.
+StockValuationStatus ValueWholeStock(const QDate& date, bool opening);
+
 // The value of `quantity` of the item named `itemName` on `date` by the
 // closing (opening) method. An unknown name values at the fallback (0).
 // Throws DbError or CurrencyOverflow.
@@ -102,6 +111,30 @@ struct ItemQuantity {
     double quantity = 0;
 };
 std::vector<Currency> ValueStocks(StockSide side, const QDate& date, const std::vector<ItemQuantity>& items);
+
+// For a caller that reads items' kept totals in a query of its own (several
+// days in one read): what valuing by the side's method (as set now) reads of
+// an item, and the value of a quantity from what was read.
+class StockRateFigures {
+public:
+    explicit StockRateFigures(StockSide side);
+    // The kept columns to read through the valuation day (ItemTotalsSql),
+    // each named `prefix` followed by its own name; none for codes outside 1
+    // to 12.
+    std::vector<ItemTotalColumn> totalColumns(const QString& prefix) const;
+    // The column of the item's own row it reads (the master price), read as
+    // the figure MasterPrice; empty when none.
+    QString itemColumn() const;
+    // The value of `quantity` of the item named `itemName`, whose figures
+    // `figure` reads by their names without the prefix (Null or invalid for
+    // an item without kept totals). Method 9 asks. Throws CurrencyOverflow.
+    Currency value(const std::function<QVariant(const QString& name)>& figure, const QString& itemName,
+                   double quantity) const;
+
+private:
+    StockSide side_;
+    int method_;
+};
 
 // The SQL of the command StockSummary (parameters: the date twice): every
 // item with a stock line up to the date whose item group exists, in name

@@ -6,6 +6,9 @@
 #include "posting/stocktotals.h"
 #include "reports/statements/stockvaluation.h"
 
+#include <QHash>
+#include <tuple>
+
 namespace korvana {
 
 namespace {
@@ -62,18 +65,9 @@ QString saleSideSql()
                                          .arg(QLatin1String(kByName));
 }
 
-} // namespace
-
-QString TradingSideSql(bool sale)
-{
-    return sale ? saleSideSql() : purchaseSideSql();
-}
-
-namespace {
-
 Currency valued(const QDate& date, bool opening)
 {
-    const StockValuationStatus s = ComputeStockValuation(date, opening);
+    const StockValuationStatus s = ValueWholeStock(date, opening);
     if (!s.ok)
         throw DbError(s.error);
     return App().ClosingStockValue;
@@ -83,63 +77,82 @@ Currency valued(const QDate& date, bool opening)
 
 const QString kFigures = QStringLiteral("temp.\"TradingItemFigures\"");
 
-// The lines of one direction dated From to To, by item: their amount, and
-// the quantity and amount of the production (in) or consumption (out) entries.
-QString periodLinesSql(bool in)
+// What an item's block reads of its kept totals at each end of the period:
+// its quantities and amounts in and out, its production and consumption
+// entries.
+const char* const kBlockSums[] = {"InQty", "OutQty", "InAmt", "OutAmt", "ProdQty", "ProdAmt", "ConsQty", "ConsAmt"};
+
+// One column of the figures table: its name and what fills it.
+struct FigureColumn {
+    QString name;
+    QString value;
+};
+
+// Every item in name order (RowNo) with its quantities in and out through the
+// day before From (B, ?1) and through To (U, ?2), its amounts and its
+// production and consumption entries of the period (U less B), and what each
+// valuation's method reads of it at its end of the period (named O_... and
+// C_...): each end of the kept totals read once.
+std::vector<FigureColumn> figureColumns(const StockRateFigures& opening, const StockRateFigures& closing,
+                                        std::vector<ItemTotalColumn>& before, std::vector<ItemTotalColumn>& upTo)
 {
-    return QStringLiteral(R"(SELECT L.Item_No AS Item_No, sum(L.Amount) AS Amt,
-               total(CASE WHEN T.Trans_Type = %2 THEN L.PQuantity END) AS KQ,
-               sum(CASE WHEN T.Trans_Type = %2 THEN L.Amount END) AS KAmt
-        FROM "Transaction" T JOIN "%1" L ON L.T_ID = T.T_ID
-        WHERE T.Date1 >= ?5 AND T.Date1 <= ?4
-        GROUP BY L.Item_No)")
-        .arg(in ? QStringLiteral("Production") : QStringLiteral("Consumption"))
-        .arg(in ? 6 : 7);
+    for (const char* k : kBlockSums) {
+        before.push_back({QString::fromLatin1(k)});
+        upTo.push_back({QString::fromLatin1(k)});
+    }
+    std::vector<FigureColumn> cols{
+        {QStringLiteral("Item_No"), QStringLiteral("I.Item_No")},
+        {QStringLiteral("Name"), QStringLiteral("I.Name")},
+        {QStringLiteral("InQ0"), QStringLiteral("round(ifnull(B.InQty, 0), 4)")},
+        {QStringLiteral("OutQ0"), QStringLiteral("round(ifnull(B.OutQty, 0), 4)")},
+        {QStringLiteral("InQ1"), QStringLiteral("round(ifnull(U.InQty, 0), 4)")},
+        {QStringLiteral("OutQ1"), QStringLiteral("round(ifnull(U.OutQty, 0), 4)")},
+        {QStringLiteral("InAmt"), QStringLiteral("ifnull(U.InAmt, 0) - ifnull(B.InAmt, 0)")},
+        {QStringLiteral("OutAmt"), QStringLiteral("ifnull(U.OutAmt, 0) - ifnull(B.OutAmt, 0)")},
+        {QStringLiteral("ProdQ"), QStringLiteral("round(ifnull(U.ProdQty, 0) - ifnull(B.ProdQty, 0), 4)")},
+        {QStringLiteral("ProdAmt"), QStringLiteral("ifnull(U.ProdAmt, 0) - ifnull(B.ProdAmt, 0)")},
+        {QStringLiteral("ConsQ"), QStringLiteral("round(ifnull(U.ConsQty, 0) - ifnull(B.ConsQty, 0), 4)")},
+        {QStringLiteral("ConsAmt"), QStringLiteral("ifnull(U.ConsAmt, 0) - ifnull(B.ConsAmt, 0)")},
+    };
+    for (const auto& [rates, prefix, alias, totals] :
+         {std::tuple{&opening, QStringLiteral("O_"), QStringLiteral("B"), &before},
+          std::tuple{&closing, QStringLiteral("C_"), QStringLiteral("U"), &upTo}}) {
+        for (ItemTotalColumn& c : rates->totalColumns(prefix)) {
+            cols.push_back({c.as, alias + u'.' + c.as});
+            totals->push_back(std::move(c));
+        }
+        if (const QString master = rates->itemColumn(); !master.isEmpty())
+            cols.push_back({prefix + QStringLiteral("MasterPrice"), QStringLiteral("I.") + master});
+    }
+    return cols;
 }
 
-} // namespace
-
-QString TradingItemFiguresTableSql()
+// Makes the figures table anew (its columns follow the valuation methods)
+// and fills it: ?1 the day before From, ?2 To, ?3 and ?4 the first days of the
+// months their totals are read by days from.
+void fillFigures(Connection& c, const std::vector<FigureColumn>& cols, const std::vector<ItemTotalColumn>& before,
+                 const std::vector<ItemTotalColumn>& upTo, const QDate& dayBefore, const QDate& to)
 {
-    return QStringLiteral(R"(CREATE TEMP TABLE IF NOT EXISTS "TradingItemFigures" (
-        RowNo INTEGER PRIMARY KEY, Item_No INTEGER, Name TEXT, InQ0 REAL, OutQ0 REAL, InQ1 REAL, OutQ1 REAL,
-        InAmt MONEY, OutAmt MONEY, ProdQ REAL, ProdAmt MONEY, ConsQ REAL, ConsAmt MONEY))");
-}
-
-// Every item in name order with its quantities in and out up to the day
-// before From (?1 its month's first day, ?2 the day) and up to To (?3, ?4),
-// from the kept totals, and its lines' amounts in the period (?5 From, ?4
-// To), production and consumption entries apart.
-QString TradingItemFiguresSql()
-{
-    const std::vector<ItemTotalColumn> cols{{QStringLiteral("InQty")}, {QStringLiteral("OutQty")}};
-    return QStringLiteral(R"(INSERT INTO %1 (RowNo, Item_No, Name, InQ0, OutQ0, InQ1, OutQ1, InAmt, OutAmt, ProdQ, ProdAmt, ConsQ, ConsAmt)
-        SELECT row_number() OVER (ORDER BY I.Name COLLATE NOCASE, I.Name, I.Item_No), I.Item_No, I.Name,
-               round(ifnull(B.InQty, 0), 4), round(ifnull(B.OutQty, 0), 4), round(ifnull(U.InQty, 0), 4), round(ifnull(U.OutQty, 0), 4),
-               ifnull(PI.Amt, 0), ifnull(PO.Amt, 0), round(ifnull(PI.KQ, 0), 4), ifnull(PI.KAmt, 0), round(ifnull(PO.KQ, 0), 4), ifnull(PO.KAmt, 0)
-        FROM Item I
-        LEFT JOIN (%2) B ON B.Item_No = I.Item_No
-        LEFT JOIN (%3) U ON U.Item_No = I.Item_No
-        LEFT JOIN (%4) PI ON PI.Item_No = I.Item_No
-        LEFT JOIN (%5) PO ON PO.Item_No = I.Item_No)")
-        .arg(kFigures, ItemTotalsSql(cols, QStringLiteral("?1"), QStringLiteral("?2")),
-             ItemTotalsSql(cols, QStringLiteral("?3"), QStringLiteral("?4")), periodLinesSql(true), periodLinesSql(false));
-}
-
-namespace {
-
-void makeFigures(Connection& c)
-{
-    c.execute(TradingItemFiguresTableSql());
-    c.execute(QStringLiteral("DELETE FROM ") + kFigures);
+    QStringList names, values;
+    for (const FigureColumn& f : cols) {
+        names << f.name;
+        values << f.value;
+    }
+    c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + kFigures);
+    c.execute(QStringLiteral("CREATE TEMP TABLE \"TradingItemFigures\" (RowNo INTEGER PRIMARY KEY, %1)").arg(names.join(u", ")));
+    c.execute(QStringLiteral(R"(INSERT INTO %1 (RowNo, %2)
+        SELECT row_number() OVER (ORDER BY I.Name COLLATE NOCASE, I.Name, I.Item_No), %3
+        FROM Item I LEFT JOIN (%4) B ON B.Item_No = I.Item_No LEFT JOIN (%5) U ON U.Item_No = I.Item_No)")
+                  .arg(kFigures, names.join(u", "), values.join(u", "),
+                       ItemTotalsSql(before, QStringLiteral("?3"), QStringLiteral("?1")),
+                       ItemTotalsSql(upTo, QStringLiteral("?4"), QStringLiteral("?2"))),
+              {dayBefore, to, TotalsMonthStart(dayBefore), TotalsMonthStart(to)});
 }
 
 // The rows of every item's block and the two closing rows: ?1 the stock
 // values as a JSON array of [opening, closing] raw amounts in RowNo order,
 // ?2 and ?3 the production and consumption labels.
-} // namespace
-
-QString TradingItemRowsSql()
+QString itemRowsSql()
 {
     return QStringLiteral(R"(WITH V AS (SELECT key + 1 AS RowNo, json_extract(value, '$[0]') AS OpenV, json_extract(value, '$[1]') AS CloseV
                    FROM json_each(?1)),
@@ -148,7 +161,7 @@ QString TradingItemRowsSql()
                      round(F.InQ1 - F.InQ0, 4) AS InQ, round(F.OutQ1 - F.OutQ0, 4) AS OutQ,
                      F.InAmt AS InAmt, F.OutAmt AS OutAmt, F.ProdQ AS ProdQ, F.ProdAmt AS ProdAmt, F.ConsQ AS ConsQ,
                      F.ConsAmt AS ConsAmt, V.OpenV AS OpenV, V.CloseV AS CloseV
-              FROM %1 F JOIN V ON V.RowNo = F.RowNo),
+              FROM V JOIN %1 F ON F.RowNo = V.RowNo),
         Y AS (SELECT *, OutAmt - InAmt + CloseV - OpenV AS Gross, OutAmt - ConsAmt AS SaleAmt, InAmt - ProdAmt AS BuyAmt,
                      round(OutQ - ConsQ, 4) AS SaleQ, round(InQ - ProdQ, 4) AS BuyQ FROM X),
         Z AS MATERIALIZED (SELECT *, SaleAmt + CloseV + CASE WHEN ConsQ > 0 THEN ConsAmt ELSE 0 END
@@ -172,7 +185,22 @@ QString TradingItemRowsSql()
         .arg(kFigures);
 }
 
+} // namespace
+
 namespace {
+
+// An amount read from the kept item totals, in ten-thousandths: a float there
+// is a sum the engine let overflow, so it is refused rather than rounded.
+Currency keptAmount(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    if (v.metaType().id() == QMetaType::Double)
+        throw DbError(kAmountOverflowText);
+    return Currency::fromRaw(v.toLongLong());
+}
 
 TradingAccount failed(TradingMode mode, const QDate& from, const QDate& to, const QString& error)
 {
@@ -187,7 +215,7 @@ TradingAccount failed(TradingMode mode, const QDate& from, const QDate& to, cons
 
 } // namespace
 
-TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock)
+TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to)
 {
     if (const QString why = refused(from, to); !why.isEmpty())
         return failed(TradingMode::ByGroups, from, to, why);
@@ -197,10 +225,9 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const T
     t.to = to;
     const StatementResult r = RefillStatement(StatementTable::TradingAccount, from, to, [&](StatementRows& rows) {
         App().ClosingStockValue = {};
-        auto whole = [&](const QDate& day, bool opening) { return stock.whole ? stock.whole(day, opening) : valued(day, opening); };
-        t.openingStock = whole(from.addDays(-1), true);
-        t.closingStock = whole(to, false);
-        rows.addTwoSided(TradingSideSql(true), TradingSideSql(false),
+        t.openingStock = valued(from.addDays(-1), true);
+        t.closingStock = valued(to, false);
+        rows.addTwoSided(saleSideSql(), purchaseSideSql(),
                          {from, to, QVariant::fromValue(t.openingStock), QVariant::fromValue(t.closingStock)});
         const StatementSideTotals sides = SideTotals(StatementTable::TradingAccount);
         t.purchases = sides.credit - t.openingStock;
@@ -222,7 +249,7 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const T
     return t;
 }
 
-TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock)
+TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to)
 {
     if (const QString why = refused(from, to); !why.isEmpty())
         return failed(TradingMode::ByItem, from, to, why);
@@ -233,48 +260,69 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, con
     const StatementResult r = RefillStatement(StatementTable::TradingAccount, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
         const QDate before = from.addDays(-1);
-        makeFigures(c);
-        c.execute(TradingItemFiguresSql(), {QDate(before.year(), before.month(), 1), before, QDate(to.year(), to.month(), 1), to, from});
+        const StockRateFigures opening(StockSide::Opening), closing(StockSide::Closing);
+        std::vector<ItemTotalColumn> beforeSums, upToSums;
+        const std::vector<FigureColumn> cols = figureColumns(opening, closing, beforeSums, upToSums);
+        fillFigures(c, cols, beforeSums, upToSums, before, to);
 
-        // Each item's opening and closing quantity, valued by its number.
-        std::vector<ItemQuantity> opening, closing;
+        // Each item's figures, then its opening and its closing quantity
+        // valued from them: every item's opening first, as method 9 asks.
+        struct Item {
+            QString name;
+            double openQ = 0, closeQ = 0;
+            QVariantList figures;
+        };
+        std::vector<Item> items;
+        QHash<QString, int> column;
+        Currency goodsOut, goodsIn;
         {
-            auto st = c.prepare(QStringLiteral("SELECT Item_No, round(InQ0 - OutQ0, 4), round(InQ1 - OutQ1, 4) FROM %1 ORDER BY RowNo")
-                                    .arg(kFigures));
+            auto st = c.prepare(QStringLiteral("SELECT round(InQ0 - OutQ0, 4), round(InQ1 - OutQ1, 4), * FROM %1 ORDER BY RowNo").arg(kFigures));
             st->bindAll({});
+            for (int i = 2; i < st->columnCount(); ++i)
+                column.insert(st->columnName(i), i - 2);
+            const int inAmt = column.value(QStringLiteral("InAmt")), outAmt = column.value(QStringLiteral("OutAmt"));
             while (st->step()) {
-                const auto item = std::int32_t(st->int64(0));
-                opening.push_back({item, st->value(1).toDouble()});
-                closing.push_back({item, st->value(2).toDouble()});
+                Item item{{}, st->value(0).toDouble(), st->value(1).toDouble(), {}};
+                for (int i = 2; i < st->columnCount(); ++i)
+                    item.figures << st->value(i);
+                item.name = item.figures[column.value(QStringLiteral("Name"))].toString();
+                goodsIn += keptAmount(item.figures[inAmt]);
+                goodsOut += keptAmount(item.figures[outAmt]);
+                items.push_back(std::move(item));
             }
             st->reset();
         }
-        if (opening.empty()) {
-            c.execute(QStringLiteral("DELETE FROM ") + kFigures);
+        if (items.empty())
             return; // no items: no rows at all
-        }
-        auto value = [&](StockSide side, const QDate& day, const std::vector<ItemQuantity>& items) {
-            return stock.items ? stock.items(side, day, items) : ValueStocks(side, day, items);
+        auto values = [&](const StockRateFigures& rates, const QString& prefix, bool open) {
+            std::vector<Currency> out;
+            out.reserve(items.size());
+            for (const Item& item : items) {
+                const auto figure = [&](const QString& name) {
+                    const auto at = column.find(prefix + name);
+                    return at == column.end() ? QVariant() : item.figures[*at];
+                };
+                out.push_back(rates.value(figure, item.name, open ? item.openQ : item.closeQ));
+            }
+            return out;
         };
-        const std::vector<Currency> openValues = value(StockSide::Opening, before, opening);
-        const std::vector<Currency> closeValues = value(StockSide::Closing, to, closing);
-        QString values;
-        values.reserve(int(opening.size()) * 24);
-        values += u'[';
-        for (size_t i = 0; i < opening.size(); ++i) {
+        const std::vector<Currency> openValues = values(opening, QStringLiteral("O_"), true);
+        const std::vector<Currency> closeValues = values(closing, QStringLiteral("C_"), false);
+        QString json;
+        json.reserve(int(items.size()) * 24);
+        json += u'[';
+        for (size_t i = 0; i < items.size(); ++i) {
             if (i)
-                values += u',';
-            values += QStringLiteral("[%1,%2]").arg(openValues[i].raw()).arg(closeValues[i].raw());
+                json += u',';
+            json += QStringLiteral("[%1,%2]").arg(openValues[i].raw()).arg(closeValues[i].raw());
             t.openingStock += openValues[i];
             t.closingStock += closeValues[i];
         }
-        values += u']';
-        rows.append(TradingItemRowsSql(), {values, App().ProductionLabelInTradingAccount, App().ConsumptionLabelInTradingAccount});
+        json += u']';
+        rows.append(itemRowsSql(), {json, App().ProductionLabelInTradingAccount, App().ConsumptionLabelInTradingAccount});
         // The grand result: goods out less goods in of every item, plus
         // the closing less the opening stock.
-        t.result = c.moneyScalar(QStringLiteral("SELECT ifnull(sum(OutAmt), 0) - ifnull(sum(InAmt), 0) FROM ") + kFigures)
-                       .value_or(Currency()) +
-                   t.closingStock - t.openingStock;
+        t.result = goodsOut - goodsIn + t.closingStock - t.openingStock;
         c.execute(QStringLiteral("DELETE FROM ") + kFigures);
     });
     if (!r.ok)

@@ -22,17 +22,19 @@
 // and a last row: "Net Profit" R on the C side when R = C + S - P - O is
 // above 0, else "Net Loss" -R on the D side (a loss of 0 at exactly 0). O is
 // the stock on the day before From by the opening method, C the stock on To
-// by the closing method (ComputeStockValuation). Both sides' heading amounts
+// by the closing method (ValueWholeStock). Both sides' heading amounts
 // then add up alike.
 //
 // By item (ComputeItemTradingAccount): every item in name order (then
 // Item_No), its block of rows, then the grand result and the total stock
 // values; only CGroup (the item's name), CName/CAmount/CQuantity and
 // DName/DAmount/DQuantity are written. Per item, over the period: goods in
-// and out (the kept item totals' quantities; the lines' amounts), of which
-// production entries (type 6, in) and consumption entries (type 7, out);
-// everything else in is "Purchase", everything else out "Sale". Quantities
-// are in the primary unit, free goods included, kept to four decimals.
+// and out (quantities and the lines' amounts), of which production entries
+// (type 6, in) and consumption entries (type 7, out); everything else in is
+// "Purchase", everything else out "Sale". Quantities are in the primary unit,
+// free goods included, kept to four decimals. All of it, and what both
+// valuations read, comes from the kept item totals through the day before
+// From and through To (one read of each), never from every stock line.
 //
 //   row  C side                              D side
 //   1    the item's name
@@ -61,8 +63,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
-#include <vector>
 
 namespace korvana {
 
@@ -82,19 +82,10 @@ struct TradingAccount {
     StatementSideTotals totals;          // the sums of DGAmount and CGAmount (0 by item)
 };
 
-// The stock valuations a build makes. Left empty, the program's own: the
-// whole stock by ComputeStockValuation (its total, a failure thrown as
-// DbError), the items by ValueStocks. The benchmarks give values computed
-// beforehand, to time a build's own work apart from its valuations.
-struct TradingStockValues {
-    std::function<Currency(const QDate& day, bool opening)> whole;
-    std::function<std::vector<Currency>(StockSide side, const QDate& day, const std::vector<ItemQuantity>& items)> items;
-};
-
 // The account's builds; both need valid dates, From not after To (a failure
 // says so otherwise).
-TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock = {});
-TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to, const TradingStockValues& stock = {});
+TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to);
+TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to);
 inline TradingAccount ComputeTrading(TradingMode mode, const QDate& from, const QDate& to)
 {
     return mode == TradingMode::ByGroups ? ComputeTradingAccount(from, to) : ComputeItemTradingAccount(from, to);
@@ -104,20 +95,5 @@ inline TradingAccount ComputeTrading(TradingMode mode, const QDate& from, const 
 BuiltStatement TradingAccountPrint(const TradingAccount& t, TaxNumberChoice taxNumbers);
 // The print before any build: no rows, headed with the given dates.
 BuiltStatement EmptyTradingAccountPrint(const QDate& from, const QDate& to, TaxNumberChoice taxNumbers);
-
-// -- the statements the builds run (the benchmarks time them bare) ----------
-
-// By groups: the entries of one side (the sale side: D, else the purchase
-// side: C), each with "Group", GAmount, Name, Amount and Seq; ?1 From, ?2 To,
-// ?3 the opening stock, ?4 the closing stock.
-QString TradingSideSql(bool sale);
-// By item: the TEMP table of every item's figures, its filling (?1 the first
-// day of the month of the day before From, ?2 that day, ?3 the first day of
-// To's month, ?4 To, ?5 From) and the statement's rows from it (?1 the stock
-// values as a JSON array of [opening, closing] raw amounts in item order, ?2
-// and ?3 the production and consumption labels).
-QString TradingItemFiguresTableSql();
-QString TradingItemFiguresSql();
-QString TradingItemRowsSql();
 
 } // namespace korvana

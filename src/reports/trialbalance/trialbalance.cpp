@@ -19,37 +19,38 @@ const QDate kOpeningEntriesDay(1901, 1, 1);
 
 QString LedgerSumsSql(const QString& day)
 {
-    // Its month totals before the day's month, summed in the order of their
-    // key (no sort of every month), and its day totals of that month up to
-    // the day.
+    // Its month totals before the month read by days, summed in the order
+    // of their key (no sort of every month), and its day totals of that month
+    // up to the day (none when the day ends its month).
     return QStringLiteral(R"(
         SELECT Ledger_ID, sum(Net) AS Net, sum(Lines) AS Lines FROM (
             SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net, sum(M.Lines) AS Lines FROM LedgerMonthTotal M
-            WHERE M.Date1 < substr(%1, 1, 7) || '-01' GROUP BY M.Ledger_ID
+            WHERE M.Date1 < %2 GROUP BY M.Ledger_ID
             UNION ALL
             SELECT D.Ledger_ID, sum(D.Debit) - sum(D.Credit), sum(D.Lines) FROM LedgerDayTotal D
-            WHERE D.Date1 >= substr(%1, 1, 7) || '-01' AND D.Date1 <= %1 GROUP BY D.Ledger_ID)
+            WHERE D.Date1 >= %2 AND D.Date1 <= %1 GROUP BY D.Ledger_ID)
         GROUP BY Ledger_ID)")
-        .arg(day);
+        .arg(day, TotalsMonthStartSql(day));
 }
 
 QString LedgerMovementsSql(const QString& day, const QString& before)
 {
-    // The month totals from `before`'s month up to `day`'s month, the day
-    // totals of `day`'s month up to `day`, less the day totals of
-    // `before`'s month up to `before`.
+    // The month totals from the month `before` is read by days up to the
+    // month `day` is read by days, the day totals of `day`'s reading, less
+    // those of `before`'s: over whole months (a year from its first day to
+    // its last) only month totals.
     return QStringLiteral(R"(
         SELECT Ledger_ID, sum(Net) AS Net, sum(Lines) AS Lines FROM (
             SELECT M.Ledger_ID, sum(M.Debit) - sum(M.Credit) AS Net, sum(M.Lines) AS Lines FROM LedgerMonthTotal M
-            WHERE M.Date1 >= substr(%2, 1, 7) || '-01' AND M.Date1 < substr(%1, 1, 7) || '-01' GROUP BY M.Ledger_ID
+            WHERE M.Date1 >= %4 AND M.Date1 < %3 GROUP BY M.Ledger_ID
             UNION ALL
             SELECT D.Ledger_ID, sum(D.Debit) - sum(D.Credit), sum(D.Lines) FROM LedgerDayTotal D
-            WHERE D.Date1 >= substr(%1, 1, 7) || '-01' AND D.Date1 <= %1 GROUP BY D.Ledger_ID
+            WHERE D.Date1 >= %3 AND D.Date1 <= %1 GROUP BY D.Ledger_ID
             UNION ALL
             SELECT D.Ledger_ID, sum(D.Credit) - sum(D.Debit), -sum(D.Lines) FROM LedgerDayTotal D
-            WHERE D.Date1 >= substr(%2, 1, 7) || '-01' AND D.Date1 <= %2 GROUP BY D.Ledger_ID)
+            WHERE D.Date1 >= %4 AND D.Date1 <= %2 GROUP BY D.Ledger_ID)
         GROUP BY Ledger_ID)")
-        .arg(day, before);
+        .arg(day, before, TotalsMonthStartSql(day), TotalsMonthStartSql(before));
 }
 
 std::optional<Currency> GetOpeningBalDiff(Connection& c)
@@ -168,7 +169,7 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
         if (oneGroup)
             return; // one group's balance alone: no stock, no difference
 
-        const StockValuationStatus valued = ComputeStockValuation(before, true);
+        const StockValuationStatus valued = ValueWholeStock(before, true);
         if (!valued.ok)
             throw DbError(QStringLiteral("The opening stock could not be valued: %1").arg(valued.error));
         const Currency zero;

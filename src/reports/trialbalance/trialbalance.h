@@ -76,7 +76,7 @@ QDate TrialBalanceDate(const TrialBalanceOptions& o);
 
 // Builds the trial balance into ReportTrialBalance. Needs valid dates (a
 // failure says so otherwise). The opening stock is valued through
-// ComputeStockValuation, which may ask for rates (method 9).
+// ValueWholeStock, which may ask for rates (method 9).
 TrialBalance BuildTrialBalance(const TrialBalanceOptions& o);
 
 // The debits less the credits of the ledger's lines dated From to To, both

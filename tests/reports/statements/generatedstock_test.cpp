@@ -2,8 +2,8 @@
 // stock documents of every kind on random days, entered out of date order,
 // with free goods, then random modifications, deletions and changes made in
 // place (fixed seed). For every pricing method the stock valuation's rows and
-// total equal what plain SQL over the stock lines gives, each item's rate
-// asked of the per-item price commands.
+// total (and the statements' total alone) equal what plain SQL over the
+// stock lines gives, each item's rate asked of the per-item price commands.
 #include "statements_fixture.h"
 
 #include "core/converters.h"
@@ -145,7 +145,8 @@ TEST_F(GeneratedStock, EveryMethodEqualsPlainSqlOverTheLines)
     }
     refresh();
 
-    for (const QDate& day : {QDate(2026, 9, 17), QDate(2027, 6, 30)}) {
+    // Within a month, at a year's end and the next day, at a month's end.
+    for (const QDate& day : {QDate(2026, 9, 17), QDate(2026, 12, 31), QDate(2027, 1, 1), QDate(2027, 6, 30)}) {
         const std::vector<Item> summary = referenceSummary(day);
         ASSERT_GT(summary.size(), 8u);
         for (int method = 0; method <= 13; ++method) {
@@ -166,6 +167,10 @@ TEST_F(GeneratedStock, EveryMethodEqualsPlainSqlOverTheLines)
                     expected << QStringLiteral("%1|%2|%3").arg(it.name, QString::number(quantity), amount.toString2());
                 }
                 EXPECT_EQ(summaryRows(), expected);
+                EXPECT_EQ(App().ClosingStockValue, total);
+                // The statements' valuation, without the rows: the same total.
+                App().ClosingStockValue = Currency();
+                ASSERT_TRUE(ValueWholeStock(day, opening).ok);
                 EXPECT_EQ(App().ClosingStockValue, total);
             }
         }

@@ -153,6 +153,16 @@ TEST_F(Valuation, TheCustomMethodAsksForEachItemInSummaryOrder)
     EXPECT_EQ(asked, (QStringList{"Enter Rate For Basmati Rice", "Enter Rate For Kissan's Ketchup", "Enter Rate For Salt",
                                   "Enter Rate For Soda", "Enter Rate For Sugar"}));
 
+    // The statements' valuation asks the same, in the same order, to the
+    // same total.
+    for (const char* typed : {"1,234.50", "abc", "", "-3.5"})
+        messages->push(MsgAnswer::Ok, QString::fromLatin1(typed));
+    messages->push(MsgAnswer::Cancel);
+    App().ClosingStockValue = Currency();
+    ASSERT_TRUE(ValueWholeStock(kDay, false).ok);
+    EXPECT_EQ(App().ClosingStockValue, money("158611.50"));
+    EXPECT_EQ(messages->texts().mid(5), asked);
+
     // One item by name: signs, zero, text.
     struct Answer {
         const char* typed;

@@ -2,8 +2,9 @@
 // accounts with lines over three years, items with opening stock and stock
 // documents of every kind on random days, some deleted and some moved. For
 // many periods: each account's amount and the two sums equal plain SQL over
-// the ledger lines; by item, each item's sale, purchase, production and
-// consumption figures equal plain SQL over its stock lines, both sides of
+// the ledger lines; by item, each item's opening and closing quantities and
+// its sale, purchase, production and consumption figures equal plain SQL over
+// its stock lines, both sides of
 // each block agree in money and in quantity, and the total stock values are
 // the statements' own.
 #include "trading_fixture.h"
@@ -177,22 +178,42 @@ TEST_F(GeneratedTrading, ByItemEachBlockIsItsLinesAndBothSidesAgree)
             EXPECT_EQ(b.c, b.total);
             EXPECT_EQ(b.d, b.total);
             EXPECT_NEAR(b.totalCq, b.totalDq, 1e-6);
-            // Plain SQL over the item's lines of the period.
+            // Plain SQL over the item's lines: of the period, and its stock
+            // before and at its end.
             auto sums = db().prepare(QStringLiteral(R"(
-                SELECT total(CASE WHEN In1 AND Trans_Type <> 6 THEN PQuantity END), ifnull(sum(CASE WHEN In1 AND Trans_Type <> 6 THEN Amount END), 0),
-                       total(CASE WHEN NOT In1 AND Trans_Type <> 7 THEN PQuantity END), ifnull(sum(CASE WHEN NOT In1 AND Trans_Type <> 7 THEN Amount END), 0)
+                SELECT total(CASE WHEN In1 AND Trans_Type <> 6 AND Date1 >= ?2 THEN PQuantity END),
+                       ifnull(sum(CASE WHEN In1 AND Trans_Type <> 6 AND Date1 >= ?2 THEN Amount END), 0),
+                       total(CASE WHEN NOT In1 AND Trans_Type <> 7 AND Date1 >= ?2 THEN PQuantity END),
+                       ifnull(sum(CASE WHEN NOT In1 AND Trans_Type <> 7 AND Date1 >= ?2 THEN Amount END), 0),
+                       total(CASE WHEN In1 AND Trans_Type = 6 AND Date1 >= ?2 THEN PQuantity END),
+                       ifnull(sum(CASE WHEN In1 AND Trans_Type = 6 AND Date1 >= ?2 THEN Amount END), 0),
+                       total(CASE WHEN NOT In1 AND Trans_Type = 7 AND Date1 >= ?2 THEN PQuantity END),
+                       ifnull(sum(CASE WHEN NOT In1 AND Trans_Type = 7 AND Date1 >= ?2 THEN Amount END), 0),
+                       total(CASE WHEN Date1 < ?2 THEN (2 * In1 - 1) * PQuantity END), total((2 * In1 - 1) * PQuantity)
                 FROM (SELECT 1 AS In1, P.PQuantity, P.Amount, T.Trans_Type, T.Date1 FROM Production P JOIN "Transaction" T ON T.T_ID = P.T_ID
                       JOIN Item I ON I.Item_No = P.Item_No WHERE I.Name = ?1
                       UNION ALL
                       SELECT 0, C.PQuantity, C.Amount, T.Trans_Type, T.Date1 FROM Consumption C JOIN "Transaction" T ON T.T_ID = C.T_ID
                       JOIN Item I ON I.Item_No = C.Item_No WHERE I.Name = ?1)
-                WHERE Date1 BETWEEN ?2 AND ?3)"));
+                WHERE Date1 <= ?3)"));
             sums->bindAll({b.item, from, to});
             ASSERT_TRUE(sums->step());
             EXPECT_NEAR(b.figures.at(QStringLiteral("Purchase")).first, sums->value(0).toDouble(), 1e-4);
             EXPECT_EQ(b.figures.at(QStringLiteral("Purchase")).second, sums->int64(1));
             EXPECT_NEAR(b.figures.at(QStringLiteral("Sale")).first, sums->value(2).toDouble(), 1e-4);
             EXPECT_EQ(b.figures.at(QStringLiteral("Sale")).second, sums->int64(3));
+            // Production and consumption entries, each shown when it moved.
+            for (const auto& [caption, column] : {std::pair{"Production", 4}, std::pair{"Consumption", 6}}) {
+                const auto shown = b.figures.find(QString::fromLatin1(caption));
+                const double quantity = sums->value(column).toDouble();
+                ASSERT_EQ(shown != b.figures.end(), quantity > 1e-9) << caption;
+                if (shown == b.figures.end())
+                    continue;
+                EXPECT_NEAR(shown->second.first, quantity, 1e-4) << caption;
+                EXPECT_EQ(shown->second.second, sums->int64(column + 1)) << caption;
+            }
+            EXPECT_NEAR(b.figures.at(QStringLiteral("To Opening Stock")).first, sums->value(8).toDouble(), 1e-4);
+            EXPECT_NEAR(b.figures.at(QStringLiteral("To Closing Stock")).first, sums->value(9).toDouble(), 1e-4);
             sums->reset();
             const auto profit = b.figures.find(QStringLiteral("Gross Profit"));
             grossSum += profit != b.figures.end() ? profit->second.second : -b.figures.at(QStringLiteral("Gross Loss")).second;
