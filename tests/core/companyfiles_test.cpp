@@ -349,6 +349,67 @@ TEST_F(CompanyFiles, ACompanyOpenInAnotherCopyIsRefusedUntilThatCopyEndsEvenByAC
     EXPECT_FALSE(QFile::exists(AppFolder::dataDir() + QStringLiteral("/.Demo.sdb.lock")));
 }
 
+// A lock file is judged by the copy it names: its host, its boot and its
+// process's start time, not the process id alone, which a restart or a new
+// process may have given to another copy of the program or to this one.
+TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString lockFile = CompanyFileLock::lockPathOf(AppFolder::companyPath(QStringLiteral("Demo.sdb")));
+    OtherCopy other(AppFolder::companyPath(QStringLiteral("Other.sdb"))); // a running copy of the program
+    const LockOwner me = LockOwner::thisProcess();
+    LockOwner live = me;
+    live.pid = other.pid();
+    live.program = QStringLiteral("company_lock_holder");
+    live.startTime = LockOwner::startTimeOf(other.pid());
+    ASSERT_GE(live.startTime, 0);
+    ASSERT_GE(me.startTime, 0);
+    auto with = [](LockOwner o, const std::function<void(LockOwner&)>& change) {
+        change(o);
+        return o;
+    };
+    const struct Case {
+        const char* what;
+        LockOwner owner;
+        bool takenOver;
+    } cases[] = {
+        {"a running copy on this boot", live, false},
+        {"its id, written before a restart", with(live, [](LockOwner& o) { o.bootId = "00000000-0000-0000-0000-000000000000"; }), true},
+        {"its id, written by a copy that ended before it started", with(live, [](LockOwner& o) { o.startTime -= 1; }), true},
+        {"this very process's id, another start time", with(me, [](LockOwner& o) { o.startTime += 1; }), true},
+        {"a copy on another machine", with(live, [](LockOwner& o) { o.host = QStringLiteral("elsewhere"); o.machineId = "elsewhere"; }), false},
+        {"an earlier copy's mark naming the running program", with(live, [](LockOwner& o) { o.startTime = -1; }), false},
+        {"an earlier copy's mark whose id another program has now",
+         with(live, [](LockOwner& o) { o.startTime = -1; o.program = QStringLiteral("korvana"); }), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        {
+            QFile f(lockFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(k.owner.text());
+        }
+        try {
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            EXPECT_TRUE(k.takenOver) << "opened";
+            QFile f(lockFile);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const LockOwner now = LockOwner::fromText(f.readAll());
+            EXPECT_EQ(now.pid, me.pid);
+            EXPECT_EQ(now.startTime, me.startTime);
+            DataEnv().closeCompany();
+            EXPECT_FALSE(QFile::exists(lockFile));
+        } catch (const CompanyOpenError& e) {
+            EXPECT_FALSE(k.takenOver) << e.text().toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it there, "
+                                               "then open it here."));
+            EXPECT_FALSE(DataEnv().Connection1().isOpen());
+        }
+        QFile::remove(lockFile);
+    }
+}
+
 TEST_F(CompanyFiles, ExitBackupFollowsTheBackupSettings)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));

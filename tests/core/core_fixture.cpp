@@ -147,6 +147,8 @@ OtherCopy::~OtherCopy()
     }
 }
 
+qint64 OtherCopy::pid() const { return process_->processId(); }
+
 void OtherCopy::kill()
 {
     process_->kill(); // SIGKILL: nothing of it is cleaned up

@@ -66,6 +66,7 @@ public:
     ~OtherCopy();
     // Ends it as a crash would: its lock file stays behind, stale.
     void kill();
+    qint64 pid() const;
 
 private:
     std::unique_ptr<QProcess> process_;

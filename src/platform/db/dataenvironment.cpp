@@ -6,49 +6,6 @@
 
 namespace korvana {
 
-// ------------------------------------------------------------- the file lock
-
-namespace {
-QString lockPathOf(const QString& companyPath)
-{
-    const QFileInfo fi(companyPath);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".lock");
-}
-
-CompanyInUseError inUse(const QString& companyPath)
-{
-    return CompanyInUseError(QStringLiteral("'%1' is open in another Korvana window.").arg(QFileInfo(companyPath).fileName()));
-}
-} // namespace
-
-CompanyFileLock::CompanyFileLock(const QString& companyPath) : lock_(std::make_unique<QLockFile>(lockPathOf(companyPath)))
-{
-    // Held as long as the company stays open: only a lock whose process is
-    // gone is stale, never one that is merely old.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
-        return;
-    if (lock_->error() == QLockFile::LockFailedError)
-        throw inUse(companyPath);
-    // A folder where no lock can be made (read-only): the opening itself says
-    // what is wrong with it, or goes on unmarked.
-    lock_.reset();
-}
-
-CompanyFileLock::~CompanyFileLock() = default;
-
-void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
-{
-    QLockFile probe(lockPathOf(companyPath));
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
-        return;
-    }
-    if (probe.error() == QLockFile::LockFailedError)
-        throw inUse(companyPath);
-}
-
 bool TableChanges::heard() const
 {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&TableChanges::committed);
