@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     RegisterCoreCommands();
     RegisterPostingCommands();
     DataEnv().openCompany(QString::fromLocal8Bit(argv[1]));
+    DataEnv().Connection1().keepWriteAheadLog();
     const int item = std::atoi(argv[2]);
     const int party = std::atoi(argv[3]);
     const QDate date(2026, 5, 1);

@@ -157,7 +157,7 @@ void DataEnvironment::openCompany(const QString& path)
     closeCompany();
     lock_ = std::make_unique<CompanyFileLock>(path); // throws CompanyInUseError: Connection1 stays closed
     try {
-        conn_.open(path);
+        conn_.openForWork(path);
     } catch (...) {
         lock_.reset();
         throw;

@@ -103,8 +103,9 @@ public:
     Recordset& run(const QString& commandName, const QVariantList& args = {});
 
     // The company switch: closes every record set and the connection, then opens
-    // `path`, marked as open by this copy of the program while it stays open
-    // (CompanyFileLock). When the file cannot be opened, or another running
+    // `path` for work (Connection::openForWork: the write-ahead log, the whole
+    // file's check), marked as open by this copy of the program while it stays
+    // open (CompanyFileLock). When the file cannot be opened, or another running
     // copy has it open (CompanyInUseError), Connection1 stays closed and the
     // error reaches the caller.
     void openCompany(const QString& path);
