@@ -806,16 +806,6 @@ void Connection::checkIntactInBackground()
     const QByteArray file = QFile::encodeName(path_);
     BackgroundCheck* c = check.get();
     c->thread = std::thread([c, file] {
-        {
-            CheckGate& g = checkGate();
-            std::unique_lock<std::mutex> lock(g.mutex);
-            g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
-            if (c->cancelled) {
-                lock.unlock();
-                c->finish({});
-                return;
-            }
-        }
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "the file could not be read");
@@ -824,16 +814,24 @@ void Connection::checkIntactInBackground()
             return;
         }
         sqlite3_busy_timeout(db, 5000);
+        // The check reads one state of the file from its first page to its
+        // last, as a reader holding it all along.
+        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        {
+            CheckGate& g = checkGate();
+            std::unique_lock<std::mutex> lock(g.mutex);
+            g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
+        }
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = db;
         }
-        QStringList rows = quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
+        QStringList rows = c->cancelled ? QStringList() : quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = nullptr;
         }
-        sqlite3_close(db);
+        sqlite3_close(db); // ends the read
         c->finish(std::move(rows));
     });
     background_ = std::move(check);

@@ -200,8 +200,8 @@ public:
         Connection& c_;
     };
     bool openingWrites() const { return openingWrites_ > 0; }
-    // Tests: while held, background checks wait before they read anything
-    // (they stay unanswered); released, they go on.
+    // Tests: while held, background checks wait once they have begun to
+    // read (holding the file as a reader, unanswered); released, they go on.
     static void holdBackgroundChecksForTests(bool hold);
 
     // Tests: called on every connection right after it opens (nullptr: none).
