@@ -283,7 +283,9 @@ bool headerSaysWal(const FileHeader& h)
 // pages of the file may then live in the log alone.
 bool logHoldsPages(const QString& path)
 {
-    return QFileInfo(path + QStringLiteral("-wal")).size() > 32;
+    // The engine names the log after the file a link leads to.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return QFileInfo((file.isEmpty() ? path : file) + QStringLiteral("-wal")).size() > 32;
 }
 
 // Judged once the engine has played back any journal: a file still cut short
@@ -522,8 +524,18 @@ void Connection::close()
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }
 
+void Connection::refuseInsertsInto(const QSet<QString>& tables, const QString& why)
+{
+    insertsRefused_.clear();
+    for (const QString& t : tables)
+        insertsRefused_.insert(t.toLower());
+    insertRefusal_ = why;
+}
+
 DbError Connection::engineError(int rc) const
 {
+    if ((rc & 0xff) == SQLITE_AUTH && std::exchange(insertDenied_, false))
+        return DbError(insertRefusal_, rc);
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
     QString engine = lastErrorText();
     if (engine.isEmpty() || engine == u"not an error")
@@ -593,6 +605,11 @@ int Connection::authorize(void* self, int action, const char* a1, const char*, c
     if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
         return SQLITE_OK;
     auto* c = static_cast<Connection*>(self);
+    if (action == SQLITE_INSERT && a1 && dbName && qstrcmp(dbName, "main") == 0 && !c->insertsRefused_.isEmpty() &&
+        c->insertsRefused_.contains(QString::fromUtf8(a1).toLower())) {
+        c->insertDenied_ = true;
+        return SQLITE_DENY;
+    }
     // Only while our own prepare (or a step that prepares again) asks; the
     // engine's catalogue and TEMP tables are nothing a copy is kept of.
     if (!c->collecting_ || !a1 || (dbName && qstrcmp(dbName, "temp") == 0) || qstrnicmp(a1, "sqlite_", 7) == 0)

@@ -142,6 +142,11 @@ public:
     // installing a function expires every prepared statement.
     void ensureFunctions(const char* key, void (*install)(sqlite3*));
 
+    // Tables of the file itself (not TEMP ones) that no statement on this
+    // connection may add rows to: a statement that would is refused when it
+    // is prepared, with `why`. Kept across openings.
+    void refuseInsertsInto(const QSet<QString>& tables, const QString& why);
+
     // Declared kind of every column of a table, by lower-case column name.
     const QHash<QString, ColumnKind>& columnKinds(const QString& table);
     // Makes the TEMP table `name` (when there is none) with the columns of
@@ -329,6 +334,9 @@ private:
     // Tables whose writes the engine rolled back, to be told Undone.
     QSet<QString> undone_;
     QSet<QByteArray> functions_; // keys of the SQL functions installed in this opening
+    QSet<QString> insertsRefused_; // lower case
+    QString insertRefusal_;
+    mutable bool insertDenied_ = false; // the authorizer just refused one of them
     const void* writer_ = nullptr;
 };
 

@@ -162,12 +162,7 @@ void DataEnvironment::openCompany(const QString& path)
         lock_.reset();
         throw;
     }
-    try {
-        guardStoredWorkTables();
-    } catch (const DbError&) {
-        closeCompany();
-        throw;
-    }
+    guardStoredWorkTables();
 }
 
 // ------------------------------------------------------------- work tables
@@ -179,28 +174,17 @@ QString quoted(const QString& name)
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
-
-bool storedTableExists(Connection& c, const QString& table)
-{
-    return c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                    {table}).toLongLong() > 0;
-}
-
-// A trigger of the connection (not of the file) that refuses every row
-// written to the stored table: work-table rows go to the TEMP table only.
-void guardStoredTable(Connection& c, const QString& table)
-{
-    c.execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON main.%2 BEGIN "
-                             "SELECT RAISE(ABORT, 'Work table rows are never written to the company file.'); END")
-                  .arg(quoted(QStringLiteral("korvana_keep_out_") + table), quoted(table)));
-}
 } // namespace
 
 void DataEnvironment::guardStoredWorkTables()
 {
+    // Refused as the statement is made: no work of the opening, and tables
+    // the upgrade chain makes later are kept out as well.
+    QSet<QString> tables;
     for (const auto& [k, d] : defs_)
-        if (d.kind == CommandKind::WorkTable && storedTableExists(conn_, d.source))
-            guardStoredTable(conn_, d.source);
+        if (d.kind == CommandKind::WorkTable)
+            tables.insert(d.source);
+    conn_.refuseInsertsInto(tables, QStringLiteral("Work table rows are never written to the company file."));
 }
 
 const CommandDef& DataEnvironment::workTableCommand(const QString& commandName) const
@@ -224,7 +208,6 @@ QString DataEnvironment::workTable(const QString& commandName)
     if (madeWorkTables_.contains(key))
         return d.source;
     conn_.createTempTableLike(d.source, QStringLiteral("main"), d.source);
-    guardStoredTable(conn_, d.source); // a table the upgrade chain made after the opening
     madeWorkTables_.insert(key);
     return d.source;
 }
