@@ -226,6 +226,7 @@ TEST_F(CompanyFiles, DeleteRenamesAndRefusesATakenDelName)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().Connection1().awaitIntact(); // closed sound, its log is in the file
     DeleteCompanyFile(QStringLiteral("Demo.sdb"));
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
     EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb.del", "comp.akr"}));
