@@ -179,7 +179,9 @@ public:
     // as ever. Once damage is found every outermost save guard is refused
     // (refuseIfDamaged) for as long as the file stays open.
     void checkIntactInBackground();
-    // What the background check has answered so far, without waiting.
+    // What the background check has answered so far, without waiting:
+    // Running until it answers; Sound also for a file checked at its opening
+    // or not asked about; None when a check was cut short before answering.
     enum class CheckAnswer { None, Running, Sound, Damaged };
     CheckAnswer checkAnswer();
     // Throws as checkIntact once the background check has found damage;
