@@ -9,7 +9,10 @@
 //                          through the statement's rows as its print reads them
 //   BENCH open_tblLedger   opening the ledger table's record set
 //   BENCH open_quick_check the whole check of every page a company's opening starts
+//   BENCH open_company     Return on the company list to the main window ready: the
+//                          company opened, its settings loaded, the window titled
 #include "benchsupport.h"
+#include "core/companyload.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/balances.h"
@@ -18,6 +21,9 @@
 #include "reports/ledgers/statementlines.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace korvana;
 
@@ -217,7 +223,7 @@ int main(int argc, char** argv)
 
     // The check of every page a company's opening starts (PRAGMA quick_check),
     // whole, as the background check makes it, and on a bare handle. The
-    // opening itself waits for it at most Connection::openingCheckBudget().
+    // opening itself never waits for it.
     {
         bench::RawQuery check(raw, "PRAGMA quick_check");
         const auto t = bench::interleaved(5, [&] {
@@ -230,6 +236,58 @@ int main(int argc, char** argv)
                                                   bench::mismatch("open_quick_check", QStringLiteral("the books are damaged"));
                                           }});
         bench::report("open_quick_check", t);
+    }
+
+    // Return on the company list up to the main window ready: the company
+    // list's opening of the books, from a Data folder of their own that
+    // names them, then the window's title (the log-in is the user's own
+    // time). Between rounds the company closes, its check cut short, untimed.
+    // The floor opens the file on a bare handle and reads the company's row
+    // and its settings.
+    {
+        sqlite3_close(raw);
+        raw = nullptr;
+        DataEnv().closeCompany();
+        const QFileInfo books(path);
+        const QString home = books.absolutePath() + QStringLiteral("/open-company-home");
+        QDir().mkpath(home + QStringLiteral("/Data"));
+        const QString listed = home + QStringLiteral("/Data/") + books.fileName();
+        QFile::remove(listed);
+        if (!QFile::link(books.absoluteFilePath(), listed))
+            bench::fail("open_company", QStringLiteral("cannot name the books in %1").arg(home));
+        qputenv("KORVANA_HOME", QFile::encodeName(home));
+        const QString file = books.fileName();
+        const QByteArray native = QFile::encodeName(path);
+        long long settings = 0;
+        auto floor = [&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                bench::fail("open_company", QStringLiteral("the floor cannot open the books"));
+            {
+                bench::RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
+                bench::RawQuery genvar(db, "SELECT Name, Value FROM GenVar");
+                company.run();
+                settings = genvar.run();
+            }
+            sqlite3_close(db);
+        };
+        auto ours = [&] {
+            try {
+                OpenCompany(file);
+            } catch (const CompanyOpenError& e) {
+                bench::fail("open_company", e.text());
+            }
+            FinishCompanyOpening();
+        };
+        const auto t = bench::interleaved(9, ours, {floor}, [] { DataEnv().closeCompany(); });
+        if (settings < 50)
+            bench::mismatch("open_company", QStringLiteral("the books hold %1 settings").arg(settings));
+        bench::report("open_company", t);
+        // Closed once its check has answered, the books' log is in the file again.
+        ours();
+        DataEnv().Connection1().awaitIntact();
+        DataEnv().closeCompany();
+        QDir(home).removeRecursively();
     }
     bench::closeBooks(raw);
     return 0;

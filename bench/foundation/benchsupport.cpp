@@ -33,7 +33,16 @@ Connection& openBooks(const QString& path, std::initializer_list<void (*)()> com
         add();
     DataEnvironment& env = DataEnv();
     env.openCompany(path);
-    return env.Connection1();
+    Connection& c = env.Connection1();
+    // The books as the program keeps them, checked whole before anything is
+    // timed: no check reads beside the figures.
+    c.keepWriteAheadLog();
+    try {
+        c.awaitIntact();
+    } catch (const DbError& e) {
+        fail("checking the books", e.text());
+    }
+    return c;
 }
 
 void closeBooks(sqlite3* raw)
@@ -117,16 +126,21 @@ double median(std::vector<double> v)
 
 } // namespace
 
-Medians interleaved(int rounds, const std::function<void()>& ours, const std::vector<std::function<void()>>& floors)
+Medians interleaved(int rounds, const std::function<void()>& ours, const std::vector<std::function<void()>>& floors,
+                    const std::function<void()>& afterOurs)
 {
     rounds = std::max(rounds, 5);
     ours();
+    if (afterOurs)
+        afterOurs();
     for (const auto& f : floors)
         f();
     std::vector<double> o;
     std::vector<std::vector<double>> fl(floors.size());
     for (int r = 0; r < rounds; ++r) {
         o.push_back(timeMs(ours));
+        if (afterOurs)
+            afterOurs();
         for (size_t i = 0; i < floors.size(); ++i)
             fl[i].push_back(timeMs(floors[i]));
     }

@@ -88,8 +88,11 @@ double timeMs(const std::function<void()>& f);
 // Runs ours and then each floor candidate, round after round (one warm-up
 // round first, then `rounds` >= 5 timed), so that all meet the same state of
 // cache and disk; returns the median of ours and the smallest median among
-// the candidates, in milliseconds.
-Medians interleaved(int rounds, const std::function<void()>& ours, const std::vector<std::function<void()>>& floors);
+// the candidates, in milliseconds. `afterOurs`, when given, runs untimed
+// after each run of ours (undoing what it did, so the next round finds the
+// same state and the floors run alone).
+Medians interleaved(int rounds, const std::function<void()>& ours, const std::vector<std::function<void()>>& floors,
+                    const std::function<void()>& afterOurs = {});
 
 // Prints: BENCH <name> ours=<ms> floor=<ms> ratio=<ours/floor>
 void report(const char* name, double oursMs, double floorMs);

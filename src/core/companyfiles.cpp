@@ -50,8 +50,9 @@ void removeDatabase(const QString& path)
     removeCompanions(path);
 }
 
-// Copies the database behind `src` into the new file `path` page by page.
-void snapshotInto(sqlite3* src, const QString& path)
+// Copies the database behind `src` into the new file `path` page by page,
+// written in the journal mode `use` asks for.
+void snapshotInto(sqlite3* src, const QString& path, CopyFor use)
 {
     // The books are their owner's alone, as the settings file is: the copy,
     // and with it its journal, is made readable by its owner only.
@@ -73,8 +74,15 @@ void snapshotInto(sqlite3* src, const QString& path)
             sqlite3_sleep(100);
         }
         sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             error = QString::fromUtf8(sqlite3_errstr(rc));
+        } else {
+            // The copied first page keeps the source's journal mode; a copy
+            // in the log's mode moves its log into itself when it closes.
+            const char* mode = use == CopyFor::Company ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
+            if (sqlite3_exec(dst, mode, nullptr, nullptr, nullptr) != SQLITE_OK)
+                error = QString::fromUtf8(sqlite3_errmsg(dst));
+        }
     } else {
         error = QString::fromUtf8(sqlite3_errmsg(dst));
     }
@@ -97,10 +105,10 @@ void moveIntoPlace(const QString& part, const QString& target)
     }
 }
 
-void backupHandleTo(sqlite3* src, const QString& target)
+void backupHandleTo(sqlite3* src, const QString& target, CopyFor use)
 {
     const QString part = partName(target);
-    snapshotInto(src, part);
+    snapshotInto(src, part, use);
     moveIntoPlace(part, target);
 }
 
@@ -212,23 +220,23 @@ void refuseIfOpenElsewhere(const QString& path)
 
 // ---------------------------------------------------------------- copies
 
-void BackupDatabaseTo(Connection& c, const QString& target)
+void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
 {
     try {
         c.checkIntact();
     } catch (const DbError& e) {
         throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(e.text()));
     }
-    backupHandleTo(c.handle(), target);
+    backupHandleTo(c.handle(), target, use);
 }
 
 void BackupCompanyTo(const QString& target) { BackupDatabaseTo(DataEnv().Connection1(), target); }
 
-void CopyCompanyDatabase(const QString& source, const QString& target)
+void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor use)
 {
     Connection c(QStringLiteral("copy"));
     c.open(source, Connection::Mode::ReadOnly);
-    BackupDatabaseTo(c, target);
+    BackupDatabaseTo(c, target, use);
 }
 
 // ---------------------------------------------------------------- the list
@@ -357,7 +365,7 @@ void CreateCompany(const CompanyDetails& d)
         {
             Connection tmpl(QStringLiteral("template"));
             tmpl.open(AppFolder::templatePath(), Connection::Mode::ReadOnly);
-            snapshotInto(tmpl.handle(), part);
+            snapshotInto(tmpl.handle(), part, CopyFor::Company);
         }
         Connection c(QStringLiteral("company"));
         c.open(part);
@@ -391,9 +399,9 @@ void SaveCompanyDetails(const CompanyDetails& d)
             throw CompanyFileError(kFileNameTakenMessage);
         const QString source = AppFolder::companyPath(s.CompanyFileName);
         if (sharedConnectionHolds(source))
-            BackupDatabaseTo(DataEnv().Connection1(), target);
+            BackupDatabaseTo(DataEnv().Connection1(), target, CopyFor::Company);
         else
-            CopyCompanyDatabase(source, target);
+            CopyCompanyDatabase(source, target, CopyFor::Company);
         copied = true;
     }
     try {
@@ -409,7 +417,7 @@ void SaveCompanyDetails(const CompanyDetails& d)
         }
     } catch (...) {
         if (copied)
-            QFile::remove(target);
+            removeDatabase(target);
         throw;
     }
     copyDetailsToApp(d, fullName);
@@ -494,7 +502,7 @@ void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
 {
     const QString target = AppFolder::companyPath(targetFile);
     refuseIfOpenElsewhere(target);
-    CopyCompanyDatabase(chosenPath, target);
+    CopyCompanyDatabase(chosenPath, target, CopyFor::Company);
 }
 
 int RemoveTemporaryCopies()

@@ -25,17 +25,29 @@ private:
 
 // ---------------------------------------------------------------- copies
 
+// What a copy of a database is for, which decides the journal mode it is
+// written in.
+enum class CopyFor {
+    // A backup: complete by itself, in the rollback journal's mode, so that
+    // it reads even from read-only media and leaves nothing beside it when read.
+    Backup,
+    // A company file of the Data folder: in the write-ahead log's mode the
+    // program keeps company files in.
+    Company
+};
+
 // Writes a consistent snapshot of the database open on `c` to `target`
-// (SQLite's backup API, so even a database in use copies whole), replacing
-// `target` and its journal only once the copy is complete. A damaged database
-// (PRAGMA quick_check) is refused before anything is written. The copy is
-// made under a short temporary name beside `target`, removed on failure.
-void BackupDatabaseTo(Connection& c, const QString& target);
+// (SQLite's backup API, so even a database in use copies whole, with what
+// its write-ahead log holds), replacing `target` and its journal or log only
+// once the copy is complete; the copy needs nothing beside it. A damaged
+// database (PRAGMA quick_check) is refused before anything is written. The
+// copy is made under a short temporary name beside `target`, removed on failure.
+void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use = CopyFor::Backup);
 // The same for the open company (Connection1); the Backup menu calls this.
 void BackupCompanyTo(const QString& target);
 // Copies a database file that may or may not be open elsewhere: the source is
 // opened read-only and copied through the backup API.
-void CopyCompanyDatabase(const QString& source, const QString& target);
+void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor use = CopyFor::Backup);
 
 // A question about one company that says which: the question, a blank line,
 // then the company's name and its file ("Sharma Traders (sharma.sdb)").

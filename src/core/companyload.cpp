@@ -148,13 +148,10 @@ void OpenCompany(const QString& fileName)
         App().CompanyFileName = fileName;
         DataEnv().openCompany(AppFolder::companyPath(fileName));
         Connection& c = DataEnv().Connection1();
-        // A damaged page is found before anything is read from or written to
-        // the file, with the words the backup uses for it. The check of large
-        // books goes on beside the opening once a moment has passed, and the
-        // first save waits for its answer.
-        c.checkIntactInBackground();
-        c.awaitIntactFor(Connection::openingCheckBudget());
-        const Connection::IntactWaitPutOff openingWrites(c);
+        // The whole file's check goes on beside the opening, which never
+        // waits for it: what the opening writes stays in the log until the
+        // file is known sound, and a damaged file is told by the main window.
+        const Connection::OpeningWrites openingWrites(c);
         const QString version = ReadCompanyDBVersion(c);
         if (IsNewerCompanyDBVersion(version))
             throw UpgradeError(QStringLiteral("it was made by a newer version of Korvana (company database version %1; "
@@ -175,6 +172,9 @@ void OpenCompany(const QString& fileName)
             DataEnv().closeAllRecordsets(); // read again with the new columns
         EmptyCompanyHook();
         look.applyTo(MainWindow());
+        // A file of the rollback journal's mode, checked whole at this
+        // opening, keeps the write-ahead log from now on.
+        c.keepWriteAheadLog();
     } catch (const std::exception& e) {
         if (dynamic_cast<const CompanyInUseError*>(&e)) {
             App() = before;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,30 @@ using namespace korvana;
 using namespace korvana::testing;
 
 namespace {
+
+// Puts a company file back in the rollback journal's mode, as every file was
+// before company files kept the write-ahead log.
+void keepOldJournal(const QString& path)
+{
+    runScript(path, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    ASSERT_FALSE(keepsWriteAheadLog(path));
+}
+
+// Background checks held back while it lives: they stay unanswered.
+struct ChecksHeldBack {
+    ChecksHeldBack() { Connection::holdBackgroundChecksForTests(true); }
+    ~ChecksHeldBack() { Connection::holdBackgroundChecksForTests(false); }
+};
+
+// Every file of a folder (hidden ones too) with its bytes; of a log's index
+// ("-shm") only that it is there: each connection remakes it from the log.
+QMap<QString, QByteArray> folderContents(const QString& dir)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        out.insert(f, f.endsWith(QStringLiteral("-shm")) ? QByteArray() : fileBytes(dir + u'/' + f));
+    return out;
+}
 
 class CompanyFiles : public ::testing::Test {
 protected:
@@ -201,6 +226,7 @@ TEST_F(CompanyFiles, DeleteRenamesAndRefusesATakenDelName)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().Connection1().awaitIntact(); // closed sound, its log is in the file
     DeleteCompanyFile(QStringLiteral("Demo.sdb"));
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
     EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb.del", "comp.akr"}));
@@ -243,12 +269,16 @@ TEST_F(CompanyFiles, RestoreTakesOnlyACompanyDatabaseNamedAfterItsCompany)
     EXPECT_THROW(CheckRestoreSource(backup), CompanyFileError);
 }
 
+// A backup is a whole, current copy, complete by itself: what the company's
+// log holds is in it, and it needs no log beside it.
 TEST_F(CompanyFiles, BackupOfTheOpenCompanyIsAConsistentSnapshot)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const ChecksHeldBack held; // nothing leaves the log for the file
     OpenCompany(QStringLiteral("Demo.sdb"));
     Connection& c = DataEnv().Connection1();
     c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+    ASSERT_GT(QFileInfo(AppFolder::companyPath(QStringLiteral("Demo.sdb-wal"))).size(), 32);
     // A reader of the shared connection in the middle of its rows does not disturb the copy.
     auto st = c.prepare(QStringLiteral("SELECT * FROM Ledger"));
     st->bindAll({});
@@ -256,7 +286,11 @@ TEST_F(CompanyFiles, BackupOfTheOpenCompanyIsAConsistentSnapshot)
     const QString target = AppFolder::backupDir() + QStringLiteral("/Demo copy.sdb");
     BackupCompanyTo(target);
     st->reset();
+    EXPECT_FALSE(keepsWriteAheadLog(target));
+    const QStringList backupFiles = QDir(AppFolder::backupDir()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(backupFiles, QStringList{QStringLiteral("Demo copy.sdb")});
     EXPECT_EQ(contentsOf(target), contentsOf(AppFolder::companyPath(QStringLiteral("Demo.sdb"))));
+    EXPECT_EQ(QDir(AppFolder::backupDir()).entryList(QDir::Files | QDir::Hidden), backupFiles); // read, it leaves nothing
     // Writing over an older copy replaces it whole.
     c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (2, 'Moga')"));
     BackupCompanyTo(target);
@@ -277,10 +311,11 @@ TEST_F(CompanyFiles, CompanyFilesTheirJournalsAndBackupsAreTheOwnersAlone)
     EXPECT_EQ(permissionsOf(company), ownerOnly);
     OpenCompany(QStringLiteral("Demo.sdb"));
     {
-        // The journal of a save in progress.
+        // The log of a save and its index.
         SaveGuard g(DataEnv().Connection1());
         DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
-        EXPECT_EQ(permissionsOf(company + QStringLiteral("-journal")), ownerOnly);
+        EXPECT_EQ(permissionsOf(company + QStringLiteral("-wal")), ownerOnly);
+        EXPECT_EQ(permissionsOf(company + QStringLiteral("-shm")), ownerOnly);
         g.commit();
     }
     const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo copy.sdb");
@@ -347,6 +382,67 @@ TEST_F(CompanyFiles, ACompanyOpenInAnotherCopyIsRefusedUntilThatCopyEndsEvenByAC
     // Closed, it is free again, and its lock file is gone.
     DataEnv().closeCompany();
     EXPECT_FALSE(QFile::exists(AppFolder::dataDir() + QStringLiteral("/.Demo.sdb.lock")));
+}
+
+// A lock file is judged by the copy it names: its host, its boot and its
+// process's start time, not the process id alone, which a restart or a new
+// process may have given to another copy of the program or to this one.
+TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString lockFile = CompanyFileLock::lockPathOf(AppFolder::companyPath(QStringLiteral("Demo.sdb")));
+    OtherCopy other(AppFolder::companyPath(QStringLiteral("Other.sdb"))); // a running copy of the program
+    const LockOwner me = LockOwner::thisProcess();
+    LockOwner live = me;
+    live.pid = other.pid();
+    live.program = QStringLiteral("company_lock_holder");
+    live.startTime = LockOwner::startTimeOf(other.pid());
+    ASSERT_GE(live.startTime, 0);
+    ASSERT_GE(me.startTime, 0);
+    auto with = [](LockOwner o, const std::function<void(LockOwner&)>& change) {
+        change(o);
+        return o;
+    };
+    const struct Case {
+        const char* what;
+        LockOwner owner;
+        bool takenOver;
+    } cases[] = {
+        {"a running copy on this boot", live, false},
+        {"its id, written before a restart", with(live, [](LockOwner& o) { o.bootId = "00000000-0000-0000-0000-000000000000"; }), true},
+        {"its id, written by a copy that ended before it started", with(live, [](LockOwner& o) { o.startTime -= 1; }), true},
+        {"this very process's id, another start time", with(me, [](LockOwner& o) { o.startTime += 1; }), true},
+        {"a copy on another machine", with(live, [](LockOwner& o) { o.host = QStringLiteral("elsewhere"); o.machineId = "elsewhere"; }), false},
+        {"an earlier copy's mark naming the running program", with(live, [](LockOwner& o) { o.startTime = -1; }), false},
+        {"an earlier copy's mark whose id another program has now",
+         with(live, [](LockOwner& o) { o.startTime = -1; o.program = QStringLiteral("korvana"); }), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        {
+            QFile f(lockFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(k.owner.text());
+        }
+        try {
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            EXPECT_TRUE(k.takenOver) << "opened";
+            QFile f(lockFile);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const LockOwner now = LockOwner::fromText(f.readAll());
+            EXPECT_EQ(now.pid, me.pid);
+            EXPECT_EQ(now.startTime, me.startTime);
+            DataEnv().closeCompany();
+            EXPECT_FALSE(QFile::exists(lockFile));
+        } catch (const CompanyOpenError& e) {
+            EXPECT_FALSE(k.takenOver) << e.text().toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it there, "
+                                               "then open it here."));
+            EXPECT_FALSE(DataEnv().Connection1().isOpen());
+        }
+        QFile::remove(lockFile);
+    }
 }
 
 TEST_F(CompanyFiles, ExitBackupFollowsTheBackupSettings)
@@ -423,118 +519,156 @@ QStringList bookTwoDocuments(const QString& path)
 
 } // namespace
 
-// A save killed while it grew the file leaves a journal; the file is played
-// back whole, however it is reached first, with both committed documents and
-// nothing of the half one.
+
+// A save killed while it grew the file leaves a journal beside it, or its
+// pages in the write-ahead log; however the file is reached first, it reads
+// whole, with both committed documents and nothing of the half one.
 TEST_F(CompanyFiles, AFileLeftByACrashedSaveOpensWholeWithItsCommittedDocuments)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
-    const QString pristine = folder->path() + QStringLiteral("/pristine.sdb");
     const QStringList committed = bookTwoDocuments(path);
-    ASSERT_TRUE(QFile::copy(path, pristine));
+    ASSERT_TRUE(keepsWriteAheadLog(path));
+    const QString logPristine = folder->path() + QStringLiteral("/pristine-log.sdb");
+    const QString oldPristine = folder->path() + QStringLiteral("/pristine-old.sdb");
+    ASSERT_TRUE(QFile::copy(path, logPristine));
+    keepOldJournal(path);
+    ASSERT_TRUE(QFile::copy(path, oldPristine));
     const QString copy = AppFolder::backupDir() + QStringLiteral("/copy.sdb");
 
     struct Case {
         const char* way;
         std::function<void()> reach;
     } cases[] = {
-        {"opened for work", [] { OpenCompany(QStringLiteral("Demo.sdb")); DataEnv().closeCompany(); }},
+        {"opened for work", [&] {
+             OpenCompany(QStringLiteral("Demo.sdb"));
+             DataEnv().Connection1().awaitIntact();
+             DataEnv().closeCompany();
+             // Kept in the write-ahead log's mode from now on; closed, its log is in the file.
+             EXPECT_TRUE(keepsWriteAheadLog(path));
+             EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+         }},
         {"listed", [] {
              const auto list = ListCompanies();
              ASSERT_EQ(list.size(), 1u);
              EXPECT_TRUE(list[0].readable) << list[0].error.toStdString();
              EXPECT_EQ(list[0].name, QStringLiteral("Demo"));
          }},
-        {"copied", [&] { CopyCompanyDatabase(path, copy); }},
+        {"copied", [&] {
+             CopyCompanyDatabase(path, copy);
+             EXPECT_EQ(documentsOf(copy), committed);
+             QFile::remove(copy);
+         }},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.way);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(pristine, path));
-        crashWhileGrowing(path);
-        k.reach();
-        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
-        EXPECT_EQ(documentsOf(path), committed);
-        EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    for (const QString& pristine : {oldPristine, logPristine}) {
+        SCOPED_TRACE(pristine.toStdString());
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.way);
+            for (const char* file : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(file));
+            ASSERT_TRUE(QFile::copy(pristine, path));
+            crashWhileGrowing(path);
+            k.reach();
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+            EXPECT_EQ(documentsOf(path), committed);
+            EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        }
     }
-    EXPECT_EQ(documentsOf(copy), committed);
 }
 
-// Deleting a crashed company takes its journal along; a new company of the
-// same name starts clean, and the deleted one still opens whole.
+// Deleting a crashed company takes its journal or its log along; a new
+// company of the same name starts clean, and the deleted one still opens whole.
 TEST_F(CompanyFiles, ACompanyMadeWhereACrashedOneWasDeletedStartsClean)
 {
-    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
-    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
-    const QStringList committed = bookTwoDocuments(path);
-    crashWhileGrowing(path);
+    for (const bool oldJournal : {true, false}) {
+        SCOPED_TRACE(oldJournal ? "the rollback journal" : "the write-ahead log");
+        const QStringList left = oldJournal ? QStringList{"-journal"} : QStringList{"-shm", "-wal"};
+        CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+        const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+        if (oldJournal)
+            keepOldJournal(path);
+        const QStringList committed = bookTwoDocuments(path);
+        crashWhileGrowing(path);
 
-    DeleteCompanyFile(QStringLiteral("Demo.sdb"));
-    EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb.del", "Demo.sdb.del-journal", "comp.akr"}));
-    const QString strayJournal = folder->path() + QStringLiteral("/stray-journal");
-    ASSERT_TRUE(QFile::copy(path + QStringLiteral(".del-journal"), strayJournal));
-    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
-    OpenCompany(QStringLiteral("Demo.sdb"));
-    DataEnv().closeCompany();
-    const QString fresh = folder->newCompanyFile(QStringLiteral("Fresh.sdb"));
-    EXPECT_EQ(rowsOf(path, QStringLiteral(R"(SELECT count(*) FROM "Transaction")")),
-              rowsOf(fresh, QStringLiteral(R"(SELECT count(*) FROM "Transaction")")));
-    EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
-    EXPECT_EQ(documentsOf(path + QStringLiteral(".del")), committed);
+        DeleteCompanyFile(QStringLiteral("Demo.sdb"));
+        QStringList expected{"Demo.sdb.del"};
+        for (const QString& f : left)
+            expected << QStringLiteral("Demo.sdb.del") + f;
+        expected << QStringLiteral("comp.akr");
+        EXPECT_EQ(dataFiles(), expected);
+        const QString strayLog = folder->path() + QStringLiteral("/stray") + left.last();
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral(".del") + left.last(), strayLog));
+        CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+        OpenCompany(QStringLiteral("Demo.sdb"));
+        DataEnv().Connection1().awaitIntact();
+        DataEnv().closeCompany();
+        const QString fresh = folder->newCompanyFile(QStringLiteral("Fresh.sdb"));
+        EXPECT_EQ(rowsOf(path, QStringLiteral(R"(SELECT count(*) FROM "Transaction")")),
+                  rowsOf(fresh, QStringLiteral(R"(SELECT count(*) FROM "Transaction")")));
+        EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        EXPECT_EQ(documentsOf(path + QStringLiteral(".del")), committed);
 
-    // A journal whose file is gone altogether belongs to no company.
-    QFile::remove(fresh);
-    ASSERT_TRUE(QFile::copy(strayJournal, AppFolder::companyPath(QStringLiteral("Other.sdb-journal"))));
-    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
-    EXPECT_FALSE(QFile::exists(AppFolder::companyPath(QStringLiteral("Other.sdb-journal"))));
-    EXPECT_EQ(rowsOf(AppFolder::companyPath(QStringLiteral("Other.sdb")), QStringLiteral("PRAGMA integrity_check")),
-              QStringList{"ok"});
+        // A journal or log whose file is gone altogether belongs to no company.
+        QFile::remove(fresh);
+        const QString other = AppFolder::companyPath(QStringLiteral("Other.sdb"));
+        ASSERT_TRUE(QFile::copy(strayLog, other + left.last()));
+        CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+        EXPECT_FALSE(QFile::exists(other + left.last()));
+        EXPECT_EQ(rowsOf(other, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+
+        for (const QString& f : QDir(AppFolder::dataDir()).entryList({QStringLiteral("*.sdb*")}, QDir::Files))
+            QFile::remove(AppFolder::dataDir() + u'/' + f);
+        QFile::remove(strayLog);
+    }
 }
 
-// A file with a damaged page is neither copied nor restored; nothing is written.
+// A file with a damaged page is neither copied nor restored, nor converted to
+// the write-ahead log at its first opening; nothing is written.
 TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
     bookTwoDocuments(path);
-    // The page of the documents' vouchers: what opening the company reads
-    // (settings, kept totals) stays whole, so only the backup's check finds it.
-    const int page = rowsOf(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Voucher'"))[0].toInt();
-    damagePage(path, page);
-    QByteArray damaged = fileBytes(path);
+    const QString oldPath = AppFolder::companyPath(QStringLiteral("Old.sdb"));
+    ASSERT_TRUE(QFile::copy(path, oldPath));
+    keepOldJournal(oldPath);
     const QString target = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
 
     struct Case {
         const char* what;
-        std::function<void()> act;
+        std::function<void(const QString&)> act;
+        bool oldJournalOnly;
     } cases[] = {
-        {"copy of the file", [&] { CopyCompanyDatabase(path, target); }},
-        {"restore from it", [&] { CheckRestoreSource(path); }},
-        // Opening checks the file first: it is refused, in the backup's words,
-        // and left as it is (waiting as long as the check takes on a busy machine).
-        {"opening it", [&] {
-             Connection::setOpeningCheckBudgetForTests(60000);
-             struct Reset {
-                 ~Reset() { Connection::setOpeningCheckBudgetForTests(-1); }
-             } reset;
-             OpenCompany(QStringLiteral("Demo.sdb"));
-         }},
+        {"copy of the file", [&](const QString& p) { CopyCompanyDatabase(p, target); }, false},
+        {"restore from it", [&](const QString& p) { CheckRestoreSource(p); }, false},
+        // Its first opening checks a file of the rollback journal's mode
+        // whole before converting it: it is refused, in the backup's words.
+        {"first opening", [&](const QString& p) { OpenCompany(QFileInfo(p).fileName()); }, true},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        try {
-            k.act();
-            ADD_FAILURE() << "not refused";
-        } catch (const CompanyFileError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
-        } catch (const CompanyOpenError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
+    for (const QString& p : {oldPath, path}) {
+        SCOPED_TRACE(p.toStdString());
+        // The page of the documents' vouchers: what opening the company reads
+        // (settings, kept totals) stays whole, so only the check finds it.
+        const int page = rowsOf(p, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Voucher'"))[0].toInt();
+        damagePage(p, page);
+        const QByteArray damaged = fileBytes(p);
+        for (const Case& k : cases) {
+            if (k.oldJournalOnly && p != oldPath)
+                continue;
+            SCOPED_TRACE(k.what);
+            try {
+                k.act(p);
+                ADD_FAILURE() << "not refused";
+            } catch (const CompanyFileError& e) {
+                EXPECT_TRUE(e.text().contains(kDamagedFileText)) << e.text().toStdString();
+            } catch (const CompanyOpenError& e) {
+                EXPECT_TRUE(e.text().contains(kDamagedFileText)) << e.text().toStdString();
+            }
+            DataEnv().closeCompany();
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_EQ(fileBytes(p), damaged);
+            EXPECT_TRUE(QDir(AppFolder::backupDir()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden).isEmpty());
         }
-        DataEnv().closeCompany();
-        EXPECT_FALSE(QFile::exists(target));
-        EXPECT_EQ(fileBytes(path), damaged);
-        EXPECT_TRUE(QDir(AppFolder::backupDir()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
 
@@ -545,22 +679,11 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
     OpenCompany(QStringLiteral("Whole.sdb"));
     const int areaPage = rowsOf(whole, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Area'"))[0].toInt();
     damagePage(whole, areaPage);
-    {
-        // As another writer would leave it: the file's change counter moves on,
-        // so that the open connection reads its pages afresh.
-        QFile f(whole);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(24);
-        QByteArray counter = f.read(4);
-        counter[3] = char(quint8(counter[3]) + 1);
-        f.seek(24);
-        f.write(counter);
-    }
     try {
         BackupCompanyTo(target);
         ADD_FAILURE() << "backed up";
     } catch (const CompanyFileError& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("The company file is damaged; restore it from a backup"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(kDamagedFileText)) << e.text().toStdString();
     }
     Connection& c = DataEnv().Connection1();
     try {
@@ -569,52 +692,141 @@ TEST_F(CompanyFiles, ADamagedFileIsRefusedByBackupAndRestore)
         g.commit();
         ADD_FAILURE() << "saved";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file is damaged; restore it from a backup ("))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(kDamagedFileText + QStringLiteral(" ("))) << e.text().toStdString();
     }
     EXPECT_FALSE(QFile::exists(target));
 }
 
-// Books too large to check whole in the opening's moment: the check goes on
-// in the background past the opening, and the first save waits for it.
-TEST_F(CompanyFiles, DamageTheOpeningLeftToTheBackgroundCheckRefusesEverySave)
+// A damaged file opens at once all the same: the check going on beside the
+// work finds the page, the user is told once, in the words the backup uses,
+// every save is refused, and nothing reaches the file, not even at closing.
+TEST_F(CompanyFiles, DamageTheCheckFindsIsToldOnceRefusesSavesAndLeavesTheFileAsItWas)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
     const int areaPage = rowsOf(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Area'"))[0].toInt();
     damagePage(path, areaPage);
-    Connection::setOpeningCheckBudgetForTests(0, 300); // no answer at opening: the check runs on
-    struct Reset {
-        ~Reset() { Connection::setOpeningCheckBudgetForTests(-1); }
-    } reset;
-    try {
-        OpenCompany(QStringLiteral("Demo.sdb"));
-    } catch (const CompanyOpenError& e) {
-        FAIL() << e.text().toStdString();
-    }
-    Connection& c = DataEnv().Connection1();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
+    const QByteArray damaged = fileBytes(path);
+    const QString target = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
         try {
-            SaveGuard g(c);
-            c.execute(QStringLiteral("INSERT INTO \"User\" (ID, UserID) VALUES (90, 'x')"));
-            g.commit();
-            ADD_FAILURE() << "saved";
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file is damaged; restore it from a backup ("))) << e.text().toStdString();
+            OpenCompany(QStringLiteral("Demo.sdb"));
+        } catch (const CompanyOpenError& e) {
+            FAIL() << e.text().toStdString();
         }
+        Connection& c = DataEnv().Connection1();
+        EXPECT_THROW(c.awaitIntact(), DbError);
+        const QString told = c.takeDamageNotice();
+        EXPECT_TRUE(told.startsWith(kDamagedFileText + QStringLiteral(" ("))) << told.toStdString();
+        EXPECT_EQ(c.takeDamageNotice(), QString()); // once
+        // The backup's own refusal says the same.
+        try {
+            BackupCompanyTo(target);
+            ADD_FAILURE() << "backed up";
+        } catch (const CompanyFileError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("No copy was made: ") + told);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            try {
+                SaveGuard g(c);
+                c.execute(QStringLiteral("INSERT INTO \"User\" (ID, UserID) VALUES (90, 'x')"));
+                g.commit();
+                ADD_FAILURE() << "saved";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.text(), told);
+            }
+        }
+        EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT count(*) FROM \"User\" WHERE ID = 90")), QStringList{"0"});
+        EXPECT_EQ(fileBytes(path), damaged);
+        DataEnv().closeCompany();
+        EXPECT_EQ(fileBytes(path), damaged);
     }
-    EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT count(*) FROM \"User\" WHERE ID = 90")), QStringList{"0"});
-    DataEnv().closeCompany();
+    EXPECT_FALSE(QFile::exists(target));
 
-    // A sound file checked in the background saves as ever.
+    // A sound file's check lets its saves reach the file.
     CreateCompany(details(QStringLiteral("Sound"), QStringLiteral("Sound")));
     OpenCompany(QStringLiteral("Sound.sdb"));
+    Connection& c = DataEnv().Connection1();
     {
         SaveGuard g(c);
         c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
         g.commit();
     }
-    EXPECT_EQ(rowsOf(c, QStringLiteral("SELECT Name FROM Area")), QStringList{"Ludhiana"});
+    EXPECT_NO_THROW(c.awaitIntact());
+    EXPECT_EQ(c.takeDamageNotice(), QString());
+    DataEnv().closeCompany();
+    EXPECT_FALSE(QFile::exists(AppFolder::companyPath(QStringLiteral("Sound.sdb-wal"))));
+    EXPECT_EQ(rowsOf(AppFolder::companyPath(QStringLiteral("Sound.sdb")), QStringLiteral("SELECT Name FROM Area")),
+              QStringList{"Ludhiana"});
+}
+
+// Listing the companies reads every file and leaves the Data folder as it
+// was: no log made by the reading stays behind, and a log that a closing
+// left unmoved, for want of the check's answer, stays as it is.
+TEST_F(CompanyFiles, ListingTheCompaniesLeavesTheDataFolderAsItWas)
+{
+    CreateCompany(details(QStringLiteral("Alpha"), QStringLiteral("Alpha")));
+    CreateCompany(details(QStringLiteral("Beta"), QStringLiteral("Beta")));
+    const QString beta = AppFolder::companyPath(QStringLiteral("Beta.sdb"));
+    {
+        const ChecksHeldBack held;
+        OpenCompany(QStringLiteral("Beta.sdb"));
+        Connection& c = DataEnv().Connection1();
+        EXPECT_EQ(c.checkAnswer(), Connection::CheckAnswer::Running);
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+        g.commit();
+        DataEnv().closeCompany();
+    }
+    ASSERT_GT(QFileInfo(beta + QStringLiteral("-wal")).size(), 32);
+    const QMap<QString, QByteArray> before = folderContents(AppFolder::dataDir());
+    QStringList names;
+    for (const CompanyListEntry& e : ListCompanies())
+        names << e.displayText();
+    EXPECT_EQ(names, (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(folderContents(AppFolder::dataDir()), before);
+    // What the log holds is read with the file, and the log stays.
+    EXPECT_EQ(rowsOf(beta, QStringLiteral("SELECT Name FROM Area")), QStringList{"Ludhiana"});
+    EXPECT_EQ(folderContents(AppFolder::dataDir()), before);
+}
+
+// A log left beside a company file belongs to it: a restore over the company
+// leaves none of the old file's log beside the new file (played onto it, it
+// would corrupt it), and a delete takes it along.
+TEST_F(CompanyFiles, ALogLeftBesideACompanyFileGoesWithThatFile)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
+    auto leaveALog = [&](const char* area) {
+        const ChecksHeldBack held;
+        OpenCompany(QStringLiteral("Demo.sdb"));
+        Connection& c = DataEnv().Connection1();
+        SaveGuard g(c);
+        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
+                  {QString::fromLatin1(area)});
+        g.commit();
+        DataEnv().closeCompany();
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 32);
+    };
+    leaveALog("Ludhiana");
+    CopyCompanyDatabase(path, backup);
+    leaveALog("Moga");
+
+    RestoreCompanyFile(backup, QStringLiteral("Demo.sdb"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm")));
+    EXPECT_TRUE(keepsWriteAheadLog(path));
+    EXPECT_EQ(rowsOf(path, QStringLiteral("SELECT Name FROM Area")), QStringList{"Ludhiana"});
+    EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+
+    leaveALog("Moga");
+    DeleteCompanyFile(QStringLiteral("Demo.sdb"));
+    EXPECT_EQ(dataFiles(), (QStringList{"Demo.sdb.del", "Demo.sdb.del-shm", "Demo.sdb.del-wal", "comp.akr"}));
+    EXPECT_EQ(rowsOf(path + QStringLiteral(".del"), QStringLiteral("SELECT Name FROM Area ORDER BY ID")),
+              (QStringList{"Ludhiana", "Moga"}));
 }
 
 // Temporary copies never hold a company's own long name, and a crash's

@@ -76,9 +76,18 @@ QStringList schemaOf(const QString& path)
     return out;
 }
 
+bool keepsWriteAheadLog(const QString& path)
+{
+    const QByteArray header = fileBytes(path).left(20);
+    return header.size() == 20 && header[18] == 2;
+}
+
 void crashWhileGrowing(const QString& path)
 {
-    const qint64 before = QFileInfo(path).size();
+    const bool wal = keepsWriteAheadLog(path);
+    // Where the half document goes: the log, or the file itself beside its journal.
+    const QString grows = wal ? path + QStringLiteral("-wal") : path;
+    const qint64 before = QFileInfo(grows).size();
     const pid_t child = fork();
     if (child == 0) {
         // The child only talks to the engine and ends without any clean-up,
@@ -98,11 +107,12 @@ void crashWhileGrowing(const QString& path)
     ASSERT_GT(child, 0);
     int status = 0;
     waitpid(child, &status, 0);
-    const qint64 grown = QFileInfo(path).size();
-    ASSERT_TRUE(QFileInfo(path + QStringLiteral("-journal")).size() > 0) << "no journal was left";
-    ASSERT_GT(grown, before + 8192) << "the file did not grow";
+    const qint64 grown = QFileInfo(grows).size();
+    if (!wal)
+        ASSERT_TRUE(QFileInfo(path + QStringLiteral("-journal")).size() > 0) << "no journal was left";
+    ASSERT_GT(grown, before + 8192) << "nothing was spilled";
     // The last page was being written when the process died.
-    QFile f(path);
+    QFile f(grows);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.resize(grown - 2048));
 }
@@ -151,6 +161,8 @@ OtherCopy::~OtherCopy()
         process_->waitForFinished(5000);
     }
 }
+
+qint64 OtherCopy::pid() const { return process_->processId(); }
 
 void OtherCopy::kill()
 {

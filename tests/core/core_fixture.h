@@ -42,10 +42,13 @@ void runScript(const QString& path, const QString& sql);
 
 QByteArray fileBytes(const QString& path);
 
+// Whether the database file `path` is kept in the write-ahead log's mode.
+bool keepsWriteAheadLog(const QString& path);
 // Leaves the database file `path` as a process killed in the middle of a save
 // that was growing it leaves it: a half document (a journal voucher, T_ID
-// 900001, with many ledger lines) spilled into the file, the journal beside
-// it, and the file's last page cut in half. The file must not be open.
+// 900001, with many ledger lines) spilled into the file with the journal
+// beside it, or into the write-ahead log when the file keeps one, and the
+// last page written cut in half. The file must not be open.
 void crashWhileGrowing(const QString& path);
 // Overwrites page `page` (counted from 1) of a database file with garbage.
 void damagePage(const QString& path, int page);
@@ -66,6 +69,7 @@ public:
     ~OtherCopy();
     // Ends it as a crash would: its lock file stays behind, stale.
     void kill();
+    qint64 pid() const;
 
 private:
     std::unique_ptr<QProcess> process_;

@@ -137,6 +137,17 @@ TEST_F(DataLayer, BadFilesAreRefusedUntouched)
              f.open(QIODevice::ReadWrite);
              f.resize(f.size() / 2);
          }},
+        {"truncated-log.sdb", [&](const QString& p) { // kept in the write-ahead log's mode, its log empty
+             QFile::copy(folder->path() + QStringLiteral("/Default.sdb"), p);
+             {
+                 Connection c(QStringLiteral("to-log"));
+                 c.open(p);
+                 c.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+             }
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             f.resize(f.size() / 2);
+         }},
         {"readonly.sdb", [&](const QString& p) {
              QFile::copy(folder->path() + QStringLiteral("/Default.sdb"), p);
              QFile::setPermissions(p, QFile::ReadOwner);
@@ -153,6 +164,8 @@ TEST_F(DataLayer, BadFilesAreRefusedUntouched)
         if (existed) {
             EXPECT_EQ(fileHash(p), before) << c.name;
         }
+        EXPECT_FALSE(QFile::exists(p + QStringLiteral("-wal"))) << c.name;
+        EXPECT_FALSE(QFile::exists(p + QStringLiteral("-journal"))) << c.name;
     }
 }
 

@@ -3,9 +3,11 @@
 #include "posting_fixture.h"
 
 #include "core/commands.h"
+#include "core/companyload.h"
 #include "platform/db/saveguard.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -115,47 +117,115 @@ TEST_F(Documents, CommandsAddToTheCoreWithoutClashing)
     EXPECT_TRUE(env.hasCommand(QStringLiteral("CountLockedInTransaction")));
 }
 
-// A writer killed at random moments never leaves half a document, and the file stays sound.
+// The company opens while its whole-file check is still reading the file,
+// and a document saved at once is kept without waiting for the check (which
+// holds the file as a reader all along, without an answer); the document
+// stays in the log until the check has answered that the file is sound.
+TEST_F(Documents, ADocumentSavedWhileTheFileIsStillBeingCheckedIsKeptAtOnce)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    db().execute(QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, BooksFrom) VALUES ('Test', 'Test', '2026-04-01'))"));
+    DataEnv().closeCompany();
+    auto bytes = [this] {
+        QFile f(companyPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    Connection::holdBackgroundChecksForTests(true);
+    struct Release {
+        ~Release() { Connection::holdBackgroundChecksForTests(false); }
+    } release;
+    try {
+        OpenCompany(QStringLiteral("Test.sdb"));
+    } catch (const CompanyOpenError& e) {
+        FAIL() << e.text().toStdString();
+    }
+    EXPECT_EQ(db().checkAnswer(), Connection::CheckAnswer::Running);
+    int tid = 0;
+    {
+        modTransaction::DocumentSave doc(QDate(2026, 5, 1), QDate(2026, 5, 1), TransTypeCode::Sale);
+        ASSERT_TRUE(writeSale(doc, party, rice));
+        ASSERT_TRUE(doc.commit()) << modTransaction::ErrorText().toStdString();
+        tid = doc.tid();
+    }
+    EXPECT_EQ(db().checkAnswer(), Connection::CheckAnswer::Running);
+    EXPECT_EQ(rowsOfDocument(tid), 6);
+    EXPECT_EQ(bytes(), before);
+
+    Connection::holdBackgroundChecksForTests(false);
+    EXPECT_NO_THROW(db().awaitIntact());
+    EXPECT_EQ(db().checkAnswer(), Connection::CheckAnswer::Sound);
+    DataEnv().closeCompany();
+    EXPECT_FALSE(QFileInfo::exists(companyPath + QStringLiteral("-wal")));
+    EXPECT_NE(bytes(), before);
+    DataEnv().openCompany(companyPath);
+    EXPECT_EQ(rowsOfDocument(tid), 6);
+}
+
+// A writer killed at random moments never leaves half a document, and the
+// file stays sound: killed in a save whose pages move from the log into the
+// file, in one whose pages the unanswered check keeps in the log, while the
+// whole file's check reads it, and in the middle of a backup (whose copy is
+// whole or not there at all).
 TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
 {
     const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
     DataEnv().closeCompany();
+    const QString backup = folder->path() + QStringLiteral("/Backup/crash.sdb");
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator rng(seed);
     SCOPED_TRACE(seed);
-    int killed = 0;
-    for (int run = 0; run < 6; ++run) {
-        QProcess p;
-        p.start(QStringLiteral(POSTING_CRASH_WRITER),
-                {companyPath, QString::number(rice), QString::number(party)});
-        ASSERT_TRUE(p.waitForStarted(5000));
-        QElapsedTimer ready;
-        ready.start();
-        while (!p.canReadLine() && ready.elapsed() < 10000 && p.state() == QProcess::Running)
-            p.waitForReadyRead(100);
-        ASSERT_EQ(p.readLine().trimmed(), QByteArray("ready")) << p.readAllStandardError().constData();
-        QThread::msleep(rng.bounded(1, 80));
-        p.kill(); // SIGKILL: no clean-up of any kind
-        ASSERT_TRUE(p.waitForFinished(5000));
-        if (p.exitStatus() == QProcess::CrashExit)
-            ++killed;
-    }
-    EXPECT_EQ(killed, 6);
+    // Every sale of the file open on Connection1 is whole: one voucher row,
+    // three stock lines, two balanced ledger lines; returns how many.
+    auto wholeSales = [&] {
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(value(QStringLiteral("PRAGMA foreign_key_check")).isNull(), true);
+        const qint64 sales = count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)"));
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" T WHERE T.Trans_Type = 1 AND (
+                        (SELECT count(*) FROM Voucher V WHERE V.T_ID = T.T_ID) <> 1 OR
+                        (SELECT count(*) FROM Consumption C WHERE C.T_ID = T.T_ID) <> 3 OR
+                        (SELECT count(*) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 2 OR
+                        (SELECT sum(Debit) - sum(Credit) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 0))")),
+                  0);
+        EXPECT_EQ(allRows("Voucher"), sales);
+        EXPECT_EQ(allRows("Consumption"), 3 * sales);
+        return sales;
+    };
+    qint64 saved = 0;
+    for (const char* way : {"save", "unchecked", "checking", "backup"}) {
+        SCOPED_TRACE(way);
+        int killed = 0;
+        for (int run = 0; run < 6; ++run) {
+            QProcess p;
+            p.start(QStringLiteral(POSTING_CRASH_WRITER), {companyPath, QString::number(rice), QString::number(party),
+                                                           QString::fromLatin1(way), backup});
+            ASSERT_TRUE(p.waitForStarted(5000));
+            QElapsedTimer ready;
+            ready.start();
+            while (!p.canReadLine() && ready.elapsed() < 10000 && p.state() == QProcess::Running)
+                p.waitForReadyRead(100);
+            ASSERT_EQ(p.readLine().trimmed(), QByteArray("ready")) << p.readAllStandardError().constData();
+            QThread::msleep(rng.bounded(1, 80));
+            p.kill(); // SIGKILL: no clean-up of any kind
+            ASSERT_TRUE(p.waitForFinished(5000));
+            if (p.exitStatus() == QProcess::CrashExit)
+                ++killed;
+        }
+        EXPECT_EQ(killed, 6);
+        if (qstrcmp(way, "unchecked") == 0) // the sales are in the log alone
+            EXPECT_GT(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
 
-    DataEnv().openCompany(companyPath);
-    EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(value(QStringLiteral("PRAGMA foreign_key_check")).isNull(), true);
-    const qint64 sales = count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)"));
-    EXPECT_GE(sales, 6);
-    // Every sale is whole: one voucher row, three stock lines, two balanced ledger lines.
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" T WHERE T.Trans_Type = 1 AND (
-                    (SELECT count(*) FROM Voucher V WHERE V.T_ID = T.T_ID) <> 1 OR
-                    (SELECT count(*) FROM Consumption C WHERE C.T_ID = T.T_ID) <> 3 OR
-                    (SELECT count(*) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 2 OR
-                    (SELECT sum(Debit) - sum(Credit) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 0))")),
-              0);
-    EXPECT_EQ(allRows("Voucher"), sales);
-    EXPECT_EQ(allRows("Consumption"), 3 * sales);
+        DataEnv().openCompany(companyPath);
+        const qint64 sales = wholeSales();
+        EXPECT_GE(sales, saved + 6);
+        saved = sales;
+        DataEnv().closeCompany();
+    }
+    // The last backup the writer finished is whole, needing nothing beside it.
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("-wal")));
+    DataEnv().openCompany(backup);
+    EXPECT_GE(wholeSales(), 1);
 }
 
 // The disk fills in the middle of a sale: the engine undoes the save by

@@ -138,6 +138,7 @@ void CompanyTest::SetUp()
     App().CompanyFileName = QStringLiteral("Test.sdb");
     for (const auto& e : SettingsCatalogue())
         LoadSetting(e, App());
+    DataEnv().Connection1().keepWriteAheadLog(); // as the program keeps company files
 }
 
 void CompanyTest::TearDown()

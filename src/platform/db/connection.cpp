@@ -273,13 +273,33 @@ void checkDatabaseHeader(const QString& path, bool needWrite)
         throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
 }
 
+// Whether the header marks the file as kept in the write-ahead log's mode.
+bool headerSaysWal(const FileHeader& h)
+{
+    return h.bytes.size() >= 20 && h.bytes[18] == 2 && h.bytes[19] == 2;
+}
+
+// Whether the file's write-ahead log holds pages (more than its header):
+// pages of the file may then live in the log alone.
+bool logHoldsPages(const QString& path)
+{
+    // The engine names the log after the file a link leads to.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return QFileInfo((file.isEmpty() ? path : file) + QStringLiteral("-wal")).size() > 32;
+}
+
 // Judged once the engine has played back any journal: a file still cut short
-// lost pages that nothing can bring back.
+// lost pages that nothing can bring back. In the write-ahead log's mode a
+// file may be shorter than its header says while the log holds its last
+// pages (they reach the file at a checkpoint): then the engine reads them from
+// the log, and the whole file's check judges the rest.
 void checkNotTruncated(const QString& path)
 {
     const FileHeader h = readHeader(path);
     if (h.bytes.size() < 100)
         throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
+    if (headerSaysWal(h) && logHoldsPages(path))
+        return;
     const auto* u = reinterpret_cast<const unsigned char*>(h.bytes.constData());
     const qint64 pageSize = pageSizeOf(h);
     const quint32 changeCounter = be32(u + 24);
@@ -288,6 +308,8 @@ void checkNotTruncated(const QString& path)
     if (h.size % pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * pageSize > h.size))
         throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
 }
+
+bool ownerMayWrite(const QFileInfo& fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); }
 
 bool hasJournal(const QString& path)
 {
@@ -299,8 +321,7 @@ bool hasJournal(const QString& path)
 // read-write opening does, when the file may be written at all.
 void playBackJournal(const QString& path)
 {
-    QFileInfo fi(path);
-    if (!hasJournal(path) || !fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner))
+    if (!hasJournal(path) || !ownerMayWrite(QFileInfo(path)))
         return;
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -324,14 +345,22 @@ void Connection::open(const QString& path, Mode mode)
 {
     close();
     checkDatabaseHeader(path, mode == Mode::ReadWrite);
-    if (mode == Mode::ReadOnly)
+    // A read-only engine connection on a file in the write-ahead log's mode
+    // makes the log and its index beside the file and, unable to write,
+    // leaves them there when it closes. Where the file may be written, it is
+    // read through a read-write connection that is kept from writing.
+    bool throughWriter = false;
+    if (mode == Mode::ReadOnly) {
         playBackJournal(path);
+        const QFileInfo fi(path);
+        throughWriter = headerSaysWal(readHeader(path)) && ownerMayWrite(fi) && QFileInfo(fi.absolutePath()).isWritable();
+    }
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
         registered_ = true;
         qdb.setDatabaseName(path);
         QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-        if (mode == Mode::ReadOnly)
+        if (mode == Mode::ReadOnly && !throughWriter)
             opts += QStringLiteral(";QSQLITE_OPEN_READONLY");
         qdb.setConnectOptions(opts);
         if (!qdb.open()) {
@@ -350,6 +379,7 @@ void Connection::open(const QString& path, Mode mode)
     }
     path_ = path;
     mode_ = mode;
+    readsThroughWriter_ = throughWriter;
     ++generation_;
     functions_.clear();
     written_.clear();
@@ -358,15 +388,18 @@ void Connection::open(const QString& path, Mode mode)
     sqlite3_set_authorizer(db_, &Connection::authorize, this);
     sqlite3_rollback_hook(db_, &Connection::rolledBack, this);
     try {
+        if (throughWriter)
+            execute(QStringLiteral("PRAGMA query_only=ON"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Books of a million lines: a 64 MB page cache keeps the report indexes in memory.
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
         // No memory map of the file: on books of a million lines it read no
         // faster than this cache, and a file cut short under a map stops the
         // program where a read gives an error.
-        // Reading the schema plays back a crash's journal and proves that
-        // page 1 and the catalogue are sound.
+        // Reading the schema plays back a crash's journal (or reads a
+        // crash's log) and proves that page 1 and the catalogue are sound.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        wal_ = scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
     } catch (const DbError& e) {
         close();
         throw DbError(QStringLiteral("'%1' is not a usable database: %2").arg(path, e.text()), e.engineCode());
@@ -379,6 +412,35 @@ void Connection::open(const QString& path, Mode mode)
     }
     if (openHook())
         openHook()(*this);
+}
+
+void Connection::openForWork(const QString& path)
+{
+    open(path, Mode::ReadWrite);
+    try {
+        // A committed save survives a power cut: its pages reach the disk at every commit.
+        execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (wal_) {
+            checkIntactInBackground();
+        } else {
+            checkIntact();
+            checkedWhole_ = true;
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::keepWriteAheadLog()
+{
+    // Converting writes the file's first page: only a file known sound is converted.
+    if (!db_ || wal_ || !checkedWhole_)
+        return;
+    try {
+        wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+    } catch (const DbError&) {
+    }
 }
 
 void Connection::createOwnerOnlyFile(const QString& path)
@@ -421,7 +483,21 @@ void Connection::close()
     const auto listeners = listeners_;
     for (const auto& l : listeners)
         l();
-    background_.reset(); // a check still running is interrupted
+    if (db_ && wal_) {
+        // A check that has answered "sound" lets the closing move the log
+        // into the file. Without that answer a log holding pages is left as
+        // it is, for the next opening's check; an empty one goes.
+        takeCheckAnswer(0);
+        const bool keepLog = (checkpointsHeld_ || readsThroughWriter_) && logHoldsPages(path_);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
+    }
+    background_.reset(); // a check still running is interrupted; the log stays
+    damage_.clear();
+    damageTold_ = false;
+    checkpointsHeld_ = false;
+    wal_ = false;
+    checkedWhole_ = false;
+    readsThroughWriter_ = false;
     finalizeAll();
     kinds_.clear();
     guardDepth_ = 0;
@@ -448,8 +524,18 @@ void Connection::close()
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }
 
+void Connection::refuseInsertsInto(const QSet<QString>& tables, const QString& why)
+{
+    insertsRefused_.clear();
+    for (const QString& t : tables)
+        insertsRefused_.insert(t.toLower());
+    insertRefusal_ = why;
+}
+
 DbError Connection::engineError(int rc) const
 {
+    if ((rc & 0xff) == SQLITE_AUTH && std::exchange(insertDenied_, false))
+        return DbError(insertRefusal_, rc);
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
     QString engine = lastErrorText();
     if (engine.isEmpty() || engine == u"not an error")
@@ -523,6 +609,11 @@ int Connection::authorize(void* self, int action, const char* a1, const char*, c
     if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
         return SQLITE_OK;
     auto* c = static_cast<Connection*>(self);
+    if (action == SQLITE_INSERT && a1 && dbName && qstrcmp(dbName, "main") == 0 && !c->insertsRefused_.isEmpty() &&
+        c->insertsRefused_.contains(QString::fromUtf8(a1).toLower())) {
+        c->insertDenied_ = true;
+        return SQLITE_DENY;
+    }
     // Only while our own prepare (or a step that prepares again) asks; the
     // engine's catalogue and TEMP tables are nothing a copy is kept of.
     if (!c->collecting_ || !a1 || (dbName && qstrcmp(dbName, "temp") == 0) || qstrnicmp(a1, "sqlite_", 7) == 0)
@@ -622,15 +713,16 @@ QStringList quickCheckRows(sqlite3* db, const QByteArray& sql)
     return rows;
 }
 
-int& openingBudgetOverride()
+// Background checks held back by a test.
+struct CheckGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+};
+CheckGate& checkGate()
 {
-    static int ms = -1;
-    return ms;
-}
-std::atomic<int>& backgroundCheckDelay()
-{
-    static std::atomic<int> ms{0};
-    return ms;
+    static CheckGate g;
+    return g;
 }
 } // namespace
 
@@ -655,12 +747,15 @@ void Connection::checkIntact()
         throw damaged(problems);
 }
 
-void Connection::setOpeningCheckBudgetForTests(int ms, int checkDelayMs)
+void Connection::holdBackgroundChecksForTests(bool hold)
 {
-    openingBudgetOverride() = ms;
-    backgroundCheckDelay() = checkDelayMs;
+    CheckGate& g = checkGate();
+    {
+        std::lock_guard<std::mutex> lock(g.mutex);
+        g.held = hold;
+    }
+    g.changed.notify_all();
 }
-int Connection::openingCheckBudget() { return openingBudgetOverride() >= 0 ? openingBudgetOverride() : 250; }
 
 // A whole-file check on a connection of its own, in a thread of its own.
 struct Connection::BackgroundCheck {
@@ -668,15 +763,25 @@ struct Connection::BackgroundCheck {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
+    std::atomic<bool> cancelled{false};
     sqlite3* db = nullptr;  // while it runs, for an interruption
     QStringList problems;   // {"ok"} for a sound file; empty when interrupted
     ~BackgroundCheck()
     {
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<std::mutex> lock(checkGate().mutex);
+            cancelled = true;
+        }
+        checkGate().changed.notify_all();
+        // An interruption reaches only a statement already running: asked
+        // again until the check has ended.
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished) {
             if (db)
                 sqlite3_interrupt(db);
+            done.wait_for(lock, std::chrono::milliseconds(20));
         }
+        lock.unlock();
         if (thread.joinable())
             thread.join();
     }
@@ -691,64 +796,112 @@ struct Connection::BackgroundCheck {
             return std::nullopt;
         return problems;
     }
+    void finish(QStringList rows)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            problems = std::move(rows);
+            finished = true;
+        }
+        done.notify_all();
+    }
 };
+
+void Connection::holdCheckpoints(bool hold)
+{
+    if (!wal_ || checkpointsHeld_ == hold)
+        return;
+    sqlite3_wal_autocheckpoint(db_, hold ? 0 : 1000);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, hold ? 1 : 0, nullptr);
+    checkpointsHeld_ = hold;
+}
 
 void Connection::checkIntactInBackground()
 {
     ensureOpen();
+    background_.reset();
+    damage_.clear();
+    damageTold_ = false;
+    holdCheckpoints(true);
     auto check = std::make_shared<BackgroundCheck>();
     const QByteArray file = QFile::encodeName(path_);
     BackgroundCheck* c = check.get();
-    c->thread = std::thread([c, file, delay = backgroundCheckDelay().load()] {
-        if (delay > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    c->thread = std::thread([c, file] {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "the file could not be read");
             sqlite3_close(db);
-            std::lock_guard<std::mutex> lock(c->mutex);
-            c->problems = {why};
-            c->finished = true;
-            c->done.notify_all();
+            c->finish({why});
             return;
         }
         sqlite3_busy_timeout(db, 5000);
+        // The check reads one state of the file from its first page to its
+        // last, as a reader holding it all along.
+        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        {
+            CheckGate& g = checkGate();
+            std::unique_lock<std::mutex> lock(g.mutex);
+            g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
+        }
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = db;
         }
-        QStringList rows = quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
+        QStringList rows = c->cancelled ? QStringList() : quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = nullptr;
         }
-        sqlite3_close(db);
-        {
-            std::lock_guard<std::mutex> lock(c->mutex);
-            c->problems = rows;
-            c->finished = true;
-        }
-        c->done.notify_all();
+        sqlite3_close(db); // ends the read
+        c->finish(std::move(rows));
     });
     background_ = std::move(check);
 }
 
-bool Connection::awaitIntactFor(int ms)
+void Connection::takeCheckAnswer(int waitMs)
 {
     if (!background_)
-        return true;
-    const std::optional<QStringList> problems = background_->answer(ms);
-    if (!problems)
-        return false;
-    // A damaged file refuses every save; a sound one (or a check cut short
-    // by the company's closing) is not asked again.
-    if (!problems->isEmpty() && *problems != QStringList{QStringLiteral("ok")})
-        throw damaged(*problems);
+        return;
+    const std::optional<QStringList> problems = background_->answer(waitMs);
+    if (!problems || problems->isEmpty()) // still running, or cut short
+        return;
     background_.reset();
-    return true;
+    if (*problems == QStringList{QStringLiteral("ok")})
+        holdCheckpoints(false);
+    else
+        damage_ = *problems; // the log is never moved into this file
 }
 
-void Connection::awaitIntact() { awaitIntactFor(-1); }
+Connection::CheckAnswer Connection::checkAnswer()
+{
+    takeCheckAnswer(0);
+    if (!damage_.isEmpty())
+        return CheckAnswer::Damaged;
+    if (background_)
+        return CheckAnswer::Running;
+    return checkpointsHeld_ ? CheckAnswer::None : CheckAnswer::Sound;
+}
+
+void Connection::refuseIfDamaged()
+{
+    if (checkAnswer() == CheckAnswer::Damaged)
+        throw damaged(damage_);
+}
+
+void Connection::awaitIntact()
+{
+    takeCheckAnswer(-1);
+    if (!damage_.isEmpty())
+        throw damaged(damage_);
+}
+
+QString Connection::takeDamageNotice()
+{
+    if (!db_ || checkAnswer() != CheckAnswer::Damaged || damageTold_)
+        return {};
+    damageTold_ = true;
+    return damaged(damage_).text();
+}
 
 std::shared_ptr<Statement> Connection::prepare(const QString& sql)
 {

@@ -93,8 +93,27 @@ public:
     // connection left closed) when the file is missing, not a database, not
     // writable for ReadWrite, or still cut short once its journal is played
     // back; such a file is left untouched. Foreign keys are enforced on every
-    // connection.
+    // connection. A file kept in the write-ahead log's mode is opened in it;
+    // a read-only opening of one that may be written reads through a
+    // connection that writes nothing, so that its closing, when it is the
+    // last, tidies away the log it found empty; a log holding pages it leaves
+    // as it found it.
     void open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Opens a company file for work on it (the shared connection), read-write,
+    // with every commit synced to the disk, and checks the whole file: a file
+    // kept in the write-ahead log's mode in the background
+    // (checkIntactInBackground), where a reader never holds up a save nor a
+    // save a reader; a file still in the rollback journal's mode, in which the
+    // check's reading would hold up the opening's own save, at once. Throws
+    // as open(), and as checkIntact() for a file checked at once.
+    void openForWork(const QString& path);
+    // Converts a file opened for work and checked whole at its opening to the
+    // write-ahead log's mode, once the opening has gone well; where the log
+    // cannot be kept (a folder that cannot hold its index, another program
+    // reading the file) the file stays as it is.
+    void keepWriteAheadLog();
+    // Whether this opening keeps the write-ahead log.
+    bool writeAheadLog() const { return wal_; }
     // Creates a new empty database file (used by tools and tests).
     void create(const QString& path);
     // Creates the empty file `path` (refused when it exists) readable and
@@ -134,6 +153,11 @@ public:
     // installing a function expires every prepared statement.
     void ensureFunctions(const char* key, void (*install)(sqlite3*));
 
+    // Tables of the file itself (not TEMP ones) that no statement on this
+    // connection may add rows to: a statement that would is refused when it
+    // is prepared, with `why`. Kept across openings.
+    void refuseInsertsInto(const QSet<QString>& tables, const QString& why);
+
     // Declared kind of every column of a table, by lower-case column name.
     const QHash<QString, ColumnKind>& columnKinds(const QString& table);
     // Makes the TEMP table `name` (when there is none) with the columns of
@@ -159,36 +183,44 @@ public:
     // DbError ("The company file is damaged; ...") when anything is wrong.
     void checkIntact();
     // Checks the whole file (quick_check) on a connection of its own in
-    // another thread. Until its answer is taken, every save guard made at the
-    // outermost level waits for it first (awaitIntact), unless the waits are
-    // put off (IntactWaitPutOff); on damage it fails.
+    // another thread, never holding up this one. In the write-ahead log's
+    // mode nothing is moved from the log into the file (no checkpoint, not
+    // even at closing) until the check has answered that the file is sound,
+    // so that a damaged file stays as it was; from then on checkpoints run
+    // as ever. Once damage is found every outermost save guard is refused
+    // (refuseIfDamaged) for as long as the file stays open.
     void checkIntactInBackground();
-    // Waits up to `ms` for the background check: true when it answered (the
-    // file is sound), false when it is still running; throws as checkIntact
-    // on damage. Without a background check, true at once.
-    bool awaitIntactFor(int ms);
+    // What the background check has answered so far, without waiting:
+    // Running until it answers; Sound also for a file checked at its opening
+    // or not asked about; None when a check was cut short before answering.
+    enum class CheckAnswer { None, Running, Sound, Damaged };
+    CheckAnswer checkAnswer();
+    // Throws as checkIntact once the background check has found damage;
+    // never waits for it.
+    void refuseIfDamaged();
     // Waits for the background check, if any; throws as checkIntact on
     // damage, then and at every later call while the file stays open.
     void awaitIntact();
-    // While it lives, save guards on `c` do not wait for its background check
-    // (the opening's own writes, made while the check runs on).
-    class IntactWaitPutOff {
+    // The damage the background check found, in the words the backup uses,
+    // the first time it is asked for after the check found it; "" otherwise.
+    // The window that tells the user asks.
+    QString takeDamageNotice();
+    // While it lives, save guards on `c` are not refused for the damage the
+    // check finds: the opening's own writes, which stay in the log.
+    class OpeningWrites {
     public:
-        explicit IntactWaitPutOff(Connection& c) : c_(c) { ++c_.intactWaitPutOff_; }
-        ~IntactWaitPutOff() { --c_.intactWaitPutOff_; }
-        IntactWaitPutOff(const IntactWaitPutOff&) = delete;
-        IntactWaitPutOff& operator=(const IntactWaitPutOff&) = delete;
+        explicit OpeningWrites(Connection& c) : c_(c) { ++c_.openingWrites_; }
+        ~OpeningWrites() { --c_.openingWrites_; }
+        OpeningWrites(const OpeningWrites&) = delete;
+        OpeningWrites& operator=(const OpeningWrites&) = delete;
 
     private:
         Connection& c_;
     };
-    bool intactWaitPutOff() const { return intactWaitPutOff_ > 0; }
-    // How long an opening waits for the check of its file before it goes on
-    // (250 ms; books of a million lines take some 600 ms to check whole).
-    // Tests set it (-1: the program's own), and may hold every background
-    // check back for a while.
-    static void setOpeningCheckBudgetForTests(int ms, int checkDelayMs = 0);
-    static int openingCheckBudget();
+    bool openingWrites() const { return openingWrites_ > 0; }
+    // Tests: while held, background checks wait once they have begun to
+    // read (holding the file as a reader, unanswered); released, they go on.
+    static void holdBackgroundChecksForTests(bool hold);
 
     // Tests: called on every connection right after it opens (nullptr: none).
     static void setOpenHookForTests(std::function<void(Connection&)> hook);
@@ -288,9 +320,19 @@ private:
     quint64 generation_ = 0;
     int guardDepth_ = 0;
     QString lostCause_;
+    // Takes the background check's answer when it has come: a sound file's
+    // checkpoints resume, a damaged file's problems are kept.
+    void takeCheckAnswer(int waitMs);
+    void holdCheckpoints(bool hold);
     struct BackgroundCheck;
-    std::shared_ptr<BackgroundCheck> background_; // the whole file's check, running or answered
-    int intactWaitPutOff_ = 0;
+    std::shared_ptr<BackgroundCheck> background_; // the whole file's check, while it runs
+    QStringList damage_;         // what the background check found wrong
+    bool damageTold_ = false;
+    bool checkpointsHeld_ = false;
+    bool wal_ = false;           // the opening keeps the write-ahead log
+    bool checkedWhole_ = false;  // checked at once at its opening
+    bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
+    int openingWrites_ = 0;
     QHash<QString, std::shared_ptr<Statement>> cache_;
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;
@@ -305,6 +347,9 @@ private:
     // Tables whose writes the engine rolled back, to be told Undone.
     QSet<QString> undone_;
     QSet<QByteArray> functions_; // keys of the SQL functions installed in this opening
+    QSet<QString> insertsRefused_; // lower case
+    QString insertRefusal_;
+    mutable bool insertDenied_ = false; // the authorizer just refused one of them
     const void* writer_ = nullptr;
 };
 

@@ -6,49 +6,6 @@
 
 namespace korvana {
 
-// ------------------------------------------------------------- the file lock
-
-namespace {
-QString lockPathOf(const QString& companyPath)
-{
-    const QFileInfo fi(companyPath);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".lock");
-}
-
-CompanyInUseError inUse(const QString& companyPath)
-{
-    return CompanyInUseError(QStringLiteral("'%1' is open in another Korvana window.").arg(QFileInfo(companyPath).fileName()));
-}
-} // namespace
-
-CompanyFileLock::CompanyFileLock(const QString& companyPath) : lock_(std::make_unique<QLockFile>(lockPathOf(companyPath)))
-{
-    // Held as long as the company stays open: only a lock whose process is
-    // gone is stale, never one that is merely old.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
-        return;
-    if (lock_->error() == QLockFile::LockFailedError)
-        throw inUse(companyPath);
-    // A folder where no lock can be made (read-only): the opening itself says
-    // what is wrong with it, or goes on unmarked.
-    lock_.reset();
-}
-
-CompanyFileLock::~CompanyFileLock() = default;
-
-void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
-{
-    QLockFile probe(lockPathOf(companyPath));
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
-        return;
-    }
-    if (probe.error() == QLockFile::LockFailedError)
-        throw inUse(companyPath);
-}
-
 bool TableChanges::heard() const
 {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&TableChanges::committed);
@@ -201,17 +158,12 @@ void DataEnvironment::openCompany(const QString& path)
     closeCompany();
     lock_ = std::make_unique<CompanyFileLock>(path); // throws CompanyInUseError: Connection1 stays closed
     try {
-        conn_.open(path);
+        conn_.openForWork(path);
     } catch (...) {
         lock_.reset();
         throw;
     }
-    try {
-        guardStoredWorkTables();
-    } catch (const DbError&) {
-        closeCompany();
-        throw;
-    }
+    guardStoredWorkTables();
 }
 
 // ------------------------------------------------------------- work tables
@@ -223,28 +175,17 @@ QString quoted(const QString& name)
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
-
-bool storedTableExists(Connection& c, const QString& table)
-{
-    return c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                    {table}).toLongLong() > 0;
-}
-
-// A trigger of the connection (not of the file) that refuses every row
-// written to the stored table: work-table rows go to the TEMP table only.
-void guardStoredTable(Connection& c, const QString& table)
-{
-    c.execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON main.%2 BEGIN "
-                             "SELECT RAISE(ABORT, 'Work table rows are never written to the company file.'); END")
-                  .arg(quoted(QStringLiteral("korvana_keep_out_") + table), quoted(table)));
-}
 } // namespace
 
 void DataEnvironment::guardStoredWorkTables()
 {
+    // Refused as the statement is made: no work of the opening, and tables
+    // the upgrade chain makes later are kept out as well.
+    QSet<QString> tables;
     for (const auto& [k, d] : defs_)
-        if (d.kind == CommandKind::WorkTable && storedTableExists(conn_, d.source))
-            guardStoredTable(conn_, d.source);
+        if (d.kind == CommandKind::WorkTable)
+            tables.insert(d.source);
+    conn_.refuseInsertsInto(tables, QStringLiteral("Work table rows are never written to the company file."));
 }
 
 const CommandDef& DataEnvironment::workTableCommand(const QString& commandName) const
@@ -268,7 +209,6 @@ QString DataEnvironment::workTable(const QString& commandName)
     if (madeWorkTables_.contains(key))
         return d.source;
     conn_.createTempTableLike(d.source, QStringLiteral("main"), d.source);
-    guardStoredTable(conn_, d.source); // a table the upgrade chain made after the opening
     madeWorkTables_.insert(key);
     return d.source;
 }

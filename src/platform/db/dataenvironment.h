@@ -15,12 +15,12 @@
 // moment (each use runs its query again; a window prints the rows it
 // listed), so a write leaves them open. Once a change is kept, changes()
 // tells the open windows which tables it wrote.
+#include "companyfilelock.h"
 #include "connection.h"
 #include "recordset.h"
 
 #include <QDate>
 #include <QHash>
-#include <QLockFile>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -31,30 +31,6 @@
 #include <vector>
 
 namespace korvana {
-
-// A company file open in another running copy of the program.
-class CompanyInUseError : public DbError {
-public:
-    using DbError::DbError;
-};
-
-// The mark a company file carries while a copy of the program has it open on
-// its shared connection: a hidden lock file beside it (".<name>.lock") that
-// holds the process's id, so that the mark of a copy that was killed is seen
-// as stale and taken over. Throws CompanyInUseError ("'<name>' is open in
-// another Korvana window.") when another running copy holds it.
-class CompanyFileLock {
-public:
-    explicit CompanyFileLock(const QString& companyPath);
-    ~CompanyFileLock();
-    CompanyFileLock(const CompanyFileLock&) = delete;
-    CompanyFileLock& operator=(const CompanyFileLock&) = delete;
-    // Throws CompanyInUseError when another running copy has `companyPath` open.
-    static void refuseIfOpenElsewhere(const QString& companyPath);
-
-private:
-    std::unique_ptr<QLockFile> lock_;
-};
 
 enum class CommandKind {
     Table,      // every row of a table, written through
@@ -161,8 +137,9 @@ public:
     Recordset& run(const QString& commandName, const QVariantList& args = {});
 
     // The company switch: closes every record set and the connection, then opens
-    // `path`, marked as open by this copy of the program while it stays open
-    // (CompanyFileLock). When the file cannot be opened, or another running
+    // `path` for work (Connection::openForWork: the write-ahead log, the whole
+    // file's check), marked as open by this copy of the program while it stays
+    // open (CompanyFileLock). When the file cannot be opened, or another running
     // copy has it open (CompanyInUseError), Connection1 stays closed and the
     // error reaches the caller.
     void openCompany(const QString& path);

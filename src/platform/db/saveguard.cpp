@@ -4,10 +4,10 @@ namespace korvana {
 
 SaveGuard::SaveGuard(Connection& c) : conn_(c), level_(c.guardDepth()), generation_(c.generation())
 {
-    // A file still being checked since it opened is known sound before
-    // anything is saved into it.
-    if (level_ == 0 && !conn_.intactWaitPutOff())
-        conn_.awaitIntact();
+    // A file its check found damaged takes no more saves. The check itself
+    // is never waited for: until it answers, saves stay in the log.
+    if (level_ == 0 && !conn_.openingWrites())
+        conn_.refuseIfDamaged();
     if (level_ == 0)
         conn_.execute(QStringLiteral("BEGIN IMMEDIATE"));
     else

@@ -124,6 +124,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(TimerMarquee, &QTimer::timeout, this, &frmMain::TimerMarquee_Timer);
     TimerMarquee->start();
 
+    // The whole file's check of the open company goes on beside the work;
+    // what it finds is told when it finds it, saved or not.
+    TimerFileCheck = new QTimer(this);
+    TimerFileCheck->setObjectName(QStringLiteral("TimerFileCheck"));
+    TimerFileCheck->setInterval(500);
+    connect(TimerFileCheck, &QTimer::timeout, this, &frmMain::TimerFileCheck_Timer);
+    TimerFileCheck->start();
+
     CompName->setText(QString());
     Messages::setParentWindow(this);
     SetWindowOpenersChangedHook([this] { refreshMenuStates(); });
@@ -480,6 +488,13 @@ void frmMain::TimerMarquee_Timer()
     lblMarquee->setText(QString(marqueePos_, u' ') + App().MarqueeText);
     if (++marqueePos_ > kMarqueeLast)
         marqueePos_ = 0;
+}
+
+void frmMain::TimerFileCheck_Timer()
+{
+    const QString damaged = DataEnv().Connection1().takeDamageNotice();
+    if (!damaged.isEmpty())
+        Messages::error(damaged);
 }
 
 void frmMain::mnuBackup_Click() { backupCompany(); }

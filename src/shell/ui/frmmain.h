@@ -73,6 +73,9 @@ public:
     void Exit_Click();
     // One tick of the marquee timer.
     void TimerMarquee_Timer();
+    // One tick of the file check's timer: tells the user, once, that the
+    // whole file's check of the open company found it damaged.
+    void TimerFileCheck_Timer();
     // Enables each entry whose window can be opened and which can be reached;
     // the features dialog calls it after it changes settings.
     void refreshMenuStates();
@@ -142,6 +145,7 @@ private:
     QMenu* lockMenu_ = nullptr;
     QAction* toolsLock_ = nullptr;
     QTimer* TimerMarquee = nullptr;
+    QTimer* TimerFileCheck = nullptr;
     int marqueePos_ = 0;
     std::pair<std::int32_t, std::int32_t> marqueeColours_{-1, -1};
     frmScheduler* scheduler_ = nullptr;

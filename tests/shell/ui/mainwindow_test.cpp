@@ -7,6 +7,8 @@
 #include "core/ui/frm_select_company.h"
 #include "shell/ui/frmtools.h"
 #include "core/windowcatalogue.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
 
 #include <QAction>
 #include <QDir>
@@ -331,5 +333,55 @@ TEST_F(MainWindowTest, StatusTitleAndPeriodCaption)
 }
 
 } // namespace
-} // namespace korvana::testing
+// A damaged company opens all the same: the whole file's check, going on
+// beside the work, finds the damage, and the main window tells it once, in a
+// real box answered by a key, in the words the backup uses. Every save is
+// refused and the file is left as it was.
+TEST_F(MainWindowTest, ADamagedCompanyIsToldOnceWhenItsCheckFindsTheDamage)
+{
+    const QString path = makeCompany(QStringLiteral("Damaged.sdb"), QStringLiteral("Damaged Traders"));
+    qint64 page = 0, pageSize = 0;
+    {
+        Connection c(QStringLiteral("test-damage"));
+        c.open(path);
+        c.execute(QStringLiteral("PRAGMA journal_mode=WAL")); // as the program keeps company files
+        page = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Area'")).toLongLong();
+        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * pageSize);
+        f.write(QByteArray(int(pageSize), '\x5a'));
+    }
+    const QByteArray damaged = bytes();
+    messages.reset(); // the program's real boxes
+    RealMessageBoxes boxes;
+    boxes.answer(Qt::Key_Return);
+    openInWindow(QStringLiteral("Damaged.sdb"));
+    EXPECT_TRUE(boxes.allAnswered(15000));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(kDamagedFileText + QStringLiteral(" ("))) << boxes.texts[0].toStdString();
+    // Told once: the next ticks say nothing.
+    boxes.answer(Qt::Key_Return);
+    window->TimerFileCheck_Timer();
+    QTest::qWait(600);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    try {
+        SaveGuard g(db());
+        db().execute(QStringLiteral("INSERT INTO Narration (Name) VALUES ('x')"));
+        g.commit();
+        ADD_FAILURE() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), boxes.texts[0]);
+    }
+    EXPECT_EQ(bytes(), damaged);
+    DataEnv().closeCompany();
+    EXPECT_EQ(bytes(), damaged);
+}
 
+} // namespace korvana::testing
