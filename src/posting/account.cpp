@@ -67,21 +67,34 @@ bool keptTotalsFit(std::int32_t ledgerId, const QVariant& day, const char* exclu
                                 : QStringLiteral("SELECT substr(Date1, 1, 7) || '-01' AS Date1, sum(Debit) AS Debit, "
                                                  "sum(Credit) AS Credit FROM Days GROUP BY 1");
     // Sums over all months are read in two parts (whole rupees and the rest)
-    // so that reading them cannot overflow before they are judged.
+    // so that reading them cannot overflow before they are judged. Each part
+    // is a search of an index or a single row: nothing is gathered into a
+    // work table, since every ledger line of every save passes here.
+    const QString x = QStringLiteral(R"(SELECT ifnull(LD.Debit, 0) AS Debit, ifnull(LD.Credit, 0) AS Credit,
+                                               ifnull(T.Date1, '9999-12-31') AS Day
+                                        FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
+                                        WHERE LD.Ledger_ID = ?1 AND %1)")
+                          .arg(QLatin1String(excludedLines));
+    const bool none = qstrcmp(excludedLines, "0") == 0;
     auto st = c.prepare(QStringLiteral(R"(
-        WITH Days AS (%2), Months AS (%3),
-             X AS (SELECT ifnull(LD.Debit, 0) AS Debit, ifnull(LD.Credit, 0) AS Credit, ifnull(T.Date1, '9999-12-31') AS Day
-                   FROM Ledger_detail LD JOIN "Transaction" T ON T.T_ID = LD.T_ID WHERE LD.Ledger_ID = ?1 AND %1)
+        WITH Days AS NOT MATERIALIZED (%1), Months AS NOT MATERIALIZED (%2)
         SELECT D.Debit, D.Credit, M.Debit, M.Credit, W.DH, W.DL, W.CH, W.CL,
-               (SELECT sum(Debit) FROM X WHERE Day = ?3), (SELECT sum(Credit) FROM X WHERE Day = ?3),
-               (SELECT sum(Debit) FROM X WHERE substr(Day, 1, 7) = substr(?3, 1, 7)),
-               (SELECT sum(Credit) FROM X WHERE substr(Day, 1, 7) = substr(?3, 1, 7)),
-               (SELECT sum(Debit) FROM X), (SELECT sum(Credit) FROM X)
+               X.DayDebit, X.DayCredit, X.MonthDebit, X.MonthCredit, X.Debit, X.Credit
         FROM (SELECT sum(Debit / 10000) AS DH, sum(Debit % 10000) AS DL, sum(Credit / 10000) AS CH, sum(Credit % 10000) AS CL
               FROM Months) W
+        CROSS JOIN (%3) X
         LEFT JOIN Days D ON D.Date1 = ?3
-        LEFT JOIN Months M ON M.Date1 = substr(?3, 1, 7) || '-01')")
-                            .arg(QLatin1String(excludedLines), days, months));
+        LEFT JOIN (SELECT Date1, Debit, Credit FROM Months WHERE Date1 = substr(?3, 1, 7) || '-01') M)")
+                            .arg(days, months,
+                                 none ? QStringLiteral("SELECT NULL AS DayDebit, NULL AS DayCredit, NULL AS MonthDebit, "
+                                                       "NULL AS MonthCredit, NULL AS Debit, NULL AS Credit")
+                                      : QStringLiteral(R"(SELECT sum(CASE WHEN Day = ?3 THEN Debit END) AS DayDebit,
+                                                                 sum(CASE WHEN Day = ?3 THEN Credit END) AS DayCredit,
+                                                                 sum(CASE WHEN substr(Day, 1, 7) = substr(?3, 1, 7) THEN Debit END) AS MonthDebit,
+                                                                 sum(CASE WHEN substr(Day, 1, 7) = substr(?3, 1, 7) THEN Credit END) AS MonthCredit,
+                                                                 sum(Debit) AS Debit, sum(Credit) AS Credit
+                                                          FROM (%1))")
+                                            .arg(x)));
     st->bindAll({ledgerId, excluded, day});
     __int128 v[14] = {};
     bool whole = st->step();
