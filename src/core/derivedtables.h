@@ -9,6 +9,7 @@
 // that keep them equal to the rows in the same transaction that writes them.
 // A new company has them from the template; a file made before them gets the
 // same objects, filled from its rows, when it is opened.
+#include <QFlags>
 #include <QString>
 #include <vector>
 
@@ -16,25 +17,46 @@ namespace korvana {
 
 class Connection;
 
+// The derived tables come in families, each a section of the template with
+// the triggers, views and indexes that keep its tables: in the template's
+// order.
+enum class DerivedFamily : unsigned {
+    LedgerTotals = 1u << 0,    // ledger totals by day and by month
+    VoucherNumbers = 1u << 1,  // the next numbers' index
+    ItemTotals = 1u << 2,      // item totals by day, month and year
+    LedgerLineOrder = 1u << 3, // each ledger line's place in its statement
+    DayBook = 1u << 4,         // the day book's head amounts and day totals
+};
+Q_DECLARE_FLAGS(DerivedFamilies, DerivedFamily)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DerivedFamilies)
+
+inline constexpr DerivedFamilies kAllDerivedFamilies =
+    DerivedFamilies(DerivedFamily::LedgerTotals) | DerivedFamily::VoucherNumbers | DerivedFamily::ItemTotals |
+    DerivedFamily::LedgerLineOrder | DerivedFamily::DayBook;
+
 // One object of the derived tables as the template declares it.
 struct DerivedObject {
     QString type; // "table", "index", "view" or "trigger"
     QString name;
     QString sql;  // the CREATE statement as stored in sqlite_master
+    DerivedFamily family;
 };
 
 // Every derived object, in the order it is created.
 const std::vector<DerivedObject>& DerivedObjects();
 
-// Makes the derived tables with their indexes, view and triggers when the file
-// lacks any of them or holds one declared otherwise, and fills them from the
-// stored rows: all in one transaction (a savepoint inside the caller's). When
-// everything is there as declared it writes nothing and returns false; true
-// when it made them. A failure throws DbError with nothing changed.
+// Makes again, and fills from the stored rows, each family of derived tables
+// of which the file lacks an object or holds one declared otherwise, with
+// every family whose objects name its own (their triggers keep each other's
+// tables); the families found as declared are left as they are. All in one
+// transaction (a savepoint inside the caller's). When everything is there as
+// declared it writes nothing and returns false; true when it made any. A
+// failure throws DbError with nothing changed.
 bool EnsureDerivedTables(Connection& c);
 
-// Empties the derived tables and fills them again from the stored rows, in
-// one transaction. Throws DbError with nothing changed.
-void RebuildDerivedTables(Connection& c);
+// Empties the derived tables of `families` (all of them unless told) and
+// fills them again from the stored rows, in one transaction. Throws DbError
+// with nothing changed.
+void RebuildDerivedTables(Connection& c, DerivedFamilies families = kAllDerivedFamilies);
 
 } // namespace korvana

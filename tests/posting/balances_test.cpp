@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <functional>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 
@@ -491,6 +492,93 @@ TEST_F(Balances, MadeFilledAndRepairedWhenTheFileLacksThem)
         EXPECT_TRUE(EnsureDerivedTables(db()));
     }
     EXPECT_TRUE(rowsOf(db(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'LedgerDayTotal'")).isEmpty());
+}
+
+// A file whose kept tables of one family are missing or declared otherwise
+// (as an upgraded file holds the objects of an older version) has that family
+// made again and filled as a whole rebuild fills it, with any family whose
+// triggers keep its tables; the other families keep their rows as they were.
+// Each case starts with every kept table emptied: a family left alone stays
+// empty, one made again has the rebuild's rows.
+TEST_F(Balances, AFileMadeOtherwiseHasOnlyTheFamiliesDeclaredOtherwiseMadeAgain)
+{
+    save(2, QDate(2024, 5, 31), {{1, money("50"), {}}, {a, {}, money("50")}}, 3);
+    save(1, QDate(2024, 6, 2), {{a, money("9"), {}}, {2, {}, money("9")}}, 5, -1, BillTypeCode::VAT);
+    const int rice = item(QStringLiteral("Rice"));
+    {
+        modTransaction::DocumentSave doc(QDate(2024, 6, 3), QDate(2024, 6, 3), 5);
+        EXPECT_TRUE(modAccount::AddVoucherRow(QStringLiteral("v"), doc.tid(), money("120"), 1));
+        EXPECT_TRUE(modInventory::AddProductionLine(rice, QString(), QString(), doc.tid(), money("40"), 3, money("120"), 0, 0, 1));
+        EXPECT_TRUE(doc.commit());
+    }
+    const auto master = [] { return text(rowsOf(db(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"))); };
+    const auto rows = [](const DerivedObject& table) {
+        QStringList r = rowsOf(db(), QStringLiteral(R"(SELECT * FROM "%1")").arg(table.name));
+        r.sort();
+        return text(r);
+    };
+    const auto declared = [](const char* name) {
+        for (const DerivedObject& o : DerivedObjects())
+            if (o.name == QLatin1String(name))
+                return o.sql;
+        ADD_FAILURE() << name;
+        return QString();
+    };
+    std::vector<DerivedObject> tables;
+    for (const DerivedObject& o : DerivedObjects())
+        if (o.type == QLatin1String("table"))
+            tables.push_back(o);
+
+    RebuildDerivedTables(db());
+    const std::string objects = master();
+    std::map<QString, std::string> rebuilt;
+    for (const DerivedObject& t : tables) {
+        rebuilt[t.name] = rows(t);
+        ASSERT_FALSE(rebuilt[t.name].empty()) << t.name.toStdString(); // so that a refill shows
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void()> makeOlder;
+        DerivedFamilies remade;
+    };
+    const Case cases[] = {
+        {"item totals of the older shape: no year totals, a day table without a column",
+         [&] {
+             db().execute(QStringLiteral(R"(DROP TABLE "ItemYearTotal")"));
+             db().execute(QStringLiteral(R"(DROP TABLE "ItemDayTotal")"));
+             db().execute(declared("ItemDayTotal").remove(QRegularExpression(QStringLiteral(R"(\n\s*ConsAmt\s+MONEY NOT NULL,)"))));
+         },
+         DerivedFamily::ItemTotals},
+        {"a day book trigger of old that does not place a voucher's lines in their statement",
+         [&] {
+             db().execute(QStringLiteral(R"(DROP TRIGGER "trg_Voucher_insert_books")"));
+             db().execute(declared("trg_Voucher_insert_books").remove(QStringLiteral(R"(INSERT INTO "LedgerLineOrderChange" VALUES (NEW.T_ID);)")));
+         },
+         DerivedFamilies(DerivedFamily::DayBook) | DerivedFamily::LedgerLineOrder},
+        {"the month totals of the ledgers missing", [&] { db().execute(QStringLiteral(R"(DROP TABLE "LedgerMonthTotal")")); },
+         DerivedFamily::LedgerTotals},
+        {"an index of the voucher numbers missing", [&] { db().execute(QStringLiteral(R"(DROP INDEX "ix_VoucherNumber_T_ID")")); },
+         DerivedFamily::VoucherNumbers},
+        {"none of the objects",
+         [&] {
+             const auto& all = DerivedObjects();
+             for (auto o = all.rbegin(); o != all.rend(); ++o)
+                 db().execute(QStringLiteral(R"(DROP %1 IF EXISTS "%2")").arg(o->type.toUpper(), o->name));
+         },
+         kAllDerivedFamilies},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const DerivedObject& t : tables)
+            db().execute(QStringLiteral(R"(DELETE FROM "%1")").arg(t.name));
+        k.makeOlder();
+        EXPECT_TRUE(EnsureDerivedTables(db()));
+        EXPECT_EQ(master(), objects);
+        for (const DerivedObject& t : tables)
+            EXPECT_EQ(rows(t), k.remade.testFlag(t.family) ? rebuilt[t.name] : std::string()) << t.name.toStdString();
+        EXPECT_FALSE(EnsureDerivedTables(db()));
+    }
 }
 
 // Every kept sum of a ledger (of a day, of a month, of all its lines) and its
