@@ -189,19 +189,6 @@ QString itemRowsSql()
 
 namespace {
 
-// An amount read from the kept item totals, in ten-thousandths: a float there
-// is a sum the engine let overflow, so it is refused rather than rounded.
-Currency keptAmount(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    if (v.metaType().id() == QMetaType::Double)
-        throw DbError(kAmountOverflowText);
-    return Currency::fromRaw(v.toLongLong());
-}
-
 TradingAccount failed(TradingMode mode, const QDate& from, const QDate& to, const QString& error)
 {
     TradingAccount t;
@@ -280,14 +267,15 @@ TradingAccount ComputeItemTradingAccount(const QDate& from, const QDate& to)
             st->bindAll({});
             for (int i = 2; i < st->columnCount(); ++i)
                 column.insert(st->columnName(i), i - 2);
-            const int inAmt = column.value(QStringLiteral("InAmt")), outAmt = column.value(QStringLiteral("OutAmt"));
+            // The goods in and out, read exactly (an overflowed sum is refused).
+            const int inAmt = column.value(QStringLiteral("InAmt")) + 2, outAmt = column.value(QStringLiteral("OutAmt")) + 2;
             while (st->step()) {
                 Item item{{}, st->value(0).toDouble(), st->value(1).toDouble(), {}};
                 for (int i = 2; i < st->columnCount(); ++i)
                     item.figures << st->value(i);
                 item.name = item.figures[column.value(QStringLiteral("Name"))].toString();
-                goodsIn += keptAmount(item.figures[inAmt]);
-                goodsOut += keptAmount(item.figures[outAmt]);
+                goodsIn += st->money(inAmt);
+                goodsOut += st->money(outAmt);
                 items.push_back(std::move(item));
             }
             st->reset();
