@@ -194,7 +194,7 @@ QuotationSaveResult SaveQuotation(const QuotationHeader& h, const QuotationEdito
     } catch (const std::exception& e) {
         return failed(DescribeFailure(e));
     }
-    if (!doc.commit(replacedTid))
+    if (!doc.commit())
         return failed(modTransaction::ErrorText());
 
     r.outcome = SaveOutcome::Saved;

@@ -170,14 +170,12 @@ DocumentSave::DocumentSave(const QDate& date1, const QDate& iDate, std::int32_t 
 
 DocumentSave::~DocumentSave() = default; // an uncommitted guard rolls back
 
-bool DocumentSave::commit(std::int32_t replacedTid)
+bool DocumentSave::commit()
 {
     if (!ok())
         return false;
-    if (replacedTid <= 0)
-        replacedTid = replacedTid_;
     try {
-        if (replacedTid > 0 && !modVoucher::DeleteTransaction(replacedTid)) {
+        if (replacedTid_ > 0 && !modVoucher::DeleteTransaction(replacedTid_)) {
             ErrorText() = QStringLiteral("The old document could not be deleted; nothing was saved.");
             guard_.reset();
             return false;

@@ -75,10 +75,9 @@ bool DeleteAllTransactions(bool ask);
 // One document save, all rows or none. Made at the start of a save: opens a
 // save guard (a savepoint inside a larger save) and creates the transaction.
 // The caller writes the document's rows under tid(); commit() keeps them.
-// A modification passes the old document's T_ID (at the start or to
-// commit()): the old one is deleted in the same transaction, and nothing
-// changes unless both succeed. Passed at the start, the old document's
-// ledger lines leave before the new ones are written, so that the ledger
+// A modification passes the old document's T_ID: the old one is deleted in
+// the same transaction, and nothing changes unless both succeed. Its ledger
+// lines leave before the new ones are written, so that the ledger
 // sums the file keeps never count both documents: a change near the largest
 // amount is judged by what it leaves, and the sums stay exact throughout.
 // Dropped without a successful commit(), nothing of the document stays.
@@ -92,9 +91,9 @@ public:
     // The new transaction's id; -1 when it could not be created (ErrorText says why).
     std::int32_t tid() const { return tid_; }
     bool ok() const { return tid_ > 0 && guard_ != nullptr; }
-    // Stores the document; with replacedTid > 0 (or one passed at the start)
-    // deletes that transaction too. False when nothing was stored (ErrorText says why).
-    bool commit(std::int32_t replacedTid = -1);
+    // Stores the document, deleting the replaced one (if any) too. False
+    // when nothing was stored (ErrorText says why).
+    bool commit();
     // Drops everything written so far.
     void rollback();
 

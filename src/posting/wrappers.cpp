@@ -185,13 +185,13 @@ bool SaveConsumptionEntry(const QDate& date, const QString& itemName, const QStr
             ErrorText() = QStringLiteral("The batch '%1' is not a number.").arg(batch);
             return false;
         }
-        DocumentSave doc(date, date, TransTypeCode::Consumption);
+        DocumentSave doc(date, date, TransTypeCode::Consumption, replacedTid);
         if (!doc.ok())
             return false;
         if (!inventoryStep(modInventory::AddConsumptionLine(itemNo, unit, description, doc.tid(), rate, quantity, amount,
                                                             free, batchId, sn)))
             return false;
-        return doc.commit(replacedTid);
+        return doc.commit();
     });
 }
 
@@ -204,13 +204,13 @@ bool SaveProductionEntry(const QDate& date, const QString& itemName, const QStri
         const std::int32_t itemNo = stockEntryItem(itemName);
         if (itemNo == -1)
             return false;
-        DocumentSave doc(date, date, TransTypeCode::Production);
+        DocumentSave doc(date, date, TransTypeCode::Production, replacedTid);
         if (!doc.ok())
             return false;
         if (!inventoryStep(modInventory::AddProductionLine(itemNo, unit, QString(), doc.tid(), rate, quantity, amount, 0,
                                                            batch, sn)))
             return false;
-        return doc.commit(replacedTid);
+        return doc.commit();
     });
 }
 

@@ -71,14 +71,14 @@ protected:
     int save(int type, const QDate& date, const std::vector<Posting>& lines, int vNo = 1, int replaced = -1,
              int saleBook = -1)
     {
-        modTransaction::DocumentSave doc(date, date, type);
+        modTransaction::DocumentSave doc(date, date, type, replaced);
         EXPECT_TRUE(doc.ok());
         EXPECT_TRUE(modAccount::AddVoucherRow(QStringLiteral("v"), doc.tid(), Currency::fromRupees(1), vNo));
         for (const Posting& p : lines)
             EXPECT_TRUE(modAccount::AddLedgerEntry(p.ledger, QString(), p.debit, p.credit, doc.tid()));
         if (saleBook >= 0)
             detail("SaleDetail", doc.tid(), 1, 2, saleBook);
-        EXPECT_TRUE(doc.commit(replaced));
+        EXPECT_TRUE(doc.commit());
         return doc.tid();
     }
 

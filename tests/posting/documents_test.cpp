@@ -73,19 +73,19 @@ TEST_F(Documents, AModificationCommitsOnlyWhenTheOldDocumentGoesToo)
     db().execute(QStringLiteral(R"(CREATE TRIGGER keep BEFORE DELETE ON "Transaction" BEGIN SELECT RAISE(ABORT, 'kept'); END)"));
     int attempt = 0;
     {
-        modTransaction::DocumentSave edit(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale);
+        modTransaction::DocumentSave edit(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale, old);
         attempt = edit.tid();
         ASSERT_TRUE(writeSale(edit, party, rice));
-        EXPECT_FALSE(edit.commit(old));
+        EXPECT_FALSE(edit.commit());
         EXPECT_FALSE(modTransaction::ErrorText().isEmpty());
     }
     EXPECT_EQ(rowsOfDocument(old), 6);
     EXPECT_EQ(rowsOfDocument(attempt), 0);
 
     db().execute(QStringLiteral("DROP TRIGGER keep"));
-    modTransaction::DocumentSave edit(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale);
+    modTransaction::DocumentSave edit(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale, old);
     ASSERT_TRUE(writeSale(edit, party, rice));
-    ASSERT_TRUE(edit.commit(old));
+    ASSERT_TRUE(edit.commit());
     EXPECT_EQ(rowsOfDocument(old), 0);
     EXPECT_EQ(rowsOfDocument(edit.tid()), 6);
 }

@@ -76,7 +76,7 @@ protected:
     static int document(int type, const QDate& date, const std::vector<Line>& lines, int replaced = -1)
     {
         const bool in = type == 5 || type == 9 || type == 6 || type == 13;
-        modTransaction::DocumentSave doc(date, date, type);
+        modTransaction::DocumentSave doc(date, date, type, replaced);
         EXPECT_TRUE(doc.ok());
         int sn = 0;
         for (const Line& l : lines) {
@@ -88,7 +88,7 @@ protected:
                                                                   amount, l.free, 0, ++sn);
             EXPECT_TRUE(ok) << modInventory::ErrorText().toStdString();
         }
-        EXPECT_TRUE(doc.commit(replaced));
+        EXPECT_TRUE(doc.commit());
         return doc.tid();
     }
 

@@ -342,7 +342,7 @@ BillSaveResult SaveBill(BillDocument& bill, const BillSaveAnswers& answers)
     } catch (const std::exception& e) { // a cell, an amount too large, the store: the document save rolls back
         return fail(QString::fromUtf8(e.what()));
     }
-    if (!doc.commit(bill.modifying() ? bill.storedTid() : -1))
+    if (!doc.commit())
         return fail(modTransaction::ErrorText());
 
     result.outcome = SaveOutcome::Saved;

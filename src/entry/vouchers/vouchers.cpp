@@ -308,7 +308,7 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
                                         doc.tid()))
             return failed(kErrorMessage, modAccount::ErrorText());
     }
-    if (!doc.commit(f.modify ? f.tId : -1))
+    if (!doc.commit())
         return failed(kErrorMessage, modTransaction::ErrorText());
 
     VoucherSaveResult r;
