@@ -4,8 +4,14 @@
 #include "platform/db/pagedmodel.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcutEvent>
+#include <QTextEdit>
 #include <QRadioButton>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -46,6 +52,10 @@ protected:
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Shortcut && pressAtOnce(w, static_cast<QShortcutEvent*>(e)))
+            return true;
+        if (e->type() == QEvent::KeyPress && typedWithAlt(w, static_cast<QKeyEvent*>(e)))
+            return true;
         // Every text box refuses NUL, from its first showing; a check the
         // window set on it later is wrapped when it takes the focus.
         if (e->type() == QEvent::Polish || e->type() == QEvent::FocusIn)
@@ -63,9 +73,12 @@ protected:
             default: break;
             }
         }
-        if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
-            prepare(w);
+        if (e->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
+            noteFocusBeneath(w);
+            if (isOwnDialog(w))
+                prepare(w);
         } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w)) {
+            giveFocusBack(w);
             handBackKeyboard(w);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -89,6 +102,84 @@ protected:
     }
 
 private:
+    // A box that takes typed text (or, a list box, a choice by the letters typed).
+    static bool takesText(const QWidget* w)
+    {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+               qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+               qobject_cast<const QTextEdit*>(w);
+    }
+
+    // An Alt key that no control claimed reaches the box as Qt sends it, with
+    // the letter as its text, and a box would type it. The box, its window's
+    // filters and its parents get the same key without the text instead:
+    // whoever answers Alt keys of their own still sees it, nothing is typed.
+    // Ctrl with Alt stays as it is: some keyboards type letters with it.
+    static bool typedWithAlt(QWidget* w, QKeyEvent* k)
+    {
+        const auto mods = k->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)) || k->text().isEmpty() ||
+            !k->text().at(0).isPrint() || !takesText(w))
+            return false;
+        QKeyEvent bare(k->type(), k->key(), mods, k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
+                       QString(), k->isAutoRepeat(), k->count(), k->device());
+        QCoreApplication::sendEvent(w, &bare); // goes on to the parents when the box leaves it
+        k->accept(); // where the bare key went, this one has been
+        return true;
+    }
+
+    // A button's own key (its Alt letter) that no other control of the page
+    // shares presses it now. Qt presses it a tenth of a second later, and the
+    // keys typed meanwhile (Alt+N, Tab, Tab, "03ABC") would go where the
+    // focus stood before: Tab to the buttons, the text nowhere. A key shared
+    // by two controls only moves the focus between them, as Qt does.
+    static bool pressAtOnce(QWidget* w, const QShortcutEvent* se)
+    {
+        if (se->isAmbiguous())
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if (label) // a caption whose Alt letter is for the button beside it
+            b = qobject_cast<QAbstractButton*>(label->buddy());
+        if (!b || !b->isEnabled() || !b->isVisible())
+            return false;
+        if (label ? b->focusPolicy() != Qt::NoFocus : (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus)))
+            b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+
+    // The control that has the focus as a dialog opens, in the window beneath it.
+    void noteFocusBeneath(QWidget* dialog)
+    {
+        focusBeneath_.removeIf([](const auto& p) { return !p.first || !p.second; });
+        QWidget* f = QApplication::focusWidget();
+        if (f && f->window() != dialog)
+            focusBeneath_.append(std::make_pair(QPointer<QWidget>(dialog), QPointer<QWidget>(f)));
+    }
+
+    // As the dialog closes, the control that had the focus when it opened is
+    // its window's focus again: the window takes the keyboard back on it
+    // (Down moves its list, Esc closes it) whatever took the focus in it
+    // meanwhile. What the window does after the dialog (a field a refusal
+    // points to) still moves it on.
+    void giveFocusBack(QWidget* dialog)
+    {
+        QPointer<QWidget> before;
+        for (qsizetype i = focusBeneath_.size() - 1; i >= 0; --i)
+            if (focusBeneath_[i].first == dialog) {
+                before = focusBeneath_[i].second;
+                focusBeneath_.removeAt(i);
+                break;
+            }
+        // (A window that is not the active one only notes it, for when it is.)
+        if (before && before->window() != dialog && before->isVisible() && before->isEnabled() &&
+            before->window()->focusWidget() != before)
+            before->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> focusBeneath_;
+
     // The date box a widget is, or whose text box it is.
     static QDateTimeEdit* dateBoxOf(QWidget* w)
     {
@@ -173,7 +264,8 @@ private:
         // own last change of the keyboard's window, which the closing made:
         // the first request refreshes the program's clock, a later one lands.
         QPointer<QWidget> gone = closed;
-        for (int delay : {0, 120, 400})
+        // The last request is for a busy program whose clock came late.
+        for (int delay : {0, 120, 400, 1000})
             QTimer::singleShot(delay, qApp, [under, gone] {
                 QWidget* target = QApplication::activeModalWidget();
                 if (!target && under) {

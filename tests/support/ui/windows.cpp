@@ -1,13 +1,17 @@
 #include "windows.h"
 
+#include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <deque>
 
 namespace korvana::testing {
@@ -62,6 +66,21 @@ void WindowHelpers::type(const QString& text)
 {
     QTest::keyClicks(focus(), text);
     settle();
+}
+
+QString WindowHelpers::shownIn(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(box))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(box))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QAbstractSpinBox*>(box))
+        return e->text();
+    if (auto* e = qobject_cast<QComboBox*>(box))
+        return e->currentText() + u'#' + QString::number(e->currentIndex());
+    return {};
 }
 
 QStringList WindowHelpers::allRowsShown(QTableView* list)

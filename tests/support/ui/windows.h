@@ -59,6 +59,9 @@ public:
     static QString focusName();
     static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
     static void type(const QString& text);
+    // What a box shows: a text box's text, a list box's choice (its text and
+    // index, "Salt#2"); "" for other controls.
+    static QString shownIn(QWidget* box);
     // The rows a list has read so far as it shows them, cells joined by '|'.
     static QStringList rowsShown(QTableView* list);
     // Every row of a list as it shows them, cells joined by '|': the list is
@@ -82,6 +85,7 @@ class WindowTest : public ::testing::Test, public WindowHelpers {};
 // The window-test helpers, reachable from a fixture that is not a WindowTest.
 struct Ui : WindowTest {
     using WindowTest::activate;
+    using WindowTest::shownIn;
     using WindowTest::allRowsShown;
     using WindowTest::rowsShown;
     using WindowTest::child;
