@@ -2,7 +2,8 @@
 // on a company with stock and bills: each key is shown on its button or in
 // its tip, no other control of the window claims it, and the key prints (the
 // report handed to the preview or printed) or, where these books give the
-// window nothing to print, presses the button.
+// window nothing to print, presses the button. The preview closed by Esc
+// leaves the window with its keys, on the control that had them.
 #include "app/programwindows.h"
 #include "core/appstate.h"
 #include "core/windowcatalogue.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace korvana::testing {
@@ -190,8 +192,8 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                 }
             });
             printDialogs.start(5);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, c.key.key(),
-                            c.key.keyboardModifiers());
+            const QPointer<QWidget> had = QApplication::focusWidget();
+            QTest::keyClick(had ? had.data() : w, c.key.key(), c.key.keyboardModifiers());
             const QString printed = QString::fromLatin1(c.printed);
             if (printed.isEmpty()) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return spy->count() == 1; }, 2000)) << "the key pressed nothing";
@@ -201,11 +203,29 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                 EXPECT_TRUE(previews.contains(printed) || QFile::exists(direct)) << previews.join(u' ').toStdString();
             }
             settle();
+            // The preview closed by Esc, as a user closes it: the window
+            // beneath has the keys again, on the control that had them.
+            bool previewed = false;
             while (QWidget* m = QApplication::activeModalWidget()) {
                 if (m == w)
                     break;
-                m->close();
+                if (m->objectName() == u"frmViewer") {
+                    previewed = true;
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Escape);
+                } else {
+                    m->close();
+                }
                 settle();
+            }
+            if (previewed) {
+                QTest::qWait(20);
+                EXPECT_EQ(QApplication::activeWindow(), w);
+                EXPECT_EQ(QApplication::focusWidget(), had.data())
+                    << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+                if (had && QApplication::focusWidget() == had) {
+                    QTest::keyClick(had, Qt::Key_Tab); // and it answers a key
+                    EXPECT_NE(QApplication::focusWidget(), had.data());
+                }
             }
             w->reject();
         });
