@@ -211,7 +211,8 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                     break;
                 if (m->objectName() == u"frmViewer") {
                     previewed = true;
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Escape);
+                    activate(m);
+                    QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
                 } else {
                     m->close();
                 }

@@ -81,6 +81,13 @@ protected:
     }
 };
 
+// Esc typed in a window that came up, once it has the keyboard.
+void escape(QWidget* w)
+{
+    WindowHelpers::activate(w);
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+}
+
 // Closes a window that came up: a dialog as by its Cancel.
 void shut(QWidget* w)
 {
@@ -277,7 +284,7 @@ TEST_F(ProgramWindows, EveryWindowClosedByEscGivesTheMainWindowItsKeysBack)
             return;
         shownName = w->objectName();
         for (int tries = 0; tries < 3 && w->isVisible(); ++tries) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+            escape(w);
             settle();
         }
         if (w->isVisible()) // a bill form, the interest book: Esc never throws them away
@@ -330,7 +337,7 @@ TEST_F(ProgramWindows, AMasterListTakesItsKeysBackWhenItsFormCloses)
                     if (!m || m == w || !form.isEmpty())
                         return;
                     form = m->objectName();
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Escape);
+                    escape(m);
                 });
                 esc.start(5);
                 QTest::keyClick(rows, opens.key(), opens.keyboardModifiers());
@@ -342,12 +349,12 @@ TEST_F(ProgramWindows, AMasterListTakesItsKeysBackWhenItsFormCloses)
                 EXPECT_FALSE(form.isEmpty()) << "no form by " << QKeySequence(opens).toString().toStdString();
                 EXPECT_EQ(QApplication::activeWindow(), w);
                 EXPECT_EQ(QApplication::focusWidget(), rows);
-                if (rows->model()->rowCount() > row + 1) {
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                if (QApplication::focusWidget() == rows && rows->model()->rowCount() > row + 1) {
+                    QTest::keyClick(rows, Qt::Key_Down);
                     EXPECT_EQ(rows->currentIndex().row(), row + 1) << "Down moves the list";
                 }
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            escape(w);
         });
         OpenWindow(list, window.get(), QVariant(-1));
         EXPECT_TRUE(ran);

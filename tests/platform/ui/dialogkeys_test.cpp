@@ -262,7 +262,8 @@ TEST(DialogKeys, AClosedDialogGivesTheFocusBackToTheControlThatHadIt)
             esc.stop();
             if (auto* d = qobject_cast<QDialog*>(m); d && !c.real)
                 c.meanwhile(b, *d);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Escape);
+            activate(m);
+            QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
             closedByEsc = !m->isVisible();
         });
         esc.start(5);
@@ -278,8 +279,10 @@ TEST(DialogKeys, AClosedDialogGivesTheFocusBackToTheControlThatHadIt)
         EXPECT_EQ(QApplication::activeWindow(), &b.window);
         EXPECT_EQ(QApplication::focusWidget(), b.list);
         // The window answers at once: Down moves its list.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        EXPECT_EQ(b.list->currentRow(), 1);
+        if (QApplication::focusWidget() == b.list) {
+            QTest::keyClick(b.list, Qt::Key_Down);
+            EXPECT_EQ(b.list->currentRow(), 1);
+        }
     }
     // What the window does after the dialog still moves the focus on.
     Beneath b;
