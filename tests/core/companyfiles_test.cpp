@@ -1083,3 +1083,35 @@ TEST_F(CompanyFiles, AReadOnlyFileOrFolderIsListedAndLeftAsItWas)
         EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"Alpha.sdb", "Beta.sdb", "comp.akr"}));
     }
 }
+
+// A backup is never put in place of a company that is open: the open
+// company's own file reached through a linked folder, or a company another
+// copy of the program has open. Either would lose the log that holds its
+// saves, and the file the copy goes on writing.
+TEST_F(CompanyFiles, ABackupIsNeverWrittenOverAnOpenCompany)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString demo = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString other = AppFolder::companyPath(QStringLiteral("Other.sdb"));
+    const QString linkedFolder = AppFolder::backupDir() + QStringLiteral("/Data link");
+    ASSERT_TRUE(QFile::link(AppFolder::dataDir(), linkedFolder));
+    const QString link = linkedFolder + QStringLiteral("/Demo.sdb");
+    const QByteArray otherBytes = fileBytes(other);
+    OtherCopy holder(other);
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    addArea(DataEnv().Connection1(), QStringLiteral("Ludhiana"));
+    for (const QString& target : {link, other}) {
+        SCOPED_TRACE(target.toStdString());
+        try {
+            BackupCompanyTo(target);
+            ADD_FAILURE() << "written";
+        } catch (const CompanyFileError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("No copy was made: "))) << e.text().toStdString();
+        }
+    }
+    EXPECT_GT(QFileInfo(demo + QStringLiteral("-wal")).size(), 32);
+    DataEnv().closeCompany();
+    EXPECT_EQ(areasOf(demo), QStringList{"Ludhiana"});
+    EXPECT_EQ(fileBytes(other), otherBytes);
+}
