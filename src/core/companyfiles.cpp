@@ -222,6 +222,16 @@ void refuseIfOpenElsewhere(const QString& path)
 
 void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
 {
+    // Putting the copy in place replaces the target with its log: never the
+    // open company's file (under any of its names), nor one another copy of
+    // the program has open.
+    const Connection& open = DataEnv().Connection1();
+    const QString existing = QFileInfo(target).canonicalFilePath();
+    if (!existing.isEmpty() && open.isOpen() && existing == QFileInfo(open.path()).canonicalFilePath())
+        throw CompanyFileError(QStringLiteral("No copy was made: '%1' is the open company's own file.").arg(QDir::toNativeSeparators(target)));
+    if (CompanyFileLock::isHeldByAnotherCopy(target))
+        throw CompanyFileError(QStringLiteral("No copy was made: '%1' is a company open in another Korvana window.")
+                                   .arg(QDir::toNativeSeparators(target)));
     try {
         c.checkIntact();
     } catch (const DbError& e) {

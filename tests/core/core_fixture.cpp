@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +118,56 @@ void crashWhileGrowing(const QString& path)
     QFile f(grows);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.resize(grown - 2048));
+}
+
+void crashAfterSaving(const QString& path, const QString& sql)
+{
+    const QByteArray script = sql.toUtf8();
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+        _exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the script failed";
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& dir) : dir_(dir)
+{
+    const QByteArray d = QFile::encodeName(dir);
+    if (geteuid() != 0) {
+        // Its mode keeps a user other than root out.
+        if (::chmod(d.constData(), 0555) != 0)
+            why_ = QStringLiteral("the folder's mode cannot be changed");
+        return;
+    }
+    // Root writes whatever the mode says: the folder is mounted read-only,
+    // in a mount namespace of this process's own.
+    static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!ownNamespace) {
+        why_ = QStringLiteral("no mount namespace of its own can be made here");
+        return;
+    }
+    if (::mount(d.constData(), d.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        why_ = QStringLiteral("the folder cannot be mounted over itself");
+        return;
+    }
+    mounted_ = true;
+    if (::mount(nullptr, d.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        why_ = QStringLiteral("the folder cannot be mounted read-only");
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    const QByteArray d = QFile::encodeName(dir_);
+    if (mounted_)
+        ::umount(d.constData());
+    else if (geteuid() != 0)
+        ::chmod(d.constData(), 0755);
 }
 
 void damagePage(const QString& path, int page)

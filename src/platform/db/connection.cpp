@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "companylog.h"
 #include "../currency.h"
 
 #include <QDate>
@@ -239,13 +240,12 @@ struct FileHeader {
     qint64 size = 0;
 };
 
+// Read through the engine's file layer, never a handle of our own: closing
+// one would drop the locks the engine holds on a file this process has open.
 FileHeader readHeader(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, f.errorString()));
-    FileHeader h{f.read(100), f.size()};
-    return h;
+    FileStart start = readFileStart(path, 100);
+    return FileHeader{std::move(start.bytes), start.size};
 }
 
 qint64 pageSizeOf(const FileHeader& h)
@@ -337,6 +337,43 @@ std::function<void(Connection&)>& openHook()
     return h;
 }
 
+// How a read-only opening reads a file so that it leaves nothing beside it.
+enum class Reading {
+    Engine,        // a read-only engine connection
+    ThroughWriter, // a read-write engine connection kept from writing
+    AsItIs         // the file alone: no log is read, nothing is made or locked
+};
+
+// A read-only engine connection on a file in the write-ahead log's mode makes
+// the log and its index beside the file and, unable to write, leaves them
+// there when it closes. Where the file may be written, it is read through a
+// read-write connection that is kept from writing; where it may not (a file
+// marked read-only, read-only media) and no log holds pages of it, it is read
+// as it is. A log that is not the file's own and stayed beside it is never read.
+Reading readingFor(const QString& path, bool foreignLogLeft)
+{
+    if (hasJournal(path)) // one that could not be played back: the engine says what is wrong
+        return Reading::Engine;
+    if (foreignLogLeft)
+        return Reading::AsItIs;
+    const QFileInfo fi(path);
+    if (headerSaysWal(readHeader(path))) {
+        if (ownerMayWrite(fi) && QFileInfo(fi.absolutePath()).isWritable())
+            return Reading::ThroughWriter;
+        return logHoldsPages(path) ? Reading::Engine : Reading::AsItIs;
+    }
+    return Reading::Engine;
+}
+
+// The file as the engine's URI names it, read as it is: the engine then
+// neither reads a log nor makes anything beside the file.
+QString asItIsUri(const QString& path)
+{
+    const QByteArray encoded =
+        QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding(QByteArrayLiteral("/"));
+    return QStringLiteral("file:") + QString::fromLatin1(encoded) + QStringLiteral("?immutable=1");
+}
+
 } // namespace
 
 void Connection::setOpenHookForTests(std::function<void(Connection&)> hook) { openHook() = std::move(hook); }
@@ -345,23 +382,29 @@ void Connection::open(const QString& path, Mode mode)
 {
     close();
     checkDatabaseHeader(path, mode == Mode::ReadWrite);
-    // A read-only engine connection on a file in the write-ahead log's mode
-    // makes the log and its index beside the file and, unable to write,
-    // leaves them there when it closes. Where the file may be written, it is
-    // read through a read-write connection that is kept from writing.
-    bool throughWriter = false;
+    const ForeignLog foreign = setAsideForeignLog(path, readHeader(path).bytes);
+    if (foreign == ForeignLog::LeftInPlace && mode == Mode::ReadWrite)
+        throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to it lies "
+                                     "beside it and cannot be moved aside.")
+                          .arg(path));
+    Reading reading = Reading::Engine;
     if (mode == Mode::ReadOnly) {
         playBackJournal(path);
-        const QFileInfo fi(path);
-        throughWriter = headerSaysWal(readHeader(path)) && ownerMayWrite(fi) && QFileInfo(fi.absolutePath()).isWritable();
+        reading = readingFor(path, foreign == ForeignLog::LeftInPlace);
     }
+    const bool throughWriter = reading == Reading::ThroughWriter;
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
         registered_ = true;
-        qdb.setDatabaseName(path);
         QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
         if (mode == Mode::ReadOnly && !throughWriter)
             opts += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (reading == Reading::AsItIs) {
+            qdb.setDatabaseName(asItIsUri(path));
+            opts += QStringLiteral(";QSQLITE_OPEN_URI");
+        } else {
+            qdb.setDatabaseName(path);
+        }
         qdb.setConnectOptions(opts);
         if (!qdb.open()) {
             const QString err = qdb.lastError().text();
@@ -870,6 +913,22 @@ void Connection::takeCheckAnswer(int waitMs)
         holdCheckpoints(false);
     else
         damage_ = *problems; // the log is never moved into this file
+}
+
+void Connection::finishWork(const std::function<void()>& waiting)
+{
+    if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
+        return;
+    while (background_ && !background_->answer(100)) {
+        if (waiting)
+            waiting();
+    }
+    takeCheckAnswer(0);
+    if (!damage_.isEmpty() || checkpointsHeld_)
+        return;
+    // Every page into the file and the log emptied, even while another
+    // program reads the file and so keeps the log from going at the close.
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 Connection::CheckAnswer Connection::checkAnswer()

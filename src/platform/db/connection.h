@@ -47,6 +47,9 @@ inline const QString kDiskErrorText = QStringLiteral("The company file could not
 // A sum or figure past what the money type holds (the engine's own integer
 // overflow included): never read as a rounded or clamped figure.
 inline const QString kAmountOverflowText = QStringLiteral("An amount is beyond the largest amount that can be kept (Overflow).");
+// What the user sees while a closing waits for the whole file's check.
+inline const QString kFinishingCheckText =
+    QStringLiteral("Finishing the check of the company file before it closes. This takes a moment on large books.");
 // A text holding the character NUL, which nothing stored may hold.
 inline const QString kNulTextRefused = QStringLiteral("A text holding the character NUL cannot be stored");
 
@@ -97,7 +100,12 @@ public:
     // a read-only opening of one that may be written reads through a
     // connection that writes nothing, so that its closing, when it is the
     // last, tidies away the log it found empty; a log holding pages it leaves
-    // as it found it.
+    // as it found it. One that may not be written (marked read-only, on
+    // read-only media) is read as it is when no log holds pages of it, making
+    // nothing beside it. A log that cannot be the file's own is set aside
+    // first, and the user told (setAsideForeignLog); one that cannot be moved
+    // is never read, and the file is then not opened for changes. Nothing
+    // reads the file through a handle of its own (see companylog.h).
     void open(const QString& path, Mode mode = Mode::ReadWrite);
     // Opens a company file for work on it (the shared connection), read-write,
     // with every commit synced to the disk, and checks the whole file: a file
@@ -120,7 +128,16 @@ public:
     // writable by its owner only, for a database to be written into: the
     // engine gives the file's journal the same permissions. Throws DbError.
     static void createOwnerOnlyFile(const QString& path);
+    // Closes the connection. A log whose file's check has not answered is
+    // left beside the file for the next opening's check (see finishWork).
     void close();
+    // Ends the work on a file opened for work as a normal closing does, just
+    // before close(): waits for the whole file's check if it has not
+    // answered, calling `waiting` about ten times a second meanwhile; then,
+    // the file being sound, moves the log into the file and empties it, so
+    // that the file alone holds every save and can be copied by itself. A
+    // damaged file's log stays as it is.
+    void finishWork(const std::function<void()>& waiting = {});
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
