@@ -35,7 +35,12 @@ struct Expected {
     QString total;
     int pages = 0;        // 0: as many as it needs
     bool widest = false;  // figures wider than their columns at six points
+    bool taxNames = false; // a column of tax names follows the amounts
 };
+
+// A tax name stands clearly apart from the amount before it, so that the
+// two never read as one ("92800.00 VAT 5%"), and its heading from "Amount".
+constexpr double kTaxNameGap = 6.0;
 
 // A word of digits and the marks that go with them.
 bool isFigure(const QString& word)
@@ -104,6 +109,19 @@ QStringList faultsOf(const QString& pdf, const Expected& e)
     for (const PdfWord& w : words)
         if (piece.match(w.text).hasMatch())
             faults << QStringLiteral("a piece of a figure: %1").arg(describe(w));
+
+    if (e.taxNames)
+        for (const PdfWord& w : words) {
+            if (w.text != QLatin1String("VAT") && w.text != QLatin1String("Cess") && w.text != QLatin1String("Tax"))
+                continue;
+            const PdfWord* left = nullptr;
+            for (const PdfWord& v : words)
+                if (v.page == w.page && std::abs(v.yMin - w.yMin) < 0.5 * (w.yMax - w.yMin) && v.xMax <= w.xMin &&
+                    (!left || v.xMax > left->xMax))
+                    left = &v;
+            if (left && w.xMin - left->xMax < kTaxNameGap)
+                faults << QStringLiteral("tax name run into: %1 after %2").arg(describe(w), describe(*left));
+        }
 
     // The totals once, on the page of the signatures.
     const QStringList caption = e.totalCaption.split(u' ');
@@ -327,6 +345,7 @@ struct Layout {
     int printerType, roll;
     PrintResult (*print)(std::int32_t);
     const char* totalCaption;
+    bool taxNames = false; // a column of tax names after the amounts
 };
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.file; }
 
@@ -338,16 +357,16 @@ PrintResult saleReturn(std::int32_t t) { return PrintSaleReturnBill(t, false); }
 PrintResult medicalBill(std::int32_t t) { return PrintMedicalSaleBill(t, false); }
 
 const Layout kLayouts[] = {
-    {"Sale.rpt", 1, 0, 0, saleBill, "Net Amount"},
-    {"dSale.rpt", 1, 1, 0, saleBill, "Net Amount"},
+    {"Sale.rpt", 1, 0, 0, saleBill, "Net Amount", true},
+    {"dSale.rpt", 1, 1, 0, saleBill, "Net Amount", true},
     {"RSale.rpt", 1, 0, 1, saleBill, "NET AMOUNT"},
-    {"ReleaseMemo.rpt", 1, 0, 0, releaseMemo, "Invoice Amount"},
-    {"Purchase.rpt", 5, 0, 0, purchaseBill, "Net Amount"},
+    {"ReleaseMemo.rpt", 1, 0, 0, releaseMemo, "Invoice Amount", true},
+    {"Purchase.rpt", 5, 0, 0, purchaseBill, "Net Amount", true},
     {"RPurchase.rpt", 5, 0, 1, purchaseBill, "NET AMOUNT"},
-    {"PurchaseRtn.rpt", 10, 0, 0, purchaseReturn, "Net Amount"},
-    {"dPurchaseRtn.rpt", 10, 1, 0, purchaseReturn, "Net Amount"},
-    {"SaleRtn.rpt", 9, 0, 0, saleReturn, "Net Amount"},
-    {"dSaleRtn.rpt", 9, 1, 0, saleReturn, "Net Amount"},
+    {"PurchaseRtn.rpt", 10, 0, 0, purchaseReturn, "Net Amount", true},
+    {"dPurchaseRtn.rpt", 10, 1, 0, purchaseReturn, "Net Amount", true},
+    {"SaleRtn.rpt", 9, 0, 0, saleReturn, "Net Amount", true},
+    {"dSaleRtn.rpt", 9, 1, 0, saleReturn, "Net Amount", true},
     {"SaleMedical.rpt", 1, 0, 0, medicalBill, "Bill Amount"},
 };
 
@@ -400,6 +419,7 @@ TEST_P(LayoutGallery, LongNamesAndTheWidestFigures)
             const int t = post(b);
             Expected e = l.print == medicalBill ? medicalExpected(b) : billExpected(b, l.totalCaption);
             e.widest = figures == Figures::WidestRate;
+            e.taxNames = l.taxNames;
             for (const Setting* s : {&kSettings[0], &kSettings[5]}) {
                 apply(*s);
                 expectSound(l.file, [&] { return l.print(t); }, e,
