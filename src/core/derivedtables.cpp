@@ -117,21 +117,76 @@ QString rollUpItemTotals(const char* fine, const char* coarse, int keep, const c
         .arg(QLatin1String(first), QLatin1String(last));
 }
 
-// A stock line of `alias` as a text whose greatest, among a day's lines of
-// one side, is the last line saved (the highest T_ID, then the last of its
-// lines), followed from its 23rd character on by that line's rate as
-// written again into a rate column: a whole number as it is, a fraction with
-// every digit it needs to read back the same, nothing for none. A day's last
-// rate thus comes out of the one grouping that adds up its lines, with
-// neither a second ordering of every line nor a look-up of each day's last.
-// (Put together without arg(): the printf formats hold what arg() takes
-// for its own markers.)
-QString lastLineKey(const char* alias)
+// The item totals by day, one side at a time: the stock lines of goods in
+// (Production) of each item and day added up and written, then those of
+// goods out (Consumption) written beside them, into the day's row when it
+// has one. Each line meets only its own side's sums. The last line of a
+// side is the greatest of "T_ID, line, rate" written as text of fixed width
+// (the rate as it reads back the same: a whole number as it is, a fraction
+// with every digit it needs), its rate read from the text's 23rd character
+// on: it comes out of the one grouping of the lines, with neither a second
+// ordering of every line nor a look-up of each day's last.
+QString fillItemDayTotals()
 {
-    const QString a = QLatin1String(alias);
-    return QStringLiteral("printf('%010d%012d', ") + a + QStringLiteral(".T_ID, ") + a + QStringLiteral(".rowid) || CASE WHEN typeof(") +
-           a + QStringLiteral(".PRate) = 'real' THEN printf('%!.17g', ") + a + QStringLiteral(".PRate) ELSE ifnull(") + a +
-           QStringLiteral(".PRate, '') END");
+    struct Column {
+        const char* name;
+        const char* in;  // its value from goods in
+        const char* out; // from goods out
+    };
+    static const Column columns[] = {
+        {"LowT_ID", "LowT_ID", "LowT_ID"}, {"HighT_ID", "HighT_ID", "HighT_ID"},
+        {"InQty", "Qty", "0"}, {"OutQty", "0", "Qty"}, {"InLines", "Lines", "0"}, {"OutLines", "0", "Lines"},
+        {"InRates", "Rates", "0"}, {"InRateSum", "RateSum", "0"}, {"OutRates", "0", "Rates"}, {"OutRateSum", "0", "RateSum"},
+        {"BuyRates", "Priced", "0"}, {"BuyRateSum", "PricedSum", "0"}, {"BuyRateMin", "PricedMin", "NULL"},
+        {"BuyRateMax", "PricedMax", "NULL"}, {"SaleRates", "0", "Priced"}, {"SaleRateSum", "0", "PricedSum"},
+        {"SaleRateMin", "NULL", "PricedMin"}, {"SaleRateMax", "NULL", "PricedMax"},
+        {"LastInT_ID", "LastT_ID", "NULL"}, {"LastInRate", "LastRate", "NULL"},
+        {"LastOutT_ID", "NULL", "LastT_ID"}, {"LastOutRate", "NULL", "LastRate"},
+        {"InAmt", "Amt", "0"}, {"OutAmt", "0", "Amt"}, {"ProdQty", "EntryQty", "0"}, {"ProdAmt", "EntryAmt", "0"},
+        {"ConsQty", "0", "EntryQty"}, {"ConsAmt", "0", "EntryAmt"},
+    };
+    QString names = QStringLiteral("Item_No, Date1");
+    QString in = QStringLiteral("Item_No, Day"), out = in, outUpdate;
+    for (const Column& c : columns) {
+        names += QStringLiteral(", ") + QLatin1String(c.name);
+        in += QStringLiteral(", ") + QLatin1String(c.in);
+        out += QStringLiteral(", ") + QLatin1String(c.out);
+        if (qstrcmp(c.in, c.out) != 0 && qstrcmp(c.out, "0") != 0 && qstrcmp(c.out, "NULL") != 0)
+            outUpdate += QStringLiteral(", %1 = excluded.%1").arg(QLatin1String(c.name));
+    }
+    // The sums of one side: `table` its lines, the rates of documents of
+    // type `priced` (a purchase's or a sale's) and the entries of type
+    // `entry` (production or consumption) counted apart.
+    const auto side = [](const char* table, int priced, int entry) {
+        const QString t = QLatin1String(table);
+        return QStringLiteral(R"(
+            SELECT L.Item_No AS Item_No, ifnull(T.Date1, '9999-12-31') AS Day, min(L.T_ID) AS LowT_ID, max(L.T_ID) AS HighT_ID,
+                   total(L.PQuantity) AS Qty, count(*) AS Lines,
+                   sum(CASE WHEN L.PRate IS NOT NULL AND L.Quantity <> 0 THEN 1 ELSE 0 END) AS Rates,
+                   sum(CASE WHEN L.PRate IS NOT NULL AND L.Quantity <> 0 THEN L.PRate ELSE 0 END) AS RateSum,
+                   sum(CASE WHEN T.Trans_Type = PRICED AND L.PRate IS NOT NULL THEN 1 ELSE 0 END) AS Priced,
+                   ifnull(sum(CASE WHEN T.Trans_Type = PRICED THEN L.PRate ELSE 0 END), 0) AS PricedSum,
+                   min(CASE WHEN T.Trans_Type = PRICED THEN L.PRate END) AS PricedMin,
+                   max(CASE WHEN T.Trans_Type = PRICED THEN L.PRate END) AS PricedMax,
+                   max(L.T_ID) AS LastT_ID,
+                   nullif(substr(max(printf('%010d%012d', L.T_ID, L.rowid) || CASE WHEN typeof(L.PRate) = 'real'
+                          THEN printf('%!.17g', L.PRate) ELSE ifnull(L.PRate, '') END), 23), '') AS LastRate,
+                   ifnull(sum(L.Amount), 0) AS Amt,
+                   total(CASE WHEN T.Trans_Type = ENTRY THEN L.PQuantity END) AS EntryQty,
+                   ifnull(sum(CASE WHEN T.Trans_Type = ENTRY THEN L.Amount END), 0) AS EntryAmt
+            FROM "TABLE" L NOT INDEXED JOIN "Transaction" T ON T.T_ID = L.T_ID
+            GROUP BY L.Item_No, ifnull(T.Date1, '9999-12-31'))")
+            // (Not arg(): the printf formats hold what arg() takes for its own markers.)
+            .replace(QStringLiteral("TABLE"), t)
+            .replace(QStringLiteral("PRICED"), QString::number(priced))
+            .replace(QStringLiteral("ENTRY"), QString::number(entry));
+    };
+    const QString insert = QStringLiteral(R"(INSERT INTO "ItemDayTotal" ()") + names + QStringLiteral(") SELECT ");
+    return insert + in + QStringLiteral(" FROM (") + side("Production", 5, 6) + QStringLiteral(");\n") + insert + out +
+           QStringLiteral(" FROM (") + side("Consumption", 1, 7) +
+           QStringLiteral(") WHERE true ON CONFLICT (Item_No, Date1) DO UPDATE SET LowT_ID = min(LowT_ID, excluded.LowT_ID), "
+                          "HighT_ID = max(HighT_ID, excluded.HighT_ID)") +
+           outUpdate + u';';
 }
 
 // The statement that fills a derived table from the stored rows (and from
@@ -153,51 +208,7 @@ QString fillSql(const QString& table)
         {QStringLiteral("VoucherNumber"), QStringLiteral(R"(
             INSERT INTO "VoucherNumber" SELECT * FROM "VoucherNumberSource";
         )")},
-        {QStringLiteral("ItemDayTotal"), QStringLiteral(R"(
-            INSERT INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
-                                        OutRates, OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum,
-                                        SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt,
-                                        ProdQty, ProdAmt, ConsQty, ConsAmt)
-                SELECT G.Item_No, G.Day, G.LowT_ID, G.HighT_ID, G.InQty, G.OutQty, G.InLines, G.OutLines, G.InRates, G.InRateSum,
-                       G.OutRates, G.OutRateSum, G.BuyRates, G.BuyRateSum, G.BuyRateMin, G.BuyRateMax, G.SaleRates, G.SaleRateSum,
-                       G.SaleRateMin, G.SaleRateMax, G.LastInT_ID, nullif(substr(G.LastIn, 23), ''),
-                       G.LastOutT_ID, nullif(substr(G.LastOut, 23), ''), G.InAmt, G.OutAmt, G.ProdQty, G.ProdAmt, G.ConsQty, G.ConsAmt
-                FROM (SELECT Item_No, Day, min(T_ID) AS LowT_ID, max(T_ID) AS HighT_ID,
-                             total(CASE WHEN Inward THEN PQuantity END) AS InQty,
-                             total(CASE WHEN NOT Inward THEN PQuantity END) AS OutQty,
-                             sum(Inward) AS InLines, sum(1 - Inward) AS OutLines,
-                             sum(CASE WHEN Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN 1 ELSE 0 END) AS InRates,
-                             sum(CASE WHEN Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN PRate ELSE 0 END) AS InRateSum,
-                             sum(CASE WHEN NOT Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN 1 ELSE 0 END) AS OutRates,
-                             sum(CASE WHEN NOT Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN PRate ELSE 0 END) AS OutRateSum,
-                             sum(CASE WHEN Inward AND Trans_Type = 5 AND PRate IS NOT NULL THEN 1 ELSE 0 END) AS BuyRates,
-                             ifnull(sum(CASE WHEN Inward AND Trans_Type = 5 THEN PRate ELSE 0 END), 0) AS BuyRateSum,
-                             min(CASE WHEN Inward AND Trans_Type = 5 THEN PRate END) AS BuyRateMin,
-                             max(CASE WHEN Inward AND Trans_Type = 5 THEN PRate END) AS BuyRateMax,
-                             sum(CASE WHEN NOT Inward AND Trans_Type = 1 AND PRate IS NOT NULL THEN 1 ELSE 0 END) AS SaleRates,
-                             ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate ELSE 0 END), 0) AS SaleRateSum,
-                             min(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END) AS SaleRateMin,
-                             max(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END) AS SaleRateMax,
-                             max(CASE WHEN Inward THEN T_ID END) AS LastInT_ID, max(CASE WHEN NOT Inward THEN T_ID END) AS LastOutT_ID,
-                             max(CASE WHEN Inward THEN Last END) AS LastIn, max(CASE WHEN NOT Inward THEN Last END) AS LastOut,
-                             ifnull(sum(CASE WHEN Inward THEN Amount END), 0) AS InAmt,
-                             ifnull(sum(CASE WHEN NOT Inward THEN Amount END), 0) AS OutAmt,
-                             total(CASE WHEN Inward AND Trans_Type = 6 THEN PQuantity END) AS ProdQty,
-                             ifnull(sum(CASE WHEN Inward AND Trans_Type = 6 THEN Amount END), 0) AS ProdAmt,
-                             total(CASE WHEN NOT Inward AND Trans_Type = 7 THEN PQuantity END) AS ConsQty,
-                             ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 7 THEN Amount END), 0) AS ConsAmt
-                      FROM (SELECT P.Item_No AS Item_No, P.T_ID AS T_ID, 1 AS Inward, P.PQuantity AS PQuantity,
-                                   P.Quantity AS Quantity, P.PRate AS PRate, P.Amount AS Amount, T.Trans_Type AS Trans_Type,
-                                   ifnull(T.Date1, '9999-12-31') AS Day, %1 AS Last
-                            FROM "Production" P NOT INDEXED JOIN "Transaction" T ON T.T_ID = P.T_ID
-                            UNION ALL
-                            SELECT C.Item_No, C.T_ID, 0, C.PQuantity, C.Quantity, C.PRate, C.Amount, T.Trans_Type,
-                                   ifnull(T.Date1, '9999-12-31'), %2
-                            FROM "Consumption" C NOT INDEXED JOIN "Transaction" T ON T.T_ID = C.T_ID)
-                      GROUP BY Item_No, Day) G;
-        )")
-                                                .replace(QStringLiteral("%1"), lastLineKey("P"))
-                                                .replace(QStringLiteral("%2"), lastLineKey("C"))},
+        {QStringLiteral("ItemDayTotal"), fillItemDayTotals()},
         {QStringLiteral("ItemMonthTotal"), rollUpItemTotals("ItemDayTotal", "ItemMonthTotal", 7, "-01", "-31")},
         {QStringLiteral("ItemYearTotal"), rollUpItemTotals("ItemMonthTotal", "ItemYearTotal", 4, "-01-01", "-12-31")},
         {QStringLiteral("LedgerLineOrder"), QStringLiteral(R"(
@@ -319,6 +330,14 @@ const std::vector<DerivedObject>& DerivedObjects()
 {
     static const std::vector<DerivedObject> objects = parseObjects();
     return objects;
+}
+
+QStringList DerivedTablesScript(DerivedFamilies families)
+{
+    QStringList out;
+    for (const WorkStep& s : remakeSteps(families, {}))
+        out << s.sql;
+    return out;
 }
 
 void RebuildDerivedTables(Connection& c, DerivedFamilies families)

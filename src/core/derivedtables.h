@@ -11,6 +11,7 @@
 // same objects, filled from its rows, when it is opened.
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace korvana {
@@ -58,6 +59,11 @@ const std::vector<DerivedObject>& DerivedObjects();
 // declared it writes nothing and returns false; true when it made any. A
 // failure throws DbError with nothing changed.
 bool EnsureDerivedTables(Connection& c);
+
+// The statements that make every derived object of `families` and fill their
+// tables, in order, on a file that holds none of them: what the opening runs
+// then, for a benchmark to run on a bare handle.
+QStringList DerivedTablesScript(DerivedFamilies families = kAllDerivedFamilies);
 
 // Makes the derived objects of `families` (all of them unless told) again
 // and fills their tables from the stored rows, as EnsureDerivedTables does.

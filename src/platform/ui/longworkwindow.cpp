@@ -166,7 +166,6 @@ void runWithWindow(const QString& title, const LongWork& work)
             over = QApplication::activeWindow();
         frmLongWork window(title, shared, over);
         window.show();
-        window.raise();
         while (!finished())
             loop.exec();
         window.hide();
