@@ -1,9 +1,12 @@
 // Company files: creating from the template, names refused, the list with
-// unreadable files, details written, delete, restore, and consistent copies
-// (backups, the exit backup).
+// unreadable files, details written, delete, restore, consistent copies
+// (backups, the exit backup), and the first opening of a file kept by the
+// release before, whose kept totals are made as long work that a kill at any
+// moment leaves to the next opening.
 #include "core/appstate.h"
 #include "core/companyfiles.h"
 #include "core/companyload.h"
+#include "core/derivedtables.h"
 #include "core/startup.h"
 #include "core_fixture.h"
 #include "platform/appfolder.h"
@@ -11,12 +14,14 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/messages.h"
+#include "platform/longwork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <chrono>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -79,6 +84,26 @@ protected:
         return d;
     }
     QStringList dataFiles() const { return QDir(AppFolder::dataDir()).entryList(QDir::Files, QDir::Name); }
+    // A company file of the release before the item totals by year, with
+    // `lines` stock lines, in the rollback journal's mode.
+    QString olderCompany(const QString& file, int lines)
+    {
+        CreateCompany(details(QStringLiteral("Older Books"), file));
+        DataEnv().closeCompany();
+        const QString path = AppFolder::companyPath(file + QStringLiteral(".sdb"));
+        makeOlderCompany(path, lines);
+        EXPECT_FALSE(keepsWriteAheadLog(path));
+        return path;
+    }
+    // The item totals as the open company keeps them.
+    static QStringList itemTotals()
+    {
+        QStringList out;
+        Connection& c = DataEnv().Connection1();
+        for (const char* t : {"ItemDayTotal", "ItemMonthTotal", "ItemYearTotal"})
+            out << rowsOf(c, QStringLiteral(R"(SELECT '%1', * FROM "%1" ORDER BY Item_No, Date1)").arg(QLatin1String(t)));
+        return out;
+    }
     void writeGarbage(const QString& name)
     {
         QFile f(AppFolder::companyPath(name));
@@ -1114,4 +1139,123 @@ TEST_F(CompanyFiles, ABackupIsNeverWrittenOverAnOpenCompany)
     DataEnv().closeCompany();
     EXPECT_EQ(areasOf(demo), QStringList{"Ludhiana"});
     EXPECT_EQ(fileBytes(other), otherBytes);
+TEST_F(CompanyFiles, TheItemTotalsAreMadeAsLongWorkAndEqualTheStockLines)
+{
+    olderCompany(QStringLiteral("Older"), 4000);
+    QStringList work;
+    SetLongWorkRunner([&work](const QString& title, const LongWork& run) {
+        work << title;
+        struct Steps : WorkProgress {
+            QStringList seen;
+            void step(const QString& text, int done, int steps) override
+            {
+                seen << QStringLiteral("%1 %2/%3").arg(text).arg(done).arg(steps);
+            }
+        } steps;
+        run(steps);
+        work << steps.seen;
+    });
+    OpenCompany(QStringLiteral("Older.sdb"));
+    SetLongWorkRunner(nullptr);
+    // The whole file is read before anything is written to it, then the
+    // item totals are made, step by step, in the order the window tells.
+    ASSERT_GE(work.size(), 4);
+    EXPECT_EQ(work[0], QStringLiteral("Checking the company file"));
+    EXPECT_EQ(work[2], QStringLiteral("Preparing the company file for this version (done once)"));
+    EXPECT_EQ(work.mid(3), (QStringList{
+                               "Taking away the kept totals as they were (step 1 of 6) 0/6",
+                               "Making the tables of the kept totals (step 2 of 6) 1/6",
+                               "Adding up the item totals by day from the stored rows (step 3 of 6) 2/6",
+                               "Adding up the item totals by month from the stored rows (step 4 of 6) 3/6",
+                               "Adding up the item totals by year from the stored rows (step 5 of 6) 4/6",
+                               "Indexing the kept totals (step 6 of 6) 5/6",
+                           }));
+
+    // Every line is counted once, on its day, month and year; the stale rows
+    // of the earlier shape are gone.
+    Connection& c = DataEnv().Connection1();
+    for (const char* t : {"ItemDayTotal", "ItemMonthTotal", "ItemYearTotal"})
+        EXPECT_EQ(rowsOf(c, QStringLiteral(R"(SELECT total(InQty), total(OutQty), sum(InLines), sum(OutLines), sum(InAmt),
+                                                     sum(OutAmt) FROM "%1")")
+                                .arg(QLatin1String(t))),
+                  rowsOf(c, QStringLiteral(R"(SELECT (SELECT total(PQuantity) FROM Production), (SELECT total(PQuantity) FROM Consumption),
+                                                     (SELECT count(*) FROM Production), (SELECT count(*) FROM Consumption),
+                                                     (SELECT sum(Amount) FROM Production), (SELECT sum(Amount) FROM Consumption))")))
+            << t;
+    // Made as the triggers keep them: the same rows come from every line
+    // written again, one at a time, through the triggers.
+    const QStringList refilled = itemTotals();
+    c.executeScript(QStringLiteral(R"(
+        DELETE FROM ItemDayTotal; DELETE FROM ItemMonthTotal; DELETE FROM ItemYearTotal;
+        CREATE TEMP TABLE P AS SELECT rowid AS r, * FROM Production; CREATE TEMP TABLE C AS SELECT rowid AS r, * FROM Consumption;
+        DELETE FROM Production; DELETE FROM Consumption;
+        INSERT INTO Production (rowid, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount)
+            SELECT r, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount FROM temp.P ORDER BY r;
+        INSERT INTO Consumption (rowid, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount)
+            SELECT r, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount FROM temp.C ORDER BY r;
+    )"));
+    EXPECT_EQ(itemTotals(), refilled);
+    EXPECT_FALSE(EnsureDerivedTables(c));
+}
+
+TEST_F(CompanyFiles, AKillAtAnyMomentOfTheWorkLeavesAFileThatOpensAndFinishesIt)
+{
+    const QString path = olderCompany(QStringLiteral("Older"), 24000);
+    const QString pristine = path + QStringLiteral(".pristine");
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    // What the work gives when it runs through.
+    OpenCompany(QStringLiteral("Older.sdb"));
+    const QStringList whole = itemTotals();
+    ASSERT_GT(whole.size(), 1000);
+    DataEnv().closeCompany();
+
+    int moments = 0, journalsLeft = 0;
+    for (int stop = 1;; ++stop) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        QProcess child;
+        QProcessEnvironment home = QProcessEnvironment::systemEnvironment();
+        home.insert(QStringLiteral("KORVANA_HOME"), folder->path());
+        child.setProcessEnvironment(home);
+        child.start(QStringLiteral(KORVANA_OPENING_CHILD), {QStringLiteral("Older.sdb")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // The child is killed as it begins its stop-th moment of work (a
+        // step, or the end of a piece of work, before the commit).
+        int seen = 0;
+        bool opened = false, killed = false;
+        while (!killed && !opened && child.waitForReadyRead(30000)) {
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line == "opened") {
+                    opened = true;
+                    break;
+                }
+                ASSERT_TRUE(line == "step" || line == "worked") << line.constData();
+                if (++seen == stop) {
+                    child.kill();
+                    killed = true;
+                    break;
+                }
+            }
+        }
+        child.waitForFinished(10000);
+        if (opened)
+            break;
+        ASSERT_TRUE(killed) << "the child stopped at moment " << stop << ": " << child.readAllStandardError().constData();
+        ++moments;
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+            ++journalsLeft;
+
+        // Opened again, the file is whole and its work is done.
+        ASSERT_NO_THROW(OpenCompany(QStringLiteral("Older.sdb"))) << "after a kill at moment " << stop;
+        EXPECT_EQ(itemTotals(), whole) << "after a kill at moment " << stop;
+        EXPECT_FALSE(EnsureDerivedTables(DataEnv().Connection1()));
+        EXPECT_NO_THROW(DataEnv().Connection1().checkIntact());
+        DataEnv().closeCompany();
+    }
+    // The check, the six steps of the totals and the ends of both pieces of work.
+    EXPECT_EQ(moments, 9);
+    // The kills met work written into the file with its journal beside it.
+    EXPECT_GT(journalsLeft, 0);
 }

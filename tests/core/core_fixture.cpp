@@ -1,10 +1,12 @@
 #include "core_fixture.h"
 
+#include "core/derivedtables.h"
 #include "core/startup.h"
 #include "platform/db/connection.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sched.h>
@@ -40,6 +42,43 @@ QString makeOldestCompany(const TempAppFolder& folder, const QString& fileName)
         throw std::runtime_error("the oldest-company script is missing");
     runScript(path, QString::fromUtf8(f.readAll()));
     return path;
+}
+
+void makeOlderCompany(const QString& path, int lines, bool writeAheadLog)
+{
+    Connection c(QStringLiteral("test-older"));
+    c.open(path);
+    const auto& objects = DerivedObjects();
+    for (auto o = objects.rbegin(); o != objects.rend(); ++o)
+        if (o->family == DerivedFamily::ItemTotals && o->type != QLatin1String("index"))
+            c.execute(QStringLiteral(R"(DROP %1 IF EXISTS "%2")").arg(o->type.toUpper(), o->name));
+    const int documents = std::max(1, lines / 4);
+    c.execute(QStringLiteral(R"(
+        WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?)
+        INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, UserID)
+            SELECT 100 + k, CASE k % 4 WHEN 0 THEN 1 WHEN 1 THEN 5 WHEN 2 THEN 6 ELSE 7 END,
+                   date('2026-04-01', '+' || (k % 360) || ' days'), 1
+            FROM n)"),
+              {documents});
+    for (const char* table : {"Production", "Consumption"})
+        c.execute(QStringLiteral(R"(
+            WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?)
+            INSERT INTO "%1" (Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount)
+                SELECT 1 + k % 37, 101 + (k * 7) % ?, CASE WHEN k % 13 = 0 THEN 0 ELSE 1 + k % 9 END, 1 + k % 9,
+                       (100 + k % 50) * 10000, CASE WHEN k % 11 = 0 THEN NULL ELSE (100 + k % 50) * 10000 END,
+                       (1 + k % 9) * (100 + k % 50) * 10000
+                FROM n)")
+                      .arg(QLatin1String(table)),
+                  {lines / 2, documents});
+    c.executeScript(QStringLiteral(R"(
+        CREATE TABLE "ItemDayTotal" (Item_No INTEGER NOT NULL, Date1 DATE NOT NULL, InQty REAL, OutQty REAL,
+                                     PRIMARY KEY (Item_No, Date1));
+        INSERT INTO "ItemDayTotal" VALUES (1, '2026-04-01', 999, 0);
+        CREATE TABLE "ItemMonthTotal" (Item_No INTEGER NOT NULL, Date1 DATE NOT NULL, InQty REAL, OutQty REAL,
+                                       PRIMARY KEY (Item_No, Date1));
+        INSERT INTO "ItemMonthTotal" VALUES (1, '2026-04-01', 999, 0);
+    )"));
+    c.scalar(writeAheadLog ? QStringLiteral("PRAGMA journal_mode=WAL") : QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 QByteArray fileBytes(const QString& path)

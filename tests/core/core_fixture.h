@@ -37,6 +37,14 @@ public:
 // A company file of the oldest shape the upgrade chain knows, with a few
 // booked rows, as Data/<fileName>.
 QString makeOldestCompany(const TempAppFolder& folder, const QString& fileName = QStringLiteral("Old.sdb"));
+// Leaves the company file `path` (its Company row written, not open) as the
+// release before the item totals by year keeps it: `lines` stock lines, half
+// goods in and half out over a year of days (some without a rate or a
+// quantity), with their transactions; no item totals by year and no trigger
+// keeping item totals, the item totals by day and by month of an earlier
+// shape holding a row that is no longer true. In the rollback journal's mode,
+// or the log's when asked.
+void makeOlderCompany(const QString& path, int lines, bool writeAheadLog = false);
 // Runs `sql` (several statements) on the database file `path`.
 void runScript(const QString& path, const QString& sql);
 

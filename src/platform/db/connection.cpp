@@ -1,6 +1,8 @@
 #include "connection.h"
 
 #include "companylog.h"
+#include "platform/longwork.h"
+
 #include "../currency.h"
 
 #include <QDate>
@@ -229,6 +231,8 @@ void Connection::ensureOpen() const
 {
     if (!db_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (lent_)
+        throw DbError(QStringLiteral("The company file is busy with work that must end first; try again when it has ended."));
 }
 
 namespace {
@@ -466,7 +470,7 @@ void Connection::openForWork(const QString& path)
         if (wal_) {
             checkIntactInBackground();
         } else {
-            checkIntact();
+            checkIntactAsLongWork();
             checkedWhole_ = true;
         }
     } catch (...) {
@@ -903,7 +907,7 @@ void Connection::checkIntactInBackground()
 
 void Connection::takeCheckAnswer(int waitMs)
 {
-    if (!background_)
+    if (!background_ || lent_) // a sound file's checkpoints resume on the handle, once it is back
         return;
     const std::optional<QStringList> problems = background_->answer(waitMs);
     if (!problems || problems->isEmpty()) // still running, or cut short
@@ -1346,6 +1350,77 @@ QVariant Statement::value(int i, ColumnKind kind) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
     default: return text();
     }
+}
+
+void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work)
+{
+    ensureOpen();
+    checkTransaction();
+    // The engine's callbacks (the authorizer naming the tables written, the
+    // rollback hook) run on the work's thread meanwhile; nothing here reads
+    // what they fill until the handle is back.
+    QSet<QString> writes;
+    QSet<QString>* const outer = collecting_;
+    collecting_ = &writes;
+    lent_ = true;
+    std::exception_ptr failed;
+    try {
+        RunLongWork(title, [this, &work](WorkProgress& progress) { work(db_, progress); });
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    lent_ = false;
+    collecting_ = outer;
+    kinds_.clear();
+    if (failed) {
+        try {
+            std::rethrow_exception(failed);
+        } catch (const DbError& e) {
+            noteFailure(e);
+        } catch (...) {
+        }
+        statementEnded(writes, true);
+        std::rethrow_exception(failed);
+    }
+    statementEnded(writes, true);
+}
+
+void Connection::awaitIntactAsLongWork()
+{
+    if (const std::shared_ptr<BackgroundCheck> check = background_) {
+        struct Lent {
+            std::atomic<bool>& lent;
+            ~Lent() { lent = false; }
+        } lent{lent_};
+        lent_ = true;
+        RunLongWork(QStringLiteral("Checking the company file"), [check](WorkProgress& progress) {
+            progress.step(QStringLiteral("Every page of the file is read once, before the file is changed."), 0, 0);
+            check->answer(-1);
+        });
+    }
+    awaitIntact();
+}
+
+void Connection::checkIntactAsLongWork()
+{
+    QStringList problems;
+    lendToLongWork(QStringLiteral("Checking the company file"), [&](sqlite3* db, WorkProgress& progress) {
+        progress.step(QStringLiteral("Every page of the file is read once, before the file is used."), 0, 0);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc != SQLITE_OK)
+            throw engineError(rc);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW && problems.size() < 3)
+            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const DbError e = engineError(rc);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        sqlite3_finalize(st);
+    });
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw damaged(problems);
 }
 
 } // namespace korvana

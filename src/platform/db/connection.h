@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace korvana {
+
+class WorkProgress;
 
 class DbError : public std::runtime_error {
 public:
@@ -199,6 +202,18 @@ public:
     // Reads the whole file's pages and indexes (PRAGMA quick_check); throws
     // DbError ("The company file is damaged; ...") when anything is wrong.
     void checkIntact();
+    // The same check as long work (platform/longwork.h): the file's pages
+    // read on a thread of their own, under a window once it lasts, as a
+    // big file's check takes seconds. Throws as checkIntact.
+    void checkIntactAsLongWork();
+    // Lends the engine's handle to long work (platform/longwork.h): `work`
+    // runs with it on a thread of its own, under a window that says `title`
+    // once it lasts, inside whatever save is open here. Meanwhile nothing
+    // else runs on this connection: a call is refused (DbError, busy) and
+    // the background check's answer waits. What the work writes counts as
+    // written by a script run here (executeScript), and so does a failure:
+    // the work throws engineError() of the engine's code, thrown on here.
+    void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work);
     // Checks the whole file (quick_check) on a connection of its own in
     // another thread, never holding up this one. In the write-ahead log's
     // mode nothing is moved from the log into the file (no checkpoint, not
@@ -218,6 +233,9 @@ public:
     // Waits for the background check, if any; throws as checkIntact on
     // damage, then and at every later call while the file stays open.
     void awaitIntact();
+    // The same, the wait being long work (platform/longwork.h): a window
+    // tells it once it lasts. Nothing runs on this connection meanwhile.
+    void awaitIntactAsLongWork();
     // The damage the background check found, in the words the backup uses,
     // the first time it is asked for after the check found it; "" otherwise.
     // The window that tells the user asks.
@@ -350,6 +368,7 @@ private:
     bool checkedWhole_ = false;  // checked at once at its opening
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     int openingWrites_ = 0;
+    std::atomic<bool> lent_{false}; // the handle is lent to long work
     QHash<QString, std::shared_ptr<Statement>> cache_;
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;
