@@ -66,11 +66,12 @@ void WindowHelpers::type(const QString& text)
 
 QStringList WindowHelpers::allRowsShown(QTableView* list)
 {
+    // Read on as a scroll down the list reads it (Ctrl+End would list only its last screen).
     QAbstractItemModel* m = list->model();
     list->setFocus();
-    for (int before = -1; m->rowCount() != before || m->canFetchMore({});) {
-        before = m->rowCount();
-        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    while (m->canFetchMore({})) {
+        const int before = m->rowCount();
+        m->fetchMore({});
         QApplication::processEvents();
         if (m->rowCount() == before && m->canFetchMore({})) {
             ADD_FAILURE() << "the list stopped reading at row " << before;
