@@ -66,7 +66,8 @@ void WindowHelpers::type(const QString& text)
 
 QStringList WindowHelpers::allRowsShown(QTableView* list)
 {
-    // Read on as a scroll down the list reads it (Ctrl+End would list only its last screen).
+    // Read on as a scroll down the list reads it (Ctrl+End would list only
+    // its last screen), then Ctrl+End goes to the last row.
     QAbstractItemModel* m = list->model();
     list->setFocus();
     while (m->canFetchMore({})) {
@@ -78,6 +79,8 @@ QStringList WindowHelpers::allRowsShown(QTableView* list)
             break;
         }
     }
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
     return rowsShown(list);
 }
 

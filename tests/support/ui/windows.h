@@ -62,7 +62,8 @@ public:
     // The rows a list has read so far as it shows them, cells joined by '|'.
     static QStringList rowsShown(QTableView* list);
     // Every row of a list as it shows them, cells joined by '|': the list is
-    // first read on to its end, as scrolling down it reads it.
+    // first read on to its end, as scrolling down it reads it, and Ctrl+End
+    // goes to its last row.
     static QStringList allRowsShown(QTableView* list);
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
