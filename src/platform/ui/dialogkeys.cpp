@@ -13,6 +13,8 @@
 #include <QShortcutEvent>
 #include <QTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QKeyEvent>
@@ -42,6 +44,25 @@ QPushButton* defaultButton(QWidget* dialog)
     return nullptr;
 }
 
+// A list that can read its last rows straight from its end (every paged
+// list: a statement, the day book, a register) lists them at once for a key
+// or scroll to its end, and its last row is made current here (the list was
+// read anew): true, it is done.
+bool jumpToTheEnd(QAbstractItemView* view)
+{
+    auto* paged = qobject_cast<PagedTableModel*>(view->model());
+    if (!paged || !paged->jumpsToEnd() || !paged->canFetchMore({}))
+        return false;
+    const int column = std::max(0, view->currentIndex().column());
+    if (!paged->readLast())
+        return false;
+    if (paged->rowCount() > 0) {
+        view->setCurrentIndex(paged->index(paged->rowCount() - 1, column));
+        view->scrollToBottom();
+    }
+    return true;
+}
+
 class DialogKeys : public QObject {
 public:
     using QObject::QObject;
@@ -60,6 +81,9 @@ protected:
         // window set on it later is wrapped when it takes the focus.
         if (e->type() == QEvent::Polish || e->type() == QEvent::FocusIn)
             RefuseNul(w);
+        if (e->type() == QEvent::Polish)
+            if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                followScrolling(view);
         if (QDateTimeEdit* box = dateBoxOf(w)) {
             // A date box takes a date typed as digits.
             switch (e->type()) {
@@ -87,7 +111,7 @@ protected:
             if (enter && mods == Qt::NoModifier)
                 return enterPressed(w);
             if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-                if (k->key() == Qt::Key_End && mods == Qt::ControlModifier) {
+                if (movesToTheLastRow(view, k->key(), mods)) {
                     if (jumpToTheEnd(view))
                         return true;
                     readToTheEnd(view); // the view then moves to the last row itself
@@ -188,27 +212,15 @@ private:
         return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
     }
 
-    // A list that can read its last rows straight from its end (a statement)
-    // lists them at once for Ctrl+End, and its last row is made current here
-    // (the list was read anew): true, the key is done.
-    static bool jumpToTheEnd(QAbstractItemView* view)
+    // Ctrl+End, and End in a list whose End goes down rather than along the row.
+    static bool movesToTheLastRow(const QAbstractItemView* view, int key, Qt::KeyboardModifiers mods)
     {
-        auto* paged = qobject_cast<PagedTableModel*>(view->model());
-        if (!paged || !paged->jumpsToEnd() || !paged->canFetchMore({}))
-            return false;
-        const int column = std::max(0, view->currentIndex().column());
-        if (!paged->readLast())
-            return false;
-        if (paged->rowCount() > 0) {
-            view->setCurrentIndex(paged->index(paged->rowCount() - 1, column));
-            view->scrollToBottom();
-        }
-        return true;
+        return key == Qt::Key_End && (mods == Qt::ControlModifier || (mods == Qt::NoModifier && !qobject_cast<const QTableView*>(view)));
     }
 
-    // A list that reads its rows as the view scrolls (a register, a ledger's
-    // statement) reads on to its last row, so that Ctrl+End reaches the end of
-    // the list and not only of the rows read so far.
+    // A list that cannot be read from its end reads on to its last row, so
+    // that Ctrl+End reaches the end of the list and not only of the rows read
+    // so far.
     static void readToTheEnd(QAbstractItemView* view)
     {
         QAbstractItemModel* m = view->model();
@@ -237,6 +249,38 @@ private:
         if (paged && paged->canFetchBefore() && view->currentIndex().row() <= 0)
             paged->fetchBefore();
     }
+
+    // The scroll bar does the same: its "Bottom" lists the last rows at once,
+    // and a scroll to its top reads back the rows above (keeping the rows
+    // that were shown in view).
+    static void followScrolling(QAbstractItemView* view)
+    {
+        QScrollBar* bar = view->verticalScrollBar();
+        if (!bar || bar->property(kFollowed).toBool())
+            return;
+        bar->setProperty(kFollowed, true);
+        QObject::connect(bar, &QScrollBar::actionTriggered, view, [view, bar](int action) {
+            auto* paged = qobject_cast<PagedTableModel*>(view->model());
+            if (!paged)
+                return;
+            if (action == QAbstractSlider::SliderToMaximum) {
+                // After the bar has moved: the list is then read anew.
+                if (paged->jumpsToEnd() && paged->canFetchMore({}))
+                    QTimer::singleShot(0, view, [view] { jumpToTheEnd(view); });
+                return;
+            }
+            if (!paged->canFetchBefore() || bar->sliderPosition() != bar->minimum())
+                return;
+            const int rows = paged->rowCount();
+            paged->fetchBefore();
+            if (const int added = paged->rowCount() - rows; added > 0)
+                QTimer::singleShot(0, view, [view, paged, added] {
+                    if (view->model() == paged && added < paged->rowCount())
+                        view->scrollTo(paged->index(added, 0), QAbstractItemView::PositionAtTop);
+                });
+        });
+    }
+    static constexpr char kFollowed[] = "korvanaFollowsPagedScrolling";
 
     // Before Qt picks a default button for a dialog that names none: no
     // button is pressed by Enter in a field, and the focus starts in a field.

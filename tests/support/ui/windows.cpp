@@ -85,17 +85,21 @@ QString WindowHelpers::shownIn(QWidget* box)
 
 QStringList WindowHelpers::allRowsShown(QTableView* list)
 {
+    // Read on as a scroll down the list reads it (Ctrl+End would list only
+    // its last screen), then Ctrl+End goes to the last row.
     QAbstractItemModel* m = list->model();
     list->setFocus();
-    for (int before = -1; m->rowCount() != before || m->canFetchMore({});) {
-        before = m->rowCount();
-        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    while (m->canFetchMore({})) {
+        const int before = m->rowCount();
+        m->fetchMore({});
         QApplication::processEvents();
         if (m->rowCount() == before && m->canFetchMore({})) {
             ADD_FAILURE() << "the list stopped reading at row " << before;
             break;
         }
     }
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
     return rowsShown(list);
 }
 

@@ -65,8 +65,8 @@ public:
     // The rows a list has read so far as it shows them, cells joined by '|'.
     static QStringList rowsShown(QTableView* list);
     // Every row of a list as it shows them, cells joined by '|': the list is
-    // first scrolled to its end by Ctrl+End, as a user would, until it has
-    // read all its rows.
+    // first read on to its end, as scrolling down it reads it, and Ctrl+End
+    // goes to its last row.
     static QStringList allRowsShown(QTableView* list);
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
