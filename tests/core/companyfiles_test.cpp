@@ -1139,6 +1139,8 @@ TEST_F(CompanyFiles, ABackupIsNeverWrittenOverAnOpenCompany)
     DataEnv().closeCompany();
     EXPECT_EQ(areasOf(demo), QStringList{"Ludhiana"});
     EXPECT_EQ(fileBytes(other), otherBytes);
+}
+
 TEST_F(CompanyFiles, TheItemTotalsAreMadeAsLongWorkAndEqualTheStockLines)
 {
     olderCompany(QStringLiteral("Older"), 4000);
