@@ -271,5 +271,32 @@ TEST_F(WindowFaces, EveryReportWindowShowsAllItsColumnsAtItsOpeningSize)
     }
 }
 
+// A firm of thousands of crores: the statements' amount columns widen to
+// their amounts, and the windows with them, so every column stays in view.
+TEST_F(WindowFaces, StatementsOfThousandsOfCroresShowEveryColumnWhole)
+{
+    postLine(2, -Currency::fromPaise(1234567890125), may(20)); // Sales A/c credited 12345678901.25
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (Window window : {Window::frmTradingAccount, Window::frmProfitLoss, Window::frmBalanceSheet}) {
+        SCOPED_TRACE(WindowName(window).toStdString());
+        openAndLook(window, {}, [&](QDialog* w) {
+            const int opened = w->width();
+            w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+            settle();
+            auto* grid = w->findChild<QTableView*>(QStringLiteral("FGrid"));
+            ASSERT_NE(grid, nullptr);
+            bool shown = false;
+            for (int r = 0; r < grid->model()->rowCount() && !shown; ++r)
+                for (int c = 0; c < grid->model()->columnCount() && !shown; ++c)
+                    shown = grid->model()->index(r, c).data().toString() == u"12345678901.25";
+            EXPECT_TRUE(shown) << "the sales are not listed";
+            EXPECT_GT(w->width(), opened);
+            EXPECT_LE(w->frameGeometry().width(), screen.width());
+            EXPECT_EQ(cutLists(w), QStringList());
+            screenshot(w, QStringLiteral("crores-") + WindowName(window));
+        });
+    }
+}
+
 } // namespace
 } // namespace korvana::testing
