@@ -4,13 +4,9 @@
 // report handed to the preview or printed) or, where these books give the
 // window nothing to print, presses the button. The preview closed by Esc
 // leaves the window with its keys, on the control that had them.
-#include "app/programwindows.h"
-#include "core/appstate.h"
-#include "core/windowcatalogue.h"
 #include "printing/printframe.h"
 #include "printing/reportengine.h"
-#include "support/stock_bills_fixture.h"
-#include "support/ui/windows.h"
+#include "programbooks_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,24 +23,18 @@
 namespace korvana::testing {
 namespace {
 
-class PrintKeys : public WithWindows<StockBillsTest> {
+class PrintKeys : public ProgramOnBooks {
 protected:
     void SetUp() override
     {
-        WithWindows<StockBillsTest>::SetUp();
-        AttachProgramWindows();
-        App().PeriodFrom = QDate(2026, 4, 1);
-        App().PeriodTo = QDate(2026, 5, 31); // the books' two months, not a year of empty days to print
-        App().WorkingDate = may(5); // the day book opens on the day of two sales
+        ProgramOnBooks::SetUp();
         direct = out.filePath(QStringLiteral("direct.pdf"));
         SetDirectPrintFileForTests(direct);
     }
     void TearDown() override
     {
         SetDirectPrintFileForTests({});
-        for (const WindowInfo& w : CatalogueWindows())
-            DetachWindowOpener(w.id);
-        WithWindows<StockBillsTest>::TearDown();
+        ProgramOnBooks::TearDown();
     }
 
     // The keys the window's own controls claim: button shortcuts (mnemonics
@@ -136,18 +126,9 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
         // How the key reads on a button or in a tip ("Alt+P").
         const QString keyText = key.toString(QKeySequence::NativeText);
         SCOPED_TRACE(WindowName(c.window).toStdString() + ' ' + c.button + ' ' + keyText.toStdString());
-        startModalWatchdog(); // each window has its own 15 s, not the whole table
-        bool ran = false;
-        whenModal<QDialog>([&](QDialog* w) {
-            ran = true;
-            if (*c.choice) {
-                const QString choice = QString::fromLatin1(c.choice);
-                auto* box = w->findChild<QComboBox*>(choice.section(u'=', 0, 0));
-                ASSERT_NE(box, nullptr) << c.choice;
-                box->setFocus();
-                QTest::keyClicks(box, choice.section(u'=', 1));
-                ASSERT_GE(box->currentIndex(), 0) << c.choice;
-            }
+        openAndLook(c.window, {}, [&](QDialog* w) {
+            if (!choose(w, c.choice))
+                return;
             if (*c.build) {
                 auto* build = w->findChild<QAbstractButton*>(QLatin1String(c.build));
                 ASSERT_NE(build, nullptr);
@@ -228,11 +209,7 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                     EXPECT_NE(QApplication::focusWidget(), had.data());
                 }
             }
-            w->reject();
         });
-        OpenWindow(c.window, nullptr);
-        EXPECT_TRUE(ran);
-        settle();
     }
 }
 

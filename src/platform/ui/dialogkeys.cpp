@@ -368,7 +368,11 @@ private:
         if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
             return false;
         const QString text = b->text().remove(u'&').trimmed();
-        return text.isEmpty() || text == u"...";
+        if (text.isEmpty() || text == u"...")
+            return true;
+        // A picture with only its key beside it ("Alt+P") is such a button too.
+        const QKeySequence key(text, QKeySequence::NativeText);
+        return !b->icon().isNull() && key.count() == 1 && key.toString(QKeySequence::NativeText) == text;
     }
 };
 
