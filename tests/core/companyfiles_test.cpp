@@ -891,22 +891,27 @@ QStringList setAsideLogs(const QString& path)
     return QDir(fi.absolutePath()).entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
 }
 
-// What the busy notice showed, while it lives: each text painted ("" when
-// it went).
-struct PaintedNotices {
-    PaintedNotices()
+// The titles of the long work run while it lives (a wait the user is shown).
+struct LongWorkTitles {
+    LongWorkTitles()
     {
-        BusyNotice::setPainter([this](const QString& text, int) { painted << text; });
+        SetLongWorkRunner([this](const QString& title, const LongWork& work) {
+            titles << title;
+            struct Quiet : WorkProgress {
+                void step(const QString&, int, int) override {}
+            } quiet;
+            work(quiet);
+        });
     }
-    ~PaintedNotices() { BusyNotice::setPainter(nullptr); }
-    QStringList painted;
+    ~LongWorkTitles() { SetLongWorkRunner(nullptr); }
+    QStringList titles;
 };
 
 } // namespace
 
 // Every normal close leaves the company file alone holding every save, even
 // when the whole file's check had not answered yet: the close finishes the
-// check, moves the log into the file and empties it. A wait of over a second
+// check, moves the log into the file and empties it. A wait for the check
 // says that it is finishing. The .sdb copied by itself (as books travel on a
 // pen drive) then holds every save.
 TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
@@ -933,7 +938,7 @@ TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
     const QString alone = folder->path() + QStringLiteral("/alone.sdb");
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
-        const PaintedNotices notices;
+        const LongWorkTitles waits;
         {
             const ChecksHeldBack held;
             OpenCompany(QStringLiteral("Demo.sdb"));
@@ -957,11 +962,8 @@ TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
         ASSERT_TRUE(QFile::copy(path, alone));
         EXPECT_EQ(areasOf(alone), saved);
         EXPECT_EQ(rowsOf(alone, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
-        if (w.checkAnswersAfterMs > 1000) {
-            ASSERT_FALSE(notices.painted.isEmpty());
-            EXPECT_EQ(notices.painted.first(), kFinishingCheckText);
-            EXPECT_EQ(notices.painted.last(), QString()); // it goes with the wait
-        }
+        // (switching also waits for the other company's own check at the close below)
+        EXPECT_GE(waits.titles.count(kFinishingCheckText), 1);
     }
     const QStringList exitBackups = QDir(AppFolder::backupDir()).entryList({QStringLiteral("Exit *.sdb")}, QDir::Files);
     ASSERT_EQ(exitBackups.size(), 1);

@@ -919,14 +919,11 @@ void Connection::takeCheckAnswer(int waitMs)
         damage_ = *problems; // the log is never moved into this file
 }
 
-void Connection::finishWork(const std::function<void()>& waiting)
+void Connection::finishWork()
 {
     if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
         return;
-    while (background_ && !background_->answer(100)) {
-        if (waiting)
-            waiting();
-    }
+    waitForCheckAsLongWork(kFinishingCheckText);
     takeCheckAnswer(0);
     if (!damage_.isEmpty() || checkpointsHeld_)
         return;
@@ -1385,19 +1382,25 @@ void Connection::lendToLongWork(const QString& title, const std::function<void(s
     statementEnded(writes, true);
 }
 
+void Connection::waitForCheckAsLongWork(const QString& title)
+{
+    const std::shared_ptr<BackgroundCheck> check = background_;
+    if (!check || check->answer(0))
+        return;
+    struct Lent {
+        std::atomic<bool>& lent;
+        ~Lent() { lent = false; }
+    } lent{lent_};
+    lent_ = true;
+    RunLongWork(title, [check](WorkProgress& progress) {
+        progress.step(QStringLiteral("Every page of the file is read once, before the file is changed."), 0, 0);
+        check->answer(-1);
+    });
+}
+
 void Connection::awaitIntactAsLongWork()
 {
-    if (const std::shared_ptr<BackgroundCheck> check = background_) {
-        struct Lent {
-            std::atomic<bool>& lent;
-            ~Lent() { lent = false; }
-        } lent{lent_};
-        lent_ = true;
-        RunLongWork(QStringLiteral("Checking the company file"), [check](WorkProgress& progress) {
-            progress.step(QStringLiteral("Every page of the file is read once, before the file is changed."), 0, 0);
-            check->answer(-1);
-        });
-    }
+    waitForCheckAsLongWork(QStringLiteral("Checking the company file"));
     awaitIntact();
 }
 

@@ -136,11 +136,11 @@ public:
     void close();
     // Ends the work on a file opened for work as a normal closing does, just
     // before close(): waits for the whole file's check if it has not
-    // answered, calling `waiting` about ten times a second meanwhile; then,
-    // the file being sound, moves the log into the file and empties it, so
-    // that the file alone holds every save and can be copied by itself. A
-    // damaged file's log stays as it is.
-    void finishWork(const std::function<void()>& waiting = {});
+    // answered (as long work, whose window says kFinishingCheckText once it
+    // lasts); then, the file being sound, moves the log into the file and
+    // empties it, so that the file alone holds every save and can be copied
+    // by itself. A damaged file's log stays as it is.
+    void finishWork();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
@@ -337,6 +337,9 @@ public:
 private:
     void ensureOpen() const;
     void finalizeAll();
+    // Waits for the background check, if it has not answered, as long work
+    // whose window says `title`; nothing runs on this connection meanwhile.
+    void waitForCheckAsLongWork(const QString& title);
     friend class Statement;
     static int authorize(void* self, int action, const char* a1, const char* a2, const char* dbName, const char* trigger);
     static void rolledBack(void* self);

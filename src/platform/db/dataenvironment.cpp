@@ -151,12 +151,9 @@ void DataEnvironment::closeCompany()
 {
     closeAllRecordsets();
     fills_.clear(); // the work tables go with the connection
-    {
-        // After a normal close the file alone holds every save: a user may
-        // copy it by itself.
-        BusyNotice notice(kFinishingCheckText);
-        conn_.finishWork([&notice] { notice.stillBusy(); });
-    }
+    // After a normal close the file alone holds every save: a user may
+    // copy it by itself.
+    conn_.finishWork();
     conn_.close();
     lock_.reset();
 }

@@ -145,8 +145,8 @@ public:
     void openCompany(const QString& path);
     // The normal close of the company (closing it, switching company, Exit):
     // closes every record set, finishes the work on the file
-    // (Connection::finishWork: waits for its check, telling the user through
-    // a BusyNotice when that takes over a second, and moves its log into it),
+    // (Connection::finishWork: waits for its check, under the long work's
+    // window when that lasts, and moves its log into it),
     // closes the connection and lets the company go.
     void closeCompany();
     void closeAllRecordsets();

@@ -136,13 +136,13 @@ TEST(RealBoxKeys, InputBoxGivesTheTypedTextOnEnterAndNothingOnEscape)
 } // namespace
 
 namespace {
-// Counts the paintings of the busy notice's text.
-struct BusyPaintings : QObject {
-    BusyPaintings() { qApp->installEventFilter(this); }
-    ~BusyPaintings() override { qApp->removeEventFilter(this); }
+// Counts the paintings of the long work window's seconds.
+struct BarPaintings : QObject {
+    BarPaintings() { qApp->installEventFilter(this); }
+    ~BarPaintings() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("lblBusy"))
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("prgWork"))
             ++count;
         return false;
     }
@@ -150,12 +150,12 @@ struct BusyPaintings : QObject {
 };
 } // namespace
 
-class BusyWindow : public korvana::testing::CompanyTest {};
+class ClosingWait : public korvana::testing::CompanyTest {};
 
-// A close that waits over a second for the whole file's check shows a small
-// window saying that it is finishing, painted anew as the wait goes on (the
-// seconds it has taken so far), and takes it away once the close is done.
-TEST_F(BusyWindow, AClosingThatWaitsForTheCheckSaysSoAndIsRepaintedAsItWaits)
+// A close that waits for the whole file's check shows the long work's window
+// saying that it is finishing, its bar moving as the wait goes on (the seconds it
+// has taken so far), and takes it away once the close is done.
+TEST_F(ClosingWait, AClosingThatWaitsForTheCheckSaysSoAndIsRepaintedAsItWaits)
 {
     DataEnv().closeCompany();
     Connection::holdBackgroundChecksForTests(true);
@@ -165,20 +165,22 @@ TEST_F(BusyWindow, AClosingThatWaitsForTheCheckSaysSoAndIsRepaintedAsItWaits)
         std::this_thread::sleep_for(std::chrono::milliseconds(2300));
         Connection::holdBackgroundChecksForTests(false);
     });
-    const BusyPaintings paintings;
-    QString shown;
+    const BarPaintings paintings;
+    QString shown, elapsed;
     QTimer::singleShot(2000, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmBusy") && w->isVisible())
-                shown = w->findChild<QLabel*>(QStringLiteral("lblBusy"))->text();
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() == QLatin1String("frmLongWork")) {
+            shown = w->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+            elapsed = w->findChild<QLabel*>(QStringLiteral("lblElapsed"))->text();
+        }
     });
     DataEnv().closeCompany();
     answer.join();
-    EXPECT_TRUE(shown.startsWith(kFinishingCheckText)) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral(" s"))) << shown.toStdString();
+    EXPECT_EQ(shown, kFinishingCheckText);
+    EXPECT_TRUE(elapsed.endsWith(QStringLiteral(" s so far"))) << elapsed.toStdString();
     EXPECT_GE(paintings.count, 5);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmBusy"))
+        if (w->objectName() == QLatin1String("frmLongWork"))
             EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(QFileInfo::exists(companyPath + QStringLiteral("-wal")));
 }
