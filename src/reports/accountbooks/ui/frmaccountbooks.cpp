@@ -33,7 +33,9 @@ void say(const QString& text) { MainWindow().setStatusPanel(1, text); }
 // A node's id after its kind letter.
 std::int32_t idOf(const QString& key) { return key.mid(1).toInt(); }
 
-// The images of the node kinds: groups, ledgers, items.
+// The images of the node kinds: groups, ledgers, items. Each is made once
+// for the tree: the style makes a new icon at every call, and a tree of
+// thousands of nodes would wait a second for them.
 QIcon image(int n)
 {
     QStyle* s = QApplication::style();
@@ -143,10 +145,11 @@ void frmAccountBooks::loadTree()
     Tree1->clear();
     nodes_.clear();
     QHash<QString, QTreeWidgetItem*> byKey;
+    const QIcon images[] = {image(1), image(2), image(3)};
     auto add = [&](QTreeWidgetItem* parent, const QString& key, const QString& text, int picture) {
         auto* n = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree1);
         n->setText(0, text);
-        n->setIcon(0, image(picture));
+        n->setIcon(0, images[picture - 1]);
         // A check box at every node; the marks pass down by hand, never up.
         n->setFlags((n->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsAutoTristate);
         n->setCheckState(0, Qt::Unchecked);
