@@ -85,11 +85,8 @@ PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int3
         return failed(file, e.text());
     }
     for (const QDate& day : days) {
-        const DayBookBuild built = BuildDayBook(day, day);
-        if (built.documents < 0)
-            return failed(file, built.error);
         const DayCash& c = cash[day];
-        const PrintResult printed = PrintDayBook(built.rows, QStringLiteral("Opening Cash ") + c.opening,
+        const PrintResult printed = PrintDayBook(day, day, QStringLiteral("Opening Cash ") + c.opening,
                                                  QStringLiteral("Closing Cash ") + c.closing, false, pageNumber);
         if (!printed.ok)
             return printed;

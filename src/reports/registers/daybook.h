@@ -95,6 +95,11 @@ DayBookTotals DayBookTotalsNow(Connection& c);
 // Credit listed; TID, Trans_Type and the row's place kDate, kDoc, kRow read,
 // not listed). The documents are those of the types the switches list.
 PagedQuerySpec DayBookList(const QDate& from, const QDate& to);
+// The same rows under the work table's column names, which the day book's
+// layouts read (DField1, SField2, SField3, SField4, NField3, SField6, NField4,
+// NField5; NField1 and NField2 the TID and type): what the print prints,
+// read a page at a time as it is laid out, with nothing built first.
+PagedQuerySpec DayBookPrintRows(const QDate& from, const QDate& to);
 // The debit and credit totals of that list (its head rows) and its
 // documents, from the kept totals of each day and type (rows stays 0).
 DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& to);
