@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/transaction.h"
+#include "printing/pagedrows.h"
 #include "reports/registers/billregister.h"
 #include "reports/registers/stockhistory.h"
 
@@ -32,15 +33,16 @@ QString TypeName(const BillBookTraits& t, std::int32_t typeId)
     return name.isNull() ? QString::number(typeId) : name.toString();
 }
 
-PrintResult PrintRegister(BillBook side, const WorkTableBuild& built)
+PrintResult PrintRegister(BillBook side, const RegisterBuild& asked, bool listed)
 {
-    const QString report = RegisterReport(side);
-    const QString file = report + QStringLiteral(".rpt");
-    const RegisterBuild asked = RegisterOf(built);
+    const QString file = RegisterReport(side) + QStringLiteral(".rpt");
     return RunPrintShown(file, [&] {
         const BillBookTraits& t = BookTraits(asked.book);
         Report& r = OpenPrintReport(file);
-        SetBuiltWorkTable(r, 1, built, report);
+        PagedQuerySpec rows = RegisterRows(asked.book, asked.from, asked.to, asked.typeId);
+        if (!listed)
+            rows.sql = QStringLiteral("SELECT * FROM (%1) WHERE 0").arg(rows.sql);
+        r.Tables(1).data = PagedReportRows(DataEnv().Connection1(), rows);
         SetCompanyHeading(r);
         QString title = QString::fromLatin1(t.registerTitle);
         if (const QString type = TypeName(t, asked.typeId); !type.isEmpty())
@@ -73,9 +75,12 @@ PrintResult PrintStockDetail(StockBook book, const QDate& from, const QDate& to)
 }
 } // namespace
 
-PrintResult PrintSaleRegister(const WorkTableBuild& built) { return PrintRegister(BillBook::Sale, built); }
+PrintResult PrintSaleRegister(const RegisterBuild& asked, bool listed) { return PrintRegister(BillBook::Sale, asked, listed); }
 
-PrintResult PrintPurchaseRegister(const WorkTableBuild& built) { return PrintRegister(BillBook::Purchase, built); }
+PrintResult PrintPurchaseRegister(const RegisterBuild& asked, bool listed)
+{
+    return PrintRegister(BillBook::Purchase, asked, listed);
+}
 
 PrintResult PrintProductionDetail(const QDate& from, const QDate& to)
 {
