@@ -1,9 +1,11 @@
 #pragma once
 // The day book: every voucher and bill dated from the first day to the last,
-// document by document (by date, then in the order saved), built into the
-// report work table ReportTemplate, which the day-book window lists and the
-// day-book print prints. Each document gives a header row and the rows its
-// kind and the company's switches add:
+// document by document (by date, then in the order saved). The window lists
+// it and the print prints it straight from the books (DayBookList,
+// DayBookPrintRows); the same rows can be built into the report work table
+// ReportTemplate (BuildDayBook), against which the tests and benchmarks hold
+// the list. Each document gives a header row and the rows its kind and the
+// company's switches add:
 //
 //   header      DField1 and DField2 the date, NField1 T_ID, NField2 the type,
 //               SField4 the type's name, NField3 the number and SField6 the
