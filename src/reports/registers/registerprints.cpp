@@ -114,11 +114,13 @@ QString BatchReportSql()
     // Goods out and goods in alike, by batch name, item, type and unit; the
     // quantities as stored (in the item's primary unit, free included). The
     // lines are summed by their item, batch and type numbers first, and the
-    // few sums then named, so that no name is looked up once per line.
+    // few sums then named, so that no name is looked up once per line. Every
+    // line is read, in the order saved (NOT INDEXED): their documents then
+    // come in order too, where the item index would seek one for each line.
     static const QString part = QStringLiteral(R"(SELECT B.Name AS Batch, I.Name AS Name, TT."Value" AS "Value",
                sum(G.Quantity) AS Quantity, I.Unit AS Unit
         FROM (SELECT S.Item_No AS Item_No, S.Batch AS Batch, T.Trans_Type AS Trans_Type, sum(S.PQuantity) AS Quantity
-              FROM %1 S JOIN "Transaction" T ON T.T_ID = S.T_ID
+              FROM %1 S NOT INDEXED JOIN "Transaction" T ON T.T_ID = S.T_ID
               GROUP BY S.Item_No, S.Batch, T.Trans_Type) G
              LEFT JOIN Item I ON I.Item_No = G.Item_No LEFT JOIN Batch B ON B.ID = G.Batch
              JOIN TransactionType TT ON TT.ID = G.Trans_Type
