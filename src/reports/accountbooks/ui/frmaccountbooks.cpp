@@ -30,6 +30,15 @@ namespace {
 
 void say(const QString& text) { MainWindow().setStatusPanel(1, text); }
 
+// A run of books says on the message line what it prints and how far it has
+// come, and the windows are painted between its prints (no key is taken
+// meanwhile): a year's run is not taken for a hang.
+void printing(const QString& what)
+{
+    say(QStringLiteral("Printing ") + what);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 // A node's id after its kind letter.
 std::int32_t idOf(const QString& key) { return key.mid(1).toInt(); }
 
@@ -241,7 +250,8 @@ void frmAccountBooks::cmdPrintCashBook_Click()
     std::int32_t counter = 0;
     if (!periodIsValid() || !startCounter(counter))
         return;
-    PrintCashBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter);
+    PrintCashBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter, printing);
+    say(QString());
 }
 
 void frmAccountBooks::cmdPrintDayBook_Click()
@@ -249,7 +259,8 @@ void frmAccountBooks::cmdPrintDayBook_Click()
     std::int32_t counter = 0;
     if (!periodIsValid() || !startCounter(counter))
         return;
-    PrintDayBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter);
+    PrintDayBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter, printing);
+    say(QString());
 }
 
 void frmAccountBooks::cmdPrintLedgers_Click()
@@ -260,7 +271,8 @@ void frmAccountBooks::cmdPrintLedgers_Click()
     std::vector<LedgerToPrint> ledgers;
     for (const Node* n : checked(u'L'))
         ledgers.push_back({idOf(n->key), n->item->text(0)});
-    PrintLedgersForPeriod(ledgers, txtDateFrom->date(), txtDateTo->date(), counter);
+    PrintLedgersForPeriod(ledgers, txtDateFrom->date(), txtDateTo->date(), counter, printing);
+    say(QString());
 }
 
 void frmAccountBooks::cmdPrintDailySummary_Click()
