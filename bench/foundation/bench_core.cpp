@@ -241,7 +241,8 @@ int main(int argc, char** argv)
     // Return on the company list up to the main window ready: the company
     // list's opening of the books, from a Data folder of their own that
     // names them, then the window's title (the log-in is the user's own
-    // time). Between rounds the company closes, its check cut short, untimed.
+    // time). Between rounds the company closes as the user closes it (its
+    // check finished, its log moved into the file), untimed.
     // The floor opens the file on a bare handle and reads the company's row
     // and its settings.
     {
@@ -283,9 +284,8 @@ int main(int argc, char** argv)
         if (settings < 50)
             bench::mismatch("open_company", QStringLiteral("the books hold %1 settings").arg(settings));
         bench::report("open_company", t);
-        // Closed once its check has answered, the books' log is in the file again.
+        // Closed, the books' log is in the file again.
         ours();
-        DataEnv().Connection1().awaitIntact();
         DataEnv().closeCompany();
         QDir(home).removeRecursively();
     }

@@ -10,14 +10,21 @@
 //                        lists it: the first screen straight from the books
 //   BENCH daybook_month_first_screen  the month's day book likewise, with its
 //                        totals from the kept ones
+//   BENCH register_year_last_screen   the year's sale register listed, then
+//                        Ctrl+End: its last screen read from the end
+//   BENCH daybook_year_last_screen    the year's day book likewise, with its
+//                        totals from the kept ones
 //   BENCH daybook_year_print_first_page  the year's day book printed: the print
 //                        routine's first page laid out and painted as the
 //                        viewer shows it (its rows read from the books as the
 //                        list reads them, its totals from the kept ones)
 //   BENCH register_year_print_first_page the year's sale register likewise
 // The first screens' floors read the same screen a document at a time by
-// plain SQL (and the same kept totals), no more; the first pages' floors the
-// rows that page holds, likewise, and paint the page laid out beforehand.
+// plain SQL (and the same kept totals), no more; the last screens' floors
+// read the documents by the date index backwards, each document's rows as
+// the first screens' floors do, until a screen is read; the first pages'
+// floors read the rows that page holds as the first screens' floors do, and
+// paint the page laid out beforehand.
 // The day book's floors are its builder's own statement run on a bare handle
 // into a table of its own, and a document at a time with prepared statements;
 // each then reads the first screen and sums the totals. The cash balances the
@@ -79,11 +86,13 @@ std::string stmt(const std::string& sql, bool insert)
 // the types' date index, then per bill its summary, transport, items with
 // their taxes, and bill taxes, each appended by a prepared INSERT ... SELECT.
 struct PerDocument {
-    explicit PerDocument(sqlite3* db, bool insert = true)
-        : ordered(db, R"(SELECT T.T_ID FROM "Transaction" T
+    static constexpr const char* kOrdered = R"(SELECT T.T_ID FROM "Transaction" T
                          WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 AND +T.Trans_Type IN (1, 14)
                                AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
-                         ORDER BY T.Date1, T.T_ID)"),
+                         ORDER BY )";
+    explicit PerDocument(sqlite3* db, bool insert = true)
+        : ordered(db, (std::string(kOrdered) + "T.Date1, T.T_ID").c_str()),
+          backwards(db, (std::string(kOrdered) + "T.Date1 DESC, T.T_ID DESC").c_str()),
           documents(db, R"(SELECT T.T_ID FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
                            WHERE T.Trans_Type IN (1, 14) AND T.Date1 >= ?1 AND T.Date1 <= ?2 ORDER BY T.Date1, T.T_ID)"),
           summary(db, stmt(R"(INSERT INTO temp.FloorSale (T_ID, Trans_Type, VNo, "Date", "Desc", Desc2, Amount, Name, CST)
@@ -129,11 +138,12 @@ struct PerDocument {
         }
         exec(db, "COMMIT");
     }
-    // The rows of the documents from the first on, read (not inserted) until
-    // `rows` are read; returns the documents read.
-    long long screen(const std::string& from, const std::string& to, int rows)
+    // The rows of the documents from the first on (or the last back),
+    // read (not inserted) until `rows` are read; returns the documents read.
+    long long screen(const std::string& from, const std::string& to, int rows, bool fromTheEnd = false)
     {
-        sqlite3_stmt* st = ordered.bind({from, to});
+        bench::RawQuery& documentsInOrder = fromTheEnd ? backwards : ordered;
+        sqlite3_stmt* st = documentsInOrder.bind({from, to});
         long long read = 0, docs = 0;
         while (read < rows && sqlite3_step(st) == SQLITE_ROW) {
             const long long id = sqlite3_column_int64(st, 0);
@@ -143,8 +153,8 @@ struct PerDocument {
         sqlite3_reset(st);
         return docs;
     }
-    // The documents from the date index, in order without a sort.
-    bench::RawQuery ordered;
+    // The documents from the date index, in order (or backwards) without a sort.
+    bench::RawQuery ordered, backwards;
     bench::RawQuery documents, summary, transport;
     std::optional<bench::RawQuery> items, billTaxes;
 };
@@ -162,12 +172,14 @@ struct PerDocumentDayBook {
         std::optional<bench::RawQuery> header, transport, items, extras, billTaxes;
     };
 
-    explicit PerDocumentDayBook(sqlite3* db, bool insert = true)
-        : ordered(db, R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T
+    static constexpr const char* kOrdered = R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T
                          WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 AND +T.Trans_Type IN (1, 2, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16, 17)
                                AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
                                AND EXISTS (SELECT 1 FROM TransactionType TT WHERE TT.ID = T.Trans_Type)
-                         ORDER BY T.Date1, T.T_ID)"),
+                         ORDER BY )";
+    explicit PerDocumentDayBook(sqlite3* db, bool insert = true)
+        : ordered(db, (std::string(kOrdered) + "T.Date1, T.T_ID").c_str()),
+          backwards(db, (std::string(kOrdered) + "T.Date1 DESC, T.T_ID DESC").c_str()),
           documents(db, R"(SELECT T.T_ID, T.Trans_Type FROM "Transaction" T JOIN Voucher V ON V.T_ID = T.T_ID
                            JOIN TransactionType TT ON TT.ID = T.Trans_Type
                            WHERE T.Date1 >= ?1 AND T.Date1 <= ?2 ORDER BY T.Date1, T.T_ID)")
@@ -261,11 +273,12 @@ struct PerDocumentDayBook {
         }
         exec(db, "COMMIT");
     }
-    // The rows of the documents from the first on, read (not inserted) until
-    // `rows` are read; returns the documents read.
-    long long screen(const std::string& from, const std::string& to, int rows)
+    // The rows of the documents from the first on (or the last back),
+    // read (not inserted) until `rows` are read; returns the documents read.
+    long long screen(const std::string& from, const std::string& to, int rows, bool fromTheEnd = false)
     {
-        sqlite3_stmt* st = ordered.bind({from, to});
+        bench::RawQuery& documentsInOrder = fromTheEnd ? backwards : ordered;
+        sqlite3_stmt* st = documentsInOrder.bind({from, to});
         long long read = 0, docs = 0;
         while (read < rows && sqlite3_step(st) == SQLITE_ROW) {
             const long long id = sqlite3_column_int64(st, 0);
@@ -283,12 +296,12 @@ struct PerDocumentDayBook {
         sqlite3_reset(st);
         return docs;
     }
-    bench::RawQuery ordered, documents;
+    bench::RawQuery ordered, backwards, documents;
     std::optional<bench::RawQuery> voucherHeader, voucherLines;
     std::deque<Bill> bills; // statements stay where they were made
 };
 
-// The documents whose rows the model's first screen shows.
+// The documents whose rows the model's first screen (or, after Ctrl+End, its last) shows.
 long long screenDocuments(PagedTableModel& m)
 {
     std::set<long long> ids;
@@ -394,6 +407,42 @@ void dayBookMonth(Connection& c, sqlite3* raw)
         bench::mismatch("daybook_month_first_screen", QStringLiteral("the floor read %1 documents").arg(floorDocs));
     bench::report("daybook_month_first_screen", bench::interleaved(7, oursScreen, {floorScreen}), {"per document"});
     m.clear();
+}
+
+// Ctrl+End in the year's day book, every kind of document and row switched
+// on: the window's list opened on the year (untimed), then its last screen
+// read from the end as the key reads it, with the totals beside it.
+void dayBookYearLastScreen(Connection& c, sqlite3* raw, const QDate& from, const QDate& to)
+{
+    bench::switchDayBookOn();
+    const std::string fromText = bench::isoText(from), toText = bench::isoText(to);
+    PerDocumentDayBook byDocument(raw, false);
+    bench::RawQuery keptTotals(raw, R"(SELECT sum(Debit), sum(Credit), sum(Documents) FROM DayBookDayTotal
+        WHERE Date1 >= ?1 AND Date1 <= ?2 AND Trans_Type IN (1, 2, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16, 17))");
+    long long floorDocs = 0, floorDebit = 0;
+    auto floor = [&] {
+        floorDocs = byDocument.screen(fromText, toText, bench::kScreenRows, true);
+        keptTotals.run({fromText, toText}, [&](sqlite3_stmt* st) { floorDebit = sqlite3_column_int64(st, 0); });
+    };
+    PagedTableModel m;
+    m.setQuery(c, DayBookList(from, to), bench::kScreenRows);
+    DayBookTotals listed;
+    auto ours = [&] {
+        if (!m.readLast())
+            bench::fail("daybook_year_last_screen", m.lastError());
+        bench::showRows(m, 0, m.rowCount() - 1);
+        listed = DayBookListTotals(c, from, to);
+    };
+    const double grown = bench::peakGrowthMb(ours);
+    floor();
+    if (m.rowCount() != bench::kScreenRows || m.atStart() || screenDocuments(m) != floorDocs)
+        bench::mismatch("daybook_year_last_screen", QStringLiteral("%1 rows of %2 documents; the floor read %3 documents")
+                                                        .arg(m.rowCount()).arg(screenDocuments(m)).arg(floorDocs));
+    if (listed.debit.raw() != floorDebit)
+        bench::mismatch("daybook_year_last_screen", QStringLiteral("totals"));
+    bench::report("daybook_year_last_screen", bench::interleaved(7, ours, {floor}), {"per document, backwards"});
+    std::fprintf(stderr, "  daybook_year_last_screen: %s to %s, %lld documents in all, memory +%.1f MB\n", fromText.c_str(),
+                 toText.c_str(), listed.documents, grown);
 }
 
 // Rows handed to a report, counted as its layout reads them.
@@ -578,7 +627,26 @@ int main(int argc, char** argv)
         bench::mismatch("register_first_screen", QStringLiteral("the floor read %1 documents").arg(floorDocs));
     bench::report("register_first_screen", bench::interleaved(7, oursScreen, {floorScreen}), {"per document"});
     m.clear();
+
+    // Ctrl+End in the window's list of the year: its last screen read from
+    // the end; the floor reads the documents by the date index backwards.
+    auto floorLast = [&] { floorDocs = screenByDocument.screen(fromText, toText, bench::kScreenRows, true); };
+    m.setQuery(c, RegisterRows(BillBook::Sale, from, last, -1), bench::kScreenRows);
+    auto oursLast = [&] {
+        if (!m.readLast())
+            bench::fail("register_year_last_screen", m.lastError());
+        bench::showRows(m, 0, m.rowCount() - 1);
+    };
+    const double grown = bench::peakGrowthMb(oursLast);
+    floorLast();
+    if (m.rowCount() != bench::kScreenRows || m.atStart() || screenDocuments(m) != floorDocs)
+        bench::mismatch("register_year_last_screen", QStringLiteral("%1 rows of %2 documents; the floor read %3 documents")
+                                                         .arg(m.rowCount()).arg(screenDocuments(m)).arg(floorDocs));
+    bench::report("register_year_last_screen", bench::interleaved(7, oursLast, {floorLast}), {"per document, backwards"});
+    std::fprintf(stderr, "  register_year_last_screen: memory +%.1f MB\n", grown);
+    m.clear();
     dayBookMonth(c, raw);
+    dayBookYearLastScreen(c, raw, from, last);
     AppFolder::setProgramPathForTests(QStringLiteral(KORVANA_BUILD_APP_DIR)); // the shipped report layouts
     printFirstPages(raw, from, last);
     bench::closeBooks(raw);

@@ -5,6 +5,7 @@
 #include "platform/db/dataenvironment.h"
 #include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/longworkwindow.h"
 #include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"
 #include "printing/forms/billprintcommands.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     korvana::UseIndianScriptFonts();
     korvana::InstallDialogKeys();
     korvana::InstallMessageBoxes();
+    korvana::InstallLongWorkWindow();
     korvana::RegisterCoreCommands();
     korvana::RegisterPostingCommands();
     korvana::RegisterBillPrintCommands();

@@ -5,6 +5,7 @@
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
+#include "platform/longwork.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,12 +223,27 @@ void refuseIfOpenElsewhere(const QString& path)
 
 void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
 {
+    // Putting the copy in place replaces the target with its log: never the
+    // open company's file (under any of its names), nor one another copy of
+    // the program has open.
+    const Connection& open = DataEnv().Connection1();
+    const QString existing = QFileInfo(target).canonicalFilePath();
+    if (!existing.isEmpty() && open.isOpen() && existing == QFileInfo(open.path()).canonicalFilePath())
+        throw CompanyFileError(QStringLiteral("No copy was made: '%1' is the open company's own file.").arg(QDir::toNativeSeparators(target)));
+    if (CompanyFileLock::isHeldByAnotherCopy(target))
+        throw CompanyFileError(QStringLiteral("No copy was made: '%1' is a company open in another Korvana window.")
+                                   .arg(QDir::toNativeSeparators(target)));
+    // A whole check and a copy of every page: seconds each on years of
+    // books, so both run as long work, under a window once they last.
     try {
-        c.checkIntact();
+        c.checkIntactAsLongWork();
     } catch (const DbError& e) {
         throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(e.text()));
     }
-    backupHandleTo(c.handle(), target, use);
+    c.lendToLongWork(QStringLiteral("Copying the company file"), [&](sqlite3* db, WorkProgress& progress) {
+        progress.step(QStringLiteral("Every page is copied into %1").arg(QDir::toNativeSeparators(target)), 0, 0);
+        backupHandleTo(db, target, use);
+    });
 }
 
 void BackupCompanyTo(const QString& target) { BackupDatabaseTo(DataEnv().Connection1(), target); }

@@ -40,7 +40,9 @@ enum class CopyFor {
 // (SQLite's backup API, so even a database in use copies whole, with what
 // its write-ahead log holds), replacing `target` and its journal or log only
 // once the copy is complete; the copy needs nothing beside it. A damaged
-// database (PRAGMA quick_check) is refused before anything is written. The
+// database (PRAGMA quick_check) is refused before anything is written, and so
+// is a target that is the open company's file (under any of its names) or a
+// company another running copy has open. The
 // copy is made under a short temporary name beside `target`, removed on failure.
 void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use = CopyFor::Backup);
 // The same for the open company (Connection1); the Backup menu calls this.

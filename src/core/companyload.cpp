@@ -163,7 +163,7 @@ void OpenCompany(const QString& fileName)
                                    .arg(version, kCurrentCompanyDBVersion));
         if (CompanyNeedsUpgrade(version)) {
             // An upgrade rewrites much of the file: only a file known sound is upgraded.
-            c.awaitIntact();
+            c.awaitIntactAsLongWork();
             BackupBeforeUpgrade(c, version);
         }
         CompanyLook look;

@@ -2,6 +2,7 @@
 
 #include "company_derived_sql.h"
 #include "platform/db/connection.h"
+#include "platform/longwork.h"
 #include "platform/db/saveguard.h"
 
 #include <QHash>
@@ -78,30 +79,114 @@ DerivedFamilies withLinkedFamilies(DerivedFamilies families)
 }
 
 // The item totals of `coarse` made from those of `fine`: each coarse row keyed
-// by the first `keep` characters of the fine rows' Date1 followed by `rest`
-// (its month's or year's first day); quantities, counts and amounts added,
-// the least and greatest rates kept, the last lines those of the highest T_ID.
-QString rollUpItemTotals(const char* fine, const char* coarse, int keep, const char* rest)
+// by the first `keep` characters of the fine rows' Date1 followed by `first`
+// (its month's or year's first day), its fine rows those up to that prefix
+// followed by `last`; quantities, counts and amounts added, the least and
+// greatest rates kept. The last line in (and out) is the fine row's of the
+// highest LastInT_ID: one row at most, since a transaction has one date. Its
+// rate is read back from that row through the key, once a coarse row is
+// made, rather than carried through the grouping by a window over every
+// fine row.
+QString rollUpItemTotals(const char* fine, const char* coarse, int keep, const char* first, const char* last)
 {
     return QStringLiteral(R"(
         INSERT INTO "%2" (Item_No, Date1, InQty, OutQty, InLines, OutLines, InRates, InRateSum, OutRates, OutRateSum, BuyRates,
                           BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum, SaleRateMin, SaleRateMax, LastInT_ID,
                           LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt, ProdQty, ProdAmt, ConsQty, ConsAmt)
-            SELECT Item_No, Part, total(InQty), total(OutQty), sum(InLines), sum(OutLines), sum(InRates), sum(InRateSum),
-                   sum(OutRates), sum(OutRateSum), sum(BuyRates), sum(BuyRateSum), min(BuyRateMin), max(BuyRateMax),
-                   sum(SaleRates), sum(SaleRateSum), min(SaleRateMin), max(SaleRateMax),
-                   max(LastInT_ID), max(CASE WHEN LastIn = 1 THEN LastInRate END),
-                   max(LastOutT_ID), max(CASE WHEN LastOut = 1 THEN LastOutRate END),
-                   sum(InAmt), sum(OutAmt), total(ProdQty), sum(ProdAmt), total(ConsQty), sum(ConsAmt)
-            FROM (SELECT *, substr(Date1, 1, %3) || '%4' AS Part,
-                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, %3) ORDER BY LastInT_ID DESC) AS LastIn,
-                         row_number() OVER (PARTITION BY Item_No, substr(Date1, 1, %3) ORDER BY LastOutT_ID DESC) AS LastOut
-                  FROM "%1")
-            GROUP BY Item_No, Part;
+            SELECT G.Item_No, G.Prefix || '%4', G.InQty, G.OutQty, G.InLines, G.OutLines, G.InRates, G.InRateSum, G.OutRates,
+                   G.OutRateSum, G.BuyRates, G.BuyRateSum, G.BuyRateMin, G.BuyRateMax, G.SaleRates, G.SaleRateSum,
+                   G.SaleRateMin, G.SaleRateMax, G.LastInT_ID,
+                   (SELECT F.LastInRate FROM "%1" F WHERE F.Item_No = G.Item_No AND F.Date1 BETWEEN G.Prefix || '%4'
+                           AND G.Prefix || '%5' AND F.LastInT_ID = G.LastInT_ID),
+                   G.LastOutT_ID,
+                   (SELECT F.LastOutRate FROM "%1" F WHERE F.Item_No = G.Item_No AND F.Date1 BETWEEN G.Prefix || '%4'
+                           AND G.Prefix || '%5' AND F.LastOutT_ID = G.LastOutT_ID),
+                   G.InAmt, G.OutAmt, G.ProdQty, G.ProdAmt, G.ConsQty, G.ConsAmt
+            FROM (SELECT Item_No, substr(Date1, 1, %3) AS Prefix, total(InQty) AS InQty, total(OutQty) AS OutQty,
+                         sum(InLines) AS InLines, sum(OutLines) AS OutLines, sum(InRates) AS InRates, sum(InRateSum) AS InRateSum,
+                         sum(OutRates) AS OutRates, sum(OutRateSum) AS OutRateSum, sum(BuyRates) AS BuyRates,
+                         sum(BuyRateSum) AS BuyRateSum, min(BuyRateMin) AS BuyRateMin, max(BuyRateMax) AS BuyRateMax,
+                         sum(SaleRates) AS SaleRates, sum(SaleRateSum) AS SaleRateSum, min(SaleRateMin) AS SaleRateMin,
+                         max(SaleRateMax) AS SaleRateMax, max(LastInT_ID) AS LastInT_ID, max(LastOutT_ID) AS LastOutT_ID,
+                         sum(InAmt) AS InAmt, sum(OutAmt) AS OutAmt, total(ProdQty) AS ProdQty, sum(ProdAmt) AS ProdAmt,
+                         total(ConsQty) AS ConsQty, sum(ConsAmt) AS ConsAmt
+                  FROM "%1" GROUP BY Item_No, substr(Date1, 1, %3)) G;
     )")
         .arg(QLatin1String(fine), QLatin1String(coarse))
         .arg(keep)
-        .arg(QLatin1String(rest));
+        .arg(QLatin1String(first), QLatin1String(last));
+}
+
+// The item totals by day, one side at a time: the stock lines of goods in
+// (Production) of each item and day added up and written, then those of
+// goods out (Consumption) written beside them, into the day's row when it
+// has one. Each line meets only its own side's sums. The last line of a
+// side is the greatest of "T_ID, line, rate" written as text of fixed width
+// (the rate as it reads back the same: a whole number as it is, a fraction
+// with every digit it needs), its rate read from the text's 23rd character
+// on: it comes out of the one grouping of the lines, with neither a second
+// ordering of every line nor a look-up of each day's last.
+QString fillItemDayTotals()
+{
+    struct Column {
+        const char* name;
+        const char* in;  // its value from goods in
+        const char* out; // from goods out
+    };
+    static const Column columns[] = {
+        {"LowT_ID", "LowT_ID", "LowT_ID"}, {"HighT_ID", "HighT_ID", "HighT_ID"},
+        {"InQty", "Qty", "0"}, {"OutQty", "0", "Qty"}, {"InLines", "Lines", "0"}, {"OutLines", "0", "Lines"},
+        {"InRates", "Rates", "0"}, {"InRateSum", "RateSum", "0"}, {"OutRates", "0", "Rates"}, {"OutRateSum", "0", "RateSum"},
+        {"BuyRates", "Priced", "0"}, {"BuyRateSum", "PricedSum", "0"}, {"BuyRateMin", "PricedMin", "NULL"},
+        {"BuyRateMax", "PricedMax", "NULL"}, {"SaleRates", "0", "Priced"}, {"SaleRateSum", "0", "PricedSum"},
+        {"SaleRateMin", "NULL", "PricedMin"}, {"SaleRateMax", "NULL", "PricedMax"},
+        {"LastInT_ID", "LastT_ID", "NULL"}, {"LastInRate", "LastRate", "NULL"},
+        {"LastOutT_ID", "NULL", "LastT_ID"}, {"LastOutRate", "NULL", "LastRate"},
+        {"InAmt", "Amt", "0"}, {"OutAmt", "0", "Amt"}, {"ProdQty", "EntryQty", "0"}, {"ProdAmt", "EntryAmt", "0"},
+        {"ConsQty", "0", "EntryQty"}, {"ConsAmt", "0", "EntryAmt"},
+    };
+    QString names = QStringLiteral("Item_No, Date1");
+    QString in = QStringLiteral("Item_No, Day"), out = in, outUpdate;
+    for (const Column& c : columns) {
+        names += QStringLiteral(", ") + QLatin1String(c.name);
+        in += QStringLiteral(", ") + QLatin1String(c.in);
+        out += QStringLiteral(", ") + QLatin1String(c.out);
+        if (qstrcmp(c.in, c.out) != 0 && qstrcmp(c.out, "0") != 0 && qstrcmp(c.out, "NULL") != 0)
+            outUpdate += QStringLiteral(", %1 = excluded.%1").arg(QLatin1String(c.name));
+    }
+    // The sums of one side: `table` its lines, the rates of documents of
+    // type `priced` (a purchase's or a sale's) and the entries of type
+    // `entry` (production or consumption) counted apart.
+    const auto side = [](const char* table, int priced, int entry) {
+        const QString t = QLatin1String(table);
+        return QStringLiteral(R"(
+            SELECT L.Item_No AS Item_No, ifnull(T.Date1, '9999-12-31') AS Day, min(L.T_ID) AS LowT_ID, max(L.T_ID) AS HighT_ID,
+                   total(L.PQuantity) AS Qty, count(*) AS Lines,
+                   sum(CASE WHEN L.PRate IS NOT NULL AND L.Quantity <> 0 THEN 1 ELSE 0 END) AS Rates,
+                   sum(CASE WHEN L.PRate IS NOT NULL AND L.Quantity <> 0 THEN L.PRate ELSE 0 END) AS RateSum,
+                   sum(CASE WHEN T.Trans_Type = PRICED AND L.PRate IS NOT NULL THEN 1 ELSE 0 END) AS Priced,
+                   ifnull(sum(CASE WHEN T.Trans_Type = PRICED THEN L.PRate ELSE 0 END), 0) AS PricedSum,
+                   min(CASE WHEN T.Trans_Type = PRICED THEN L.PRate END) AS PricedMin,
+                   max(CASE WHEN T.Trans_Type = PRICED THEN L.PRate END) AS PricedMax,
+                   max(L.T_ID) AS LastT_ID,
+                   nullif(substr(max(printf('%010d%012d', L.T_ID, L.rowid) || CASE WHEN typeof(L.PRate) = 'real'
+                          THEN printf('%!.17g', L.PRate) ELSE ifnull(L.PRate, '') END), 23), '') AS LastRate,
+                   ifnull(sum(L.Amount), 0) AS Amt,
+                   total(CASE WHEN T.Trans_Type = ENTRY THEN L.PQuantity END) AS EntryQty,
+                   ifnull(sum(CASE WHEN T.Trans_Type = ENTRY THEN L.Amount END), 0) AS EntryAmt
+            FROM "TABLE" L NOT INDEXED JOIN "Transaction" T ON T.T_ID = L.T_ID
+            GROUP BY L.Item_No, ifnull(T.Date1, '9999-12-31'))")
+            // (Not arg(): the printf formats hold what arg() takes for its own markers.)
+            .replace(QStringLiteral("TABLE"), t)
+            .replace(QStringLiteral("PRICED"), QString::number(priced))
+            .replace(QStringLiteral("ENTRY"), QString::number(entry));
+    };
+    const QString insert = QStringLiteral(R"(INSERT INTO "ItemDayTotal" ()") + names + QStringLiteral(") SELECT ");
+    return insert + in + QStringLiteral(" FROM (") + side("Production", 5, 6) + QStringLiteral(");\n") + insert + out +
+           QStringLiteral(" FROM (") + side("Consumption", 1, 7) +
+           QStringLiteral(") WHERE true ON CONFLICT (Item_No, Date1) DO UPDATE SET LowT_ID = min(LowT_ID, excluded.LowT_ID), "
+                          "HighT_ID = max(HighT_ID, excluded.HighT_ID)") +
+           outUpdate + u';';
 }
 
 // The statement that fills a derived table from the stored rows (and from
@@ -123,42 +208,15 @@ QString fillSql(const QString& table)
         {QStringLiteral("VoucherNumber"), QStringLiteral(R"(
             INSERT INTO "VoucherNumber" SELECT * FROM "VoucherNumberSource";
         )")},
-        {QStringLiteral("ItemDayTotal"), QStringLiteral(R"(
-            INSERT INTO "ItemDayTotal" (Item_No, Date1, LowT_ID, HighT_ID, InQty, OutQty, InLines, OutLines, InRates, InRateSum,
-                                        OutRates, OutRateSum, BuyRates, BuyRateSum, BuyRateMin, BuyRateMax, SaleRates, SaleRateSum,
-                                        SaleRateMin, SaleRateMax, LastInT_ID, LastInRate, LastOutT_ID, LastOutRate, InAmt, OutAmt,
-                                        ProdQty, ProdAmt, ConsQty, ConsAmt)
-                SELECT Item_No, Day, min(T_ID), max(T_ID),
-                       total(CASE WHEN Inward THEN PQuantity END), total(CASE WHEN NOT Inward THEN PQuantity END),
-                       sum(Inward), sum(1 - Inward),
-                       sum(CASE WHEN Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN 1 ELSE 0 END),
-                       sum(CASE WHEN Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN PRate ELSE 0 END),
-                       sum(CASE WHEN NOT Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN 1 ELSE 0 END),
-                       sum(CASE WHEN NOT Inward AND PRate IS NOT NULL AND Quantity <> 0 THEN PRate ELSE 0 END),
-                       sum(CASE WHEN Inward AND Trans_Type = 5 AND PRate IS NOT NULL THEN 1 ELSE 0 END),
-                       ifnull(sum(CASE WHEN Inward AND Trans_Type = 5 THEN PRate ELSE 0 END), 0),
-                       min(CASE WHEN Inward AND Trans_Type = 5 THEN PRate END), max(CASE WHEN Inward AND Trans_Type = 5 THEN PRate END),
-                       sum(CASE WHEN NOT Inward AND Trans_Type = 1 AND PRate IS NOT NULL THEN 1 ELSE 0 END),
-                       ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate ELSE 0 END), 0),
-                       min(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END), max(CASE WHEN NOT Inward AND Trans_Type = 1 THEN PRate END),
-                       max(CASE WHEN Inward AND Last = 1 THEN T_ID END), max(CASE WHEN Inward AND Last = 1 THEN PRate END),
-                       max(CASE WHEN NOT Inward AND Last = 1 THEN T_ID END), max(CASE WHEN NOT Inward AND Last = 1 THEN PRate END),
-                       ifnull(sum(CASE WHEN Inward THEN Amount END), 0), ifnull(sum(CASE WHEN NOT Inward THEN Amount END), 0),
-                       total(CASE WHEN Inward AND Trans_Type = 6 THEN PQuantity END),
-                       ifnull(sum(CASE WHEN Inward AND Trans_Type = 6 THEN Amount END), 0),
-                       total(CASE WHEN NOT Inward AND Trans_Type = 7 THEN PQuantity END),
-                       ifnull(sum(CASE WHEN NOT Inward AND Trans_Type = 7 THEN Amount END), 0)
-                FROM (SELECT *, row_number() OVER (PARTITION BY Item_No, Day, Inward ORDER BY T_ID DESC, Line DESC) AS Last
-                      FROM "ItemLine")
-                GROUP BY Item_No, Day;
-        )")},
-        {QStringLiteral("ItemMonthTotal"), rollUpItemTotals("ItemDayTotal", "ItemMonthTotal", 7, "-01")},
-        {QStringLiteral("ItemYearTotal"), rollUpItemTotals("ItemMonthTotal", "ItemYearTotal", 4, "-01-01")},
+        {QStringLiteral("ItemDayTotal"), fillItemDayTotals()},
+        {QStringLiteral("ItemMonthTotal"), rollUpItemTotals("ItemDayTotal", "ItemMonthTotal", 7, "-01", "-31")},
+        {QStringLiteral("ItemYearTotal"), rollUpItemTotals("ItemMonthTotal", "ItemYearTotal", 4, "-01-01", "-12-31")},
         {QStringLiteral("LedgerLineOrder"), QStringLiteral(R"(
             INSERT INTO "LedgerLineOrder" (Line, Ledger_ID, Date1, VNo, T_ID)
-                SELECT LD.rowid, LD.Ledger_ID, T.Date1,
-                       (SELECT V.VNo FROM "Voucher" V WHERE V.T_ID = T.T_ID ORDER BY V.rowid LIMIT 1), LD.T_ID
-                FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID;
+                SELECT LD.rowid, LD.Ledger_ID, T.Date1, V.VNo, LD.T_ID
+                FROM "Ledger_detail" LD JOIN "Transaction" T ON T.T_ID = LD.T_ID
+                     LEFT JOIN (SELECT T_ID, VNo, min(rowid) FROM "Voucher" GROUP BY T_ID) V ON V.T_ID = LD.T_ID
+                ORDER BY LD.rowid;
         )")},
         {QStringLiteral("DayBookHead"), QStringLiteral(R"(
             INSERT INTO "DayBookHead" SELECT * FROM "DayBookHeadSource";
@@ -173,6 +231,99 @@ QString fillSql(const QString& table)
     return fills.value(table);
 }
 
+// What filling a table adds up, in the words of the step under way.
+QString fillWords(const QString& table)
+{
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("LedgerDayTotal"), QStringLiteral("the ledger totals by day")},
+        {QStringLiteral("LedgerMonthTotal"), QStringLiteral("the ledger totals by month")},
+        {QStringLiteral("VoucherNumber"), QStringLiteral("the voucher numbers")},
+        {QStringLiteral("ItemDayTotal"), QStringLiteral("the item totals by day")},
+        {QStringLiteral("ItemMonthTotal"), QStringLiteral("the item totals by month")},
+        {QStringLiteral("ItemYearTotal"), QStringLiteral("the item totals by year")},
+        {QStringLiteral("LedgerLineOrder"), QStringLiteral("the order of every ledger's lines")},
+        {QStringLiteral("DayBookHead"), QStringLiteral("the day book's amounts")},
+        {QStringLiteral("DayBookDayTotal"), QStringLiteral("the day book's totals by day")},
+    };
+    return words.value(table, table);
+}
+
+// One statement (or several) of the work that makes kept tables, with what
+// it does as the window tells it.
+struct WorkStep {
+    QString text;
+    QString sql;
+};
+
+// The work that makes every object of `families` again as declared and fills
+// their tables from the stored rows, the objects of theirs that the file holds
+// (`stored`, by name) taken away first. Each table is filled by one set-wise
+// statement while it has no index but its key and no trigger of its family
+// exists yet; its indexes are then built once from the filled rows and the
+// triggers that keep it from now on come last.
+std::vector<WorkStep> remakeSteps(DerivedFamilies families, const QHash<QString, QString>& stored)
+{
+    const auto& objects = DerivedObjects();
+    std::vector<WorkStep> steps;
+    QString drop;
+    for (auto o = objects.rbegin(); o != objects.rend(); ++o)
+        if (families.testFlag(o->family) && stored.contains(o->name) && o->type != QLatin1String("index"))
+            drop += QStringLiteral(R"(DROP %1 IF EXISTS "%2";)").arg(o->type.toUpper(), o->name); // an index goes with its table
+    if (!drop.isEmpty())
+        steps.push_back({QStringLiteral("Taking away the kept totals as they were"), drop});
+    // The fills read the views of their family.
+    QString make;
+    for (const DerivedObject& o : objects)
+        if (families.testFlag(o.family) && (o.type == QLatin1String("table") || o.type == QLatin1String("view")))
+            make += o.sql + u';';
+    steps.push_back({QStringLiteral("Making the tables of the kept totals"), make});
+    // In the template's order: a table rolled up from another of its family
+    // comes after it.
+    for (const DerivedObject& o : objects)
+        if (families.testFlag(o.family) && o.type == QLatin1String("table"))
+            steps.push_back({QStringLiteral("Adding up %1 from the stored rows").arg(fillWords(o.name)), fillSql(o.name)});
+    QString keep;
+    for (const char* type : {"index", "trigger"})
+        for (const DerivedObject& o : objects)
+            if (families.testFlag(o.family) && o.type == QLatin1String(type))
+                keep += o.sql + u';';
+    steps.push_back({QStringLiteral("Indexing the kept totals"), keep});
+    return steps;
+}
+
+// Runs `steps` in order, in one transaction (a savepoint inside the caller's),
+// as long work: on a file of years of books they take seconds.
+void runSteps(Connection& c, const std::vector<WorkStep>& steps)
+{
+    SaveGuard guard(c);
+    c.lendToLongWork(QStringLiteral("Preparing the company file for this version (done once)"),
+                     [&c, &steps](sqlite3* db, WorkProgress& progress) {
+                         const int n = int(steps.size());
+                         for (int k = 0; k < n; ++k) {
+                             const WorkStep& s = steps[size_t(k)];
+                             progress.step(QStringLiteral("%1 (step %2 of %3)").arg(s.text).arg(k + 1).arg(n), k, n);
+                             char* err = nullptr;
+                             const int rc = sqlite3_exec(db, s.sql.toUtf8().constData(), nullptr, nullptr, &err);
+                             sqlite3_free(err);
+                             if (rc != SQLITE_OK)
+                                 throw c.engineError(rc);
+                         }
+                     });
+    guard.commit();
+}
+
+// The objects the file holds: name -> the statement that made it.
+QHash<QString, QString> storedObjects(Connection& c)
+{
+    QHash<QString, QString> stored;
+    auto st = c.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+    st->bindAll({});
+    while (st->step())
+        stored.insert(st->value(0).toString(), st->value(1).toString());
+    st->reset();
+    return stored;
+}
+
 } // namespace
 
 const std::vector<DerivedObject>& DerivedObjects()
@@ -181,51 +332,32 @@ const std::vector<DerivedObject>& DerivedObjects()
     return objects;
 }
 
+QStringList DerivedTablesScript(DerivedFamilies families)
+{
+    QStringList out;
+    for (const WorkStep& s : remakeSteps(families, {}))
+        out << s.sql;
+    return out;
+}
+
 void RebuildDerivedTables(Connection& c, DerivedFamilies families)
 {
-    // In the template's order: a table rolled up from another of its family
-    // comes after it.
-    QString script;
-    for (const DerivedObject& o : DerivedObjects())
-        if (o.type == QLatin1String("table") && families.testFlag(o.family))
-            script += QStringLiteral(R"(DELETE FROM "%1";)").arg(o.name) + fillSql(o.name);
-    SaveGuard guard(c);
-    c.executeScript(script);
-    guard.commit();
+    runSteps(c, remakeSteps(families, storedObjects(c)));
 }
 
 bool EnsureDerivedTables(Connection& c)
 {
-    QHash<QString, QString> stored; // name -> sql, of the objects the file has
-    auto st = c.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
-    st->bindAll({});
-    while (st->step())
-        stored.insert(st->value(0).toString(), st->value(1).toString());
-    st->reset();
-
+    const QHash<QString, QString> stored = storedObjects(c);
     DerivedFamilies stale;
     for (const DerivedObject& o : DerivedObjects())
         if (stored.value(o.name) != o.sql)
             stale |= o.family;
     if (!stale)
         return false;
-
     // A family with an object missing or declared otherwise is made again
     // whole, so that its triggers and tables always belong together; the
     // others keep their rows.
-    stale = withLinkedFamilies(stale);
-    SaveGuard guard(c);
-    const auto& objects = DerivedObjects();
-    for (auto o = objects.rbegin(); o != objects.rend(); ++o) {
-        if (!stale.testFlag(o->family) || !stored.contains(o->name) || o->type == QLatin1String("index"))
-            continue; // an index goes with its table
-        c.execute(QStringLiteral(R"(DROP %1 IF EXISTS "%2")").arg(o->type.toUpper(), o->name));
-    }
-    for (const DerivedObject& o : objects)
-        if (stale.testFlag(o.family))
-            c.execute(o.sql);
-    RebuildDerivedTables(c, stale);
-    guard.commit();
+    runSteps(c, remakeSteps(withLinkedFamilies(stale), stored));
     return true;
 }
 

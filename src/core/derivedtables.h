@@ -11,6 +11,7 @@
 // same objects, filled from its rows, when it is opened.
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace korvana {
@@ -48,15 +49,25 @@ const std::vector<DerivedObject>& DerivedObjects();
 // Makes again, and fills from the stored rows, each family of derived tables
 // of which the file lacks an object or holds one declared otherwise, with
 // every family whose objects name its own (their triggers keep each other's
-// tables); the families found as declared are left as they are. All in one
-// transaction (a savepoint inside the caller's). When everything is there as
+// tables); the families found as declared are left as they are. Each table
+// is filled by one set-wise statement before its indexes and the triggers
+// that keep it exist, so no trigger runs for its rows and each index is
+// built once. All in one transaction (a savepoint inside the caller's), run
+// as long work (platform/longwork.h): on years of books it takes seconds,
+// which a window tells, and a program killed meanwhile leaves the file as it
+// was, to be made whole at its next opening. When everything is there as
 // declared it writes nothing and returns false; true when it made any. A
 // failure throws DbError with nothing changed.
 bool EnsureDerivedTables(Connection& c);
 
-// Empties the derived tables of `families` (all of them unless told) and
-// fills them again from the stored rows, in one transaction. Throws DbError
-// with nothing changed.
+// The statements that make every derived object of `families` and fill their
+// tables, in order, on a file that holds none of them: what the opening runs
+// then, for a benchmark to run on a bare handle.
+QStringList DerivedTablesScript(DerivedFamilies families = kAllDerivedFamilies);
+
+// Makes the derived objects of `families` (all of them unless told) again
+// and fills their tables from the stored rows, as EnsureDerivedTables does.
+// Throws DbError with nothing changed.
 void RebuildDerivedTables(Connection& c, DerivedFamilies families = kAllDerivedFamilies);
 
 } // namespace korvana

@@ -43,7 +43,7 @@ std::vector<InterestFormulaText> InterestFormulaTexts(Connection& c, const Inter
     if (p.account.book == InterestBook::Ledger) {
         // By transaction date, up to the day before To, as the book has always printed it.
         const Currency balance = LedgerBalanceBefore(c, p.account.id, p.to);
-        out.push_back({0, QStringLiteral("Balance"), balance.toPlainString()});
+        out.push_back({0, QStringLiteral("Balance"), balance.toString2()});
     }
     return out;
 }

@@ -7,7 +7,8 @@
 //                  table 2 their rows (InterestDetail); formula fields 5 and 6
 //                  the option lines, 7 the company, 8-10 its address, 11 the
 //                  rate, 12 the grace, 13 the range, 14 the account; "Balance"
-//                  the ledger's balance by transaction date before To
+//                  the ledger's balance by transaction date before To, with
+//                  its two decimals as every printed amount ("96065.00")
 //   mInterest.rpt  the same for a manual-interest account, without "Balance"
 //   CInterest.rpt  the bill-wise settlement of either book: table 1 its rows
 //                  (CInterest); formula fields 2 and 1 the option lines, 3 the

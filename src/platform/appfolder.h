@@ -8,7 +8,9 @@
 //   folder (QStandardPaths::AppDataLocation), never inside the build tree,
 //   so that rebuilding or cleaning the program never touches a firm's books.
 // $KORVANA_HOME puts both in that one folder (tests give each case a folder
-// of its own).
+// of its own). A KORVANA_HOME that holds no template of the program (a new,
+// empty folder, or one with books only) keeps the books; the program's own
+// files are then the ones beside the executable.
 #include <QString>
 
 namespace korvana::AppFolder {

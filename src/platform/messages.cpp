@@ -8,6 +8,7 @@ namespace {
 struct State {
     Messages::Responder responder;
     Messages::BoxShower shower;
+    BusyNotice::Painter busyPainter;
     QList<MessageRequest> log;
 };
 State& state()
@@ -78,5 +79,27 @@ bool Messages::hasResponder() { return bool(state().responder); }
 const QList<MessageRequest>& Messages::log() { return state().log; }
 void Messages::clearLog() { state().log.clear(); }
 void Messages::setBoxShower(BoxShower shower) { state().shower = std::move(shower); }
+
+// ---------------------------------------------------------------- busy notice
+
+BusyNotice::BusyNotice(const QString& text) : text_(text) { since_.start(); }
+
+BusyNotice::~BusyNotice()
+{
+    if (shown_ && state().busyPainter)
+        state().busyPainter(QString(), 0);
+}
+
+void BusyNotice::stillBusy()
+{
+    // A wait shorter than a second shows nothing: a window flashing up at
+    // every close would be noise.
+    if (!state().busyPainter || since_.elapsed() < 1000)
+        return;
+    shown_ = true;
+    state().busyPainter(text_, int(since_.elapsed() / 1000));
+}
+
+void BusyNotice::setPainter(Painter painter) { state().busyPainter = std::move(painter); }
 
 } // namespace korvana

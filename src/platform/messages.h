@@ -4,6 +4,7 @@
 // answers instead of a modal box, and read back what was shown. The real
 // boxes are the windows' side (platform/ui/messageboxes.h), installed at
 // start-up; a program without them gives every box its least committal answer.
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -73,6 +74,32 @@ public:
 
 private:
     static MessageReply dispatch(const MessageRequest& req);
+};
+
+// A wait the user must not take for a hang: the program finishing something
+// before it can go on. Once the wait has lasted a second, a small window says
+// what is being finished and how long it has taken so far, repainted at every
+// stillBusy(), until the notice goes. The window is the windows' side
+// (platform/ui/messageboxes.h); without it nothing shows.
+class BusyNotice {
+public:
+    explicit BusyNotice(const QString& text);
+    ~BusyNotice();
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+    // Called often (about ten times a second) while the wait goes on.
+    void stillBusy();
+
+    // Shows the notice `text` after `seconds` of waiting, or repaints it;
+    // an empty text takes it away. Set once at start-up by the windows' side
+    // (nullptr: nothing shows); tests set their own.
+    using Painter = std::function<void(const QString& text, int seconds)>;
+    static void setPainter(Painter painter);
+
+private:
+    QString text_;
+    QElapsedTimer since_;
+    bool shown_ = false;
 };
 
 } // namespace korvana

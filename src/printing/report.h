@@ -99,8 +99,10 @@ public:
     ObjectKind kind = ObjectKind::Text;
     int left = 0, top = 0, width = 0, height = 0;
     bool suppress = false;
-    // Hidden as well while the named formula field holds `suppressIfValue`.
-    QString suppressIfFormula, suppressIfValue;
+    // Hidden as well while the named formula field, or the named field of the
+    // row printing, holds `suppressIfValue` (with `suppressIfNot`: holds another).
+    QString suppressIfFormula, suppressIfField, suppressIfValue;
+    bool suppressIfNot = false;
     ReportFont font;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
@@ -132,7 +134,8 @@ public:
     int group = 0;      // group headers and footers: 1 is the outermost group
     int height = 0;     // twips
     bool suppress = false;
-    QString suppressIfFormula, suppressIfValue;
+    QString suppressIfFormula, suppressIfField, suppressIfValue; // as an object's
+    bool suppressIfNot = false;
     std::vector<std::unique_ptr<ReportObject>> objects;
 
     int objectCount() const { return int(objects.size()); }

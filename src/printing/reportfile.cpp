@@ -25,7 +25,8 @@ private:
     int twips(const QJsonObject& o, const char* key, const QString& where, int def = 0) const;
     QString text(const QJsonObject& o, const char* key, const QString& where, const QString& def = {}) const;
     bool flag(const QJsonObject& o, const char* key, const QString& where) const;
-    void readSuppressIf(const QJsonObject& o, const QString& where, QString& formula, QString& value) const;
+    // Reads "suppressIf" into an object's or a section's condition.
+    template <class T> void readSuppressIf(const QJsonObject& o, const QString& where, T& into) const;
     ReportFont readFont(const QJsonValue& v, const ReportFont& base, const QString& where) const;
     void loadObject(Report& r, ReportSection& s, const QJsonObject& o, const ReportFont& base);
     void validate(Report& r) const;
@@ -80,7 +81,7 @@ bool ReportLoader::flag(const QJsonObject& o, const char* key, const QString& wh
     return v.toBool();
 }
 
-void ReportLoader::readSuppressIf(const QJsonObject& o, const QString& where, QString& formula, QString& value) const
+template <class T> void ReportLoader::readSuppressIf(const QJsonObject& o, const QString& where, T& into) const
 {
     const QJsonValue v = o.value(QLatin1String("suppressIf"));
     if (v.isUndefined())
@@ -88,11 +89,16 @@ void ReportLoader::readSuppressIf(const QJsonObject& o, const QString& where, QS
     if (!v.isObject())
         fail(where, QStringLiteral("\"suppressIf\" must be an object"));
     const QJsonObject c = v.toObject();
-    checkKeys(c, {"formula", "equals"}, where + QStringLiteral(", suppressIf"));
-    formula = text(c, "formula", where);
-    value = text(c, "equals", where);
-    if (formula.isEmpty())
-        fail(where, QStringLiteral("\"suppressIf\" names no formula"));
+    const QString at = where + QStringLiteral(", suppressIf");
+    checkKeys(c, {"formula", "field", "equals", "notEquals"}, at);
+    into.suppressIfFormula = text(c, "formula", where);
+    into.suppressIfField = text(c, "field", where);
+    if (into.suppressIfFormula.isEmpty() == into.suppressIfField.isEmpty())
+        fail(at, QStringLiteral("names no formula or field, or both"));
+    if (c.contains(QLatin1String("equals")) == c.contains(QLatin1String("notEquals")))
+        fail(at, QStringLiteral("needs either \"equals\" or \"notEquals\""));
+    into.suppressIfNot = c.contains(QLatin1String("notEquals"));
+    into.suppressIfValue = text(c, into.suppressIfNot ? "notEquals" : "equals", where);
 }
 
 ReportFont ReportLoader::readFont(const QJsonValue& v, const ReportFont& base, const QString& where) const
@@ -154,7 +160,7 @@ void ReportLoader::loadObject(Report& r, ReportSection& s, const QJsonObject& o,
     obj->width = twips(o, "width", where);
     obj->height = twips(o, "height", where);
     obj->suppress = flag(o, "suppress", where);
-    readSuppressIf(o, where, obj->suppressIfFormula, obj->suppressIfValue);
+    readSuppressIf(o, where, *obj);
     obj->font = readFont(o.value(QLatin1String("font")), base, where);
     const QString align = text(o, "align", where, QStringLiteral("left"));
     if (align == QLatin1String("left")) obj->align = HAlign::Left;
@@ -354,7 +360,7 @@ void ReportLoader::loadReport(Report& r, const QJsonObject& o, bool topLevel)
             (s.group < 1 || s.group > int(r.groups_.size())))
             fail(where, QStringLiteral("a group section needs \"group\" between 1 and %1").arg(r.groups_.size()));
         s.suppress = flag(so, "suppress", where);
-        readSuppressIf(so, where, s.suppressIfFormula, s.suppressIfValue);
+        readSuppressIf(so, where, s);
         const ReportFont sectionFont = readFont(so.value(QLatin1String("font")), base, where);
         for (const QJsonValue& ov : so.value(QLatin1String("objects")).toArray())
             loadObject(r, s, ov.toObject(), sectionFont);
@@ -384,12 +390,14 @@ void ReportLoader::validate(Report& r) const
         needTable(g.field, QStringLiteral("groups"));
     for (const auto& s : r.sections_) {
         needFormula(s->suppressIfFormula, QStringLiteral("section \"%1\"").arg(s->name));
+        needTable(s->suppressIfField, QStringLiteral("section \"%1\"").arg(s->name));
         for (const auto& ob : s->objects) {
             const QString where = kObjectWhere.arg(s->name, ob->name);
             needFormula(ob->formula, where);
             needFormula(ob->offsetFormula, where);
             needFormula(ob->suppressIfFormula, where);
             needTable(ob->field, where);
+            needTable(ob->suppressIfField, where);
         }
     }
 }

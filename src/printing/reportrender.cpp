@@ -261,49 +261,111 @@ private:
 };
 
 // The smallest size a text is shrunk to in order to fit its box: six
-// points, below which a printed figure is no longer read with certainty.
+// points, below which a printed word is no longer read with certainty.
 constexpr int kSmallestFitPixels = 120;
-// The room a shrunk text leaves at its side (two points).
-constexpr int kShrunkTextGap = 40;
+// The room a text leaves free on the side of its box away from its
+// alignment (both sides when centred): two points, so that the texts of
+// neighbouring boxes never run together, even where the boxes touch.
+constexpr int kTextRoom = 40;
+
+// The part of an object's box its text is placed in.
+QRectF textRect(const ReportObject& o)
+{
+    const qreal room = std::min(kTextRoom, o.width / 5);
+    switch (o.align) {
+    case HAlign::Left: return QRectF(o.left, o.top, o.width - room, o.height);
+    case HAlign::Right: return QRectF(o.left + room, o.top, o.width - room, o.height);
+    case HAlign::Center:
+    case HAlign::Justify: break;
+    }
+    return QRectF(o.left + room, o.top, o.width - 2 * room, o.height);
+}
+
+// A figure: a word of digits and the marks that go with them (a sign, a
+// point, separators, a per cent, the strokes of a date). A figure broken over
+// two lines reads as two figures, so it is never broken.
+bool isFigure(QStringView word)
+{
+    bool digit = false;
+    for (const QChar c : word) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u"-+.,%/()").contains(c))
+            return false;
+    }
+    return digit;
+}
+
+// The largest size, at most `pixels`, in which every figure among `words`
+// fits `width` on its own.
+int figuresFit(Resources& res, int font, int pixels, const QStringList& words, qreal width)
+{
+    const int base = res.fonts[size_t(font)].pixelSize();
+    auto sized = [&](int p) { return p == base ? font : res.scaled(font, p); };
+    for (const QString& word : words) {
+        if (!isFigure(word))
+            continue;
+        // From the size the width allows in proportion, a pixel less while still too wide.
+        const qreal full = res.textWidth(font, word, 0);
+        int p = std::max(1, std::min(pixels, int(base * width / full)));
+        while (p > 1 && res.textWidth(sized(p), word, width) > width)
+            --p;
+        pixels = p;
+    }
+    return pixels;
+}
 
 // How a text is drawn in its object's box so that every character of it
 // prints: in the object's font when it fits; else in a smaller size of that
 // font, down to six points; else wrapped at six points, the object growing
 // downwards by `growth` to hold the lines. A box that grows by itself
-// (`canGrow`) wraps in its own size, as it always has.
+// (`canGrow`) wraps in its own size, as it always has. Lines break between
+// words, and inside a word only where it is wider than the box alone; a
+// figure never breaks: one wider than its box at six points is drawn smaller
+// still, whole on one line.
 struct TextFit {
     int font = -1;
     int flags = 0;
     int growth = 0;
 };
 
-TextFit fitText(Resources& res, const ReportObject& o, int font, int flags, const QString& text)
+TextFit fitText(Resources& res, const ReportObject& o, qreal width, int font, int flags, const QString& text)
 {
     TextFit fit{font, flags, 0};
-    if (text.isEmpty() || o.width <= 0)
+    if (text.isEmpty() || width <= 0)
         return fit;
-    const qreal width = o.width;
     auto wrappedHeight = [&](int f, int fl) {
         return int(std::ceil(res.wrappedBounds(f, width, fl, text).height()));
     };
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const int base = res.fonts[size_t(font)].pixelSize();
+    const bool oneLine = !text.contains(u'\n');
+    if (!o.canGrow && oneLine && res.textWidth(font, text, width) <= width)
+        return fit;
+    // Most growing boxes hold a short plain text on one line that fits: its
+    // height is the font's one line, with no need to lay the text out.
     if (o.canGrow) {
-        // Most such boxes hold a short plain text on one line: its height is
-        // the font's one line, with no need to lay the text out.
-        const qreal line = res.oneLineHeight(font, text, width);
-        fit.growth = std::max(0, (line > 0 ? int(std::ceil(line)) : wrappedHeight(font, flags)) - o.height);
+        if (const qreal line = res.oneLineHeight(font, text, width); line > 0) {
+            fit.growth = std::max(0, int(std::ceil(line)) - o.height);
+            return fit;
+        }
+    }
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    if (o.canGrow) {
+        const bool digits = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+        const int pixels = digits ? figuresFit(res, font, base, words, width) : base;
+        if (pixels < base)
+            fit.font = res.scaled(font, pixels);
+        fit.growth = std::max(0, wrappedHeight(fit.font, flags) - o.height);
         return fit;
     }
-    const int base = res.fonts[size_t(font)].pixelSize();
     const int smallest = std::min(base, kSmallestFitPixels);
-    const bool oneLine = !text.contains(u'\n');
-    if (oneLine && res.textWidth(font, text, width) <= width)
-        return fit;
+    // Below six points only for a figure that is wider than the box at six.
+    const int floor = figuresFit(res, font, smallest, words, width);
     if ((flags & Qt::TextWordWrap) || !oneLine) {
         // A box of several lines, or a text of several: it fits when its lines
         // fit the box's height and none of its words is wider than the box.
         fit.flags |= Qt::TextWordWrap;
-        static const QRegularExpression blanks(QStringLiteral("\\s+"));
-        const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
         auto fits = [&](int f) {
             for (const QString& word : words)
                 if (res.textWidth(f, word, width) > width)
@@ -322,19 +384,17 @@ TextFit fitText(Resources& res, const ReportObject& o, int font, int flags, cons
                 hi = mid - 1;
             }
         }
-        fit.font = res.scaled(font, best > 0 ? best : smallest);
+        fit.font = res.scaled(font, best > 0 ? best : floor);
         if (best <= 0)
             fit.growth = std::max(0, wrappedHeight(fit.font, fit.flags) - o.height);
         return fit;
     }
     // One line: the size that the text's width allows, then a pixel less
-    // while the measure says it is still too wide. A shrunk text keeps a
-    // little room at its side, so that it never runs into its neighbour's.
-    const qreal room = width - std::min<qreal>(kShrunkTextGap, width / 10);
-    int pixels = std::max(smallest, std::min(base - 1, int(base * room / res.textWidth(font, text, 0))));
+    // while the measure says it is still too wide.
+    int pixels = std::max(floor, std::min(base - 1, int(base * width / res.textWidth(font, text, 0))));
     for (;; --pixels) {
         fit.font = res.scaled(font, pixels);
-        if (res.textWidth(fit.font, text, room) <= room || pixels <= smallest)
+        if (res.textWidth(fit.font, text, width) <= width || pixels <= std::max(floor, 1))
             break;
     }
     if (res.textWidth(fit.font, text, width) > width) {
@@ -413,9 +473,8 @@ private:
     QVariant fieldValue(const FieldRef& ref, int depth = 0);
     QVariant summarize(const ReportObject& o, const FieldRef& ref, const Scope& scope);
     const ObjInfo& info(const ReportObject& o);
-    bool hiddenBy(const QString& formula, const QString& value) const;
-    bool hidden(const ReportSection& s) const { return s.suppress || hiddenBy(s.suppressIfFormula, s.suppressIfValue); }
-    bool hidden(const ReportObject& o) const { return o.suppress || hiddenBy(o.suppressIfFormula, o.suppressIfValue); }
+    template <class T> bool hidden(const T& t) { return t.suppress || hiddenBy(t); }
+    template <class T> bool hiddenBy(const T& t);
     QString objectText(const ReportObject& o, const ObjInfo& inf, const Scope& scope);
     Band layOutSection(const ReportSection& s, const Scope& scope);
     void layOutSections(const std::vector<const ReportSection*>& list, const Scope& scope, std::vector<Band>& out);
@@ -441,6 +500,7 @@ private:
     void start();
     void flowRow();
     void finish();
+    void keepTogether(const std::vector<Band>& bands);
 
     const Report& r_;
     Resources& res_;
@@ -722,12 +782,22 @@ const Paginator::ObjInfo& Paginator::info(const ReportObject& o)
     return *info_.insert(&o, inf);
 }
 
-bool Paginator::hiddenBy(const QString& formula, const QString& value) const
+// A section's or an object's condition: its formula field's text, or the
+// printing row's field, equal to the value (or, negated, another).
+template <class T> bool Paginator::hiddenBy(const T& t)
 {
-    if (formula.isEmpty())
+    QString text;
+    if (!t.suppressIfField.isEmpty()) {
+        text = NullToText(fieldValue(resolve(t.suppressIfField)));
+    } else if (!t.suppressIfFormula.isEmpty()) {
+        const FormulaField* f = r_.findFormula(t.suppressIfFormula);
+        if (!f)
+            return false;
+        text = f->text;
+    } else {
         return false;
-    const FormulaField* f = r_.findFormula(formula);
-    return f && f->text.trimmed() == value;
+    }
+    return (text.trimmed() == t.suppressIfValue) != t.suppressIfNot;
 }
 
 QString Paginator::objectText(const ReportObject& o, const ObjInfo& inf, const Scope& scope)
@@ -781,6 +851,7 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
         case ObjectKind::Special:
             item.font = inf.font;
             item.flags = inf.flags;
+            item.rect = textRect(o);
             if (o.kind == ObjectKind::Special &&
                 (o.special == Special::PageNumber || o.special == Special::TotalPages || o.special == Special::PageNofM)) {
                 item.type = DrawItem::PageText; // its text is known once the pages are counted
@@ -789,7 +860,7 @@ Band Paginator::layOutSection(const ReportSection& s, const Scope& scope)
             } else {
                 item.type = DrawItem::Text;
                 item.text = objectText(o, inf, scope);
-                const TextFit fit = fitText(res_, o, inf.font, inf.flags, item.text);
+                const TextFit fit = fitText(res_, o, item.rect.width(), inf.font, inf.flags, item.text);
                 item.font = fit.font;
                 item.flags = fit.flags;
                 growth = fit.growth;
@@ -1118,10 +1189,32 @@ void Paginator::finish()
     }
     useRow(rowsSeen_ > 0 ? &current_ : nullptr, rowsSeen_ - 1);
     layOutSections(rf_, {Scope::AllSoFar}, bands);
+    keepTogether(bands);
     placeAll(bands);
     cursor_.reset();
     if (paged_)
         finishPage();
+}
+
+// The report footer (a bill's totals, its amount in words and its
+// signatures) is read as one: when the room left on the page cannot hold it
+// and a page of its own can, it starts the next page.
+void Paginator::keepTogether(const std::vector<Band>& bands)
+{
+    if (!paged_ || !pageHasBody_)
+        return;
+    int need = 0;
+    for (const Band& b : bands)
+        need += b.height;
+    if (y_ + need <= bodyBottom_)
+        return;
+    std::vector<Band> header;
+    layOutSections(ph_, {Scope::AllAhead}, header);
+    int room = bodyBottom_ - r_.TopMargin;
+    for (const Band& b : header)
+        room -= b.height;
+    if (need <= room)
+        newPage();
 }
 
 void Paginator::advance()

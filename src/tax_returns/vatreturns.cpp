@@ -213,8 +213,8 @@ Currency ComputeVat16(const QDate& from, const QDate& to)
 
 QString PayableTaxText(Currency payable)
 {
-    return payable.isNegative() ? payable.abs().toPlainString() + QStringLiteral(" CR")
-                                : payable.toPlainString() + QStringLiteral(" DR");
+    return payable.isNegative() ? payable.abs().toString2() + QStringLiteral(" CR")
+                                : payable.toString2() + QStringLiteral(" DR");
 }
 
 void PrintVat23(const QDate& from, const QDate& to)

@@ -47,7 +47,8 @@ void PrintVat24(const QDate& from, const QDate& to);
 // 0 IntraState) and that tax's amounts on the intra-state lines (Vat).
 // Returns the payable tax: the sale Vat less the purchase Vat.
 Currency ComputeVat16(const QDate& from, const QDate& to);
-// "1100 DR" for a positive or zero payable tax, "1100 CR" for a negative one.
+// "1100.00 DR" for a positive or zero payable tax, "1100.00 CR" for a negative
+// one: two decimals, as every printed amount.
 QString PayableTaxText(Currency payable);
 void PrintVat16(const QDate& from, const QDate& to, Currency payable);
 

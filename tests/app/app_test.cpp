@@ -201,8 +201,93 @@ TEST_F(FirstStart, AMasterTemplateThatIsMissingIsSaidAndTheProgramEnds)
     EXPECT_FALSE(ContinueStartup(nullptr));
     EXPECT_EQ(ends, QList<int>{1});
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("The master file could not be made"))) << messages.texts()[0].toStdString();
+    // In plain words: which folder, and what it must hold.
+    const QString said = messages.texts()[0];
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(program.path()))) << said.toStdString();
+    for (const char* named : {"comp.akr", "Default.sdb", "Reports", "KORVANA_HOME"})
+        EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in: " << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(AppFolder::masterPath()));
+}
+
+// ---------------------------------------------------------------- KORVANA_HOME
+
+class KorvanaHome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && user.isValid());
+        saved = qgetenv("KORVANA_HOME");
+        qputenv("KORVANA_HOME", QFile::encodeName(home.path()));
+    }
+    void TearDown() override
+    {
+        if (saved.isEmpty())
+            qunsetenv("KORVANA_HOME");
+        else
+            qputenv("KORVANA_HOME", saved);
+    }
+    QTemporaryDir home, user;
+    QByteArray saved;
+};
+
+// A new folder keeps the books; the program's own files are the ones beside
+// the program until the folder holds them itself.
+TEST_F(KorvanaHome, ANewFolderKeepsTheBooksAndTheProgramsFilesComeFromBesideTheProgram)
+{
+    const QString besideTheProgram = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(AppFolder::dataHome(), QDir::cleanPath(home.path()));
+    EXPECT_EQ(AppFolder::path(), besideTheProgram);
+    // Books alone do not make it the program's folder.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Data")));
+    ASSERT_TRUE(QFile::copy(builtAppFolder() + QStringLiteral("/comp.akr"), home.path() + QStringLiteral("/Data/comp.akr")));
+    EXPECT_EQ(AppFolder::path(), besideTheProgram);
+    // With a template of the program's in it, it is the program's folder too.
+    for (const char* shipped : {"Default.sdb", "comp.akr"}) {
+        SCOPED_TRACE(shipped);
+        const QString file = home.path() + u'/' + QLatin1String(shipped);
+        ASSERT_TRUE(QFile::copy(builtAppFolder() + u'/' + QLatin1String(shipped), file));
+        EXPECT_EQ(AppFolder::path(), QDir::cleanPath(home.path()));
+        EXPECT_EQ(AppFolder::reportsDir(), QDir::cleanPath(home.path()) + QStringLiteral("/Reports"));
+        QFile::remove(file);
+    }
+}
+
+// Where neither the folder nor the program's own folder holds the program's
+// files (the test program's folder holds none), the message says which
+// folder, what it must hold and the ways out; no master file is made.
+TEST_F(KorvanaHome, WhereNoFolderHoldsTheProgramsFilesTheMessageNamesThem)
+{
+    const QString said = AppFolder::PrepareDataFolder();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(QDir::cleanPath(QCoreApplication::applicationDirPath()))))
+        << said.toStdString();
+    for (const char* named : {"comp.akr", "Default.sdb", "Reports", "KORVANA_HOME"})
+        EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in: " << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(AppFolder::masterPath()));
+}
+
+// The program itself, started on an empty KORVANA_HOME, makes the master
+// file there from the template beside it and waits at the master log-in;
+// the folder holds the books only.
+TEST_F(KorvanaHome, TheProgramStartsOnAnEmptyFolder)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KORVANA_HOME"), home.path());
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.insert(QLatin1String(var), user.path());
+    program.setProcessEnvironment(env);
+    program.start(builtAppFolder() + QStringLiteral("/korvana"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString master = home.path() + QStringLiteral("/Data/comp.akr");
+    QTest::qWaitFor([&] { return QFileInfo(master).size() > 0 || program.state() == QProcess::NotRunning; }, 60000);
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(running) << "ended with " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(master).size(), QFileInfo(builtAppFolder() + QStringLiteral("/comp.akr")).size());
+    EXPECT_EQ(filesUnder(home.path()), QStringList{QStringLiteral("Data/comp.akr")});
+    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/Backup")).isDir());
 }
 
 // ---------------------------------------------------------------- exit

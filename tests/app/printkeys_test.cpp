@@ -2,14 +2,11 @@
 // on a company with stock and bills: each key is shown on its button or in
 // its tip, no other control of the window claims it, and the key prints (the
 // report handed to the preview or printed) or, where these books give the
-// window nothing to print, presses the button.
-#include "app/programwindows.h"
-#include "core/appstate.h"
-#include "core/windowcatalogue.h"
+// window nothing to print, presses the button. The preview closed by Esc
+// leaves the window with its keys, on the control that had them.
 #include "printing/printframe.h"
 #include "printing/reportengine.h"
-#include "support/stock_bills_fixture.h"
-#include "support/ui/windows.h"
+#include "programbooks_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,29 +17,24 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace korvana::testing {
 namespace {
 
-class PrintKeys : public WithWindows<StockBillsTest> {
+class PrintKeys : public ProgramOnBooks {
 protected:
     void SetUp() override
     {
-        WithWindows<StockBillsTest>::SetUp();
-        AttachProgramWindows();
-        App().PeriodFrom = QDate(2026, 4, 1);
-        App().PeriodTo = QDate(2026, 5, 31); // the books' two months, not a year of empty days to print
-        App().WorkingDate = may(5); // the day book opens on the day of two sales
+        ProgramOnBooks::SetUp();
         direct = out.filePath(QStringLiteral("direct.pdf"));
         SetDirectPrintFileForTests(direct);
     }
     void TearDown() override
     {
         SetDirectPrintFileForTests({});
-        for (const WindowInfo& w : CatalogueWindows())
-            DetachWindowOpener(w.id);
-        WithWindows<StockBillsTest>::TearDown();
+        ProgramOnBooks::TearDown();
     }
 
     // The keys the window's own controls claim: button shortcuts (mnemonics
@@ -134,18 +126,9 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
         // How the key reads on a button or in a tip ("Alt+P").
         const QString keyText = key.toString(QKeySequence::NativeText);
         SCOPED_TRACE(WindowName(c.window).toStdString() + ' ' + c.button + ' ' + keyText.toStdString());
-        startModalWatchdog(); // each window has its own 15 s, not the whole table
-        bool ran = false;
-        whenModal<QDialog>([&](QDialog* w) {
-            ran = true;
-            if (*c.choice) {
-                const QString choice = QString::fromLatin1(c.choice);
-                auto* box = w->findChild<QComboBox*>(choice.section(u'=', 0, 0));
-                ASSERT_NE(box, nullptr) << c.choice;
-                box->setFocus();
-                QTest::keyClicks(box, choice.section(u'=', 1));
-                ASSERT_GE(box->currentIndex(), 0) << c.choice;
-            }
+        openAndLook(c.window, {}, [&](QDialog* w) {
+            if (!choose(w, c.choice))
+                return;
             if (*c.build) {
                 auto* build = w->findChild<QAbstractButton*>(QLatin1String(c.build));
                 ASSERT_NE(build, nullptr);
@@ -190,8 +173,8 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                 }
             });
             printDialogs.start(5);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, c.key.key(),
-                            c.key.keyboardModifiers());
+            const QPointer<QWidget> had = QApplication::focusWidget();
+            QTest::keyClick(had ? had.data() : w, c.key.key(), c.key.keyboardModifiers());
             const QString printed = QString::fromLatin1(c.printed);
             if (printed.isEmpty()) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return spy->count() == 1; }, 2000)) << "the key pressed nothing";
@@ -201,17 +184,32 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                 EXPECT_TRUE(previews.contains(printed) || QFile::exists(direct)) << previews.join(u' ').toStdString();
             }
             settle();
+            // The preview closed by Esc, as a user closes it: the window
+            // beneath has the keys again, on the control that had them.
+            bool previewed = false;
             while (QWidget* m = QApplication::activeModalWidget()) {
                 if (m == w)
                     break;
-                m->close();
+                if (m->objectName() == u"frmViewer") {
+                    previewed = true;
+                    activate(m);
+                    QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
+                } else {
+                    m->close();
+                }
                 settle();
             }
-            w->reject();
+            if (previewed) {
+                QTest::qWait(20);
+                EXPECT_EQ(QApplication::activeWindow(), w);
+                EXPECT_EQ(QApplication::focusWidget(), had.data())
+                    << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+                if (had && QApplication::focusWidget() == had) {
+                    QTest::keyClick(had, Qt::Key_Tab); // and it answers a key
+                    EXPECT_NE(QApplication::focusWidget(), had.data());
+                }
+            }
         });
-        OpenWindow(c.window, nullptr);
-        EXPECT_TRUE(ran);
-        settle();
     }
 }
 

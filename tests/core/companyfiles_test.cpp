@@ -1,21 +1,30 @@
 // Company files: creating from the template, names refused, the list with
-// unreadable files, details written, delete, restore, and consistent copies
-// (backups, the exit backup).
+// unreadable files, details written, delete, restore, consistent copies
+// (backups, the exit backup), and the first opening of a file kept by the
+// release before, whose kept totals are made as long work that a kill at any
+// moment leaves to the next opening.
 #include "core/appstate.h"
 #include "core/companyfiles.h"
 #include "core/companyload.h"
+#include "core/derivedtables.h"
 #include "core/startup.h"
 #include "core_fixture.h"
 #include "platform/appfolder.h"
+#include "platform/db/companylog.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
+#include "platform/messages.h"
+#include "platform/longwork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <chrono>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -75,6 +84,26 @@ protected:
         return d;
     }
     QStringList dataFiles() const { return QDir(AppFolder::dataDir()).entryList(QDir::Files, QDir::Name); }
+    // A company file of the release before the item totals by year, with
+    // `lines` stock lines, in the rollback journal's mode.
+    QString olderCompany(const QString& file, int lines)
+    {
+        CreateCompany(details(QStringLiteral("Older Books"), file));
+        DataEnv().closeCompany();
+        const QString path = AppFolder::companyPath(file + QStringLiteral(".sdb"));
+        makeOlderCompany(path, lines);
+        EXPECT_FALSE(keepsWriteAheadLog(path));
+        return path;
+    }
+    // The item totals as the open company keeps them.
+    static QStringList itemTotals()
+    {
+        QStringList out;
+        Connection& c = DataEnv().Connection1();
+        for (const char* t : {"ItemDayTotal", "ItemMonthTotal", "ItemYearTotal"})
+            out << rowsOf(c, QStringLiteral(R"(SELECT '%1', * FROM "%1" ORDER BY Item_No, Date1)").arg(QLatin1String(t)));
+        return out;
+    }
     void writeGarbage(const QString& name)
     {
         QFile f(AppFolder::companyPath(name));
@@ -763,23 +792,14 @@ TEST_F(CompanyFiles, DamageTheCheckFindsIsToldOnceRefusesSavesAndLeavesTheFileAs
 }
 
 // Listing the companies reads every file and leaves the Data folder as it
-// was: no log made by the reading stays behind, and a log that a closing
-// left unmoved, for want of the check's answer, stays as it is.
+// was: no log made by the reading stays behind, and a log that a crash left
+// holding saves stays as it is.
 TEST_F(CompanyFiles, ListingTheCompaniesLeavesTheDataFolderAsItWas)
 {
     CreateCompany(details(QStringLiteral("Alpha"), QStringLiteral("Alpha")));
     CreateCompany(details(QStringLiteral("Beta"), QStringLiteral("Beta")));
     const QString beta = AppFolder::companyPath(QStringLiteral("Beta.sdb"));
-    {
-        const ChecksHeldBack held;
-        OpenCompany(QStringLiteral("Beta.sdb"));
-        Connection& c = DataEnv().Connection1();
-        EXPECT_EQ(c.checkAnswer(), Connection::CheckAnswer::Running);
-        SaveGuard g(c);
-        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
-        g.commit();
-        DataEnv().closeCompany();
-    }
+    crashAfterSaving(beta, QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
     ASSERT_GT(QFileInfo(beta + QStringLiteral("-wal")).size(), 32);
     const QMap<QString, QByteArray> before = folderContents(AppFolder::dataDir());
     QStringList names;
@@ -801,14 +821,8 @@ TEST_F(CompanyFiles, ALogLeftBesideACompanyFileGoesWithThatFile)
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
     const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
     auto leaveALog = [&](const char* area) {
-        const ChecksHeldBack held;
-        OpenCompany(QStringLiteral("Demo.sdb"));
-        Connection& c = DataEnv().Connection1();
-        SaveGuard g(c);
-        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
-                  {QString::fromLatin1(area)});
-        g.commit();
-        DataEnv().closeCompany();
+        crashAfterSaving(path, QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), '%1')")
+                                   .arg(QLatin1String(area)));
         ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 32);
     };
     leaveALog("Ludhiana");
@@ -851,4 +865,399 @@ TEST_F(CompanyFiles, TemporaryCopiesAreShortNamedAndClearedAtStart)
     EXPECT_EQ(RemoveTemporaryCopies(), 3);
     EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("comp.akr"), longName + QStringLiteral(".sdb")}));
     EXPECT_EQ(QDir(AppFolder::backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(backup).fileName()});
+}
+
+// ---------------------------------------------------------------- the log beside the file
+
+namespace {
+
+// The Area names of a company file, in order.
+QStringList areasOf(const QString& path)
+{
+    return rowsOf(path, QStringLiteral("SELECT Name FROM Area ORDER BY ID"));
+}
+
+void addArea(Connection& c, const QString& name)
+{
+    SaveGuard g(c);
+    c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"), {name});
+    g.commit();
+}
+
+// The logs set aside beside `path`.
+QStringList setAsideLogs(const QString& path)
+{
+    const QFileInfo fi(path);
+    return QDir(fi.absolutePath()).entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
+}
+
+// What the busy notice showed, while it lives: each text painted ("" when
+// it went).
+struct PaintedNotices {
+    PaintedNotices()
+    {
+        BusyNotice::setPainter([this](const QString& text, int) { painted << text; });
+    }
+    ~PaintedNotices() { BusyNotice::setPainter(nullptr); }
+    QStringList painted;
+};
+
+} // namespace
+
+// Every normal close leaves the company file alone holding every save, even
+// when the whole file's check had not answered yet: the close finishes the
+// check, moves the log into the file and empties it. A wait of over a second
+// says that it is finishing. The .sdb copied by itself (as books travel on a
+// pen drive) then holds every save.
+TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    struct Way {
+        const char* name;
+        int checkAnswersAfterMs; // the check is held back so long after the close began
+        std::function<void()> close;
+    } ways[] = {
+        {"closing the company", 1500, [] { DataEnv().closeCompany(); }},
+        {"switching company", 100, [] { OpenCompany(QStringLiteral("Other.sdb")); }},
+        {"exit with its backup", 100, [] {
+             App().AutoBackup = 1;
+             App().BackUpPrefix = QStringLiteral("Exit ");
+             ProgramEndRecorder end;
+             ExitApplication();
+             EXPECT_EQ(end.codes, QList<int>{0});
+         }},
+    };
+    QStringList saved = areasOf(path);
+    const QString alone = folder->path() + QStringLiteral("/alone.sdb");
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        const PaintedNotices notices;
+        {
+            const ChecksHeldBack held;
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            Connection& c = DataEnv().Connection1();
+            for (int i = 0; i < 3; ++i) {
+                saved << QStringLiteral("%1 %2").arg(QLatin1String(w.name)).arg(i);
+                addArea(c, saved.last());
+            }
+            ASSERT_EQ(c.checkAnswer(), Connection::CheckAnswer::Running);
+            ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 32);
+            std::thread answer([ms = w.checkAnswersAfterMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                Connection::holdBackgroundChecksForTests(false);
+            });
+            w.close();
+            answer.join();
+        }
+        DataEnv().closeCompany();
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+        QFile::remove(alone);
+        ASSERT_TRUE(QFile::copy(path, alone));
+        EXPECT_EQ(areasOf(alone), saved);
+        EXPECT_EQ(rowsOf(alone, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        if (w.checkAnswersAfterMs > 1000) {
+            ASSERT_FALSE(notices.painted.isEmpty());
+            EXPECT_EQ(notices.painted.first(), kFinishingCheckText);
+            EXPECT_EQ(notices.painted.last(), QString()); // it goes with the wait
+        }
+    }
+    const QStringList exitBackups = QDir(AppFolder::backupDir()).entryList({QStringLiteral("Exit *.sdb")}, QDir::Files);
+    ASSERT_EQ(exitBackups.size(), 1);
+    EXPECT_EQ(areasOf(AppFolder::backupDir() + u'/' + exitBackups[0]), saved);
+}
+
+// A log that cannot belong to its file is never played into it: a backup
+// copied back by hand over a company file whose log a crash left beside it,
+// or a log written for another page size. However the file is reached first,
+// the log is set aside under a name that says so, the user is told once, and
+// the file reads as it is: sound, and saves go on.
+TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString log = path + QStringLiteral("-wal");
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    addArea(DataEnv().Connection1(), QStringLiteral("Ludhiana"));
+    DataEnv().closeCompany();
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo backup.sdb");
+    CopyCompanyDatabase(path, backup);
+    ASSERT_FALSE(keepsWriteAheadLog(backup));
+
+    // Another file's log, written for pages twice the size.
+    const QString wide = folder->path() + QStringLiteral("/wide.sdb");
+    Connection(QStringLiteral("wide")).create(wide);
+    runScript(wide, QStringLiteral("PRAGMA page_size = 8192; VACUUM; CREATE TABLE Area (ID INTEGER, Name TEXT); PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(rowsOf(wide, QStringLiteral("PRAGMA page_size")), QStringList{"8192"});
+    crashAfterSaving(wide, QStringLiteral("INSERT INTO Area VALUES (1, 'Wide')"));
+
+    struct Leftover {
+        const char* what;
+        std::function<void()> leave; // leaves the file and a log beside it that is not its own
+    } leftovers[] = {
+        {"a backup copied back by hand over the file and its log", [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(backup, path));
+             runScript(path, QStringLiteral("PRAGMA journal_mode = WAL"));
+             crashAfterSaving(path, QStringLiteral("INSERT INTO Area (ID, Name) VALUES (7, 'Moga'); DELETE FROM Area WHERE ID = 1"));
+             ASSERT_GT(QFileInfo(log).size(), 32);
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(backup, path));
+         }},
+        {"a log of another page size", [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(backup, path));
+             runScript(path, QStringLiteral("PRAGMA journal_mode = WAL"));
+             ASSERT_TRUE(QFile::copy(wide + QStringLiteral("-wal"), log));
+         }},
+    };
+    struct Reach {
+        const char* way;
+        std::function<void()> reach;
+    } reaches[] = {
+        {"opened for work", [] {
+             OpenCompany(QStringLiteral("Demo.sdb"));
+             Connection& c = DataEnv().Connection1();
+             EXPECT_NO_THROW(c.awaitIntact());
+             addArea(c, QStringLiteral("Jalandhar"));
+             DataEnv().closeCompany();
+         }},
+        {"listed", [] { EXPECT_EQ(ListCompanies().at(0).displayText(), QStringLiteral("Demo")); }},
+        {"copied", [&] { CopyCompanyDatabase(path, folder->path() + QStringLiteral("/copy.sdb")); }},
+    };
+    for (const Leftover& l : leftovers) {
+        SCOPED_TRACE(l.what);
+        for (const Reach& r : reaches) {
+            SCOPED_TRACE(r.way);
+            for (const QString& f : setAsideLogs(path))
+                QFile::remove(AppFolder::dataDir() + u'/' + f);
+            QFile::remove(path + QStringLiteral("-shm"));
+            l.leave();
+            const QByteArray stale = fileBytes(log);
+            Messages::clearLog();
+            r.reach();
+            const QStringList aside = setAsideLogs(path);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(fileBytes(AppFolder::dataDir() + u'/' + aside[0]), stale);
+            EXPECT_EQ(messages->texts(), QStringList{foreignLogText(path, aside[0])});
+            EXPECT_FALSE(QFileInfo(log).size() > 0);
+            QStringList expected{"Ludhiana"};
+            if (qstrcmp(r.way, "opened for work") == 0)
+                expected << QStringLiteral("Jalandhar");
+            EXPECT_EQ(areasOf(path), expected);
+            EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+            // Told once: the next reading finds nothing to set aside.
+            Messages::clearLog();
+            EXPECT_EQ(ListCompanies().size(), 1u);
+            EXPECT_TRUE(messages->texts().isEmpty());
+            EXPECT_EQ(setAsideLogs(path).size(), 1);
+        }
+    }
+    // The file's own log, left by a crash, is no stranger: its saves are read.
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(backup, path));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().closeCompany();
+    crashAfterSaving(path, QStringLiteral("INSERT INTO Area (ID, Name) VALUES (9, 'Patiala')"));
+    Messages::clearLog();
+    EXPECT_EQ(areasOf(path), (QStringList{"Ludhiana", "Patiala"}));
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+// A company file that may not be written (marked read-only, or on read-only
+// media without the index of its log) is listed, read and copied, and the
+// folder is left byte for byte as it was: nothing is made beside the file.
+TEST_F(CompanyFiles, AReadOnlyFileOrFolderIsListedAndLeftAsItWas)
+{
+    CreateCompany(details(QStringLiteral("Alpha"), QStringLiteral("Alpha")));
+    CreateCompany(details(QStringLiteral("Beta"), QStringLiteral("Beta")));
+    const QString alpha = AppFolder::companyPath(QStringLiteral("Alpha.sdb"));
+    const QString data = AppFolder::dataDir();
+    auto readEverything = [&] {
+        const QMap<QString, QByteArray> before = folderContents(data);
+        const QStringList listed = QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QStringList names;
+        for (const CompanyListEntry& e : ListCompanies())
+            names << e.displayText();
+        EXPECT_EQ(names, (QStringList{"Alpha", "Beta"}));
+        EXPECT_EQ(ReadCompanyDetails(alpha).name, QStringLiteral("Alpha"));
+        const QString copy = AppFolder::backupDir() + QStringLiteral("/Alpha copy.sdb");
+        CopyCompanyDatabase(alpha, copy);
+        EXPECT_EQ(rowsOf(copy, QStringLiteral(R"(SELECT Name FROM "Company")")), QStringList{"Alpha"});
+        QFile::remove(copy);
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), listed);
+        EXPECT_EQ(folderContents(data), before);
+    };
+    {
+        SCOPED_TRACE("files marked read-only");
+        for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
+            ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        readEverything();
+        EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
+        for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
+            ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    {
+        SCOPED_TRACE("a read-only folder");
+        const ReadOnlyFolder readOnly(data);
+        if (!readOnly.made())
+            GTEST_SKIP() << "a read-only folder cannot be made here: " << readOnly.why().toStdString();
+        readEverything();
+        EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"Alpha.sdb", "Beta.sdb", "comp.akr"}));
+    }
+}
+
+// A backup is never put in place of a company that is open: the open
+// company's own file reached through a linked folder, or a company another
+// copy of the program has open. Either would lose the log that holds its
+// saves, and the file the copy goes on writing.
+TEST_F(CompanyFiles, ABackupIsNeverWrittenOverAnOpenCompany)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString demo = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString other = AppFolder::companyPath(QStringLiteral("Other.sdb"));
+    const QString linkedFolder = AppFolder::backupDir() + QStringLiteral("/Data link");
+    ASSERT_TRUE(QFile::link(AppFolder::dataDir(), linkedFolder));
+    const QString link = linkedFolder + QStringLiteral("/Demo.sdb");
+    const QByteArray otherBytes = fileBytes(other);
+    OtherCopy holder(other);
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    addArea(DataEnv().Connection1(), QStringLiteral("Ludhiana"));
+    for (const QString& target : {link, other}) {
+        SCOPED_TRACE(target.toStdString());
+        try {
+            BackupCompanyTo(target);
+            ADD_FAILURE() << "written";
+        } catch (const CompanyFileError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("No copy was made: "))) << e.text().toStdString();
+        }
+    }
+    EXPECT_GT(QFileInfo(demo + QStringLiteral("-wal")).size(), 32);
+    DataEnv().closeCompany();
+    EXPECT_EQ(areasOf(demo), QStringList{"Ludhiana"});
+    EXPECT_EQ(fileBytes(other), otherBytes);
+}
+
+TEST_F(CompanyFiles, TheItemTotalsAreMadeAsLongWorkAndEqualTheStockLines)
+{
+    olderCompany(QStringLiteral("Older"), 4000);
+    QStringList work;
+    SetLongWorkRunner([&work](const QString& title, const LongWork& run) {
+        work << title;
+        struct Steps : WorkProgress {
+            QStringList seen;
+            void step(const QString& text, int done, int steps) override
+            {
+                seen << QStringLiteral("%1 %2/%3").arg(text).arg(done).arg(steps);
+            }
+        } steps;
+        run(steps);
+        work << steps.seen;
+    });
+    OpenCompany(QStringLiteral("Older.sdb"));
+    SetLongWorkRunner(nullptr);
+    // The whole file is read before anything is written to it, then the
+    // item totals are made, step by step, in the order the window tells.
+    ASSERT_GE(work.size(), 4);
+    EXPECT_EQ(work[0], QStringLiteral("Checking the company file"));
+    EXPECT_EQ(work[2], QStringLiteral("Preparing the company file for this version (done once)"));
+    EXPECT_EQ(work.mid(3), (QStringList{
+                               "Taking away the kept totals as they were (step 1 of 6) 0/6",
+                               "Making the tables of the kept totals (step 2 of 6) 1/6",
+                               "Adding up the item totals by day from the stored rows (step 3 of 6) 2/6",
+                               "Adding up the item totals by month from the stored rows (step 4 of 6) 3/6",
+                               "Adding up the item totals by year from the stored rows (step 5 of 6) 4/6",
+                               "Indexing the kept totals (step 6 of 6) 5/6",
+                           }));
+
+    // Every line is counted once, on its day, month and year; the stale rows
+    // of the earlier shape are gone.
+    Connection& c = DataEnv().Connection1();
+    for (const char* t : {"ItemDayTotal", "ItemMonthTotal", "ItemYearTotal"})
+        EXPECT_EQ(rowsOf(c, QStringLiteral(R"(SELECT total(InQty), total(OutQty), sum(InLines), sum(OutLines), sum(InAmt),
+                                                     sum(OutAmt) FROM "%1")")
+                                .arg(QLatin1String(t))),
+                  rowsOf(c, QStringLiteral(R"(SELECT (SELECT total(PQuantity) FROM Production), (SELECT total(PQuantity) FROM Consumption),
+                                                     (SELECT count(*) FROM Production), (SELECT count(*) FROM Consumption),
+                                                     (SELECT sum(Amount) FROM Production), (SELECT sum(Amount) FROM Consumption))")))
+            << t;
+    // Made as the triggers keep them: the same rows come from every line
+    // written again, one at a time, through the triggers.
+    const QStringList refilled = itemTotals();
+    c.executeScript(QStringLiteral(R"(
+        DELETE FROM ItemDayTotal; DELETE FROM ItemMonthTotal; DELETE FROM ItemYearTotal;
+        CREATE TEMP TABLE P AS SELECT rowid AS r, * FROM Production; CREATE TEMP TABLE C AS SELECT rowid AS r, * FROM Consumption;
+        DELETE FROM Production; DELETE FROM Consumption;
+        INSERT INTO Production (rowid, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount)
+            SELECT r, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount FROM temp.P ORDER BY r;
+        INSERT INTO Consumption (rowid, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount)
+            SELECT r, Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount FROM temp.C ORDER BY r;
+    )"));
+    EXPECT_EQ(itemTotals(), refilled);
+    EXPECT_FALSE(EnsureDerivedTables(c));
+}
+
+TEST_F(CompanyFiles, AKillAtAnyMomentOfTheWorkLeavesAFileThatOpensAndFinishesIt)
+{
+    const QString path = olderCompany(QStringLiteral("Older"), 24000);
+    const QString pristine = path + QStringLiteral(".pristine");
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    // What the work gives when it runs through.
+    OpenCompany(QStringLiteral("Older.sdb"));
+    const QStringList whole = itemTotals();
+    ASSERT_GT(whole.size(), 1000);
+    DataEnv().closeCompany();
+
+    int moments = 0, journalsLeft = 0;
+    for (int stop = 1;; ++stop) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        QProcess child;
+        QProcessEnvironment home = QProcessEnvironment::systemEnvironment();
+        home.insert(QStringLiteral("KORVANA_HOME"), folder->path());
+        child.setProcessEnvironment(home);
+        child.start(QStringLiteral(KORVANA_OPENING_CHILD), {QStringLiteral("Older.sdb")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // The child is killed as it begins its stop-th moment of work (a
+        // step, or the end of a piece of work, before the commit).
+        int seen = 0;
+        bool opened = false, killed = false;
+        while (!killed && !opened && child.waitForReadyRead(30000)) {
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line == "opened") {
+                    opened = true;
+                    break;
+                }
+                ASSERT_TRUE(line == "step" || line == "worked") << line.constData();
+                if (++seen == stop) {
+                    child.kill();
+                    killed = true;
+                    break;
+                }
+            }
+        }
+        child.waitForFinished(10000);
+        if (opened)
+            break;
+        ASSERT_TRUE(killed) << "the child stopped at moment " << stop << ": " << child.readAllStandardError().constData();
+        ++moments;
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+            ++journalsLeft;
+
+        // Opened again, the file is whole and its work is done.
+        ASSERT_NO_THROW(OpenCompany(QStringLiteral("Older.sdb"))) << "after a kill at moment " << stop;
+        EXPECT_EQ(itemTotals(), whole) << "after a kill at moment " << stop;
+        EXPECT_FALSE(EnsureDerivedTables(DataEnv().Connection1()));
+        EXPECT_NO_THROW(DataEnv().Connection1().checkIntact());
+        DataEnv().closeCompany();
+    }
+    // The check, the six steps of the totals and the ends of both pieces of work.
+    EXPECT_EQ(moments, 9);
+    // The kills met work written into the file with its journal beside it.
+    EXPECT_GT(journalsLeft, 0);
 }

@@ -1,13 +1,18 @@
 #include "core_fixture.h"
 
+#include "core/derivedtables.h"
 #include "core/startup.h"
 #include "platform/db/connection.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +42,43 @@ QString makeOldestCompany(const TempAppFolder& folder, const QString& fileName)
         throw std::runtime_error("the oldest-company script is missing");
     runScript(path, QString::fromUtf8(f.readAll()));
     return path;
+}
+
+void makeOlderCompany(const QString& path, int lines, bool writeAheadLog)
+{
+    Connection c(QStringLiteral("test-older"));
+    c.open(path);
+    const auto& objects = DerivedObjects();
+    for (auto o = objects.rbegin(); o != objects.rend(); ++o)
+        if (o->family == DerivedFamily::ItemTotals && o->type != QLatin1String("index"))
+            c.execute(QStringLiteral(R"(DROP %1 IF EXISTS "%2")").arg(o->type.toUpper(), o->name));
+    const int documents = std::max(1, lines / 4);
+    c.execute(QStringLiteral(R"(
+        WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?)
+        INSERT INTO "Transaction" (T_ID, Trans_Type, Date1, UserID)
+            SELECT 100 + k, CASE k % 4 WHEN 0 THEN 1 WHEN 1 THEN 5 WHEN 2 THEN 6 ELSE 7 END,
+                   date('2026-04-01', '+' || (k % 360) || ' days'), 1
+            FROM n)"),
+              {documents});
+    for (const char* table : {"Production", "Consumption"})
+        c.execute(QStringLiteral(R"(
+            WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?)
+            INSERT INTO "%1" (Item_No, T_ID, Quantity, PQuantity, Rate, PRate, Amount)
+                SELECT 1 + k % 37, 101 + (k * 7) % ?, CASE WHEN k % 13 = 0 THEN 0 ELSE 1 + k % 9 END, 1 + k % 9,
+                       (100 + k % 50) * 10000, CASE WHEN k % 11 = 0 THEN NULL ELSE (100 + k % 50) * 10000 END,
+                       (1 + k % 9) * (100 + k % 50) * 10000
+                FROM n)")
+                      .arg(QLatin1String(table)),
+                  {lines / 2, documents});
+    c.executeScript(QStringLiteral(R"(
+        CREATE TABLE "ItemDayTotal" (Item_No INTEGER NOT NULL, Date1 DATE NOT NULL, InQty REAL, OutQty REAL,
+                                     PRIMARY KEY (Item_No, Date1));
+        INSERT INTO "ItemDayTotal" VALUES (1, '2026-04-01', 999, 0);
+        CREATE TABLE "ItemMonthTotal" (Item_No INTEGER NOT NULL, Date1 DATE NOT NULL, InQty REAL, OutQty REAL,
+                                       PRIMARY KEY (Item_No, Date1));
+        INSERT INTO "ItemMonthTotal" VALUES (1, '2026-04-01', 999, 0);
+    )"));
+    c.scalar(writeAheadLog ? QStringLiteral("PRAGMA journal_mode=WAL") : QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 QByteArray fileBytes(const QString& path)
@@ -115,6 +157,56 @@ void crashWhileGrowing(const QString& path)
     QFile f(grows);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.resize(grown - 2048));
+}
+
+void crashAfterSaving(const QString& path, const QString& sql)
+{
+    const QByteArray script = sql.toUtf8();
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+        _exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the script failed";
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& dir) : dir_(dir)
+{
+    const QByteArray d = QFile::encodeName(dir);
+    if (geteuid() != 0) {
+        // Its mode keeps a user other than root out.
+        if (::chmod(d.constData(), 0555) != 0)
+            why_ = QStringLiteral("the folder's mode cannot be changed");
+        return;
+    }
+    // Root writes whatever the mode says: the folder is mounted read-only,
+    // in a mount namespace of this process's own.
+    static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!ownNamespace) {
+        why_ = QStringLiteral("no mount namespace of its own can be made here");
+        return;
+    }
+    if (::mount(d.constData(), d.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        why_ = QStringLiteral("the folder cannot be mounted over itself");
+        return;
+    }
+    mounted_ = true;
+    if (::mount(nullptr, d.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        why_ = QStringLiteral("the folder cannot be mounted read-only");
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    const QByteArray d = QFile::encodeName(dir_);
+    if (mounted_)
+        ::umount(d.constData());
+    else if (geteuid() != 0)
+        ::chmod(d.constData(), 0755);
 }
 
 void damagePage(const QString& path, int page)

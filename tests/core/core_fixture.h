@@ -37,6 +37,14 @@ public:
 // A company file of the oldest shape the upgrade chain knows, with a few
 // booked rows, as Data/<fileName>.
 QString makeOldestCompany(const TempAppFolder& folder, const QString& fileName = QStringLiteral("Old.sdb"));
+// Leaves the company file `path` (its Company row written, not open) as the
+// release before the item totals by year keeps it: `lines` stock lines, half
+// goods in and half out over a year of days (some without a rate or a
+// quantity), with their transactions; no item totals by year and no trigger
+// keeping item totals, the item totals by day and by month of an earlier
+// shape holding a row that is no longer true. In the rollback journal's mode,
+// or the log's when asked.
+void makeOlderCompany(const QString& path, int lines, bool writeAheadLog = false);
 // Runs `sql` (several statements) on the database file `path`.
 void runScript(const QString& path, const QString& sql);
 
@@ -50,6 +58,10 @@ bool keepsWriteAheadLog(const QString& path);
 // beside it, or into the write-ahead log when the file keeps one, and the
 // last page written cut in half. The file must not be open.
 void crashWhileGrowing(const QString& path);
+// Runs `sql` on the database file `path` in another process that then dies
+// without any clean-up, as a killed copy of the program: what it committed
+// stays in the write-ahead log of a file kept in that mode.
+void crashAfterSaving(const QString& path, const QString& sql);
 // Overwrites page `page` (counted from 1) of a database file with garbage.
 void damagePage(const QString& path, int page);
 // Every row of `sql` on the file `path`, as rowsOf on a connection does.
@@ -60,6 +72,23 @@ QStringList rowsOf(const QString& path, const QString& sql);
 QStringList schemaOf(const QString& path);
 // Every row of every table, for "nothing changed" checks.
 QStringList contentsOf(const QString& path);
+
+// The folder `dir` made read-only as a read-only medium is, for this process
+// alone, while it lives: mounted read-only over itself in a mount namespace of
+// its own (or, run by a user other than root, by its mode). made() tells
+// whether it could be; why() says why not.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& dir);
+    ~ReadOnlyFolder();
+    bool made() const { return why_.isEmpty(); }
+    const QString& why() const { return why_; }
+
+private:
+    QString dir_;
+    QString why_;
+    bool mounted_ = false;
+};
 
 // Another running copy of the program that has the company file `path` open
 // (holds its lock) from construction until kill() or its end.

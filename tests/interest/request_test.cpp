@@ -232,7 +232,7 @@ TEST_F(InterestRequest, EachRunHandsItsReportToThePresenter)
          {{5, App().billoptional1}, {6, App().billoptional2}, {7, company}, {8, App().CompanyAddress1},
           {9, App().CompanyAddress2}, {10, App().CompanyAddress3}, {11, QStringLiteral("Rate 12%")},
           {12, QStringLiteral("Grace 0 On Dr")}, {13, range}, {14, QStringLiteral("Kapoor & Sons")}},
-         QStringLiteral("7000")},
+         QStringLiteral("7000.00")},
         {"ledger, bill-wise", ledgerCross, "CInterest.rpt", {QStringLiteral("CInterest")}, {5},
          {{2, App().billoptional1}, {1, App().billoptional2}, {3, company}, {4, App().CompanyAddress1},
           {5, App().CompanyAddress2}, {6, App().CompanyAddress3}, {9, QStringLiteral("Rate 18.5%")},

@@ -280,3 +280,72 @@ TEST_F(PagedModel, RowsUnderARowThatWentAreNotFollowedAfterIt)
     for (int r = 0; r < got.size(); ++r) // balances after the line that went differ by its amount
         EXPECT_EQ(got[r].section(u'|', 0, -2), want[r].section(u'|', 0, -2)) << r;
 }
+
+// Every list reads its last screen straight from its end, and the rows above
+// back as the view scrolls up: the same rows, balances to the paisa, as a
+// read from the start, with no more than a screen read for the end. A running
+// total whose end nobody keeps takes it from one summed read; over rows the
+// query does not give, it cannot, and the list is read on instead.
+TEST_F(PagedModel, EveryListReadsItsLastScreenFromItsEnd)
+{
+    auto withBalance = [](PagedQuerySpec s, const QString& onlyWhere) {
+        s.running = PagedQuerySpec::Running{QStringLiteral("Balance"), QStringLiteral("Amount"), {},
+                                            QVariant::fromValue(Currency::fromPaise(-12345)), ColumnKind::Money, onlyWhere};
+        return s;
+    };
+    PagedQuerySpec underWithEnd = linesWithRowsUnder();
+    {
+        PagedTableModel whole;
+        whole.setQuery(db(), underWithEnd, 1000);
+        QStringList all = listed(whole);
+        while (!all.last().section(u'|', -1).startsWith(u"Rs")) // the rows under the last line carry none
+            all.removeLast();
+        underWithEnd.running->end = QVariant::fromValue(Currency::fromRaw(all.last().section(u'|', -1).mid(2).toLongLong()));
+    }
+    const struct {
+        const char* what;
+        PagedQuerySpec spec;
+        std::optional<SortKey> sortedBy;
+    } cases[] = {
+        {"plain", lines(), {}},
+        {"sorted by name, down", lines(), SortKey{QStringLiteral("Name"), false}},
+        {"a balance from the summed read", withBalance(lines(), {}), {}},
+        {"a balance on the named rows only", withBalance(lines(), QStringLiteral("Name")), {}},
+        {"rows under the rows, the end kept", underWithEnd, {}},
+    };
+    for (const auto& c : cases) {
+        PagedTableModel whole;
+        whole.setQuery(db(), c.spec, 1000);
+        if (c.sortedBy)
+            whole.sort(whole.columnNames().indexOf(c.sortedBy->column), c.sortedBy->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        const QStringList all = listed(whole);
+        ASSERT_GT(all.size(), 100) << c.what;
+
+        PagedTableModel m;
+        m.setRowsKept(40);
+        m.setQuery(db(), c.spec, 16);
+        if (c.sortedBy)
+            m.sort(m.columnNames().indexOf(c.sortedBy->column), c.sortedBy->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        EXPECT_TRUE(m.jumpsToEnd()) << c.what;
+        ASSERT_TRUE(m.readLast()) << c.what << " " << m.lastError().toStdString();
+        EXPECT_EQ(m.rowCount(), 16) << c.what;
+        EXPECT_FALSE(m.atStart()) << c.what;
+        EXPECT_FALSE(m.canFetchMore({})) << c.what;
+        EXPECT_EQ(listed(m), all.mid(all.size() - 16)) << c.what;
+        // Back up to the first row, pages dropped and read again on the way.
+        for (int guard = 0; m.canFetchBefore() && guard < 100; ++guard)
+            m.fetchBefore();
+        EXPECT_TRUE(m.atStart()) << c.what;
+        EXPECT_EQ(listed(m), all) << c.what;
+        EXPECT_LE(m.rowsInMemory(), 40 + 2 * 8 * 16) << c.what;
+    }
+
+    // A balance over rows under the rows, with no end kept: read on, not back.
+    PagedTableModel m;
+    m.setQuery(db(), linesWithRowsUnder(), 16);
+    EXPECT_FALSE(m.jumpsToEnd());
+    EXPECT_FALSE(m.readLast());
+    EXPECT_EQ(m.rowCount(), 16);
+    EXPECT_TRUE(m.atStart());
+    EXPECT_TRUE(m.lastError().isEmpty());
+}

@@ -1,5 +1,7 @@
-// Saves sale documents in a loop on a company file until it is killed; the
-// crash test kills it at random moments and then inspects the file.
+// A copy of the program that saves sale documents on a company file until it
+// is killed; the crash tests kill it at random moments and then inspect the
+// file. After every save that is kept it prints "saved <n>": a save the test
+// has read of is confirmed.
 //   posting_crash_writer <company.sdb> <item number> <party ledger id> [way] [backup]
 // The way it saves:
 //   save       (the default) the file's check answers and the log moves into
@@ -8,6 +10,12 @@
 //   checking   the whole file's check starts again before every save, so
 //              that the kill finds one reading the file
 //   backup     after every save the company is backed up to <backup>
+//   closing    the company is opened, one document saved and the company
+//              closed as the user closes it, over and over: the kill finds
+//              openings, checks, the log moving into the file and closings
+//   hold       the company is opened and the companies listed, as the
+//              company list does; it prints "open" and then, for every line
+//              "<n>" it reads, saves n documents
 #include "core/commands.h"
 #include "core/companyfiles.h"
 #include "platform/db/dataenvironment.h"
@@ -17,41 +25,84 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string>
 
 using namespace korvana;
+
+namespace {
+
+// Saves the sale numbered `n` through the posting engine; false when it fails.
+bool saveSale(int n, int item, int party)
+{
+    const QDate date(2026, 5, 1);
+    modTransaction::DocumentSave doc(date, date, TransTypeCode::Sale);
+    const int t = doc.tid();
+    bool ok = t > 0 && modAccount::AddVoucherRow(QStringLiteral("crash test"), t, Currency::fromRupees(300), n);
+    for (int line = 1; ok && line <= 3; ++line)
+        ok = modInventory::AddConsumptionLine(item, QStringLiteral("Kg"), QStringLiteral("line"), t,
+                                              Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, line);
+    ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("party"), Currency::fromRupees(300), {}, t);
+    ok = ok && modAccount::AddLedgerEntry(2, QStringLiteral("sales"), {}, Currency::fromRupees(300), t);
+    if (!ok || !doc.commit()) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(modTransaction::ErrorText()));
+        return false;
+    }
+    return true;
+}
+
+void confirm(const char* what, int n)
+{
+    std::printf("%s %d\n", what, n);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 4)
         return 2;
+    const QString company = QString::fromLocal8Bit(argv[1]);
     const char* way = argc > 4 ? argv[4] : "save";
     const QString backup = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
+    const int item = std::atoi(argv[2]);
+    const int party = std::atoi(argv[3]);
     RegisterCoreCommands();
     RegisterPostingCommands();
     if (std::strcmp(way, "unchecked") == 0)
         Connection::holdBackgroundChecksForTests(true);
-    DataEnv().openCompany(QString::fromLocal8Bit(argv[1]));
+    if (std::strcmp(way, "closing") == 0) {
+        for (int n = 1;; ++n) {
+            DataEnv().openCompany(company);
+            if (!saveSale(n, item, party))
+                return 1;
+            DataEnv().closeCompany();
+            confirm("saved", n);
+        }
+    }
+    DataEnv().openCompany(company);
     Connection& c = DataEnv().Connection1();
     c.keepWriteAheadLog();
-    const int item = std::atoi(argv[2]);
-    const int party = std::atoi(argv[3]);
-    const QDate date(2026, 5, 1);
+    if (std::strcmp(way, "hold") == 0) {
+        const std::vector<CompanyListEntry> list = ListCompanies();
+        confirm("open", int(list.size()));
+        int n = 0;
+        for (std::string line; std::getline(std::cin, line);) {
+            for (int i = std::atoi(line.c_str()); i > 0; --i) {
+                if (!saveSale(++n, item, party))
+                    return 1;
+                confirm("saved", n);
+            }
+        }
+        return 0;
+    }
     for (int n = 1;; ++n) {
         if (std::strcmp(way, "checking") == 0)
             c.checkIntactInBackground();
-        modTransaction::DocumentSave doc(date, date, TransTypeCode::Sale);
-        const int t = doc.tid();
-        bool ok = t > 0 && modAccount::AddVoucherRow(QStringLiteral("crash test"), t, Currency::fromRupees(300), n);
-        for (int line = 1; ok && line <= 3; ++line)
-            ok = modInventory::AddConsumptionLine(item, QStringLiteral("Kg"), QStringLiteral("line"), t,
-                                                  Currency::fromRupees(10), 10, Currency::fromRupees(100), 0, 0, line);
-        ok = ok && modAccount::AddLedgerEntry(party, QStringLiteral("party"), Currency::fromRupees(300), {}, t);
-        ok = ok && modAccount::AddLedgerEntry(2, QStringLiteral("sales"), {}, Currency::fromRupees(300), t);
-        if (!ok || !doc.commit()) {
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(modTransaction::ErrorText()));
+        if (!saveSale(n, item, party))
             return 1;
-        }
         if (!backup.isEmpty()) {
             try {
                 BackupCompanyTo(backup);
@@ -60,9 +111,6 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        if (n == 1) {
-            std::printf("ready\n");
-            std::fflush(stdout);
-        }
+        confirm("saved", n);
     }
 }

@@ -3,6 +3,7 @@
 #include "posting_fixture.h"
 
 #include "core/commands.h"
+#include "core/companyfiles.h"
 #include "core/companyload.h"
 #include "platform/db/saveguard.h"
 
@@ -11,6 +12,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -162,11 +166,100 @@ TEST_F(Documents, ADocumentSavedWhileTheFileIsStillBeingCheckedIsKeptAtOnce)
     EXPECT_EQ(rowsOfDocument(tid), 6);
 }
 
-// A writer killed at random moments never leaves half a document, and the
-// file stays sound: killed in a save whose pages move from the log into the
-// file, in one whose pages the unanswered check keeps in the log, while the
-// whole file's check reads it, and in the middle of a backup (whose copy is
-// whole or not there at all).
+namespace {
+
+// A copy of the program saving on the company (the crash writer), read as
+// it goes: every "saved <n>" it prints is a save it has confirmed.
+class Writer {
+public:
+    explicit Writer(const QStringList& args, const QString& home = {})
+    {
+        if (!home.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KORVANA_HOME"), home);
+            p.setProcessEnvironment(env);
+        }
+        p.start(QStringLiteral(POSTING_CRASH_WRITER), args);
+        EXPECT_TRUE(p.waitForStarted(5000));
+    }
+    ~Writer()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+    // Reads what it printed until a line starts with `word` (the number
+    // after it is returned) or it ends; -1 when it never came.
+    int waitFor(const QByteArray& word, int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            while (p.canReadLine()) {
+                const QByteArray line = p.readLine().trimmed();
+                if (const int n = take(line); line.startsWith(word))
+                    return n;
+            }
+            if (p.state() != QProcess::Running || t.elapsed() > ms)
+                return -1;
+            p.waitForReadyRead(100);
+        }
+    }
+    // Kills it as a crash would (SIGKILL: no clean-up of any kind), then
+    // reads what it had printed; true when it died of the kill.
+    bool kill()
+    {
+        p.kill();
+        p.waitForFinished(5000);
+        while (p.canReadLine())
+            take(p.readLine().trimmed());
+        take(p.readAllStandardOutput().trimmed());
+        return p.exitStatus() == QProcess::CrashExit;
+    }
+    QProcess p;
+    int confirmed = 0; // the saves it confirmed
+
+private:
+    int take(const QByteArray& line)
+    {
+        const QList<QByteArray> words = line.split(' ');
+        const int n = words.size() == 2 ? words[1].toInt() : 0;
+        if (words[0] == "saved")
+            confirmed = std::max(confirmed, n);
+        return n;
+    }
+};
+
+// Whether the process `pid` holds a POSIX lock on the file at `path`, as the
+// engine holds one on a file it has open in the write-ahead log's mode.
+bool holdsPosixLock(qint64 pid, const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335"
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 6 && f[1] == "POSIX" && f[4] == QByteArray::number(pid) && f[5].endsWith(inode))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A writer killed at random moments never leaves half a document nor loses
+// a save it confirmed, and the file stays sound: killed in a save whose pages
+// move from the log into the file, in one whose pages the unanswered check
+// keeps in the log, while the whole file's check reads it, in the middle of a
+// backup (whose copy is whole or not there at all), and while the company
+// opens, is checked and closes with its log moving into the file.
+// KORVANA_CRASH_RUNS sets the kills of each way (6 by default).
 TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
 {
     const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
@@ -175,6 +268,8 @@ TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator rng(seed);
     SCOPED_TRACE(seed);
+    const int runs =
+        qEnvironmentVariableIsSet("KORVANA_CRASH_RUNS") ? std::max(1, qEnvironmentVariableIntValue("KORVANA_CRASH_RUNS")) : 6;
     // Every sale of the file open on Connection1 is whole: one voucher row,
     // three stock lines, two balanced ledger lines; returns how many.
     auto wholeSales = [&] {
@@ -192,40 +287,78 @@ TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
         return sales;
     };
     qint64 saved = 0;
-    for (const char* way : {"save", "unchecked", "checking", "backup"}) {
+    int kills = 0, lost = 0;
+    for (const char* way : {"save", "unchecked", "checking", "backup", "closing"}) {
         SCOPED_TRACE(way);
-        int killed = 0;
-        for (int run = 0; run < 6; ++run) {
-            QProcess p;
-            p.start(QStringLiteral(POSTING_CRASH_WRITER), {companyPath, QString::number(rice), QString::number(party),
-                                                           QString::fromLatin1(way), backup});
-            ASSERT_TRUE(p.waitForStarted(5000));
-            QElapsedTimer ready;
-            ready.start();
-            while (!p.canReadLine() && ready.elapsed() < 10000 && p.state() == QProcess::Running)
-                p.waitForReadyRead(100);
-            ASSERT_EQ(p.readLine().trimmed(), QByteArray("ready")) << p.readAllStandardError().constData();
+        int killed = 0, confirmed = 0;
+        for (int run = 0; run < runs; ++run) {
+            Writer w({companyPath, QString::number(rice), QString::number(party), QString::fromLatin1(way), backup});
+            ASSERT_EQ(w.waitFor("saved"), 1) << w.p.readAllStandardError().constData();
             QThread::msleep(rng.bounded(1, 80));
-            p.kill(); // SIGKILL: no clean-up of any kind
-            ASSERT_TRUE(p.waitForFinished(5000));
-            if (p.exitStatus() == QProcess::CrashExit)
-                ++killed;
+            killed += w.kill() ? 1 : 0;
+            confirmed += w.confirmed;
         }
-        EXPECT_EQ(killed, 6);
+        EXPECT_EQ(killed, runs);
         if (qstrcmp(way, "unchecked") == 0) // the sales are in the log alone
             EXPECT_GT(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
 
         DataEnv().openCompany(companyPath);
         const qint64 sales = wholeSales();
-        EXPECT_GE(sales, saved + 6);
+        // Every confirmed save is there; of each run at most one more, whose
+        // commit the kill met before the writer could say so.
+        EXPECT_GE(sales, saved + confirmed);
+        EXPECT_LE(sales, saved + confirmed + runs);
+        lost += int(std::max<qint64>(0, saved + confirmed - sales));
+        kills += killed;
         saved = sales;
         DataEnv().closeCompany();
     }
+    std::printf("crash figures: %d kills, %lld documents, %d confirmed saves lost\n", kills, saved, lost);
     // The last backup the writer finished is whole, needing nothing beside it.
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("-wal")));
     DataEnv().openCompany(backup);
     EXPECT_GE(wholeSales(), 1);
+}
+
+// Two copies of the program. The first opens the company and holds the
+// engine's lock on its file all along, the company list it shows included;
+// the second lists the companies, opens, closes, backs up and restores
+// another company and tries to open the first's: none of it takes the first
+// copy's log from under it. The first then saves documents and is killed:
+// every one it confirmed is in the file.
+TEST_F(Documents, WhatASecondCopyDoesLeavesTheFirstCopysLogInPlace)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    db().execute(QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, BooksFrom) VALUES ('Test', 'Test', '2026-04-01'))"));
+    DataEnv().closeCompany();
+    const QString other = folder->newCompanyFile(QStringLiteral("Other.sdb"));
+    const QString otherBackup = folder->path() + QStringLiteral("/Backup/Other.sdb");
+
+    Writer first({companyPath, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+    ASSERT_EQ(first.waitFor("open"), 2) << first.p.readAllStandardError().constData(); // it listed both companies
+    EXPECT_TRUE(holdsPosixLock(first.p.processId(), companyPath));
+
+    ListCompanies();
+    DataEnv().openCompany(other);
+    BackupCompanyTo(otherBackup);
+    DataEnv().closeCompany();
+    RestoreCompanyFile(otherBackup, QStringLiteral("Other.sdb"));
+    EXPECT_THROW(DataEnv().openCompany(companyPath), CompanyInUseError);
+    ListCompanies();
+    CopyCompanyDatabase(companyPath, folder->path() + QStringLiteral("/Backup/Test copy.sdb"));
+    EXPECT_TRUE(holdsPosixLock(first.p.processId(), companyPath));
+    EXPECT_TRUE(QFileInfo::exists(companyPath + QStringLiteral("-wal")));
+
+    const int n = 20;
+    first.p.write(QByteArray::number(n) + '\n');
+    ASSERT_EQ(first.waitFor("saved " + QByteArray::number(n)), n);
+    EXPECT_TRUE(first.kill());
+    EXPECT_EQ(first.confirmed, n);
+
+    DataEnv().openCompany(companyPath);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")), n);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // The disk fills in the middle of a sale: the engine undoes the save by

@@ -1,8 +1,8 @@
 // Every shipped layout printed whole: each is given rows holding the widest
 // figures the program shows (the money range's largest, positive and
 // negative) and enough of them for three pages, printed to PDF and read back.
-// Every amount must print whole and equal to its row's, every row once, the
-// pages numbered "n of 3" and the totals once. A layout added to the Reports
+// Every amount must print whole, on one line, and equal to its row's, every
+// row once, the pages numbered "n of 3" and the totals once. A layout added to the Reports
 // folder without a line in the table below fails the first test.
 #include "printing/pdftools.h"
 #include "core/converters.h"
@@ -55,14 +55,9 @@ struct LayoutCase {
     // Columns the rows leave empty: they share their place with another
     // column, which a row of the report fills instead.
     QStringList blank = {};
-    // The objects (and amount formula fields) whose widest figure the page has
-    // no room for: shrunk to the smallest size it still wraps, whole, in its box.
-    QStringList wraps = {};
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.file; }
-
-QStringList names(const char* spaced) { return QString::fromLatin1(spaced).split(u' ', Qt::SkipEmptyParts); }
 
 // A statement's row names a group or a ledger in one place.
 const QStringList kGroupNames = {QStringLiteral("CGroup"), QStringLiteral("DGroup")};
@@ -96,22 +91,14 @@ std::vector<std::pair<QString, QString>> trialBalanceFormulas()
     return {{QStringLiteral("DebitTotal"), widest(1)}, {QStringLiteral("CreditTotal"), widest(2)}};
 }
 
-// The pharmacy bills' figure columns: a dozen of them across the page.
-const char* const kMedicalFigures = "fldCol4 fldCol5 fldCol6 fldCol7 fldAmount1 fldAmount2 fldAmount3 fldAmount4 "
-                                    "sumAmount1 sumAmount2 sumAmount3 sumAmount4 "
-                                    "VATAMOUNT2 VATAMOUNT3 VATAMOUNT4 Surcharge RoundOff TotalBillAmount";
-// The VAT 7 (2), 8 and 9 forms: eight amounts by rate beside the bill's particulars.
-const char* const kRateFigures = "fldGoods fldTaxFree fldValue1 fldTax1 fldValue2 fldTax2 fldValueOther fldTaxOther "
-                                 "totGoods totTaxFree totValue1 totTax1 totValue2 totTax2 totValueOther totTaxOther";
 const QStringList kMedicalMoney = {QStringLiteral("NField2"), QStringLiteral("NField3")};
 
-// Every shipped layout. `wraps` names the figures the page has no room for at
-// the widest: the roll bills (80 mm paper), the pharmacy bills and the forms
-// with a dozen amount columns, and the quantities of the two-sided trading account.
+// Every shipped layout. A figure is never broken over lines: where the page
+// has no room for the widest at six points (the roll bills on 80 mm paper,
+// the pharmacy bills and the forms with a dozen amount columns), it prints
+// smaller still, whole on one line.
 const LayoutCase kLayouts[] = {
-    {.file = "16A.rpt",
-     .shape = Shape::Document,
-     .wraps = names("fldAmountPaid fldAmountTax fldSurcharge fldEducationCess fldTotalTax fldTotalTax2")},
+    {.file = "16A.rpt", .shape = Shape::Document},
     {.file = "BalanceSheet.rpt", .blank = kGroupNames},
     {.file = "Batch.rpt", .money = {QStringLiteral("Value")}},
     {.file = "CInterest.rpt"},
@@ -137,11 +124,9 @@ const LayoutCase kLayouts[] = {
     {.file = "PurchaseRtn.rpt", .money = kBillMoney, .quantities = kBillQuantities, .amountFormulas = billFormulas(),
      .longTexts = billWords()},
     {.file = "RPurchase.rpt", .money = kBillMoney, .quantities = kBillQuantities, .amountFormulas = billFormulas(),
-     .longTexts = billWords(),
-     .wraps = names("fldQty fldRate fldAmount sumGoodsValue sumItemTax fldOtherTaxAmount fldRoundOff")},
+     .longTexts = billWords()},
     {.file = "RSale.rpt", .money = kBillMoney, .quantities = kBillQuantities, .amountFormulas = billFormulas(),
-     .longTexts = billWords(),
-     .wraps = names("fldQty fldRate fldAmount sumGoodsValue sumItemTax fldOtherTaxAmount fldSurcharge fldRoundOff")},
+     .longTexts = billWords()},
     {.file = "Reciept.rpt"},
     {.file = "ReleaseMemo.rpt", .money = kBillMoney, .quantities = kBillQuantities},
     {.file = "ReportAreaBalance.rpt"},
@@ -150,14 +135,13 @@ const LayoutCase kLayouts[] = {
     {.file = "ReportSale.rpt"},
     {.file = "Sale.rpt", .money = kBillMoney, .quantities = kBillQuantities, .amountFormulas = billFormulas(),
      .longTexts = billWords()},
-    {.file = "SaleMedical.rpt", .money = kMedicalMoney, .amountFormulas = medicalFormulas(), .longTexts = billWords(),
-     .wraps = names(kMedicalFigures)},
+    {.file = "SaleMedical.rpt", .money = kMedicalMoney, .amountFormulas = medicalFormulas(), .longTexts = billWords()},
     {.file = "SaleMedicalNotFullPage.rpt", .money = kMedicalMoney, .amountFormulas = medicalFormulas(),
-     .longTexts = billWords(), .wraps = names(kMedicalFigures)},
+     .longTexts = billWords()},
     {.file = "SaleRtn.rpt", .money = kBillMoney, .quantities = kBillQuantities, .amountFormulas = billFormulas(),
      .longTexts = billWords()},
     {.file = "StockRegister.rpt"},
-    {.file = "TradingAccount.rpt", .blank = kGroupNames, .wraps = names("fldCQuantity fldDQuantity")},
+    {.file = "TradingAccount.rpt", .blank = kGroupNames},
     {.file = "TrialBalance.rpt", .amountFormulas = trialBalanceFormulas()},
     {.file = "Ugrahi.rpt"},
     {.file = "VBalanceSheet.rpt", .blank = kGroupNames},
@@ -168,14 +152,11 @@ const LayoutCase kLayouts[] = {
     {.file = "Vat19.rpt"},
     {.file = "Vat23.rpt"},
     {.file = "Vat24.rpt"},
-    {.file = "Vat24Punjab.rpt",
-     .wraps = names("fldTaxFree fldExempted fldValue1 fldTax1 fldValue2 fldTax2 fldValue3 fldTax3 fldImTaxFree fldImTaxable "
-                    "fldOtTaxFree fldOtTaxable totTaxFree totExempted totValue1 totTax1 totValue2 totTax2 totValue3 totTax3 "
-                    "totImTaxFree totImTaxable totOtTaxFree totOtTaxable")},
+    {.file = "Vat24Punjab.rpt"},
     {.file = "VatRJ7.rpt", .rowsIn = QStringLiteral("Subreport1")},
-    {.file = "VatRJ7New.rpt", .wraps = names(kRateFigures)},
-    {.file = "VatRJ8.rpt", .wraps = names(kRateFigures)},
-    {.file = "VatRJ9.rpt", .wraps = names(kRateFigures)},
+    {.file = "VatRJ7New.rpt"},
+    {.file = "VatRJ8.rpt"},
+    {.file = "VatRJ9.rpt"},
     {.file = "dCashInHand.rpt", .money = {QStringLiteral("ClosingBal"), QStringLiteral("OpeningBal")}},
     {.file = "dDayBook.rpt", .amountFormulas = dayBookFormulas()},
     {.file = "dGroup.rpt"},
@@ -265,8 +246,13 @@ private:
                 note(table.linkTo, Kind::Text);
             }
         }
-        for (int s = 0; s < r.sectionCount(); ++s)
+        for (int s = 0; s < r.sectionCount(); ++s) {
+            // The fields a condition reads hold texts of their own: neither hides.
+            if (!r.sectionAt(s).suppressIfField.isEmpty())
+                note(r.sectionAt(s).suppressIfField, Kind::Text);
             for (const auto& o : r.sectionAt(s).objects) {
+                if (!o->suppressIfField.isEmpty())
+                    note(o->suppressIfField, Kind::Text);
                 if (o->kind != ObjectKind::Field)
                     continue;
                 const QString column = GivenRows::columnOf(o->field);
@@ -283,6 +269,7 @@ private:
                     kind = Kind::Date;
                 note(o->field, kind);
             }
+        }
     }
 
     // The value of a column in row `i`: unique to the cell, as wide as its kind gets.
@@ -435,12 +422,21 @@ public:
     QHash<QString, QStringList> objects;
 
 private:
-    static bool hidden(const Report& r, bool suppress, const QString& formula, const QString& value)
+    // Whether a section or an object is hidden while row `row` prints.
+    template <class T> static bool hidden(const Report& r, const GivenRows& g, const T& t, int row)
     {
-        if (suppress)
+        if (t.suppress)
             return true;
-        const FormulaField* f = formula.isEmpty() ? nullptr : r.findFormula(formula);
-        return f && f->text.trimmed() == value;
+        QString text;
+        if (!t.suppressIfField.isEmpty()) {
+            text = NullToText(g.valueAt(t.suppressIfField, row));
+        } else {
+            const FormulaField* f = t.suppressIfFormula.isEmpty() ? nullptr : r.findFormula(t.suppressIfFormula);
+            if (!f)
+                return false;
+            text = f->text;
+        }
+        return (text.trimmed() == t.suppressIfValue) != t.suppressIfNot;
     }
 
     void count(const QVariant& v, const ReportObject& o, int times)
@@ -496,11 +492,12 @@ private:
         const int rows = g.rows();
         for (int s = 0; s < r.sectionCount(); ++s) {
             const ReportSection& sec = r.sectionAt(s);
-            if (hidden(r, sec.suppress, sec.suppressIfFormula, sec.suppressIfValue))
+            const bool details = sec.kind == SectionKind::Details;
+            if (!details && hidden(r, g, sec, 0))
                 continue;
             for (const auto& op : sec.objects) {
                 const ReportObject& o = *op;
-                if (hidden(r, o.suppress, o.suppressIfFormula, o.suppressIfValue))
+                if (!details && hidden(r, g, o, 0))
                     continue;
                 if (o.kind == ObjectKind::Subreport) {
                     if (sec.kind == SectionKind::ReportHeader || sec.kind == SectionKind::ReportFooter)
@@ -517,7 +514,8 @@ private:
                 case SectionKind::Details:
                     if (o.summary == Summary::None)
                         for (int i = 0; i < rows; ++i)
-                            count(g.valueAt(o.field, i), o, times);
+                            if (!hidden(r, g, sec, i) && !hidden(r, g, o, i))
+                                count(g.valueAt(o.field, i), o, times);
                     break;
                 case SectionKind::ReportHeader:
                 case SectionKind::ReportFooter:
@@ -675,7 +673,7 @@ TEST_P(EveryLayout, PrintsEveryAmountWholeEveryRowOnceAndNumbersItsPages)
                                  << wrong.mid(0, 4).join(u'\n').toStdString() << "\non page 1:\n"
                                  << printed.pageText(1).left(1500).toStdString();
     for (const QString& o : std::as_const(wrapping))
-        EXPECT_TRUE(c.wraps.contains(o)) << o.toStdString() << " does not hold the widest figure on one line";
+        ADD_FAILURE() << o.toStdString() << " breaks the widest figure over lines";
 
     // Every row once: its first text (rows without one are told by their amounts).
     const Report& rowsReport = given->rowsReport();
@@ -700,8 +698,7 @@ TEST_P(EveryLayout, PrintsEveryAmountWholeEveryRowOnceAndNumbersItsPages)
     for (const auto& [name, text] : c.amountFormulas) {
         int wrapped = 0;
         EXPECT_GE(printed.count(text, &wrapped), 1) << "formula " << name.toStdString() << ": " << text.toStdString();
-        EXPECT_TRUE(wrapped == 0 || c.wraps.contains(name))
-            << name.toStdString() << " does not hold the widest figure on one line";
+        EXPECT_EQ(wrapped, 0) << name.toStdString() << " breaks the widest figure over lines";
     }
 
     for (const auto& [name, text] : c.longTexts)

@@ -3,6 +3,7 @@
 #include "printing/pdftools.h"
 #include "platform/db/connection.h"
 #include "printing/report.h"
+#include "printing/reportrender.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -223,7 +224,10 @@ TEST(ReportRender, WordLongerThanItsColumnWrapsWhole)
     }
 }
 
-TEST(ReportRender, FigureWiderThanItsBoxShrinksThenWrapsWhole)
+// A figure wider than its box is drawn smaller, down to six points; one
+// wider still is never broken over lines (it would read as two figures):
+// it is drawn smaller than six points, whole on one line.
+TEST(ReportRender, FigureWiderThanItsBoxShrinksAndNeverBreaks)
 {
     // One row per case: a right-aligned amount 1200 twips wide in 9 points,
     // then a row below it that must not be overprinted.
@@ -241,13 +245,13 @@ TEST(ReportRender, FigureWiderThanItsBoxShrinksThenWrapsWhole)
     struct Case {
         const char* what;
         Currency amount;
-        int lines;     // lines the amount prints on
         bool smaller;  // in a smaller size than the box's font
+        bool belowSix; // too wide at six points
     } cases[] = {
-        {"fits", Currency::fromPaise(1234567), 1, false},
-        {"shrinks", Currency::fromPaise(123456789012345), 1, true},
-        {"wraps at the smallest size", Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 2, true},
-        {"negative, wraps", -Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 2, true},
+        {"fits", Currency::fromPaise(1234567), false, false},
+        {"shrinks", Currency::fromPaise(1234567890125), true, false},
+        {"too wide at six points", Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), true, true},
+        {"negative, too wide at six points", -Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), true, true},
     };
     const QString fitsText = Currency::fromPaise(1234567).toString2();
     for (const Case& c : cases) {
@@ -276,14 +280,14 @@ TEST(ReportRender, FigureWiderThanItsBoxShrinksThenWrapsWhole)
             }
         // Every character, above the next row.
         EXPECT_EQ(printed, c.amount.toString2());
-        EXPECT_EQ(lineTops.size(), c.lines);
+        EXPECT_EQ(lineTops.size(), 1);
         if (c.smaller) {
             EXPECT_LT(height, (reference.yMax - reference.yMin) - 0.5);
         } else {
             EXPECT_NEAR(height, reference.yMax - reference.yMin, 0.1);
         }
-        // Never below six points: the wrapped lines are six points high.
-        EXPECT_GT(height, (reference.yMax - reference.yMin) * 6 / 9 - 0.5);
+        // Below six points only when six points are too wide.
+        EXPECT_EQ(height < (reference.yMax - reference.yMin) * 6 / 9 - 0.05, c.belowSix);
     }
 }
 
@@ -472,6 +476,136 @@ TEST(ReportRender, SectionsAndObjectsHideByNumberNameOrFormula)
     EXPECT_EQ(pdfLines(pdfText(exportPdf(*r, dir))), (QStringList{QStringLiteral("Dated Always")}));
     r->SetFormula(QStringLiteral("ShowDate"), QStringLiteral("0"));
     EXPECT_EQ(pdfLines(pdfText(exportPdf(*r, dir))), (QStringList{QStringLiteral("Always")}));
+}
+
+// Two detail sections each hidden by a field of the row: a heading row
+// prints in bold, every other row plain, each row once.
+TEST(ReportRender, AFieldOfTheRowChoosesTheSectionItPrintsIn)
+{
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "tables": ["Rows"],
+      "sections": [
+        {"name": "Heads", "kind": "details", "height": 300, "suppressIf": {"field": "Head", "notEquals": "1"}, "objects": [
+          {"name": "fldHead", "kind": "field", "field": "Name", "left": 0, "top": 0, "width": 4000, "height": 300,
+           "font": {"bold": true}}]},
+        {"name": "Lines", "kind": "details", "height": 300, "suppressIf": {"field": "Rows.Head", "equals": "1"}, "objects": [
+          {"name": "fldLine", "kind": "field", "field": "Name", "left": 0, "top": 0, "width": 4000, "height": 300}]}]
+    })";
+    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Heads.rpt"));
+    ReportRows rows{{QStringLiteral("Head"), QStringLiteral("Name")}, {}};
+    for (const auto& [head, name] : std::vector<std::pair<QVariant, const char*>>{
+             {1, "Assets"}, {0, "Cash"}, {0, "Bank"}, {QVariant(), "Suspense"}, {1, "Liabilities"}})
+        rows.rows.push_back({head, QString::fromLatin1(name)});
+    r->SetDataSource(1, rows);
+    const ReportLayout l = layOutReport(*r);
+    ASSERT_EQ(l.pages.size(), 1u);
+    QStringList printed, bold;
+    for (const DrawItem& it : l.pages[0].items) {
+        printed << it.text;
+        if (l.fonts[size_t(it.font)].bold())
+            bold << it.text;
+    }
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("Assets"), QStringLiteral("Cash"), QStringLiteral("Bank"),
+                                    QStringLiteral("Suspense"), QStringLiteral("Liabilities")}));
+    EXPECT_EQ(bold, (QStringList{QStringLiteral("Assets"), QStringLiteral("Liabilities")}));
+}
+
+// Texts in boxes that touch never run together: each keeps two points free
+// on the side away from its alignment, whether it fits or is shrunk.
+TEST(ReportRender, TextsOfTouchingBoxesStayTwoPointsApart)
+{
+    struct Case {
+        const char* what;
+        const char* alignA;
+        const char* textA;
+        const char* alignB;
+        const char* textB;
+    } cases[] = {
+        {"figures, right and right", "right", "12345678901.25", "right", "98765432109.75"},
+        {"figures that fit, right and right", "right", "1234567.25", "right", "9876543.75"},
+        {"words, left and left", "left", "Paracetamol Syrup", "left", "Ibuprofen Gel"},
+        {"a word and a figure, left and right", "left", "Paracetamol Syrup", "right", "98765432109.75"},
+        {"centred", "center", "Paracetamol Syrup", "center", "Ibuprofen Gel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray layout = QStringLiteral(R"({
+          "format": "korvana-report/1",
+          "margins": {"left": 1440, "right": 720, "top": 1440, "bottom": 720},
+          "sections": [{"name": "Row", "kind": "reportHeader", "height": 300, "objects": [
+            {"name": "a", "kind": "text", "text": "%1", "align": "%2", "left": 0, "top": 0, "width": 1300, "height": 260},
+            {"name": "b", "kind": "text", "text": "%3", "align": "%4", "left": 1300, "top": 0, "width": 1300, "height": 260}]}]
+        })")
+                                     .arg(QLatin1String(c.textA), QLatin1String(c.alignA), QLatin1String(c.textB),
+                                          QLatin1String(c.alignB))
+                                     .toUtf8();
+        QTemporaryDir dir;
+        auto r = Report::fromJson(layout, QStringLiteral("Touch.rpt"));
+        const auto words = pdfWords(exportPdf(*r, dir));
+        const QStringList a = QString::fromLatin1(c.textA).split(u' '), b = QString::fromLatin1(c.textB).split(u' ');
+        const PdfWord lastA = findWord(words, a.last()), firstB = findWord(words, b.first());
+        ASSERT_GT(lastA.page, 0);
+        ASSERT_GT(firstB.page, 0);
+        EXPECT_NEAR(lastA.yMin, firstB.yMin, 0.5); // one line each
+        EXPECT_GE(firstB.xMin - lastA.xMax, 2.0 - 0.05) << lastA.xMax << " " << firstB.xMin;
+        EXPECT_GE(findWord(words, a.first()).xMin, 72 - 0.05);   // inside the boxes
+        EXPECT_LE(findWord(words, b.last()).xMax, 72 + 130 + 0.05);
+    }
+}
+
+// The report footer (a bill's totals and signatures) is printed on one page:
+// when the room left cannot hold it and a page can, it starts the next page;
+// one longer than a page goes on from where the rows end.
+TEST(ReportRender, ReportFooterStaysOnOnePage)
+{
+    auto report = [](int footerSections) {
+        QString footer;
+        for (int i = 1; i <= footerSections; ++i)
+            footer += QStringLiteral(R"(, {"name": "Foot%1", "kind": "reportFooter", "height": 250, "objects": [
+              {"name": "lblFoot%1", "kind": "text", "text": "Foot%1", "left": 0, "top": 0, "width": 2000, "height": 250}]})")
+                          .arg(i);
+        auto r = Report::fromJson(QStringLiteral(R"({
+          "format": "korvana-report/1",
+          "margins": {"left": 1440, "right": 720, "top": 1440, "bottom": 720},
+          "tables": ["Lines"],
+          "sections": [{"name": "Row", "kind": "details", "height": 300, "objects": [
+            {"name": "fldKey", "kind": "field", "field": "Key", "left": 0, "top": 0, "width": 2000, "height": 300}]}%1]
+        })")
+                                      .arg(footer)
+                                      .toUtf8(),
+                                  QStringLiteral("Foot.rpt"));
+        return r;
+    };
+    auto pageOf = [](const ReportLayout& l, const QString& text) {
+        for (size_t p = 0; p < l.pages.size(); ++p)
+            for (const DrawItem& it : l.pages[p].items)
+                if (it.text == text)
+                    return int(p) + 1;
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        int rows, footerSections;
+        int firstFooterPage, lastFooterPage;
+    } cases[] = {
+        // 48 rows of 300 leave 278 twips of the page's 14678: room for one 250-twip section.
+        {"room for a part only", 48, 3, 2, 2},
+        {"room for all", 40, 3, 1, 1},
+        {"longer than a page", 10, 70, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = report(c.footerSections);
+        ReportRows rows{{QStringLiteral("Key")}, {}};
+        for (int i = 1; i <= c.rows; ++i)
+            rows.rows.push_back({QStringLiteral("Row%1").arg(i)});
+        r->SetDataSource(1, rows);
+        const ReportLayout l = layOutReport(*r);
+        EXPECT_EQ(pageOf(l, QStringLiteral("Row%1").arg(c.rows)), 1);
+        EXPECT_EQ(pageOf(l, QStringLiteral("Foot1")), c.firstFooterPage);
+        EXPECT_EQ(pageOf(l, QStringLiteral("Foot%1").arg(c.footerSections)), c.lastFooterPage);
+    }
 }
 
 TEST(ReportRender, LinkedTableGivesTheRowOfThePrintedRecord)

@@ -53,6 +53,15 @@ TEST(ReportFile, LayoutMistakesAreRefusedWithWhereAndWhat)
         {withSection(R"({"name": "S", "kind": "details"})", R"("paper": 77, )"), "paper size 77 is not known"},
         {withSection(R"({"name": "S", "kind": "details"}, {"name": "s", "kind": "details"})"),
          "section \"s\": another section has the same name"},
+        {withSection(R"({"name": "S", "kind": "details", "suppressIf": {"formula": "F1", "field": "Col", "equals": "1"}})"),
+         "section \"S\", suppressIf: names no formula or field, or both"},
+        {withSection(R"({"name": "S", "kind": "details", "suppressIf": {"field": "Col"}})"),
+         "suppressIf: needs either \"equals\" or \"notEquals\""},
+        {withSection(R"({"name": "S", "kind": "details", "suppressIf": {"field": "Col", "equals": "1", "notEquals": "0"}})"),
+         "suppressIf: needs either \"equals\" or \"notEquals\""},
+        {withSection(R"({"name": "S", "kind": "details", "objects": [{"name": "a", "kind": "text",
+                        "suppressIf": {"field": "X.Col", "equals": "1"}}]})"),
+         "names a table the report does not have"},
     };
     for (const auto& c : cases) {
         const QString error = loadError(c.json);

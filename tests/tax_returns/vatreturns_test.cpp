@@ -94,8 +94,8 @@ TEST_F(VatReturnsTest, PayableTaxTextSaysDrOrCr)
         const char* payable;
         const char* text;
     };
-    for (const Case& c : {Case{"1100", "1100 DR"}, Case{"-1100", "1100 CR"}, Case{"0", "0 DR"}, Case{"-0.05", "0.05 CR"},
-                          Case{"312.56", "312.56 DR"}})
+    for (const Case& c : {Case{"1100", "1100.00 DR"}, Case{"-1100", "1100.00 CR"}, Case{"0", "0.00 DR"}, Case{"-0.05", "0.05 CR"},
+                          Case{"312.56", "312.56 DR"}, Case{"0.005", "0.00 DR"}, Case{"-312.5", "312.50 CR"}})
         EXPECT_EQ(PayableTaxText(money(c.payable)), QString::fromLatin1(c.text)) << c.payable;
 }
 

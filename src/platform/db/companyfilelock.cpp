@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -41,6 +42,13 @@ QByteArray readAll(int fd)
 }
 
 enum class Mark { Held, Gone };
+
+// The lock files this process holds.
+QSet<QString>& heldHere()
+{
+    static QSet<QString> held;
+    return held;
+}
 
 // Looks at the lock file at `path`: Held while a running copy may hold it;
 // otherwise it is stale, and is removed when `remove` (Gone: look again).
@@ -173,6 +181,7 @@ CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(
             ::flock(fd, LOCK_EX | LOCK_NB);
             if (::write(fd, mine.constData(), size_t(mine.size())) == ssize_t(mine.size())) {
                 fd_ = fd;
+                heldHere().insert(path_);
                 return;
             }
             ::unlink(path.constData());
@@ -196,6 +205,7 @@ CompanyFileLock::~CompanyFileLock()
 {
     if (fd_ < 0)
         return;
+    heldHere().remove(path_);
     const QByteArray path = QFile::encodeName(path_);
     struct stat held {}, named {};
     if (::fstat(fd_, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_ino == named.st_ino &&
@@ -207,6 +217,12 @@ CompanyFileLock::~CompanyFileLock()
 void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
 {
     const CompanyFileLock probe(companyPath);
+}
+
+bool CompanyFileLock::isHeldByAnotherCopy(const QString& companyPath)
+{
+    const QString path = lockPathOf(companyPath);
+    return !heldHere().contains(path) && judge(QFile::encodeName(path), false) == Mark::Held;
 }
 
 } // namespace korvana

@@ -55,6 +55,9 @@ public:
     CompanyFileLock& operator=(const CompanyFileLock&) = delete;
     // Throws CompanyInUseError when another running copy has `companyPath` open.
     static void refuseIfOpenElsewhere(const QString& companyPath);
+    // Whether another running copy has `companyPath` open; a lock this
+    // process holds does not count. Changes nothing.
+    static bool isHeldByAnotherCopy(const QString& companyPath);
     // The lock file of `companyPath`.
     static QString lockPathOf(const QString& companyPath);
 

@@ -1,5 +1,8 @@
 #include "connection.h"
 
+#include "companylog.h"
+#include "platform/longwork.h"
+
 #include "../currency.h"
 
 #include <QDate>
@@ -228,6 +231,8 @@ void Connection::ensureOpen() const
 {
     if (!db_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (lent_)
+        throw DbError(QStringLiteral("The company file is busy with work that must end first; try again when it has ended."));
 }
 
 namespace {
@@ -239,13 +244,12 @@ struct FileHeader {
     qint64 size = 0;
 };
 
+// Read through the engine's file layer, never a handle of our own: closing
+// one would drop the locks the engine holds on a file this process has open.
 FileHeader readHeader(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, f.errorString()));
-    FileHeader h{f.read(100), f.size()};
-    return h;
+    FileStart start = readFileStart(path, 100);
+    return FileHeader{std::move(start.bytes), start.size};
 }
 
 qint64 pageSizeOf(const FileHeader& h)
@@ -337,6 +341,43 @@ std::function<void(Connection&)>& openHook()
     return h;
 }
 
+// How a read-only opening reads a file so that it leaves nothing beside it.
+enum class Reading {
+    Engine,        // a read-only engine connection
+    ThroughWriter, // a read-write engine connection kept from writing
+    AsItIs         // the file alone: no log is read, nothing is made or locked
+};
+
+// A read-only engine connection on a file in the write-ahead log's mode makes
+// the log and its index beside the file and, unable to write, leaves them
+// there when it closes. Where the file may be written, it is read through a
+// read-write connection that is kept from writing; where it may not (a file
+// marked read-only, read-only media) and no log holds pages of it, it is read
+// as it is. A log that is not the file's own and stayed beside it is never read.
+Reading readingFor(const QString& path, bool foreignLogLeft)
+{
+    if (hasJournal(path)) // one that could not be played back: the engine says what is wrong
+        return Reading::Engine;
+    if (foreignLogLeft)
+        return Reading::AsItIs;
+    const QFileInfo fi(path);
+    if (headerSaysWal(readHeader(path))) {
+        if (ownerMayWrite(fi) && QFileInfo(fi.absolutePath()).isWritable())
+            return Reading::ThroughWriter;
+        return logHoldsPages(path) ? Reading::Engine : Reading::AsItIs;
+    }
+    return Reading::Engine;
+}
+
+// The file as the engine's URI names it, read as it is: the engine then
+// neither reads a log nor makes anything beside the file.
+QString asItIsUri(const QString& path)
+{
+    const QByteArray encoded =
+        QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding(QByteArrayLiteral("/"));
+    return QStringLiteral("file:") + QString::fromLatin1(encoded) + QStringLiteral("?immutable=1");
+}
+
 } // namespace
 
 void Connection::setOpenHookForTests(std::function<void(Connection&)> hook) { openHook() = std::move(hook); }
@@ -345,23 +386,29 @@ void Connection::open(const QString& path, Mode mode)
 {
     close();
     checkDatabaseHeader(path, mode == Mode::ReadWrite);
-    // A read-only engine connection on a file in the write-ahead log's mode
-    // makes the log and its index beside the file and, unable to write,
-    // leaves them there when it closes. Where the file may be written, it is
-    // read through a read-write connection that is kept from writing.
-    bool throughWriter = false;
+    const ForeignLog foreign = setAsideForeignLog(path, readHeader(path).bytes);
+    if (foreign == ForeignLog::LeftInPlace && mode == Mode::ReadWrite)
+        throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to it lies "
+                                     "beside it and cannot be moved aside.")
+                          .arg(path));
+    Reading reading = Reading::Engine;
     if (mode == Mode::ReadOnly) {
         playBackJournal(path);
-        const QFileInfo fi(path);
-        throughWriter = headerSaysWal(readHeader(path)) && ownerMayWrite(fi) && QFileInfo(fi.absolutePath()).isWritable();
+        reading = readingFor(path, foreign == ForeignLog::LeftInPlace);
     }
+    const bool throughWriter = reading == Reading::ThroughWriter;
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
         registered_ = true;
-        qdb.setDatabaseName(path);
         QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
         if (mode == Mode::ReadOnly && !throughWriter)
             opts += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (reading == Reading::AsItIs) {
+            qdb.setDatabaseName(asItIsUri(path));
+            opts += QStringLiteral(";QSQLITE_OPEN_URI");
+        } else {
+            qdb.setDatabaseName(path);
+        }
         qdb.setConnectOptions(opts);
         if (!qdb.open()) {
             const QString err = qdb.lastError().text();
@@ -423,7 +470,7 @@ void Connection::openForWork(const QString& path)
         if (wal_) {
             checkIntactInBackground();
         } else {
-            checkIntact();
+            checkIntactAsLongWork();
             checkedWhole_ = true;
         }
     } catch (...) {
@@ -860,7 +907,7 @@ void Connection::checkIntactInBackground()
 
 void Connection::takeCheckAnswer(int waitMs)
 {
-    if (!background_)
+    if (!background_ || lent_) // a sound file's checkpoints resume on the handle, once it is back
         return;
     const std::optional<QStringList> problems = background_->answer(waitMs);
     if (!problems || problems->isEmpty()) // still running, or cut short
@@ -870,6 +917,22 @@ void Connection::takeCheckAnswer(int waitMs)
         holdCheckpoints(false);
     else
         damage_ = *problems; // the log is never moved into this file
+}
+
+void Connection::finishWork(const std::function<void()>& waiting)
+{
+    if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
+        return;
+    while (background_ && !background_->answer(100)) {
+        if (waiting)
+            waiting();
+    }
+    takeCheckAnswer(0);
+    if (!damage_.isEmpty() || checkpointsHeld_)
+        return;
+    // Every page into the file and the log emptied, even while another
+    // program reads the file and so keeps the log from going at the close.
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 Connection::CheckAnswer Connection::checkAnswer()
@@ -1287,6 +1350,77 @@ QVariant Statement::value(int i, ColumnKind kind) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
     default: return text();
     }
+}
+
+void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work)
+{
+    ensureOpen();
+    checkTransaction();
+    // The engine's callbacks (the authorizer naming the tables written, the
+    // rollback hook) run on the work's thread meanwhile; nothing here reads
+    // what they fill until the handle is back.
+    QSet<QString> writes;
+    QSet<QString>* const outer = collecting_;
+    collecting_ = &writes;
+    lent_ = true;
+    std::exception_ptr failed;
+    try {
+        RunLongWork(title, [this, &work](WorkProgress& progress) { work(db_, progress); });
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    lent_ = false;
+    collecting_ = outer;
+    kinds_.clear();
+    if (failed) {
+        try {
+            std::rethrow_exception(failed);
+        } catch (const DbError& e) {
+            noteFailure(e);
+        } catch (...) {
+        }
+        statementEnded(writes, true);
+        std::rethrow_exception(failed);
+    }
+    statementEnded(writes, true);
+}
+
+void Connection::awaitIntactAsLongWork()
+{
+    if (const std::shared_ptr<BackgroundCheck> check = background_) {
+        struct Lent {
+            std::atomic<bool>& lent;
+            ~Lent() { lent = false; }
+        } lent{lent_};
+        lent_ = true;
+        RunLongWork(QStringLiteral("Checking the company file"), [check](WorkProgress& progress) {
+            progress.step(QStringLiteral("Every page of the file is read once, before the file is changed."), 0, 0);
+            check->answer(-1);
+        });
+    }
+    awaitIntact();
+}
+
+void Connection::checkIntactAsLongWork()
+{
+    QStringList problems;
+    lendToLongWork(QStringLiteral("Checking the company file"), [&](sqlite3* db, WorkProgress& progress) {
+        progress.step(QStringLiteral("Every page of the file is read once, before the file is used."), 0, 0);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc != SQLITE_OK)
+            throw engineError(rc);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW && problems.size() < 3)
+            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const DbError e = engineError(rc);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        sqlite3_finalize(st);
+    });
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw damaged(problems);
 }
 
 } // namespace korvana

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace korvana {
+
+class WorkProgress;
 
 class DbError : public std::runtime_error {
 public:
@@ -47,6 +50,9 @@ inline const QString kDiskErrorText = QStringLiteral("The company file could not
 // A sum or figure past what the money type holds (the engine's own integer
 // overflow included): never read as a rounded or clamped figure.
 inline const QString kAmountOverflowText = QStringLiteral("An amount is beyond the largest amount that can be kept (Overflow).");
+// What the user sees while a closing waits for the whole file's check.
+inline const QString kFinishingCheckText =
+    QStringLiteral("Finishing the check of the company file before it closes. This takes a moment on large books.");
 // A text holding the character NUL, which nothing stored may hold.
 inline const QString kNulTextRefused = QStringLiteral("A text holding the character NUL cannot be stored");
 
@@ -97,7 +103,12 @@ public:
     // a read-only opening of one that may be written reads through a
     // connection that writes nothing, so that its closing, when it is the
     // last, tidies away the log it found empty; a log holding pages it leaves
-    // as it found it.
+    // as it found it. One that may not be written (marked read-only, on
+    // read-only media) is read as it is when no log holds pages of it, making
+    // nothing beside it. A log that cannot be the file's own is set aside
+    // first, and the user told (setAsideForeignLog); one that cannot be moved
+    // is never read, and the file is then not opened for changes. Nothing
+    // reads the file through a handle of its own (see companylog.h).
     void open(const QString& path, Mode mode = Mode::ReadWrite);
     // Opens a company file for work on it (the shared connection), read-write,
     // with every commit synced to the disk, and checks the whole file: a file
@@ -120,7 +131,16 @@ public:
     // writable by its owner only, for a database to be written into: the
     // engine gives the file's journal the same permissions. Throws DbError.
     static void createOwnerOnlyFile(const QString& path);
+    // Closes the connection. A log whose file's check has not answered is
+    // left beside the file for the next opening's check (see finishWork).
     void close();
+    // Ends the work on a file opened for work as a normal closing does, just
+    // before close(): waits for the whole file's check if it has not
+    // answered, calling `waiting` about ten times a second meanwhile; then,
+    // the file being sound, moves the log into the file and empties it, so
+    // that the file alone holds every save and can be copied by itself. A
+    // damaged file's log stays as it is.
+    void finishWork(const std::function<void()>& waiting = {});
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
@@ -182,6 +202,18 @@ public:
     // Reads the whole file's pages and indexes (PRAGMA quick_check); throws
     // DbError ("The company file is damaged; ...") when anything is wrong.
     void checkIntact();
+    // The same check as long work (platform/longwork.h): the file's pages
+    // read on a thread of their own, under a window once it lasts, as a
+    // big file's check takes seconds. Throws as checkIntact.
+    void checkIntactAsLongWork();
+    // Lends the engine's handle to long work (platform/longwork.h): `work`
+    // runs with it on a thread of its own, under a window that says `title`
+    // once it lasts, inside whatever save is open here. Meanwhile nothing
+    // else runs on this connection: a call is refused (DbError, busy) and
+    // the background check's answer waits. What the work writes counts as
+    // written by a script run here (executeScript), and so does a failure:
+    // the work throws engineError() of the engine's code, thrown on here.
+    void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work);
     // Checks the whole file (quick_check) on a connection of its own in
     // another thread, never holding up this one. In the write-ahead log's
     // mode nothing is moved from the log into the file (no checkpoint, not
@@ -201,6 +233,9 @@ public:
     // Waits for the background check, if any; throws as checkIntact on
     // damage, then and at every later call while the file stays open.
     void awaitIntact();
+    // The same, the wait being long work (platform/longwork.h): a window
+    // tells it once it lasts. Nothing runs on this connection meanwhile.
+    void awaitIntactAsLongWork();
     // The damage the background check found, in the words the backup uses,
     // the first time it is asked for after the check found it; "" otherwise.
     // The window that tells the user asks.
@@ -333,6 +368,7 @@ private:
     bool checkedWhole_ = false;  // checked at once at its opening
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     int openingWrites_ = 0;
+    std::atomic<bool> lent_{false}; // the handle is lent to long work
     QHash<QString, std::shared_ptr<Statement>> cache_;
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;

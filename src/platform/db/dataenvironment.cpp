@@ -1,5 +1,7 @@
 #include "dataenvironment.h"
 
+#include "../messages.h"
+
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <algorithm>
@@ -149,6 +151,12 @@ void DataEnvironment::closeCompany()
 {
     closeAllRecordsets();
     fills_.clear(); // the work tables go with the connection
+    {
+        // After a normal close the file alone holds every save: a user may
+        // copy it by itself.
+        BusyNotice notice(kFinishingCheckText);
+        conn_.finishWork([&notice] { notice.stillBusy(); });
+    }
     conn_.close();
     lock_.reset();
 }

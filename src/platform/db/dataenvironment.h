@@ -143,6 +143,11 @@ public:
     // copy has it open (CompanyInUseError), Connection1 stays closed and the
     // error reaches the caller.
     void openCompany(const QString& path);
+    // The normal close of the company (closing it, switching company, Exit):
+    // closes every record set, finishes the work on the file
+    // (Connection::finishWork: waits for its check, telling the user through
+    // a BusyNotice when that takes over a second, and moves its log into it),
+    // closes the connection and lets the company go.
     void closeCompany();
     void closeAllRecordsets();
 

@@ -439,7 +439,32 @@ QString PagedQuery::pagePlan(const std::optional<Key>& key, bool backward) const
     return details.join(u'\n');
 }
 
-bool PagedQuery::readsBackwards() const { return !spec_.running || !spec_.running->end.isNull(); }
+bool PagedQuery::readsBackwards() const { return !spec_.running || !spec_.running->end.isNull() || !spec_.under; }
+
+QVariant PagedQuery::runningEnd() const
+{
+    const PagedQuerySpec::Running& r = *spec_.running;
+    if (!r.end.isNull())
+        return toStored(r.end, r.kind);
+    // Summed in SQL over the query's rows, as the list would add them up row
+    // by row: whole numbers exactly; a sum past the 64-bit range fails there.
+    QString sql = QStringLiteral("SELECT sum(q.%1), %2 FROM (%3) AS q")
+                      .arg(quoteIdent(r.plus), r.minus.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("sum(q.%1)").arg(quoteIdent(r.minus)),
+                           spec_.sql);
+    if (!r.onlyWhere.isEmpty())
+        sql += QStringLiteral(" WHERE q.%1 IS NOT NULL").arg(quoteIdent(r.onlyWhere));
+    auto st = conn_.prepare(sql);
+    st->bindAll(spec_.params);
+    RunningSum total(toStored(r.start, r.kind));
+    if (st->step()) {
+        total.add(st->value(0, ColumnKind::Plain), 1);
+        total.add(st->value(1, ColumnKind::Plain), -1);
+    }
+    st->reset();
+    if (total.overflow)
+        throw DbError(QStringLiteral("The list's running total runs past the largest number it can hold."));
+    return total.stored();
+}
 
 PagedQuery::Page PagedQuery::fetchBefore(const std::optional<Key>& before, const QVariant& runningAfter, int rows)
 {
@@ -525,7 +550,7 @@ PagedQuery::Page PagedQuery::fetchBefore(const std::optional<Key>& before, const
         auto stored = [&](const std::vector<QVariant>& row, int column) {
             return column < 0 ? QVariant() : toStored(row[size_t(column)], kinds_[size_t(column)]);
         };
-        RunningSum total(runningAfter.isNull() ? toStored(spec_.running->end, spec_.running->kind) : runningAfter);
+        RunningSum total(runningAfter.isNull() ? runningEnd() : runningAfter);
         for (const auto& row : listed)
             if (carriesTotal(row.data())) {
                 total.add(stored(row, plusPos_), -1);
@@ -611,7 +636,6 @@ void PagedTableModel::clear()
     rows_ = 0;
     atEnd_ = true;
     atStart_ = true;
-    jumpsToEnd_ = false;
     query_.reset();
     endResetModel();
 }

@@ -56,8 +56,9 @@ struct PagedQuerySpec {
     // With `onlyWhere`, rows whose value in that column is missing list no
     // total and add nothing (the detail rows under a statement's lines).
     // `end`, when known (a statement's closing balance, from the kept
-    // totals), is the total after the last row: the list can then be read
-    // from its end without the rows before it.
+    // totals), is the total after the last row; when not, reading from the
+    // end takes it from one summed read of the query's rows (not possible
+    // with rows under the rows, which the query does not give).
     struct Running {
         QString name;
         QString plus;
@@ -139,13 +140,14 @@ public:
     Page fetch(const std::optional<Key>& after, const QVariant& runningBefore = {}, int rows = 0);
 
     // Whether the list can be read back from its end: always, but for a
-    // running total whose end is not known.
+    // running total whose end is not known over rows under the rows.
     bool readsBackwards() const;
     // The page of at most `rows` rows (0: the page size) that ends just
     // before the row with key `before` (none: the list's last rows), in the
     // listed order, read backwards by the query's order; `runningAfter` is
-    // the running total after its last row (null: the spec's end). Fails
-    // (DbError) when the list cannot be read backwards or a read fails.
+    // the running total after its last row (null: the spec's end, or the
+    // summed read's). Fails (DbError) when the list cannot be read backwards
+    // or a read fails.
     Page fetchBefore(const std::optional<Key>& before, const QVariant& runningAfter = {}, int rows = 0);
 
     // How SQLite reads the page after (or, backward, before) a key: the
@@ -172,6 +174,9 @@ private:
     struct RunningSum;
     // The running total after the statement's row (null on a row that carries none).
     QVariant runningAfter(const Statement& st, RunningSum& running) const;
+    // The running total after the list's last row (stored form): the spec's
+    // end, or its start plus one summed read of the amounts of every row.
+    QVariant runningEnd() const;
     // Returns the query's rows stepped.
     int fillUnder(Statement& st, const std::optional<Key>& after, int size, RunningSum& running, Page& page) const;
     // The stored key of a row in program form (every result column).
@@ -251,16 +256,15 @@ public:
     // goes on), inserting them at the top.
     void fetchBefore();
     // Lists the last screen of rows, read backwards from the end without the
-    // rows before it (their running total from the spec's end); the rows
-    // above are read back as the view scrolls up (fetchBefore). False, with
-    // the list as it was, when the list cannot be read so (lastError says why
-    // when a read failed).
+    // rows before it (their running total counted back from the total after
+    // the last row); the rows above are read back as the view scrolls up
+    // (fetchBefore). False, with the list as it was, when the list cannot be
+    // read so (lastError says why when a read failed).
     bool readLast();
-    // Whether Ctrl+End in a view lists the last rows at once (readLast)
-    // rather than reading every row on the way; off by default and after
-    // clear() or setQuery().
-    void setJumpsToEnd(bool on) { jumpsToEnd_ = on; }
-    bool jumpsToEnd() const { return jumpsToEnd_; }
+    // Whether a key or scroll to the end of the list lists its last rows at
+    // once (readLast) rather than reading every row on the way: every list
+    // that can be read backwards (PagedQuery::readsBackwards).
+    bool jumpsToEnd() const { return query_ && query_->readsBackwards(); }
     // The typed value of a row's column, listed or hidden (e.g. the T_ID of the selected row).
     QVariant value(int row, QStringView column) const;
     // The row whose column (listed or hidden) holds `value`, reading on to
@@ -316,7 +320,6 @@ private:
     mutable QString lastError_;
     bool atEnd_ = true;
     bool atStart_ = true;
-    bool jumpsToEnd_ = false;
     int rows_ = 0;
     Formatter formatter_;
     RowRoles rowRoles_;

@@ -4,9 +4,17 @@
 #include "platform/db/pagedmodel.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcutEvent>
+#include <QTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QKeyEvent>
@@ -36,6 +44,25 @@ QPushButton* defaultButton(QWidget* dialog)
     return nullptr;
 }
 
+// A list that can read its last rows straight from its end (every paged
+// list: a statement, the day book, a register) lists them at once for a key
+// or scroll to its end, and its last row is made current here (the list was
+// read anew): true, it is done.
+bool jumpToTheEnd(QAbstractItemView* view)
+{
+    auto* paged = qobject_cast<PagedTableModel*>(view->model());
+    if (!paged || !paged->jumpsToEnd() || !paged->canFetchMore({}))
+        return false;
+    const int column = std::max(0, view->currentIndex().column());
+    if (!paged->readLast())
+        return false;
+    if (paged->rowCount() > 0) {
+        view->setCurrentIndex(paged->index(paged->rowCount() - 1, column));
+        view->scrollToBottom();
+    }
+    return true;
+}
+
 class DialogKeys : public QObject {
 public:
     using QObject::QObject;
@@ -46,10 +73,17 @@ protected:
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Shortcut && pressAtOnce(w, static_cast<QShortcutEvent*>(e)))
+            return true;
+        if (e->type() == QEvent::KeyPress && typedWithAlt(w, static_cast<QKeyEvent*>(e)))
+            return true;
         // Every text box refuses NUL, from its first showing; a check the
         // window set on it later is wrapped when it takes the focus.
         if (e->type() == QEvent::Polish || e->type() == QEvent::FocusIn)
             RefuseNul(w);
+        if (e->type() == QEvent::Polish)
+            if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                followScrolling(view);
         if (QDateTimeEdit* box = dateBoxOf(w)) {
             // A date box takes a date typed as digits.
             switch (e->type()) {
@@ -63,9 +97,12 @@ protected:
             default: break;
             }
         }
-        if (e->type() == QEvent::Show && w->isWindow() && isOwnDialog(w)) {
-            prepare(w);
+        if (e->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
+            noteFocusBeneath(w);
+            if (isOwnDialog(w))
+                prepare(w);
         } else if (e->type() == QEvent::Hide && w->isWindow() && qobject_cast<QDialog*>(w)) {
+            giveFocusBack(w);
             handBackKeyboard(w);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -74,7 +111,7 @@ protected:
             if (enter && mods == Qt::NoModifier)
                 return enterPressed(w);
             if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-                if (k->key() == Qt::Key_End && mods == Qt::ControlModifier) {
+                if (movesToTheLastRow(view, k->key(), mods)) {
                     if (jumpToTheEnd(view))
                         return true;
                     readToTheEnd(view); // the view then moves to the last row itself
@@ -89,6 +126,84 @@ protected:
     }
 
 private:
+    // A box that takes typed text (or, a list box, a choice by the letters typed).
+    static bool takesText(const QWidget* w)
+    {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+               qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+               qobject_cast<const QTextEdit*>(w);
+    }
+
+    // An Alt key that no control claimed reaches the box as Qt sends it, with
+    // the letter as its text, and a box would type it. The box, its window's
+    // filters and its parents get the same key without the text instead:
+    // whoever answers Alt keys of their own still sees it, nothing is typed.
+    // Ctrl with Alt stays as it is: some keyboards type letters with it.
+    static bool typedWithAlt(QWidget* w, QKeyEvent* k)
+    {
+        const auto mods = k->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)) || k->text().isEmpty() ||
+            !k->text().at(0).isPrint() || !takesText(w))
+            return false;
+        QKeyEvent bare(k->type(), k->key(), mods, k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
+                       QString(), k->isAutoRepeat(), k->count(), k->device());
+        QCoreApplication::sendEvent(w, &bare); // goes on to the parents when the box leaves it
+        k->accept(); // where the bare key went, this one has been
+        return true;
+    }
+
+    // A button's own key (its Alt letter) that no other control of the page
+    // shares presses it now. Qt presses it a tenth of a second later, and the
+    // keys typed meanwhile (Alt+N, Tab, Tab, "03ABC") would go where the
+    // focus stood before: Tab to the buttons, the text nowhere. A key shared
+    // by two controls only moves the focus between them, as Qt does.
+    static bool pressAtOnce(QWidget* w, const QShortcutEvent* se)
+    {
+        if (se->isAmbiguous())
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if (label) // a caption whose Alt letter is for the button beside it
+            b = qobject_cast<QAbstractButton*>(label->buddy());
+        if (!b || !b->isEnabled() || !b->isVisible())
+            return false;
+        if (label ? b->focusPolicy() != Qt::NoFocus : (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus)))
+            b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+
+    // The control that has the focus as a dialog opens, in the window beneath it.
+    void noteFocusBeneath(QWidget* dialog)
+    {
+        focusBeneath_.removeIf([](const auto& p) { return !p.first || !p.second; });
+        QWidget* f = QApplication::focusWidget();
+        if (f && f->window() != dialog)
+            focusBeneath_.append(std::make_pair(QPointer<QWidget>(dialog), QPointer<QWidget>(f)));
+    }
+
+    // As the dialog closes, the control that had the focus when it opened is
+    // its window's focus again: the window takes the keyboard back on it
+    // (Down moves its list, Esc closes it) whatever took the focus in it
+    // meanwhile. What the window does after the dialog (a field a refusal
+    // points to) still moves it on.
+    void giveFocusBack(QWidget* dialog)
+    {
+        QPointer<QWidget> before;
+        for (qsizetype i = focusBeneath_.size() - 1; i >= 0; --i)
+            if (focusBeneath_[i].first == dialog) {
+                before = focusBeneath_[i].second;
+                focusBeneath_.removeAt(i);
+                break;
+            }
+        // (A window that is not the active one only notes it, for when it is.)
+        if (before && before->window() != dialog && before->isVisible() && before->isEnabled() &&
+            before->window()->focusWidget() != before)
+            before->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> focusBeneath_;
+
     // The date box a widget is, or whose text box it is.
     static QDateTimeEdit* dateBoxOf(QWidget* w)
     {
@@ -97,27 +212,15 @@ private:
         return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
     }
 
-    // A list that can read its last rows straight from its end (a statement)
-    // lists them at once for Ctrl+End, and its last row is made current here
-    // (the list was read anew): true, the key is done.
-    static bool jumpToTheEnd(QAbstractItemView* view)
+    // Ctrl+End, and End in a list whose End goes down rather than along the row.
+    static bool movesToTheLastRow(const QAbstractItemView* view, int key, Qt::KeyboardModifiers mods)
     {
-        auto* paged = qobject_cast<PagedTableModel*>(view->model());
-        if (!paged || !paged->jumpsToEnd() || !paged->canFetchMore({}))
-            return false;
-        const int column = std::max(0, view->currentIndex().column());
-        if (!paged->readLast())
-            return false;
-        if (paged->rowCount() > 0) {
-            view->setCurrentIndex(paged->index(paged->rowCount() - 1, column));
-            view->scrollToBottom();
-        }
-        return true;
+        return key == Qt::Key_End && (mods == Qt::ControlModifier || (mods == Qt::NoModifier && !qobject_cast<const QTableView*>(view)));
     }
 
-    // A list that reads its rows as the view scrolls (a register, a ledger's
-    // statement) reads on to its last row, so that Ctrl+End reaches the end of
-    // the list and not only of the rows read so far.
+    // A list that cannot be read from its end reads on to its last row, so
+    // that Ctrl+End reaches the end of the list and not only of the rows read
+    // so far.
     static void readToTheEnd(QAbstractItemView* view)
     {
         QAbstractItemModel* m = view->model();
@@ -147,6 +250,38 @@ private:
             paged->fetchBefore();
     }
 
+    // The scroll bar does the same: its "Bottom" lists the last rows at once,
+    // and a scroll to its top reads back the rows above (keeping the rows
+    // that were shown in view).
+    static void followScrolling(QAbstractItemView* view)
+    {
+        QScrollBar* bar = view->verticalScrollBar();
+        if (!bar || bar->property(kFollowed).toBool())
+            return;
+        bar->setProperty(kFollowed, true);
+        QObject::connect(bar, &QScrollBar::actionTriggered, view, [view, bar](int action) {
+            auto* paged = qobject_cast<PagedTableModel*>(view->model());
+            if (!paged)
+                return;
+            if (action == QAbstractSlider::SliderToMaximum) {
+                // After the bar has moved: the list is then read anew.
+                if (paged->jumpsToEnd() && paged->canFetchMore({}))
+                    QTimer::singleShot(0, view, [view] { jumpToTheEnd(view); });
+                return;
+            }
+            if (!paged->canFetchBefore() || bar->sliderPosition() != bar->minimum())
+                return;
+            const int rows = paged->rowCount();
+            paged->fetchBefore();
+            if (const int added = paged->rowCount() - rows; added > 0)
+                QTimer::singleShot(0, view, [view, paged, added] {
+                    if (view->model() == paged && added < paged->rowCount())
+                        view->scrollTo(paged->index(added, 0), QAbstractItemView::PositionAtTop);
+                });
+        });
+    }
+    static constexpr char kFollowed[] = "korvanaFollowsPagedScrolling";
+
     // Before Qt picks a default button for a dialog that names none: no
     // button is pressed by Enter in a field, and the focus starts in a field.
     static void prepare(QWidget* dialog)
@@ -173,7 +308,8 @@ private:
         // own last change of the keyboard's window, which the closing made:
         // the first request refreshes the program's clock, a later one lands.
         QPointer<QWidget> gone = closed;
-        for (int delay : {0, 120, 400})
+        // The last request is for a busy program whose clock came late.
+        for (int delay : {0, 120, 400, 1000})
             QTimer::singleShot(delay, qApp, [under, gone] {
                 QWidget* target = QApplication::activeModalWidget();
                 if (!target && under) {
@@ -232,7 +368,11 @@ private:
         if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
             return false;
         const QString text = b->text().remove(u'&').trimmed();
-        return text.isEmpty() || text == u"...";
+        if (text.isEmpty() || text == u"...")
+            return true;
+        // A picture with only its key beside it ("Alt+P") is such a button too.
+        const QKeySequence key(text, QKeySequence::NativeText);
+        return !b->icon().isNull() && key.count() == 1 && key.toString(QKeySequence::NativeText) == text;
     }
 };
 

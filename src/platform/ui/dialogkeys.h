@@ -9,9 +9,21 @@
 //   the focus, never by Enter in a field;
 // - a dialog that opens with the focus nowhere gets it in its first field;
 // - when a dialog closes, the window it was over takes the keyboard back
-//   (a bare X server without a window manager does not do it).
-// - Ctrl+End in a list that reads its rows as the view scrolls reads on to
-//   its last row, so that the view goes to the end of the list.
+//   (a bare X server without a window manager does not do it), with the
+//   focus on the control that had it when the dialog opened, unless the
+//   window put it somewhere of its own since;
+// - an Alt key never types its letter into a box: a key with Alt that no
+//   control claims still reaches the box's window and its parents, but
+//   without its text, so no box takes a letter (nor a list's choice) from it;
+// - a button's Alt key presses the button at once, not a moment later as Qt
+//   does, so the keys typed after it land where the press has put them (the
+//   page that Next has turned to), not where the focus stood before.
+// - Ctrl+End (and End in a list that is not a table) in a list that reads
+//   its rows as the view scrolls goes to the end of the list, not only of
+//   the rows read so far: a paged list shows its last screen read from its
+//   end, without the rows before it; Up or Page Up on its first row, or a
+//   scroll to the top, reads back the rows above. The scroll bar's Bottom
+//   does as Ctrl+End does.
 // - a date box takes a date typed as digits ("07122026", "7-12-26"; see
 //   datetyping.h).
 // - every text box refuses the character NUL (see nulrefusal.h).

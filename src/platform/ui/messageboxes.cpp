@@ -5,8 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace korvana {
 
@@ -100,9 +103,53 @@ MessageReply showBox(const MessageRequest& req)
     }
     return runRealBox(req, parent);
 }
+// The busy notice's window: what is being finished, the seconds it has
+// taken so far and a busy bar, painted anew at every call, so that the
+// program is plainly at work and not hanging. It takes no input.
+void paintBusyNotice(const QString& text, int seconds)
+{
+    static QPointer<QWidget> window;
+    if (text.isEmpty()) {
+        if (window)
+            window->hide();
+        return;
+    }
+    if (!window) {
+        window = new QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window->setObjectName(QStringLiteral("frmBusy"));
+        window->setWindowTitle(Messages::kTitle);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto* layout = new QVBoxLayout(window);
+        auto* label = new QLabel(window);
+        label->setObjectName(QStringLiteral("lblBusy"));
+        label->setWordWrap(true);
+        label->setMinimumWidth(320);
+        auto* bar = new QProgressBar(window);
+        bar->setObjectName(QStringLiteral("barBusy"));
+        bar->setRange(0, 0); // no end to show: it moves while the wait goes on
+        bar->setTextVisible(false);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+    }
+    auto* label = window->findChild<QLabel*>(QStringLiteral("lblBusy"));
+    label->setText(QStringLiteral("%1\n\n%2 s").arg(text).arg(seconds));
+    if (!window->isVisible()) {
+        window->adjustSize();
+        if (QWidget* over = QApplication::activeWindow())
+            window->move(over->geometry().center() - window->rect().center());
+        window->show();
+    }
+    window->repaint();
+    // Painted and shown now: the caller waits on this thread.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 } // namespace
 
-void InstallMessageBoxes() { Messages::setBoxShower(showBox); }
+void InstallMessageBoxes()
+{
+    Messages::setBoxShower(showBox);
+    BusyNotice::setPainter(paintBusyNotice);
+}
 
 void Messages::setParentWindow(QWidget* w) { parentWindow() = w; }
 

@@ -2,8 +2,9 @@
 // The message service's real boxes (platform/messages.h): QMessageBox and
 // QInputDialog over the window the user is in, every button with its own key,
 // Enter on the default (the safe answer of a question that destroys data),
-// Escape on the least committal answer. Installed once by main() and by the
-// window tests' main(); a responder, when set, still answers first.
+// Escape on the least committal answer; and the busy notice's small window.
+// Installed once by main() and by the window tests' main(); a responder, when
+// set, still answers first.
 namespace korvana {
 
 void InstallMessageBoxes();

@@ -24,6 +24,7 @@ PagedQuerySpec CashBookRows(const QDate& from, const QDate& to)
     s.hidden = {QStringLiteral("Trans_Type"), QStringLiteral("Date1"), QStringLiteral("LineNo")};
     s.kinds = {{QStringLiteral("Debit"), ColumnKind::Money}, {QStringLiteral("Credit"), ColumnKind::Money}};
     s.lowerBoundParam = 0;
+    s.upperBoundParam = 1;
     return s;
 }
 

@@ -303,9 +303,8 @@ LedgerStatement BuildLedgerStatement(Connection& c, std::int32_t ledgerId, const
 void ListStatement(PagedTableModel& m, Connection& c, const LedgerStatement& s)
 {
     m.setLongestPage(kStatementLongestPage);
-    m.setQuery(c, s.rows, kStatementPageRows);
     // Ctrl+End reads the last screen back from the end, its balance from the closing one.
-    m.setJumpsToEnd(true);
+    m.setQuery(c, s.rows, kStatementPageRows);
 }
 
 } // namespace korvana

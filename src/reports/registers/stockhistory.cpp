@@ -29,6 +29,7 @@ PagedQuerySpec StockHistoryRows(StockBook book, const QDate& from, const QDate& 
             fromClause(StockTraits(book));
     s.params = {from, to};
     s.lowerBoundParam = 0;
+    s.upperBoundParam = 1;
     s.order = {{QStringLiteral("Date1"), true}};
     s.unique = {QStringLiteral("T_ID"), QStringLiteral("LineKey")};
     s.hidden = s.unique;

@@ -39,6 +39,7 @@ PagedQuerySpec VoucherSearchRows(const VoucherSearch& s)
     }
     if (s.from && s.to) {
         spec.lowerBoundParam = int(documentParams.size());
+        spec.upperBoundParam = spec.lowerBoundParam + 1;
         document << QStringLiteral("T.Date1 >= ?") << QStringLiteral("T.Date1 <= ?");
         documentParams << *s.from << *s.to;
     }

@@ -50,6 +50,17 @@ int paperCodeOf(QPageSize::PageSizeId id)
 }
 } // namespace
 
+QString ViewerTitle(const QString& reportName, const QWidget* caller)
+{
+    // The window the print was asked from says what the report is to its
+    // user ("Trial Balance"); the file names the layout it was made with.
+    const QWidget* window = caller ? caller->window() : nullptr;
+    const QString from = qobject_cast<const QDialog*>(window) ? window->windowTitle().trimmed() : QString();
+    if (from.isEmpty() || reportName.isEmpty())
+        return from.isEmpty() ? reportName : from;
+    return QStringLiteral("%1 - %2").arg(from, reportName);
+}
+
 frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmViewer"));
@@ -67,15 +78,22 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
 
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
-    mnuOptions = menuBar_->addMenu(QStringLiteral("Options"));
+    // The menu opens by Alt+O, or by F10 as a menu bar does; each entry by its underlined letter.
+    mnuOptions = menuBar_->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuPrinterSetup = mnuOptions->addAction(QStringLiteral("Printer Setup"));
+    mnuPrinterSetup = mnuOptions->addAction(QStringLiteral("&Printer Setup"));
     mnuPrinterSetup->setObjectName(QStringLiteral("mnuPrinterSetup"));
-    mnuReportConfig = mnuOptions->addAction(QStringLiteral("Report Configuration"));
+    mnuReportConfig = mnuOptions->addAction(QStringLiteral("&Report Configuration"));
     mnuReportConfig->setObjectName(QStringLiteral("mnuReportConfig"));
-    mnuResetConfig = mnuOptions->addAction(QStringLiteral("Reset Report Configuration"));
+    mnuResetConfig = mnuOptions->addAction(QStringLiteral("Re&set Report Configuration"));
     mnuResetConfig->setObjectName(QStringLiteral("mnuResetConfig"));
     layout->setMenuBar(menuBar_);
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("actMenuBar"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [this] { menuBar_->setActiveAction(mnuOptions->menuAction()); });
     connect(mnuPrinterSetup, &QAction::triggered, this, [this] { mnuPrinterSetup_Click(); });
     connect(mnuReportConfig, &QAction::triggered, this, [this] { mnuReportConfig_Click(); });
     connect(mnuResetConfig, &QAction::triggered, this, [this] { mnuResetConfig_Click(); });
@@ -88,16 +106,21 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("tlbViewer"));
-    // Every button has its keys, named in its tool tip; they work wherever
-    // the focus stands in the viewer.
+    // Every button shows its key on its face and names it in its tool tip;
+    // the keys work wherever the focus stands in the viewer.
     auto add = [this](const char* name, const QString& text, const QString& tip, const QList<QKeySequence>& keys,
                       auto slot) {
         QAction* a = toolBar_->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setToolTip(keys.isEmpty() ? tip
-                                     : QStringLiteral("%1 (%2)").arg(tip, keys.first().toString(QKeySequence::NativeText)));
+        if (!keys.isEmpty()) {
+            const QString key = keys.first().toString(QKeySequence::NativeText);
+            a->setIconText(QStringLiteral("%1  %2").arg(text, key));
+            a->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key));
+        } else {
+            a->setToolTip(tip);
+        }
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -105,6 +128,9 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
     add("actPrint", QStringLiteral("Print"), QStringLiteral("Print"), {K(Qt::CTRL | Qt::Key_P)}, [this] { printReport(); });
     add("actExportPdf", QStringLiteral("Export PDF"), QStringLiteral("Export PDF"),
         {K(Qt::CTRL | Qt::Key_E), K(Qt::CTRL | Qt::Key_S)}, [this] { exportPdf(); });
+    // Beside them, not at the far end: on a narrow screen the end of the bar
+    // goes behind its overflow button.
+    add("actClose", QStringLiteral("Close"), QStringLiteral("Close"), {K(Qt::Key_Escape)}, [this] { reject(); });
     toolBar_->addSeparator();
     add("actFirstPage", QStringLiteral("|<"), QStringLiteral("First Page"), {K(Qt::CTRL | Qt::Key_Home)},
         [this] { CRViewer1->setCurrentPage(1); updatePageLabel(); });
@@ -132,8 +158,6 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
         [this] { CRViewer1->setZoomFactor(1.0); });
     add("actFitWidth", QStringLiteral("Page Width"), QStringLiteral("Page Width"), {},
         [this] { CRViewer1->fitToWidth(); });
-    toolBar_->addSeparator();
-    add("actClose", QStringLiteral("Close"), QStringLiteral("Close"), {K(Qt::Key_Escape)}, [this] { reject(); });
 
     layout->addWidget(toolBar_);
     layout->addWidget(CRViewer1, 1);
@@ -153,6 +177,7 @@ void frmViewer::showEvent(QShowEvent* e)
 void frmViewer::Form_Load()
 {
     setWindowIcon(QApplication::windowIcon());
+    setWindowTitle(ViewerTitle(ReportName, parentWidget()));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_Report)
         m_Report->DiscardSavedData();

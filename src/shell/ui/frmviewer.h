@@ -3,7 +3,9 @@
 // paging, zoom, printing and PDF export on its toolbar, and the menu
 // "Options": "Printer Setup", "Report Configuration" (the layout manager,
 // then the saved layout applied) and "Reset Report Configuration".
-// By keys: Ctrl+P prints, Ctrl+E (or Ctrl+S) exports a PDF, Esc closes;
+// Its title names the report. Every button shows its key on its face.
+// By keys: Alt+O or F10 opens the menu; Ctrl+P prints, Ctrl+E (or Ctrl+S)
+// exports a PDF, Esc closes;
 // Page Up / Page Down, Ctrl+Home / Ctrl+End turn the pages; + and - zoom,
 // Ctrl+0 shows the page at its own size.
 // Print routines hand it a report as: ReportName, m_Report, then exec().
@@ -62,6 +64,11 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* lblPage_ = nullptr;
 };
+
+// The viewer's title: the title of the window the report was asked from
+// and the report's file name ("Trial Balance - TrialBalance.rpt"); either
+// alone where the other is missing (a print from the main window).
+QString ViewerTitle(const QString& reportName, const QWidget* caller);
 
 // Makes frmViewer the window every previewing print routine shows.
 void InstallReportViewer();

@@ -9,9 +9,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace korvana {
@@ -153,18 +151,7 @@ QTableView* NewReportView(QWidget* parent, const char* name, QAbstractItemModel*
     SetUpReportView(v);
     v->setSortingEnabled(false);
     // A paged list showing its last rows (Ctrl+End) reads back the rows above
-    // them when the user scrolls to its top (wheel, bar), and keeps the rows
-    // that were shown in view; the keys do the same in the dialog keys.
-    QObject::connect(v->verticalScrollBar(), &QScrollBar::actionTriggered, v, [v](int) {
-        auto* paged = qobject_cast<PagedTableModel*>(v->model());
-        QScrollBar* bar = v->verticalScrollBar();
-        if (!paged || !paged->canFetchBefore() || bar->sliderPosition() != bar->minimum())
-            return;
-        const int rows = paged->rowCount();
-        paged->fetchBefore();
-        if (const int added = paged->rowCount() - rows; added > 0)
-            QTimer::singleShot(0, v, [v, paged, added] { v->scrollTo(paged->index(added, 0), QAbstractItemView::PositionAtTop); });
-    });
+    // them as the user scrolls up: the dialog keys follow every list's scroll bar.
     return v;
 }
 

@@ -42,10 +42,12 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     helpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    // The buttons' tips name their keys.
+    // The buttons show their keys under their captions; their tips name them too.
     for (QAction* a : {newAction, printAction, helpAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), a->shortcut().toString(QKeySequence::NativeText)));
+        const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        a->setIconText(a->text() + u'\n' + key);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), key));
     }
 
     model_ = new PagedTableModel(this);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 
 namespace korvana {
 
@@ -147,7 +148,7 @@ QPixmap ToolbarImage(const QString& key, int s)
 }
 
 QPushButton* PictureButton(QWidget* parent, const char* name, const QString& picture, int side, QSize size,
-                           const QString& tip)
+                           const QString& tip, const QKeySequence& key)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -155,7 +156,15 @@ QPushButton* PictureButton(QWidget* parent, const char* name, const QString& pic
         b->setIcon(QIcon(ToolbarImage(picture, side)));
         b->setIconSize(QSize(side, side));
     }
-    b->setFixedSize(size);
+    if (key.isEmpty()) {
+        b->setFixedSize(size);
+    } else {
+        // The key on the face: a picture alone tells no one how to press it.
+        b->setText(key.toString(QKeySequence::NativeText)); // before the shortcut: a text sets its own
+        b->setShortcut(key);
+        b->setFixedHeight(size.height());
+        b->setFixedWidth(std::max(size.width(), b->sizeHint().width()));
+    }
     b->setAutoDefault(false);
     b->setToolTip(tip);
     b->setAccessibleName(tip);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's toolbar pictures, drawn rather than shipped, 48 by 48,
 // and the small picture buttons of the report windows.
+#include <QKeySequence>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -19,7 +20,10 @@ QPixmap ToolbarImage(const QString& key, int size = 48);
 // `side` pixels square (no picture for an empty key), without caption; `tip`
 // is its tool tip and its accessible name. Enter presses it only while it has
 // the focus, never as the dialog's default button.
+// With a `key`, the key presses it and stands on its face beside the picture
+// ("Alt+P"); the button is then `size` high and as wide as picture and key
+// need (`size` wide at least).
 QPushButton* PictureButton(QWidget* parent, const char* name, const QString& picture, int side, QSize size,
-                           const QString& tip);
+                           const QString& tip, const QKeySequence& key = {});
 
 } // namespace korvana

@@ -3,6 +3,7 @@
 #include "core/commands.h"
 #include "core/ui/application.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/longworkwindow.h"
 #include "platform/ui/messageboxes.h"
 
 #include <QStandardPaths>
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
     korvana::RegisterCoreCommands();
     korvana::InstallDialogKeys();
     korvana::InstallMessageBoxes();
+    korvana::InstallLongWorkWindow();
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "core/users.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/longwork.h"
 #include "ui_fixture.h"
 
 #include <QCheckBox>
@@ -192,6 +193,46 @@ TEST_F(CompanyWindows, ACompanyOpenInAnotherCopyIsRefusedOnTheRealMessageBox)
     EXPECT_TRUE(list.isVisible());
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
     EXPECT_EQ(window->schedulerLoads, 0);
+}
+
+TEST_F(CompanyWindows, TheFirstOpeningOfAnOlderFileShowsItsWorkAndTakesNoSecondReturn)
+{
+    const QString path = makeCompany(QStringLiteral("Older.sdb"), QStringLiteral("Older Books"));
+    makeOlderCompany(path, 2000, true);
+    frm_Select_Company list;
+    activate(&list);
+    // Held, the work lasts until the test lets it go on.
+    HoldLongWorkForTests(true);
+    QString title;
+    bool stillUp = false;
+    auto* timer = new QTimer(&list);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QLatin1String("frmLongWork"))
+            return;
+        timer->stop();
+        title = child<QLabel>(w, "lblWork")->text();
+        screenshot(w, QStringLiteral("first-opening"));
+        // A second Return on the list, and Escape on the window, do nothing.
+        QTest::keyClick(list.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        QApplication::processEvents();
+        stillUp = w->isVisible();
+        HoldLongWorkForTests(false);
+    });
+    timer->start();
+    QTest::keyClick(child<QListWidget>(&list, "txtName"), Qt::Key_Return);
+    HoldLongWorkForTests(false);
+    EXPECT_EQ(title, QStringLiteral("Preparing the company file for this version (done once)"));
+    EXPECT_TRUE(stillUp);
+    // Opened once (the second Return reached nothing), its totals made.
+    EXPECT_TRUE(list.companyOpened());
+    EXPECT_EQ(window->shown, 1);
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_EQ(rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT total(InQty) + total(OutQty), sum(InLines + OutLines) FROM ItemYearTotal")),
+              rowsOf(DataEnv().Connection1(), QStringLiteral(R"(SELECT (SELECT total(PQuantity) FROM Production) + (SELECT total(PQuantity)
+                                                             FROM Consumption), 2000)")));
 }
 
 TEST_F(CompanyWindows, CompanyLogInRefusesThenAcceptsAndRemembers)

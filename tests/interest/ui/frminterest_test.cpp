@@ -452,7 +452,7 @@ TEST_F(InterestWindow, FromTheMainWindowByKeysToBothReports)
     const QStringList lines = pdfLines(pdfText(product.pdf));
     for (const char* heading : {"Sharma's Traders", "12, Mall Road", "Ludhiana", "Punjab",
                                 "Subject to 'Ludhiana' jurisdiction", "Rate 12% Grace 0 On Dr",
-                                "D'Souza & Sons 01-Apr-2024 TO 30-Jun-2024", "Balance 7000"})
+                                "D'Souza & Sons 01-Apr-2024 TO 30-Jun-2024", "Balance 7000.00"})
         EXPECT_TRUE(lines.contains(QLatin1String(heading))) << heading << "\n" << lines.join(u'\n').toStdString();
     struct DetailRow {
         qint64 sn;

@@ -2,17 +2,23 @@
 // button set, every answer, by Enter, Escape and each button's own key. The
 // scripted responder never runs this path, so only these tests see a box
 // that reads OK as Cancel.
+#include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "support/fixture.h"
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace korvana;
 
@@ -128,3 +134,51 @@ TEST(RealBoxKeys, InputBoxGivesTheTypedTextOnEnterAndNothingOnEscape)
 }
 
 } // namespace
+
+namespace {
+// Counts the paintings of the busy notice's text.
+struct BusyPaintings : QObject {
+    BusyPaintings() { qApp->installEventFilter(this); }
+    ~BusyPaintings() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("lblBusy"))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+} // namespace
+
+class BusyWindow : public korvana::testing::CompanyTest {};
+
+// A close that waits over a second for the whole file's check shows a small
+// window saying that it is finishing, painted anew as the wait goes on (the
+// seconds it has taken so far), and takes it away once the close is done.
+TEST_F(BusyWindow, AClosingThatWaitsForTheCheckSaysSoAndIsRepaintedAsItWaits)
+{
+    DataEnv().closeCompany();
+    Connection::holdBackgroundChecksForTests(true);
+    DataEnv().openCompany(companyPath);
+    ASSERT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Running);
+    std::thread answer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+        Connection::holdBackgroundChecksForTests(false);
+    });
+    const BusyPaintings paintings;
+    QString shown;
+    QTimer::singleShot(2000, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmBusy") && w->isVisible())
+                shown = w->findChild<QLabel*>(QStringLiteral("lblBusy"))->text();
+    });
+    DataEnv().closeCompany();
+    answer.join();
+    EXPECT_TRUE(shown.startsWith(kFinishingCheckText)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" s"))) << shown.toStdString();
+    EXPECT_GE(paintings.count, 5);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmBusy"))
+            EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(companyPath + QStringLiteral("-wal")));
+}

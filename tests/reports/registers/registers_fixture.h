@@ -121,6 +121,22 @@ protected:
                .postings = {{gupta, "75", "0"}}});
     }
 
+    // A long period generated from `first`: every day a sale bill of two
+    // items to Kapoor and a cash receipt from him, amounts varying by day.
+    void storeDays(const QDate& first, int days) const
+    {
+        static const char* const receipts[] = {"200.49", "1500", "75.25", "999.99", "0.05"};
+        for (int i = 0; i < days; ++i) {
+            const QDate day = first.addDays(i);
+            store({.tId = 10000 + 2 * i, .type = 1, .date = day, .vNo = 1000 + i, .narration = QStringLiteral("Order %1").arg(i),
+                   .amount = "200.49", .dr = kapoor, .cr = 2, .billType = 1,
+                   .lines = {{rice, 2, 0, "50.25", "100.5"}, {ketchup, 1, 0, "99.99", "99.99"}}});
+            const char* paid = receipts[i % 5];
+            store({.tId = 10001 + 2 * i, .type = 2, .date = day, .vNo = 2000 + i, .narration = QStringLiteral("Paid %1").arg(i),
+                   .amount = paid, .postings = {{1, paid, "0"}, {kapoor, "0", paid}}});
+        }
+    }
+
     // Stores a document as the saves write it, in one transaction.
     static void store(const Document& d)
     {

@@ -4,6 +4,7 @@
 // empty statement where the work table holds no rows of the build.
 #include "statements_fixture.h"
 
+#include "printing/reportrender.h"
 #include "reports/statements/statementprints.h"
 
 #include <QFile>
@@ -200,7 +201,8 @@ TEST_F(StatementPrints, TheTrialBalancePrintsItsTotalsHeadingAndDifference)
         rows.append(QStringLiteral(R"(SELECT 1 AS "Group", 'Sundry Debtors' AS Name, 150025 AS Debit, 0 AS Credit,
                                              NULL AS DebitInt, NULL AS CreditInt, 1 AS Seq
                                       UNION ALL SELECT 0, 'Kapoor & Sons', 150025, 0, 20000, 0, 2
-                                      UNION ALL SELECT 1, 'Opening Stock', 0, 0, NULL, NULL, 3)"));
+                                      UNION ALL SELECT 0, 'Sundry Advances', 0, 0, 0, 0, 3
+                                      UNION ALL SELECT 1, 'Opening Stock', 0, 0, NULL, NULL, 4)"));
     });
     s.debitTotal = money("15.025");
     s.creditTotal = money("0");
@@ -224,6 +226,24 @@ TEST_F(StatementPrints, TheTrialBalancePrintsItsTotalsHeadingAndDifference)
                    "Kapoor & Sons 2.00 15.00", "Opening Stock", "Total 15.02", "Difference in Opening Balances 3.00 Cr"});
     expectNotPrinted({"Total 15.02 0.00", "Balance On"});
     pagesAsPng(previewPdfs.last(), QStringLiteral("TrialBalance"));
+    // The group lines stand apart from the ledger lines as in the window: in
+    // bold, so that the same word and the same figure print wider.
+    auto groupWider = [](const QString& pdf) {
+        std::vector<PdfWord> sundry, amount;
+        for (const PdfWord& w : pdfWords(pdf)) {
+            if (w.text == QLatin1String("Sundry"))
+                sundry.push_back(w);
+            if (w.text == QLatin1String("15.00"))
+                amount.push_back(w);
+        }
+        EXPECT_EQ(sundry.size(), 2u); // Sundry Debtors (a group), Sundry Advances (a ledger)
+        EXPECT_EQ(amount.size(), 2u); // the group's debit, then its ledger's
+        if (sundry.size() != 2 || amount.size() != 2)
+            return;
+        EXPECT_GT(sundry[0].xMax - sundry[0].xMin, sundry[1].xMax - sundry[1].xMin + 0.5);
+        EXPECT_GT(amount[0].xMax - amount[0].xMin, amount[1].xMax - amount[1].xMin + 0.5);
+    };
+    groupWider(previewPdfs.last());
     s.mode = TrialBalanceMode(3); // the layout's own heading
     EXPECT_TRUE(PrintTrialBalance(s).ok);
     expectNotPrinted({"Balance On", "01-Apr-26 -"});
@@ -234,6 +254,14 @@ TEST_F(StatementPrints, TheTrialBalancePrintsItsTotalsHeadingAndDifference)
     EXPECT_EQ(previews.last(), QStringLiteral("dTrialBalance.rpt"));
     expectPrinted({"Closing Balance On 31-Mar-27", "Kapoor & Sons 2.00 15.00"});
     EXPECT_TRUE(pdfFonts(previewPdfs.last()).join(u' ').contains(QStringLiteral("DejaVuSansMono")));
+    // Its letters are all one width: the lines as laid out, bold and plain.
+    const ReportLayout layout = layOutReport(*CurrentReport());
+    QStringList bold, plain;
+    for (const DrawItem& it : layout.pages.front().items)
+        if (it.type == DrawItem::Text && (it.text.startsWith(QLatin1String("Sundry")) || it.text.startsWith(QLatin1String("Kapoor"))))
+            (layout.fonts[size_t(it.font)].bold() ? bold : plain) << it.text;
+    EXPECT_EQ(bold, QStringList{QStringLiteral("Sundry Debtors")});
+    EXPECT_EQ(plain, (QStringList{QStringLiteral("Kapoor & Sons"), QStringLiteral("Sundry Advances")}));
     pagesAsPng(previewPdfs.last(), QStringLiteral("dTrialBalance"));
 }
 

@@ -134,17 +134,14 @@ TEST_F(ListViewTest, LongListReadsPagesAsItScrollsWithTheStoredLayout)
     EXPECT_EQ(model->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GenVar WHERE Name LIKE 'frmTaxNew.TaxList.Debit.%'")), 4);
 
-    // Scrolling to the foot by keys reads the pages that follow.
+    // Ctrl+End goes to the foot reading only the last page, from the end.
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     table.setFocus();
     table.setCurrentIndex(model->index(0, 1));
-    for (int i = 0; i < 20 && !model->atEnd(); ++i) {
-        QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
     QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(model->rowCount(), 1000);
+    EXPECT_EQ(model->rowCount(), 100);
+    EXPECT_TRUE(model->atEnd());
     EXPECT_EQ(table.currentIndex().siblingAtColumn(1).data().toString(), QStringLiteral("Party 0999"));
     EXPECT_EQ(model->value(table.currentIndex().row(), u"Ledger_ID").toInt(), 2999);
     screenshot(&table, QStringLiteral("pagedListView"));

@@ -105,6 +105,38 @@ void ShellTest::openByKeys(const MenuEntry& e)
     activate(window.get());
     window->menuBar()->setActiveAction(chain.first()->menuAction());
     ASSERT_TRUE(QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 2000));
+    walkDownTo(e);
+}
+
+bool ShellTest::openByAltKeys(const MenuEntry& e)
+{
+    const QList<QMenu*> chain = menusAbove(e);
+    if (chain.isEmpty())
+        return false;
+    const QKeySequence mnemonic = QKeySequence::mnemonic(chain.first()->title());
+    if (mnemonic.isEmpty())
+        return false;
+    const QKeyCombination alt = mnemonic[0];
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!at)
+        return false;
+    QTest::keyClick(at, alt.key(), alt.keyboardModifiers());
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 1000))
+        return false;
+    // Menus on the bar that share a letter take it in turn ("&Transaction",
+    // "&Tools"): the bar answered all the same, and the menu wanted is gone to.
+    if (!chain.first()->isVisible()) {
+        window->menuBar()->setActiveAction(chain.first()->menuAction());
+        if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
+            return false;
+    }
+    walkDownTo(e);
+    return true;
+}
+
+void ShellTest::walkDownTo(const MenuEntry& e)
+{
+    const QList<QMenu*> chain = menusAbove(e);
     for (int level = 0; level < chain.size(); ++level) {
         QMenu* m = chain[level];
         QAction* target = level + 1 < chain.size() ? chain[level + 1]->menuAction()

@@ -45,6 +45,12 @@ protected:
     // Opens the entry's top menu, walks down with the arrow keys, Right into
     // each sub-menu, and Return on the entry.
     void openByKeys(const MenuEntry& e);
+    // The same from the keyboard as it stands: Alt and the top menu's letter
+    // typed where the focus is (the main window must take it), then down to
+    // the entry. False when the menu did not open.
+    bool openByAltKeys(const MenuEntry& e);
+    // From the open top menu down to the entry, by keys, and Return on it.
+    void walkDownTo(const MenuEntry& e);
 
     static Connection& db();
     static QVariant value(const QString& sql, const QVariantList& p = {});

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -164,7 +165,7 @@ TEST_F(ReportViewer, ShowsTheHandedReportWithItsMenu)
         shown = true;
         EXPECT_EQ(v.ReportName, QStringLiteral("PartyList.rpt"));
         EXPECT_EQ(v.m_Report, CurrentReport());
-        EXPECT_TRUE(v.windowTitle().isEmpty());
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("PartyList.rpt")); // asked for from no window of its own
         EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
         ASSERT_NE(v.CRViewer1, nullptr);
         EXPECT_EQ(v.CRViewer1->pageCount(), v.m_Report->pageCount());
@@ -173,13 +174,13 @@ TEST_F(ReportViewer, ShowsTheHandedReportWithItsMenu)
         EXPECT_EQ(v.CRViewer1->geometry().width(), v.width()); // the control fills the window's width
         QMenu* options = v.findChild<QMenu*>(QStringLiteral("mnuOptions"));
         ASSERT_NE(options, nullptr);
-        EXPECT_EQ(options->title(), QStringLiteral("Options"));
+        EXPECT_EQ(options->title(), QStringLiteral("&Options"));
         QStringList entries;
         for (QAction* a : options->actions())
             entries << a->objectName() + u'=' + a->text();
-        EXPECT_EQ(entries, (QStringList{QStringLiteral("mnuPrinterSetup=Printer Setup"),
-                                        QStringLiteral("mnuReportConfig=Report Configuration"),
-                                        QStringLiteral("mnuResetConfig=Reset Report Configuration")}));
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("mnuPrinterSetup=&Printer Setup"),
+                                        QStringLiteral("mnuReportConfig=&Report Configuration"),
+                                        QStringLiteral("mnuResetConfig=Re&set Report Configuration")}));
         // Paging from the toolbar.
         trigger(v, "actLastPage");
         EXPECT_EQ(v.CRViewer1->currentPage(), 3);
@@ -330,9 +331,9 @@ TEST_F(ReportViewer, AReportThatPrintsItsPageTotalShowsItsPagesOnceCounted)
     ASSERT_TRUE(r.ok) << r.message().toStdString();
 }
 
-// Everything on the viewer's toolbar has its keys, named in its tool tip;
-// print, export and close need no mouse, and the file and print dialogs
-// they open are answered by typing.
+// Everything on the viewer's toolbar has its keys, shown on its face and
+// named in its tool tip; print, export and close need no mouse, and the
+// file and print dialogs they open are answered by typing.
 TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
 {
     bool shown = false;
@@ -351,6 +352,28 @@ TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
         EXPECT_EQ(tips.value(QStringLiteral("actLastPage")), QStringLiteral("Last Page (Ctrl+End)"));
         EXPECT_EQ(tips.value(QStringLiteral("actZoomIn")), QStringLiteral("Zoom In (+)"));
         EXPECT_EQ(tips.value(QStringLiteral("actZoom100")), QStringLiteral("Actual Size (Ctrl+0)"));
+        // The same keys on the buttons' faces; printing, export and closing on
+        // the screen however narrow (this one is 800 wide), not behind the
+        // bar's overflow.
+        auto* bar = v.findChild<QToolBar*>(QStringLiteral("tlbViewer"));
+        QMap<QString, QString> faces;
+        for (QAction* a : bar->actions()) {
+            if (a->objectName().isEmpty())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+            if (QStringList{QStringLiteral("actPrint"), QStringLiteral("actExportPdf"), QStringLiteral("actClose")}.contains(a->objectName()))
+                EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+            faces[a->objectName()] = button->text();
+            if (!a->shortcuts().isEmpty())
+                EXPECT_TRUE(button->text().endsWith(QStringLiteral("  ") + a->shortcuts().first().toString(QKeySequence::NativeText)))
+                    << button->text().toStdString();
+        }
+        EXPECT_EQ(faces.value(QStringLiteral("actPrint")), QStringLiteral("Print  Ctrl+P"));
+        EXPECT_EQ(faces.value(QStringLiteral("actExportPdf")), QStringLiteral("Export PDF  Ctrl+E"));
+        EXPECT_EQ(faces.value(QStringLiteral("actClose")), QStringLiteral("Close  Esc"));
+        EXPECT_EQ(faces.value(QStringLiteral("actNextPage")), QStringLiteral(">  PgDown"));
+        EXPECT_EQ(faces.value(QStringLiteral("actFitWidth")), QStringLiteral("Page Width")); // no key, none shown
         ReportPreview& view = *v.CRViewer1;
         WindowHelpers::activate(&v); // as the window a user has before him
         ASSERT_EQ(QApplication::focusWidget(), &view);
@@ -423,6 +446,70 @@ TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
         EXPECT_EQ(pdfInfo(pdf).pages, 3);
         EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Chawla's Mart")));
     }
+}
+
+// The menu opens by Alt+O and by F10, as a menu bar does, wherever the focus
+// stands in the viewer; an entry opens by its underlined letter.
+TEST_F(ReportViewer, TheOptionsMenuOpensByAltOAndByF10)
+{
+    bool shown = false, managed = false;
+    const PrintResult r = preview([&](frmViewer& v) {
+        shown = true;
+        QMenu* options = v.findChild<QMenu*>(QStringLiteral("mnuOptions"));
+        ASSERT_NE(options, nullptr);
+        const std::pair<QKeyCombination, QWidget*> ways[] = {
+            {QKeyCombination(Qt::ALT, Qt::Key_O), v.CRViewer1},
+            {QKeyCombination(Qt::Key_F10), v.CRViewer1},
+            {QKeyCombination(Qt::Key_F10), v.findChild<QToolBar*>(QStringLiteral("tlbViewer"))},
+        };
+        for (const auto& [key, from] : ways) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            WindowHelpers::activate(&v);
+            from->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == options; }, 2000));
+            options->close();
+            WindowHelpers::settle();
+        }
+        // R, its underlined letter, on the open menu: the layout manager.
+        WindowHelpers::whenModal<frmReportManager>([&](frmReportManager* m) {
+            managed = true;
+            m->reject();
+        });
+        WindowHelpers::activate(&v);
+        v.CRViewer1->setFocus();
+        QTest::keyClick(v.CRViewer1, Qt::Key_F10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == options; }, 2000));
+        QTest::keyClick(options, Qt::Key_R);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return managed; }, 2000));
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(shown);
+}
+
+// The title names the report: the window the print was asked from, and the layout's file.
+TEST(ViewerTitle, NamesTheReportAndTheWindowItWasAskedFrom)
+{
+    QDialog trialBalance;
+    trialBalance.setWindowTitle(QStringLiteral("Trial Balance"));
+    QWidget button(&trialBalance);
+    QDialog untitled;
+    QWidget plainWindow;
+    plainWindow.setWindowTitle(QStringLiteral("Korvana"));
+    const struct {
+        QString report;
+        QWidget* caller;
+        QString title;
+    } cases[] = {
+        {QStringLiteral("TrialBalance.rpt"), &trialBalance, QStringLiteral("Trial Balance - TrialBalance.rpt")},
+        {QStringLiteral("TrialBalance.rpt"), &button, QStringLiteral("Trial Balance - TrialBalance.rpt")},
+        {QStringLiteral("Sale.rpt"), &untitled, QStringLiteral("Sale.rpt")},
+        {QStringLiteral("LedgerList.rpt"), &plainWindow, QStringLiteral("LedgerList.rpt")}, // the main window is no report's
+        {QStringLiteral("LedgerList.rpt"), nullptr, QStringLiteral("LedgerList.rpt")},
+        {QString(), &trialBalance, QStringLiteral("Trial Balance")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewerTitle(c.report, c.caller), c.title) << c.report.toStdString();
 }
 
 TEST_F(ReportViewer, PrinterSetupRefreshesTheViewWhateverIsChosen)

@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "printing/fonts.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/longworkwindow.h"
 #include "platform/ui/messageboxes.h"
 #include "printing/ui/reportprinter.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     korvana::RegisterCoreCommands();
     korvana::InstallDialogKeys();
     korvana::InstallMessageBoxes();
+    korvana::InstallLongWorkWindow();
     korvana::InstallReportPrinter();
     return RUN_ALL_TESTS();
 }

@@ -1,13 +1,17 @@
 #include "windows.h"
 
+#include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <deque>
 
 namespace korvana::testing {
@@ -64,19 +68,38 @@ void WindowHelpers::type(const QString& text)
     settle();
 }
 
+QString WindowHelpers::shownIn(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(box))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(box))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QAbstractSpinBox*>(box))
+        return e->text();
+    if (auto* e = qobject_cast<QComboBox*>(box))
+        return e->currentText() + u'#' + QString::number(e->currentIndex());
+    return {};
+}
+
 QStringList WindowHelpers::allRowsShown(QTableView* list)
 {
+    // Read on as a scroll down the list reads it (Ctrl+End would list only
+    // its last screen), then Ctrl+End goes to the last row.
     QAbstractItemModel* m = list->model();
     list->setFocus();
-    for (int before = -1; m->rowCount() != before || m->canFetchMore({});) {
-        before = m->rowCount();
-        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    while (m->canFetchMore({})) {
+        const int before = m->rowCount();
+        m->fetchMore({});
         QApplication::processEvents();
         if (m->rowCount() == before && m->canFetchMore({})) {
             ADD_FAILURE() << "the list stopped reading at row " << before;
             break;
         }
     }
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
     return rowsShown(list);
 }
 

@@ -59,11 +59,14 @@ public:
     static QString focusName();
     static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
     static void type(const QString& text);
+    // What a box shows: a text box's text, a list box's choice (its text and
+    // index, "Salt#2"); "" for other controls.
+    static QString shownIn(QWidget* box);
     // The rows a list has read so far as it shows them, cells joined by '|'.
     static QStringList rowsShown(QTableView* list);
     // Every row of a list as it shows them, cells joined by '|': the list is
-    // first scrolled to its end by Ctrl+End, as a user would, until it has
-    // read all its rows.
+    // first read on to its end, as scrolling down it reads it, and Ctrl+End
+    // goes to its last row.
     static QStringList allRowsShown(QTableView* list);
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
@@ -82,6 +85,7 @@ class WindowTest : public ::testing::Test, public WindowHelpers {};
 // The window-test helpers, reachable from a fixture that is not a WindowTest.
 struct Ui : WindowTest {
     using WindowTest::activate;
+    using WindowTest::shownIn;
     using WindowTest::allRowsShown;
     using WindowTest::rowsShown;
     using WindowTest::child;

@@ -10,7 +10,9 @@
 #include "platform/db/connection.h"
 #include "core/windowcatalogue.h"
 #include "core/ui/textlimit.h"
+#include "platform/ui/dialogkeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -324,13 +326,26 @@ int frmLedger::currentPage() const { return pages_->currentIndex(); }
 void frmLedger::cmdNext_Click()
 {
     if (currentPage() < Notes)
-        showPage(currentPage() + 1);
+        turnTo(currentPage() + 1);
 }
 
 void frmLedger::cmdBack_Click()
 {
     if (currentPage() > LedgerDetail)
-        showPage(currentPage() - 1);
+        turnTo(currentPage() - 1);
+}
+
+// Turned by Next or Back, the page takes the typing in its first box: the
+// focus left on the button would drop what is typed next (a space would
+// even turn the page again). A box of the old page hands its focus on by
+// itself.
+void frmLedger::turnTo(int page)
+{
+    showPage(page);
+    QWidget* f = QApplication::focusWidget();
+    if (f && f->window() == this && !pages_->isAncestorOf(f))
+        if (QWidget* first = FirstField(pages_->currentWidget()))
+            first->setFocus(Qt::TabFocusReason);
 }
 
 bool frmLedger::eventFilter(QObject* o, QEvent* e)

@@ -48,6 +48,7 @@ protected:
 
 private:
     void buildPages();
+    void turnTo(int page); // by Next or Back
     void LoadLedgerForEdit();
     LedgerForm form() const;
     void clearForNext();

@@ -38,7 +38,7 @@ namespace {
 
 // Twips as pixels (15 to a pixel).
 constexpr int px(int twips) { return twips / 15; }
-// The widths of grid columns 0 to 5 (the visible width); the others keep the grid's.
+// The widths of grid columns 0 to 5 (the visible width); the others are hidden.
 constexpr int kWidths[] = {px(2500), px(1500), px(1500), px(2500), px(1800), px(1800)};
 constexpr int kVisibleWidth = px(2500 + 1500 + 1500 + 2500 + 1800 + 1800);
 constexpr int kPageRows = 40; // a screen and more
@@ -202,6 +202,11 @@ void frmCashBook::ShowCashBook()
     });
     for (int col = 0; col < 6; ++col)
         FGrid1->setColumnWidth(col, kWidths[col]);
+    // The columns after the sixth carry what the keys work on (the row's
+    // transaction), not anything to read: hidden, so no scroll bar leads to
+    // empty columns beside the amounts.
+    for (int col = 6; col < model_->columnCount(); ++col)
+        FGrid1->setColumnHidden(col, true);
     // Amounts right, the rest left (the voucher number and T_ID as well).
     for (int col = 0; col < model_->columnCount(); ++col)
         model_->setColumnAlignment(col, (col == 4 || col == 5 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -76,8 +76,8 @@ frmCashInHand::frmCashInHand(QWidget* parent)
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
-    cmdPrint = PictureButton(this, "cmdPrint", QStringLiteral("Print"), 22, QSize(34, 30), QStringLiteral("Print (Alt+P)"));
-    cmdPrint->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    cmdPrint = PictureButton(this, "cmdPrint", QStringLiteral("Print"), 22, QSize(34, 30), QStringLiteral("Print (Alt+P)"),
+                             QKeySequence(Qt::ALT | Qt::Key_P));
     cmdHelp = PictureButton(this, "cmdHelp", QStringLiteral("Help"), 22, QSize(34, 30), QStringLiteral("Help"));
     cmdGraph = new QPushButton(QStringLiteral("Command1"), this);
     cmdGraph->setObjectName(QStringLiteral("cmdGraph"));

@@ -20,9 +20,8 @@ namespace korvana {
 
 QPushButton* AnalysisPictureButton(QWidget* parent, const char* name, const char* picture, const QString& tip, int key)
 {
-    QPushButton* b = PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(32, 28), tip);
-    b->setShortcut(QKeySequence(key == Qt::Key_F1 ? QKeyCombination(Qt::Key_F1) : QKeyCombination(Qt::ALT, Qt::Key(key))));
-    return b;
+    return PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(32, 28), tip,
+                         QKeySequence(key == Qt::Key_F1 ? QKeyCombination(Qt::Key_F1) : QKeyCombination(Qt::ALT, Qt::Key(key))));
 }
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget* buddy)

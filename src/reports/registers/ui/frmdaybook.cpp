@@ -55,9 +55,13 @@ const std::initializer_list<ListedColumn> kColumns = {
     {"Credit", "Credit", 90, true},
 };
 
-QPushButton* pictureButton(QWidget* parent, const char* name, const QString& picture, const QString& tip)
+QPushButton* pictureButton(QWidget* parent, const char* name, const QString& picture, const QString& tip,
+                           const QKeySequence& key = {})
 {
-    QPushButton* b = PictureButton(parent, name, picture, 22, QSize(34, 30), tip);
+    QPushButton* b = PictureButton(parent, name, picture, 22, QSize(34, 30), tip, key);
+    // The window's own key filter presses it, at once (a button's shortcut
+    // would press it a moment later, as it shows itself pressed).
+    b->setShortcut(QKeySequence());
     if (picture.isEmpty())
         b->setText(QStringLiteral("&RM"));
     return b;
@@ -116,12 +120,16 @@ frmDayBook::frmDayBook(QWidget* parent)
     txtPageFrom->setMaxLength(16);
     lblPageFrom->setBuddy(txtPageFrom);
     cmdPrintReleaseMemo = pictureButton(this, "cmdPrintReleaseMemo", QString(), QStringLiteral("Print Release Memo"));
-    cmdPrintVoucher = pictureButton(this, "cmdPrintVoucher", QStringLiteral("LedgerDetail"), QStringLiteral("Print Invoice (Ctrl+V)"));
-    cmdModify = pictureButton(this, "cmdModify", QStringLiteral("Modify"), QStringLiteral("Modify (Ctrl+M)"));
-    cmdDelete = pictureButton(this, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete (Ctrl+D)"));
-    cmdPrint = pictureButton(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print (Ctrl+P)"));
+    cmdPrintVoucher = pictureButton(this, "cmdPrintVoucher", QStringLiteral("LedgerDetail"), QStringLiteral("Print Invoice (Ctrl+V)"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_V));
+    cmdModify = pictureButton(this, "cmdModify", QStringLiteral("Modify"), QStringLiteral("Modify (Ctrl+M)"),
+                              QKeySequence(Qt::CTRL | Qt::Key_M));
+    cmdDelete = pictureButton(this, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete (Ctrl+D)"),
+                              QKeySequence(Qt::CTRL | Qt::Key_D));
+    cmdPrint = pictureButton(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print (Ctrl+P)"),
+                             QKeySequence(Qt::CTRL | Qt::Key_P));
     cmdConfig = pictureButton(this, "cmdConfig", QStringLiteral("Setting"), QStringLiteral("Settings"));
-    cmdHelp = pictureButton(this, "cmdHelp", QStringLiteral("Help"), QStringLiteral("Help (F1)"));
+    cmdHelp = pictureButton(this, "cmdHelp", QStringLiteral("Help"), QStringLiteral("Help (F1)"), QKeySequence(Qt::Key_F1));
 
     lblOpenBal = label(this, "lblOpenBal");
     lblToday = label(this, "lblToday");

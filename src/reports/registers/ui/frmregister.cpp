@@ -37,9 +37,8 @@ namespace korvana {
 namespace {
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture, const QString& tip, Qt::Key key)
 {
-    QPushButton* b = PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(30, 28), tip);
-    b->setShortcut(QKeySequence(Qt::ALT | key));
-    return b;
+    return PictureButton(parent, name, QString::fromLatin1(picture), 20, QSize(30, 28), tip,
+                         key == Qt::Key_F1 ? QKeySequence(key) : QKeySequence(Qt::ALT | key));
 }
 
 QString dateCell(const QVariant& v)
@@ -85,7 +84,6 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     cmdPrint = pictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);
     cmdConfig = pictureButton(this, "cmdConfig", "Setting", QStringLiteral("Settings (Alt+S)"), Qt::Key_S);
     cmdHelp = pictureButton(this, "cmdHelp", "Help", QStringLiteral("Help (F1)"), Qt::Key_F1);
-    cmdHelp->setShortcut(QKeySequence(Qt::Key_F1));
 
     model_ = new PagedTableModel(this);
     lvDetail = NewReportView(this, "lvDetail", model_);

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -300,6 +302,7 @@ void TwoSidedStatementWindow::list()
         Messages::error(e.text());
         return;
     }
+    fitToColumns(FGrid->horizontalHeader()->length());
     if (listsTotals()) {
         try {
             const StatementSideTotals t = SideTotals(setup_.table);
@@ -308,6 +311,41 @@ void TwoSidedStatementWindow::list()
         } catch (const DbError& e) {
             Messages::error(e.text());
         }
+    }
+}
+
+void TwoSidedStatementWindow::showEvent(QShowEvent* e)
+{
+    // Opened as wide as its columns are set: none lies behind a scroll bar.
+    if (!e->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        int width = 0;
+        for (const TwoSidedColumn& c : columns())
+            width += c.width;
+        fitToColumns(width);
+    }
+    QDialog::showEvent(e);
+}
+
+// The window grows (never shrinks, never past the screen) until the grid
+// shows `columnsWidth` whole beside its vertical scroll bar.
+void TwoSidedStatementWindow::fitToColumns(int columnsWidth)
+{
+    const QMargins m = layout()->contentsMargins();
+    const int need = columnsWidth + 2 * FGrid->frameWidth() + FGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                     m.left() + m.right();
+    int room = need;
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        room = std::min(need, s->availableGeometry().width());
+    if (room <= width())
+        return;
+    const QPoint centre = geometry().center();
+    setFixedWidth(room);
+    if (!isVisible()) {
+        if (const QScreen* s = QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    } else {
+        move(centre.x() - width() / 2, y());
     }
 }
 

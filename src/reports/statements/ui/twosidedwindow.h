@@ -19,6 +19,9 @@
 // Extra controls go into buttonGrid() (Print at 0,0, Exit at 0,1, Show
 // Detail at 1,0; 1,1 is free) or optionsRow() (a row under the dates, empty
 // unless a window fills it).
+//
+// The window opens as wide as the grid's columns need (its set width at
+// least), and grows when a build's amounts widen them, up to the screen.
 #include "reports/statements/statementprints.h"
 #include "reports/statements/statementtables.h"
 #include "reports/statements/ui/statementwindows.h"
@@ -111,11 +114,13 @@ protected:
     QPushButton* okButton() const { return cmdOK; }
 
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
     void list();
     void clearTotals();
+    void fitToColumns(int columnsWidth);
 
     QLabel* Label2;
     MaskedDateBox* txtDateFrom;
@@ -134,6 +139,7 @@ private:
     PagedTableModel* model_;
     TwoSidedWindowSetup setup_;
     bool detail_ = false;
+    bool shownOnce_ = false;
     std::optional<BuiltStatement> built_;
 };
 

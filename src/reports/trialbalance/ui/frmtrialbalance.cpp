@@ -57,19 +57,6 @@ QLineEdit* limitBox(const char* name, QWidget* parent)
     return e;
 }
 
-// A button that shows only its picture; its name is its tool tip.
-QPushButton* pictureButton(const QString& picture, const QString& tip, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(QIcon(ToolbarImage(picture, 24)), QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(30, 30);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString amountCell(const QVariant& v) { return u' ' + FormatAmountText(v); }
 
 } // namespace
@@ -124,10 +111,10 @@ frmTrialBalance::frmTrialBalance(QWidget* parent)
     chkShowPhone->setObjectName(QStringLiteral("chkShowPhone"));
     lblOpenDiff = new QLabel(this);
     lblOpenDiff->setObjectName(QStringLiteral("lblOpenDiff"));
-    cmdPrint = pictureButton(QStringLiteral("Print"), QStringLiteral("Print (Alt+P)"), "cmdPrint", this);
-    cmdPrint->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
-    cmdHelp = pictureButton(QStringLiteral("Help"), QStringLiteral("Help (F1)"), "cmdHelp", this);
-    cmdHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    cmdPrint = PictureButton(this, "cmdPrint", QStringLiteral("Print"), 24, QSize(30, 30), QStringLiteral("Print (Alt+P)"),
+                             QKeySequence(Qt::ALT | Qt::Key_P));
+    cmdHelp = PictureButton(this, "cmdHelp", QStringLiteral("Help"), 24, QSize(30, 30), QStringLiteral("Help (F1)"),
+                            QKeySequence(Qt::Key_F1));
 
     model_ = new PagedTableModel(this);
     lvDetail = NewReportView(this, "lvDetail", model_);

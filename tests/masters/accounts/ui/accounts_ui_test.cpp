@@ -291,6 +291,46 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'KAPOOR & SONS'")), 1);
 }
 
+// The pages turned by keys as quick hands do, no pause between the keys:
+// Alt+N shared by Name and Next keeps the name; Next by Enter or by Alt+N
+// leaves the typing in the new page's boxes; all of it is saved.
+TEST_F(AccountWindowsTest, TheLedgerFormsPagesTurnedByKeysKeepWhatIsTyped)
+{
+    bool ran = false;
+    ui.whenModal<frmLedger>([&](frmLedger* f) {
+        auto* pages = f->findChild<QStackedWidget*>();
+        auto* name = child<QLineEdit>(f, "txtName");
+        auto* next = child<QPushButton>(f, "cmdNext");
+        QTest::keyClicks(name, QStringLiteral("Kapoor Stores"));
+        QTest::keyClick(name, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(focus(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(pages->currentIndex(), frmLedger::LedgerDetail) << "a shared Alt key only moves the focus";
+        EXPECT_EQ(name->text(), QStringLiteral("Kapoor Stores"));
+        child<QComboBox>(f, "txtGroup")->setCurrentIndex(child<QComboBox>(f, "txtGroup")->findText(QStringLiteral("Sundry Debtors")));
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Return);
+        EXPECT_EQ(pages->currentIndex(), frmLedger::ContactDetail);
+        QTest::keyClicks(focus(), QStringLiteral("Mall Road"));
+        EXPECT_EQ(child<QLineEdit>(f, "txtAdd1")->text(), QStringLiteral("Mall Road")) << "typed into the page, not on Next";
+        child<QLineEdit>(f, "txtEMail")->setFocus();
+        QTest::keyClicks(focus(), QStringLiteral("k@example.in"));
+        QTest::keyClick(focus(), Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QTest::keyClicks(focus(), QStringLiteral("03ABC12345"));
+        EXPECT_EQ(pages->currentIndex(), frmLedger::AccountDetail);
+        EXPECT_EQ(focused(), QStringLiteral("txtCST"));
+        save(f);
+        EXPECT_EQ(status(), QStringLiteral("Ledger Created"));
+        ran = true;
+        f->close();
+    });
+    ShowLedgerForm(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, Address1, Email, CST FROM Ledger WHERE Name = 'Kapoor Stores'")),
+              QStringList{QStringLiteral("Kapoor Stores|Mall Road|k@example.in|03ABC12345")});
+}
+
 // The ledger form's line and multi-line boxes, and a list's cell being
 // renamed, refuse NUL pasted or sent with a key; what is stored holds none.
 TEST_F(AccountWindowsTest, NoBoxOfTheAccountWindowsTakesNul)

@@ -430,3 +430,52 @@ TEST_F(DayBookWindows, ASearchTypedFindsLiterallyAndOpensTheDocument)
 
 } // namespace
 } // namespace korvana::testing
+
+namespace korvana::testing {
+namespace {
+
+// The sums of a shown column of money ("1500.00"), by its place in the row.
+Currency columnSum(const QStringList& rows, int column)
+{
+    Currency sum;
+    for (const QString& row : rows)
+        if (const QString cell = row.section(u'|', column, column); !cell.isEmpty())
+            sum += Currency::parse(cell).value();
+    return sum;
+}
+
+// Ctrl+End over a long period shows its last screen at once, read from the
+// end: the list never holds more than a screen on the way, and the totals
+// beside it are those of every row, from the kept ones.
+TEST_F(DayBookWindows, CtrlEndShowsTheLastScreenOfALongPeriodWithItsTotals)
+{
+    storeDays(kThird.addDays(1), 150);
+    const QDate last = kThird.addDays(150);
+    withWindow<frmDayBook>(
+        [&](frmDayBook* w) {
+            child<QDateEdit>(w, "txtDateFrom")->setDate(kFirst);
+            child<QDateEdit>(w, "txtDateTo")->setDate(last);
+            press(w, Qt::Key_G, "cmdGo");
+            const QString debit = text(w, "lblTotalDebit"), credit = text(w, "lblTotalCredit");
+
+            const QStringList lastScreen = lastScreenByCtrlEnd(w, 40);
+            ASSERT_GE(lastScreen.size(), 30);
+            EXPECT_EQ(lastScreen.last(), QStringLiteral("%1|Kapoor & Sons|Cash|Receipt|2149|Paid 149||0.05")
+                                             .arg(last.toString(QStringLiteral("dd/MM/yy"))));
+            EXPECT_EQ(text(w, "lblTotalDebit"), debit);
+            EXPECT_EQ(text(w, "lblTotalCredit"), credit);
+            Ui::screenshot(w, QStringLiteral("frmDayBook_ctrl_end"));
+
+            // The same rows end the list read from its start, whose sums the totals are.
+            QTest::keyClick(list(w), Qt::Key_Home, Qt::ControlModifier);
+            const QStringList all = shownRows(w);
+            ASSERT_GT(all.size(), 600);
+            EXPECT_EQ(lastScreen, all.mid(all.size() - lastScreen.size()));
+            EXPECT_EQ(debit, columnSum(all, 6).toString2());
+            EXPECT_EQ(credit, columnSum(all, 7).toString2());
+        },
+        opening(Window::frmDayBook));
+}
+
+} // namespace
+} // namespace korvana::testing

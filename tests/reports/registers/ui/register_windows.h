@@ -22,6 +22,23 @@ protected:
             m->fetchMore({});
         return Ui::rowsShown(list(w));
     }
+    // Ctrl+End in a window's list that has more rows to read: the rows shown
+    // then, which must be no more than a screen read from the list's end
+    // (none before them), its last row current.
+    static QStringList lastScreenByCtrlEnd(QWidget* w, int screen)
+    {
+        auto* m = qobject_cast<PagedTableModel*>(list(w)->model());
+        EXPECT_TRUE(m && m->canFetchMore({}));
+        if (!m)
+            return {};
+        list(w)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list(w), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_LE(m->rowCount(), screen);
+        EXPECT_LE(m->rowsInMemory(), screen);
+        EXPECT_FALSE(m->atStart());
+        EXPECT_EQ(list(w)->currentIndex().row(), m->rowCount() - 1);
+        return Ui::rowsShown(list(w));
+    }
     // Selects a row of the list by keys: the list takes the keyboard, Ctrl+Home, then Down.
     static void selectRow(QWidget* w, int row)
     {

@@ -447,5 +447,37 @@ TEST_F(RegisterWindows, TheProductionRegisterListsOpensDeletesAndPrintsItsEntrie
         opening(Window::frmConsumptionDetail));
 }
 
+// Ctrl+End over a long period shows the register's last screen at once,
+// read from the end: the list never holds more than a screen on the way;
+// Up from its first row reads the rows above.
+TEST_F(RegisterWindows, CtrlEndShowsTheLastScreenOfALongPeriod)
+{
+    storeDays(kThird.addDays(1), 150);
+    const QDate last = kThird.addDays(150);
+    withWindow<frmBillRegister>(
+        [&](frmBillRegister* w) {
+            listDays(w, QStringLiteral("100826"), last.toString(QStringLiteral("ddMMyy")));
+            const QStringList lastScreen = lastScreenByCtrlEnd(w, 40);
+            ASSERT_GE(lastScreen.size(), 30);
+            const QString lastBill = QStringLiteral("%1|Kapoor & Sons|Order 149|Sales A/c|1149|03451234|200.49")
+                                         .arg(last.toString(QStringLiteral("dd-MMM-yy")));
+            EXPECT_EQ(lastScreen[lastScreen.size() - 3], lastBill);
+            Ui::screenshot(w, QStringLiteral("frmSaleDetail_ctrl_end"));
+            // Up past the first row shown reads the rows above it.
+            for (int i = 0; i < lastScreen.size() + 3; ++i)
+                QTest::keyClick(list(w), Qt::Key_Up);
+            const QStringList shown = Ui::rowsShown(list(w));
+            EXPECT_GT(shown.size(), lastScreen.size());
+            EXPECT_EQ(shown.mid(shown.size() - lastScreen.size()), lastScreen);
+
+            // The same rows end the list read from its start.
+            QTest::keyClick(list(w), Qt::Key_Home, Qt::ControlModifier);
+            const QStringList all = shownRows(w);
+            ASSERT_GT(all.size(), 450);
+            EXPECT_EQ(shown, all.mid(all.size() - shown.size()));
+        },
+        opening(Window::frmSaleDetail));
+}
+
 } // namespace
 } // namespace korvana::testing

@@ -1,0 +1,251 @@
+// Times the first opening by this version of a company file it has not opened
+// before, against the cheapest way SQLite gives the same file on the same
+// books, by turns:
+//   korvana_bench_opening <company.sdb>
+//   BENCH refill_kept_tables  every kept table made and filled from the stored rows, as the opening makes
+//                             them for a file that holds none (EnsureDerivedTables, its work on a thread of
+//                             its own), in a transaction then rolled back
+//   BENCH first_open_older    Return on the company list up to the main window ready, for the books as the
+//                             release before kept them: no item totals by year, the rollback journal's mode
+//   window first_open_older   (not a BENCH line) when the window of the opening's long work was shown, and
+//                             the peak memory growth of the opening
+// The floor of the refill runs the same statements on a bare handle: of the
+// ways tried (the last rates of a day by a window over every stock line or by
+// a look-up of each day's last line, a month's by a window over its days, the
+// statement order written in the order of the ledger lines' index, each
+// index made before its table is filled) they are the cheapest, so what is
+// left between ours and the floor is what the program's own path adds. The
+// refilled tables are checked against the tables as the triggers kept them
+// while the books were written.
+// The floor of the older file's opening opens it on a bare handle, makes and
+// fills its item totals by the same cheapest statements, commits, keeps the
+// write-ahead log and reads the company's row and settings; it does not read
+// the whole file first, as the program does before it writes a file it has
+// not checked.
+#include "benchsupport.h"
+#include "core/companyload.h"
+#include "core/derivedtables.h"
+#include "core/ui/frm_select_company.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
+#include "platform/longwork.h"
+#include "platform/ui/longworkwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+using namespace korvana;
+
+namespace {
+
+constexpr int kRounds = 5;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Drops every derived object of `families` the file holds (an index goes
+// with its table).
+std::string dropSql(DerivedFamilies families)
+{
+    std::string sql;
+    const auto& objects = DerivedObjects();
+    for (auto o = objects.rbegin(); o != objects.rend(); ++o)
+        if (families.testFlag(o->family) && o->type != QLatin1String("index"))
+            sql += QStringLiteral(R"(DROP %1 IF EXISTS "%2";)").arg(o->type.toUpper(), o->name).toStdString();
+    return sql;
+}
+
+// Every kept table's rows, in the order of all their columns.
+std::vector<bench::Fingerprint> keptTables(sqlite3* db)
+{
+    std::vector<bench::Fingerprint> out;
+    for (const DerivedObject& o : DerivedObjects()) {
+        if (o.type != QLatin1String("table"))
+            continue;
+        const std::string table = o.name.toStdString();
+        const long long columns = bench::RawQuery(db, ("SELECT count(*) FROM pragma_table_info('" + table + "')").c_str()).scalar();
+        std::string order;
+        for (long long k = 1; k <= columns; ++k)
+            order += (k > 1 ? ", " : "") + std::to_string(k);
+        out.push_back(bench::fingerprint(db, "SELECT * FROM \"" + table + "\" ORDER BY " + order));
+    }
+    return out;
+}
+
+void runScript(sqlite3* db, const QStringList& statements)
+{
+    for (const QString& s : statements)
+        bench::exec(db, s.toUtf8().constData());
+}
+
+// ------------------------------------------------------------ the refill
+
+void refillKeptTables(const QString& path)
+{
+    Connection& c = bench::openBooks(path);
+    sqlite3* raw = bench::openRaw(path);
+    const std::vector<bench::Fingerprint> asKept = keptTables(raw);
+    const std::string dropAll = dropSql(kAllDerivedFamilies);
+    const QStringList script = DerivedTablesScript();
+
+    std::vector<double> ours, floor;
+    for (int round = 0; round <= kRounds; ++round) {
+        {
+            SaveGuard guard(c); // rolled back
+            c.executeScript(QString::fromStdString(dropAll));
+            const double t = bench::timeMs([&] {
+                if (!EnsureDerivedTables(c))
+                    bench::fail("refill_kept_tables", QStringLiteral("nothing was made"));
+            });
+            if (round == 0 && keptTables(c.handle()) != asKept)
+                bench::mismatch("refill_kept_tables", QStringLiteral("ours differ from the tables the triggers kept"));
+            if (round > 0)
+                ours.push_back(t);
+        }
+        bench::exec(raw, "BEGIN");
+        bench::exec(raw, dropAll.c_str());
+        const double t = bench::timeMs([&] { runScript(raw, script); });
+        if (round == 0 && keptTables(raw) != asKept)
+            bench::mismatch("refill_kept_tables", QStringLiteral("the floor's differ from the tables the triggers kept"));
+        bench::exec(raw, "ROLLBACK");
+        if (round > 0)
+            floor.push_back(t);
+    }
+    bench::report("refill_kept_tables", median(ours), median(floor));
+    bench::closeBooks(raw);
+}
+
+// ------------------------------------------------------------ the older file
+
+// Times from a key press to the first showing of a window named `name`.
+class ShownWatch : public QObject {
+public:
+    explicit ShownWatch(const char* name) : name_(QString::fromLatin1(name)) { qApp->installEventFilter(this); }
+    ~ShownWatch() override { qApp->removeEventFilter(this); }
+    void start()
+    {
+        shownAt.reset();
+        clock_.start();
+    }
+    std::optional<double> shownAt; // milliseconds after start()
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !shownAt && o->objectName() == name_)
+            shownAt = clock_.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    QString name_;
+    QElapsedTimer clock_;
+};
+
+void copyFile(const QString& from, const QString& to)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(to + QLatin1String(suffix));
+    if (!QFile::copy(from, to))
+        bench::fail("first_open_older", QStringLiteral("cannot copy the books to %1").arg(to));
+}
+
+void firstOpenOlder(const QString& path)
+{
+    const QFileInfo books(path);
+    const QString home = books.absolutePath() + QStringLiteral("/first-open-home");
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/Data"));
+    qputenv("KORVANA_HOME", QFile::encodeName(home));
+    // The books as the release before kept them.
+    const QString older = home + QStringLiteral("/older.sdb");
+    copyFile(path, older);
+    {
+        sqlite3* db = bench::openRaw(older);
+        bench::exec(db, R"(DROP TABLE "ItemYearTotal"; PRAGMA journal_mode=DELETE)");
+        sqlite3_close(db);
+    }
+    const QString listed = home + QStringLiteral("/Data/Older.sdb");
+    const QByteArray native = QFile::encodeName(listed);
+    const std::string dropItems = dropSql(DerivedFamily::ItemTotals);
+    const QStringList makeItems = DerivedTablesScript(DerivedFamily::ItemTotals);
+
+    ShownWatch window("frmLongWork");
+    std::vector<double> ours, floor, shown;
+    auto openFromTheList = [&] {
+        frm_Select_Company list;
+        list.show();
+        auto* names = list.findChild<QListWidget*>(QStringLiteral("txtName"));
+        if (!names || names->count() != 1)
+            bench::fail("first_open_older", QStringLiteral("the company list does not show the books"));
+        QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        window.start();
+        const double t = bench::timeMs([&] { QApplication::sendEvent(names, &ret); });
+        if (!list.companyOpened())
+            bench::fail("first_open_older", QStringLiteral("the books did not open"));
+        return t;
+    };
+    long long settings = 0;
+    for (int round = 0; round <= kRounds; ++round) {
+        copyFile(older, listed);
+        const double t = openFromTheList();
+        DataEnv().closeCompany();
+        if (round > 0) {
+            ours.push_back(t);
+            shown.push_back(window.shownAt.value_or(t));
+        }
+        copyFile(older, listed);
+        const double f = bench::timeMs([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                bench::fail("first_open_older", QStringLiteral("the floor cannot open the books"));
+            bench::exec(db, "PRAGMA cache_size=-65536; BEGIN");
+            bench::exec(db, dropItems.c_str());
+            runScript(db, makeItems);
+            bench::exec(db, "COMMIT; PRAGMA journal_mode=WAL");
+            {
+                bench::RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
+                bench::RawQuery genvar(db, "SELECT Name, Value FROM GenVar");
+                company.run();
+                settings = genvar.run();
+            }
+            sqlite3_close(db);
+        });
+        if (round > 0)
+            floor.push_back(f);
+    }
+    if (settings < 10)
+        bench::mismatch("first_open_older", QStringLiteral("the books hold %1 settings").arg(settings));
+    bench::report("first_open_older", median(ours), median(floor));
+    copyFile(older, listed);
+    const double memory = bench::peakGrowthMb([&] { openFromTheList(); });
+    DataEnv().closeCompany();
+    std::printf("window first_open_older shown=%.3f ms ready=%.3f ms peak=+%.0f MB\n", median(shown), median(ours), memory);
+    std::fflush(stdout);
+    QDir(home).removeRecursively();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreenUnlessAsked();
+    QApplication app(argc, argv);
+    const QString path = bench::booksPath(argc, argv);
+    InstallLongWorkWindow();
+    refillKeptTables(path);
+    firstOpenOlder(path);
+    return 0;
+}

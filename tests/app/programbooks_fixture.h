@@ -1,0 +1,83 @@
+#pragma once
+// The program's own windows attached to the catalogue, over the company with
+// stock and bills of stock_bills_fixture.h: the period its two months (April
+// and May 2026, not a year of empty days), the working day the 5th of May
+// (the day of two sales, where the day book opens). A window is opened and
+// looked at through openAndLook.
+#include "app/programwindows.h"
+#include "core/appstate.h"
+#include "core/windowcatalogue.h"
+#include "support/stock_bills_fixture.h"
+#include "support/ui/windows.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <functional>
+
+namespace korvana::testing {
+
+class ProgramOnBooks : public WithWindows<StockBillsTest> {
+protected:
+    void SetUp() override
+    {
+        WithWindows<StockBillsTest>::SetUp();
+        AttachProgramWindows();
+        App().PeriodFrom = QDate(2026, 4, 1);
+        App().PeriodTo = QDate(2026, 5, 31);
+        App().WorkingDate = may(5);
+    }
+    void TearDown() override
+    {
+        for (const WindowInfo& w : CatalogueWindows())
+            DetachWindowOpener(w.id);
+        WithWindows<StockBillsTest>::TearDown();
+    }
+
+    // Chooses a list's entry as a user does, by typing its first letters:
+    // `choice` is "box=letters" (nothing for ""). False, and a failure, when
+    // there is no such box or no such entry.
+    static bool choose(QWidget* window, const char* choice)
+    {
+        if (!*choice)
+            return true;
+        const QString c = QString::fromLatin1(choice);
+        auto* box = window->findChild<QComboBox*>(c.section(u'=', 0, 0));
+        if (!box) {
+            ADD_FAILURE() << "no " << choice;
+            return false;
+        }
+        box->setFocus();
+        QTest::keyClicks(box, c.section(u'=', 1));
+        if (box->currentIndex() < 0) {
+            ADD_FAILURE() << "nothing chosen: " << choice;
+            return false;
+        }
+        return true;
+    }
+
+    // Opens `w`, runs `look` on the window once it is up, and closes
+    // whatever it left open.
+    void openAndLook(Window w, const QVariant& arg, const std::function<void(QDialog*)>& look)
+    {
+        startModalWatchdog(); // each window has its own 15 s
+        bool ran = false;
+        whenModal<QDialog>([&](QDialog* d) {
+            ran = true;
+            settle();
+            look(d);
+            settle();
+            while (QWidget* m = QApplication::activeModalWidget()) {
+                if (m == d)
+                    break;
+                m->close();
+                settle();
+            }
+            d->reject();
+        });
+        OpenWindow(w, nullptr, arg);
+        EXPECT_TRUE(ran) << "nothing opened";
+        settle();
+    }
+};
+
+} // namespace korvana::testing

@@ -1,0 +1,302 @@
+// What a user sees of the program's windows without touching the mouse, on
+// the screen of a 1366 x 768 laptop, on a company with stock and bills:
+// - every key that presses a button, a tool bar's button or an action of a
+//   window stands where the user looks for it: on the button's face, as its
+//   underlined letter, or in a menu beside its entry;
+// - every report window shows all of its columns at its opening size, with
+//   no horizontal scroll bar.
+#include "programbooks_fixture.h"
+#include "shell/ui/frmviewer.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace korvana::testing {
+namespace {
+
+// Before main() makes the application: offscreen, the screen is a laptop's
+// 1366 x 768 (Qt's offscreen screen is 800 x 600 unless told). A display
+// named by the caller (xvfb-run) is left as it is.
+const bool laptopScreen = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KORVANA_LAPTOP_SCREEN);
+    return true;
+}();
+
+// A key as the windows write it ("Alt+P", "Ctrl+End", "F1").
+QString keyText(const QKeySequence& k) { return k.toString(QKeySequence::NativeText); }
+
+// The key a tool tip names at its end ("Print (Alt+P)"); empty when none.
+QKeySequence keyOfTip(const QString& tip)
+{
+    const auto m = QRegularExpression(QStringLiteral(R"(\(([^()]+)\)\s*$)")).match(tip);
+    if (!m.hasMatch())
+        return {};
+    const QKeySequence k(m.captured(1), QKeySequence::NativeText);
+    return k.count() == 1 && keyText(k) == m.captured(1) ? k : QKeySequence();
+}
+
+// A text without its spaces and the '+' of its keys: the key legends some
+// windows carry write "Ctrl L" where a button writes "Ctrl+L".
+QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral(R"([\s+])"))); }
+
+// True when `text` shows `key`: written out, or as its underlined letter.
+bool shows(const QString& text, const QKeySequence& key)
+{
+    return squeezed(text).contains(squeezed(keyText(key))) ||
+           (!QKeySequence::mnemonic(text).isEmpty() && QKeySequence::mnemonic(text) == key);
+}
+
+bool shownIn(QWidget* window, QWidget* w) { return w == window || w->isVisibleTo(window); }
+
+// The window's texts that a user reads: its labels' and its buttons'.
+QStringList visibleTexts(QWidget* window)
+{
+    QStringList texts;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (shownIn(window, l))
+            texts << l->text();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (shownIn(window, b))
+            texts << b->text();
+    return texts;
+}
+
+// Every key of the window's controls that the window does not show, as
+// "<control>: <key>"; empty when every one can be seen.
+QStringList unseenKeys(QWidget* window)
+{
+    QStringList unseen;
+    const QStringList texts = visibleTexts(window);
+    auto anywhere = [&](const QKeySequence& k) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return shows(t, k); });
+    };
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shownIn(window, b) || qobject_cast<QToolButton*>(b) && qobject_cast<QToolBar*>(b->parentWidget()))
+            continue; // a tool bar's buttons are its actions', below
+        for (const QKeySequence& k : {b->shortcut(), keyOfTip(b->toolTip())})
+            if (!k.isEmpty() && !shows(b->text(), k))
+                unseen << b->objectName() + QStringLiteral(": ") + keyText(k);
+    }
+    for (QAction* a : window->findChildren<QAction*>()) {
+        // Window-wide keys without a caption (F10 for the menu bar) press no button.
+        if (a->shortcuts().isEmpty() || a->text().isEmpty() || !a->isVisible())
+            continue;
+        bool inMenu = false;
+        QString face;
+        for (QObject* o : a->associatedObjects()) {
+            if (qobject_cast<QMenu*>(o))
+                inMenu = true; // a menu writes the key beside the entry
+            else if (auto* bar = qobject_cast<QToolBar*>(o); bar && bar->widgetForAction(a))
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                    face = button->text();
+        }
+        if (inMenu)
+            continue;
+        const QKeySequence k = a->shortcuts().first();
+        if (!shows(face, k) && !anywhere(k))
+            unseen << a->objectName() + QStringLiteral(": ") + keyText(k);
+    }
+    for (QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->isEnabled() && !anywhere(s->key()))
+            unseen << QStringLiteral("shortcut: ") + keyText(s->key());
+    return unseen;
+}
+
+// Every list of the window that shows its columns cut by its width, as
+// "<list>: <columns' width> in <room>"; empty when all fit.
+QStringList cutLists(QWidget* window)
+{
+    QStringList cut;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        if (!shownIn(window, v) || !v->isVisible())
+            continue;
+        QHeaderView* header = nullptr;
+        if (auto* t = qobject_cast<QTableView*>(v))
+            header = t->horizontalHeader();
+        else if (auto* t = qobject_cast<QTreeView*>(v))
+            header = t->header();
+        const int room = v->viewport()->width();
+        if (v->horizontalScrollBar()->isVisible() || (header && header->length() > room))
+            cut << QStringLiteral("%1: %2 in %3").arg(v->objectName()).arg(header ? header->length() : -1).arg(room);
+    }
+    return cut;
+}
+
+class WindowFaces : public ProgramOnBooks {
+protected:
+
+    // What the window is opened with: a menu entry's argument where one
+    // opens it, else a new document, or the first sale for a stored one.
+    QVariant argumentOf(const WindowInfo& w) const
+    {
+        for (const MenuEntry& e : CatalogueMenus())
+            if (e.kind == MenuKind::Window && e.window == w.id)
+                return e.arg;
+        switch (w.arg) {
+        case WindowArg::TransactionId: return s1;
+        case WindowArg::VoucherType: return 2;
+        case WindowArg::FlagModify:
+        case WindowArg::ItemId: return 0;
+        case WindowArg::CanModify: return -1;
+        case WindowArg::VatVariant: return QString();
+        case WindowArg::None: break;
+        }
+        return {};
+    }
+
+};
+
+TEST_F(WindowFaces, TheScreenIsALaptops)
+{
+    if (QGuiApplication::platformName() != u"offscreen")
+        GTEST_SKIP() << "the display's own screen";
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+}
+
+// Every window of the catalogue: whatever key presses one of its buttons
+// or actions can be read on the window.
+TEST_F(WindowFaces, EveryWindowShowsTheKeysOfItsButtons)
+{
+    int looked = 0;
+    for (const WindowInfo& w : CatalogueWindows()) {
+        if (w.id == Window::PrintLedgerList)
+            continue; // prints at once, without a window of its own
+        SCOPED_TRACE(w.name);
+        openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+            ++looked;
+            EXPECT_EQ(unseenKeys(d), QStringList());
+            screenshot(d, QStringLiteral("keys-") + QString::fromLatin1(w.name));
+        });
+    }
+    EXPECT_GT(looked, 80);
+}
+
+// The report viewer on the laptop's screen: every button whole on its tool
+// bar, none behind the bar's overflow, each with its key.
+TEST_F(WindowFaces, TheReportViewerShowsEveryButtonWithItsKey)
+{
+    frmViewer v;
+    v.ReportName = QStringLiteral("TrialBalance.rpt");
+    v.show();
+    activate(&v);
+    settle();
+    EXPECT_EQ(unseenKeys(&v), QStringList());
+    auto* bar = v.findChild<QToolBar*>(QStringLiteral("tlbViewer"));
+    ASSERT_NE(bar, nullptr);
+    int buttons = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty())
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        QWidget* button = bar->widgetForAction(a);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        ++buttons;
+    }
+    EXPECT_GE(buttons, 11);
+    screenshot(&v, QStringLiteral("viewer-laptop"));
+    v.reject();
+}
+
+struct FitCase {
+    Window window;
+    const char* choice; // "box=letters": a list's entry chosen by typing its first letters ("" none)
+};
+
+// Every report window at its opening size, once it lists these books: each
+// list shows all its columns, and the window fits on the screen.
+TEST_F(WindowFaces, EveryReportWindowShowsAllItsColumnsAtItsOpeningSize)
+{
+    const FitCase cases[] = {
+        {Window::frmTrialBalance, ""},       {Window::frmCashInHand, ""},
+        {Window::frmSearchVoucher, ""},      {Window::frmAccountDetail, "txtName=Kap"},
+        {Window::frmAreaBalance, ""},        {Window::frmSaleDetail, ""},
+        {Window::frmSaleDaily, ""},          {Window::frmLedgerSaleSummary, "txtName=Kap"},
+        {Window::frmSaleRtnDetail, ""},      {Window::frmPurchaseDetail, ""},
+        {Window::frmPurchaseDaily, ""},      {Window::frmLedgerPurchaseSummary, "txtName=Gup"},
+        {Window::frmPurchaseRtnDetail, ""},  {Window::frmStockSummary, ""},
+        {Window::frmItemDetail, "txtName=Bas"}, {Window::frmDailyStockFlow, ""},
+        {Window::frmItemDetailDaily, "txtName=Bas"}, {Window::frmStockRegister, "txtName=Bas"},
+        {Window::frmConsumptionDetail, ""},  {Window::frmProductionDetail, ""},
+        {Window::frmItemAnalysis, "txtName=Bas"}, {Window::frmGroupAnalysis, ""},
+        {Window::frmLedgerAnalysis, ""},     {Window::frmBatchReport, ""},
+        {Window::frmFreeReport, ""},         {Window::frmDayBook, ""},
+        {Window::frmCashBook, ""},           {Window::frmUgrahi, "txtGroup=Sun"},
+        {Window::frmInterest, ""},           {Window::frmMInterest, ""},
+        {Window::frmInactiveLedgers, ""},    {Window::frmVat16, ""},
+        {Window::frmVat18, ""},              {Window::frmVat19, ""},
+        {Window::frmVat23, ""},              {Window::frmVat24, ""},
+        {Window::frmVatRJ7, ""},             {Window::frmVatRJ7New, ""},
+        {Window::frmVatRJ8, ""},             {Window::frmVatRJ9, ""},
+        {Window::frmBalanceSheet, ""},       {Window::frmProfitLoss, ""},
+        {Window::frmTradingAccount, ""},     {Window::frmCapitalAccount, ""},
+        {Window::frmAccountBooks, ""},       {Window::frmDayBookKey, ""},
+        {Window::frm16A, ""},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(WindowName(c.window).toStdString());
+        openAndLook(c.window, argumentOf(WindowInfoOf(c.window)), [&](QDialog* w) {
+            if (!choose(w, c.choice))
+                return;
+            // The window's list made, as its first button makes it.
+            for (const char* build : {"cmdOK", "cmdOk", "cmdShow", "cmdGo"})
+                if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(build)); b && b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    settle();
+                    break;
+                }
+            // The messages a build may give (nothing to list) are answered by script.
+            EXPECT_LE(w->frameGeometry().width(), screen.width());
+            EXPECT_LE(w->frameGeometry().height(), screen.height());
+            EXPECT_EQ(cutLists(w), QStringList());
+            screenshot(w, QStringLiteral("fit-") + WindowName(c.window));
+        });
+    }
+}
+
+// A firm of thousands of crores: the statements' amount columns widen to
+// their amounts, and the windows with them, so every column stays in view.
+TEST_F(WindowFaces, StatementsOfThousandsOfCroresShowEveryColumnWhole)
+{
+    postLine(2, -Currency::fromPaise(1234567890125), may(20)); // Sales A/c credited 12345678901.25
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (Window window : {Window::frmTradingAccount, Window::frmProfitLoss, Window::frmBalanceSheet}) {
+        SCOPED_TRACE(WindowName(window).toStdString());
+        openAndLook(window, {}, [&](QDialog* w) {
+            const int opened = w->width();
+            w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+            settle();
+            auto* grid = w->findChild<QTableView*>(QStringLiteral("FGrid"));
+            ASSERT_NE(grid, nullptr);
+            bool shown = false;
+            for (int r = 0; r < grid->model()->rowCount() && !shown; ++r)
+                for (int c = 0; c < grid->model()->columnCount() && !shown; ++c)
+                    shown = grid->model()->index(r, c).data().toString() == u"12345678901.25";
+            EXPECT_TRUE(shown) << "the sales are not listed";
+            EXPECT_GT(w->width(), opened);
+            EXPECT_LE(w->frameGeometry().width(), screen.width());
+            EXPECT_EQ(cutLists(w), QStringList());
+            screenshot(w, QStringLiteral("crores-") + WindowName(window));
+        });
+    }
+}
+
+} // namespace
+} // namespace korvana::testing

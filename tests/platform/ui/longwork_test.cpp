@@ -1,0 +1,162 @@
+// Long work under its window: work of a moment shows nothing, longer work a
+// window that says what is done and how far it has come, takes every key
+// and click away from the other windows, cannot be closed, and hands back
+// what the work threw.
+#include "platform/db/connection.h"
+#include "platform/longwork.h"
+#include "platform/ui/longworkwindow.h"
+#include "support/ui/windows.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace korvana;
+using namespace korvana::testing;
+
+namespace {
+
+class LongWorkWindow : public WindowTest {
+protected:
+    void TearDown() override { HoldLongWorkForTests(false); }
+    // The window of long work, when it is up.
+    static QWidget* workWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmLongWork") && w->isVisible())
+                return w;
+        return nullptr;
+    }
+};
+
+// A gate the work waits at until the test opens it.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return open; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
+};
+
+} // namespace
+
+TEST_F(LongWorkWindow, WorkRunsOnAThreadOfItsOwnAndLeavesNoWindowBehind)
+{
+    std::thread::id ranOn;
+    RunLongWork(QStringLiteral("Quick work"), [&](WorkProgress& progress) {
+        ranOn = std::this_thread::get_id();
+        progress.step(QStringLiteral("the only step"), 0, 1);
+    });
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LongWorkWindow, LongWorkTellsItsStepsTakesNoKeyElsewhereAndCannotBeClosed)
+{
+    QDialog other;
+    auto* box = new QLineEdit(&other);
+    box->setObjectName(QStringLiteral("txtOther"));
+    (new QVBoxLayout(&other))->addWidget(box);
+    other.show();
+    activate(&other);
+    box->setFocus();
+
+    Gate first, second;
+    struct Seen {
+        QString title, step;
+        int value = -1, maximum = -1;
+    };
+    std::vector<Seen> seen;
+    bool stillUp = false;
+    auto look = [&](QWidget* w) {
+        seen.push_back({child<QLabel>(w, "lblWork")->text(), child<QLabel>(w, "lblStep")->text(),
+                        child<QProgressBar>(w, "prgWork")->value(), child<QProgressBar>(w, "prgWork")->maximum()});
+    };
+    QTimer::singleShot(0, [&] {
+        // However this ends, the work goes on to its end.
+        struct Released {
+            Gate &a, &b;
+            ~Released()
+            {
+                a.release();
+                b.release();
+            }
+        } released{first, second};
+        // Comes once the work has lasted a moment, and stays while it runs.
+        ASSERT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
+        QWidget* w = workWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Adding up"); }, 10000));
+        look(w);
+        screenshot(w, QStringLiteral("long-work"));
+        // Keys and clicks meant for the window behind reach nothing there.
+        for (const char c : {'a', 'b', 'c'})
+            QTest::keyClick(other.windowHandle(), c);
+        QTest::keyClick(other.windowHandle(), Qt::Key_Return);
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, box->geometry().center());
+        // Escape and closing leave the work's window up.
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        w->close();
+        QApplication::processEvents();
+        stillUp = workWindow() == w;
+        first.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Indexing"); }, 10000));
+        look(w);
+        second.release();
+    });
+    RunLongWork(QStringLiteral("Making the kept totals"), [&](WorkProgress& progress) {
+        progress.step(QStringLiteral("Adding up the days"), 0, 2);
+        first.pass();
+        progress.step(QStringLiteral("Indexing them"), 1, 2);
+        second.pass();
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Making the kept totals"));
+    EXPECT_EQ(seen[0].step, QStringLiteral("Adding up the days"));
+    EXPECT_EQ(seen[0].value, 0);
+    EXPECT_EQ(seen[0].maximum, 2);
+    EXPECT_EQ(seen[1].step, QStringLiteral("Indexing them"));
+    EXPECT_EQ(seen[1].value, 1);
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(box->text(), QString());
+    // Gone once the work has ended; the window behind takes the keys again.
+    EXPECT_EQ(workWindow(), nullptr);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("x"));
+}
+
+TEST_F(LongWorkWindow, WhatTheWorkThrowsComesBackToTheCaller)
+{
+    for (const bool held : {false, true}) {
+        // Held, the work outlasts the moment and its window comes first.
+        HoldLongWorkForTests(held);
+        if (held)
+            QTimer::singleShot(0, [] {
+                EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
+                HoldLongWorkForTests(false);
+            });
+        try {
+            RunLongWork(QStringLiteral("Failing work"), [](WorkProgress&) { throw DbError(QStringLiteral("The disk is full")); });
+            ADD_FAILURE() << "nothing was thrown";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("The disk is full"));
+        }
+        EXPECT_EQ(workWindow(), nullptr);
+    }
+}
