@@ -78,6 +78,19 @@ const char* kBatchFloor = R"(
     GROUP BY B.Name, I.Name, TT."Value", I.Unit
     ORDER BY 2, 1, 3)";
 
+// The same, every line read in the order saved, so that their documents come in order too.
+const char* kBatchFloorInOrder = R"(
+    SELECT B.Name, I.Name, TT."Value", sum(G.Q), I.Unit
+    FROM (SELECT S.Item_No, S.Batch, T.Trans_Type, sum(S.PQuantity) AS Q
+          FROM Consumption S NOT INDEXED JOIN "Transaction" T ON T.T_ID = S.T_ID GROUP BY 1, 2, 3
+          UNION ALL
+          SELECT S.Item_No, S.Batch, T.Trans_Type, sum(S.PQuantity)
+          FROM Production S NOT INDEXED JOIN "Transaction" T ON T.T_ID = S.T_ID GROUP BY 1, 2, 3) G
+    LEFT JOIN Item I ON I.Item_No = G.Item_No LEFT JOIN Batch B ON B.ID = G.Batch
+    JOIN TransactionType TT ON TT.ID = G.Trans_Type
+    GROUP BY B.Name, I.Name, TT."Value", I.Unit
+    ORDER BY 2, 1, 3)";
+
 // ------------------------------------------------------------------ free_report_year
 
 // The lines of the days through the transactions' date index, those with
@@ -146,12 +159,13 @@ int main(int argc, char** argv)
     };
     bench::RawQuery batchFloor(raw, kBatchFloor);
     bench::RawQuery batchSame(raw, BatchReportSql().toUtf8().constData());
+    bench::RawQuery batchInOrder(raw, kBatchFloorInOrder);
     {
         Recordset ours;
         ours.openQuery(c, BatchReportSql(), {all, 1, all, 1});
         const QStringList mine = rowsOf(ours);
         const QStringList floor = floorRows(batchFloor, {});
-        if (mine.isEmpty() || mine != floor)
+        if (mine.isEmpty() || mine != floor || floorRows(batchInOrder, {}) != floor)
             bench::mismatch("batch_all", QStringLiteral("ours %1 rows, the floor's %2").arg(mine.size()).arg(floor.size()));
         std::fprintf(stderr, "  batch_all: %d rows, %lld with a batch\n", int(mine.size()),
                      c.scalar(QStringLiteral("SELECT count(*) FROM Consumption WHERE Batch > 0")).toLongLong() +
@@ -162,8 +176,9 @@ int main(int argc, char** argv)
     bench::report("batch_all",
                   bench::interleaved(5, oursBatch,
                                      {[&] { batchFloor.run(); },
-                                      [&] { batchSame.run({std::string("<All>"), 1LL, std::string("<All>"), 1LL}); }}),
-                  {"sums by numbers, then named", "the print's own query"});
+                                      [&] { batchSame.run({std::string("<All>"), 1LL, std::string("<All>"), 1LL}); },
+                                      [&] { batchInOrder.run(); }}),
+                  {"sums by numbers, then named", "the print's own query", "sums by numbers, lines in the order saved"});
 
     // ---- free_report_year: every item over the last whole financial year.
     const QDate last = bench::lastDay(c);

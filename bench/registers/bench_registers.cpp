@@ -14,10 +14,17 @@
 //                        Ctrl+End: its last screen read from the end
 //   BENCH daybook_year_last_screen    the year's day book likewise, with its
 //                        totals from the kept ones
+//   BENCH daybook_year_print_first_page  the year's day book printed: the print
+//                        routine's first page laid out and painted as the
+//                        viewer shows it (its rows read from the books as the
+//                        list reads them, its totals from the kept ones)
+//   BENCH register_year_print_first_page the year's sale register likewise
 // The first screens' floors read the same screen a document at a time by
 // plain SQL (and the same kept totals), no more; the last screens' floors
 // read the documents by the date index backwards, each document's rows as
-// the first screens' floors do, until a screen is read.
+// the first screens' floors do, until a screen is read; the first pages'
+// floors read the rows that page holds as the first screens' floors do, and
+// paint the page laid out beforehand.
 // The day book's floors are its builder's own statement run on a bare handle
 // into a table of its own, and a document at a time with prepared statements;
 // each then reads the first screen and sums the totals. The cash balances the
@@ -31,8 +38,15 @@
 #include "reports/registers/billregister.h"
 #include "reports/registers/daybook.h"
 #include "reports/registers/registertexts.h"
+#include "platform/appfolder.h"
+#include "printing/printframe.h"
+#include "printing/reportrender.h"
+#include "reports/registers/accountbooks.h"
+#include "reports/registers/registerprints.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <deque>
 #include <set>
 #include <optional>
@@ -431,6 +445,107 @@ void dayBookYearLastScreen(Connection& c, sqlite3* raw, const QDate& from, const
                  toText.c_str(), listed.documents, grown);
 }
 
+// Rows handed to a report, counted as its layout reads them.
+class CountedRows : public ReportData {
+public:
+    CountedRows(std::shared_ptr<const ReportData> rows, long long& count) : rows_(std::move(rows)), count_(count) {}
+    QStringList columns() const override { return rows_->columns(); }
+    std::unique_ptr<ReportCursor> open() const override { return std::make_unique<Cursor>(rows_->open(), count_); }
+
+private:
+    class Cursor : public ReportCursor {
+    public:
+        Cursor(std::unique_ptr<ReportCursor> c, long long& count) : c_(std::move(c)), count_(count) {}
+        bool next() override { return c_->next() && ++count_; }
+        const std::vector<QVariant>& row() const override { return c_->row(); }
+
+    private:
+        std::unique_ptr<ReportCursor> c_;
+        long long& count_;
+    };
+    std::shared_ptr<const ReportData> rows_;
+    long long& count_;
+};
+
+// A first page as laid out, with what it refers to, and painted as the viewer paints it.
+struct FirstPage {
+    ReportPage page;
+    std::vector<QFont> fonts;
+    std::vector<QImage> images;
+    int width = 0, height = 0;
+    void paint() const
+    {
+        QImage image(794, 1123, QImage::Format_ARGB32_Premultiplied); // A4 at 96 dots an inch
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(image.width() / double(width), image.height() / double(height));
+        paintReportPage(painter, page, fonts, images, 0, 0);
+    }
+};
+
+// Runs `print` with a previewer that does what the viewer does before it
+// shows a print: lays out its first page and paints it. With `counted`, the
+// rows that page took are counted (the layout reads up to two rows past the
+// page's last) and the page is kept in `kept`.
+void firstPageOf(const char* name, const std::function<void()>& print, long long* counted = nullptr, FirstPage* kept = nullptr)
+{
+    bool shown = false;
+    SetReportPreviewer([&](const std::shared_ptr<Report>& r, const QString&) {
+        if (counted)
+            r->Tables(1).data = std::make_shared<const CountedRows>(r->Tables(1).data, *counted);
+        ReportPageStream pages(*r);
+        if (!pages.next())
+            bench::fail(name, QStringLiteral("the print has no page"));
+        FirstPage first{pages.takePage(), pages.fonts(), pages.images(), r->pageWidth(), r->pageHeight()};
+        first.paint();
+        if (kept)
+            *kept = std::move(first);
+        shown = true;
+    });
+    print();
+    SetReportPreviewer({});
+    if (!shown)
+        bench::fail(name, QStringLiteral("nothing was previewed"));
+}
+
+// The year's day book and sale register printed, to their first page.
+void printFirstPages(sqlite3* raw, const QDate& from, const QDate& to)
+{
+    bench::switchDayBookOn();
+    const std::string fromText = bench::isoText(from), toText = bench::isoText(to);
+    std::int32_t pageNumber = 0;
+    auto dayBook = [&] { PrintDayBook(from, to, QString(), QString(), true, pageNumber); };
+    long long rows = 0;
+    FirstPage page;
+    firstPageOf("daybook_year_print_first_page", dayBook, &rows, &page);
+    PerDocumentDayBook byDocument(raw, false);
+    bench::RawQuery keptTotals(raw, R"(SELECT sum(Debit), sum(Credit), sum(Documents) FROM DayBookDayTotal
+        WHERE Date1 >= ?1 AND Date1 <= ?2 AND Trans_Type IN (1, 2, 3, 4, 5, 9, 10, 11, 12, 14, 15, 16, 17))");
+    auto dayBookFloor = [&] {
+        byDocument.screen(fromText, toText, int(std::max(1LL, rows - 2)));
+        keptTotals.run({fromText, toText});
+        page.paint();
+    };
+    bench::report("daybook_year_print_first_page",
+                  bench::interleaved(7, [&] { firstPageOf("daybook_year_print_first_page", dayBook); }, {dayBookFloor}),
+                  {"per document"});
+    std::fprintf(stderr, "  daybook_year_print_first_page: %lld rows on the first page, %s to %s\n", rows - 2,
+                 fromText.c_str(), toText.c_str());
+
+    auto sale = [&] { PrintSaleRegister({BillBook::Sale, from, to, -1}); };
+    rows = 0;
+    firstPageOf("register_year_print_first_page", sale, &rows, &page);
+    PerDocument saleByDocument(raw, false);
+    bench::report("register_year_print_first_page",
+                  bench::interleaved(7, [&] { firstPageOf("register_year_print_first_page", sale); },
+                                     {[&] {
+                                         saleByDocument.screen(fromText, toText, int(std::max(1LL, rows - 2)));
+                                         page.paint();
+                                     }}),
+                  {"per document"});
+    std::fprintf(stderr, "  register_year_print_first_page: %lld rows on the first page\n", rows - 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -532,6 +647,8 @@ int main(int argc, char** argv)
     m.clear();
     dayBookMonth(c, raw);
     dayBookYearLastScreen(c, raw, from, last);
+    AppFolder::setProgramPathForTests(QStringLiteral(KORVANA_BUILD_APP_DIR)); // the shipped report layouts
+    printFirstPages(raw, from, last);
     bench::closeBooks(raw);
     return 0;
 }

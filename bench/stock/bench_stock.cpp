@@ -138,6 +138,25 @@ const char* kPeriodKeptQuantities = R"(
                GROUP BY L.Item_No) A ON A.Item_No = Q.Item_No
     ORDER BY I.Name COLLATE NOCASE, I.Item_No)";
 
+// Quantities and values from the kept totals: the range's whole months by
+// month, the days before and after them by day, each through its date index.
+const char* kPeriodKept = R"(
+    WITH B AS MATERIALIZED (SELECT CASE WHEN substr(?1, 9, 2) = '01' THEN ?1 ELSE date(?1, 'start of month', '+1 month') END AS m0,
+                                   date(?2, '+1 day', 'start of month') AS m1)
+    SELECT I.Item_No, I.Name, I.Unit, S.QIn, S.QOut, S.Amount
+    FROM (SELECT Item_No, total(QIn) AS QIn, total(QOut) AS QOut, sum(A) AS Amount FROM (
+            SELECT M.Item_No, M.InQty AS QIn, M.OutQty AS QOut, M.InAmt - M.OutAmt AS A
+            FROM B JOIN ItemMonthTotal M ON M.Date1 >= B.m0 AND M.Date1 < B.m1
+            UNION ALL
+            SELECT D.Item_No, D.InQty, D.OutQty, D.InAmt - D.OutAmt
+            FROM B JOIN ItemDayTotal D ON D.Date1 >= ?1 AND D.Date1 < B.m0 AND D.Date1 <= ?2
+            UNION ALL
+            SELECT D.Item_No, D.InQty, D.OutQty, D.InAmt - D.OutAmt
+            FROM B JOIN ItemDayTotal D ON D.Date1 >= max(B.m0, B.m1) AND D.Date1 <= ?2)
+          GROUP BY Item_No) S
+    JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID
+    ORDER BY I.Name COLLATE NOCASE, I.Item_No)";
+
 Screen periodFloor(bench::RawQuery& q, const std::string& from, const std::string& to)
 {
     Screen s;
@@ -236,12 +255,15 @@ int main(int argc, char** argv)
     };
     bench::RawQuery periodQuery(raw, kPeriodFloor);
     bench::RawQuery periodKept(raw, kPeriodKeptQuantities);
+    bench::RawQuery periodAllKept(raw, kPeriodKept);
     oursPeriod();
     const Screen periodOurs{oursRows(model), listedTotal(c)};
     const Screen floorOne = periodFloor(periodQuery, fromText, toText);
     const Screen floorTwo = periodFloor(periodKept, fromText, toText);
+    const Screen floorThree = periodFloor(periodAllKept, fromText, toText);
     if (periodOurs.rows.isEmpty() || !(periodOurs.rows == floorOne.rows) || periodOurs.total != floorOne.total ||
-        !(floorTwo.rows == floorOne.rows) || floorTwo.total != floorOne.total)
+        !(floorTwo.rows == floorOne.rows) || floorTwo.total != floorOne.total || !(floorThree.rows == floorOne.rows) ||
+        floorThree.total != floorOne.total)
         bench::mismatch("stock_summary_period", QStringLiteral("ours %1 rows, value %2; the floors' %3 and %4 rows, value %5 and %6")
                                                     .arg(periodOurs.rows.size())
                                                     .arg(periodOurs.total.toPlainString())
@@ -251,8 +273,10 @@ int main(int argc, char** argv)
     bench::report("stock_summary_period",
                   bench::interleaved(15, oursPeriod,
                                      {[&] { periodFloor(periodQuery, fromText, toText); },
-                                      [&] { periodFloor(periodKept, fromText, toText); }}),
-                  {"the range's lines in one grouped pass", "quantities kept by day, values from the lines"});
+                                      [&] { periodFloor(periodKept, fromText, toText); },
+                                      [&] { periodFloor(periodAllKept, fromText, toText); }}),
+                  {"the range's lines in one grouped pass", "quantities kept by day, values from the lines",
+                   "quantities and values kept by month and day"});
     std::fprintf(stderr, "  stock_summary_period: %s to %s, %d items moved\n", fromText.c_str(), toText.c_str(),
                  c.scalar(QStringLiteral("SELECT count(*) FROM temp.StockSummaryShown")).toInt());
 

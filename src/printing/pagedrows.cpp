@@ -25,6 +25,7 @@ public:
 private:
     // Page after page, each continuing after the last row of the one before.
     class Cursor : public ReportCursor {
+        static constexpr int kFirstRows = 64;
     public:
         Cursor(std::unique_ptr<PagedQuery> q, int columns) : q_(std::move(q)), columns_(size_t(columns)), row_(size_t(columns))
         {
@@ -34,9 +35,11 @@ private:
             if (++at_ >= page_.rows) {
                 if (started_ && page_.atEnd)
                     return false;
-                // A print reads on to the end: longer pages, as a list read on.
+                // A print reads on to the end: longer pages, as a list read on;
+                // the first is no longer than a printed page's rows, so that the
+                // first page shows without waiting for the pages after it.
                 page_ = started_ ? q_->fetch(page_.lastKey, page_.runningAfter, q_->nextPageRows(page_.rows))
-                                 : q_->fetch(std::nullopt);
+                                 : q_->fetch(std::nullopt, {}, std::min(q_->pageSize(), kFirstRows));
                 started_ = true;
                 at_ = 0;
                 if (page_.rows == 0)

@@ -229,12 +229,33 @@ struct Resources {
     }
     std::vector<std::vector<float>> asciiAdvances;
 
+    // The height wrapped text takes when it is plain ASCII on one line that
+    // fits `width` with room to spare: the font's own one line, the same for
+    // every such text (no other font stands in for a glyph). 0 for any other
+    // text, which has to be laid out.
+    qreal oneLineHeight(int font, const QString& text, qreal width)
+    {
+        for (const QChar ch : text)
+            if (ch.unicode() < 32 || ch.unicode() > 126)
+                return 0;
+        // A twip short of the edge: where the text would just touch it, the
+        // layout decides.
+        if (textWidth(font, text, width - 1) > width - 1)
+            return 0;
+        qreal& h = lineHeights[size_t(font)];
+        if (h <= 0)
+            h = wrappedBounds(font, 1e7, Qt::AlignLeft, QStringLiteral("X")).height();
+        return h;
+    }
+    std::vector<qreal> lineHeights;
+
 private:
     int add(const QFont& q)
     {
         fonts.push_back(q);
         metrics.push_back(std::make_unique<QFontMetricsF>(q));
         asciiAdvances.emplace_back();
+        lineHeights.push_back(0);
         return int(fonts.size()) - 1;
     }
 };
@@ -321,6 +342,14 @@ TextFit fitText(Resources& res, const ReportObject& o, qreal width, int font, in
     const bool oneLine = !text.contains(u'\n');
     if (!o.canGrow && oneLine && res.textWidth(font, text, width) <= width)
         return fit;
+    // Most growing boxes hold a short plain text on one line that fits: its
+    // height is the font's one line, with no need to lay the text out.
+    if (o.canGrow) {
+        if (const qreal line = res.oneLineHeight(font, text, width); line > 0) {
+            fit.growth = std::max(0, int(std::ceil(line)) - o.height);
+            return fit;
+        }
+    }
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (o.canGrow) {
         const bool digits = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
@@ -918,10 +947,14 @@ void Paginator::place(Band&& b, bool body)
         // A band taller than the room left (a subreport's rows) goes on over
         // pages, cut between its rows; the rest of it starts the next page.
         while (!b.breaks.empty() && y_ + b.height > bodyBottom_) {
+            // The lowest place that fits and can be cut: sought from the
+            // bottom, so a long band is not searched whole for every page.
             int cut = 0;
-            for (int br : b.breaks)
-                if (y_ + br <= bodyBottom_ && canCutAt(b, br))
-                    cut = br;
+            for (auto br = b.breaks.rbegin(); br != b.breaks.rend(); ++br)
+                if (y_ + *br <= bodyBottom_ && canCutAt(b, *br)) {
+                    cut = *br;
+                    break;
+                }
             if (cut == 0 && pageHasBody_) {
                 newPage();
                 continue;

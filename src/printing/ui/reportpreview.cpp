@@ -2,11 +2,19 @@
 
 #include "printing/reportrender.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace korvana {
+
+namespace {
+int firstCountMs = ReportPreview::kFirstCountMs;
+} // namespace
+
+void ReportPreview::setFirstCountMsForTests(int ms) { firstCountMs = ms < 0 ? kFirstCountMs : ms; }
 
 // A page as laid out, with the fonts and pictures it refers to.
 struct ReportPreview::Kept {
@@ -29,6 +37,13 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         if (owner_->current_ < 0)
             return;
+        if (owner_->needsTotal_ && owner_->counting()) {
+            // Its pages print their total: none is shown before it is known.
+            p.setPen(Qt::darkGray);
+            p.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignTop | Qt::AlignHCenter,
+                       QStringLiteral("Counting the pages: %1").arg(owner_->pageCount_));
+            return;
+        }
         const Kept* k = owner_->page(owner_->current_);
         if (!k) {
             p.setPen(Qt::red);
@@ -54,6 +69,10 @@ ReportPreview::ReportPreview(QWidget* parent) : QScrollArea(parent)
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
     setFocusPolicy(Qt::StrongFocus);
+    countTimer_ = new QTimer(this);
+    countTimer_->setSingleShot(true);
+    countTimer_->setInterval(0);
+    connect(countTimer_, &QTimer::timeout, this, &ReportPreview::countSlice);
     resizePage();
 }
 
@@ -61,7 +80,9 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::setReport(std::shared_ptr<const Report> report)
 {
+    stopCounting();
     report_ = std::move(report);
+    needsTotal_ = report_ && reportNeedsPageTotal(*report_);
     stream_.reset();
     kept_.clear();
     pageCount_ = 0;
@@ -73,6 +94,7 @@ void ReportPreview::setReport(std::shared_ptr<const Report> report)
 
 void ReportPreview::updatePreview()
 {
+    stopCounting();
     stream_.reset();
     kept_.clear();
     error_.clear();
@@ -80,19 +102,115 @@ void ReportPreview::updatePreview()
     pageCount_ = 0;
     current_ = -1;
     if (report_) {
+        counter_ = std::make_unique<ReportPageStream>(*report_);
         try {
-            pageCount_ = countReportPages(*report_);
+            countFor(firstCountMs);
         } catch (...) {
+            stopCounting();
             resizePage();
             view_->update();
             emit previewChanged();
             throw;
         }
-        current_ = pageCount_ > 0 ? std::clamp(was, 0, pageCount_ - 1) : -1;
+        if (counting()) {
+            current_ = std::max(0, std::min(was, pageCount_ - 1));
+            countTimer_->start();
+        } else {
+            current_ = pageCount_ > 0 ? std::clamp(was, 0, pageCount_ - 1) : -1;
+        }
     }
     resizePage();
     view_->update();
     emit previewChanged();
+}
+
+void ReportPreview::stopCounting()
+{
+    countTimer_->stop();
+    counter_.reset();
+    counted_.clear();
+    lastWanted_ = false;
+}
+
+// A page the count laid out, kept with the fonts and pictures it refers to.
+void ReportPreview::keep(int index, ReportPageStream& from)
+{
+    auto k = std::make_shared<Kept>();
+    k->page = from.takePage();
+    k->fonts = from.fonts();
+    k->images = from.images();
+    k->used = ++tick_;
+    // The first pages are the ones looked at first; the last ones wait for Ctrl+End.
+    if (index < kPagesKept / 2 && !kept_.count(index))
+        kept_[index] = k;
+    counted_[index] = std::move(k);
+    while (int(counted_.size()) > kPagesKept / 2)
+        counted_.erase(counted_.begin());
+}
+
+bool ReportPreview::countFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    do {
+        more = counter_->next();
+        if (more) {
+            keep(pageCount_, *counter_);
+            ++pageCount_;
+        }
+    } while (more && clock.elapsed() < ms);
+    if (more)
+        return true;
+    // Counted: the last pages are ready for Ctrl+End.
+    for (auto& [index, k] : counted_)
+        kept_[index] = std::move(k);
+    counted_.clear();
+    counter_.reset();
+    if (lastWanted_ && pageCount_ > 0) {
+        current_ = pageCount_ - 1;
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    }
+    lastWanted_ = false;
+    dropOldPages(current_);
+    return true;
+}
+
+void ReportPreview::countSlice()
+{
+    if (!counter_)
+        return;
+    const int was = pageCount_;
+    try {
+        countFor(kCountSliceMs);
+    } catch (const std::exception& e) {
+        const QString why = QString::fromUtf8(e.what());
+        stopCounting();
+        error_ = why;
+        view_->update();
+        emit previewChanged();
+        emit countFailed(why);
+        return;
+    }
+    if (counting())
+        countTimer_->start();
+    // The first page of a report that prints its total, or the last page
+    // asked for, shows when the count ends.
+    if (!counting() || was == 0) {
+        resizePage();
+        view_->update();
+    }
+    emit previewChanged();
+}
+
+void ReportPreview::goToLastPage()
+{
+    if (counting()) {
+        lastWanted_ = true;
+        emit previewChanged();
+        return;
+    }
+    setCurrentPage(pageCount_);
 }
 
 void ReportPreview::restartLayout()
@@ -134,22 +252,32 @@ const ReportPreview::Kept* ReportPreview::page(int index)
         stream_.reset();
         return nullptr;
     }
-    while (int(kept_.size()) > kPagesKept) {
-        auto oldest = kept_.begin();
-        for (auto it = kept_.begin(); it != kept_.end(); ++it)
-            if (it->first != index && it->second->used < oldest->second->used)
-                oldest = it;
-        kept_.erase(oldest);
-    }
+    dropOldPages(index);
     found = kept_.find(index);
     return found == kept_.end() ? nullptr : found->second.get();
 }
 
+// Keeps the pages used last, `keepIndex` among them.
+void ReportPreview::dropOldPages(int keepIndex)
+{
+    while (int(kept_.size()) > kPagesKept) {
+        auto oldest = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->first != keepIndex && (oldest == kept_.end() || it->second->used < oldest->second->used))
+                oldest = it;
+        kept_.erase(oldest);
+    }
+}
+
 void ReportPreview::setCurrentPage(int page)
 {
+    lastWanted_ = false; // a page chosen by hand stands
     if (pageCount_ == 0)
         return;
-    const int index = std::clamp(page, 1, pageCount_) - 1;
+    int index = std::clamp(page, 1, pageCount_) - 1;
+    // Ahead of the count: the page is laid out now, when the report goes on that far.
+    if (counting() && page > pageCount_ && !needsTotal_ && this->page(page - 1))
+        index = page - 1;
     if (index == current_)
         return;
     current_ = index;
@@ -201,7 +329,7 @@ void ReportPreview::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_End:
         if (ctrl) {
-            setCurrentPage(pageCount_);
+            goToLastPage();
             return;
         }
         break;

@@ -4,7 +4,17 @@
 // few pages laid out last are kept, so paging back a little costs nothing and
 // a long report never stands in memory whole. Keys: Page Down / Page Up turn
 // the page, Ctrl+Home / Ctrl+End go to the first / last page, + and - zoom.
+//
+// The pages are counted by a second layout that runs ahead of the view. A
+// short report is counted before it is first shown; a long one shows its
+// first page at once and goes on counting a slice at a time between the
+// window's events, so that the window repaints and takes its keys while it
+// counts (countingChanged tells how far it has come). The last page asked
+// for while counting is shown once the count reaches it; a report that
+// prints its own page total is shown once its total is known.
 #include <QScrollArea>
+
+class QTimer;
 #include <map>
 #include <memory>
 
@@ -27,9 +37,17 @@ public:
     // out; the view is then empty.
     void updatePreview();
 
+    // The pages counted so far: all of them once counting() is false.
     int pageCount() const { return pageCount_; }
+    bool counting() const { return counter_ != nullptr; }
+    // Whether the last page was asked for while counting: it is shown when
+    // the count ends.
+    bool goingToLastPage() const { return lastWanted_; }
     int currentPage() const { return current_ + 1; } // from 1; 0 when there is no page
     void setCurrentPage(int page);
+    // Ctrl+End: the last page, at once when the pages are counted, else when
+    // the count ends.
+    void goToLastPage();
     qreal zoomFactor() const { return zoom_; }
     void setZoomFactor(qreal zoom);
     void zoomIn(qreal step = 1.25) { setZoomFactor(zoom_ * step); }
@@ -41,9 +59,19 @@ public:
     QString lastError() const { return error_; }
 
     static constexpr int kPagesKept = 8;
+    // How long updatePreview counts before the first page is shown, and how
+    // long each later slice of the count runs before the window's events are
+    // let through again, in milliseconds.
+    static constexpr int kFirstCountMs = 100;
+    static constexpr int kCountSliceMs = 40;
+    // Tests: a smaller first count (0 shows the first page at once; a
+    // negative value goes back to kFirstCountMs).
+    static void setFirstCountMsForTests(int ms);
 
 signals:
     void previewChanged();
+    // The count stopped on a failure (`why`); the pages counted so far stay.
+    void countFailed(const QString& why);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -53,6 +81,12 @@ private:
     struct Kept;
     const Kept* page(int index);
     void restartLayout();
+    // Counts on for up to `ms` milliseconds; false when the count failed.
+    bool countFor(int ms);
+    void countSlice();
+    void stopCounting();
+    void keep(int index, ReportPageStream& from);
+    void dropOldPages(int keepIndex);
     void resizePage();
     double pixelsPerTwip() const;
 
@@ -61,6 +95,13 @@ private:
     int streamAt_ = 0;
     std::map<int, std::shared_ptr<Kept>> kept_;
     quint64 tick_ = 0;
+    // The count's own layout, ahead of the view; null once the count ended.
+    std::unique_ptr<ReportPageStream> counter_;
+    // The last pages the count laid out: the last page is ready when it ends.
+    std::map<int, std::shared_ptr<Kept>> counted_;
+    bool lastWanted_ = false;
+    bool needsTotal_ = false;
+    QTimer* countTimer_ = nullptr;
     int pageCount_ = 0;
     int current_ = -1;
     qreal zoom_ = 1.0;

@@ -1,6 +1,7 @@
 #include "bookruns.h"
 
 #include "dailycashbook.h"
+#include "core/dates.h"
 #include "core/mainwindowmenus.h"
 #include "platform/db/dataenvironment.h"
 #include "reports/cashbook/cashinhand.h"
@@ -45,6 +46,13 @@ PrintResult printItemPage(const QString& name, const std::function<bool()>& hasR
     });
 }
 
+// Tells the run's progress: the document about to print, the `n`th of `count`.
+void tell(const BookRunProgress& progress, const QString& what, qsizetype n, qsizetype count)
+{
+    if (progress)
+        progress(QStringLiteral("%1 (%2 of %3)").arg(what).arg(n).arg(count));
+}
+
 bool itemExists(std::int32_t itemNo)
 {
     return !DataEnv().Connection1().scalar(QStringLiteral("SELECT 1 FROM Item WHERE Item_No = ?"), {itemNo}).isNull();
@@ -52,9 +60,12 @@ bool itemExists(std::int32_t itemNo)
 
 } // namespace
 
-PrintResult PrintCashBooksForPeriod(const QDate& from, const QDate& to, std::int32_t& pageNumber)
+PrintResult PrintCashBooksForPeriod(const QDate& from, const QDate& to, std::int32_t& pageNumber,
+                                    const BookRunProgress& progress)
 {
+    const qint64 days = from.isValid() && to.isValid() ? from.daysTo(to) + 1 : 0;
     for (QDate day = from; day.isValid() && day <= to; day = day.addDays(1)) {
+        tell(progress, QStringLiteral("Cash book ") + Dates::formatDdMmmYy(day), from.daysTo(day) + 1, days);
         // The statement's first row always carries the opening cash, so
         // every day prints, those without cash entries too.
         const StatementResult built = ComputeDailyCashBook(day);
@@ -67,7 +78,7 @@ PrintResult PrintCashBooksForPeriod(const QDate& from, const QDate& to, std::int
     return {};
 }
 
-PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int32_t pageNumber)
+PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int32_t pageNumber, const BookRunProgress& progress)
 {
     const QString file = ReportVariant(QStringLiteral("DayBook.rpt"), true);
     if (!from.isValid() || !to.isValid() || to < from)
@@ -84,12 +95,11 @@ PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int3
     } catch (const DbError& e) {
         return failed(file, e.text());
     }
-    for (const QDate& day : days) {
-        const DayBookBuild built = BuildDayBook(day, day);
-        if (built.documents < 0)
-            return failed(file, built.error);
+    for (size_t i = 0; i < days.size(); ++i) {
+        const QDate& day = days[i];
+        tell(progress, QStringLiteral("Day book ") + Dates::formatDdMmmYy(day), qsizetype(i) + 1, qsizetype(days.size()));
         const DayCash& c = cash[day];
-        const PrintResult printed = PrintDayBook(built.rows, QStringLiteral("Opening Cash ") + c.opening,
+        const PrintResult printed = PrintDayBook(day, day, QStringLiteral("Opening Cash ") + c.opening,
                                                  QStringLiteral("Closing Cash ") + c.closing, false, pageNumber);
         if (!printed.ok)
             return printed;
@@ -98,9 +108,11 @@ PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int3
 }
 
 PrintResult PrintLedgersForPeriod(const std::vector<LedgerToPrint>& ledgers, const QDate& from, const QDate& to,
-                                  std::int32_t& pageNumber)
+                                  std::int32_t& pageNumber, const BookRunProgress& progress)
 {
-    for (const LedgerToPrint& l : ledgers) {
+    for (size_t i = 0; i < ledgers.size(); ++i) {
+        const LedgerToPrint& l = ledgers[i];
+        tell(progress, QStringLiteral("Ledger ") + l.name, qsizetype(i) + 1, qsizetype(ledgers.size()));
         LedgerStatement s;
         try {
             s = BuildLedgerStatement(DataEnv().Connection1(), l.ledgerId, from, to);

@@ -5,26 +5,35 @@
 // pages the run printed before it (the counter, see accountbooks.h), and
 // each reads its rows as it paints, a page at a time. A run stops at the
 // first print that fails; that failure has been shown and comes back.
+// A run of a year prints hundreds of documents one after the other: before
+// each, `progress` (when given) is told which it is and how far the run has
+// come ("Day book 12-Apr-25 (12 of 300)"), so that the window can say so
+// and be painted while the run goes on.
 #include "printing/printframe.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvana {
 
+using BookRunProgress = std::function<void(const QString& what)>;
+
 // The cash book of every day from..to, the days without cash entries too:
 // each day's statement built (ComputeDailyCashBook), then the day's cash book
 // printed with its own rows. `pageNumber` runs on from day to day.
-PrintResult PrintCashBooksForPeriod(const QDate& from, const QDate& to, std::int32_t& pageNumber);
+PrintResult PrintCashBooksForPeriod(const QDate& from, const QDate& to, std::int32_t& pageNumber,
+                                    const BookRunProgress& progress = {});
 
 // The day book of every day from..to that has day-book rows (the days found
 // by one query), each with "Opening Cash " and "Closing Cash " and the cash
 // ledger's balance before and at the end of the day (all days' balances read
 // by one query); a day without rows prints nothing and the next printed day
 // numbers straight on. The counter is the run's own copy.
-PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int32_t pageNumber);
+PrintResult PrintDayBooksForPeriod(const QDate& from, const QDate& to, std::int32_t pageNumber,
+                                   const BookRunProgress& progress = {});
 
 // A ledger to print: its id (what is printed) and the name its heading shows.
 struct LedgerToPrint {
@@ -34,7 +43,7 @@ struct LedgerToPrint {
 // The ledger account of each ledger in the order given, from..to, each
 // statement built as its print reads it; `pageNumber` runs on from ledger to ledger.
 PrintResult PrintLedgersForPeriod(const std::vector<LedgerToPrint>& ledgers, const QDate& from, const QDate& to,
-                                  std::int32_t& pageNumber);
+                                  std::int32_t& pageNumber, const BookRunProgress& progress = {});
 
 // "No Data": what an item page without movements in the period says in the
 // main window's status bar.

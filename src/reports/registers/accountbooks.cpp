@@ -51,17 +51,15 @@ std::optional<std::int32_t> PagesBeforeFirst(const QString& typedFirstPage)
     return std::int32_t(first > 0 ? first - 1 : first);
 }
 
-PrintResult PrintDayBook(const WorkTableBuild& built, const QString& openingCaption, const QString& closingCaption,
+PrintResult PrintDayBook(const QDate& from, const QDate& to, const QString& openingCaption, const QString& closingCaption,
                          bool preview, std::int32_t& pageNumber)
 {
     const QString file = ReportVariant(QStringLiteral("DayBook.rpt"), true);
-    const QDate& from = built.from;
-    const QDate& to = built.to;
     return Finish(RunPrint(file, [&] {
         Connection& c = DataEnv().Connection1();
         Report& r = OpenPrintReport(file);
-        const bool rows = SetBuiltWorkTable(r, 1, built, kDayBookReport);
-        const DayBookTotals totals = rows ? DayBookTotalsNow(c) : DayBookTotals{};
+        r.Tables(1).data = PagedReportRows(c, DayBookPrintRows(from, to));
+        const DayBookTotals totals = DayBookListTotals(c, from, to);
         SetCompanyHeading(r);
         if (App().ShowDayBookSecurity == 1)
             r.SetFormula(9, QStringLiteral("Security Code ") + DayBookKey(c, from));

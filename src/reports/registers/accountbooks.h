@@ -27,14 +27,16 @@ inline const QString kPageNumberRangeText =
     QStringLiteral("Page Number From must be a number from -2147483648 to 2147483647.");
 
 // "DayBook.rpt" ("dDayBook.rpt" while PrinterType is 1), in the layout's own
-// orientation: table 1 the day book as the build `built` (BuildDayBook) left
-// it in ReportTemplate, none once the table no longer holds that build;
-// formula fields 1-8 the company heading, 9 "Security Code " and the code of
-// the first day (only while ShowDayBookSecurity is 1), 10 the build's days
+// orientation: table 1 the day book of the days from..to (DayBookPrintRows,
+// the rows the window lists), read from the books a page at a time as the
+// print is laid out, so that its first page shows at once however long the
+// period; formula fields 1-8 the company heading, 9 "Security Code " and the
+// code of the first day (only while ShowDayBookSecurity is 1), 10 the days
 // ("01-Apr-26", or "01-Apr-26 - 30-Apr-26"), 11 and 12 the two captions as
-// given, "TotalDebit" and "TotalCredit" the amount columns' exact sums of the
-// rows printed (when the layout has them), "PageNumberFrom" the counter.
-PrintResult PrintDayBook(const WorkTableBuild& built, const QString& openingCaption, const QString& closingCaption,
+// given, "TotalDebit" and "TotalCredit" the exact sums of its debits and
+// credits, from the kept totals (when the layout has them), "PageNumberFrom"
+// the counter.
+PrintResult PrintDayBook(const QDate& from, const QDate& to, const QString& openingCaption, const QString& closingCaption,
                          bool preview, std::int32_t& pageNumber);
 
 // One ledger's statement as its builder gave it.

@@ -1,6 +1,9 @@
 #pragma once
 // The sale, purchase, sale-return and purchase-return registers: one builder
-// for the four books (billbooks.h). A build empties the book's work table
+// for the four books (billbooks.h). Their windows list them and their prints
+// print them straight from the books (RegisterRows); the same rows can be
+// built into a work table, against which the tests and benchmarks hold the
+// list. A build empties the book's work table
 // (ReportSale for sales and sale returns, ReportPurchase for purchases and
 // purchase returns), fills it in one statement and stamps it
 // (RegisterReport), in the listed order: per

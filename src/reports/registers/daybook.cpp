@@ -367,31 +367,55 @@ QString dayBookSql(const QString& table, std::int32_t only = -1)
 
 QString DayBookFillSql(const QString& table) { return dayBookSql(table); }
 
-PagedQuerySpec DayBookList(const QDate& from, const QDate& to)
+namespace {
+
+// The names the day book's columns go by: the window's, and the work
+// table's, which the print's layouts read.
+struct DayBookNames {
+    const char* date;
+    const char* particulars;
+    const char* detail;
+    const char* vType;
+    const char* vNo;
+    const char* desc;
+    const char* debit;
+    const char* credit;
+    const char* tId;
+    const char* type;
+};
+constexpr DayBookNames kListNames{"Date", "Particulars", "Detail", "VType", "VNo", "Desc", "Debit", "Credit", "TID", "Trans_Type"};
+constexpr DayBookNames kPrintNames{"DField1", "SField2", "SField3", "SField4", "NField3",
+                                   "SField6", "NField4", "NField5", "NField1", "NField2"};
+
+PagedQuerySpec dayBookRows(const QDate& from, const QDate& to, const DayBookNames& n)
 {
     const QList<std::int32_t> listed = listedTypes();
     PagedQuerySpec s;
     // The documents of the listed types in the day book's order, from the
     // date index (its key ends in T_ID), each type tested on the entry.
-    s.sql = QStringLiteral(R"(SELECT NULL AS "Date", NULL AS Particulars, NULL AS Detail, NULL AS VType, NULL AS VNo,
-            NULL AS "Desc", NULL AS Debit, NULL AS Credit, NULL AS TID, T.Trans_Type AS Trans_Type,
+    s.sql = QStringLiteral(R"(SELECT NULL AS "%2", NULL AS "%3", NULL AS "%4", NULL AS "%5", NULL AS "%6",
+            NULL AS "%7", NULL AS "%8", NULL AS "%9", NULL AS "%10", T.Trans_Type AS "%11",
             T.Date1 AS kDate, T.T_ID AS kDoc, 0 AS kRow
         FROM "Transaction" T
         WHERE T.Date1 >= ? AND T.Date1 <= ? AND +T.Trans_Type IN (%1)
               AND EXISTS (SELECT 1 FROM Voucher V WHERE V.T_ID = T.T_ID)
               AND EXISTS (SELECT 1 FROM TransactionType TT WHERE TT.ID = T.Trans_Type))")
-                .arg(listed.isEmpty() ? QStringLiteral("NULL") : numbers(listed));
+                .arg(listed.isEmpty() ? QStringLiteral("NULL") : numbers(listed))
+                .arg(QLatin1String(n.date), QLatin1String(n.particulars), QLatin1String(n.detail), QLatin1String(n.vType),
+                     QLatin1String(n.vNo), QLatin1String(n.desc), QLatin1String(n.debit), QLatin1String(n.credit),
+                     QLatin1String(n.tId))
+                .arg(QLatin1String(n.type));
     s.params = {from, to};
     s.lowerBoundParam = 0;
     s.upperBoundParam = 1;
     s.order = {{QStringLiteral("kDate"), true}};
     s.unique = {QStringLiteral("kDoc"), QStringLiteral("kRow")};
-    s.hidden = {QStringLiteral("TID"), QStringLiteral("Trans_Type"), QStringLiteral("kDate"), QStringLiteral("kDoc"),
+    s.hidden = {QLatin1String(n.tId), QLatin1String(n.type), QStringLiteral("kDate"), QStringLiteral("kDoc"),
                 QStringLiteral("kRow")};
-    s.kinds = {{QStringLiteral("Date"), ColumnKind::Date},
+    s.kinds = {{QLatin1String(n.date), ColumnKind::Date},
                {QStringLiteral("kDate"), ColumnKind::Date},
-               {QStringLiteral("Debit"), ColumnKind::Money},
-               {QStringLiteral("Credit"), ColumnKind::Money}};
+               {QLatin1String(n.debit), ColumnKind::Money},
+               {QLatin1String(n.credit), ColumnKind::Money}};
     const ColumnKind plain = ColumnKind::Plain;
     // A bill's rows by its book's statement; every voucher type's by one.
     std::map<std::int32_t, QStringList> byType;
@@ -410,6 +434,12 @@ PagedQuerySpec DayBookList(const QDate& from, const QDate& to)
                            {ColumnKind::Date, plain, plain, plain, plain, plain, ColumnKind::Money, ColumnKind::Money, plain, plain});
     return s;
 }
+
+} // namespace
+
+PagedQuerySpec DayBookList(const QDate& from, const QDate& to) { return dayBookRows(from, to, kListNames); }
+
+PagedQuerySpec DayBookPrintRows(const QDate& from, const QDate& to) { return dayBookRows(from, to, kPrintNames); }
 
 DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& to)
 {

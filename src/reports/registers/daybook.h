@@ -1,9 +1,11 @@
 #pragma once
 // The day book: every voucher and bill dated from the first day to the last,
-// document by document (by date, then in the order saved), built into the
-// report work table ReportTemplate, which the day-book window lists and the
-// day-book print prints. Each document gives a header row and the rows its
-// kind and the company's switches add:
+// document by document (by date, then in the order saved). The window lists
+// it and the print prints it straight from the books (DayBookList,
+// DayBookPrintRows); the same rows can be built into the report work table
+// ReportTemplate (BuildDayBook), against which the tests and benchmarks hold
+// the list. Each document gives a header row and the rows its kind and the
+// company's switches add:
 //
 //   header      DField1 and DField2 the date, NField1 T_ID, NField2 the type,
 //               SField4 the type's name, NField3 the number and SField6 the
@@ -95,6 +97,11 @@ DayBookTotals DayBookTotalsNow(Connection& c);
 // Credit listed; TID, Trans_Type and the row's place kDate, kDoc, kRow read,
 // not listed). The documents are those of the types the switches list.
 PagedQuerySpec DayBookList(const QDate& from, const QDate& to);
+// The same rows under the work table's column names, which the day book's
+// layouts read (DField1, SField2, SField3, SField4, NField3, SField6, NField4,
+// NField5; NField1 and NField2 the TID and type): what the print prints,
+// read a page at a time as it is laid out, with nothing built first.
+PagedQuerySpec DayBookPrintRows(const QDate& from, const QDate& to);
 // The debit and credit totals of that list (its head rows) and its
 // documents, from the kept totals of each day and type (rows stays 0).
 DayBookTotals DayBookListTotals(Connection& c, const QDate& from, const QDate& to);

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "platform/db/dataenvironment.h"
 #include "posting/transaction.h"
+#include "printing/pagedrows.h"
 #include "reports/registers/billregister.h"
 #include "reports/registers/stockhistory.h"
 
@@ -32,15 +33,16 @@ QString TypeName(const BillBookTraits& t, std::int32_t typeId)
     return name.isNull() ? QString::number(typeId) : name.toString();
 }
 
-PrintResult PrintRegister(BillBook side, const WorkTableBuild& built)
+PrintResult PrintRegister(BillBook side, const RegisterBuild& asked, bool listed)
 {
-    const QString report = RegisterReport(side);
-    const QString file = report + QStringLiteral(".rpt");
-    const RegisterBuild asked = RegisterOf(built);
+    const QString file = RegisterReport(side) + QStringLiteral(".rpt");
     return RunPrintShown(file, [&] {
         const BillBookTraits& t = BookTraits(asked.book);
         Report& r = OpenPrintReport(file);
-        SetBuiltWorkTable(r, 1, built, report);
+        PagedQuerySpec rows = RegisterRows(asked.book, asked.from, asked.to, asked.typeId);
+        if (!listed)
+            rows.sql = QStringLiteral("SELECT * FROM (%1) WHERE 0").arg(rows.sql);
+        r.Tables(1).data = PagedReportRows(DataEnv().Connection1(), rows);
         SetCompanyHeading(r);
         QString title = QString::fromLatin1(t.registerTitle);
         if (const QString type = TypeName(t, asked.typeId); !type.isEmpty())
@@ -73,9 +75,12 @@ PrintResult PrintStockDetail(StockBook book, const QDate& from, const QDate& to)
 }
 } // namespace
 
-PrintResult PrintSaleRegister(const WorkTableBuild& built) { return PrintRegister(BillBook::Sale, built); }
+PrintResult PrintSaleRegister(const RegisterBuild& asked, bool listed) { return PrintRegister(BillBook::Sale, asked, listed); }
 
-PrintResult PrintPurchaseRegister(const WorkTableBuild& built) { return PrintRegister(BillBook::Purchase, built); }
+PrintResult PrintPurchaseRegister(const RegisterBuild& asked, bool listed)
+{
+    return PrintRegister(BillBook::Purchase, asked, listed);
+}
 
 PrintResult PrintProductionDetail(const QDate& from, const QDate& to)
 {
@@ -109,11 +114,13 @@ QString BatchReportSql()
     // Goods out and goods in alike, by batch name, item, type and unit; the
     // quantities as stored (in the item's primary unit, free included). The
     // lines are summed by their item, batch and type numbers first, and the
-    // few sums then named, so that no name is looked up once per line.
+    // few sums then named, so that no name is looked up once per line. Every
+    // line is read, in the order saved (NOT INDEXED): their documents then
+    // come in order too, where the item index would seek one for each line.
     static const QString part = QStringLiteral(R"(SELECT B.Name AS Batch, I.Name AS Name, TT."Value" AS "Value",
                sum(G.Quantity) AS Quantity, I.Unit AS Unit
         FROM (SELECT S.Item_No AS Item_No, S.Batch AS Batch, T.Trans_Type AS Trans_Type, sum(S.PQuantity) AS Quantity
-              FROM %1 S JOIN "Transaction" T ON T.T_ID = S.T_ID
+              FROM %1 S NOT INDEXED JOIN "Transaction" T ON T.T_ID = S.T_ID
               GROUP BY S.Item_No, S.Batch, T.Trans_Type) G
              LEFT JOIN Item I ON I.Item_No = G.Item_No LEFT JOIN Batch B ON B.ID = G.Batch
              JOIN TransactionType TT ON TT.ID = G.Trans_Type

@@ -7,20 +7,22 @@
 // are shown and come back as in printframe.h (the batch report: see there).
 #include "platform/db/dataenvironment.h"
 #include "printing/printframe.h"
+#include "reports/registers/billregister.h"
 
 #include <QDate>
 #include <QString>
 
 namespace korvana {
 
-// "ReportSale.rpt" / "ReportPurchase.rpt": table 1 the work table ReportSale /
-// ReportPurchase as the build `built` left it, with that build's register
-// name ("Title", with the type when it was narrowed to one) and days
-// ("Period"). A register the table no longer holds (another build since,
-// another company), or one not built (UnbuiltRegister), prints as an empty
-// register under its name and days.
-PrintResult PrintSaleRegister(const WorkTableBuild& built);
-PrintResult PrintPurchaseRegister(const WorkTableBuild& built);
+// "ReportSale.rpt" / "ReportPurchase.rpt": table 1 the register `asked` as
+// its window lists it (RegisterRows), read from the books a page at a time
+// as the print is laid out, so that its first page shows at once however
+// long the period; with the register's name ("Title", with the type when it
+// was narrowed to one) and days ("Period"). With `listed` false (a window
+// that has listed nothing yet) it prints as an empty register under its
+// name and days.
+PrintResult PrintSaleRegister(const RegisterBuild& asked, bool listed = true);
+PrintResult PrintPurchaseRegister(const RegisterBuild& asked, bool listed = true);
 
 // "ProductionDetail.rpt" / "ConsumptionDetail.rpt": table 1 the entries of the
 // days from..to (read again here, as the register window lists them);

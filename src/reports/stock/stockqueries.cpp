@@ -156,23 +156,49 @@ Recordset& RunItemDaily(const QString& itemName, const QDate& from, const QDate&
 
 QString StockSummaryDateSql()
 {
-    // The lines of the range through the transactions' date index, summed by
-    // item; amounts stay whole ten-thousandths.
-    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ?1 AS OutFirst, ?2 AS OutLast, ?3 AS InFirst, ?4 AS InLast)
+    // The kept totals of the range: the whole months inside it by month,
+    // the days before and after them by day (a range within one month by
+    // day alone), each read through its date index, summed by item; an item
+    // counts on a side only where it has lines on that side. Amounts stay
+    // whole ten-thousandths.
+    const QString side = QStringLiteral(R"(
+                    SELECT M.Item_No AS Item_No, %2 AS QIn, %3 AS QOut, %4 AS AIn, %5 AS AOut
+                    FROM R JOIN ItemMonthTotal M ON M.Date1 >= R.%1Months AND M.Date1 < R.%1MonthsEnd
+                    WHERE M.%1Lines > 0
+                    UNION ALL
+                    SELECT M.Item_No, %2, %3, %4, %5
+                    FROM R JOIN ItemDayTotal M ON M.Date1 >= R.%1First AND M.Date1 < R.%1Months AND M.Date1 <= R.%1Last
+                    WHERE M.%1Lines > 0
+                    UNION ALL
+                    SELECT M.Item_No, %2, %3, %4, %5
+                    FROM R JOIN ItemDayTotal M ON M.Date1 >= R.%1DaysAfter AND M.Date1 <= R.%1Last
+                    WHERE M.%1Lines > 0)");
+    const QString out = side.arg(QStringLiteral("Out"), QStringLiteral("0.0"), QStringLiteral("M.OutQty"), QStringLiteral("0"),
+                                 QStringLiteral("M.OutAmt"));
+    const QString in = side.arg(QStringLiteral("In"), QStringLiteral("M.InQty"), QStringLiteral("0.0"), QStringLiteral("M.InAmt"),
+                                QStringLiteral("0"));
+    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ?1 AS OutFirst, ?2 AS OutLast, ?3 AS InFirst, ?4 AS InLast),
+        B AS MATERIALIZED (
+            SELECT OutFirst, OutLast, InFirst, InLast,
+                   CASE WHEN substr(OutFirst, 9, 2) = '01' THEN OutFirst ELSE date(OutFirst, 'start of month', '+1 month') END
+                       AS OutMonths,
+                   date(OutLast, '+1 day', 'start of month') AS OutMonthsEnd,
+                   CASE WHEN substr(InFirst, 9, 2) = '01' THEN InFirst ELSE date(InFirst, 'start of month', '+1 month') END
+                       AS InMonths,
+                   date(InLast, '+1 day', 'start of month') AS InMonthsEnd
+            FROM K),
+        -- the days after the whole months (none when there are none: the days before them are all)
+        R AS MATERIALIZED (SELECT *, max(OutMonths, OutMonthsEnd) AS OutDaysAfter, max(InMonths, InMonthsEnd) AS InDaysAfter FROM B)
         SELECT I.Name AS Name, I.Unit AS Unit, S.Qin AS Qin, S.Qout AS Qout, S.Qin - S.Qout AS Quantity,
                S.AmountIn - S.AmountOut AS Amount, I.Item_No AS Item_No, G.Name AS GroupName
         FROM (SELECT Item_No, total(QIn) AS Qin, total(QOut) AS Qout, ifnull(sum(AIn), 0) AS AmountIn,
                      ifnull(sum(AOut), 0) AS AmountOut
-              FROM (SELECT C.Item_No AS Item_No, 0.0 AS QIn, C.PQuantity AS QOut, 0 AS AIn, C.Amount AS AOut
-                    FROM K JOIN "Transaction" T ON T.Date1 >= K.OutFirst AND T.Date1 <= K.OutLast
-                         JOIN Consumption C ON C.T_ID = T.T_ID
-                    UNION ALL
-                    SELECT P.Item_No, P.PQuantity, 0.0, P.Amount, 0
-                    FROM K JOIN "Transaction" T ON T.Date1 >= K.InFirst AND T.Date1 <= K.InLast
-                         JOIN Production P ON P.T_ID = T.T_ID)
+              FROM (%1
+                    UNION ALL%2)
               GROUP BY Item_No) S
         JOIN Item I ON I.Item_No = S.Item_No JOIN ItemGroup G ON G.ID = I.GroupID
-        ORDER BY I.Name COLLATE NOCASE, I.Item_No)");
+        ORDER BY I.Name COLLATE NOCASE, I.Item_No)")
+        .arg(out, in);
 }
 
 Recordset& RunStockSummaryDate(const QDate& from, const QDate& to)

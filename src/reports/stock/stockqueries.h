@@ -21,11 +21,10 @@
 //                                                            (value in less value out), Item_No,
 //                                                            GroupName
 //
-// Stock up to a date (GetNetStock, StockSummary) and per day (rptItemDaily)
-// come from the item totals the company file keeps by day and month, never
-// from every stock line; StockSummaryDate sums the lines of its range, read
-// through the transactions' date index, as the value of a line is not kept
-// in the totals. Items whose group row is missing are left out of both
+// Stock up to a date (GetNetStock, StockSummary), per day (rptItemDaily) and
+// over a range with its value (StockSummaryDate) come from the item totals
+// the company file keeps by day and month, never from every stock line.
+// Items whose group row is missing are left out of both
 // summaries (never of the other two). The summaries list their rows by item
 // name. Every function throws DbError when the books cannot be read.
 #include "platform/currency.h"

@@ -101,6 +101,8 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
     CRViewer1 = new ReportPreview(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
     connect(CRViewer1, &ReportPreview::previewChanged, this, [this] { updatePageLabel(); });
+    connect(CRViewer1, &ReportPreview::countFailed, this,
+            [](const QString& why) { Messages::error(QStringLiteral("The report cannot be shown: %1.").arg(why)); });
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("tlbViewer"));
@@ -137,11 +139,11 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
         updatePageLabel();
     });
     add("actNextPage", QStringLiteral(">"), QStringLiteral("Next Page"), {K(Qt::Key_PageDown)}, [this] {
-        CRViewer1->setCurrentPage(std::min(CRViewer1->pageCount(), CRViewer1->currentPage() + 1));
+        CRViewer1->setCurrentPage(CRViewer1->currentPage() + 1);
         updatePageLabel();
     });
     add("actLastPage", QStringLiteral(">|"), QStringLiteral("Last Page"), {K(Qt::CTRL | Qt::Key_End)},
-        [this] { CRViewer1->setCurrentPage(CRViewer1->pageCount()); updatePageLabel(); });
+        [this] { CRViewer1->goToLastPage(); updatePageLabel(); });
     lblPage_ = new QLabel(toolBar_);
     lblPage_->setObjectName(QStringLiteral("lblPage"));
     lblPage_->setContentsMargins(8, 0, 8, 0);
@@ -204,7 +206,12 @@ void frmViewer::refresh()
 
 void frmViewer::updatePageLabel()
 {
-    lblPage_->setText(QStringLiteral("Page %1 of %2").arg(CRViewer1->currentPage()).arg(CRViewer1->pageCount()));
+    const ReportPreview& v = *CRViewer1;
+    QString text = QStringLiteral("Page %1 of %2").arg(v.currentPage()).arg(std::max(v.pageCount(), v.currentPage()));
+    // A long report is counted while it is shown: the count so far, and what it is waited for.
+    if (v.counting())
+        text += v.goingToLastPage() ? QStringLiteral("+, going to the last page") : QStringLiteral("+, counting the pages");
+    lblPage_->setText(text);
 }
 
 void frmViewer::printReport()

@@ -147,6 +147,29 @@ TEST_F(AccountBooksTest, DayBookRunOfADayWithoutCashLinesSaysNilCash)
     EXPECT_TRUE(text.contains(QStringLiteral("Closing Cash 0.00 Dr"))) << text.toStdString();
 }
 
+// A run tells before each print which document it is and how far the run
+// has come, so that its window can say so while a year's run goes on.
+TEST_F(AccountBooksTest, ARunTellsEachDocumentBeforeItPrints)
+{
+    PrintCatcher catcher;
+    QStringList told;
+    auto tell = [&](const QString& what) { told << what + QStringLiteral(" printed ") + QString::number(catcher.printed.size()); };
+    std::int32_t counter = 0;
+    ASSERT_TRUE(PrintCashBooksForPeriod(kFirst, kThird, counter, tell).ok);
+    ASSERT_TRUE(PrintDayBooksForPeriod(kFirst, kThird, 0, tell).ok);
+    ASSERT_TRUE(PrintLedgersForPeriod({{kapoor, QStringLiteral("Kapoor & Sons")}, {rent, QStringLiteral("Rent A/c")}}, kFirst,
+                                      kThird, counter, tell)
+                    .ok);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Cash book 10-Aug-26 (1 of 3) printed 0"),
+                                 QStringLiteral("Cash book 11-Aug-26 (2 of 3) printed 1"),
+                                 QStringLiteral("Cash book 12-Aug-26 (3 of 3) printed 2"),
+                                 QStringLiteral("Day book 10-Aug-26 (1 of 2) printed 3"),
+                                 QStringLiteral("Day book 12-Aug-26 (2 of 2) printed 4"),
+                                 QStringLiteral("Ledger Kapoor & Sons (1 of 2) printed 5"),
+                                 QStringLiteral("Ledger Rent A/c (2 of 2) printed 6")}));
+    EXPECT_EQ(catcher.printed.size(), 7);
+}
+
 // Each ledger prints by its id: the balances and the phone are its own even
 // when another ledger has the same name and its look-up name differs.
 TEST_F(AccountBooksTest, LedgerRunPrintsEachLedgerByItsIdNumberedOn)

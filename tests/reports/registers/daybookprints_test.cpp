@@ -1,7 +1,8 @@
 // The day book and cash book prints, read back from PDF: the day book's
-// rows, heading, captions, totals and code; its rows kept when another
-// report refilled the shared table; runs of books over several pages
-// numbered on from page to page, each run's page count added to the counter.
+// rows, heading, captions, totals and code; its rows read from the books
+// whatever another report left in the shared table; runs of books over
+// several pages numbered on from page to page, each run's page count added
+// to the counter.
 #include "daybook_fixture.h"
 
 #include "platform/db/dataenvironment.h"
@@ -47,10 +48,8 @@ protected:
 TEST_F(DayBookPrints, TheDayBookPrintsItsRowsHeadingCaptionsAndTotals)
 {
     App().ShowDayBookSecurity = 1;
-    const DayBookBuild first = BuildDayBook(kFirst, kFirst);
-    ASSERT_EQ(first.documents, 12);
     std::int32_t pages = 4;
-    ASSERT_TRUE(PrintDayBook(first.rows, QStringLiteral("Opening Balance 100.00 Dr"), QStringLiteral("Closing Balance 299.50 Dr"),
+    ASSERT_TRUE(PrintDayBook(kFirst, kFirst, QStringLiteral("Opening Balance 100.00 Dr"), QStringLiteral("Closing Balance 299.50 Dr"),
                              true, pages)
                     .ok);
     EXPECT_EQ(pages, 4); // a preview counts nothing
@@ -69,9 +68,7 @@ TEST_F(DayBookPrints, TheDayBookPrintsItsRowsHeadingCaptionsAndTotals)
 
     // A range prints both days; without the code setting the field keeps the layout's text.
     App().ShowDayBookSecurity = 0;
-    const DayBookBuild range2 = BuildDayBook(kFirst, kSecond);
-    ASSERT_EQ(range2.documents, 18);
-    ASSERT_TRUE(PrintDayBook(range2.rows, QString(), QString(), true, pages).ok);
+    ASSERT_TRUE(PrintDayBook(kFirst, kSecond, QString(), QString(), true, pages).ok);
     const QString range = lines(previewPdfs.last());
     expectIn(range, {"10-Aug-26 - 11-Aug-26", "11-Aug-26 Cash Sales A/c Sale 9 Cash sale 500.00"});
     EXPECT_FALSE(range.contains(QStringLiteral("Security Code")));
@@ -79,11 +76,10 @@ TEST_F(DayBookPrints, TheDayBookPrintsItsRowsHeadingCaptionsAndTotals)
 
 TEST_F(DayBookPrints, DotMatrixLayoutWhilePrinterTypeIsOne)
 {
-    const DayBookBuild built = BuildDayBook(kFirst, kFirst);
     for (const auto& [type, file] : {std::pair{1, "dDayBook.rpt"}, std::pair{2, "DayBook.rpt"}}) {
         App().PrinterType = type;
         std::int32_t pages = 0;
-        ASSERT_TRUE(PrintDayBook(built.rows, QString(), QString(), true, pages).ok);
+        ASSERT_TRUE(PrintDayBook(kFirst, kFirst, QString(), QString(), true, pages).ok);
         EXPECT_EQ(previews.last(), QString::fromLatin1(file));
         expectIn(lines(previewPdfs.last()), {"Diwali order", "Total 3509.50 6395.50"});
         if (type == 1)
@@ -91,22 +87,20 @@ TEST_F(DayBookPrints, DotMatrixLayoutWhilePrinterTypeIsOne)
     }
 }
 
-TEST_F(DayBookPrints, APrintNeverShowsTheRowsOfAReportThatRefilledTheTable)
+TEST_F(DayBookPrints, APrintReadsTheBooksWhateverAnotherReportLeftInTheSharedTable)
 {
-    const DayBookBuild built = BuildDayBook(kFirst, kFirst);
-    ASSERT_EQ(built.documents, 12);
+    ASSERT_EQ(BuildDayBook(kSecond, kSecond).documents, 6);
     // Another report fills the shared table row by row (a pharmacy bill does).
     Recordset& other = DataEnv().table(QStringLiteral("ReportTemplate"));
     other.AddNew();
     other.setValue(u"SField2", QStringLiteral("Someone else's row"));
     other.Update();
     std::int32_t pages = 0;
-    ASSERT_TRUE(PrintDayBook(built.rows, QString(), QString(), true, pages).ok);
+    ASSERT_TRUE(PrintDayBook(kFirst, kFirst, QString(), QString(), true, pages).ok);
     const QString printed = lines(previewPdfs.last());
     EXPECT_FALSE(printed.contains(QStringLiteral("Someone else's row")));
-    EXPECT_FALSE(printed.contains(QStringLiteral("Diwali order")));
-    // An empty day book under the build's day, its totals nil.
-    expectIn(printed, {"Day Book", "10-Aug-26", "Total 0.00 0.00"});
+    EXPECT_FALSE(printed.contains(QStringLiteral("Cash sale"))); // the other day's build
+    expectIn(printed, {"Day Book", "10-Aug-26", "Diwali order", "Total 3509.50 6395.50"});
 }
 
 TEST_F(DayBookPrints, ARunOfDayBooksIsNumberedOnFromPageToPage)
@@ -118,9 +112,7 @@ TEST_F(DayBookPrints, ARunOfDayBooksIsNumberedOnFromPageToPage)
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     SetDirectPrintFileForTests(printed);
     std::int32_t pages = 0; // a run that starts at page 1
-    const DayBookBuild firstDay = BuildDayBook(first, first);
-    ASSERT_EQ(firstDay.documents, 150);
-    ASSERT_TRUE(PrintDayBook(firstDay.rows, QStringLiteral("Opening Cash 0.00 Dr"), QStringLiteral("Closing Cash 150.00 Dr"), false, pages).ok);
+    ASSERT_TRUE(PrintDayBook(first, first, QStringLiteral("Opening Cash 0.00 Dr"), QStringLiteral("Closing Cash 150.00 Dr"), false, pages).ok);
     const int firstPages = pdfInfo(printed).pages;
     ASSERT_GE(firstPages, 3);
     EXPECT_EQ(pages, firstPages);
@@ -130,9 +122,7 @@ TEST_F(DayBookPrints, ARunOfDayBooksIsNumberedOnFromPageToPage)
     EXPECT_EQ(pdfText(printed).count(QStringLiteral("Receipt number")), 150);
     EXPECT_TRUE(lines(printed).contains(QStringLiteral("Total 0.00 150.00")));
 
-    const DayBookBuild secondDay = BuildDayBook(second, second);
-    ASSERT_EQ(secondDay.documents, 70);
-    ASSERT_TRUE(PrintDayBook(secondDay.rows, QString(), QString(), false, pages).ok);
+    ASSERT_TRUE(PrintDayBook(second, second, QString(), QString(), false, pages).ok);
     const int secondPages = pdfInfo(printed).pages;
     ASSERT_GE(secondPages, 2);
     EXPECT_EQ(pages, firstPages + secondPages);

@@ -30,28 +30,26 @@ protected:
     }
 };
 
-TEST_F(RegisterPrints, ARegisterPrintsTheRowsDaysAndNameOfItsLastBuild)
+TEST_F(RegisterPrints, ARegisterPrintsTheRowsDaysAndNameItIsAskedFor)
 {
-    // Nothing built yet: an empty register under the days asked for.
-    EXPECT_TRUE(PrintSaleRegister(UnbuiltRegister({BillBook::Sale, kFirst, kThird, 6})).ok);
+    const RegisterBuild sale{BillBook::Sale, kFirst, kThird, 6};
+    // Nothing listed yet: an empty register under the days asked for.
+    EXPECT_TRUE(PrintSaleRegister(sale, false).ok);
     expectPrinted({"Sale Register (Kapoor's Special)", "10-Aug-2026 TO 12-Aug-2026"});
     EXPECT_FALSE(printed().contains(QStringLiteral("Kapoor & Sons")));
 
-    const RegisterStatus sale = BuildSaleRegister(kFirst, kThird, 6);
-    ASSERT_TRUE(sale.ok);
-    EXPECT_TRUE(PrintSaleRegister(sale.rows).ok);
+    EXPECT_TRUE(PrintSaleRegister(sale).ok);
     EXPECT_EQ(previews.last(), QStringLiteral("ReportSale.rpt"));
     expectPrinted({"Sharma's Traders", "12, Mall Road", "Sale Register (Kapoor's Special)", "10-Aug-2026 TO 12-Aug-2026",
                    "11-Aug-26 10 Kapoor & Sons Sales A/c 03451234 120.75", "PB08-5", "Basmati Rice 1.5 * 80.5 120.75",
                    "Documents 2 Total 175.75"});
-    // Printed twice without a build: the same rows.
+    // Printed twice, another register built between: the same rows, read from the books.
     const QString first = printed();
-    PrintSaleRegister(sale.rows);
+    ASSERT_TRUE(BuildSaleReturnRegister(kFirst, kThird, -1).ok);
+    PrintSaleRegister(sale);
     EXPECT_EQ(printed(), first);
 
-    const RegisterStatus purchaseReturn = BuildPurchaseReturnRegister(kFirst, kSecond, -1);
-    ASSERT_TRUE(purchaseReturn.ok);
-    EXPECT_TRUE(PrintPurchaseRegister(purchaseReturn.rows).ok);
+    EXPECT_TRUE(PrintPurchaseRegister({BillBook::PurchaseReturn, kFirst, kSecond, -1}).ok);
     EXPECT_EQ(previews.last(), QStringLiteral("ReportPurchase.rpt"));
     expectPrinted({"Purchase Return Register", "10-Aug-2026 TO 11-Aug-2026",
                    "10-Aug-26 5 Purchase A/c Short supply Gupta's Wholesale 03987654 250.00", "Basmati Rice 5 * 50 250",
@@ -60,10 +58,8 @@ TEST_F(RegisterPrints, ARegisterPrintsTheRowsDaysAndNameOfItsLastBuild)
 
 TEST_F(RegisterPrints, AMissingLayoutIsSaidAndPrintsNothing)
 {
-    const RegisterStatus sale = BuildSaleRegister(kFirst, kThird, -1);
-    ASSERT_TRUE(sale.ok);
     QFile::remove(AppFolder::reportsDir() + QStringLiteral("/ReportSale.rpt"));
-    const PrintResult r = PrintSaleRegister(sale.rows);
+    const PrintResult r = PrintSaleRegister({BillBook::Sale, kFirst, kThird, -1});
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(previews.isEmpty());
     ASSERT_FALSE(messages->texts().isEmpty());

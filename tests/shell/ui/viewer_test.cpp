@@ -92,14 +92,19 @@ qint64 keysLike(const QString& prefix)
 
 class ReportViewer : public CompanyTest {
 protected:
+    static constexpr int kWholeCount = 60000;
     void SetUp() override
     {
         CompanyTest::SetUp();
         InstallReportViewer();
+        // Every page counted before the viewer shows (whatever the machine's
+        // load), unless a test asks for the count between events.
+        ReportPreview::setFirstCountMsForTests(kWholeCount);
         writeLayout(AppFolder::reportsDir(), QStringLiteral("PartyList.rpt"), kPartyList);
     }
     void TearDown() override
     {
+        ReportPreview::setFirstCountMsForTests(-1);
         SetNoPrinterForTests(false);
         SetReportPreviewer(nullptr);
         CurrentReport().reset();
@@ -247,6 +252,82 @@ TEST_F(ReportViewer, LongReportPagesByKeysKeepingOnlyAFewPages)
             }
         },
         400);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+}
+
+// A long report shows its first page before its pages are counted; the
+// count goes on a slice at a time between the window's events, the page
+// label saying how far it has come, and Ctrl+End shows the last page once
+// the count reaches it. Only a few pages are ever kept.
+TEST_F(ReportViewer, ALongReportShowsItsFirstPageAtOnceAndCountsBetweenItsEvents)
+{
+    ReportPreview::setFirstCountMsForTests(0);
+    int counted = 0;
+    const PrintResult r = preview(
+        [&](frmViewer& v) {
+            ReportPreview& view = *v.CRViewer1;
+            QLabel* label = v.findChild<QLabel*>(QStringLiteral("lblPage"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(view.counting());
+            EXPECT_EQ(view.currentPage(), 1);
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("+, counting the pages"))) << label->text().toStdString();
+            view.grab();
+            EXPECT_TRUE(view.lastError().isEmpty()) << view.lastError().toStdString();
+            // The window takes its keys while it counts.
+            QTest::keyClick(&view, Qt::Key_PageDown);
+            EXPECT_EQ(view.currentPage(), 2);
+            QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_TRUE(view.goingToLastPage());
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("+, going to the last page"))) << label->text().toStdString();
+            EXPECT_EQ(view.currentPage(), 2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, 60000));
+            counted = view.pageCount();
+            EXPECT_EQ(view.currentPage(), counted);
+            EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(counted));
+            view.grab();
+            EXPECT_TRUE(view.lastError().isEmpty()) << view.lastError().toStdString();
+            EXPECT_LE(view.pagesKept(), ReportPreview::kPagesKept);
+            // Ctrl+Home while it goes on counting stays on the page chosen.
+            view.updatePreview();
+            ASSERT_TRUE(view.counting());
+            QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, 60000));
+            EXPECT_EQ(view.currentPage(), 1);
+        },
+        400);
+    ReportPreview::setFirstCountMsForTests(kWholeCount);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    // Counted before it is shown: the same pages.
+    const PrintResult whole = preview([&](frmViewer& v) {
+        EXPECT_FALSE(v.CRViewer1->counting());
+        EXPECT_EQ(v.CRViewer1->pageCount(), counted);
+    }, 400);
+    ASSERT_TRUE(whole.ok) << whole.message().toStdString();
+    EXPECT_GT(counted, 20);
+}
+
+// A report that prints its own page total shows no page before the total
+// is known: the view says it counts, then shows the first page with it.
+TEST_F(ReportViewer, AReportThatPrintsItsPageTotalShowsItsPagesOnceCounted)
+{
+    QString layout = QString::fromUtf8(kPartyList);
+    layout.replace(QStringLiteral("\"special\": \"pageNumber\""), QStringLiteral("\"special\": \"pageNofM\""));
+    ASSERT_NE(layout, QString::fromUtf8(kPartyList));
+    writeLayout(AppFolder::reportsDir(), QStringLiteral("PartyList.rpt"), layout.toUtf8().constData());
+    ReportPreview::setFirstCountMsForTests(0);
+    const PrintResult r = preview(
+        [&](frmViewer& v) {
+            ReportPreview& view = *v.CRViewer1;
+            ASSERT_TRUE(view.counting());
+            const QImage counting = view.grab().toImage();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, 60000));
+            EXPECT_NE(view.grab().toImage(), counting);
+            const QString pdf = exportFromViewer(v, QStringLiteral("total.pdf"));
+            EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Page 1 of %1").arg(view.pageCount())));
+        },
+        200);
+    ReportPreview::setFirstCountMsForTests(kWholeCount);
     ASSERT_TRUE(r.ok) << r.message().toStdString();
 }
 

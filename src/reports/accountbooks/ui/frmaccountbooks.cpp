@@ -30,10 +30,21 @@ namespace {
 
 void say(const QString& text) { MainWindow().setStatusPanel(1, text); }
 
+// A run of books says on the message line what it prints and how far it has
+// come, and the windows are painted between its prints (no key is taken
+// meanwhile): a year's run is not taken for a hang.
+void printing(const QString& what)
+{
+    say(QStringLiteral("Printing ") + what);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 // A node's id after its kind letter.
 std::int32_t idOf(const QString& key) { return key.mid(1).toInt(); }
 
-// The images of the node kinds: groups, ledgers, items.
+// The images of the node kinds: groups, ledgers, items. Each is made once
+// for the tree: the style makes a new icon at every call, and a tree of
+// thousands of nodes would wait a second for them.
 QIcon image(int n)
 {
     QStyle* s = QApplication::style();
@@ -143,10 +154,11 @@ void frmAccountBooks::loadTree()
     Tree1->clear();
     nodes_.clear();
     QHash<QString, QTreeWidgetItem*> byKey;
+    const QIcon images[] = {image(1), image(2), image(3)};
     auto add = [&](QTreeWidgetItem* parent, const QString& key, const QString& text, int picture) {
         auto* n = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree1);
         n->setText(0, text);
-        n->setIcon(0, image(picture));
+        n->setIcon(0, images[picture - 1]);
         // A check box at every node; the marks pass down by hand, never up.
         n->setFlags((n->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsAutoTristate);
         n->setCheckState(0, Qt::Unchecked);
@@ -238,7 +250,8 @@ void frmAccountBooks::cmdPrintCashBook_Click()
     std::int32_t counter = 0;
     if (!periodIsValid() || !startCounter(counter))
         return;
-    PrintCashBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter);
+    PrintCashBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter, printing);
+    say(QString());
 }
 
 void frmAccountBooks::cmdPrintDayBook_Click()
@@ -246,7 +259,8 @@ void frmAccountBooks::cmdPrintDayBook_Click()
     std::int32_t counter = 0;
     if (!periodIsValid() || !startCounter(counter))
         return;
-    PrintDayBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter);
+    PrintDayBooksForPeriod(txtDateFrom->date(), txtDateTo->date(), counter, printing);
+    say(QString());
 }
 
 void frmAccountBooks::cmdPrintLedgers_Click()
@@ -257,7 +271,8 @@ void frmAccountBooks::cmdPrintLedgers_Click()
     std::vector<LedgerToPrint> ledgers;
     for (const Node* n : checked(u'L'))
         ledgers.push_back({idOf(n->key), n->item->text(0)});
-    PrintLedgersForPeriod(ledgers, txtDateFrom->date(), txtDateTo->date(), counter);
+    PrintLedgersForPeriod(ledgers, txtDateFrom->date(), txtDateTo->date(), counter, printing);
+    say(QString());
 }
 
 void frmAccountBooks::cmdPrintDailySummary_Click()

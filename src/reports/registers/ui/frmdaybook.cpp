@@ -382,15 +382,10 @@ void frmDayBook::cmdPrint_Click()
         txtPageFrom->setFocus();
         return;
     }
-    // The day book of the listed days, whatever the pickers say now, built
-    // for the print: the list reads the books, not the work table.
-    const DayBookBuild built = BuildDayBook(from_, to_);
-    if (built.documents < 0) {
-        Messages::error(QStringLiteral("The day book could not be read:\n%1").arg(built.error));
-        return;
-    }
+    // The day book of the listed days, whatever the pickers say now, read
+    // from the books as the list reads them.
     std::int32_t printed = *pages;
-    PrintDayBook(built.rows, lblOpenBal->text(), lblCloseBal->text(), true, printed);
+    PrintDayBook(from_, to_, lblOpenBal->text(), lblCloseBal->text(), true, printed);
 }
 
 void frmDayBook::cmdConfig_Click() { OpenWindow(Window::frmSetup, this); }

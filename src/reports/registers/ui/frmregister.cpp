@@ -345,29 +345,23 @@ QString frmBillRegister::deleteQuestion(int row) const
 
 void frmBillRegister::print()
 {
-    // The listed days are built into the work table the print reads; before
+    // The listed register, read from the books as the list reads it; before
     // anything is listed the print is an empty register under the days the
     // boxes hold.
-    WorkTableBuild built;
-    if (listedFrom_.isValid()) {
-        const RegisterStatus status = BuildBillRegister(book_, listedFrom_, listedTo_, listedType_);
-        if (!status.ok) {
-            Messages::error(QStringLiteral("The register could not be read:\n%1").arg(status.error));
-            return;
-        }
-        built = status.rows;
-    } else {
+    RegisterBuild asked{book_, listedFrom_, listedTo_, listedType_};
+    const bool listed = listedFrom_.isValid();
+    if (!listed) {
         const auto days = typedDays();
         if (!days) {
             Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
             return;
         }
-        built = UnbuiltRegister({book_, days->first, days->second, chosenType()});
+        asked = {book_, days->first, days->second, chosenType()};
     }
     if (BookTraits(book_).saleSide)
-        PrintSaleRegister(built);
+        PrintSaleRegister(asked, listed);
     else
-        PrintPurchaseRegister(built);
+        PrintPurchaseRegister(asked, listed);
 }
 
 // ------------------------------------------------------------- frmStockRegister

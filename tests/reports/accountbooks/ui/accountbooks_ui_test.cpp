@@ -181,6 +181,8 @@ TEST_F(AccountBooksWindow, CashBookAndDayBookButtonsPrintEveryDayOfThePeriod)
         const QList<int> numbers{3, 4, 5, 3, 4}; // each press starts again from the box
         for (int i = 0; i < pages.size(); ++i)
             EXPECT_EQ(pageNumberOf(pages[i]), numbers[i]) << i;
+        // What the run said of its progress is gone once it is done.
+        EXPECT_EQ(status(), QString());
         EXPECT_TRUE(QFileInfo(catcher.printed[3]).fileName().contains(QStringLiteral("DayBook")));
     });
     EXPECT_TRUE(previews.isEmpty());
