@@ -199,6 +199,8 @@ void ReportPreview::countSlice()
     if (!counting() || was == 0) {
         resizePage();
         view_->update();
+    } else if (needsTotal_) {
+        view_->update(); // the count it shows in place of the page moves on
     }
     emit previewChanged();
 }

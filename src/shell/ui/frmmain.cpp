@@ -467,7 +467,10 @@ void frmMain::mnuSelectCompany_Click()
 void frmMain::applyMarqueeColours()
 {
     // Until a company is open the strip keeps its first look: white, black text.
-    if (App().CompanyFileName.isEmpty() || !DataEnv().Connection1().isOpen())
+    // A company still opening (its file checked under the long work's window,
+    // whose wait lets this timer tick) has no colours read yet: the ones held
+    // are not its own, and the strip would be painted black.
+    if (App().CompanyFileName.isEmpty() || App().CompanyDBVersion.isEmpty() || !DataEnv().Connection1().isOpen())
         return;
     if (marqueeColours_ == std::make_pair(App().MessageColor, App().MessageBGColor))
         return;
