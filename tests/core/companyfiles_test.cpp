@@ -1111,6 +1111,27 @@ TEST_F(CompanyFiles, AReadOnlyFileOrFolderIsListedAndLeftAsItWas)
     }
 }
 
+// A company file the Data folder names by a link (books kept on another
+// disk) is listed, opens, and its saves reach the file the link names,
+// which alone holds them after the close.
+TEST_F(CompanyFiles, ACompanyNamedByALinkOpensAndItsSavesReachItsFile)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString kept = folder->path() + QStringLiteral("/elsewhere.sdb");
+    ASSERT_TRUE(QFile::rename(AppFolder::companyPath(QStringLiteral("Demo.sdb")), kept));
+    ASSERT_TRUE(QFile::link(kept, AppFolder::companyPath(QStringLiteral("Demo.sdb"))));
+    ASSERT_EQ(ListCompanies().size(), 1u);
+    EXPECT_EQ(ListCompanies().at(0).displayText(), QStringLiteral("Demo"));
+    QStringList saved = areasOf(kept);
+    ASSERT_NO_THROW(OpenCompany(QStringLiteral("Demo.sdb")));
+    saved << QStringLiteral("Through the link");
+    addArea(DataEnv().Connection1(), saved.last());
+    DataEnv().closeCompany();
+    EXPECT_FALSE(QFileInfo::exists(kept + QStringLiteral("-wal")));
+    EXPECT_TRUE(QFileInfo(AppFolder::companyPath(QStringLiteral("Demo.sdb"))).isSymLink());
+    EXPECT_EQ(areasOf(kept), saved);
+}
+
 // A backup is never put in place of a company that is open: the open
 // company's own file reached through a linked folder, or a company another
 // copy of the program has open. Either would lose the log that holds its

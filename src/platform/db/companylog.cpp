@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 namespace korvana {
@@ -50,9 +51,14 @@ QString setAsideName(const QString& log)
 FileStart readFileStart(const QString& path, int count)
 {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    // The name as the engine hands it to its file layer, with room for
-    // parameters after it.
-    const char* name = sqlite3_create_filename(QFile::encodeName(path).constData(), "", "", 0, nullptr);
+    // The name as the engine hands it to its file layer: the full path, a
+    // link followed to its file (the layer opens no link itself), with room
+    // for parameters after it.
+    std::vector<char> full(size_t(vfs->mxPathname) + 1);
+    if (const int rc = vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(full.size()), full.data());
+        rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK)
+        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    const char* name = sqlite3_create_filename(full.data(), "", "", 0, nullptr);
     std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
     auto* file = reinterpret_cast<sqlite3_file*>(space.get());
     int flags = 0;
