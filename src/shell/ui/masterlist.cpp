@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace korvana {
 
@@ -35,8 +36,8 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     tlBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tlBar->setMovable(false);
     QAction* newAction = addButton("New");
-    addButton("Modify");
-    addButton("Delete");
+    QAction* modifyAction = addButton("Modify");
+    QAction* deleteAction = addButton("Delete");
     QAction* printAction = addButton("Print");
     QAction* helpAction = addButton("Help");
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -46,6 +47,11 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     for (QAction* a : {newAction, printAction, helpAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
         const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        a->setIconText(a->text() + u'\n' + key);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), key));
+    }
+    // Modify and Delete are the list's own keys (see eventFilter), shown the same way.
+    for (auto [a, key] : {std::pair{modifyAction, QStringLiteral("Enter")}, std::pair{deleteAction, QStringLiteral("Del")}}) {
         a->setIconText(a->text() + u'\n' + key);
         a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), key));
     }
