@@ -130,7 +130,9 @@ WorkTableBuild PrepareVatRJ(RajasthanList list, const QDate& from, const QDate& 
     const ListTraits& t = traits(list);
     const auto [first, second] = chosenColumns();
     const QString table = FreshReportTemplate();
-    db().execute(listSql(t, table), {from, to, first, second});
+    // Every bill of the period with its taxes: seconds on big books.
+    db().executeAsLongWork(QStringLiteral("Listing the period's bills for the return"), listSql(t, table),
+                           {from, to, first, second});
     return StampReportTemplate(t.build, from, to);
 }
 

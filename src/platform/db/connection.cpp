@@ -1382,6 +1382,29 @@ void Connection::lendToLongWork(const QString& title, const std::function<void(s
     statementEnded(writes, true);
 }
 
+int Connection::executeAsLongWork(const QString& title, const QString& sql, const QVariantList& params)
+{
+    // Prepared and bound here, where the engine names the tables it writes;
+    // only its steps run on the work's thread.
+    auto st = prepare(sql);
+    st->bindAll(params);
+    sqlite3_stmt* const raw = st->raw();
+    const qint64 before = totalChanges();
+    lendToLongWork(title, [this, raw](sqlite3*, WorkProgress&) {
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(raw);
+        if (rc != SQLITE_DONE) {
+            const DbError err = engineError(rc);
+            sqlite3_reset(raw);
+            throw err;
+        }
+    });
+    sqlite3_reset(raw);
+    statementEnded(st->writes(), totalChanges() != before);
+    return sqlite3_changes(db_);
+}
+
 void Connection::waitForCheckAsLongWork(const QString& title)
 {
     const std::shared_ptr<BackgroundCheck> check = background_;

@@ -214,6 +214,11 @@ public:
     // written by a script run here (executeScript), and so does a failure:
     // the work throws engineError() of the engine's code, thrown on here.
     void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work);
+    // execute() as long work: one statement that takes seconds on big books
+    // (a report's work table filled from a year's lines) runs on a thread of
+    // its own under a window that says `title` once it lasts, so that the
+    // window behind repaints. Returns the rows it changed; throws as execute().
+    int executeAsLongWork(const QString& title, const QString& sql, const QVariantList& params = {});
     // Checks the whole file (quick_check) on a connection of its own in
     // another thread, never holding up this one. In the write-ahead log's
     // mode nothing is moved from the log into the file (no checkpoint, not

@@ -146,7 +146,10 @@ WorkTableRows BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& t
     QVariantList params{from, to};
     if (filter.by == AnalysisFilter::By::Group || filter.by == AnalysisFilter::By::Ledger)
         params << filter.id;
-    c.execute(sql, params);
+    // A year of every bill's lines on big books: seconds, under the long work's window.
+    c.executeAsLongWork(byLedger ? QStringLiteral("Adding up each ledger's items for the period")
+                                 : QStringLiteral("Adding up each group's items for the period"),
+                        sql, params);
     return stamped(filled(c, table));
 }
 
@@ -180,7 +183,8 @@ WorkTableRows BuildDailySummary(BillBook book, const QDate& from, const QDate& t
     // The lines' quantities without their free goods, each in the item's
     // primary unit (its stored primary quantity holds the free goods too):
     // two bags and ten Kg of one item are not twelve of anything.
-    c.execute(QStringLiteral(R"(INSERT INTO temp."%1" (DField1, SField1, NField1)
+    c.executeAsLongWork(QStringLiteral("Adding up each day's items for the period"),
+                        QStringLiteral(R"(INSERT INTO temp."%1" (DField1, SField1, NField1)
         SELECT T.Date1, I.Name,
                total(CASE WHEN S.Quantity + ifnull(S.Free, 0) <> 0
                           THEN S.PQuantity * S.Quantity / (S.Quantity + ifnull(S.Free, 0))

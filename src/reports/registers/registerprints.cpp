@@ -136,10 +136,24 @@ bool PrintBatchReport(const QString& itemName, const QString& batchName, const Q
     const QString all = QStringLiteral("<All>");
     const QString file = QStringLiteral("Batch.rpt");
     const PrintResult result = RunPrint(file, [&] {
+        // Every stock line is summed before the first row can be printed:
+        // seconds on big books, so the sums are made first, as long work,
+        // into a table of this run's own (the last run's report may still
+        // read its own), and the print reads them in order.
+        Connection& c = DataEnv().Connection1();
+        static int runs = 0;
+        const QString table = QStringLiteral("BatchReportRows%1").arg(++runs);
+        try {
+            c.execute(QStringLiteral(R"(DROP TABLE IF EXISTS temp."BatchReportRows%1")").arg(runs - 1));
+        } catch (const DbError&) {
+            // still read: it goes with the connection
+        }
+        c.executeAsLongWork(QStringLiteral("Adding up the stock lines of every batch"),
+                            QStringLiteral(R"(CREATE TEMP TABLE "%1" AS %2)").arg(table, BatchReportSql()),
+                            {itemName, itemName == all ? 1 : 0, batchName, batchName == all ? 1 : 0});
         ReportQuery rows;
-        rows.connection = &DataEnv().Connection1();
-        rows.sql = BatchReportSql();
-        rows.params = {itemName, itemName == all ? 1 : 0, batchName, batchName == all ? 1 : 0};
+        rows.connection = &c;
+        rows.sql = QStringLiteral(R"(SELECT Batch, Name, "Value", Quantity, Unit FROM temp."%1" ORDER BY rowid)").arg(table);
         Report& r = OpenPrintReport(file);
         r.SetFormula(1, App().CompanyName);
         r.SetDataSource(1, std::move(rows));

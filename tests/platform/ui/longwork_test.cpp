@@ -8,12 +8,15 @@
 #include "support/ui/windows.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <condition_variable>
 #include <mutex>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace korvana;
@@ -159,4 +162,48 @@ TEST_F(LongWorkWindow, WhatTheWorkThrowsComesBackToTheCaller)
         }
         EXPECT_EQ(workWindow(), nullptr);
     }
+}
+
+// A statement of seconds run as long work: the window says what it does, the
+// connection refuses any other call meanwhile, the rows it writes are there
+// after it, and an engine failure comes back as the statement's own error,
+// nothing of it kept and the connection usable after it.
+TEST_F(LongWorkWindow, AStatementRunAsLongWorkWritesItsRowsOrFailsAsExecuteWould)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.sdb"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE T (N INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    Connection c;
+    c.open(path);
+    HoldLongWorkForTests(true);
+    QString shown;
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
+        if (QWidget* w = workWindow())
+            shown = w->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+        try {
+            c.scalar(QStringLiteral("SELECT count(*) FROM T"));
+        } catch (const DbError&) {
+            refused = true;
+        }
+        HoldLongWorkForTests(false);
+    });
+    const QString thousand = QStringLiteral(
+        "WITH RECURSIVE K(N) AS (SELECT ?1 UNION ALL SELECT N + 1 FROM K WHERE N < 1000) INSERT INTO T SELECT N FROM K");
+    EXPECT_EQ(c.executeAsLongWork(QStringLiteral("Counting to a thousand"), thousand, {1}), 1000);
+    EXPECT_EQ(shown, QStringLiteral("Counting to a thousand"));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(workWindow(), nullptr);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1000);
+
+    EXPECT_THROW(c.executeAsLongWork(QStringLiteral("Counting again"), thousand, {500}), DbError);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1000);
+    EXPECT_EQ(c.executeAsLongWork(QStringLiteral("Counting on"), thousand, {1001}), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT max(N) FROM T")).toInt(), 1001);
 }
