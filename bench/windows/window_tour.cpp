@@ -24,6 +24,7 @@
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/longworkwindow.h"
 #include "platform/ui/messageboxes.h"
 #include "posting/postingcommands.h"
 #include "printing/fonts.h"
@@ -486,6 +487,7 @@ int main(int argc, char** argv)
     UseIndianScriptFonts();
     InstallDialogKeys();
     InstallMessageBoxes();
+    InstallLongWorkWindow();
     RegisterCoreCommands();
     RegisterPostingCommands();
     RegisterBillPrintCommands();
