@@ -6,6 +6,7 @@
 // - every report window shows all of its columns at its opening size, with
 //   no horizontal scroll bar.
 #include "programbooks_fixture.h"
+#include "entry/vouchers/ui/maskeddatebox.h"
 #include "shell/ui/frmviewer.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -118,6 +120,28 @@ QStringList unseenKeys(QWidget* window)
     return unseen;
 }
 
+// Every date box and button of the window squeezed narrower than what it
+// shows (a date, a caption with its key), as "<control>: <width> for <need>".
+QStringList squeezedControls(QWidget* window)
+{
+    QStringList squeezed;
+    for (MaskedDateBox* box : window->findChildren<MaskedDateBox*>())
+        if (shownIn(window, box) && box->width() < box->minimumSizeHint().width())
+            squeezed << QStringLiteral("%1: %2 for %3").arg(box->objectName()).arg(box->width()).arg(box->minimumSizeHint().width());
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (!shownIn(window, b) || b->text().isEmpty())
+            continue;
+        QString caption = b->text();
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        int need = b->fontMetrics().horizontalAdvance(caption) + 4;
+        if (!b->icon().isNull())
+            need += b->iconSize().width() + 4;
+        if (b->width() < need)
+            squeezed << QStringLiteral("%1: %2 for %3").arg(b->objectName()).arg(b->width()).arg(need);
+    }
+    return squeezed;
+}
+
 // Every list of the window that shows its columns cut by its width, as
 // "<list>: <columns' width> in <room>"; empty when all fit.
 QStringList cutLists(QWidget* window)
@@ -181,6 +205,7 @@ TEST_F(WindowFaces, EveryWindowShowsTheKeysOfItsButtons)
         openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
             ++looked;
             EXPECT_EQ(unseenKeys(d), QStringList());
+            EXPECT_EQ(squeezedControls(d), QStringList());
             screenshot(d, QStringLiteral("keys-") + QString::fromLatin1(w.name));
         });
     }

@@ -4,6 +4,8 @@
 #include "entrycontrols.h"
 
 #include <QFocusEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace korvana {
 
@@ -12,6 +14,19 @@ const QString kDateMask = QStringLiteral("99/99/99;_");
 }
 
 MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) { setMaximumWidth(120); }
+
+QSize MaskedDateBox::minimumSizeHint() const
+{
+    QSize hint = QLineEdit::minimumSizeHint();
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QMargins margins = textMargins();
+    // The line edit keeps two pixels each side of its text, and one for the cursor.
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("28/Sep/2026")) + margins.left() + margins.right() + 5;
+    const QSize need = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, hint.height()), this);
+    hint.setWidth(std::min(std::max(hint.width(), need.width()), maximumWidth()));
+    return hint;
+}
 
 MaskedDateBox::MaskedDateBox(const char* name, QWidget* parent) : MaskedDateBox(parent)
 {

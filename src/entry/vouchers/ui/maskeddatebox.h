@@ -22,6 +22,9 @@ public:
     // The date the box holds, in whichever form it shows it; none when its
     // text is no date (empty, half typed, a day that does not exist).
     std::optional<QDate> date() const;
+    // Never narrower than the widest date it shows ("28/Sep/2026"): a box
+    // squeezed by the buttons of its row showed a part of its date.
+    QSize minimumSizeHint() const override;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

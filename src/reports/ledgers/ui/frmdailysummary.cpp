@@ -53,7 +53,8 @@ frmDailySummary::frmDailySummary(BillBook book, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(grid_, 1);
-    setFixedSize(560, 460);
+    // Wide enough for both dates whole beside the buttons with their keys.
+    setFixedSize(640, 460);
     SetTabOrder({txtDateFrom, txtDateTo, cmdOK, cmdPreview, cmdPrint, cmdHelp, grid_});
 
     connect(cmdOK, &QPushButton::clicked, this, &frmDailySummary::cmdOK_Click);
