@@ -1390,7 +1390,8 @@ int Connection::executeAsLongWork(const QString& title, const QString& sql, cons
     st->bindAll(params);
     sqlite3_stmt* const raw = st->raw();
     const qint64 before = totalChanges();
-    lendToLongWork(title, [this, raw](sqlite3*, WorkProgress&) {
+    lendToLongWork(title, [this, raw](sqlite3*, WorkProgress& progress) {
+        progress.step(QStringLiteral("Every line it needs is read once; what it shows follows."), 0, 0);
         int rc = SQLITE_ROW;
         while (rc == SQLITE_ROW)
             rc = sqlite3_step(raw);
