@@ -237,7 +237,12 @@ private:
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* w = QApplication::activeModalWidget();
-            if (busy || !w || w == before)
+            // The long work's window is the program's own wait, part of the
+            // step's time; it is looked at seldom meanwhile, so that this
+            // poll does not spend the main thread's time the step is timed by.
+            const bool longWork = w && w->objectName() == QLatin1String("frmLongWork");
+            poll.setInterval(longWork ? 10 : 0);
+            if (busy || !w || w == before || longWork)
                 return;
             if (caught++ > 0) {
                 closeModal(w);
