@@ -138,22 +138,16 @@ bool PrintBatchReport(const QString& itemName, const QString& batchName, const Q
     const PrintResult result = RunPrint(file, [&] {
         // Every stock line is summed before the first row can be printed:
         // seconds on big books, so the sums are made first, as long work,
-        // into a table of this run's own (the last run's report may still
-        // read its own), and the print reads them in order.
+        // into a table of their own that the print reads in order. (The last
+        // run's report reads nothing once its preview has closed.)
         Connection& c = DataEnv().Connection1();
-        static int runs = 0;
-        const QString table = QStringLiteral("BatchReportRows%1").arg(++runs);
-        try {
-            c.execute(QStringLiteral(R"(DROP TABLE IF EXISTS temp."BatchReportRows%1")").arg(runs - 1));
-        } catch (const DbError&) {
-            // still read: it goes with the connection
-        }
+        c.execute(QStringLiteral(R"(DROP TABLE IF EXISTS temp."BatchReportRows")"));
         c.executeAsLongWork(QStringLiteral("Adding up the stock lines of every batch"),
-                            QStringLiteral(R"(CREATE TEMP TABLE "%1" AS %2)").arg(table, BatchReportSql()),
+                            QStringLiteral(R"(CREATE TEMP TABLE "BatchReportRows" AS %1)").arg(BatchReportSql()),
                             {itemName, itemName == all ? 1 : 0, batchName, batchName == all ? 1 : 0});
         ReportQuery rows;
         rows.connection = &c;
-        rows.sql = QStringLiteral(R"(SELECT Batch, Name, "Value", Quantity, Unit FROM temp."%1" ORDER BY rowid)").arg(table);
+        rows.sql = QStringLiteral(R"(SELECT Batch, Name, "Value", Quantity, Unit FROM temp."BatchReportRows" ORDER BY rowid)");
         Report& r = OpenPrintReport(file);
         r.SetFormula(1, App().CompanyName);
         r.SetDataSource(1, std::move(rows));
