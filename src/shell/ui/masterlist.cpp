@@ -43,15 +43,18 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     helpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    // The buttons show their keys under their captions; their tips name them too.
-    for (QAction* a : {newAction, printAction, helpAction}) {
+    for (QAction* a : {newAction, printAction, helpAction})
         a->setShortcutContext(Qt::WindowShortcut);
-        const QString key = a->shortcut().toString(QKeySequence::NativeText);
-        a->setIconText(a->text() + u'\n' + key);
-        a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), key));
-    }
-    // Modify and Delete are the list's own keys (see eventFilter), shown the same way.
-    for (auto [a, key] : {std::pair{modifyAction, QStringLiteral("Enter")}, std::pair{deleteAction, QStringLiteral("Del")}}) {
+    // The buttons show their keys under their captions; their tips name them
+    // too. Modify and Delete are the list's own keys (see eventFilter).
+    const std::pair<QAction*, QString> keys[] = {
+        {newAction, newAction->shortcut().toString(QKeySequence::NativeText)},
+        {modifyAction, QStringLiteral("Enter")},
+        {deleteAction, QStringLiteral("Del")},
+        {printAction, printAction->shortcut().toString(QKeySequence::NativeText)},
+        {helpAction, helpAction->shortcut().toString(QKeySequence::NativeText)},
+    };
+    for (const auto& [a, key] : keys) {
         a->setIconText(a->text() + u'\n' + key);
         a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), key));
     }
