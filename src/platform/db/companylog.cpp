@@ -50,6 +50,9 @@ QString setAsideName(const QString& log)
 
 FileStart readFileStart(const QString& path, int count)
 {
+    const auto unreadable = [&path](int rc) {
+        return DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    };
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     // The name as the engine hands it to its file layer: the full path, a
     // link followed to its file (the layer opens no link itself), with room
@@ -57,7 +60,7 @@ FileStart readFileStart(const QString& path, int count)
     std::vector<char> full(size_t(vfs->mxPathname) + 1);
     if (const int rc = vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(full.size()), full.data());
         rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK)
-        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+        throw unreadable(rc);
     const char* name = sqlite3_create_filename(full.data(), "", "", 0, nullptr);
     std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
     auto* file = reinterpret_cast<sqlite3_file*>(space.get());
@@ -67,7 +70,7 @@ FileStart readFileStart(const QString& path, int count)
         if (file->pMethods)
             file->pMethods->xClose(file);
         sqlite3_free_filename(const_cast<char*>(name));
-        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+        throw unreadable(rc);
     }
     FileStart start;
     sqlite3_int64 size = 0;
@@ -83,7 +86,7 @@ FileStart readFileStart(const QString& path, int count)
     file->pMethods->xClose(file);
     sqlite3_free_filename(const_cast<char*>(name));
     if (got != SQLITE_OK)
-        throw DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, QString::fromUtf8(sqlite3_errstr(got))), got);
+        throw unreadable(got);
     return start;
 }
 
