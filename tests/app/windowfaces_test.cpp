@@ -121,10 +121,18 @@ QStringList unseenKeys(QWidget* window)
 }
 
 // Every date box and button of the window squeezed narrower than what it
-// shows (a date, a caption with its key), as "<control>: <width> for <need>".
+// shows (a date, a caption with its key), as "<control>: <width> for <need>",
+// and every tool bar button pushed behind its bar's overflow.
 QStringList squeezedControls(QWidget* window)
 {
     QStringList squeezed;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!shownIn(window, bar))
+            continue;
+        for (QAction* a : bar->actions())
+            if (QWidget* b = a->isSeparator() || !a->isVisible() ? nullptr : bar->widgetForAction(a); b && !b->isVisible())
+                squeezed << QStringLiteral("%1: behind the overflow of %2").arg(a->objectName(), bar->objectName());
+    }
     for (MaskedDateBox* box : window->findChildren<MaskedDateBox*>())
         if (shownIn(window, box) && box->width() < box->minimumSizeHint().width())
             squeezed << QStringLiteral("%1: %2 for %3").arg(box->objectName()).arg(box->width()).arg(box->minimumSizeHint().width());

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace korvana {
@@ -93,13 +94,16 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setMenuBar(menuBar_);
     outer->addLayout(body);
+    ApplySkin(this);
+    // Never so low that a button of the bar, with its key under it, goes
+    // behind the bar's overflow.
+    const QSize opening(size.width(), std::max(size.height(), menuBar_->sizeHint().height() + tlBar->sizeHint().height()));
     if (border == Border::Fixed) {
-        setFixedSize(size);
+        setFixedSize(opening);
     } else {
         setSizeGripEnabled(true);
-        resize(size);
+        resize(opening);
     }
-    ApplySkin(this);
     lvDetail->setFocus();
 }
 
