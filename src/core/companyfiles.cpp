@@ -3,6 +3,7 @@
 #include "appstate.h"
 #include "mainwindowmenus.h"
 #include "platform/appfolder.h"
+#include "platform/db/companylog.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
@@ -193,11 +194,6 @@ void copyDetailsToApp(const CompanyDetails& d, const QString& fullName)
     s.CompanyName = d.name;
 }
 
-bool isSameFile(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 bool sharedConnectionHolds(const QString& path)
 {
     Connection& c = DataEnv().Connection1();
@@ -224,12 +220,13 @@ void refuseIfOpenElsewhere(const QString& path)
 void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
 {
     // Putting the copy in place replaces the target with its log: never the
-    // open company's file (under any of its names), nor one another copy of
-    // the program has open.
+    // open company's file, the file being copied, nor one another copy of
+    // the program has open, under any of their names.
     const Connection& open = DataEnv().Connection1();
-    const QString existing = QFileInfo(target).canonicalFilePath();
-    if (!existing.isEmpty() && open.isOpen() && existing == QFileInfo(open.path()).canonicalFilePath())
+    if (open.isOpen() && isSameFile(target, open.path()))
         throw CompanyFileError(QStringLiteral("No copy was made: '%1' is the open company's own file.").arg(QDir::toNativeSeparators(target)));
+    if (c.isOpen() && isSameFile(target, c.path()))
+        throw CompanyFileError(QStringLiteral("No copy was made: '%1' is the file being copied.").arg(QDir::toNativeSeparators(target)));
     if (CompanyFileLock::isHeldByAnotherCopy(target))
         throw CompanyFileError(QStringLiteral("No copy was made: '%1' is a company open in another Korvana window.")
                                    .arg(QDir::toNativeSeparators(target)));
@@ -386,6 +383,7 @@ void CreateCompany(const CompanyDetails& d)
         Connection c(QStringLiteral("company"));
         c.open(part);
         writeCompanyRow(c, d);
+        giveCompanyFileItsNumber(c.handle());
         c.close();
         // A journal left by a deleted or crashed company of this name belongs
         // to no file now: played into the new company it would corrupt it.

@@ -891,6 +891,26 @@ QStringList setAsideLogs(const QString& path)
     return QDir(fi.absolutePath()).entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
 }
 
+// Opens the company `file` of the Data folder in another copy of the
+// program, saves `sql` there and kills that copy as a power cut would: the
+// save stays in the log, and the copy's lock file says how it left the file.
+void crashWhileOpen(const QString& sql, const QString& file = QStringLiteral("Demo.sdb"))
+{
+    QProcess child;
+    QProcessEnvironment home = QProcessEnvironment::systemEnvironment();
+    home.insert(QStringLiteral("KORVANA_HOME"), AppFolder::dataHome());
+    child.setProcessEnvironment(home);
+    child.start(QStringLiteral(KORVANA_OPENING_CHILD), {file, sql});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    bool saved = false;
+    while (!saved && child.waitForReadyRead(30000))
+        while (!saved && child.canReadLine())
+            saved = child.readLine().trimmed() == "saved";
+    ASSERT_TRUE(saved) << child.readAllStandardError().constData();
+    child.kill();
+    child.waitForFinished(10000);
+}
+
 // The titles of the long work run while it lives (a wait the user is shown).
 struct LongWorkTitles {
     LongWorkTitles()
@@ -1014,19 +1034,28 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
              ASSERT_TRUE(QFile::copy(wide + QStringLiteral("-wal"), log));
          }},
     };
+    // Only an opening for work sets a log aside; a look at the file (the
+    // list, a copy) leaves the folder as it found it and reads the file as
+    // it is, without the log.
     struct Reach {
         const char* way;
+        bool setsAside;
         std::function<void()> reach;
     } reaches[] = {
-        {"opened for work", [] {
+        {"opened for work", true, [] {
              OpenCompany(QStringLiteral("Demo.sdb"));
              Connection& c = DataEnv().Connection1();
              EXPECT_NO_THROW(c.awaitIntact());
              addArea(c, QStringLiteral("Jalandhar"));
              DataEnv().closeCompany();
          }},
-        {"listed", [] { EXPECT_EQ(ListCompanies().at(0).displayText(), QStringLiteral("Demo")); }},
-        {"copied", [&] { CopyCompanyDatabase(path, folder->path() + QStringLiteral("/copy.sdb")); }},
+        {"listed", false, [] { EXPECT_EQ(ListCompanies().at(0).displayText(), QStringLiteral("Demo")); }},
+        {"copied", false, [&] {
+             const QString copy = folder->path() + QStringLiteral("/copy.sdb");
+             QFile::remove(copy);
+             CopyCompanyDatabase(path, copy);
+             EXPECT_EQ(areasOf(copy), QStringList{"Ludhiana"});
+         }},
     };
     for (const Leftover& l : leftovers) {
         SCOPED_TRACE(l.what);
@@ -1034,24 +1063,35 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
             SCOPED_TRACE(r.way);
             for (const QString& f : setAsideLogs(path))
                 QFile::remove(AppFolder::dataDir() + u'/' + f);
+            QFile::remove(log); // a look before left it in place
             QFile::remove(path + QStringLiteral("-shm"));
             l.leave();
             const QByteArray stale = fileBytes(log);
+            const QMap<QString, QByteArray> before = folderContents(AppFolder::dataDir());
             Messages::clearLog();
             r.reach();
+            QStringList expected{"Ludhiana"};
+            if (!r.setsAside) {
+                EXPECT_EQ(folderContents(AppFolder::dataDir()), before);
+                EXPECT_TRUE(messages->texts().isEmpty());
+                EXPECT_EQ(areasOf(path), expected);
+                continue;
+            }
             const QStringList aside = setAsideLogs(path);
             ASSERT_EQ(aside.size(), 1);
             EXPECT_EQ(fileBytes(AppFolder::dataDir() + u'/' + aside[0]), stale);
-            EXPECT_EQ(messages->texts(), QStringList{foreignLogText(path, aside[0])});
+            ASSERT_EQ(messages->texts().size(), 1);
+            EXPECT_TRUE(messages->texts()[0].contains(aside[0])) << messages->texts()[0].toStdString();
+            EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Beside the company file \"Demo.sdb\" lay a log of saves that does not belong to it")));
             EXPECT_FALSE(QFileInfo(log).size() > 0);
-            QStringList expected{"Ludhiana"};
-            if (qstrcmp(r.way, "opened for work") == 0)
-                expected << QStringLiteral("Jalandhar");
+            expected << QStringLiteral("Jalandhar");
             EXPECT_EQ(areasOf(path), expected);
             EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
             // Told once: the next reading finds nothing to set aside.
             Messages::clearLog();
             EXPECT_EQ(ListCompanies().size(), 1u);
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            DataEnv().closeCompany();
             EXPECT_TRUE(messages->texts().isEmpty());
             EXPECT_EQ(setAsideLogs(path).size(), 1);
         }
@@ -1064,50 +1104,207 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
     crashAfterSaving(path, QStringLiteral("INSERT INTO Area (ID, Name) VALUES (9, 'Patiala')"));
     Messages::clearLog();
     EXPECT_EQ(areasOf(path), (QStringList{"Ludhiana", "Patiala"}));
+    const int setAside = int(setAsideLogs(path).size());
+    {
+        // At an opening for work it is checked with the whole file first.
+        const LongWorkTitles waits;
+        OpenCompany(QStringLiteral("Demo.sdb"));
+        EXPECT_EQ(waits.titles.count(kCheckingLogTitle), 1);
+        EXPECT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Sound);
+        addArea(DataEnv().Connection1(), QStringLiteral("Sangrur"));
+        DataEnv().closeCompany();
+    }
+    EXPECT_EQ(areasOf(path), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
     EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_EQ(int(setAsideLogs(path).size()), setAside);
+}
+
+// A copy of a company file made by hand while it was closed (the file then
+// keeps the write-ahead log's mode), put back after a crash beside the
+// crash's log, as a user restores yesterday's copy after a power cut: the
+// log was written against a later state of the file, and laid over the copy
+// it would make a file whose indexes miss rows. Nor is another company's log
+// of the same page size the file's own. Each is set aside, the user told
+// once, and the file opens as the copy: sound, and saves go on. Where the
+// bytes do not tell (the later state changed no page the file's header is
+// on), the check of the file with the log, every index against its table,
+// does, and the closer check is what tells: a quick one finds nothing.
+TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString log = path + QStringLiteral("-wal");
+    const QString handCopy = folder->path() + QStringLiteral("/hand copy.sdb");
+    const QString otherPath = AppFolder::companyPath(QStringLiteral("Other.sdb"));
+    // A day's work each: the file grows by pages.
+    auto addTowns = [](const QString& name) {
+        for (int i = 0; i < 200; ++i)
+            addArea(DataEnv().Connection1(), QStringLiteral("%1 %2 of the district beyond the river").arg(name).arg(i));
+    };
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    addArea(DataEnv().Connection1(), QStringLiteral("Ludhiana"));
+    addArea(DataEnv().Connection1(), QStringLiteral("Moga"));
+    addTowns(QStringLiteral("Town"));
+    DataEnv().closeCompany();
+    ASSERT_TRUE(keepsWriteAheadLog(path));
+    ASSERT_FALSE(QFileInfo::exists(log));
+    ASSERT_TRUE(QFile::copy(path, handCopy));
+    const QStringList copied = areasOf(handCopy);
+
+    struct Leftover {
+        const char* what;
+        LogOwner byItsBytes; // what the log's bytes and the file's tell
+        bool checked;        // the check of the file with the log is what tells
+        std::function<void()> leave;
+    } leftovers[] = {
+        {"the log of a copy killed after the file grew", LogOwner::Foreign, false, [&] {
+             OpenCompany(QStringLiteral("Demo.sdb"));
+             addTowns(QStringLiteral("Village"));
+             DataEnv().closeCompany();
+             crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (9000, 'Patiala')"));
+         }},
+        // What the killed copy left of the file tells: the file as it lies is
+        // not the one the copy left.
+        {"the log of a copy killed after the file changed within its size", LogOwner::MayBeOwn, false, [&] {
+             OpenCompany(QStringLiteral("Demo.sdb"));
+             SaveGuard g(DataEnv().Connection1());
+             DataEnv().Connection1().execute(QStringLiteral("DELETE FROM Area WHERE Name LIKE 'Town %'"));
+             g.commit();
+             DataEnv().closeCompany();
+             crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (9000, 'Patiala')"));
+         }},
+        {"the log of a state its header does not show", LogOwner::MayBeOwn, true, [&] {
+             runScript(path, QStringLiteral("UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Moga'"));
+             crashAfterSaving(path, QStringLiteral("UPDATE Area SET Pin = '151001' WHERE Name = 'Bathinda'"));
+         }},
+        {"another company's log of the same page size", LogOwner::Foreign, false, [&] {
+             crashAfterSaving(otherPath, QStringLiteral("CREATE TABLE Extra (x); INSERT INTO Area (ID, Name) VALUES (5, 'Other town')"));
+             ASSERT_TRUE(QFile::rename(otherPath + QStringLiteral("-wal"), log));
+             QFile::remove(otherPath + QStringLiteral("-shm"));
+         }},
+    };
+    for (const Leftover& l : leftovers) {
+        SCOPED_TRACE(l.what);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(handCopy, path));
+        l.leave();
+        ASSERT_GT(QFileInfo(log).size(), 32);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-shm"));
+        ASSERT_TRUE(QFile::copy(handCopy, path));
+        const QByteArray stale = fileBytes(log);
+        EXPECT_EQ(surveyCompanyFile(path).owner, l.byItsBytes);
+        if (l.checked) // a quick check finds nothing wrong
+            EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA quick_check")), QStringList{"ok"});
+        for (const QString& f : setAsideLogs(path))
+            QFile::remove(AppFolder::dataDir() + u'/' + f);
+        Messages::clearLog();
+        {
+            const LongWorkTitles waits;
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            EXPECT_EQ(waits.titles.count(kCheckingLogTitle), l.checked ? 1 : 0);
+        }
+        Connection& c = DataEnv().Connection1();
+        EXPECT_NO_THROW(c.awaitIntact());
+        EXPECT_EQ(rowsOf(c, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        addArea(c, QStringLiteral("Jalandhar"));
+        DataEnv().closeCompany();
+        const QStringList aside = setAsideLogs(path);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(fileBytes(AppFolder::dataDir() + u'/' + aside[0]), stale);
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts()[0].contains(aside[0]));
+        EXPECT_EQ(areasOf(path), copied + QStringList{"Jalandhar"});
+        EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        EXPECT_FALSE(QFileInfo::exists(log));
+    }
+
+    // A killed copy's own log, beside the file as that copy left it, is read
+    // in at once; beside the same bytes copied back by hand (written at
+    // another moment) it is checked with the file first, and read in.
+    QStringList saved = areasOf(path);
+    for (const bool copiedBack : {false, true}) {
+        SCOPED_TRACE(copiedBack ? "the file copied back by hand" : "the file as the copy left it");
+        saved << (copiedBack ? QStringLiteral("Sangrur") : QStringLiteral("Faridkot"));
+        crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (%1, '%2')").arg(9100 + saved.size()).arg(saved.last()));
+        ASSERT_GT(QFileInfo(log).size(), 32);
+        if (copiedBack) {
+            const QString away = folder->path() + QStringLiteral("/away.sdb");
+            QFile::remove(away);
+            ASSERT_TRUE(QFile::copy(path, away));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(away, path));
+        }
+        const int setAside = int(setAsideLogs(path).size());
+        Messages::clearLog();
+        {
+            const LongWorkTitles waits;
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            EXPECT_EQ(waits.titles.count(kCheckingLogTitle), copiedBack ? 1 : 0);
+        }
+        DataEnv().closeCompany();
+        EXPECT_EQ(areasOf(path), saved);
+        EXPECT_TRUE(messages->texts().isEmpty());
+        EXPECT_EQ(int(setAsideLogs(path).size()), setAside);
+    }
 }
 
 // A company file that may not be written (marked read-only, or on read-only
 // media without the index of its log) is listed, read and copied, and the
-// folder is left byte for byte as it was: nothing is made beside the file.
+// folder is left byte for byte as it was: nothing is made beside the file,
+// not even when a crash left saves in its log (they are read with it).
 TEST_F(CompanyFiles, AReadOnlyFileOrFolderIsListedAndLeftAsItWas)
 {
     CreateCompany(details(QStringLiteral("Alpha"), QStringLiteral("Alpha")));
     CreateCompany(details(QStringLiteral("Beta"), QStringLiteral("Beta")));
     const QString alpha = AppFolder::companyPath(QStringLiteral("Alpha.sdb"));
     const QString data = AppFolder::dataDir();
-    auto readEverything = [&] {
-        const QMap<QString, QByteArray> before = folderContents(data);
-        const QStringList listed = QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        QStringList names;
-        for (const CompanyListEntry& e : ListCompanies())
-            names << e.displayText();
-        EXPECT_EQ(names, (QStringList{"Alpha", "Beta"}));
-        EXPECT_EQ(ReadCompanyDetails(alpha).name, QStringLiteral("Alpha"));
-        const QString copy = AppFolder::backupDir() + QStringLiteral("/Alpha copy.sdb");
-        CopyCompanyDatabase(alpha, copy);
-        EXPECT_EQ(rowsOf(copy, QStringLiteral(R"(SELECT Name FROM "Company")")), QStringList{"Alpha"});
-        QFile::remove(copy);
-        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), listed);
-        EXPECT_EQ(folderContents(data), before);
-    };
-    {
-        SCOPED_TRACE("files marked read-only");
-        for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
-            ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        readEverything();
-        EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
-        for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
-            ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner));
-    }
-    {
-        SCOPED_TRACE("a read-only folder");
-        const ReadOnlyFolder readOnly(data);
-        if (!readOnly.made())
-            GTEST_SKIP() << "a read-only folder cannot be made here: " << readOnly.why().toStdString();
-        readEverything();
-        EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
-        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"Alpha.sdb", "Beta.sdb", "comp.akr"}));
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "a crash's log holding saves beside the file" : "no log");
+        const QStringList areas = withLog ? QStringList{"Ludhiana"} : QStringList{};
+        if (withLog) {
+            crashAfterSaving(alpha, QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+            ASSERT_GT(QFileInfo(alpha + QStringLiteral("-wal")).size(), 32);
+            QFile::remove(alpha + QStringLiteral("-shm"));
+        }
+        auto readEverything = [&] {
+            const QMap<QString, QByteArray> before = folderContents(data);
+            const QStringList listed = QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            QStringList names;
+            for (const CompanyListEntry& e : ListCompanies())
+                names << e.displayText();
+            EXPECT_EQ(names, (QStringList{"Alpha", "Beta"}));
+            EXPECT_EQ(ReadCompanyDetails(alpha).name, QStringLiteral("Alpha"));
+            const QString copy = AppFolder::backupDir() + QStringLiteral("/Alpha copy.sdb");
+            CopyCompanyDatabase(alpha, copy);
+            EXPECT_EQ(rowsOf(copy, QStringLiteral(R"(SELECT Name FROM "Company")")), QStringList{"Alpha"});
+            EXPECT_EQ(areasOf(copy), areas);
+            QFile::remove(copy);
+            EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), listed);
+            EXPECT_EQ(folderContents(data), before);
+        };
+        {
+            SCOPED_TRACE("files marked read-only");
+            for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
+                ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            readEverything();
+            EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
+            for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
+                ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        {
+            SCOPED_TRACE("a read-only folder");
+            const ReadOnlyFolder readOnly(data);
+            if (!readOnly.made())
+                GTEST_SKIP() << "a read-only folder cannot be made here: " << readOnly.why().toStdString();
+            readEverything();
+            EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
+            QStringList files{"Alpha.sdb", "Beta.sdb", "comp.akr"};
+            if (withLog)
+                files.insert(1, QStringLiteral("Alpha.sdb-wal"));
+            EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+        }
     }
 }
 

@@ -1,14 +1,17 @@
 // A copy of the program that opens one company file, to be killed in the
 // middle of it:
-//   company_opening_child <file name>        (in the Data folder of KORVANA_HOME)
+//   company_opening_child <file name> [sql]  (in the Data folder of KORVANA_HOME)
 // Says "step" as each step of the opening's long work begins, "worked" as
 // each piece of long work ends and "opened" once the company is open. Its
 // page cache is small, so that every step writes into the file (or its
-// log) while it goes, as the opening of years of books does.
+// log) while it goes, as the opening of years of books does. Given `sql`,
+// it saves it once the company is open, says "saved" and waits, the company
+// open, to be killed.
 #include "core/commands.h"
 #include "core/companyload.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
 #include "platform/longwork.h"
 
 #include <QCoreApplication>
@@ -48,6 +51,15 @@ int main(int argc, char** argv)
         return 1;
     }
     say("opened");
+    if (argc > 2) {
+        korvana::Connection& c = korvana::DataEnv().Connection1();
+        korvana::SaveGuard save(c);
+        c.executeScript(QString::fromLocal8Bit(argv[2]));
+        save.commit();
+        say("saved");
+        while (std::getchar() != EOF) {
+        }
+    }
     korvana::DataEnv().closeCompany();
     return 0;
 }

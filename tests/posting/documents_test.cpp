@@ -14,7 +14,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -231,6 +233,12 @@ private:
     }
 };
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Whether the process `pid` holds a POSIX lock on the file at `path`, as the
 // engine holds one on a file it has open in the write-ahead log's mode.
 bool holdsPosixLock(qint64 pid, const QString& path)
@@ -359,6 +367,90 @@ TEST_F(Documents, WhatASecondCopyDoesLeavesTheFirstCopysLogInPlace)
     DataEnv().openCompany(companyPath);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")), n);
     EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// One company file has one holder, whatever name reaches it: a link to the
+// file (either way round), a hard link, a dotted path. While a first copy of
+// the program holds it by one name, a second copy reaching it by another is
+// refused work on it, and refused a restore over it, a backup written over it
+// and its deletion; the first copy's confirmed saves are all in the file
+// after it is killed. A file with two names on disk is not opened for work at
+// all once the first copy is gone: under each name the engine would keep a
+// log of its own.
+TEST_F(Documents, OneCompanyFileHasOneHolderWhateverNameReachesIt)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    db().execute(QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, BooksFrom) VALUES ('Test', 'Test', '2026-04-01'))"));
+    DataEnv().closeCompany();
+    const QString data = QFileInfo(companyPath).absolutePath();
+    const QString other = folder->newCompanyFile(QStringLiteral("Other.sdb"));
+    const QString otherBackup = folder->path() + QStringLiteral("/Backup/Other.sdb");
+    CopyCompanyDatabase(other, otherBackup);
+    auto sales = [this] { return count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")); };
+
+    struct Names {
+        const char* what;
+        QString held;    // the name the first copy opens
+        QStringList others; // the names the second copy tries
+        std::function<void()> make, unmake;
+    };
+    const QString link = data + QStringLiteral("/Linked.sdb"), hard = data + QStringLiteral("/Hard.sdb");
+    const QString dotted = data + QStringLiteral("/../Data/./Test.sdb");
+    const std::vector<Names> ways{
+        {"the first copy holds a link to the file", link, {companyPath, dotted},
+         [&] { ASSERT_TRUE(QFile::link(companyPath, link)); }, [&] { QFile::remove(link); }},
+        {"the first copy holds the file a link reaches", companyPath, {link, dotted},
+         [&] { ASSERT_TRUE(QFile::link(companyPath, link)); }, [&] { QFile::remove(link); }},
+        {"a hard link made while the first copy holds the file", companyPath, {hard, dotted}, [] {}, [&] { QFile::remove(hard); }},
+    };
+    qint64 saved = 0;
+    for (const Names& w : ways) {
+        SCOPED_TRACE(w.what);
+        w.make();
+        Writer first({w.held, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+        ASSERT_GE(first.waitFor("open"), 2) << first.p.readAllStandardError().constData();
+        if (w.others.contains(hard))
+            ASSERT_EQ(::link(QFile::encodeName(companyPath).constData(), QFile::encodeName(hard).constData()), 0);
+        const QByteArray logBefore = fileBytes(companyPath + QStringLiteral("-wal"));
+        for (const QString& name : w.others) {
+            SCOPED_TRACE(name.toStdString());
+            const QString file = QFileInfo(name).fileName();
+            EXPECT_THROW(DataEnv().openCompany(name), DbError);
+            EXPECT_FALSE(DataEnv().Connection1().isOpen());
+            if (name == dotted)
+                continue; // the rest name files of the Data folder
+            EXPECT_THROW(RestoreCompanyFile(otherBackup, file), CompanyFileError);
+            EXPECT_THROW(DeleteCompanyFile(file), CompanyFileError);
+            DataEnv().openCompany(other);
+            EXPECT_THROW(BackupCompanyTo(name), CompanyFileError);
+            DataEnv().closeCompany();
+            EXPECT_THROW(CopyCompanyDatabase(other, name), CompanyFileError);
+            EXPECT_TRUE(QFileInfo::exists(name));
+        }
+        EXPECT_EQ(fileBytes(companyPath + QStringLiteral("-wal")), logBefore);
+
+        const int n = 15;
+        first.p.write(QByteArray::number(n) + '\n');
+        ASSERT_EQ(first.waitFor("saved " + QByteArray::number(n)), n) << first.p.readAllStandardError().constData();
+        EXPECT_TRUE(first.kill());
+        saved += first.confirmed;
+        if (w.others.contains(hard)) {
+            // With the first copy gone, the file is still refused for work,
+            // saying why and what to do, until it has one name again.
+            try {
+                DataEnv().openCompany(companyPath);
+                ADD_FAILURE() << "opened for work with two names";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral("hard link"))) << e.text().toStdString();
+            }
+        }
+        w.unmake();
+        DataEnv().openCompany(companyPath);
+        EXPECT_EQ(sales(), saved);
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        DataEnv().closeCompany();
+        EXPECT_FALSE(QFileInfo::exists(hard + QStringLiteral("-wal")));
+    }
 }
 
 // The disk fills in the middle of a sale: the engine undoes the save by

@@ -1,5 +1,6 @@
 #include "companyfilelock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -50,9 +51,61 @@ QSet<QString>& heldHere()
     return held;
 }
 
+// The files this process holds, by their identity on disk.
+QSet<QByteArray>& filesHeldHere()
+{
+    static QSet<QByteArray> held;
+    return held;
+}
+
+// The byte of a company file its holder keeps locked: far past the bytes the
+// engine locks (at one gigabyte) and past any file's end, so that it never
+// stands in the engine's way nor the engine in its. The lock is one of the
+// open file itself ("open file description"), not of the process: closing
+// another handle on the file does not drop it, and a second handle of the same
+// process is refused as any other copy is.
+constexpr off_t kHolderByte = off_t(1) << 62;
+
+// The file `path` reaches, as device and inode; empty when it is not there.
+QByteArray fileIdOf(const QString& path, nlink_t* links = nullptr)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (links)
+        *links = st.st_nlink;
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
+}
+
+struct flock holderByte(short type)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kHolderByte;
+    fl.l_len = 1;
+    return fl;
+}
+
+// Whether another open of the file (another copy of the program) keeps the
+// holder's byte locked. Opens a handle of its own on the file: only for a
+// file this process has not opened in the engine, whose locks closing the
+// handle would drop.
+bool holderByteTaken(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct flock fl = holderByte(F_WRLCK);
+    const bool taken = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return taken;
+}
+
 // Looks at the lock file at `path`: Held while a running copy may hold it;
-// otherwise it is stale, and is removed when `remove` (Gone: look again).
-Mark judge(const QByteArray& path, bool remove)
+// otherwise it is stale, and is removed when `remove` (Gone: look again),
+// what it said being kept in `removed`.
+Mark judge(const QByteArray& path, bool remove, LockOwner* removed = nullptr)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -71,11 +124,14 @@ Mark judge(const QByteArray& path, bool remove)
         ::close(fd);
         return Mark::Gone;
     }
-    const bool running = LockOwner::fromText(readAll(fd)).mayBeRunning();
+    const LockOwner owner = LockOwner::fromText(readAll(fd));
+    const bool running = owner.mayBeRunning();
     if (running || !remove) {
         ::close(fd);
         return running ? Mark::Held : Mark::Gone;
     }
+    if (removed)
+        *removed = owner;
     ::unlink(path.constData()); // still locked by us: no one else judges it meanwhile
     ::close(fd);
     return Mark::Gone;
@@ -120,8 +176,11 @@ LockOwner LockOwner::thisProcess()
 
 QByteArray LockOwner::text() const
 {
-    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n' + machineId + '\n' + bootId +
-           '\n' + QByteArray::number(startTime) + '\n';
+    QByteArray t = QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n' + machineId + '\n' +
+                   bootId + '\n' + QByteArray::number(startTime) + '\n';
+    if (!fileState.isEmpty())
+        t += fileState + '\n';
+    return t;
 }
 
 LockOwner LockOwner::fromText(const QByteArray& text)
@@ -136,6 +195,7 @@ LockOwner LockOwner::fromText(const QByteArray& text)
     bool ok = false;
     const qint64 t = lines.value(5).trimmed().toLongLong(&ok);
     o.startTime = ok ? t : -1;
+    o.fileState = lines.value(6).trimmed();
     return o;
 }
 
@@ -162,13 +222,66 @@ bool LockOwner::mayBeRunning() const
 
 // ------------------------------------------------------------ the lock
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QByteArray idA = fileIdOf(a), idB = fileIdOf(b);
+    if (!idA.isEmpty() || !idB.isEmpty())
+        return idA == idB;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
 QString CompanyFileLock::lockPathOf(const QString& companyPath)
 {
-    const QFileInfo fi(companyPath);
+    // Beside the file the name reaches: every name of one file finds one lock file.
+    QFileInfo fi(companyPath);
+    const QString file = fi.canonicalFilePath();
+    fi = QFileInfo(file.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : file);
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".lock");
 }
 
 CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(companyPath))
+{
+    nlink_t links = 1;
+    fileId_ = fileIdOf(companyPath, &links);
+    if (!fileId_.isEmpty()) {
+        // The engine names a file's log after the name it reached the file
+        // by, links followed; a hard link is a second name of its own, under
+        // which a second log would be kept, and the saves of one never seen
+        // through the other.
+        if (links > 1)
+            throw DbError(QStringLiteral("'%1' is not opened for work: the same company file has another name on disk "
+                                         "(a hard link), and saves made under one name would be lost under the "
+                                         "other. Copy the file to a name of its own, or remove its other name, "
+                                         "and open it again.")
+                              .arg(QFileInfo(companyPath).fileName()));
+        // Held here already, by this or another name: a second handle of
+        // this process on the file, closed, would drop the engine's locks.
+        if (filesHeldHere().contains(fileId_))
+            throw inUse(companyPath);
+    }
+    takeLockFile(companyPath);
+    if (fileId_.isEmpty())
+        return;
+    const int fd = ::open(QFile::encodeName(companyPath).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return; // a file that may not be written: the opening refuses it
+    struct flock fl = holderByte(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EAGAIN || why == EACCES) {
+            releaseLockFile();
+            throw inUse(companyPath);
+        }
+        return; // a file system without such locks: the lock file alone marks it
+    }
+    fileFd_ = fd;
+    filesHeldHere().insert(fileId_);
+}
+
+void CompanyFileLock::takeLockFile(const QString& companyPath)
 {
     const QByteArray path = QFile::encodeName(path_);
     const QByteArray mine = LockOwner::thisProcess().text();
@@ -181,6 +294,7 @@ CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(
             ::flock(fd, LOCK_EX | LOCK_NB);
             if (::write(fd, mine.constData(), size_t(mine.size())) == ssize_t(mine.size())) {
                 fd_ = fd;
+                mine_ = mine;
                 heldHere().insert(path_);
                 return;
             }
@@ -195,13 +309,41 @@ CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(
                 throw inUse(companyPath);
             return;
         }
-        if (judge(path, true) == Mark::Held)
+        LockOwner stale;
+        if (judge(path, true, &stale) == Mark::Held)
             throw inUse(companyPath);
+        if (!stale.fileState.isEmpty())
+            leftBehind_ = stale.fileState;
     }
     throw inUse(companyPath);
 }
 
+void CompanyFileLock::noteFileState(const QByteArray& state)
+{
+    if (fd_ < 0)
+        return;
+    LockOwner me = LockOwner::fromText(mine_);
+    me.fileState = state;
+    const QByteArray text = me.text();
+    // Rewritten in place: the file stays locked, so no other copy reads it
+    // meanwhile. Made to last before the company file is written, so that a
+    // power cut never leaves a state older than the file's.
+    if (::pwrite(fd_, text.constData(), size_t(text.size()), 0) == ssize_t(text.size()))
+        ::ftruncate(fd_, text.size());
+    ::fdatasync(fd_);
+}
+
 CompanyFileLock::~CompanyFileLock()
+{
+    if (fileFd_ >= 0) {
+        // Closed once the engine has let the file go (see the header).
+        ::close(fileFd_);
+        filesHeldHere().remove(fileId_);
+    }
+    releaseLockFile();
+}
+
+void CompanyFileLock::releaseLockFile()
 {
     if (fd_ < 0)
         return;
@@ -212,17 +354,32 @@ CompanyFileLock::~CompanyFileLock()
         held.st_dev == named.st_dev)
         ::unlink(path.constData());
     ::close(fd_);
+    fd_ = -1;
 }
 
 void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
 {
-    const CompanyFileLock probe(companyPath);
+    if (isHeldByAnotherCopy(companyPath))
+        throw inUse(companyPath);
+}
+
+bool CompanyFileLock::isHeldHere(const QString& companyPath)
+{
+    if (heldHere().contains(lockPathOf(companyPath)))
+        return true;
+    const QByteArray id = fileIdOf(companyPath);
+    return !id.isEmpty() && filesHeldHere().contains(id);
 }
 
 bool CompanyFileLock::isHeldByAnotherCopy(const QString& companyPath)
 {
     const QString path = lockPathOf(companyPath);
-    return !heldHere().contains(path) && judge(QFile::encodeName(path), false) == Mark::Held;
+    if (heldHere().contains(path))
+        return false;
+    if (judge(QFile::encodeName(path), false) == Mark::Held)
+        return true;
+    const QByteArray id = fileIdOf(companyPath);
+    return !id.isEmpty() && !filesHeldHere().contains(id) && holderByteTaken(companyPath);
 }
 
 } // namespace korvana

@@ -2,15 +2,21 @@
 
 #include "companyfilelock.h"
 #include "connection.h"
+#include "../longwork.h"
 #include "../messages.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace korvana {
 
@@ -28,12 +34,22 @@ quint32 le32(const char* p)
     return (quint32(u[3]) << 24) | (quint32(u[2]) << 16) | (quint32(u[1]) << 8) | u[0];
 }
 
-// The name the engine gives a file's log: after the file a link leads to.
-QString logPathOf(const QString& path)
-{
-    const QString file = QFileInfo(path).canonicalFilePath();
-    return (file.isEmpty() ? path : file) + QStringLiteral("-wal");
-}
+// The running sum the engine keeps over a log: its header's first 24 bytes,
+// then each frame's first 8 bytes and page, read as 32-bit words of the byte
+// order the log's mark names.
+struct LogSum {
+    bool bigEndian = false;
+    quint32 s1 = 0, s2 = 0;
+    void add(const char* p, qsizetype n)
+    {
+        for (qsizetype i = 0; i + 8 <= n; i += 8) {
+            const quint32 a = bigEndian ? be32(p + i) : le32(p + i);
+            const quint32 b = bigEndian ? be32(p + i + 4) : le32(p + i + 4);
+            s1 += a + s2;
+            s2 += b + s1;
+        }
+    }
+};
 
 // A free name beside the log that says what it is and when it was put there.
 QString setAsideName(const QString& log)
@@ -44,6 +60,178 @@ QString setAsideName(const QString& log)
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = stem + u'-' + QString::number(n);
     return name;
+}
+
+// What the whole saves of a log say: how many pages they hold, the pages
+// they write beyond the end of a file of `filePages` pages, and how many
+// pages the file has after the last of them.
+struct LogSaves {
+    LogHeader header;
+    int frames = 0;
+    QSet<quint32> beyond;   // pages written past the file's end
+    quint32 pagesAfter = 0; // the file's pages after the last whole save
+    QSet<quint32> numbers;  // the company file numbers its images of the first page carry
+};
+
+// Where a database's first page keeps the number the program gives each
+// company file (the engine's "application id").
+constexpr int kNumberAt = 68;
+
+// Walks the log's frames as the engine does when it finds a log at an
+// opening: a frame counts while its salts are the header's and the running
+// sum agrees; the pages count up to the last frame that ends a save.
+LogSaves readLogSaves(const QString& log, qint64 filePages)
+{
+    LogSaves out;
+    // Read through a handle of our own: the engine keeps no lock on a log.
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray head = f.read(32);
+    out.header = readLogHeader(head);
+    const qint64 pageSize = out.header.pageSize;
+    if (!out.header.valid || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
+        return out;
+    LogSum sum;
+    sum.bigEndian = be32(head.constData()) & 1u;
+    sum.s1 = be32(head.constData() + 24);
+    sum.s2 = be32(head.constData() + 28);
+    const quint32 salt1 = be32(head.constData() + 16), salt2 = be32(head.constData() + 20);
+    const qsizetype frameSize = 24 + pageSize;
+    std::vector<quint32> pages; // of every frame, in order
+    std::vector<std::pair<int, quint32>> numbers; // the frames of the first page, with the number each carries
+    int frames = 0;
+    QByteArray frame;
+    for (;;) {
+        frame = f.read(frameSize);
+        if (frame.size() < frameSize)
+            break;
+        const char* h = frame.constData();
+        if (be32(h + 8) != salt1 || be32(h + 12) != salt2)
+            break;
+        LogSum next = sum;
+        next.add(h, 8);
+        next.add(h + 24, pageSize);
+        if (next.s1 != be32(h + 16) || next.s2 != be32(h + 20))
+            break;
+        sum = next;
+        ++frames;
+        pages.push_back(be32(h));
+        if (pages.back() == 1)
+            numbers.emplace_back(frames, be32(h + 24 + kNumberAt));
+        if (const quint32 pagesAfter = be32(h + 4); pagesAfter != 0) { // the frame that ends a save
+            out.frames = frames;
+            out.pagesAfter = pagesAfter;
+        }
+    }
+    for (int i = 0; i < out.frames; ++i)
+        if (pages[size_t(i)] > filePages)
+            out.beyond.insert(pages[size_t(i)]);
+    for (const auto& [frame, number] : numbers)
+        if (frame <= out.frames)
+            out.numbers.insert(number);
+    return out;
+}
+
+// Whether a file of `filePages` pages can be the one the log was written
+// against. The engine begins a log afresh only once every page of it has
+// reached the file; a page the file did not have yet is written to the log
+// before anything else, and reaches the file only from there. So every page
+// the log's saves count beyond the file's end is in the log. (The program
+// never makes a file smaller.) A file without them is older than the state
+// the log was written against: a copy put back by hand.
+bool pagesBeyondTheFileAreInTheLog(qint64 filePages, const LogSaves& saves)
+{
+    for (qint64 page = filePages + 1; page <= saves.pagesAfter; ++page)
+        if (!saves.beyond.contains(quint32(page)))
+            return false;
+    return true;
+}
+
+bool ownerMayWrite(const QFileInfo& fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); }
+
+// ------------------------------------------------ the log read in memory
+
+// A file layer that hands the engine a file's log without its index: the
+// engine, told that no index can be made, reads the whole log into memory.
+// Logs are opened read-only, and never made. Used only where no copy of the
+// program has the file open (nothing writes the log meanwhile).
+struct LogInMemoryFile {
+    sqlite3_file base;
+    sqlite3_file* real; // the default layer's file, right after this one
+};
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_io_methods inMemoryMethods{};
+sqlite3_vfs inMemoryVfs{};
+const char* const kInMemoryVfsName = "korvana-log-in-memory";
+
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<LogInMemoryFile*>(f)->real; }
+
+void registerLogInMemoryVfs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        realVfs = sqlite3_vfs_find(nullptr);
+        sqlite3_io_methods& m = inMemoryMethods;
+        m.iVersion = 2;
+        m.xClose = [](sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; };
+        m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
+        m.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; };
+        m.xTruncate = [](sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; };
+        m.xSync = [](sqlite3_file*, int) { return SQLITE_OK; };
+        m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); };
+        m.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+        m.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+        m.xCheckReservedLock = [](sqlite3_file* f, int* o) { return real(f)->pMethods->xCheckReservedLock(real(f), o); };
+        m.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
+        m.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+        m.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+        // No index of the log can be had: the engine keeps one in memory.
+        m.xShmMap = [](sqlite3_file*, int, int, int, void volatile** page) {
+            *page = nullptr;
+            return SQLITE_READONLY_CANTINIT;
+        };
+        m.xShmLock = [](sqlite3_file*, int, int, int) { return SQLITE_OK; };
+        m.xShmBarrier = [](sqlite3_file*) {};
+        m.xShmUnmap = [](sqlite3_file*, int) { return SQLITE_OK; };
+
+        sqlite3_vfs& v = inMemoryVfs;
+        v.iVersion = 2;
+        v.szOsFile = int(sizeof(LogInMemoryFile)) + realVfs->szOsFile;
+        v.mxPathname = realVfs->mxPathname;
+        v.zName = kInMemoryVfsName;
+        v.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+            auto* file = reinterpret_cast<LogInMemoryFile*>(f);
+            file->base.pMethods = nullptr;
+            file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+            // Nothing is made or written: a log that is not there stays so.
+            flags &= ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_DELETEONCLOSE);
+            flags |= SQLITE_OPEN_READONLY;
+            const int rc = realVfs->xOpen(realVfs, name, file->real, flags, out);
+            if (rc == SQLITE_OK)
+                file->base.pMethods = &inMemoryMethods;
+            else if (file->real->pMethods)
+                file->real->pMethods->xClose(file->real);
+            return rc;
+        };
+        v.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_READONLY; };
+        v.xAccess = [](sqlite3_vfs*, const char* n, int fl, int* o) { return realVfs->xAccess(realVfs, n, fl, o); };
+        v.xFullPathname = [](sqlite3_vfs*, const char* n, int k, char* o) { return realVfs->xFullPathname(realVfs, n, k, o); };
+        v.xRandomness = [](sqlite3_vfs*, int n, char* o) { return realVfs->xRandomness(realVfs, n, o); };
+        v.xSleep = [](sqlite3_vfs*, int u) { return realVfs->xSleep(realVfs, u); };
+        v.xCurrentTime = [](sqlite3_vfs*, double* o) { return realVfs->xCurrentTime(realVfs, o); };
+        v.xGetLastError = [](sqlite3_vfs*, int n, char* o) { return realVfs->xGetLastError(realVfs, n, o); };
+        v.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* o) { return realVfs->xCurrentTimeInt64(realVfs, o); };
+        sqlite3_vfs_register(&inMemoryVfs, 0);
+    });
+}
+
+QString fileUri(const QString& file)
+{
+    const QByteArray encoded =
+        QFile::encodeName(QFileInfo(file).absoluteFilePath()).toPercentEncoding(QByteArrayLiteral("/"));
+    return QStringLiteral("file:") + QString::fromLatin1(encoded);
 }
 
 } // namespace
@@ -98,58 +286,215 @@ LogHeader readLogHeader(const QByteArray& h)
     const quint32 magic = be32(h.constData());
     if ((magic & ~1u) != 0x377f0682u || be32(h.constData() + 4) != 3007000u)
         return out;
-    // The header's own sum, over its first 24 bytes read as words of the
-    // byte order its mark names.
-    const bool bigEndian = magic & 1u;
-    quint32 s1 = 0, s2 = 0;
-    for (int i = 0; i < 24; i += 8) {
-        const quint32 a = bigEndian ? be32(h.constData() + i) : le32(h.constData() + i);
-        const quint32 b = bigEndian ? be32(h.constData() + i + 4) : le32(h.constData() + i + 4);
-        s1 += a + s2;
-        s2 += b + s1;
-    }
-    out.valid = s1 == be32(h.constData() + 24) && s2 == be32(h.constData() + 28);
+    LogSum sum;
+    sum.bigEndian = magic & 1u;
+    sum.add(h.constData(), 24);
+    out.valid = sum.s1 == be32(h.constData() + 24) && sum.s2 == be32(h.constData() + 28);
     out.pageSize = be32(h.constData() + 8);
     return out;
 }
 
-QString foreignLogText(const QString& path, const QString& setAsideAs)
+namespace {
+
+qint64 modifiedNsOf(const QString& path)
 {
-    return QStringLiteral("Beside the company file \"%1\" lay a log of saves that does not belong to it (left there "
-                          "when the file was copied or restored by hand). It was not used: the file opens as it is, "
-                          "and the log was set aside as \"%2\".")
-        .arg(QFileInfo(path).fileName(), QFileInfo(setAsideAs).fileName());
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-ForeignLog setAsideForeignLog(const QString& path, const QByteArray& fileHeader)
+QByteArray stateText(qint64 size, qint64 modifiedNs, const QByteArray& header)
 {
-    if (fileHeader.size() < 100)
-        return ForeignLog::None;
-    const QString log = logPathOf(path);
-    const QFileInfo info(log);
-    if (!info.exists() || info.size() == 0)
-        return ForeignLog::None;
-    // A copy that has the company open judged the log when it opened it;
-    // the log is its own now, whatever its file's header said a moment ago.
-    if (CompanyFileLock::isHeldByAnotherCopy(path))
-        return ForeignLog::None;
-    // A file kept in the rollback journal's mode never has a log of its own;
-    // a log of the write-ahead mode is the file's only when it was written
-    // for the file's page size.
-    const bool rollbackJournal = fileHeader[18] == 1 && fileHeader[19] == 1;
-    if (!rollbackJournal) {
-        const LogHeader h = readLogHeader(readFileStart(log, 32).bytes);
-        qint64 pageSize = (quint32(quint8(fileHeader[16])) << 8) | quint8(fileHeader[17]);
-        if (pageSize == 1)
-            pageSize = 65536;
-        if (!h.valid || h.pageSize == pageSize)
-            return ForeignLog::None; // one the engine does not read holds nothing it plays in
+    return "state " + QByteArray::number(size) + ' ' + QByteArray::number(modifiedNs) + ' ' + header.toHex();
+}
+
+} // namespace
+
+QByteArray fileStateOf(const QString& path)
+{
+    const qint64 modified = modifiedNsOf(path);
+    const FileStart start = readFileStart(path, 100);
+    return stateText(start.size, modified, start.bytes);
+}
+
+void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft)
+{
+    if (s.owner != LogOwner::MayBeOwn)
+        return;
+    const QList<QByteArray> parts = stateLeft.split(' ');
+    if (parts.size() != 4 || parts[0] != "state")
+        return; // nothing left, or the file was being written when the copy ended
+    if (parts[1].toLongLong() != s.size || QByteArray::fromHex(parts[3]) != s.header) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("the file was replaced after the log was written: a copy of it was put in its "
+                                      "place by hand");
+        return;
     }
-    const QString aside = setAsideName(log);
-    if (std::rename(QFile::encodeName(log).constData(), QFile::encodeName(aside).constData()) != 0)
-        return ForeignLog::LeftInPlace;
-    Messages::info(foreignLogText(path, aside));
-    return ForeignLog::SetAside;
+    // The same bytes written at another moment may be another copy of the
+    // same size: only the closer check tells then.
+    if (parts[2].toLongLong() == s.modifiedNs)
+        s.owner = LogOwner::Own;
+}
+
+void surveyHeaderAgain(CompanyFileSurvey& s)
+{
+    s.modifiedNs = modifiedNsOf(s.path);
+    const FileStart start = readFileStart(s.path, 100);
+    s.header = start.bytes;
+    s.size = start.size;
+    s.database = s.header.size() >= 100 && s.header.startsWith(QByteArrayLiteral("SQLite format 3\0"));
+    s.pageSize = 0;
+    s.walMode = s.rollbackMode = false;
+    if (!s.database)
+        return;
+    const auto* u = reinterpret_cast<const unsigned char*>(s.header.constData());
+    qint64 pageSize = (quint32(u[16]) << 8) | u[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize >= 512 && !(pageSize & (pageSize - 1)))
+        s.pageSize = pageSize;
+    s.walMode = u[18] == 2 && u[19] == 2;
+    s.rollbackMode = u[18] == 1 && u[19] == 1;
+}
+
+CompanyFileSurvey surveyCompanyFile(const QString& path)
+{
+    CompanyFileSurvey s;
+    s.path = path;
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
+    const QString canonical = fi.canonicalFilePath();
+    s.file = canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+    s.log = s.file + QStringLiteral("-wal");
+    surveyHeaderAgain(s);
+    if (!s.database)
+        throw DbError(QStringLiteral("'%1' is not a Korvana database (file is not a database).").arg(path));
+    if (s.pageSize == 0)
+        throw DbError(QStringLiteral("'%1' is damaged (bad page size).").arg(path));
+    const QFileInfo file(s.file);
+    s.ownerMayWrite = ownerMayWrite(file);
+    s.folderWritable = QFileInfo(file.absolutePath()).isWritable();
+    const QFileInfo journal(s.file + QStringLiteral("-journal"));
+    s.hotJournal = journal.exists() && journal.size() > 0;
+
+    const QFileInfo log(s.log);
+    s.logSize = log.exists() ? log.size() : 0;
+    // A copy that has the company open judged the log when it opened it;
+    // the log is its own now, whatever its file's header said a moment ago,
+    // and the file is read only through that copy's index of it.
+    if ((s.walMode || s.logSize > 32) && CompanyFileLock::isHeldByAnotherCopy(path)) {
+        s.owner = LogOwner::Holder;
+        s.savedFrames = s.logSize > 32 ? 1 : 0; // its holder's saves: taken to be there
+        return s;
+    }
+    if (s.logSize <= 32)
+        return s; // no log, or one without a page
+    // A file kept in the rollback journal's mode never has a log of its own.
+    if (s.rollbackMode) {
+        s.owner = LogOwner::Foreign;
+        s.savedFrames = 1;
+        s.foreignWhy = QStringLiteral("the file is kept without such a log: it was copied or restored by hand");
+        return s;
+    }
+    const LogSaves saves = readLogSaves(s.log, s.size / s.pageSize);
+    if (!saves.header.valid)
+        return s; // one the engine does not read holds nothing it plays in
+    if (saves.header.pageSize != s.pageSize) {
+        s.owner = LogOwner::Foreign;
+        s.savedFrames = 1;
+        s.foreignWhy = QStringLiteral("it was written for a file of another page size");
+        return s;
+    }
+    s.savedFrames = saves.frames;
+    if (saves.frames == 0)
+        return s;
+    // A company file's number never changes once given: a first page of
+    // another number is another company file's.
+    if (const quint32 number = be32(s.header.constData() + kNumberAt);
+        number != 0 && std::any_of(saves.numbers.begin(), saves.numbers.end(), [number](quint32 n) { return n != number; })) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("it was written for another company's file");
+        return s;
+    }
+    if (!pagesBeyondTheFileAreInTheLog(s.size / s.pageSize, saves)) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("it was written for a later state of the file: an earlier copy of the file was "
+                                      "put in its place by hand");
+        return s;
+    }
+    s.owner = LogOwner::MayBeOwn;
+    return s;
+}
+
+QStringList checkFileWithItsLog(const QString& file, WorkProgress& progress)
+{
+    progress.step(QStringLiteral("The saves a program left in the file's log when it ended without closing the "
+                                 "company are read with the file, and every index is checked against its table, "
+                                 "before they are used."),
+                  0, 0);
+    registerLogInMemoryVfs();
+    sqlite3* db = nullptr;
+    const QByteArray uri = QFile::encodeName(fileWithLogInMemoryUri(file));
+    int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    QStringList rows;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &st, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK)
+        rows = QStringList{QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+    sqlite3_close(db);
+    return rows;
+}
+
+QString foreignLogText(const CompanyFileSurvey& s, const QString& setAsideAs)
+{
+    return QStringLiteral("Beside the company file \"%1\" lay a log of saves that does not belong to it (%2). It was "
+                          "not used: the file opens as it is, and the log was set aside as \"%3\".")
+        .arg(QFileInfo(s.path).fileName(), s.foreignWhy, QFileInfo(setAsideAs).fileName());
+}
+
+bool setAsideForeignLog(const CompanyFileSurvey& s)
+{
+    const QString aside = setAsideName(s.log);
+    if (std::rename(QFile::encodeName(s.log).constData(), QFile::encodeName(aside).constData()) != 0)
+        return false;
+    Messages::info(foreignLogText(s, aside));
+    return true;
+}
+
+void giveCompanyFileItsNumber(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    quint32 number = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        number = quint32(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    if (number != 0)
+        return;
+    while (number == 0)
+        sqlite3_randomness(sizeof number, &number);
+    number &= 0x7fffffffu; // a positive number, as the engine shows it
+    if (number == 0)
+        number = 1;
+    const QByteArray sql = "PRAGMA application_id=" + QByteArray::number(number);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+QString fileAsItIsUri(const QString& file) { return fileUri(file) + QStringLiteral("?immutable=1"); }
+
+QString fileWithLogInMemoryUri(const QString& file)
+{
+    registerLogInMemoryVfs();
+    return fileUri(file) + QStringLiteral("?vfs=") + QLatin1String(kInMemoryVfsName);
 }
 
 } // namespace korvana

@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "companyfilelock.h"
 #include "companylog.h"
 #include "platform/longwork.h"
 
@@ -239,50 +240,6 @@ namespace {
 
 quint32 be32(const unsigned char* p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
 
-struct FileHeader {
-    QByteArray bytes; // the first 100 bytes
-    qint64 size = 0;
-};
-
-// Read through the engine's file layer, never a handle of our own: closing
-// one would drop the locks the engine holds on a file this process has open.
-FileHeader readHeader(const QString& path)
-{
-    FileStart start = readFileStart(path, 100);
-    return FileHeader{std::move(start.bytes), start.size};
-}
-
-qint64 pageSizeOf(const FileHeader& h)
-{
-    const auto* u = reinterpret_cast<const unsigned char*>(h.bytes.constData());
-    const qint64 pageSize = (quint32(u[16]) << 8) | u[17];
-    return pageSize == 1 ? 65536 : pageSize;
-}
-
-// Checks the header of a file before any engine touches it, so that a file
-// that is not a database is refused without a change.
-void checkDatabaseHeader(const QString& path, bool needWrite)
-{
-    QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
-        throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
-    const FileHeader h = readHeader(path);
-    if (h.bytes.size() < 100 || !h.bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        throw DbError(QStringLiteral("'%1' is not a Korvana database (file is not a database).").arg(path));
-    const qint64 pageSize = pageSizeOf(h);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)))
-        throw DbError(QStringLiteral("'%1' is damaged (bad page size).").arg(path));
-    // The owner's write bit decides, so a file marked read-only stays so even for root.
-    if (needWrite && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)))
-        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
-}
-
-// Whether the header marks the file as kept in the write-ahead log's mode.
-bool headerSaysWal(const FileHeader& h)
-{
-    return h.bytes.size() >= 20 && h.bytes[18] == 2 && h.bytes[19] == 2;
-}
-
 // Whether the file's write-ahead log holds pages (more than its header):
 // pages of the file may then live in the log alone.
 bool logHoldsPages(const QString& path)
@@ -297,42 +254,34 @@ bool logHoldsPages(const QString& path)
 // file may be shorter than its header says while the log holds its last
 // pages (they reach the file at a checkpoint): then the engine reads them from
 // the log, and the whole file's check judges the rest.
-void checkNotTruncated(const QString& path)
+void checkNotTruncated(const CompanyFileSurvey& f)
 {
-    const FileHeader h = readHeader(path);
-    if (h.bytes.size() < 100)
-        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
-    if (headerSaysWal(h) && logHoldsPages(path))
+    if (f.header.size() < 100)
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(f.path));
+    if (f.walMode && f.logHoldsPages())
         return;
-    const auto* u = reinterpret_cast<const unsigned char*>(h.bytes.constData());
-    const qint64 pageSize = pageSizeOf(h);
+    const auto* u = reinterpret_cast<const unsigned char*>(f.header.constData());
     const quint32 changeCounter = be32(u + 24);
     const quint32 pages = be32(u + 28);
     const quint32 validFor = be32(u + 92);
-    if (h.size % pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * pageSize > h.size))
-        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(path));
-}
-
-bool ownerMayWrite(const QFileInfo& fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); }
-
-bool hasJournal(const QString& path)
-{
-    const QFileInfo j(path + QStringLiteral("-journal"));
-    return j.exists() && j.size() > 0;
+    if (f.size % f.pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * f.pageSize > f.size))
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(f.path));
 }
 
 // A read-only connection cannot play a crash's journal back: a short
-// read-write opening does, when the file may be written at all.
-void playBackJournal(const QString& path)
+// read-write opening does, when the file may be written at all. True when
+// it was played back (the file changed).
+bool playBackJournal(const CompanyFileSurvey& f)
 {
-    if (!hasJournal(path) || !ownerMayWrite(QFileInfo(path)))
-        return;
+    if (!f.hotJournal || !f.ownerMayWrite)
+        return false;
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(f.path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(raw, 5000);
         sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_close(raw);
+    return true;
 }
 
 std::function<void(Connection&)>& openHook()
@@ -341,60 +290,89 @@ std::function<void(Connection&)>& openHook()
     return h;
 }
 
-// How a read-only opening reads a file so that it leaves nothing beside it.
+// How a read-only opening reads a file so that it leaves the folder as it
+// found it: nothing made beside the file, nothing moved or removed.
 enum class Reading {
     Engine,        // a read-only engine connection
     ThroughWriter, // a read-write engine connection kept from writing
-    AsItIs         // the file alone: no log is read, nothing is made or locked
+    AsItIs,        // the file alone: no log is read, nothing is made or locked
+    LogInMemory    // the file with its log, the log's index kept in memory
 };
 
 // A read-only engine connection on a file in the write-ahead log's mode makes
 // the log and its index beside the file and, unable to write, leaves them
-// there when it closes. Where the file may be written, it is read through a
-// read-write connection that is kept from writing; where it may not (a file
-// marked read-only, read-only media) and no log holds pages of it, it is read
-// as it is. A log that is not the file's own and stayed beside it is never read.
-Reading readingFor(const QString& path, bool foreignLogLeft)
+// there when it closes. So a file that may be written is read through a
+// read-write connection kept from writing, which tidies away at its close
+// what it made; one that may not (marked read-only, on read-only media) is
+// read as it is. A log holding pages is read with its holder's index where
+// another copy has the file open, else with its index kept in memory, so
+// that nothing is made beside it. A log that cannot be the file's own is
+// never read.
+Reading readingFor(const CompanyFileSurvey& f)
 {
-    if (hasJournal(path)) // one that could not be played back: the engine says what is wrong
+    if (f.hotJournal) // one that could not be played back: the engine says what is wrong
         return Reading::Engine;
-    if (foreignLogLeft)
+    if (f.owner == LogOwner::Foreign)
         return Reading::AsItIs;
-    const QFileInfo fi(path);
-    if (headerSaysWal(readHeader(path))) {
-        if (ownerMayWrite(fi) && QFileInfo(fi.absolutePath()).isWritable())
-            return Reading::ThroughWriter;
-        return logHoldsPages(path) ? Reading::Engine : Reading::AsItIs;
-    }
-    return Reading::Engine;
-}
-
-// The file as the engine's URI names it, read as it is: the engine then
-// neither reads a log nor makes anything beside the file.
-QString asItIsUri(const QString& path)
-{
-    const QByteArray encoded =
-        QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding(QByteArrayLiteral("/"));
-    return QStringLiteral("file:") + QString::fromLatin1(encoded) + QStringLiteral("?immutable=1");
+    if (!f.walMode && !f.logHoldsPages())
+        return Reading::Engine;
+    const bool mayWrite = f.ownerMayWrite && f.folderWritable;
+    if (f.owner == LogOwner::Holder)
+        return mayWrite ? Reading::ThroughWriter : Reading::Engine;
+    if (f.logHoldsPages())
+        return Reading::LogInMemory;
+    return mayWrite ? Reading::ThroughWriter : Reading::AsItIs;
 }
 
 } // namespace
 
 void Connection::setOpenHookForTests(std::function<void(Connection&)> hook) { openHook() = std::move(hook); }
 
-void Connection::open(const QString& path, Mode mode)
+void Connection::open(const QString& path, Mode mode) { openFile(path, mode, {}); }
+
+void Connection::openFile(const QString& path, Mode mode, const QByteArray& stateLeft)
 {
     close();
-    checkDatabaseHeader(path, mode == Mode::ReadWrite);
-    const ForeignLog foreign = setAsideForeignLog(path, readHeader(path).bytes);
-    if (foreign == ForeignLog::LeftInPlace && mode == Mode::ReadWrite)
-        throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to it lies "
-                                     "beside it and cannot be moved aside.")
-                          .arg(path));
+    CompanyFileSurvey file = surveyCompanyFile(path);
+    if (mode == Mode::ReadWrite && !file.ownerMayWrite)
+        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
+    bool checkedWithLog = false;
+    if (mode == Mode::ReadWrite) {
+        // A log is read into the file only when it is the file's own. What
+        // a killed holder left of the file tells, where it left anything;
+        // otherwise the file the log makes must be sound, every index
+        // agreeing with its table: laid over a copy of the file taken
+        // earlier or later, a log makes pages that read well and indexes
+        // that miss rows.
+        judgeLogByStateLeft(file, stateLeft);
+        if (file.owner == LogOwner::MayBeOwn) {
+            QStringList problems;
+            RunLongWork(kCheckingLogTitle,
+                        [&](WorkProgress& progress) { problems = checkFileWithItsLog(file.file, progress); });
+            checkedWithLog = problems == QStringList{QStringLiteral("ok")};
+            if (!checkedWithLog) {
+                file.owner = LogOwner::Foreign;
+                file.foreignWhy = QStringLiteral("read with the file, its saves do not agree with the file's own pages: "
+                                                 "the file was copied or restored by hand since it was written");
+            }
+        }
+        if (file.owner == LogOwner::Foreign && !setAsideForeignLog(file))
+            throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to it "
+                                         "lies beside it and cannot be moved aside.")
+                              .arg(path));
+        if (file.owner == LogOwner::Foreign) {
+            file.owner = LogOwner::None;
+            file.savedFrames = 0;
+        }
+    }
     Reading reading = Reading::Engine;
     if (mode == Mode::ReadOnly) {
-        playBackJournal(path);
-        reading = readingFor(path, foreign == ForeignLog::LeftInPlace);
+        if (playBackJournal(file))
+            surveyHeaderAgain(file);
+        // The company this copy has open is read with its own log and index.
+        if (file.walMode && CompanyFileLock::isHeldHere(path))
+            file.owner = LogOwner::Holder;
+        reading = readingFor(file);
     }
     const bool throughWriter = reading == Reading::ThroughWriter;
     {
@@ -403,8 +381,8 @@ void Connection::open(const QString& path, Mode mode)
         QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
         if (mode == Mode::ReadOnly && !throughWriter)
             opts += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        if (reading == Reading::AsItIs) {
-            qdb.setDatabaseName(asItIsUri(path));
+        if (reading == Reading::AsItIs || reading == Reading::LogInMemory) {
+            qdb.setDatabaseName(reading == Reading::AsItIs ? fileAsItIsUri(file.file) : fileWithLogInMemoryUri(file.file));
             opts += QStringLiteral(";QSQLITE_OPEN_URI");
         } else {
             qdb.setDatabaseName(path);
@@ -427,6 +405,8 @@ void Connection::open(const QString& path, Mode mode)
     path_ = path;
     mode_ = mode;
     readsThroughWriter_ = throughWriter;
+    readsLogInMemory_ = reading == Reading::LogInMemory;
+    checkedWithLog_ = checkedWithLog;
     ++generation_;
     functions_.clear();
     written_.clear();
@@ -434,6 +414,9 @@ void Connection::open(const QString& path, Mode mode)
     // Before anything is prepared: setting an authorizer expires every prepared statement.
     sqlite3_set_authorizer(db_, &Connection::authorize, this);
     sqlite3_rollback_hook(db_, &Connection::rolledBack, this);
+    // In place of the engine's own: checkpoints wait for the file's check,
+    // and the file's holder is told before and after each.
+    sqlite3_wal_hook(db_, &Connection::walCommitted, this);
     try {
         if (throughWriter)
             execute(QStringLiteral("PRAGMA query_only=ON"));
@@ -452,7 +435,10 @@ void Connection::open(const QString& path, Mode mode)
         throw DbError(QStringLiteral("'%1' is not a usable database: %2").arg(path, e.text()), e.engineCode());
     }
     try {
-        checkNotTruncated(path);
+        // The engine has played back the journal a crash left: the file changed.
+        if (mode == Mode::ReadWrite && file.hotJournal)
+            surveyHeaderAgain(file);
+        checkNotTruncated(file);
     } catch (const DbError&) {
         close();
         throw;
@@ -461,22 +447,53 @@ void Connection::open(const QString& path, Mode mode)
         openHook()(*this);
 }
 
-void Connection::openForWork(const QString& path)
+void Connection::openForWork(const QString& path, const QByteArray& stateLeft, FileStateListener noteState)
 {
-    open(path, Mode::ReadWrite);
+    openFile(path, Mode::ReadWrite, stateLeft);
+    noteState_ = std::move(noteState);
     try {
         // A committed save survives a power cut: its pages reach the disk at every commit.
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (wal_) {
+        if (checkedWithLog_) {
+            // The log found beside it was checked with the whole file, more
+            // closely than the check below would.
+            checkedWhole_ = true;
+        } else if (wal_) {
             checkIntactInBackground();
         } else {
             checkIntactAsLongWork();
             checkedWhole_ = true;
         }
+        noteFileState(false);
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::noteFileState(bool writing)
+{
+    if (!noteState_ || !db_)
+        return;
+    try {
+        noteState_(writing ? kFileBeingWritten : fileStateOf(path_));
+    } catch (const DbError&) {
+        // A file that cannot be read now is judged by the check next time.
+        noteState_(kFileBeingWritten);
+    }
+}
+
+int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
+{
+    auto* c = static_cast<Connection*>(self);
+    // The engine's own rule: move the log into the file once it holds a
+    // thousand pages, unless the file's check has not answered yet.
+    if (c->checkpointsHeld_ || frames < 1000)
+        return SQLITE_OK;
+    c->noteFileState(true);
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    c->noteFileState(false);
+    return SQLITE_OK;
 }
 
 void Connection::keepWriteAheadLog()
@@ -488,6 +505,7 @@ void Connection::keepWriteAheadLog()
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
     } catch (const DbError&) {
     }
+    noteFileState(false);
 }
 
 void Connection::createOwnerOnlyFile(const QString& path)
@@ -537,14 +555,19 @@ void Connection::close()
         takeCheckAnswer(0);
         const bool keepLog = (checkpointsHeld_ || readsThroughWriter_) && logHoldsPages(path_);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
+        if (!keepLog)
+            noteFileState(true);
     }
+    noteState_ = nullptr;
     background_.reset(); // a check still running is interrupted; the log stays
     damage_.clear();
     damageTold_ = false;
     checkpointsHeld_ = false;
     wal_ = false;
     checkedWhole_ = false;
+    checkedWithLog_ = false;
     readsThroughWriter_ = false;
+    readsLogInMemory_ = false;
     finalizeAll();
     kinds_.clear();
     guardDepth_ = 0;
@@ -784,14 +807,14 @@ void Connection::removeChangeListener(int id) { changeListeners_.remove(id); }
 
 void Connection::checkIntact()
 {
-    auto st = prepare(QStringLiteral("PRAGMA quick_check"));
+    auto st = prepare(QString::fromLatin1(wholeCheckSql()));
     st->bindAll({});
     QStringList problems;
     while (st->step() && problems.size() < 3)
         problems << st->value(0).toString();
     st->reset();
     if (problems != QStringList{QStringLiteral("ok")})
-        throw damaged(problems);
+        throw notSound(problems);
 }
 
 void Connection::holdBackgroundChecksForTests(bool hold)
@@ -858,7 +881,6 @@ void Connection::holdCheckpoints(bool hold)
 {
     if (!wal_ || checkpointsHeld_ == hold)
         return;
-    sqlite3_wal_autocheckpoint(db_, hold ? 0 : 1000);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, hold ? 1 : 0, nullptr);
     checkpointsHeld_ = hold;
 }
@@ -927,9 +949,15 @@ void Connection::finishWork()
     takeCheckAnswer(0);
     if (!damage_.isEmpty() || checkpointsHeld_)
         return;
+    // A file saved to gets its number, if it has none yet, with the saves
+    // its log moves into it now (see giveCompanyFileItsNumber).
+    if (logHoldsPages(path_))
+        giveCompanyFileItsNumber(db_);
     // Every page into the file and the log emptied, even while another
     // program reads the file and so keeps the log from going at the close.
+    noteFileState(true);
     sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    noteFileState(false);
 }
 
 Connection::CheckAnswer Connection::checkAnswer()
@@ -1434,7 +1462,7 @@ void Connection::checkIntactAsLongWork()
     lendToLongWork(QStringLiteral("Checking the company file"), [&](sqlite3* db, WorkProgress& progress) {
         progress.step(QStringLiteral("Every page of the file is read once, before the file is used."), 0, 0);
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db, wholeCheckSql(), -1, &st, nullptr);
         if (rc != SQLITE_OK)
             throw engineError(rc);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW && problems.size() < 3)
@@ -1447,7 +1475,26 @@ void Connection::checkIntactAsLongWork()
         sqlite3_finalize(st);
     });
     if (problems != QStringList{QStringLiteral("ok")})
-        throw damaged(problems);
+        throw notSound(problems);
+}
+
+const char* Connection::wholeCheckSql() const
+{
+    // A log read with the file and not yet known to be the file's own can
+    // make a file whose pages read well and whose indexes miss rows: only
+    // the closer check, every index against its table, tells.
+    return readsLogInMemory_ ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+}
+
+DbError Connection::notSound(const QStringList& problems) const
+{
+    const DbError e = damaged(problems);
+    if (!readsLogInMemory_)
+        return e;
+    return DbError(e.text() + QStringLiteral(" It was read with the log of saves that lies beside it (\"%1\"), which may "
+                                             "not belong to it: moved away, the file is read as it is.")
+                                  .arg(QFileInfo(path_).fileName() + QStringLiteral("-wal")),
+                   e.engineCode());
 }
 
 } // namespace korvana

@@ -93,22 +93,27 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing database file. A journal left by a crash is played back
-    // first (also before a read-only opening, when the file may be written), so
-    // that a file cut short in the middle of a save opens whole. Fails (DbError,
-    // connection left closed) when the file is missing, not a database, not
-    // writable for ReadWrite, or still cut short once its journal is played
-    // back; such a file is left untouched. Foreign keys are enforced on every
-    // connection. A file kept in the write-ahead log's mode is opened in it;
-    // a read-only opening of one that may be written reads through a
-    // connection that writes nothing, so that its closing, when it is the
-    // last, tidies away the log it found empty; a log holding pages it leaves
-    // as it found it. One that may not be written (marked read-only, on
-    // read-only media) is read as it is when no log holds pages of it, making
-    // nothing beside it. A log that cannot be the file's own is set aside
-    // first, and the user told (setAsideForeignLog); one that cannot be moved
-    // is never read, and the file is then not opened for changes. Nothing
-    // reads the file through a handle of its own (see companylog.h).
+    // Opens an existing database file. What the opening needs of the file and
+    // of the log beside it is read once, first (surveyCompanyFile). A journal
+    // left by a crash is played back first (also before a read-only opening,
+    // when the file may be written), so that a file cut short in the middle
+    // of a save opens whole. Fails (DbError, connection left closed) when the
+    // file is missing, not a database, not writable for ReadWrite, or still
+    // cut short once its journal is played back; such a file is left
+    // untouched. Foreign keys are enforced on every connection. A file kept
+    // in the write-ahead log's mode is opened in it.
+    // ReadWrite: a log found beside the file is read into it only when it is
+    // the file's own: one that plainly cannot be is set aside at once, and
+    // one that may be is first checked with the whole file, every index
+    // against its table (as long work, under its window on big books); a
+    // file that check finds unsound has its log set aside instead. Set
+    // aside means moved to a name that says so, never deleted, and the user
+    // told once; one that cannot be moved keeps the file from opening.
+    // ReadOnly: the folder is left as it was found: nothing is made, moved
+    // or removed beside the file. A file another copy has open is read with
+    // that copy's log; any other is read with a log that may be its own
+    // (kept in memory) and without one that cannot be.
+    // Nothing reads the file through a handle of its own (see companylog.h).
     void open(const QString& path, Mode mode = Mode::ReadWrite);
     // Opens a company file for work on it (the shared connection), read-write,
     // with every commit synced to the disk, and checks the whole file: a file
@@ -117,7 +122,14 @@ public:
     // save a reader; a file still in the rollback journal's mode, in which the
     // check's reading would hold up the opening's own save, at once. Throws
     // as open(), and as checkIntact() for a file checked at once.
-    void openForWork(const QString& path);
+    // `stateLeft` is what a copy killed while holding the file left of it
+    // (CompanyFileLock::leftBehind), by which a log found beside the file is
+    // told to be the file's own without the closer check; `noteState` is
+    // told what this opening leaves of the file: at its opening and after
+    // every time the log is moved into the file, and before that the file
+    // is being written (kFileBeingWritten).
+    using FileStateListener = std::function<void(const QByteArray&)>;
+    void openForWork(const QString& path, const QByteArray& stateLeft = {}, FileStateListener noteState = {});
     // Converts a file opened for work and checked whole at its opening to the
     // write-ahead log's mode, once the opening has gone well; where the log
     // cannot be kept (a folder that cannot hold its index, another program
@@ -199,8 +211,10 @@ public:
     // Whether the engine is outside any transaction (its autocommit mode).
     bool autocommit() const;
 
-    // Reads the whole file's pages and indexes (PRAGMA quick_check); throws
-    // DbError ("The company file is damaged; ...") when anything is wrong.
+    // Reads the whole file's pages and indexes (PRAGMA quick_check; every
+    // index against its table as well where a read-only opening reads a log
+    // not known to be the file's own); throws DbError ("The company file is
+    // damaged; ...") when anything is wrong.
     void checkIntact();
     // The same check as long work (platform/longwork.h): the file's pages
     // read on a thread of their own, under a window once it lasts, as a
@@ -340,7 +354,15 @@ public:
     static int abandonEveryOpenSave(const QString& cause);
 
 private:
+    void openFile(const QString& path, Mode mode, const QByteArray& stateLeft);
+    // Tells noteState_ the file's state, or that the file is being written.
+    void noteFileState(bool writing);
+    static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
     void ensureOpen() const;
+    // The statement of the whole file's check on this opening, and the error
+    // it gives when the file is not sound.
+    const char* wholeCheckSql() const;
+    DbError notSound(const QStringList& problems) const;
     void finalizeAll();
     // Waits for the background check, if it has not answered, as long work
     // whose window says `title`; nothing runs on this connection meanwhile.
@@ -374,7 +396,10 @@ private:
     bool checkpointsHeld_ = false;
     bool wal_ = false;           // the opening keeps the write-ahead log
     bool checkedWhole_ = false;  // checked at once at its opening
+    bool checkedWithLog_ = false; // checked whole with the log found beside it, before the opening
+    FileStateListener noteState_;
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
+    bool readsLogInMemory_ = false;   // a read-only opening reading a log not known to be the file's own
     int openingWrites_ = 0;
     std::atomic<bool> lent_{false}; // the handle is lent to long work
     QHash<QString, std::shared_ptr<Statement>> cache_;

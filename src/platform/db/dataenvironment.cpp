@@ -163,7 +163,8 @@ void DataEnvironment::openCompany(const QString& path)
     closeCompany();
     lock_ = std::make_unique<CompanyFileLock>(path); // throws CompanyInUseError: Connection1 stays closed
     try {
-        conn_.openForWork(path);
+        CompanyFileLock* lock = lock_.get();
+        conn_.openForWork(path, lock->leftBehind(), [lock](const QByteArray& state) { lock->noteFileState(state); });
     } catch (...) {
         lock_.reset();
         throw;
