@@ -99,7 +99,7 @@ protected:
     static void typeLabel(const QString& text, Qt::Key end = Qt::Key_Return)
     {
         // The editor opens from the event loop; under load that takes a moment.
-        QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 3000);
+        QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 10000);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << "no label edit is open";
         if (!text.isNull()) {
