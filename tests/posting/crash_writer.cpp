@@ -10,6 +10,9 @@
 //   checking   the whole file's check starts again before every save, so
 //              that the kill finds one reading the file
 //   backup     after every save the company is backed up to <backup>
+//   checkpoint every save is followed by a save of half a megabyte of filler,
+//              so that the log reaches the size at which it is moved into
+//              the file every few saves: the kill finds those moves
 //   closing    the company is opened, one document saved and the company
 //              closed as the user closes it, over and over: the kill finds
 //              openings, checks, the log moving into the file and closings
@@ -98,11 +101,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    const bool filler = std::strcmp(way, "checkpoint") == 0;
+    if (filler)
+        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Filler (x BLOB)"));
     for (int n = 1;; ++n) {
         if (std::strcmp(way, "checking") == 0)
             c.checkIntactInBackground();
         if (!saveSale(n, item, party))
             return 1;
+        if (filler)
+            c.execute(QStringLiteral("INSERT INTO Filler VALUES (randomblob(500000))"));
         if (!backup.isEmpty()) {
             try {
                 BackupCompanyTo(backup);

@@ -266,7 +266,8 @@ bool holdsPosixLock(qint64 pid, const QString& path)
 // move from the log into the file, in one whose pages the unanswered check
 // keeps in the log, while the whole file's check reads it, in the middle of a
 // backup (whose copy is whole or not there at all), and while the company
-// opens, is checked and closes with its log moving into the file.
+// opens, is checked and closes with its log moving into the file, and while
+// a log grown large moves into the file.
 // KORVANA_CRASH_RUNS sets the kills of each way (6 by default).
 TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
 {
@@ -296,13 +297,13 @@ TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
     };
     qint64 saved = 0;
     int kills = 0, lost = 0;
-    for (const char* way : {"save", "unchecked", "checking", "backup", "closing"}) {
+    for (const char* way : {"save", "unchecked", "checking", "backup", "closing", "checkpoint"}) {
         SCOPED_TRACE(way);
         int killed = 0, confirmed = 0;
         for (int run = 0; run < runs; ++run) {
             Writer w({companyPath, QString::number(rice), QString::number(party), QString::fromLatin1(way), backup});
             ASSERT_EQ(w.waitFor("saved"), 1) << w.p.readAllStandardError().constData();
-            QThread::msleep(rng.bounded(1, 80));
+            QThread::msleep(rng.bounded(1, qstrcmp(way, "checkpoint") == 0 ? 500 : 80)); // a move comes every few saves
             killed += w.kill() ? 1 : 0;
             confirmed += w.confirmed;
         }
