@@ -132,13 +132,13 @@ std::optional<std::pair<QDate, QDate>> frmCashInHand::checkedDates()
 {
     const std::optional<QDate> from = txtDateFrom->date();
     if (!from) {
-        Messages::show(QStringLiteral("Invalid Date"));
+        Messages::show(WithReason(QStringLiteral("Invalid Date"), Dates::whyNoDate(txtDateFrom->text())));
         txtDateFrom->setFocus();
         return std::nullopt;
     }
     const std::optional<QDate> to = txtDateTo->date();
     if (!to) {
-        Messages::show(QStringLiteral("Invalid Date"));
+        Messages::show(WithReason(QStringLiteral("Invalid Date"), Dates::whyNoDate(txtDateTo->text())));
         txtDateTo->setFocus();
         return std::nullopt;
     }
