@@ -3,6 +3,8 @@
 // - every key that presses a button, a tool bar's button or an action of a
 //   window stands where the user looks for it: on the button's face, as its
 //   underlined letter, or in a menu beside its entry;
+// - every button, the small ones beside the fields and those of the pages
+//   behind included, shows on its face a key, and the key presses it alone;
 // - every report window shows all of its columns at its opening size, with
 //   no horizontal scroll bar.
 #include "programbooks_fixture.h"
@@ -181,6 +183,28 @@ protected:
     }
 };
 
+// Keys the windows' own descriptions give to two controls of one window:
+// they stay shared, and the key moves the focus between the two.
+const struct {
+    const char* window;
+    const char* button;
+    const char* key;
+} kSharedAsDescribed[] = {
+    {"frmSale", "cmdSave", "Alt+S"},       // with "&Sale A/C"
+    {"frmSaleReturn", "cmdSave", "Alt+S"}, // with "&Sale A/C"
+    {"frmQuotation", "cmdSave", "Alt+S"},  // with "&Sale A/C"
+    {"frmLedger", "cmdNext", "Alt+N"},     // with "&Name"
+};
+
+bool sharedAsDescribed(const QWidget* window, const QAbstractButton* b, const QKeySequence& key)
+{
+    for (const auto& s : kSharedAsDescribed)
+        if (window->objectName() == QLatin1String(s.window) && b->objectName() == QLatin1String(s.button) &&
+            keyText(key) == QLatin1String(s.key))
+            return true;
+    return false;
+}
+
 // Every button of the window whose face shows no key, or whose key does not
 // press it alone (another control of the window shares it, or nothing takes
 // it), as "<button>: <what>"; empty when every button can be pressed by the
@@ -210,7 +234,8 @@ QStringList buttonsWithoutTheirKey(QWidget* window)
         QTest::keyClick(at, Qt::Key(key[0].key()), key[0].keyboardModifiers());
         const bool pressed = probe.caught.size() == 1 && !probe.caught.front().second &&
                              (probe.caught.front().first == b || (action && probe.caught.front().first == action));
-        if (!pressed)
+        const bool shared = probe.caught.size() == 1 && probe.caught.front().second;
+        if (!pressed && !(shared && sharedAsDescribed(window, b, key)))
             missing << name + QStringLiteral(": %1 %2").arg(keyText(key), probe.caught.isEmpty()                 ? QStringLiteral("presses nothing")
                                                                           : probe.caught.front().second ? QStringLiteral("is shared")
                                                                                                         : QStringLiteral("presses another"));
@@ -300,7 +325,8 @@ TEST_F(WindowFaces, TheScreenIsALaptops)
 }
 
 // Every window of the catalogue: whatever key presses one of its buttons
-// or actions can be read on the window.
+// or actions can be read on the window, and every button has a key on its
+// face that presses it.
 TEST_F(WindowFaces, EveryWindowShowsTheKeysOfItsButtons)
 {
     int looked = 0;

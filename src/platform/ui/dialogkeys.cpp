@@ -375,7 +375,7 @@ private:
         if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
             return false;
         const QString text = b->text().remove(u'&').trimmed();
-        if (text.isEmpty() || text == u"...")
+        if (text.isEmpty() || text.startsWith(u"...")) // "...", or "... Alt+O" with its key
             return true;
         // A picture with only its key beside it ("Alt+P") is such a button too.
         const QKeySequence key(text, QKeySequence::NativeText);

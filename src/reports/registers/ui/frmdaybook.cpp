@@ -128,7 +128,8 @@ frmDayBook::frmDayBook(QWidget* parent)
                               QKeySequence(Qt::CTRL | Qt::Key_D));
     cmdPrint = pictureButton(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print (Ctrl+P)"),
                              QKeySequence(Qt::CTRL | Qt::Key_P));
-    cmdConfig = pictureButton(this, "cmdConfig", QStringLiteral("Setting"), QStringLiteral("Settings"));
+    cmdConfig = pictureButton(this, "cmdConfig", QStringLiteral("Setting"), QStringLiteral("Settings (F12)"),
+                              QKeySequence(Qt::Key_F12));
     cmdHelp = pictureButton(this, "cmdHelp", QStringLiteral("Help"), QStringLiteral("Help (F1)"), QKeySequence(Qt::Key_F1));
 
     lblOpenBal = label(this, "lblOpenBal");
@@ -403,6 +404,10 @@ bool frmDayBook::eventFilter(QObject* o, QEvent* e)
         }
         if (k->key() == Qt::Key_F1) {
             cmdHelp_Click();
+            return true;
+        }
+        if (k->key() == Qt::Key_F12) { // the settings, as F12 opens them from the main window
+            cmdConfig_Click();
             return true;
         }
         // Ctrl alone: with Shift or Alt as well the keys do nothing here.
