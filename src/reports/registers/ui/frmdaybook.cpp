@@ -62,8 +62,11 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& pic
     // The window's own key filter presses it, at once (a button's shortcut
     // would press it a moment later, as it shows itself pressed).
     b->setShortcut(QKeySequence());
-    if (picture.isEmpty())
-        b->setText(QStringLiteral("&RM"));
+    if (picture.isEmpty()) { // the release memo: its letters and its key
+        b->setText(QStringLiteral("RM"));
+        ShowKeyOnFace(b, QKeySequence(Qt::ALT | Qt::Key_R));
+        b->setFixedWidth(b->sizeHint().width());
+    }
     return b;
 }
 
