@@ -174,6 +174,51 @@ bool IsDateInPeriod(const QString& text) { return IsDateInPeriod(text, App().Per
 
 bool IsDateInPeriod(const QDate& d) { return d.isValid() && d >= App().PeriodFrom && d <= App().PeriodTo; }
 
+QString WhyNotInPeriod(const QString& text, const QDate& from, const QDate& to)
+{
+    const auto dt = Dates::parseDateTime(text);
+    if (!dt)
+        return Dates::whyNoDate(text);
+    if (IsDateInPeriod(text, from, to))
+        return {};
+    return QStringLiteral("%1 lies outside the period %2 to %3.")
+        .arg(Dates::formatDdMmmYyyy(dt->date()), Dates::formatDdMmmYyyy(from), Dates::formatDdMmmYyyy(to));
+}
+
+QString WhyNotInPeriod(const QString& text) { return WhyNotInPeriod(text, App().PeriodFrom, App().PeriodTo); }
+
+QString WhyNotInPeriod(const QDate& d)
+{
+    return d.isValid() ? WhyNotInPeriod(Dates::formatDdMmmYyyy(d)) : QStringLiteral("No date has been given.");
+}
+
+namespace {
+QString whyEither(const QString& fromText, const QString& toText, QString (*why)(const QString&))
+{
+    if (const QString w = why(fromText); !w.isEmpty())
+        return QStringLiteral("From: ") + w;
+    if (const QString w = why(toText); !w.isEmpty())
+        return QStringLiteral("To: ") + w;
+    return {};
+}
+QString whyNoDate(const QString& text) { return Dates::whyNoDate(text); }
+QString whyNotInPeriod(const QString& text) { return WhyNotInPeriod(text); }
+} // namespace
+
+QString WhyNotInPeriod(const QString& fromText, const QString& toText) { return whyEither(fromText, toText, whyNotInPeriod); }
+
+QString WhyNoDates(const QString& fromText, const QString& toText) { return whyEither(fromText, toText, whyNoDate); }
+
+QString WithReason(const QString& refusal, const QString& reason)
+{
+    return reason.isEmpty() ? refusal : refusal + u'\n' + reason;
+}
+
+QString WithReasonInLine(const QString& refusal, const QString& reason)
+{
+    return reason.isEmpty() ? refusal : refusal + QStringLiteral(": ") + reason;
+}
+
 void WarnIfSunday(const QDate& d)
 {
     if (Dates::weekdayName(d) == u"Sunday")

@@ -44,6 +44,21 @@ bool IsDateInPeriod(const QString& text, const QDate& from, const QDate& to);
 // True when `d` is a date within the period (PeriodFrom to PeriodTo), both
 // ends included: the dates the pickers bounded to the period offer.
 bool IsDateInPeriod(const QDate& d);
+// Why IsDateInPeriod refuses `text`, as a sentence to show after the
+// refusal: why it is no date, or that its date lies outside the period,
+// named ("01-Apr-2027 lies outside the period 01-Apr-2025 to
+// 31-Mar-2026."); empty when it is a date within the period.
+QString WhyNotInPeriod(const QString& text, const QDate& from, const QDate& to);
+QString WhyNotInPeriod(const QString& text);
+QString WhyNotInPeriod(const QDate& d);
+// The same of two boxes, From and To: the first box refused, named ("To:
+// ..."). WhyNoDates asks only for dates, of any day.
+QString WhyNotInPeriod(const QString& fromText, const QString& toText);
+QString WhyNoDates(const QString& fromText, const QString& toText);
+// A refusal ("Enter Valid Date") with its reason on the line after it, or,
+// for the message line, after a colon on the same line.
+QString WithReason(const QString& refusal, const QString& reason);
+QString WithReasonInLine(const QString& refusal, const QString& reason);
 // Shows "Sunday!!" when the date is a Sunday; refuses nothing.
 void WarnIfSunday(const QDate& d);
 // "Rs Twelve Only", "Rs Ten Paisa Five Only", "Paisa Fifty Only", "" for zero;

@@ -1,5 +1,7 @@
 #include "dates.h"
 
+#include "platform/years.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -26,11 +28,11 @@ int yearOf(QStringView digits)
 }
 } // namespace
 
-int expandTwoDigitYear(int yy) { return yy <= 68 ? 2000 + yy : 1900 + yy; }
+int expandTwoDigitYear(int yy) { return ExpandTwoDigitYear(yy); }
 
 bool fitsShortDate(const QDate& d)
 {
-    return d.isValid() && d.year() >= expandTwoDigitYear(69) && d.year() <= expandTwoDigitYear(68);
+    return d.isValid() && d.year() >= kFirstTwoDigitYear && d.year() <= kLastTwoDigitYear;
 }
 
 QDate earliestPickerDate() { return QDate(1752, 9, 14); }
@@ -118,6 +120,41 @@ std::optional<QDate> parseShortDate(QStringView text)
     if (!d.isValid())
         return std::nullopt;
     return d;
+}
+
+QString whyNoDate(QStringView text)
+{
+    if (parseDate(text))
+        return {};
+    const QString t = text.toString().trimmed();
+    if (t.isEmpty() || t == u"//") // a masked box left blank
+        return QStringLiteral("No date has been typed.");
+    const QString asTyped = QStringLiteral("\"%1\" is no date: a date is typed as dd/mm/yy or dd/mm/yyyy.").arg(t);
+    // Its parts, some perhaps left blank ("31/03/" of a masked box).
+    static const QRegularExpression parts(QStringLiteral(R"(^(\d{0,2})[-/ .](\d{0,2}|[A-Za-z]{3,9})[-/ .](\d*)$)"));
+    const auto m = parts.match(t);
+    if (!m.hasMatch())
+        return asTyped;
+    const QStringView day = m.capturedView(1), month = m.capturedView(2), year = m.capturedView(3);
+    if (day.isEmpty())
+        return QStringLiteral("The day has not been typed.");
+    if (month.isEmpty())
+        return QStringLiteral("The month has not been typed.");
+    if (year.isEmpty())
+        return QStringLiteral("The year has not been typed.");
+    const int monthNumber = month.front().isDigit() ? month.toInt() : monthOfName(month);
+    if (month.front().isDigit() && (monthNumber < 1 || monthNumber > 12))
+        return QStringLiteral("There is no month %1.").arg(month.toString());
+    if (year.size() != 2 && year.size() != 4)
+        return QStringLiteral("The year is typed with two digits or four.");
+    if (monthNumber < 1)
+        return asTyped;
+    const int y = yearOf(year);
+    if (y < 1)
+        return asTyped;
+    if (!QDate(y, monthNumber, day.toInt()).isValid())
+        return QStringLiteral("%1 %2 has no day %3.").arg(monthName(monthNumber)).arg(y).arg(day.toInt());
+    return asTyped;
 }
 
 QString formatDdMmmYyyy(const QDate& d)

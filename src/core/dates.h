@@ -23,6 +23,10 @@ std::optional<QDate> parseDate(QStringView text); // the time of day, if any, is
 // first; a day the month lacks, or any other form, gives nothing.
 std::optional<QDate> parseShortDate(QStringView text);
 
+// Why a text typed into a date box is no date, as a sentence to show after a
+// refusal ("February 2026 has no day 30."); empty when parseDate reads it.
+QString whyNoDate(QStringView text);
+
 QString formatDdMmmYyyy(const QDate& d);   // "01-Apr-2026" (settings, display)
 QString formatDdMmmYy(const QDate& d);     // "01-Apr-26"   (report captions)
 QString formatWorkingDate(const QDate& d); // "01/Apr/2026" (the stored working date)

@@ -57,6 +57,16 @@ bool IsPeriodDateAcceptable(const QString& text)
     return d && d->isValid() && *d >= App().BooksFrom;
 }
 
+QString WhyPeriodDateRefused(const QString& text)
+{
+    if (IsPeriodDateAcceptable(text))
+        return {};
+    if (const QString why = Dates::whyNoDate(text); !why.isEmpty())
+        return why;
+    return QStringLiteral("%1 lies before the books' start, %2.")
+        .arg(Dates::formatDdMmmYyyy(*Dates::parseDate(text)), Dates::formatDdMmmYyyy(App().BooksFrom));
+}
+
 bool SavePeriod(const QDate& from, const QDate& to)
 {
     if (!from.isValid() || !to.isValid() || from > to)

@@ -22,6 +22,8 @@ QString WorkingDateTitle(const QDate& d);
 // A period boundary the period dialog lets the user leave its box with: a date
 // on or after the books' start.
 bool IsPeriodDateAcceptable(const QString& text);
+// Why IsPeriodDateAcceptable refuses `text`; empty when it does not.
+QString WhyPeriodDateRefused(const QString& text);
 
 // Stores the period in memory and in PeriodFrom and PeriodTo (one change) and
 // writes the period caption of the main window; false, changing nothing, when

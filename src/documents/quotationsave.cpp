@@ -158,7 +158,8 @@ QuotationSaveResult SaveQuotation(const QuotationHeader& h, const QuotationEdito
     // without the window is held to them too.
     const QDate interestDate = app.InterestDateSale == 1 ? h.date : h.interestDate;
     if (!IsDateInPeriod(h.date) || !IsDateInPeriod(interestDate))
-        return refused(kEnterValidDateMessage, QuotationField::Stay, true);
+        return refused(WithReason(kEnterValidDateMessage, WhyNotInPeriod(IsDateInPeriod(h.date) ? interestDate : h.date)),
+                       QuotationField::Stay, true);
     if (h.party <= 0 || h.saleAccount <= 0)
         return refused(kQuotationSelectLedger, QuotationField::Party);
     const std::optional<std::int32_t> number = QuotationNumber(h.number);

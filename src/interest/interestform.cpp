@@ -79,7 +79,8 @@ InterestFormCheck CheckInterestForm(const InterestForm& f)
         const auto typedFrom = Dates::parseShortDate(f.fromText);
         const auto typedTo = Dates::parseShortDate(f.toText);
         if (!typedFrom || !typedTo)
-            return refuse(c, kCheckDateMessage, Place::Box, InterestField::Stays);
+            return refuse(c, WithReason(kCheckDateMessage, WhyNoDates(f.fromText, f.toText)), Place::Box,
+                          InterestField::Stays);
         from = *typedFrom;
         to = *typedTo;
     }

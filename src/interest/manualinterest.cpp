@@ -185,7 +185,7 @@ ManualEntrySave SaveManualEntry(Connection& c, std::int32_t accountId, std::int3
     };
     const auto date = Dates::parseShortDate(f.date);
     if (!date)
-        return refuse(kManualDateMessage, ManualEntryField::Date);
+        return refuse(WithReason(kManualDateMessage, Dates::whyNoDate(f.date)), ManualEntryField::Date);
     const auto debit = amountOf(f.debit);
     const auto credit = amountOf(f.credit);
     // An amount past what money holds is no amount either.

@@ -9,7 +9,7 @@ ReturnPeriod CheckReturnPeriod(const QString& fromText, const QString& toText)
 {
     ReturnPeriod p;
     if (!IsDateInPeriod(fromText) || !IsDateInPeriod(toText)) {
-        p.message = kReturnEnterValidDate;
+        p.message = WithReason(kReturnEnterValidDate, WhyNotInPeriod(fromText, toText));
         return p;
     }
     p.from = Dates::parseDate(fromText).value_or(QDate());

@@ -3,6 +3,8 @@
 // - every key that presses a button, a tool bar's button or an action of a
 //   window stands where the user looks for it: on the button's face, as its
 //   underlined letter, or in a menu beside its entry;
+// - every button, the small ones beside the fields and those of the pages
+//   behind included, shows on its face a key, and the key presses it alone;
 // - every report window shows all of its columns at its opening size, with
 //   no horizontal scroll bar.
 #include "programbooks_fixture.h"
@@ -11,17 +13,23 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShortcutEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -120,6 +128,121 @@ QStringList unseenKeys(QWidget* window)
     return unseen;
 }
 
+// The buttons a user presses: push buttons and tool buttons, on tool bars or
+// not, but not the small buttons Qt puts inside its own controls (a tab
+// bar's arrows, a tool bar's overflow, a box's clear button).
+QList<QAbstractButton*> pressableButtons(QWidget* window)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shownIn(window, b) || b->objectName().startsWith(u"qt_") ||
+            !(qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)))
+            continue;
+        bool inner = false;
+        for (QWidget* p = b->parentWidget(); p && p != window && !inner; p = p->parentWidget())
+            inner = qobject_cast<QTabBar*>(p) || qobject_cast<QLineEdit*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+                    qobject_cast<QCalendarWidget*>(p);
+        if (!inner)
+            buttons << b;
+    }
+    return buttons;
+}
+
+// The key a button shows on its face: its underlined letter, or the key of
+// its own, of its action or named by its tip, written on it; none when its
+// face shows no key.
+QKeySequence faceKey(const QAbstractButton* b)
+{
+    const QString text = b->text();
+    if (const QKeySequence m = QKeySequence::mnemonic(text); !m.isEmpty())
+        return m;
+    QList<QKeySequence> keys{b->shortcut(), keyOfTip(b->toolTip())};
+    if (auto* t = qobject_cast<const QToolButton*>(b); t && t->defaultAction())
+        keys << t->defaultAction()->shortcuts();
+    for (const QKeySequence& k : keys)
+        if (!k.isEmpty() && shows(text, k))
+            return k;
+    return {};
+}
+
+// Catches every shortcut that a key sets off, and keeps it from its
+// receiver: a key is pressed to see what it would press, and nothing is.
+class ShortcutProbe : public QObject {
+public:
+    ShortcutProbe() { qApp->installEventFilter(this); } // the last filter installed is asked first
+    ~ShortcutProbe() override { qApp->removeEventFilter(this); }
+    QList<std::pair<QObject*, bool>> caught; // receiver, ambiguous
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return false;
+        caught << std::pair{o, static_cast<QShortcutEvent*>(e)->isAmbiguous()};
+        return true;
+    }
+};
+
+// Keys the windows' own descriptions give to two controls of one window:
+// they stay shared, and the key moves the focus between the two.
+const struct {
+    const char* window;
+    const char* button;
+    const char* key;
+} kSharedAsDescribed[] = {
+    {"frmSale", "cmdSave", "Alt+S"},       // with "&Sale A/C"
+    {"frmSaleReturn", "cmdSave", "Alt+S"}, // with "&Sale A/C"
+    {"frmQuotation", "cmdSave", "Alt+S"},  // with "&Sale A/C"
+    {"frmLedger", "cmdNext", "Alt+N"},     // with "&Name"
+};
+
+bool sharedAsDescribed(const QWidget* window, const QAbstractButton* b, const QKeySequence& key)
+{
+    for (const auto& s : kSharedAsDescribed)
+        if (window->objectName() == QLatin1String(s.window) && b->objectName() == QLatin1String(s.button) &&
+            keyText(key) == QLatin1String(s.key))
+            return true;
+    return false;
+}
+
+// Every button of the window whose face shows no key, or whose key does not
+// press it alone (another control of the window shares it, or nothing takes
+// it), as "<button>: <what>"; empty when every button can be pressed by the
+// key on its face. A key that no shortcut takes (one the window's own key
+// filter reads) is not pressed: it would do its work.
+QStringList buttonsWithoutTheirKey(QWidget* window)
+{
+    QStringList missing;
+    ShortcutProbe probe;
+    for (QAbstractButton* b : pressableButtons(window)) {
+        const QString name = b->objectName().isEmpty() ? b->text() : b->objectName();
+        const QKeySequence key = faceKey(b);
+        if (key.isEmpty()) {
+            missing << name + QStringLiteral(": no key on its face");
+            continue;
+        }
+        auto* tool = qobject_cast<QToolButton*>(b);
+        QAction* action = tool ? tool->defaultAction() : nullptr;
+        const bool registered = !QKeySequence::mnemonic(b->text()).isEmpty() || b->shortcut() == key ||
+                                (action && action->shortcuts().contains(key));
+        if (!registered || !b->isEnabled())
+            continue;
+        probe.caught.clear();
+        QWidget* at = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
+                          ? QApplication::focusWidget()
+                          : window;
+        QTest::keyClick(at, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+        const bool pressed = probe.caught.size() == 1 && !probe.caught.front().second &&
+                             (probe.caught.front().first == b || (action && probe.caught.front().first == action));
+        const bool shared = probe.caught.size() == 1 && probe.caught.front().second;
+        if (!pressed && !(shared && sharedAsDescribed(window, b, key)))
+            missing << name + QStringLiteral(": %1 %2").arg(keyText(key), probe.caught.isEmpty()                 ? QStringLiteral("presses nothing")
+                                                                          : probe.caught.front().second ? QStringLiteral("is shared")
+                                                                                                        : QStringLiteral("presses another"));
+    }
+    return missing;
+}
+
 // Every date box and button of the window squeezed narrower than what it
 // shows (a date, a caption with its key), as "<control>: <width> for <need>",
 // and every tool bar button pushed behind its bar's overflow.
@@ -202,7 +325,8 @@ TEST_F(WindowFaces, TheScreenIsALaptops)
 }
 
 // Every window of the catalogue: whatever key presses one of its buttons
-// or actions can be read on the window.
+// or actions can be read on the window, and every button has a key on its
+// face that presses it.
 TEST_F(WindowFaces, EveryWindowShowsTheKeysOfItsButtons)
 {
     int looked = 0;
@@ -213,6 +337,22 @@ TEST_F(WindowFaces, EveryWindowShowsTheKeysOfItsButtons)
         openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
             ++looked;
             EXPECT_EQ(unseenKeys(d), QStringList());
+            EXPECT_EQ(buttonsWithoutTheirKey(d), QStringList());
+            // The buttons of the pages behind, each page brought to the front.
+            for (QTabWidget* tabs : d->findChildren<QTabWidget*>()) {
+                if (!tabs->isVisibleTo(d))
+                    continue;
+                const int shown = tabs->currentIndex();
+                for (int page = 0; page < tabs->count(); ++page) {
+                    if (page == shown || !tabs->isTabEnabled(page))
+                        continue;
+                    tabs->setCurrentIndex(page);
+                    settle();
+                    EXPECT_EQ(buttonsWithoutTheirKey(d), QStringList()) << "page " << tabs->tabText(page).toStdString();
+                }
+                tabs->setCurrentIndex(shown);
+                settle();
+            }
             EXPECT_EQ(squeezedControls(d), QStringList());
             screenshot(d, QStringLiteral("keys-") + QString::fromLatin1(w.name));
         });

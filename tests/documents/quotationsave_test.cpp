@@ -6,6 +6,7 @@
 #include "documents/quotationlists.h"
 #include "entry/bills/form/listboxorder.h"
 #include "quotation_fixture.h"
+#include "support/refusals.h"
 
 #include <limits>
 
@@ -252,7 +253,7 @@ TEST_F(QuotationSave, HeaderChecksAndTheInterestDate)
         h.interestDate = interestDate;
         const QuotationSaveResult r = SaveQuotation(h, e);
         EXPECT_EQ(r.outcome, SaveOutcome::Refused) << date.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(r.message, kEnterValidDateMessage);
+        EXPECT_EQ(Refusal(r.message), kEnterValidDateMessage);
         EXPECT_TRUE(r.messageBox);
     }
     const QString quotations = QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 21)");

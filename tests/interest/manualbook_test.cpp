@@ -5,6 +5,7 @@
 // and of an entry with the amounts kept to the paisa.
 #include "interest_fixture.h"
 #include "interest/manualinterest.h"
+#include "support/refusals.h"
 
 namespace korvana::testing {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(ManualBookStorage, EntrySaves)
         SCOPED_TRACE(c.name);
         const ManualEntrySave r = SaveManualEntry(db(), c.account, c.tid, c.form);
         EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(Refusal(r.message), c.message);
         EXPECT_EQ(r.focus, c.focus);
         EXPECT_EQ(entries(), c.after);
         if (r.outcome == O::Saved) {

@@ -13,6 +13,7 @@
 #include "platform/appfolder.h"
 #include "printing/printframe.h"
 #include "printing/reportpresenter.h"
+#include "support/refusals.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +127,7 @@ TEST(InterestFormChecks, EachRefusalInItsOrderWithItsPlaceAndFocus)
                                  (c.book == Ledger ? ", ledger)" : ", manual)");
         EXPECT_EQ(got.outcome, c.outcome) << name;
         if (c.outcome == Outcome::Refused) {
-            EXPECT_EQ(got.message, c.message) << name;
+            EXPECT_EQ(Refusal(got.message), c.message) << name;
             EXPECT_EQ(got.place, c.place) << name;
         }
         if (c.outcome == Outcome::Failed) {

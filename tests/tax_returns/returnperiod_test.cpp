@@ -4,6 +4,7 @@
 #include "tax_returns/returnperiod.h"
 
 #include "core/appstate.h"
+#include "support/refusals.h"
 
 namespace korvana::testing {
 namespace {
@@ -32,7 +33,7 @@ TEST(ReturnPeriod, BothDatesInsideThePeriodAndInOrder)
     for (const Case& c : cases) {
         const ReturnPeriod p = CheckReturnPeriod(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
         EXPECT_EQ(p.ok, QByteArray(c.message).isEmpty()) << c.from << " " << c.to;
-        EXPECT_EQ(p.message, QString::fromLatin1(c.message)) << c.from << " " << c.to;
+        EXPECT_EQ(Refusal(p.message), QString::fromLatin1(c.message)) << c.from << " " << c.to;
     }
     const ReturnPeriod p = CheckReturnPeriod(QStringLiteral("01/04/26"), QStringLiteral("30/06/26"));
     EXPECT_EQ(p.from, QDate(2026, 4, 1));

@@ -1,6 +1,7 @@
 #include "frm_date.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "core/dates.h"
 #include "core/mainwindowmenus.h"
 #include "core/workingdate.h"
@@ -93,7 +94,7 @@ bool frm_Date::eventFilter(QObject* o, QEvent* e)
 void frm_Date::save()
 {
     if (!SaveWorkingDate(txtDate->text())) {
-        Messages::info(kEnterValidDateMessage);
+        Messages::info(WithReason(kEnterValidDateMessage, WhyNotInPeriod(txtDate->text())));
         return;
     }
     accept();
@@ -144,7 +145,13 @@ bool frm_Period::mayLeaveBox()
     if (!current_ || IsPeriodDateAcceptable(current_->text()))
         return true;
     current_->setFocus();
+    sayWhy(current_);
     return false;
+}
+
+void frm_Period::sayWhy(const QLineEdit* box)
+{
+    MainWindow().setStatusPanel(1, WhyPeriodDateRefused(box->text()));
 }
 
 bool frm_Period::eventFilter(QObject* o, QEvent* e)
@@ -154,6 +161,7 @@ bool frm_Period::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::FocusIn) {
             if (current_ && current_ != box && !IsPeriodDateAcceptable(current_->text())) {
                 // The box that was left holds no acceptable date: it keeps the focus.
+                sayWhy(current_);
                 QLineEdit* back = current_;
                 QTimer::singleShot(0, back, [back] { back->setFocus(); });
                 return false;
@@ -166,11 +174,15 @@ bool frm_Period::eventFilter(QObject* o, QEvent* e)
                 // From, To, then OK: Enter never skips the end of the period.
                 if (IsPeriodDateAcceptable(box->text()))
                     (box == txtPeriodFrom ? static_cast<QWidget*>(txtPeriodTo) : cmdOK)->setFocus(Qt::TabFocusReason);
+                else
+                    sayWhy(box);
                 return true;
             }
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                if (!IsPeriodDateAcceptable(box->text()))
+                if (!IsPeriodDateAcceptable(box->text())) {
+                    sayWhy(box);
                     return true;
+                }
             }
         }
     }

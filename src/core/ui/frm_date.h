@@ -43,6 +43,8 @@ private:
     // False (and the box keeps the focus) while the box the user is in holds
     // no date or one before the books' start.
     bool mayLeaveBox();
+    // Why the box's date is refused, on the message line.
+    void sayWhy(const QLineEdit* box);
 
     QLineEdit* txtPeriodFrom;
     QLineEdit* txtPeriodTo;

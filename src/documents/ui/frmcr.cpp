@@ -67,7 +67,7 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     txtProblemDesc = RepairTextBox("txtProblemDesc", 0, this);
     txtProblemDesc->setFixedHeight(52);
     txtExpCharge = box("txtExpCharge", 0, this);
-    cmdSave = EntryButton(QStringLiteral("Save"), "cmdSave", this);
+    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
     lvDetail = RepairReportList("lvDetail",
                                 {QStringLiteral("ID No"), QStringLiteral("Item ID"), QStringLiteral("Item Name"),
                                  QStringLiteral("Sr No"), QStringLiteral("Bill No"), QStringLiteral("Problem Description"),
@@ -77,8 +77,8 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
         lvDetail->header()->resizeSection(c, 55);
     lvDetail->header()->resizeSection(ColItemName, 150);
     lvDetail->header()->resizeSection(ColProblem, 180);
-    cmdModify = EntryButton(QStringLiteral("Modify"), "cmdModify", this);
-    cmdRemove = EntryButton(QStringLiteral("Remove"), "cmdRemove", this);
+    cmdModify = EntryButton(QStringLiteral("&Modify"), "cmdModify", this);
+    cmdRemove = EntryButton(QStringLiteral("&Remove"), "cmdRemove", this);
     lblTotalCharges = new QLabel(kTotalChargesCaption, this);
     lblTotalCharges->setObjectName(QStringLiteral("lblTotalCharges"));
     QFont bold = lblTotalCharges->font();
@@ -87,7 +87,7 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     lblTotalCharges->setMinimumWidth(360); // room for a large total
     chkPrintAfterSave = new QCheckBox(QStringLiteral("Print After Save"), this);
     chkPrintAfterSave->setObjectName(QStringLiteral("chkPrintAfterSave"));
-    cmdSaveCR = EntryButton(QStringLiteral("Save CR"), "cmdSaveCR", this);
+    cmdSaveCR = EntryButton(QStringLiteral("Save &CR"), "cmdSaveCR", this);
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* header = new QGridLayout;

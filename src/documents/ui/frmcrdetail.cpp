@@ -32,8 +32,9 @@ frmCRDetail::frmCRDetail(QWidget* parent)
 
     txtDateFrom = EntryDatePicker("txtDateFrom", this);
     txtDateTo = EntryDatePicker("txtDateTo", this);
-    cmdShow = EntryButton(QStringLiteral("Show"), "cmdShow", this);
-    cmdModify = PictureButton(this, "cmdModify", QStringLiteral("Modify"), 24, QSize(34, 30), QStringLiteral("Modify"));
+    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdModify = PictureButton(this, "cmdModify", QStringLiteral("Modify"), 24, QSize(34, 30), QStringLiteral("Modify (Alt+M)"),
+                              QKeySequence(Qt::ALT | Qt::Key_M));
     model_ = new PagedTableModel(this);
     model_->setFormatter([](int, const QVariant& v) -> QString {
         return v.typeId() == QMetaType::QDate ? Dates::formatShort(v.toDate()) : NullToText(v);

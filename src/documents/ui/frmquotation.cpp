@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/ui/dialogkeys.h"
 #include "printing/forms/billprints.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -234,11 +235,11 @@ void frmQuotation::buildControls()
                     editor_.setSelectedRow(cur.row() + 1);
             });
 
-    cmdModifyLine = EntryButton(QStringLiteral("Modify Selected"), "cmdModifyLine", this);
-    cmdDeleteLine = EntryButton(QStringLiteral("Delete Selected"), "cmdDeleteLine", this);
-    cmdAddItem = EntryButton(QStringLiteral("Add Item"), "cmdAddItem", this);
-    cmdAddItemTax = EntryButton(QStringLiteral("Add Item Tax"), "cmdAddItemTax", this);
-    cmdAddTotalTax = EntryButton(QStringLiteral("Add Total Tax"), "cmdAddTotalTax", this);
+    cmdModifyLine = EntryButton(QStringLiteral("Modi&fy Selected"), "cmdModifyLine", this);
+    cmdDeleteLine = EntryButton(QStringLiteral("Delete Sele&cted"), "cmdDeleteLine", this);
+    cmdAddItem = EntryButton(QStringLiteral("Add Ite&m"), "cmdAddItem", this);
+    cmdAddItemTax = EntryButton(QStringLiteral("Add It&em Tax"), "cmdAddItemTax", this);
+    cmdAddTotalTax = EntryButton(QStringLiteral("&Add Total Tax"), "cmdAddTotalTax", this);
     connect(cmdModifyLine, &QPushButton::clicked, this, [this] { run([this] { return editor_.ModifySelected(); }); });
     connect(cmdDeleteLine, &QPushButton::clicked, this, [this] { run([this] { return editor_.DeleteSelected(); }); });
     connect(cmdAddItem, &QPushButton::clicked, this, [this] { run([this] { return editor_.AddItem(); }); });
@@ -251,7 +252,7 @@ void frmQuotation::buildControls()
 
     txtDesc = EntryTypingCombo(this, "txtDesc");
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
-    cmdNewNarration->setFixedWidth(30);
+    ShowKeyOnFace(cmdNewNarration, kNewNarrationKey);
     cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
     connect(cmdNewNarration, &QPushButton::clicked, this, [this] { cmdNewNarration_Click(); });

@@ -40,8 +40,8 @@ frmSR::frmSR(QWidget* parent)
     lvDetail->header()->resizeSection(0, 60);
     lvDetail->header()->resizeSection(1, 170);
     lvDetail->header()->resizeSection(2, 120);
-    cmdSave = EntryButton(QStringLiteral("Save"), "cmdSave", this);
-    cmdExit = EntryButton(QStringLiteral("Exit"), "cmdExit", this);
+    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
+    cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* fields = new QGridLayout;
     fields->addWidget(RepairLabel(QStringLiteral("SR ID"), txtSRID, this), 0, 0);

@@ -312,8 +312,10 @@ BillSaveResult SaveBill(BillDocument& bill, const BillSaveAnswers& answers)
     // The form's pickers hold dates of the period alone, and a bill saved
     // without the form is held to them too. Purchases and sale returns check
     // the interest date even where the bill takes its date instead.
-    if (!IsDateInPeriod(h.date) || !IsDateInPeriod(t.datesInPeriod ? h.interestDate : interestDate))
-        return refuse(kEnterValidDateMessage, true);
+    const QDate checkedInterestDate = t.datesInPeriod ? h.interestDate : interestDate;
+    if (!IsDateInPeriod(h.date) || !IsDateInPeriod(checkedInterestDate))
+        return refuse(WithReason(kEnterValidDateMessage, WhyNotInPeriod(IsDateInPeriod(h.date) ? checkedInterestDate : h.date)),
+                      true);
     const std::int32_t party = modAccount::GetLedgerIdByName(h.party);
     const std::int32_t account = party == -1 ? -1 : modAccount::GetLedgerIdByName(h.account);
     if (party == -1 || account == -1)

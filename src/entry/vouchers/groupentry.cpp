@@ -72,8 +72,14 @@ GroupEntryResult PostGroupEntry(const GroupEntryForm& f)
     const std::optional<QDate> iDate = Dates::parseDate(f.iDate);
     // The window's boxes take two-digit years: a date they cannot hold is no
     // valid date here either.
-    if (!date || !iDate || !Dates::fitsShortDate(*date) || !Dates::fitsShortDate(*iDate))
-        return refused(kEnterValidDateMessage, GroupEntryField::Date);
+    if (!date || !iDate || !Dates::fitsShortDate(*date) || !Dates::fitsShortDate(*iDate)) {
+        QString why = Dates::whyNoDate(!date ? f.date : f.iDate);
+        if (why.isEmpty())
+            why = QStringLiteral("The date boxes take the years %1 to %2.")
+                      .arg(Dates::expandTwoDigitYear(69))
+                      .arg(Dates::expandTwoDigitYear(68));
+        return refused(WithReason(kEnterValidDateMessage, why), GroupEntryField::Date);
+    }
     const std::optional<Currency> typed = amountOf(f.amount);
     if (!f.predefinedAmount && (!typed || typed->isZero()))
         return refused(kEnterValidAmountMessage, GroupEntryField::Amount);

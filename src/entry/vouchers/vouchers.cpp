@@ -263,7 +263,8 @@ VoucherSaveResult SaveVoucher(const VoucherForm& f)
         return refused(kNotBalancedMessage, VoucherField::Name);
 
     if (!IsDateInPeriod(f.iDate) || !IsDateInPeriod(f.date))
-        return refused(kEnterValidDateMessage, VoucherField::Date);
+        return refused(WithReason(kEnterValidDateMessage, WhyNotInPeriod(IsDateInPeriod(f.date) ? f.iDate : f.date)),
+                       VoucherField::Date);
 
     if (VoucherTypeText(f.vType).isEmpty())
         return refused(kErrorInVTypeMessage, VoucherField::Type);

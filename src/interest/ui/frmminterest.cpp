@@ -9,6 +9,7 @@
 #include "masters/accounts/ui/entrykeys.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -95,7 +96,7 @@ frmMInterest::frmMInterest(QWidget* parent)
     FGrid1->setMinimumSize(590, 220);
     cmdModifyEntry = EntryButton(QStringLiteral("&Modify"), "cmdModifyEntry", Frame1);
     cmdRemove = EntryButton(QStringLiteral("&Remove"), "cmdRemove", Frame1);
-    cmdInterest = EntryButton(QStringLiteral("Interest"), "cmdInterest", Frame1);
+    cmdInterest = EntryButton(QStringLiteral("&Interest"), "cmdInterest", Frame1);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
@@ -131,11 +132,14 @@ frmMInterest::frmMInterest(QWidget* parent)
     cmdPrevious = small(QStringLiteral("&<"), "cmdPrevious");
     cmdNext = small(QStringLiteral("&>"), "cmdNext");
     cmdLast = small(QStringLiteral(">>"), "cmdLast");
-    cmdAdd = EntryButton(QStringLiteral("Add"), "cmdAdd", this);
-    cmdModify = EntryButton(QStringLiteral("Modify"), "cmdModify", this);
-    cmdSave = EntryButton(QStringLiteral("Save"), "cmdSave", this);
-    cmdCancel = EntryButton(QStringLiteral("Cancel"), "cmdCancel", this);
-    cmdDelete = EntryButton(QStringLiteral("Delete"), "cmdDelete", this);
+    // The ends of the accounts: Home and End with Alt, written on the buttons.
+    ShowKeyOnFace(cmdFirst, QKeySequence(Qt::ALT | Qt::Key_Home));
+    ShowKeyOnFace(cmdLast, QKeySequence(Qt::ALT | Qt::Key_End));
+    cmdAdd = EntryButton(QStringLiteral("&Add"), "cmdAdd", this);
+    cmdModify = EntryButton(QStringLiteral("M&odify"), "cmdModify", this);
+    cmdSave = EntryButton(QStringLiteral("Sa&ve"), "cmdSave", this);
+    cmdCancel = EntryButton(QStringLiteral("&Cancel"), "cmdCancel", this);
+    cmdDelete = EntryButton(QStringLiteral("De&lete"), "cmdDelete", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(nameLabel);

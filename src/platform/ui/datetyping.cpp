@@ -1,7 +1,13 @@
 #include "datetyping.h"
 
+#include "platform/messages.h"
+#include "platform/years.h"
+
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <algorithm>
 #include <optional>
 
@@ -72,32 +78,90 @@ QDate TypedDate::date() const
     const QString& monthText = digits(DatePart::Month);
     const QString& yearText = digits(DatePart::Year);
     int year = start_.year();
-    if (yearText.size() == 4) {
+    if (yearText.size() == 4)
         year = std::max(1, yearText.toInt());
-    } else if (yearText.size() == 2) {
-        // The year ending in the two digits nearest the year shown.
-        const int candidate = start_.year() - start_.year() % 100 + yearText.toInt();
-        year = candidate;
-        for (int other : {candidate - 100, candidate + 100})
-            if (std::abs(other - start_.year()) < std::abs(year - start_.year()))
-                year = other;
-    }
+    else if (yearText.size() == 2)
+        year = ExpandTwoDigitYear(yearText.toInt());
     const int month = monthText.isEmpty() ? start_.month() : std::clamp(monthText.toInt(), 1, 12);
     const int lastDay = QDate(year, month, 1).daysInMonth();
     const int day = dayText.isEmpty() ? std::min(start_.day(), lastDay) : std::clamp(dayText.toInt(), 1, lastDay);
     return QDate(year, month, day);
 }
 
+QString TypedDate::whyNoDate() const
+{
+    const QString& dayText = digits(DatePart::Day);
+    const QString& monthText = digits(DatePart::Month);
+    if (!monthText.isEmpty() && (monthText.toInt() < 1 || monthText.toInt() > 12))
+        return QStringLiteral("There is no month %1.").arg(monthText);
+    if (dayText.isEmpty())
+        return {};
+    const QDate d = date();
+    if (dayText.toInt() < 1 || dayText.toInt() > d.daysInMonth())
+        return QStringLiteral("%1 %2 has no day %3.").arg(QLocale::c().monthName(d.month())).arg(d.year()).arg(dayText.toInt());
+    return {};
+}
+
 // ------------------------------------------------------------ the date boxes
 
 namespace {
 
-// What has been typed into one box, kept on the box itself.
+// What has been typed into one box, kept on the box itself, with the date
+// the box had when the typing began.
 class Typing : public QObject {
 public:
     explicit Typing(QDateTimeEdit* box) : QObject(box) { setObjectName(QStringLiteral("korvanaDateTyping")); }
     std::optional<TypedDate> typed;
+    QDate before;
 };
+
+QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); }
+
+// Says why a typed date is refused: the refusal sound, and the reason on
+// the message line.
+void refuse(const QString& why)
+{
+    QApplication::beep();
+    Messages::showOnMessageLine(why);
+}
+
+// The dates `box` takes, in words: "01-Apr-2026 to 31-Mar-2027", or the one
+// end that bounds it.
+QString rangeOf(const QDateTimeEdit* box)
+{
+    const QDate first = box->minimumDate(), last = box->maximumDate();
+    const bool fromStart = first <= QDate(1752, 9, 14), toEnd = last >= QDate(9999, 12, 31);
+    if (fromStart)
+        return QStringLiteral("up to %1").arg(dayText(last));
+    if (toEnd)
+        return QStringLiteral("from %1 on").arg(dayText(first));
+    return QStringLiteral("%1 to %2").arg(dayText(first), dayText(last));
+}
+
+bool takes(const QDateTimeEdit* box, const QDate& d)
+{
+    return d.isValid() && d >= box->minimumDate() && d <= box->maximumDate();
+}
+
+// Why the date typed into `box` cannot stand: a day or month that does not
+// exist, or a date the box does not take; empty when it can.
+QString whyRefused(const QDateTimeEdit* box, const TypedDate& typed)
+{
+    if (QString why = typed.whyNoDate(); !why.isEmpty())
+        return why;
+    if (!takes(box, typed.date()))
+        return QStringLiteral("%1 is not taken here: this box takes the dates %2.").arg(dayText(typed.date()), rangeOf(box));
+    return {};
+}
+
+// A typed date that cannot stand: the box goes back to the date it had
+// before the typing, and says why.
+void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
+{
+    t->typed.reset();
+    box->setDate(t->before);
+    refuse(why);
+}
 
 Typing* typingOf(QDateTimeEdit* box, bool make)
 {
@@ -161,11 +225,22 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
     if (!t->typed || (t->typed->complete() && text[0].isDigit())) {
         const auto current = partOf(box->currentSection());
         t->typed.emplace(box->date(), *order, current && !t->typed ? *current : order->front());
+        t->before = box->date();
     }
     if (!t->typed->type(text[0]))
         return true; // swallowed: no digit of the box's own goes past the typing
-    box->setDate(t->typed->date());
+    const QDate typed = t->typed->date();
     const QDateTimeEdit::Section next = sectionOf(t->typed->part());
+    if (t->typed->complete()) {
+        if (const QString why = whyRefused(box, *t->typed); !why.isEmpty()) {
+            refuseTyped(box, t, why);
+            return true;
+        }
+    }
+    if (takes(box, typed))
+        box->setDate(typed);
+    // (A date outside on the way, "20" of "2026", is not shown: the box
+    // would show the nearest date it takes.)
     box->setCurrentSection(next);
     box->setSelectedSection(next);
     return true;
@@ -173,8 +248,108 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
 
 void ForgetDateTyping(QDateTimeEdit* box)
 {
-    if (Typing* t = typingOf(box, false))
-        t->typed.reset();
+    Typing* t = typingOf(box, false);
+    if (!t || !t->typed)
+        return;
+    if (const QString why = whyRefused(box, *t->typed); !why.isEmpty())
+        refuseTyped(box, t, why);
+    t->typed.reset();
+}
+
+// ------------------------------------------------------------ masked boxes
+
+namespace {
+
+const QString kShortDateMask = QStringLiteral("99/99/99;_");
+constexpr int kYearAt = 6; // "dd/MM/" before it
+constexpr int kMaskEnd = 8;
+
+// The digits of the year typed into one masked box so far, kept on the box.
+class YearTyping : public QObject {
+public:
+    explicit YearTyping(QLineEdit* box) : QObject(box) { setObjectName(QStringLiteral("korvanaYearTyping")); }
+    QString digits;
+};
+
+YearTyping* yearTypingOf(QLineEdit* box, bool make)
+{
+    auto* t = box->findChild<YearTyping*>(QStringLiteral("korvanaYearTyping"), Qt::FindDirectChildrenOnly);
+    return t || !make ? t : new YearTyping(box);
+}
+
+// Puts `year` (two digits, or none for blanks) in the year of the box.
+void showYear(QLineEdit* box, const QString& year)
+{
+    box->setText(box->displayText().left(kYearAt) + year);
+    box->setCursorPosition(kMaskEnd);
+}
+
+} // namespace
+
+QLineEdit* MaskedDateBoxOf(QWidget* w)
+{
+    auto* box = qobject_cast<QLineEdit*>(w);
+    return box && box->inputMask() == kShortDateMask ? box : nullptr;
+}
+
+bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
+{
+    const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = key->text();
+    const bool digit = mods == Qt::NoModifier && text.size() == 1 && text[0].isDigit();
+    switch (key->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        return false; // typing a digit on some keyboards
+    default: break;
+    }
+    YearTyping* t = yearTypingOf(box, digit);
+    if (!digit || box->isReadOnly()) {
+        if (t && !(text.size() == 1 && text[0] == u'/'))
+            t->digits.clear();
+        return false;
+    }
+    // Where the mask puts the digit: on the first place for one at or after
+    // the cursor (or the selection's start), past a separator.
+    int at = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    if (at == 2 || at == 5)
+        ++at;
+    if (at < kMaskEnd || box->hasSelectedText()) {
+        // The mask takes it; only the year's own two places are followed.
+        if (at == kYearAt)
+            t->digits = text;
+        else if (at == kYearAt + 1 && t->digits.size() == 1)
+            t->digits += text;
+        else
+            t->digits.clear();
+        return false;
+    }
+    // Past the end of the box: the third and fourth digit of a year whose
+    // first two were typed into it just now. Any other digit the mask drops.
+    if (t->digits.size() != 2 && t->digits.size() != 3)
+        return false;
+    t->digits += text;
+    if (t->digits.size() == 3) {
+        showYear(box, QString()); // no date while the year is half typed
+        return true;
+    }
+    const int year = t->digits.toInt();
+    t->digits.clear();
+    if (year >= kFirstTwoDigitYear && year <= kLastTwoDigitYear) {
+        showYear(box, QString::number(year % 100).rightJustified(2, u'0'));
+    } else {
+        showYear(box, QString());
+        refuse(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
+                   .arg(year)
+                   .arg(kFirstTwoDigitYear)
+                   .arg(kLastTwoDigitYear));
+    }
+    return true;
+}
+
+void ForgetMaskedDateTyping(QLineEdit* box)
+{
+    if (YearTyping* t = yearTypingOf(box, false))
+        t->digits.clear();
 }
 
 } // namespace korvana

@@ -84,6 +84,13 @@ protected:
         if (e->type() == QEvent::Polish)
             if (auto* view = qobject_cast<QAbstractItemView*>(w))
                 followScrolling(view);
+        if (QLineEdit* box = MaskedDateBoxOf(w)) {
+            // A masked date box takes a year typed with four digits.
+            if (e->type() == QEvent::KeyPress && TypeIntoMaskedDateBox(box, static_cast<QKeyEvent*>(e)))
+                return true;
+            if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress)
+                ForgetMaskedDateTyping(box);
+        }
         if (QDateTimeEdit* box = dateBoxOf(w)) {
             // A date box takes a date typed as digits.
             switch (e->type()) {
@@ -368,7 +375,7 @@ private:
         if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
             return false;
         const QString text = b->text().remove(u'&').trimmed();
-        if (text.isEmpty() || text == u"...")
+        if (text.isEmpty() || text.startsWith(u"...")) // "...", or "... Alt+O" with its key
             return true;
         // A picture with only its key beside it ("Alt+P") is such a button too.
         const QKeySequence key(text, QKeySequence::NativeText);

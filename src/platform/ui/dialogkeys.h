@@ -24,8 +24,8 @@
 //   end, without the rows before it; Up or Page Up on its first row, or a
 //   scroll to the top, reads back the rows above. The scroll bar's Bottom
 //   does as Ctrl+End does.
-// - a date box takes a date typed as digits ("07122026", "7-12-26"; see
-//   datetyping.h).
+// - a date box takes a date typed as digits ("07122026", "7-12-26"), and a
+//   masked one a year typed with four digits ("31/03/2026"; see datetyping.h).
 // - every text box refuses the character NUL (see nulrefusal.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "core/ui/textlimit.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -98,10 +99,15 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     SSTab1->setDocumentMode(false);
 
     const QStringList& captions = pageCaptions();
+    // Each page's tab with its own Alt letter.
+    static const char* const kTabTexts[] = {"&Voucher",        "&Inventory",     "&Misc",     "&Report Setting",
+                                            "&Balance Sheet",  "Sa&le Report",   "&Purchase Report", "&Day Book",
+                                            "Led&ger Report",  "&Tax",           "Tr&ading Account", "Rel&ease Memo"};
+    static_assert(std::size(kTabTexts) == 12);
     for (int i = 0; i < captions.size(); ++i) {
         auto* t = new QToolButton(tabRows);
         t->setObjectName(QStringLiteral("tab") + QString(captions[i]).remove(u' '));
-        t->setText(captions[i]);
+        t->setText(QString::fromLatin1(kTabTexts[i]));
         t->setCheckable(true);
         t->setAutoExclusive(true);
         t->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -202,8 +208,12 @@ QPushButton* frmSetup::addColour(QWidget* parent, const char* name, const char* 
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    b->setFixedSize(44, 20);
     b->setCursor(Qt::PointingHandCursor);
+    // Its key on the colour: Alt+1 to Alt+9 for the vouchers' colours, in
+    // the order they stand, Alt+0 and Alt+K for the message's.
+    const int n = int(colours_.size());
+    ShowKeyOnFace(b, QKeySequence(Qt::ALT | (n < 9 ? Qt::Key(Qt::Key_1 + n) : n == 9 ? Qt::Key_0 : Qt::Key_K)));
+    b->setFixedSize(std::max(44, b->sizeHint().width()), 20);
     connect(b, &QPushButton::clicked, this, [this, b] { chooseColour(b); });
     colours_.push_back({b, QString::fromLatin1(key)});
     return b;
@@ -221,9 +231,9 @@ void frmSetup::setColour(QPushButton* b, int value)
 {
     b->setProperty("colourValue", value);
     const QColor c = SkinColour(value, b);
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #505050; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #505050; }"
                                     "QPushButton:focus { border: 2px solid #000080; }")
-                         .arg(c.name()));
+                         .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 void frmSetup::chooseColour(QPushButton* b)
@@ -401,7 +411,7 @@ void frmSetup::buildMiscPage()
     auto* cmdGetPicture = new QPushButton(QStringLiteral("..."), p);
     cmdGetPicture->setObjectName(QStringLiteral("cmdGetPicture"));
     cmdGetPicture->setAutoDefault(false);
-    cmdGetPicture->setFixedWidth(30);
+    ShowKeyOnFace(cmdGetPicture, QKeySequence(Qt::ALT | Qt::Key_U));
     connect(cmdGetPicture, &QPushButton::clicked, this, &frmSetup::choosePicture);
     g->addWidget(label(p, QStringLiteral("Backgroung Picture"), BGPath), row, 0);
     g->addWidget(BGPath, row, 1);

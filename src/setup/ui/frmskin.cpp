@@ -97,11 +97,11 @@ frmSkin::frmSkin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
         lstOption->addItem(QString::fromLatin1(e.entry));
     lstOption->setFixedSize(180, 150);
 
-    auto* cmdForeColor = new QPushButton(QStringLiteral("Change Fore Color"), this);
+    auto* cmdForeColor = new QPushButton(QStringLiteral("Change &Fore Color"), this);
     cmdForeColor->setObjectName(QStringLiteral("cmdForeColor"));
-    auto* cmdBackColor = new QPushButton(QStringLiteral("Change Back Color"), this);
+    auto* cmdBackColor = new QPushButton(QStringLiteral("Change &Back Color"), this);
     cmdBackColor->setObjectName(QStringLiteral("cmdBackColor"));
-    auto* cmdFont = new QPushButton(QStringLiteral("Change Font"), this);
+    auto* cmdFont = new QPushButton(QStringLiteral("Change F&ont"), this);
     cmdFont->setObjectName(QStringLiteral("cmdFont"));
     for (QPushButton* b : {cmdForeColor, cmdBackColor, cmdFont}) {
         b->setAutoDefault(false);
@@ -156,7 +156,7 @@ frmSkin::frmSkin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
     stOption->setObjectName(QStringLiteral("stOption"));
     auto* stCheck = new QCheckBox(QStringLiteral("CheckBox"), this);
     stCheck->setObjectName(QStringLiteral("stCheck"));
-    auto* stCommand = new QPushButton(QStringLiteral("Command Button"), this);
+    auto* stCommand = new QPushButton(QStringLiteral("&Command Button"), this);
     stCommand->setObjectName(QStringLiteral("stCommand"));
     stCommand->setAutoDefault(false);
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 
 namespace korvana {
@@ -147,6 +148,19 @@ QPixmap ToolbarImage(const QString& key, int s)
     return pm;
 }
 
+void ShowKeyOnFace(QAbstractButton* b, const QKeySequence& key)
+{
+    const QString text = key.toString(QKeySequence::NativeText);
+    b->setText(b->text().isEmpty() ? text : b->text() + u' ' + text); // before the shortcut: a text sets its own
+    b->setShortcut(key);
+    if (auto* tool = qobject_cast<QToolButton*>(b))
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumWidth(0);
+    b->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (!b->toolTip().isEmpty() && !b->toolTip().contains(text))
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(b->toolTip(), text));
+}
+
 QPushButton* PictureButton(QWidget* parent, const char* name, const QString& picture, int side, QSize size,
                            const QString& tip, const QKeySequence& key)
 {
@@ -159,9 +173,7 @@ QPushButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     if (key.isEmpty()) {
         b->setFixedSize(size);
     } else {
-        // The key on the face: a picture alone tells no one how to press it.
-        b->setText(key.toString(QKeySequence::NativeText)); // before the shortcut: a text sets its own
-        b->setShortcut(key);
+        ShowKeyOnFace(b, key);
         b->setFixedHeight(size.height());
         b->setFixedWidth(std::max(size.width(), b->sizeHint().width()));
     }

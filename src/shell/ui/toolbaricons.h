@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
 class QPushButton;
 class QWidget;
 
@@ -15,6 +16,12 @@ namespace korvana {
 // "Setting", "Payment", "Receipt", "Purchase", "Sale", and for the master
 // lists "New", "Delete", "Print"; an empty picture for any other key.
 QPixmap ToolbarImage(const QString& key, int size = 48);
+
+// Writes `key` on the face of a button that shows no key of its own (a
+// picture alone, "...", "<<"), after what it shows, and makes it the
+// button's key: a picture or dots tell no one how to press it. The button is
+// then as wide as it needs to be.
+void ShowKeyOnFace(QAbstractButton* b, const QKeySequence& key);
 
 // A button of fixed `size` named `name` showing toolbar picture `picture`
 // `side` pixels square (no picture for an empty key), without caption; `tip`

@@ -5,6 +5,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 #include "printing/report.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -189,15 +190,18 @@ frm16A::frm16A(QWidget* parent) : QDialog(parent)
     bottom->addStretch();
     auto* buttons = new QGridLayout;
     cmdFirst = button(this, QStringLiteral("<<"), "cmdFirst");
-    cmdPrevious = button(this, QStringLiteral("<"), "cmdPrevious");
-    cmdNext = button(this, QStringLiteral(">"), "cmdNext");
+    cmdPrevious = button(this, QStringLiteral("&<"), "cmdPrevious");
+    cmdNext = button(this, QStringLiteral("&>"), "cmdNext");
     cmdLast = button(this, QStringLiteral(">>"), "cmdLast");
+    // The first and last certificates: Home and End with Alt, written on the buttons.
+    ShowKeyOnFace(cmdFirst, QKeySequence(Qt::ALT | Qt::Key_Home));
+    ShowKeyOnFace(cmdLast, QKeySequence(Qt::ALT | Qt::Key_End));
     cmdAdd = button(this, QStringLiteral("&Add"), "cmdAdd");
-    cmdModify = button(this, QStringLiteral("Modify"), "cmdModify");
-    cmdSave = button(this, QStringLiteral("Save"), "cmdSave");
-    cmdCancel = button(this, QStringLiteral("Cancel"), "cmdCancel");
+    cmdModify = button(this, QStringLiteral("&Modify"), "cmdModify");
+    cmdSave = button(this, QStringLiteral("&Save"), "cmdSave");
+    cmdCancel = button(this, QStringLiteral("&Cancel"), "cmdCancel");
     cmdPrint = button(this, QStringLiteral("&Print"), "cmdPrint");
-    cmdDelete = button(this, QStringLiteral("Delete"), "cmdDelete");
+    cmdDelete = button(this, QStringLiteral("&Delete"), "cmdDelete");
     const QPushButton* grid[3][4] = {{cmdFirst, cmdPrevious, cmdNext, cmdLast},
                                      {cmdAdd, cmdModify, cmdSave, cmdCancel},
                                      {cmdPrint, cmdDelete, nullptr, nullptr}};

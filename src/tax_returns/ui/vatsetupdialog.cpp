@@ -31,9 +31,9 @@ VatSetupDialog::VatSetupDialog(const VatSetupKind& kind, QWidget* parent) : QDia
         lists.push_back(list);
         ++row;
     }
-    cmdSave = new QPushButton(QStringLiteral("Save"), this);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     for (QPushButton* b : {cmdSave, cmdExit}) {
         b->setAutoDefault(false);

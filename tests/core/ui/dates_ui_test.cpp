@@ -14,6 +14,7 @@
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "ui_fixture.h"
+#include "support/refusals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ TEST_F(OpenCompanyWindows, WorkingDateDialogStoresADateInsideThePeriod)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("010427")); // outside the period
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(messages->texts(), QStringList{kEnterValidDateMessage});
+    EXPECT_EQ(Refusals(messages->texts()), QStringList{kEnterValidDateMessage});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(App().WorkingDate, QDate(2026, 6, 14));
     box->selectAll();

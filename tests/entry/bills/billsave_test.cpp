@@ -8,6 +8,7 @@
 #include "printing/pdftools.h"
 #include "printing/printframe.h"
 #include "printing/reportengine.h"
+#include "support/refusals.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,7 +272,7 @@ TEST_F(BillSave, EveryKindTakesOnlyDatesInThePeriodAsItsPickersDo)
             const BillSaveResult r = SaveBill(*b);
             EXPECT_TRUE(r.refused());
             EXPECT_TRUE(r.messageInBox);
-            EXPECT_EQ(r.message, kEnterValidDateMessage);
+            EXPECT_EQ(Refusal(r.message), kEnterValidDateMessage);
         }
     EXPECT_EQ(billRows(), before);
 
@@ -284,7 +285,7 @@ TEST_F(BillSave, EveryKindTakesOnlyDatesInThePeriodAsItsPickersDo)
         b->header.interestDate = QDate(9999, 12, 31);
         const BillSaveResult r = SaveBill(*b);
         if (Traits(k).datesInPeriod) {
-            EXPECT_EQ(r.message, kEnterValidDateMessage);
+            EXPECT_EQ(Refusal(r.message), kEnterValidDateMessage);
         } else {
             ASSERT_TRUE(r.saved()) << r.message.toStdString();
             EXPECT_EQ(value(QStringLiteral(R"(SELECT IDate FROM "Transaction" WHERE T_ID = ?)"), {r.tId}).toDate(), in);

@@ -5,6 +5,7 @@
 
 #include "entry/vouchers/groupentry.h"
 #include "entry/vouchers/vouchers.h"
+#include "support/refusals.h"
 
 #include <limits>
 
@@ -131,7 +132,7 @@ TEST_F(Vouchers, EachRefusalWritesNothing)
         const VoucherSaveResult r = SaveVoucher(c.form);
         EXPECT_EQ(r.outcome, SaveOutcome::Refused) << c.what;
         if (!c.message.isEmpty()) {
-            EXPECT_EQ(r.message, c.message) << c.what;
+            EXPECT_EQ(Refusal(r.message), c.message) << c.what;
         }
         EXPECT_EQ(r.focus, c.focus) << c.what;
     }
@@ -468,7 +469,7 @@ TEST_F(GroupEntry, RefusalsAndTheAmountAsItReads)
     for (const auto& c : cases) {
         const GroupEntryResult r = PostGroupEntry(c.f);
         EXPECT_TRUE(r.refused()) << c.message.toStdString();
-        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(Refusal(r.message), c.message);
         EXPECT_EQ(r.focus, c.focus);
     }
     EXPECT_TRUE(documents(TransTypeCode::Payment).isEmpty());
@@ -486,7 +487,7 @@ TEST_F(GroupEntry, RefusalsAndTheAmountAsItReads)
         for (const GroupEntryForm& f : {far, farInterest}) {
             const GroupEntryResult r = PostGroupEntry(f);
             EXPECT_TRUE(r.refused()) << date;
-            EXPECT_EQ(r.message, kEnterValidDateMessage);
+            EXPECT_EQ(Refusal(r.message), kEnterValidDateMessage);
             EXPECT_EQ(r.focus, GroupEntryField::Date);
         }
     }

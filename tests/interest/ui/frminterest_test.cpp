@@ -22,6 +22,7 @@
 #include "shell/ui/frmviewer.h"
 #include "printing/ui/reportpreview.h"
 #include "core/windowcatalogue.h"
+#include "support/refusals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -293,7 +294,7 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
             App().DaysInYear = 0;
             enter();
             if (c.inBox) {
-                EXPECT_EQ(messages->texts(), QStringList{QLatin1String(c.message)}) << name;
+                EXPECT_EQ(Refusals(messages->texts()), QStringList{QLatin1String(c.message)}) << name;
                 EXPECT_EQ(status(), QString()) << name;
             } else {
                 EXPECT_TRUE(messages->texts().isEmpty()) << name;

@@ -25,6 +25,7 @@
 #include "shell/tools.h"
 #include "shell/ui/frmmain.h"
 #include "core/windowcatalogue.h"
+#include "support/refusals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -436,7 +437,7 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
         Ui::typeInto(w->txtDebit, r.debit);
         Ui::typeInto(w->txtCredit, r.credit);
         altKey(w.get(), Qt::Key_S, w->cmdSaveEntry);
-        EXPECT_EQ(messages->texts().mid(messages->texts().size() - 1), QStringList{r.message});
+        EXPECT_EQ(Refusals(messages->texts().mid(messages->texts().size() - 1)), QStringList{r.message});
         EXPECT_EQ(focusName(), QLatin1String(r.focus));
         EXPECT_EQ(stored().size(), 3);
     }

@@ -28,6 +28,7 @@ QDate typed(const QString& keys, const QDate& start = QDate(2026, 4, 14), DatePa
 struct Case {
     const char* keys;
     QDate expected;
+    const char* why = ""; // why the date typed does not exist: the box refuses it
 };
 
 // Typed into a box showing 14 April 2026, from its day.
@@ -41,10 +42,12 @@ const Case kCases[] = {
     {"1/4/27", QDate(2027, 4, 1)},       // a separator ends a day or month of one digit
     {"15-8", QDate(2026, 8, 15)},        // the year not typed stays
     {"3", QDate(2026, 4, 3)},            // a day of one digit so far
-    {"31022027", QDate(2027, 2, 28)},    // past the month's end: its last day
+    {"31022027", QDate(2027, 2, 28), "February 2027 has no day 31."}, // shown as its month's last day meanwhile
     {"29022028", QDate(2028, 2, 29)},
-    {"00132026", QDate(2026, 12, 1)},    // no day 0, no month 13
-    {"010430", QDate(2030, 4, 1)},       // two digits: the year nearest the one shown
+    {"00132026", QDate(2026, 12, 1), "There is no month 13."},
+    {"010430", QDate(2030, 4, 1)},       // two digits: 00-68 the 2000s,
+    {"010468", QDate(2068, 4, 1)},
+    {"010469", QDate(1969, 4, 1)},       // 69-99 the 1900s, whatever the year shown
     {"010499", QDate(1999, 4, 1)},
 };
 
@@ -52,8 +55,13 @@ const Case kCases[] = {
 
 TEST(DateTyping, DigitsAndSeparatorsGiveTheDate)
 {
-    for (const Case& c : kCases)
+    for (const Case& c : kCases) {
         EXPECT_EQ(typed(QString::fromLatin1(c.keys)), c.expected) << c.keys;
+        TypedDate t(QDate(2026, 4, 14), kDayMonthYear, DatePart::Day);
+        for (QChar k : QString::fromLatin1(c.keys))
+            t.type(k);
+        EXPECT_EQ(t.whyNoDate(), QString::fromLatin1(c.why)) << c.keys;
+    }
     // Typing that begins on the month or the year fills that part first.
     EXPECT_EQ(typed(QStringLiteral("122026"), QDate(2026, 4, 14), DatePart::Month), QDate(2026, 12, 14));
     EXPECT_EQ(typed(QStringLiteral("2027"), QDate(2026, 4, 14), DatePart::Year), QDate(2027, 4, 14));
@@ -101,7 +109,9 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
         d.date->setFocus(Qt::TabFocusReason); // into the box afresh, on its day
         ASSERT_EQ(QApplication::focusWidget(), d.date);
         QTest::keyClicks(d.date, QString::fromLatin1(c.keys));
-        EXPECT_EQ(d.date->date(), c.expected) << c.keys;
+        QTest::keyClick(d.date, Qt::Key_Tab); // the typing ends
+        // A date that does not exist is refused: the box keeps its own.
+        EXPECT_EQ(d.date->date(), *c.why ? QDate(2026, 4, 14) : c.expected) << c.keys;
     }
     // The parts move on as they fill: after the day the month is highlighted.
     d.date->setDate(QDate(2026, 4, 14));

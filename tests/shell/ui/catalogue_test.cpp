@@ -163,6 +163,42 @@ TEST_F(CatalogueTest, EveryWindowOpensFromItsMenuEntryAndItsKeyByKeys)
     }
 }
 
+// Every entry of the Transaction menu has a letter of its own, underlined,
+// and the letter typed into the open menu opens the entry's window.
+TEST_F(CatalogueTest, TheTransactionMenusEntriesHaveLettersOfTheirOwn)
+{
+    makeCompany(QStringLiteral("Test.sdb"), QStringLiteral("Alpha Traders"));
+    openInWindow(QStringLiteral("Test.sdb"));
+    fakeAll();
+    window->refreshMenuStates();
+    activate(window.get());
+    QMenu* transaction = window->menu(QStringLiteral("mnuTransaction"));
+    ASSERT_NE(transaction, nullptr);
+    QSet<QString> letters;
+    int entries = 0;
+    for (const MenuEntry& e : CatalogueMenus()) {
+        if (e.kind != MenuKind::Window || !e.parent || QLatin1String(e.parent) != QLatin1String("mnuTransaction") ||
+            !window->menuEntry(QString::fromLatin1(e.name))->isVisible())
+            continue;
+        SCOPED_TRACE(e.name);
+        ++entries;
+        const QKeySequence letter = QKeySequence::mnemonic(e.caption);
+        ASSERT_FALSE(letter.isEmpty()) << "no letter";
+        const QString key = letter.toString();
+        EXPECT_FALSE(letters.contains(key)) << key.toStdString() << " twice";
+        letters << key;
+        opened.clear();
+        window->menuBar()->setActiveAction(transaction->menuAction());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transaction->isVisible(); }, 2000));
+        if (QLatin1String(e.name) == QLatin1String("Sale"))
+            screenshot(transaction, QStringLiteral("catalogue_transaction_menu"));
+        QTest::keyClick(transaction, letter[0].key());
+        EXPECT_EQ(opened, QStringList{expected(e)});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !transaction->isVisible(); }, 2000));
+    }
+    EXPECT_EQ(entries, 12);
+}
+
 // Pictures of the menus the catalogue builds, a sub-menu open (KORVANA_SCREENSHOTS).
 TEST_F(CatalogueTest, PicturesOfTheMenus)
 {

@@ -8,6 +8,7 @@
 #include "core/appstate.h"
 #include "printing/pdftools.h"
 #include "printing/reportpresenter.h"
+#include "support/refusals.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -75,7 +76,7 @@ TEST_F(ReturnPeriodBoxes, RefusalsInRealBoxesAndRunsForTheEndsAndEqualDates)
         QWidget* focused = QApplication::focusWidget();
         pressReturnOk(dialog.get());
         EXPECT_TRUE(boxes.allAnswered());
-        EXPECT_EQ(boxes.texts.join(u'|'), QString::fromLatin1(s.box));
+        EXPECT_EQ(Refusals(boxes.texts).join(u'|'), QString::fromLatin1(s.box));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog.get(); }, 3000));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), focused);

@@ -8,6 +8,7 @@
 #include "core/appstate.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/db/connection.h"
+#include "support/refusals.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -85,7 +86,7 @@ TEST_F(ReturnDialog, ChecksItsDatesAndRunsTheReturnForEachOk)
         QWidget* focused = QApplication::focusWidget();
         ok();
         const QStringList said = messages->texts().mid(before);
-        EXPECT_EQ(said.join(u'|'), QString::fromLatin1(s.message)) << s.from << " " << s.to;
+        EXPECT_EQ(Refusals(said).join(u'|'), QString::fromLatin1(s.message)) << s.from << " " << s.to;
         EXPECT_EQ(runs.join(u'|'), QString::fromLatin1(s.run)) << s.from << " " << s.to;
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), focused); // the dialog leaves the focus where it was
@@ -134,7 +135,7 @@ TEST_F(ReturnDialog, WithTheRealMessageBoxes)
     typeDate(Qt::Key_T, QStringLiteral("010427"));
     ok();
     EXPECT_TRUE(boxes.allAnswered());
-    EXPECT_EQ(boxes.texts, (QStringList{"Check Date", "Enter Valid Date"}));
+    EXPECT_EQ(Refusals(boxes.texts), (QStringList{"Check Date", "Enter Valid Date"}));
     typeDate(Qt::Key_T, QStringLiteral("310327"));
     ok();
     EXPECT_EQ(runs, QStringList{"2027-03-01~2027-03-31"});

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "printing/forms/billprints.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -294,7 +295,7 @@ void frmBill::buildControls()
     Label2->setBuddy(txtDesc);
     cmdNewNarration = new QPushButton(QStringLiteral("..."), this);
     cmdNewNarration->setObjectName(QStringLiteral("cmdNewNarration"));
-    cmdNewNarration->setFixedWidth(30);
+    ShowKeyOnFace(cmdNewNarration, kNewNarrationKey);
     if (f.changeQuantityBox) {
         lblHint = infoLabel(this, "lblHint", QStringLiteral("Note:"));
     }

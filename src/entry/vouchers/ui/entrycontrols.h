@@ -3,6 +3,7 @@
 // forms and the report windows make alike: named buttons that Enter presses
 // only while they have the focus, and date pickers shown "dd-MMM-yyyy" with
 // English month names.
+#include <QKeySequence>
 #include <QString>
 
 class QComboBox;
@@ -17,6 +18,10 @@ class QWidget;
 namespace korvana {
 
 QPushButton* EntryButton(const QString& text, const char* name, QWidget* parent);
+// The key of the "..." button beside the narration of the vouchers, bills
+// and quotations, which opens the list of narrations: Alt+O, a letter none
+// of their captions takes.
+inline const QKeySequence kNewNarrationKey{Qt::ALT | Qt::Key_O};
 // A date picker as DatePicker makes it, at least 130 pixels wide.
 QDateEdit* EntryDatePicker(const char* name, QWidget* parent);
 // A date picker shown "dd-MMM-yyyy" with English month names whatever the

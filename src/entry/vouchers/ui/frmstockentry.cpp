@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "posting/posting.h"
 #include "core/windowcatalogue.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -70,8 +71,8 @@ frmStockEntry::frmStockEntry(StockEntryKind kind, QWidget* parent, bool flagModi
     txtName->setMinimumWidth(240);
     txtName->setMaxVisibleItems(20);
     cmdNewItem = EntryButton(QStringLiteral("+"), "cmdNewItem", frame);
-    cmdNewItem->setFixedWidth(28);
     cmdNewItem->setToolTip(QStringLiteral("New item"));
+    ShowKeyOnFace(cmdNewItem, QKeySequence(Qt::ALT | Qt::Key_N));
     cmdNewItem->setEnabled(HasWindowOpener(Window::frmItem));
     txtQuantity = textBox("txtQuantity", frame);
     txtUnit = list("txtUnit", frame);

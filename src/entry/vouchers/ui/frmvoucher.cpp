@@ -15,6 +15,7 @@
 #include "printing/forms/voucherprints.h"
 #include "setup/features.h"
 #include "core/ui/textlimit.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -142,8 +143,11 @@ void frmVoucher::build()
     txtDesc->setFixedWidth(kDescWidth);
     LimitText(txtDesc);
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
-    cmdNewNarration->setFixedWidth(kNarrationButton);
     cmdNewNarration->setToolTip(QStringLiteral("Narrations"));
+    ShowKeyOnFace(cmdNewNarration, kNewNarrationKey);
+    // The box gives the button with its key the room the column keeps for both.
+    cmdNewNarration->setFixedWidth(cmdNewNarration->sizeHint().width());
+    txtDesc->setFixedWidth(kDescWidth + kNarrationButton - cmdNewNarration->width());
     txtDebit = box("txtDebit", this, kAmountWidth);
     txtCredit = box("txtCredit", this, kAmountWidth);
     txtDebit->setAlignment(Qt::AlignRight);

@@ -78,11 +78,15 @@ void MaskedDateBox::focusInEvent(QFocusEvent* e)
     // Also when the window opens with the focus in the box: it is about to
     // be typed into. A window active again (a message box closed) finds the
     // box still in its editing form and leaves it as it was.
-    if (MovesBetweenControls(e) || (e->reason() == Qt::ActiveWindowFocusReason && inputMask().isEmpty())) {
+    const bool typedOver = MovesBetweenControls(e) || (e->reason() == Qt::ActiveWindowFocusReason && inputMask().isEmpty());
+    if (typedOver)
         showForEditing();
-        selectAll();
-    }
     QLineEdit::focusInEvent(e);
+    // Selected after the line edit's own step, which puts a masked box's
+    // cursor on its first place and would type "3/3/26" over "01/04/26" as
+    // "31/34/26".
+    if (typedOver)
+        selectAll();
 }
 
 void MaskedDateBox::focusOutEvent(QFocusEvent* e)

@@ -224,7 +224,7 @@ frmImportData::frmImportData(QWidget* parent) : QDialog(parent, pageFlags())
     auto* cmdBack = button(this, "cmdBack", QStringLiteral("<&Back"));
     cmdBack->setEnabled(false);
     auto* cmdNext = button(this, "cmdNext", QStringLiteral("&Next>"));
-    auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("C&ancel"));
     auto* content = new QVBoxLayout;
     content->addWidget(label);
     content->addWidget(lstAction, 1);
@@ -271,7 +271,7 @@ frmImportFromFA::frmImportFromFA(QWidget* parent, const QString& folder) : QDial
     (new QVBoxLayout(companies))->addWidget(lstCompany);
     auto* cmdBack = button(this, "cmdBack", QStringLiteral("<&Back"));
     auto* cmdNext = button(this, "cmdNext", QStringLiteral("&Next>"));
-    auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("C&ancel"));
     auto* content = new QHBoxLayout;
     content->addWidget(location, 1);
     content->addWidget(companies, 1);
@@ -364,7 +364,7 @@ frmImportFromFAImportObjects::frmImportFromFAImportObjects(const FaFirm& company
     (new QVBoxLayout(objects))->addWidget(lvOptions);
     auto* cmdBack = button(this, "cmdBack", QStringLiteral("<&Back"));
     auto* cmdNext = button(this, "cmdNext", QStringLiteral("&Next>"));
-    auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("C&ancel"));
     auto* content = new QVBoxLayout;
     content->addWidget(info);
     content->addWidget(objects, 1);

@@ -33,7 +33,7 @@ frmInactiveLedgers::frmInactiveLedgers(QWidget* parent)
     txtDate->setCalendarPopup(true);
     txtDate->setMinimumWidth(130);
     txtDate->setLocale(QLocale::c()); // English month names whatever the machine says
-    cmdGo = new QPushButton(QStringLiteral("Go"), this);
+    cmdGo = new QPushButton(QStringLiteral("G&o"), this);
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
     cmdGo->setAutoDefault(false);
     model_ = new PagedTableModel(this);

@@ -11,6 +11,7 @@
 #include "core/windowcatalogue.h"
 #include "core/ui/textlimit.h"
 #include "platform/ui/dialogkeys.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,12 +56,12 @@ QPlainTextEdit* linesBox(const char* name, QWidget* parent)
     return e;
 }
 
-QPushButton* smallButton(const char* name, QWidget* parent)
+QPushButton* smallButton(const char* name, QWidget* parent, Qt::Key letter)
 {
     auto* b = new QPushButton(QStringLiteral("..."), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    b->setFixedWidth(32);
+    ShowKeyOnFace(b, QKeySequence(Qt::ALT | letter));
     return b;
 }
 
@@ -154,7 +155,7 @@ void frmLedger::buildPages()
     txtName1->setPalette(readOnly);
     txtGroup = new QComboBox(p);
     txtGroup->setObjectName(QStringLiteral("txtGroup"));
-    cmdNewGroup = smallButton("cmdNewGroup", p);
+    cmdNewGroup = smallButton("cmdNewGroup", p, Qt::Key_R);
     txtOpenBal = textBox("txtOpenBal", p, 32);
     txtOpenBal->setAlignment(Qt::AlignRight);
     txtDrCr = new QComboBox(p);
@@ -185,7 +186,7 @@ void frmLedger::buildPages()
     txtAdd3 = textBox("txtAdd3", p);
     txtArea = new QComboBox(p);
     txtArea->setObjectName(QStringLiteral("txtArea"));
-    cmdArea = smallButton("cmdArea", p);
+    cmdArea = smallButton("cmdArea", p, Qt::Key_A);
     cmdArea->setEnabled(HasWindowOpener(Window::frmArea));
     txtPin = textBox("txtPin", p, 10);
     txtPhone = textBox("txtPhone", p, 15);

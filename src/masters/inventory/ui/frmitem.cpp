@@ -9,6 +9,7 @@
 #include "posting/inventory.h"
 #include "core/windowcatalogue.h"
 #include "core/ui/textlimit.h"
+#include "shell/ui/toolbaricons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,6 +85,8 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     cmdNewTax = picture("cmdNewTax", QStyle::SP_FileDialogNewFolder, QStringLiteral("New Tax"));
     // Only where the tax master is there to open.
     cmdNewTax->setEnabled(HasWindowOpener(Window::frmTax));
+    ShowKeyOnFace(cmdNewGroup, QKeySequence(Qt::ALT | Qt::Key_W));
+    ShowKeyOnFace(cmdNewTax, QKeySequence(Qt::ALT | Qt::Key_E));
     txtOpnStockPrice = box("txtOpnStockPrice");
     txtClosStockPrice = box("txtClosStockPrice");
     chkLocked = new QCheckBox(QStringLiteral("Locked"), this);

@@ -39,6 +39,7 @@ frmTax::frmTax(QWidget* parent) : MasterGridDialog(parent)
     cmdNewLedger->setFocusPolicy(Qt::StrongFocus);
     // Only where the ledger form is there to open.
     cmdNewLedger->setEnabled(HasWindowOpener(Window::frmLedger));
+    ShowKeyOnFace(cmdNewLedger, QKeySequence(Qt::ALT | Qt::Key_L));
     QComboBox* txtPurchase = NewLedgerList(this, "txtPurchase");
     QComboBox* txtType = NewWordList(this, "txtType", {TaxWords::Fixed, TaxWords::Percentage});
     txtUseOn = NewWordList(this, "txtUseOn", {TaxWords::Total, TaxWords::Item});

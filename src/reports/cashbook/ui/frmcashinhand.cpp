@@ -73,12 +73,13 @@ frmCashInHand::frmCashInHand(QWidget* parent)
     lblFrom = caption(this, "lblFrom", QStringLiteral("&From"), txtDateFrom);
     txtDateTo = new MaskedDateBox("txtDateTo", this);
     lblTo = caption(this, "lblTo", QStringLiteral("&To"), txtDateTo);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
     cmdPrint = PictureButton(this, "cmdPrint", QStringLiteral("Print"), 22, QSize(34, 30), QStringLiteral("Print (Alt+P)"),
                              QKeySequence(Qt::ALT | Qt::Key_P));
-    cmdHelp = PictureButton(this, "cmdHelp", QStringLiteral("Help"), 22, QSize(34, 30), QStringLiteral("Help"));
+    cmdHelp = PictureButton(this, "cmdHelp", QStringLiteral("Help"), 22, QSize(34, 30), QStringLiteral("Help (F1)"),
+                            QKeySequence(Qt::Key_F1));
     cmdGraph = new QPushButton(QStringLiteral("Command1"), this);
     cmdGraph->setObjectName(QStringLiteral("cmdGraph"));
     cmdGraph->hide(); // nothing shows it
@@ -132,13 +133,13 @@ std::optional<std::pair<QDate, QDate>> frmCashInHand::checkedDates()
 {
     const std::optional<QDate> from = txtDateFrom->date();
     if (!from) {
-        Messages::show(QStringLiteral("Invalid Date"));
+        Messages::show(WithReason(QStringLiteral("Invalid Date"), Dates::whyNoDate(txtDateFrom->text())));
         txtDateFrom->setFocus();
         return std::nullopt;
     }
     const std::optional<QDate> to = txtDateTo->date();
     if (!to) {
-        Messages::show(QStringLiteral("Invalid Date"));
+        Messages::show(WithReason(QStringLiteral("Invalid Date"), Dates::whyNoDate(txtDateTo->text())));
         txtDateTo->setFocus();
         return std::nullopt;
     }

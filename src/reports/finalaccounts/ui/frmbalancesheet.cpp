@@ -14,7 +14,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent)
                                QStringLiteral("The balance sheet could not be built.")},
                               parent)
 {
-    cmdConfig = EntryButton(QStringLiteral("Setup"), "cmdConfig", this);
+    cmdConfig = EntryButton(QStringLiteral("Set&up"), "cmdConfig", this);
     cmdConfig->setAutoDefault(true);
     cmdConfig->setFixedWidth(1335 / 15);
     buttonGrid()->addWidget(cmdConfig, 1, 1);

@@ -4,7 +4,7 @@ namespace korvana {
 
 frmProfitLoss::frmProfitLoss(QWidget* parent)
     : TwoSidedStatementWindow({"frmProfitLoss", QStringLiteral("Profit Loss"), StatementTable::ProfitLoss,
-                               QStringLiteral("Show Detail"), QStringLiteral("Hide Detail"),
+                               QStringLiteral("&Show Detail"), QStringLiteral("&Hide Detail"),
                                QStringLiteral("The profit and loss account could not be built.")},
                               parent)
 {

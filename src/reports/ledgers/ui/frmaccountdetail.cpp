@@ -182,7 +182,7 @@ void frmAccountDetail::cmdOK_Click()
     const std::optional<QDate> from = Dates::parseDate(txtDateFrom->text());
     const std::optional<QDate> to = Dates::parseDate(txtDateTo->text());
     if (!from || !to) {
-        Messages::show(kEnterValidDateMessage);
+        Messages::show(WithReason(kEnterValidDateMessage, WhyNoDates(txtDateFrom->text(), txtDateTo->text())));
         return;
     }
     if (*to < *from) {

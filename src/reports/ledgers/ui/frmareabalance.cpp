@@ -113,7 +113,7 @@ frmAreaBalance::~frmAreaBalance()
 void frmAreaBalance::cmdOK_Click()
 {
     if (!IsDateInPeriod(txtDateTo->text())) {
-        Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
+        Messages::show(WithReason(kEnterValidDateMessage, WhyNotInPeriod(txtDateTo->text())), MsgButtons::Ok);
         return;
     }
     const QDate asOn = *Dates::parseDate(txtDateTo->text());

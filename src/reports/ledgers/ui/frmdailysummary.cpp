@@ -71,7 +71,7 @@ frmDailySummary::~frmDailySummary() = default;
 void frmDailySummary::cmdOK_Click()
 {
     if (!IsDateInPeriod(txtDateTo->text()) || !IsDateInPeriod(txtDateFrom->text())) {
-        Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
+        Messages::show(WithReason(kEnterValidDateMessage, WhyNotInPeriod(txtDateFrom->text(), txtDateTo->text())), MsgButtons::Ok);
         return;
     }
     const QDate from = *Dates::parseDate(txtDateFrom->text());

@@ -98,7 +98,7 @@ void frmLedgerSummary::cmdOK_Click()
     const std::optional<QDate> from = Dates::parseDate(txtDateFrom->text());
     const std::optional<QDate> to = Dates::parseDate(txtDateTo->text());
     if (!from || !to) {
-        Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
+        Messages::show(WithReason(kEnterValidDateMessage, WhyNoDates(txtDateFrom->text(), txtDateTo->text())), MsgButtons::Ok);
         return;
     }
     if (*to < *from) {

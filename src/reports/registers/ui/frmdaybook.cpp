@@ -62,8 +62,11 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& pic
     // The window's own key filter presses it, at once (a button's shortcut
     // would press it a moment later, as it shows itself pressed).
     b->setShortcut(QKeySequence());
-    if (picture.isEmpty())
-        b->setText(QStringLiteral("&RM"));
+    if (picture.isEmpty()) { // the release memo: its letters and its key
+        b->setText(QStringLiteral("RM"));
+        ShowKeyOnFace(b, QKeySequence(Qt::ALT | Qt::Key_R));
+        b->setFixedWidth(b->sizeHint().width());
+    }
     return b;
 }
 
@@ -128,7 +131,8 @@ frmDayBook::frmDayBook(QWidget* parent)
                               QKeySequence(Qt::CTRL | Qt::Key_D));
     cmdPrint = pictureButton(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print (Ctrl+P)"),
                              QKeySequence(Qt::CTRL | Qt::Key_P));
-    cmdConfig = pictureButton(this, "cmdConfig", QStringLiteral("Setting"), QStringLiteral("Settings"));
+    cmdConfig = pictureButton(this, "cmdConfig", QStringLiteral("Setting"), QStringLiteral("Settings (F12)"),
+                              QKeySequence(Qt::Key_F12));
     cmdHelp = pictureButton(this, "cmdHelp", QStringLiteral("Help"), QStringLiteral("Help (F1)"), QKeySequence(Qt::Key_F1));
 
     lblOpenBal = label(this, "lblOpenBal");
@@ -403,6 +407,10 @@ bool frmDayBook::eventFilter(QObject* o, QEvent* e)
         }
         if (k->key() == Qt::Key_F1) {
             cmdHelp_Click();
+            return true;
+        }
+        if (k->key() == Qt::Key_F12) { // the settings, as F12 opens them from the main window
+            cmdConfig_Click();
             return true;
         }
         // Ctrl alone: with Shift or Alt as well the keys do nothing here.

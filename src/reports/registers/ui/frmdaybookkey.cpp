@@ -1,5 +1,6 @@
 #include "frmdaybookkey.h"
 
+#include "core/converters.h"
 #include "core/dates.h"
 #include "core/ui/skinui.h"
 #include "reports/registers/daybook.h"
@@ -82,13 +83,13 @@ bool frmDayBookKey::cmdShow_Click()
 {
     const std::optional<QDate> from = Dates::parseDate(txtDateFrom->text());
     if (!from) {
-        Messages::show(QStringLiteral("Invalid Date"));
+        Messages::show(WithReason(QStringLiteral("Invalid Date"), Dates::whyNoDate(txtDateFrom->text())));
         txtDateFrom->setFocus();
         return false;
     }
     const std::optional<QDate> to = Dates::parseDate(txtDateTo->text());
     if (!to) {
-        Messages::show(QStringLiteral("Invalid Date"));
+        Messages::show(WithReason(QStringLiteral("Invalid Date"), Dates::whyNoDate(txtDateTo->text())));
         txtDateTo->setFocus();
         return false;
     }

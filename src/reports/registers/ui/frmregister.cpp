@@ -175,7 +175,7 @@ void frmRegister::layOut()
 bool frmRegister::cmdOK_Click()
 {
     if (!IsDateInPeriod(txtDateTo->text()) || !IsDateInPeriod(txtDateFrom->text())) {
-        Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
+        Messages::show(WithReason(kEnterValidDateMessage, WhyNotInPeriod(txtDateFrom->text(), txtDateTo->text())), MsgButtons::Ok);
         return false;
     }
     const QDate from = *Dates::parseDate(txtDateFrom->text());
@@ -214,6 +214,8 @@ std::optional<std::pair<QDate, QDate>> frmRegister::typedDays() const
         return std::nullopt;
     return std::make_pair(*from, *to);
 }
+
+QString frmRegister::whyNoDays() const { return WhyNoDates(txtDateFrom->text(), txtDateTo->text()); }
 
 int frmRegister::selectedRow() const
 {
@@ -353,7 +355,7 @@ void frmBillRegister::print()
     if (!listed) {
         const auto days = typedDays();
         if (!days) {
-            Messages::show(kEnterValidDateMessage, MsgButtons::Ok);
+            Messages::show(WithReason(kEnterValidDateMessage, whyNoDays()), MsgButtons::Ok);
             return;
         }
         asked = {book_, days->first, days->second, chosenType()};

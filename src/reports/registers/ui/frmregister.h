@@ -69,6 +69,8 @@ protected:
     std::int32_t chosenType() const;
     // The days the two boxes hold now, when both are dates.
     std::optional<std::pair<QDate, QDate>> typedDays() const;
+    // Why typedDays gives nothing.
+    QString whyNoDays() const;
     // The document of a listed row: its id and type; nothing for a continuation row.
     virtual std::optional<std::pair<std::int32_t, std::int32_t>> documentOf(int row) const = 0;
     virtual QString deleteQuestion(int row) const;

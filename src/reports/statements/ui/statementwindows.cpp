@@ -1,6 +1,7 @@
 #include "statementwindows.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
 #include "platform/messages.h"
 
 #include <QWidget>
@@ -24,8 +25,12 @@ std::optional<StatementDates> ReadDates(const MaskedDateBox* from, const MaskedD
 std::optional<StatementDates> ReadValidDates(const MaskedDateBox* from, const MaskedDateBox* to, bool ordered)
 {
     auto d = ReadDates(from, to, ordered);
-    if (!d)
-        Messages::show(QStringLiteral("Enter Valid Dates"));
+    if (!d) {
+        QString why = WhyNoDates(from->text(), to->text());
+        if (why.isEmpty())
+            why = QStringLiteral("To lies before From.");
+        Messages::show(WithReason(QStringLiteral("Enter Valid Dates"), why));
+    }
     return d;
 }
 

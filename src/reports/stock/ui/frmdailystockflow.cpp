@@ -23,7 +23,7 @@ frmDailyStockFlow::frmDailyStockFlow(QWidget* parent)
     if (App().BooksFrom.isValid())
         txtDateFrom->setMinimumDate(App().BooksFrom);
     txtDateFrom->setDate(App().WorkingDate);
-    cmdShow = EntryButton(QStringLiteral("Show"), "cmdShow", this);
+    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Caption(this, "Label1", QStringLiteral("&Date"), txtDateFrom));

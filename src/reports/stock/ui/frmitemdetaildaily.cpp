@@ -24,7 +24,7 @@ frmItemDetailDaily::frmItemDetailDaily(QWidget* parent)
     txtDateFrom = periodPicker("txtDateFrom", false);
     txtDateTo = periodPicker("txtDateTo", true);
     txtName = itemList("txtName");
-    cmdShow = EntryButton(QStringLiteral("Show"), "cmdShow", this);
+    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
     model_->setFormatter([](int, const QVariant& v) {
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("d-MMM-yyyy"));

@@ -24,7 +24,7 @@ frmItemStockRegister::frmItemStockRegister(QWidget* parent)
     txtDateFrom = periodPicker("txtDateFrom", false);
     txtDateTo = periodPicker("txtDateTo", true);
     txtName = itemList("txtName");
-    cmdShow = EntryButton(QStringLiteral("Show"), "cmdShow", this);
+    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
     cmdPreview->hide(); // the register prints through the report viewer
     model_->setFormatter([](int column, const QVariant& v) {
         if (column == 0)

@@ -32,7 +32,7 @@ frmStockSummary::frmStockSummary(QWidget* parent)
     txtMax->setObjectName(QStringLiteral("txtMax"));
     txtDate = dateBox("txtDate");
     txtDateTo = dateBox("txtDateTo");
-    cmdShow = EntryButton(QStringLiteral("Show"), "cmdShow", this);
+    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
     cmdShow->setDefault(true);
     chkShowNillItem = new QCheckBox(QStringLiteral("Show Nill Item"), this);
     chkShowNillItem->setObjectName(QStringLiteral("chkShowNillItem"));

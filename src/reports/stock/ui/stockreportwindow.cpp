@@ -1,6 +1,8 @@
 #include "stockreportwindow.h"
 
 #include "core/appstate.h"
+#include "core/converters.h"
+#include "core/dates.h"
 #include "core/workingdate.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/db/dataenvironment.h"
@@ -29,7 +31,7 @@ std::optional<QDate> StockReportWindow::dateIn(const MaskedDateBox* box)
 {
     const std::optional<QDate> d = box->date();
     if (!d) {
-        say(kEnterValidDateMessage);
+        say(WithReasonInLine(kEnterValidDateMessage, Dates::whyNoDate(box->text())));
         return std::nullopt;
     }
     return d;

@@ -1,6 +1,7 @@
 #include "frmtrialbalance.h"
 
 #include "core/converters.h"
+#include "core/dates.h"
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
 #include "core/workingdate.h"
@@ -254,7 +255,7 @@ std::optional<TrialBalanceOptions> frmTrialBalance::readOptions()
     for (MaskedDateBox* box : {txtDateFrom, txtDateTo}) {
         const std::optional<QDate> d = box->date();
         if (!d) {
-            say(kEnterValidDateMessage);
+            say(WithReasonInLine(kEnterValidDateMessage, Dates::whyNoDate(box->text())));
             box->setFocus();
             return std::nullopt;
         }

@@ -10,6 +10,7 @@
 #include "reports/capital/ui/capitalwindows.h"
 #include "reports/capital/ui/frmcapitalaccount.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -128,7 +129,7 @@ TEST_F(CapitalWindow, BadDatesSayEnterValidDatesAndKeepTheGrid)
             Messages::clearLog();
             press(button == QLatin1String("cmdOK") ? Qt::Key_O : Qt::Key_P, button);
             ASSERT_EQ(messages->asked().size(), 1) << d.from << " " << button;
-            EXPECT_EQ(messages->asked()[0].text, QStringLiteral("Enter Valid Dates"));
+            EXPECT_EQ(Refusal(messages->asked()[0].text), QStringLiteral("Enter Valid Dates"));
         }
         EXPECT_EQ(grid()->model()->rowCount(), 4);
     }

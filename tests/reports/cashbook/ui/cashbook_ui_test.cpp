@@ -14,6 +14,7 @@
 #include "reports/cashbook/ui/frmcashinhand.h"
 #include "reports/registers/accountbooks.h"
 #include "reports/registers/ui/storeddocuments.h"
+#include "support/refusals.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -412,7 +413,7 @@ TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
             EXPECT_FALSE(printed.contains(QStringLiteral("30-Aug-26")));
         },
         opening(Window::frmCashInHand));
-    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("From Date is after To Date"), QStringLiteral("Invalid Date")}));
+    EXPECT_EQ(Refusals(boxes.texts), (QStringList{QStringLiteral("From Date is after To Date"), QStringLiteral("Invalid Date")}));
 }
 
 TEST_F(CashBookWindows, CashInHandPrintMakesOKsDateChecks)
@@ -425,7 +426,7 @@ TEST_F(CashBookWindows, CashInHandPrintMakesOKsDateChecks)
     typeDate(from, QStringLiteral("100826"));
     typeDate(to, QStringLiteral("330826"));
     child<QPushButton>(&w, "cmdPrint")->click();
-    EXPECT_EQ(messages->texts().last(), QStringLiteral("Invalid Date"));
+    EXPECT_EQ(Refusal(messages->texts().last()), QStringLiteral("Invalid Date"));
     EXPECT_EQ(w.focusWidget(), to);
     typeDate(to, QStringLiteral("090826"));
     child<QPushButton>(&w, "cmdPrint")->click();

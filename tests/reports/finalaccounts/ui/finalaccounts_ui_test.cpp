@@ -12,6 +12,7 @@
 #include "reports/finalaccounts/ui/frmprofitloss.h"
 #include "setup/ui/setupwindows.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -86,7 +87,7 @@ TEST_F(FinalAccountWindows, ProfitAndLossByKeysWithDetailAndPrint)
     open<frmProfitLoss>();
     EXPECT_EQ(w->objectName(), QStringLiteral("frmProfitLoss"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Profit Loss"));
-    EXPECT_EQ(child<QPushButton>("cmdShowDetail")->text(), QStringLiteral("Show Detail"));
+    EXPECT_EQ(child<QPushButton>("cmdShowDetail")->text(), QStringLiteral("&Show Detail"));
     EXPECT_EQ(focusName(), QStringLiteral("txtDateFrom"));
     key(Qt::Key_Return);
     key(Qt::Key_Return);
@@ -104,7 +105,7 @@ TEST_F(FinalAccountWindows, ProfitAndLossByKeysWithDetailAndPrint)
     // Show Detail: nothing rebuilt until OK; then the ledgers, same totals.
     child<QPushButton>("cmdShowDetail")->setFocus();
     key(Qt::Key_Space);
-    EXPECT_EQ(child<QPushButton>("cmdShowDetail")->text(), QStringLiteral("Hide Detail"));
+    EXPECT_EQ(child<QPushButton>("cmdShowDetail")->text(), QStringLiteral("&Hide Detail"));
     EXPECT_EQ(shown().size(), 3);
     press(Qt::Key_O, "cmdOK");
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Sales Accounts|||3000.00|Purchase Accounts|||1800.00"),
@@ -133,7 +134,7 @@ TEST_F(FinalAccountWindows, ProfitAndLossByKeysWithDetailAndPrint)
     w->cmdOK_Click();
     w->cmdPrint_Click();
     EXPECT_TRUE(boxes.allAnswered());
-    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("Enter Valid Dates"), QStringLiteral("Enter Valid Dates")}));
+    EXPECT_EQ(Refusals(boxes.texts), (QStringList{QStringLiteral("Enter Valid Dates"), QStringLiteral("Enter Valid Dates")}));
     EXPECT_EQ(int(previews.size()), printsBefore);
     EXPECT_EQ(shown().size(), 6);
 }
@@ -142,7 +143,7 @@ TEST_F(FinalAccountWindows, BalanceSheetHorizontalThenVerticalThroughSetup)
 {
     open<frmBalanceSheet>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Balance Sheet"));
-    EXPECT_EQ(child<QPushButton>("cmdConfig")->text(), QStringLiteral("Setup"));
+    EXPECT_EQ(child<QPushButton>("cmdConfig")->text(), QStringLiteral("Set&up"));
     press(Qt::Key_O, "cmdOK");
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Sundry Creditors|||1150.25|Sundry Debtors|||1520.60"),
                                     QStringLiteral("Cash-in-Hand|||5689.85|Bank Accounts|||5000.00"),

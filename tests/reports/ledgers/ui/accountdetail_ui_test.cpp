@@ -13,6 +13,7 @@
 #include "shell/ui/frmmain.h"
 #include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -303,7 +304,7 @@ TEST_F(AccountDetailWindow, NameAndDateChecks)
     // A date box that holds no date: the message box, and nothing built.
     dates(QStringLiteral("320526"), QStringLiteral("160526"));
     press(Qt::Key_O, "cmdOK");
-    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Enter Valid Date")});
+    EXPECT_EQ(Refusals(messages->texts()), QStringList{QStringLiteral("Enter Valid Date")});
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(w->statement()->from, QDate(2026, 5, 16));
 

@@ -12,6 +12,7 @@
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,7 +141,7 @@ TEST_F(AnalysisWindows, AreaBalancesListedAndPrintedWithRealMessageBoxes)
     press(Qt::Key_O, "cmdOK");
     EXPECT_TRUE(boxes.allAnswered());
     Ui::activate(w);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Enter Valid Date")});
+    EXPECT_EQ(Refusals(boxes.texts), QStringList{QStringLiteral("Enter Valid Date")});
     EXPECT_EQ(list->topLevelItemCount(), 2);
     EXPECT_FALSE(button("cmdPrint")->isEnabled());
 }
@@ -329,21 +330,36 @@ TEST_F(AnalysisWindows, DailySaleSummaryWithRealMessageBoxes)
     Ui::activate(w);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Check Date")});
     EXPECT_EQ(grid->model()->rowCount(), 4);
-    // A year of prompt characters, and a day past the period: "Enter Valid Date".
-    for (const QString& day : {QStringLiteral("3107"), QStringLiteral("010427")}) {
-        typeInto(child<QLineEdit>("txtDateTo"), day);
+    // A year of prompt characters, and a day past the period: "Enter Valid
+    // Date", and why, the period named.
+    const std::pair<const char*, const char*> refused[] = {
+        {"3107", "Enter Valid Date\nTo: The year has not been typed."},
+        {"010427", "Enter Valid Date\nTo: 01-Apr-2027 lies outside the period 01-Apr-2026 to 31-Mar-2027."},
+    };
+    for (const auto& [day, message] : refused) {
+        typeInto(child<QLineEdit>("txtDateTo"), QString::fromLatin1(day));
         boxes.answer(Qt::Key_Return);
         press(Qt::Key_O, "cmdOK");
         ASSERT_TRUE(boxes.allAnswered());
         Ui::activate(w);
-        EXPECT_EQ(boxes.texts.last(), QStringLiteral("Enter Valid Date"));
+        EXPECT_EQ(boxes.texts.last(), QString::fromLatin1(message));
     }
+    Ui::screenshot(w, QStringLiteral("frmSaleDaily-refused"));
     // Equal days: that day's rows.
     typeInto(child<QLineEdit>("txtDateFrom"), QStringLiteral("150826"));
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("150826"));
     press(Qt::Key_O, "cmdOK");
     EXPECT_EQ(Ui::rowsShown(grid), QStringList{"15/08/26|Basmati Rice|3"});
     EXPECT_TRUE(button("cmdPrint")->isEnabled());
+    // Years typed with four digits, with separators and without: the days meant.
+    typeInto(child<QLineEdit>("txtDateFrom"), QStringLiteral("01052026"));
+    EXPECT_EQ(child<QLineEdit>("txtDateFrom")->displayText(), QStringLiteral("01/05/26"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("31/07/2026"));
+    EXPECT_EQ(child<QLineEdit>("txtDateTo")->displayText(), QStringLiteral("31/07/26"));
+    press(Qt::Key_O, "cmdOK");
+    EXPECT_EQ(Ui::rowsShown(grid), (QStringList{"08/05/26|Basmati Rice|60", "08/05/26|Moong Dal|2.5", "01/07/26|Mustard Oil|2"}));
+    EXPECT_EQ(child<QLineEdit>("txtDateFrom")->text(), QStringLiteral("01/May/2026"));
+    Ui::screenshot(w, QStringLiteral("frmSaleDaily-fourDigitYears"));
 }
 
 TEST_F(AnalysisWindows, DailyPurchaseSummaryGroupsItsPrintByDay)
@@ -419,7 +435,7 @@ TEST_F(AnalysisWindows, LedgerSaleSummaryWithRealMessageBoxes)
     press(Qt::Key_O, "cmdOK");
     ASSERT_TRUE(boxes.allAnswered());
     Ui::activate(w);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Enter Valid Date")});
+    EXPECT_EQ(Refusals(boxes.texts), QStringList{QStringLiteral("Enter Valid Date")});
     // A reversed range: the message line; the list stays.
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300626"));
     press(Qt::Key_O, "cmdOK");

@@ -13,6 +13,7 @@
 #include "reports/registers/ui/frmdaybookkey.h"
 #include "reports/registers/ui/frmregister.h"
 #include "reports/registers/ui/frmsearchvoucher.h"
+#include "support/refusals.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -334,7 +335,7 @@ TEST_F(DayBookWindows, TheCodesOfARangeOfDays)
             auto* grid = child<QTableWidget>(w, "FGrid1");
             // Empty boxes are no dates.
             press(w, Qt::Key_S, "cmdShow");
-            EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Invalid Date")});
+            EXPECT_EQ(Refusals(messages->texts()), QStringList{QStringLiteral("Invalid Date")});
             EXPECT_EQ(where(), QStringLiteral("txtDateFrom"));
             typeInto(child<QLineEdit>(w, "txtDateFrom"), QStringLiteral("090826"));
             press(w, Qt::Key_S, "cmdShow");

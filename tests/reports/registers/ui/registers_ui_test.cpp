@@ -7,6 +7,7 @@
 #include "entry/vouchers/ui/frmvoucher.h"
 #include "platform/db/pagedmodel.h"
 #include "reports/registers/ui/frmregister.h"
+#include "support/refusals.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -135,7 +136,7 @@ TEST_F(RegisterWindows, TheSaleRegisterIsListedAndPrintedByKeys)
             EXPECT_TRUE(printEnabled(w));
         },
         opening(Window::frmSaleDetail));
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Enter Valid Date")});
+    EXPECT_EQ(Refusals(boxes.texts), QStringList{QStringLiteral("Enter Valid Date")});
 }
 
 TEST_F(RegisterWindows, ATypeNarrowsTheRegisterAndChangingItKeepsTheLastPrint)

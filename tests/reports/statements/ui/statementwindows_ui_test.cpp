@@ -6,6 +6,7 @@
 
 #include "reports/statements/ui/statementwindows.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ TEST_F(StatementDateBoxes, NoDateOrDatesTheWrongWayRoundAreRefusedWithOneMessage
     to->setDate(QDate(2026, 4, 1));
     EXPECT_FALSE(ReadValidDates(from, to));
     EXPECT_TRUE(boxes.allAnswered());
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Enter Valid Dates")});
+    EXPECT_EQ(Refusals(boxes.texts), QStringList{QStringLiteral("Enter Valid Dates")});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/db/pagedmodel.h"
 #include "reports/statements/ui/twosidedwindow.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -160,7 +161,7 @@ TEST_F(TwoSidedWindow, BadDatesAreRefusedOnOkAndPrintWithTheRealMessageBox)
         w->cmdOK_Click();
         w->cmdPrint_Click();
         EXPECT_TRUE(boxes.allAnswered());
-        EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("Enter Valid Dates"), QStringLiteral("Enter Valid Dates")}));
+        EXPECT_EQ(Refusals(boxes.texts), (QStringList{QStringLiteral("Enter Valid Dates"), QStringLiteral("Enter Valid Dates")}));
         EXPECT_EQ(w->focusWidget(), at);
     }
     Ui::activate(w.get());

@@ -10,6 +10,7 @@
 #include "reports/stock/ui/stockwindows.h"
 #include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,7 +263,7 @@ TEST_F(StockSummaryWindow, PreviewFollowsTheLastShowOnly)
     // A box without a date: "Enter Valid Date", nothing runs.
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("320426"));
     show();
-    EXPECT_EQ(status(), kEnterValidDateMessage);
+    EXPECT_EQ(RefusalOnLine(status()), kEnterValidDateMessage);
     EXPECT_EQ(Ui::allRowsShown(list()), shown);
 
     // A first date after the last: an empty list; Preview says "No Data".

@@ -13,6 +13,7 @@
 #include "reports/trading/ui/frmtradingaccount.h"
 #include "reports/trading/ui/tradingwindows.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,7 +203,7 @@ TEST_F(TradingWindow, DatesOutOfOrderAreRefusedAndOneDayIsAPeriod)
         Messages::clearLog();
         press(key, button);
         ASSERT_EQ(messages->asked().size(), 1) << button;
-        EXPECT_EQ(messages->asked()[0].text, QStringLiteral("Enter Valid Dates"));
+        EXPECT_EQ(Refusal(messages->asked()[0].text), QStringLiteral("Enter Valid Dates"));
     }
     EXPECT_EQ(grid()->model()->rowCount(), 5);
     EXPECT_TRUE(previews.isEmpty());

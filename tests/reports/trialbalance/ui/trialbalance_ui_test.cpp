@@ -10,6 +10,7 @@
 #include "reports/trialbalance/ui/trialbalancewindows.h"
 #include "core/windowcatalogue.h"
 #include "support/ui/windows.h"
+#include "support/refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -285,14 +286,14 @@ TEST_F(TrialBalanceWindow, ABadDateBuildsAndPrintsNothing)
 {
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("31"));
     press(Qt::Key_P, "cmdPrint");
-    EXPECT_EQ(status(), QStringLiteral("Enter Valid Date"));
+    EXPECT_EQ(RefusalOnLine(status()), QStringLiteral("Enter Valid Date"));
     EXPECT_EQ(focusName(), QStringLiteral("txtDateTo"));
     EXPECT_TRUE(previews.isEmpty());
 
     window.panels.clear();
     dates(QStringLiteral("320426"), QStringLiteral("310327"));
     press(Qt::Key_O, "cmdOk");
-    EXPECT_EQ(status(), QStringLiteral("Enter Valid Date"));
+    EXPECT_EQ(RefusalOnLine(status()), QStringLiteral("Enter Valid Date"));
     EXPECT_EQ(focusName(), QStringLiteral("txtDateFrom"));
     EXPECT_FALSE(w->built());
     EXPECT_EQ(list()->model()->rowCount(), 0);
@@ -322,7 +323,7 @@ TEST_F(TrialBalanceWindow, AccountDetailAndBackBuildsAgain)
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("00"));
     whenModal<frmAccountDetail>([](frmAccountDetail* d) { QTest::keyClick(d, Qt::Key_Escape); });
     w->mnuTBAccountDetails_Click();
-    EXPECT_EQ(status(), QStringLiteral("Enter Valid Date"));
+    EXPECT_EQ(RefusalOnLine(status()), QStringLiteral("Enter Valid Date"));
     EXPECT_TRUE(shown().contains(QStringLiteral("Kapoor & Sons| | | 1500.00| ")));
 }
 
