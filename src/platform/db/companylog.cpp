@@ -16,7 +16,9 @@
 #include <mutex>
 #include <vector>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvana {
 
@@ -67,6 +69,7 @@ QString setAsideName(const QString& log)
 // pages the file has after the last of them.
 struct LogSaves {
     LogHeader header;
+    QByteArray salts; // what the log was begun with, as logSaltsOf gives it
     int frames = 0;
     QSet<quint32> beyond;   // pages written past the file's end
     quint32 pagesAfter = 0; // the file's pages after the last whole save
@@ -92,6 +95,7 @@ LogSaves readLogSaves(const QString& log, qint64 filePages)
     const qint64 pageSize = out.header.pageSize;
     if (!out.header.valid || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
         return out;
+    out.salts = head.mid(16, 8).toHex();
     LogSum sum;
     sum.bigEndian = be32(head.constData()) & 1u;
     sum.s1 = be32(head.constData() + 24);
@@ -304,18 +308,35 @@ qint64 modifiedNsOf(const QString& path)
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-QByteArray stateText(qint64 size, qint64 modifiedNs, const QByteArray& header)
+QByteArray stateText(qint64 size, qint64 modifiedNs, const QByteArray& header, const QByteArray& logSalts)
 {
-    return "state " + QByteArray::number(size) + ' ' + QByteArray::number(modifiedNs) + ' ' + header.toHex();
+    return "state " + QByteArray::number(size) + ' ' + QByteArray::number(modifiedNs) + ' ' + header.toHex() + ' ' +
+           logSalts;
 }
 
 } // namespace
+
+QByteArray logSaltsOf(const QString& path)
+{
+    // Read through a handle of our own: the engine keeps no lock on a log.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const int fd = ::open(QFile::encodeName((file.isEmpty() ? path : file) + QStringLiteral("-wal")).constData(),
+                          O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArrayLiteral("-");
+    char head[32];
+    const bool read = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    ::close(fd);
+    if (!read || !readLogHeader(QByteArray(head, sizeof head)).valid)
+        return QByteArrayLiteral("-");
+    return QByteArray(head + 16, 8).toHex();
+}
 
 QByteArray fileStateOf(const QString& path)
 {
     const qint64 modified = modifiedNsOf(path);
     const FileStart start = readFileStart(path, 100);
-    return stateText(start.size, modified, start.bytes);
+    return stateText(start.size, modified, start.bytes, logSaltsOf(path));
 }
 
 void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft)
@@ -323,8 +344,10 @@ void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft)
     if (s.owner != LogOwner::MayBeOwn)
         return;
     const QList<QByteArray> parts = stateLeft.split(' ');
-    if (parts.size() != 4 || parts[0] != "state")
+    if (parts.size() != 5 || parts[0] != "state")
         return; // nothing left, or the file was being written when the copy ended
+    // The holder writes the file only as it moves the log in, and notes the
+    // file after each time: a file of other bytes was put in its place.
     if (parts[1].toLongLong() != s.size || QByteArray::fromHex(parts[3]) != s.header) {
         s.owner = LogOwner::Foreign;
         s.foreignWhy = QStringLiteral("the file was replaced after the log was written: a copy of it was put in its "
@@ -332,8 +355,9 @@ void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft)
         return;
     }
     // The same bytes written at another moment may be another copy of the
-    // same size: only the closer check tells then.
-    if (parts[2].toLongLong() == s.modifiedNs)
+    // same size, and a log begun afresh just before the holder ended may not
+    // have been noted yet: only the closer check tells then.
+    if (parts[2].toLongLong() == s.modifiedNs && parts[4] == s.logSalts)
         s.owner = LogOwner::Own;
 }
 
@@ -401,6 +425,7 @@ CompanyFileSurvey surveyCompanyFile(const QString& path)
     const LogSaves saves = readLogSaves(s.log, s.size / s.pageSize);
     if (!saves.header.valid)
         return s; // one the engine does not read holds nothing it plays in
+    s.logSalts = saves.salts;
     if (saves.header.pageSize != s.pageSize) {
         s.owner = LogOwner::Foreign;
         s.savedFrames = 1;
@@ -430,10 +455,7 @@ CompanyFileSurvey surveyCompanyFile(const QString& path)
 
 QStringList checkFileWithItsLog(const QString& file, WorkProgress& progress)
 {
-    progress.step(QStringLiteral("The saves a program left in the file's log when it ended without closing the "
-                                 "company are read with the file, and every index is checked against its table, "
-                                 "before they are used."),
-                  0, 0);
+    progress.step(QStringLiteral("The saves left in its log are checked with the file before they are used."), 0, 0);
     registerLogInMemoryVfs();
     sqlite3* db = nullptr;
     const QByteArray uri = QFile::encodeName(fileWithLogInMemoryUri(file));

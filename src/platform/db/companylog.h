@@ -70,6 +70,7 @@ struct CompanyFileSurvey {
 
     // The log beside it
     qint64 logSize = 0;
+    QByteArray logSalts; // what the engine began the log with (logSaltsOf)
     int savedFrames = 0; // pages of whole saves it holds
     LogOwner owner = LogOwner::None;
     QString foreignWhy; // why a Foreign log cannot be the file's own, in the user's words
@@ -87,15 +88,20 @@ CompanyFileSurvey surveyCompanyFile(const QString& path);
 void surveyHeaderAgain(CompanyFileSurvey& s);
 
 // What the copy holding a company file keeps of the file as it last left it
-// (its size, when it was written and its header), or that it is writing it
-// now; kept where a copy killed meanwhile leaves it behind (the lock file).
+// (its size, when it was written, its header, and the log it writes), or that
+// it is writing it now; kept where a copy killed meanwhile leaves it behind
+// (the lock file).
 QByteArray fileStateOf(const QString& path);
+// The random numbers the engine began the log of the file at `path` with
+// (each time it begins it afresh, it takes new ones), as hexadecimal; "-"
+// when there is no log.
+QByteArray logSaltsOf(const QString& path);
 inline const QByteArray kFileBeingWritten = QByteArrayLiteral("writing");
 
 // Judges a log that may be the file's own by what the copy that wrote it
-// left of the file: the file as that copy left it (Own), or a file put in
-// its place since (Foreign). Nothing left, or left in the middle of writing
-// the file, tells nothing.
+// left of the file: the file and the log as that copy left them (Own), or a
+// file put in the file's place since (Foreign). Nothing left, or left in the
+// middle of writing the file, tells nothing; nor does another log.
 void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft);
 
 // Checks the file read together with the log beside it, every index against

@@ -476,7 +476,13 @@ void Connection::noteFileState(bool writing)
     if (!noteState_ || !db_)
         return;
     try {
-        noteState_(writing ? kFileBeingWritten : fileStateOf(path_));
+        if (writing) {
+            noteState_(kFileBeingWritten);
+            return;
+        }
+        const QByteArray state = fileStateOf(path_);
+        notedSalts_ = state.mid(state.lastIndexOf(' ') + 1);
+        noteState_(state);
     } catch (const DbError&) {
         // A file that cannot be read now is judged by the check next time.
         noteState_(kFileBeingWritten);
@@ -486,6 +492,10 @@ void Connection::noteFileState(bool writing)
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
 {
     auto* c = static_cast<Connection*>(self);
+    // The log begun afresh (its first save, or the first after it was moved
+    // into the file whole) is noted with the file.
+    if (c->noteState_ && logSaltsOf(c->path_) != c->notedSalts_)
+        c->noteFileState(false);
     // The engine's own rule: move the log into the file once it holds a
     // thousand pages, unless the file's check has not answered yet.
     if (c->checkpointsHeld_ || frames < 1000)

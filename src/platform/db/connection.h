@@ -398,6 +398,7 @@ private:
     bool checkedWhole_ = false;  // checked at once at its opening
     bool checkedWithLog_ = false; // checked whole with the log found beside it, before the opening
     FileStateListener noteState_;
+    QByteArray notedSalts_; // of the log as last noted
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     bool readsLogInMemory_ = false;   // a read-only opening reading a log not known to be the file's own
     int openingWrites_ = 0;
