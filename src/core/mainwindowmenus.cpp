@@ -1,5 +1,7 @@
 #include "mainwindowmenus.h"
 
+#include "platform/messages.h"
+
 namespace korvana {
 
 MainWindowMenus::~MainWindowMenus() = default;
@@ -33,6 +35,12 @@ MainWindowMenus& MainWindow()
 }
 
 bool HasMainWindow() { return installed() != nullptr; }
-void SetMainWindow(MainWindowMenus* w) { installed() = w; }
+void SetMainWindow(MainWindowMenus* w)
+{
+    installed() = w;
+    // What controls say in passing goes to the window's message line.
+    Messages::setMessageLine(w ? Messages::MessageLine([](const QString& text) { MainWindow().setStatusPanel(1, text); })
+                               : Messages::MessageLine());
+}
 
 } // namespace korvana

@@ -8,6 +8,7 @@ namespace {
 struct State {
     Messages::Responder responder;
     Messages::BoxShower shower;
+    Messages::MessageLine line;
     QList<MessageRequest> log;
 };
 State& state()
@@ -78,5 +79,12 @@ bool Messages::hasResponder() { return bool(state().responder); }
 const QList<MessageRequest>& Messages::log() { return state().log; }
 void Messages::clearLog() { state().log.clear(); }
 void Messages::setBoxShower(BoxShower shower) { state().shower = std::move(shower); }
+
+void Messages::showOnMessageLine(const QString& text)
+{
+    if (state().line)
+        state().line(text);
+}
+void Messages::setMessageLine(MessageLine line) { state().line = std::move(line); }
 
 } // namespace korvana

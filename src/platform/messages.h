@@ -71,6 +71,13 @@ public:
     using BoxShower = std::function<MessageReply(const MessageRequest&)>;
     static void setBoxShower(BoxShower shower);
 
+    // The message line (the first panel of the main window's status bar):
+    // what a control says in passing, without a box. Where it goes is set by
+    // the main window's side (core's SetMainWindow); until then it is lost.
+    static void showOnMessageLine(const QString& text);
+    using MessageLine = std::function<void(const QString&)>;
+    static void setMessageLine(MessageLine line);
+
 private:
     static MessageReply dispatch(const MessageRequest& req);
 };
