@@ -118,8 +118,19 @@ protected:
                 skipped += ms;
                 QCoreApplication::processEvents();
             }
-            QTest::keyClick(keysOf(box), c.toLatin1());
+            typeKey(keysOf(box), c);
         }
+    }
+    // One character as a keyboard sends it: a capital or a sign after Shift's
+    // own key, held while it is typed.
+    static void typeKey(QWidget* to, QChar c)
+    {
+        const bool shifted = c.isUpper() || QStringLiteral("%&()!@#$^*_+{}|:\"<>?~").contains(c);
+        if (!shifted)
+            return QTest::keyClick(to, c.toLatin1());
+        QTest::keyPress(to, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(to, c.toLatin1(), Qt::ShiftModifier);
+        QTest::keyRelease(to, Qt::Key_Shift);
     }
 
     // Types the whole of `entry` into `box` afresh: the box ends on it, its list closed.

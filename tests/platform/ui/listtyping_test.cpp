@@ -96,6 +96,16 @@ TEST_F(ListTyping, APauseBeginsANewName)
     d.list->hidePopup();
 }
 
+// Shift pressed for a capital is no key of its own: the name goes on.
+TEST_F(ListTyping, ShiftForACapitalGoesOnWithTheName)
+{
+    type(QStringLiteral("Sundry "));
+    QTest::keyPress(d.list, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(d.list, 'D', Qt::ShiftModifier);
+    QTest::keyRelease(d.list, Qt::Key_Shift);
+    EXPECT_EQ(d.list->currentText(), QStringLiteral("Sundry Debtors"));
+}
+
 TEST_F(ListTyping, TheEntryEqualToTheNameComesBeforeALongerOne)
 {
     type(QStringLiteral("VAT 5"));
