@@ -3,7 +3,7 @@
 // stock and bills of stock_bills_fixture.h: the period its two months (April
 // and May 2026, not a year of empty days), the working day the 5th of May
 // (the day of two sales, where the day book opens). A window is opened and
-// looked at through openAndLook.
+// looked at through openAndLook, with what its opener is given (argumentOf).
 #include "app/programwindows.h"
 #include "core/appstate.h"
 #include "core/windowcatalogue.h"
@@ -53,6 +53,25 @@ protected:
             return false;
         }
         return true;
+    }
+
+    // What the window is opened with: a menu entry's argument where one
+    // opens it, else a new document, or the first sale for a stored one.
+    QVariant argumentOf(const WindowInfo& w) const
+    {
+        for (const MenuEntry& e : CatalogueMenus())
+            if (e.kind == MenuKind::Window && e.window == w.id)
+                return e.arg;
+        switch (w.arg) {
+        case WindowArg::TransactionId: return s1;
+        case WindowArg::VoucherType: return 2;
+        case WindowArg::FlagModify:
+        case WindowArg::ItemId: return 0;
+        case WindowArg::CanModify: return -1;
+        case WindowArg::VatVariant: return QString();
+        case WindowArg::None: break;
+        }
+        return {};
     }
 
     // Opens `w`, runs `look` on the window once it is up, and closes

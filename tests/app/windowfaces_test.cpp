@@ -293,29 +293,7 @@ QStringList cutLists(QWidget* window)
     return cut;
 }
 
-class WindowFaces : public ProgramOnBooks {
-protected:
-
-    // What the window is opened with: a menu entry's argument where one
-    // opens it, else a new document, or the first sale for a stored one.
-    QVariant argumentOf(const WindowInfo& w) const
-    {
-        for (const MenuEntry& e : CatalogueMenus())
-            if (e.kind == MenuKind::Window && e.window == w.id)
-                return e.arg;
-        switch (w.arg) {
-        case WindowArg::TransactionId: return s1;
-        case WindowArg::VoucherType: return 2;
-        case WindowArg::FlagModify:
-        case WindowArg::ItemId: return 0;
-        case WindowArg::CanModify: return -1;
-        case WindowArg::VatVariant: return QString();
-        case WindowArg::None: break;
-        }
-        return {};
-    }
-
-};
+class WindowFaces : public ProgramOnBooks {};
 
 TEST_F(WindowFaces, TheScreenIsALaptops)
 {

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/typeahead.h"
 #include "printing/forms/billprints.h"
 #include "shell/ui/toolbaricons.h"
 
@@ -723,17 +724,17 @@ void frmQuotation::focusIn(QWidget* w)
 {
     const bool pickerOpen = editor_.itemPickerOpen() || editor_.quantityPickerOpen();
     // A field that opens a picker does so once the handler that gave it the
-    // focus has returned.
+    // focus has returned; the keys typed meanwhile wait for the picker.
     if (w == txtItemName && !pickerOpen)
-        QMetaObject::invokeMethod(this, [this] {
+        OpenWhenHandled(this, [this] {
             if (QApplication::focusWidget() == txtItemName)
                 run([this] { return editor_.ItemNameFocused(); });
-        }, Qt::QueuedConnection);
+        });
     else if (w == txtItemQuantity && !pickerOpen)
-        QMetaObject::invokeMethod(this, [this] {
+        OpenWhenHandled(this, [this] {
             if (QApplication::focusWidget() == txtItemQuantity)
                 run([this] { return editor_.QuantityFocused(); });
-        }, Qt::QueuedConnection);
+        });
 }
 
 void frmQuotation::focusOut(QWidget* w, bool userMove)

@@ -1,5 +1,6 @@
 #include "dialogkeys.h"
 #include "datetyping.h"
+#include "listtyping.h"
 #include "nulrefusal.h"
 #include "platform/db/pagedmodel.h"
 
@@ -104,6 +105,14 @@ protected:
             default: break;
             }
         }
+        if (QComboBox* box = typingEvent(e) ? ListBoxOf(w) : nullptr) {
+            // A list box chooses the entry its typed text names.
+            if (e->type() == QEvent::KeyPress && TypeIntoListBox(box, static_cast<QKeyEvent*>(e)))
+                return true;
+            if (e->type() == QEvent::MouseButtonPress ||
+                (w == box && e->type() != QEvent::KeyPress && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason))
+                ForgetListTyping(box);
+        }
         if (e->type() == QEvent::Show && w->isWindow() && qobject_cast<QDialog*>(w)) {
             noteFocusBeneath(w);
             if (isOwnDialog(w))
@@ -133,6 +142,13 @@ protected:
     }
 
 private:
+    // The events that go on or end a list box's typing.
+    static bool typingEvent(const QEvent* e)
+    {
+        const QEvent::Type t = e->type();
+        return t == QEvent::KeyPress || t == QEvent::FocusIn || t == QEvent::FocusOut || t == QEvent::MouseButtonPress;
+    }
+
     // A box that takes typed text (or, a list box, a choice by the letters typed).
     static bool takesText(const QWidget* w)
     {

@@ -4,6 +4,7 @@
 // by typing, and a Reports menu entry of the main window opened by keys.
 #include "core/appstate.h"
 #include "shell/ui/frmmain.h"
+#include "support/ui/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,12 +42,7 @@ inline QString focusName()
 }
 
 // Chooses a list entry by typing its first letters, as a user does.
-inline void pick(QComboBox* list, const QString& keys)
-{
-    list->setFocus();
-    QTest::qWait(QApplication::keyboardInputInterval() + 30);
-    QTest::keyClicks(list, keys);
-}
+inline void pick(QComboBox* list, const QString& keys) { WindowHelpers::typeNewName(list, keys); }
 
 // The main window's Reports menu by keys: Alt+R, down to the entry, Enter.
 inline void openFromReportsMenu(frmMain& main, const QString& entry)

@@ -6,6 +6,7 @@
 #include "shell/ui/frmreportmanager.h"
 #include "shell/reportconfig.h"
 #include "support/fixture.h"
+#include "platform/ui/listtyping.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -65,7 +66,7 @@ protected:
     QLineEdit* box(const char* name) const { return manager->findChild<QLineEdit*>(QLatin1String(name)); }
     void pick(QComboBox* combo, const QString& text)
     {
-        combo->view()->keyboardSearch(QString()); // a new search, not more letters of the last one
+        ForgetListTyping(combo); // a new name, not more letters of the last one
         combo->setFocus();
         QTest::keyClicks(combo, text);
         ASSERT_EQ(combo->currentText(), text);

@@ -28,6 +28,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include "printing/ui/reportpreview.h"
+#include "platform/ui/listtyping.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +62,7 @@ template <typename T> void whenModal(std::function<void(T&)> f)
 // Picks an item of a combo box by typing its first letters, as a user does after a pause.
 void pick(QComboBox* combo, const QString& start)
 {
-    combo->view()->keyboardSearch(QString()); // a new search, not more letters of the last one
+    ForgetListTyping(combo); // a new name, not more letters of the last one
     combo->setFocus();
     QTest::keyClicks(combo, start);
 }

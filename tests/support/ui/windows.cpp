@@ -1,5 +1,7 @@
 #include "windows.h"
 
+#include "platform/ui/listtyping.h"
+
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -38,6 +40,15 @@ void WindowHelpers::typeInto(QLineEdit* e, const QString& text)
         QTest::keyClick(e, Qt::Key_Delete);
     else
         QTest::keyClicks(e, text);
+}
+
+void WindowHelpers::typeNewName(QComboBox* box, const QString& letters)
+{
+    if (QApplication::focusWidget() == box)
+        QTest::qWait(kListTypingPauseMs + 30);
+    else
+        box->setFocus(); // coming into the box begins a name too
+    QTest::keyClicks(box, letters);
 }
 
 void WindowHelpers::typeNul(QWidget* box)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QTableView;
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ public:
     }
     // Focuses a text box, selects what it holds and types `text` over it.
     static void typeInto(QLineEdit* e, const QString& text);
+    // Chooses a list box's entry by typing the first letters of its name, as
+    // a user does: into the box, after a pause when it has the focus already
+    // (letters typed within the pause go on with the name typed before).
+    static void typeNewName(QComboBox* box, const QString& letters);
     // Tries to put the character NUL into the focused box `box` the ways a
     // user can: Ctrl+V of a clipboard holding "a", NUL, "b", and a key whose
     // text carries a NUL (as an input method sends it).

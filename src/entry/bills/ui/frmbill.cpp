@@ -15,6 +15,7 @@
 #include "masters/inventory/ui/frmsaleitem.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/typeahead.h"
 #include "printing/forms/billprints.h"
 #include "shell/ui/toolbaricons.h"
 
@@ -939,7 +940,8 @@ void frmBill::FGrid1_GotFocus(Qt::FocusReason reason)
     if (openPending_)
         return;
     openPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { openEditorNow(); }, Qt::QueuedConnection);
+    // The keys typed meanwhile (Down, Enter for the list that opens) wait for it.
+    OpenWhenHandled(this, [this] { openEditorNow(); });
 }
 
 void frmBill::openEditorNow()
@@ -1011,7 +1013,7 @@ void frmBill::showEditor(const EditorOpening& op)
             lblHint->setText(QStringLiteral("Press F11 for Last Sale Price"));
         // A sale's description is chosen from the units still in stock.
         if (f.attributeEntry == LineAttributeEntry::FromStock && items && op.col == BillCol::Description)
-            QMetaObject::invokeMethod(this, [this] { pickAvailableDescription(); }, Qt::QueuedConnection);
+            OpenWhenHandled(this, [this] { pickAvailableDescription(); });
     }
 }
 

@@ -488,6 +488,52 @@ TEST_F(BillRoad, NoBoxOfABillTakesNul)
               QStringList{QStringLiteral("%1|3|Fine").arg(sugar)});
 }
 
+// The item of a purchase line picked by keys typed ahead of its list: Enter
+// on the empty item number (the list opens), Down, Down (its first item),
+// Enter, the quantity 5 and Enter, sent as one burst the way a busy machine
+// delivers them, and with 50, 250 and 600 ms between keys. Each time the
+// line gets its item and quantity, and nothing spills into the narration.
+TEST_F(BillRoad, KeysTypedAheadOfTheItemListReachIt)
+{
+    struct Key {
+        Qt::Key key;
+        const char* text;
+    };
+    const Key keys[] = {{Qt::Key_Return, "\r"}, {Qt::Key_Down, ""}, {Qt::Key_Down, ""},
+                        {Qt::Key_Return, "\r"}, {Qt::Key_5, "5"},   {Qt::Key_Return, "\r"}};
+    for (int pace : {0, 50, 250, 600}) {
+        SCOPED_TRACE(pace ? QStringLiteral("%1 ms between keys").arg(pace).toStdString() : std::string("one burst"));
+        fromMainWindow(BillKind::Purchase, [&](frmBill* f) {
+            ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("7"));
+            key(Qt::Key_Return);
+            key(Qt::Key_Return); // the date
+            type(QStringLiteral("Gupt"));
+            key(Qt::Key_Return);
+            key(Qt::Key_Return); // the account; the item number cell
+            ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+            // As the window system hands keys over: each to whatever has the
+            // keyboard when it is delivered, none waiting for the program.
+            for (const Key& k : keys) {
+                if (pace)
+                    QTest::qWait(pace);
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    qt_handleKeyEvent(f->windowHandle(), t, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
+            }
+            for (int i = 0; i < 10; ++i)
+                settle();
+            const BillGrid& g = f->controller().grid();
+            EXPECT_EQ(g.cell(0, BillCol::Name), QStringLiteral("Basmati Rice"));
+            EXPECT_EQ(g.cell(0, BillCol::ItemNo), QString::number(rice));
+            EXPECT_EQ(g.cell(0, BillCol::Quantity), QStringLiteral("5"));
+            EXPECT_EQ(w<QComboBox>("txtDesc")->currentText(), QString());
+            EXPECT_EQ(focusName(), QStringLiteral("Combo1")) << "the unit comes next";
+            key(Qt::Key_X, Qt::AltModifier);
+        });
+    }
+}
+
 // A stored sale opened from its number, changed and saved: one document,
 // the changed one, under a new transaction.
 TEST_F(BillRoad, AStoredSaleOpensChangesAndReplacesItself)

@@ -67,11 +67,13 @@ protected:
         open();
         EXPECT_TRUE(ran);
     }
-    // Types the first letters of an entry into a drop-down list after a pause,
-    // as a user does: letters typed within the keyboard interval of the last
-    // search would go on with it.
+    // Types the first letters of an entry into a list as a user does: a list
+    // box's anew; another list's after a pause, as letters typed within the
+    // keyboard interval of the last search would go on with it.
     static void search(QWidget* list, const QString& keys)
     {
+        if (auto* box = qobject_cast<QComboBox*>(list))
+            return WindowHelpers::typeNewName(box, keys);
         QTest::qWait(QApplication::keyboardInputInterval() + 30);
         QTest::keyClicks(list, keys);
     }

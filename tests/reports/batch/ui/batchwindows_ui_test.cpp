@@ -52,10 +52,7 @@ protected:
     // Chooses an entry of a drop-down list by typing its first letters.
     void choose(const char* list, const QString& keys)
     {
-        auto* box = child<QComboBox>(list);
-        box->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(box, keys);
+        typeNewName(child<QComboBox>(list), keys);
     }
     QStringList entries(const char* list)
     {

@@ -51,10 +51,7 @@ protected:
     }
     void choose(const char* list, const QString& keys)
     {
-        auto* box = child<QComboBox>(list);
-        box->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(box, keys);
+        typeNewName(child<QComboBox>(list), keys);
     }
     // Each group row, then its party rows, cells joined by '|'.
     QStringList tree()

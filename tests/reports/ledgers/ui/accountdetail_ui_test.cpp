@@ -59,9 +59,7 @@ protected:
     // Chooses a ledger by typing the first letters of its name, as a user does.
     void choose(const QString& keys)
     {
-        nameBox()->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(nameBox(), keys);
+        typeNewName(nameBox(), keys);
     }
     // Alt + the letter, and the wait for the click of the button it names.
     void press(Qt::Key letter, const char* button)

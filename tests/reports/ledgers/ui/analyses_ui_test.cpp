@@ -56,10 +56,7 @@ protected:
     // Chooses an entry of a drop-down list by typing its first letters, as a user does.
     void choose(const char* list, const QString& keys)
     {
-        auto* box = child<QComboBox>(list);
-        box->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(box, keys);
+        typeNewName(child<QComboBox>(list), keys);
     }
     QString chosen(const char* list) { return child<QComboBox>(list)->currentText(); }
     static QStringList treeRows(QTreeWidget* list)

@@ -81,10 +81,7 @@ protected:
     // Chooses an item by typing its first letters into the list.
     void chooseItem(const QString& keys)
     {
-        auto* box = child<QComboBox>("txtName");
-        box->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(box, keys);
+        typeNewName(child<QComboBox>("txtName"), keys);
     }
     void period(const QDate& from, const QDate& to)
     {

@@ -68,10 +68,7 @@ protected:
     // Chooses a group by typing its first letters into the list.
     void chooseGroup(const QString& keys)
     {
-        auto* box = child<QComboBox>("txtGroup");
-        box->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 30);
-        QTest::keyClicks(box, keys);
+        typeNewName(child<QComboBox>("txtGroup"), keys);
     }
     // Sets "Show Nill Item" by Space.
     void showNil(bool on)

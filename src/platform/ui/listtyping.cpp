@@ -1,0 +1,228 @@
+#include "listtyping.h"
+
+#include "platform/messages.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+namespace korvana {
+
+namespace {
+
+std::function<qint64()>& testClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+qint64 now()
+{
+    if (testClock())
+        return testClock()();
+    static QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+// What has been typed into one box, kept on the box itself.
+class Typing : public QObject {
+public:
+    explicit Typing(QComboBox* box) : QObject(box) { setObjectName(QStringLiteral("korvanaListTyping")); }
+    QString typed;
+    int before = -1;      // the entry the box showed when the typing began
+    qint64 lastKey = 0;
+    bool refused = false; // the message line says the text is no entry's
+};
+
+Typing* typingOf(QComboBox* box, bool make)
+{
+    auto* t = box->findChild<Typing*>(QStringLiteral("korvanaListTyping"), Qt::FindDirectChildrenOnly);
+    return t || !make ? t : new Typing(box);
+}
+
+bool isListBox(const QComboBox* box) { return box && !box->isEditable(); }
+
+bool chosenByUser(const QComboBox* box, int row)
+{
+    const QAbstractItemModel* m = box->model();
+    return m && (m->flags(m->index(row, box->modelColumn(), box->rootModelIndex())) & Qt::ItemIsEnabled);
+}
+
+// The entry `typed` names: the one equal to it, else the first that begins
+// with it; -1 when none does.
+int entryFor(const QComboBox* box, const QString& typed)
+{
+    int first = -1;
+    for (int i = 0; i < box->count(); ++i) {
+        if (!chosenByUser(box, i))
+            continue;
+        const QString entry = box->itemText(i);
+        if (entry.compare(typed, Qt::CaseInsensitive) == 0)
+            return i;
+        if (first < 0 && entry.startsWith(typed, Qt::CaseInsensitive))
+            first = i;
+    }
+    return first;
+}
+
+// The box shows `row`, and its open list stands on it; the window hears of
+// the choice as of one the user made in the list.
+void show(QComboBox* box, int row)
+{
+    if (QAbstractItemView* list = box->view(); list && list->isVisible())
+        list->setCurrentIndex(row < 0 ? QModelIndex() : box->model()->index(row, box->modelColumn(), box->rootModelIndex()));
+    if (box->currentIndex() == row)
+        return;
+    box->setCurrentIndex(row);
+    if (row >= 0) {
+        emit box->activated(row);
+        emit box->textActivated(box->itemText(row));
+    }
+}
+
+// The box chooses what its text names, or goes back to what it showed
+// before and says why.
+void choose(QComboBox* box, Typing* t)
+{
+    if (t->typed.isEmpty()) {
+        show(box, t->before);
+    } else if (const int row = entryFor(box, t->typed); row >= 0) {
+        show(box, row);
+    } else {
+        show(box, t->before);
+        QApplication::beep();
+        Messages::showOnMessageLine(ListTypingRefusal(t->typed));
+        t->refused = true;
+        return;
+    }
+    if (std::exchange(t->refused, false))
+        Messages::showOnMessageLine(QString());
+}
+
+// A key the typing took, passed on without its text (see passOn).
+bool passingOn = false;
+
+// What the box's window watches of the keys typed into the box (a key that
+// makes its last statement stale) still sees the key: the box, the filters
+// of its window and its parents get it without its text, which the box
+// leaves to them. A space goes on as no key of its own: the box would open
+// its list for it.
+void passOn(QComboBox* box, const QKeyEvent* key)
+{
+    const int code = key->key() == Qt::Key_Space ? int(Qt::Key_unknown) : key->key();
+    QKeyEvent bare(key->type(), code, key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                   key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count(), key->device());
+    passingOn = true;
+    QCoreApplication::sendEvent(box, &bare);
+    passingOn = false;
+}
+
+// Shift for a capital, or another key held with the next: no key of its own.
+bool modifierAlone(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock: return true;
+    default: return false;
+    }
+}
+
+bool opensTheList(const QKeyEvent* key)
+{
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (key->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+// Gives the key to the box's typing: false when it is no typing (the box's
+// own key then).
+bool takeKey(QComboBox* box, const QKeyEvent* key)
+{
+    if (modifierAlone(key))
+        return false;
+    const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = key->text();
+    Typing* t = typingOf(box, false);
+    const qint64 at = now();
+    const bool going = t && !t->typed.isEmpty() && at - t->lastKey <= kListTypingPauseMs;
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_Backspace) {
+        if (!going)
+            return false;
+        t->typed.chop(1);
+        t->lastKey = at;
+        choose(box, t);
+        return true;
+    }
+    const bool typing = mods == Qt::NoModifier && text.size() == 1 && text[0].isPrint() &&
+                        (text[0] != u' ' || going);
+    if (!typing) {
+        // The keys that open the list keep what was typed; the list shows it.
+        if (t && !opensTheList(key))
+            t->typed.clear();
+        return false; // Space on a box not typed into opens the list
+    }
+    if (!t)
+        t = typingOf(box, true);
+    if (!going) {
+        t->typed.clear();
+        t->before = box->currentIndex();
+    }
+    t->typed += text;
+    t->lastKey = at;
+    choose(box, t);
+    return true;
+}
+
+} // namespace
+
+QString ListTypingRefusal(const QString& typed)
+{
+    return QStringLiteral("No entry of the list begins with \"%1\"").arg(typed);
+}
+
+QComboBox* ListBoxOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return isListBox(box) ? box : nullptr;
+    // A list box's open list is a window of its own over the box.
+    QWidget* popup = w->window();
+    if (popup->windowType() != Qt::Popup)
+        return nullptr;
+    auto* box = qobject_cast<QComboBox*>(popup->parentWidget());
+    return isListBox(box) ? box : nullptr;
+}
+
+bool TypeIntoListBox(QComboBox* box, const QKeyEvent* key)
+{
+    if (passingOn)
+        return false;
+    if (!takeKey(box, key))
+        return false;
+    // The key typed into the closed box goes on to its window's watchers;
+    // one typed into the open list went to the list only.
+    if (!box->view()->isVisible())
+        passOn(box, key);
+    return true;
+}
+
+void ForgetListTyping(QComboBox* box)
+{
+    if (Typing* t = typingOf(box, false))
+        t->typed.clear();
+}
+
+void SetListTypingClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }
+
+} // namespace korvana

@@ -1,0 +1,49 @@
+#pragma once
+// What is typed into a list box (a drop-down list that takes no free text)
+// chooses the entry it names, at whatever speed it is typed. The characters
+// typed one after another, spaces among them, make one text, and the box
+// chooses the entry equal to it, else the first entry that begins with it
+// (letter case aside), whether its list is open or not. A key typed more than
+// a pause after the one before begins a new text, as does leaving the box or
+// any key that is not typing (an arrow, Enter, Tab).
+// - Space opens the list only while nothing has been typed; within a text it
+//   is a space of the name ("Sundry Debtors"). F4 and Alt+Down open it always.
+// - Backspace takes back the last character typed; with all of them taken
+//   back the box shows what it showed before the typing began.
+// - A text that no entry begins with chooses nothing: the box goes back to
+//   the entry it showed before the typing began, the refusal sounds and the
+//   message line says so. Backspace over the wrong characters goes on.
+// The dialog keys (InstallDialogKeys) hand the keys of every list box of the
+// program to it, and those of its open list.
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QEvent;
+class QKeyEvent;
+class QWidget;
+
+namespace korvana {
+
+// The pause after which a key begins a new text: long enough for a person
+// who types slowly, a second between keys.
+inline constexpr int kListTypingPauseMs = 1500;
+
+// What the message line says of a text no entry of the list begins with.
+QString ListTypingRefusal(const QString& typed);
+
+// The list box whose typing `w`'s keys belong to: `w` itself when it is a
+// list box, the box whose open list `w` is (or is in); nullptr otherwise.
+QComboBox* ListBoxOf(QWidget* w);
+
+// Gives a key pressed in `box` or in its open list to its typing: true when
+// the typing used it (the key goes no further).
+bool TypeIntoListBox(QComboBox* box, const QKeyEvent* key);
+// Forgets what was typed into `box` (it gained or lost the focus, a click).
+void ForgetListTyping(QComboBox* box);
+
+// Tests: the clock the pauses between keys are measured on, in
+// milliseconds (nullptr: the real one).
+void SetListTypingClockForTests(std::function<qint64()> msecs);
+
+} // namespace korvana

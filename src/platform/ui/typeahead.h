@@ -1,0 +1,23 @@
+#pragma once
+// Keys typed ahead of a control that is still to open. A window that opens
+// its next control (a cell's editor, a pick list, a form) from a queued call,
+// once the handler that asked for it has returned, would otherwise lose the
+// keys that arrive before that call runs: a fast typist's, or a burst from a
+// busy machine, would reach whatever had the focus meanwhile. Those keys are
+// held instead, and given to the control that has the keyboard once the
+// opening has run (the new editor, list or form), in the order typed, one at
+// a time, so that what each key starts (another opening) comes before the
+// next key.
+#include <functional>
+
+class QWidget;
+
+namespace korvana {
+
+// Runs `open` from the event loop, after the handler now running has
+// returned, and holds every key that reaches `window` until it has run; the
+// keys held are then typed into whatever has the keyboard. Nothing runs
+// when `window` is gone by then.
+void OpenWhenHandled(QWidget* window, std::function<void()> open);
+
+} // namespace korvana
