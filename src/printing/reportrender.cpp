@@ -78,53 +78,6 @@ struct Band {
     std::vector<int> breaks;
 };
 
-// Whether the band can be cut at `y`: no text, picture or slanting line
-// stands across it (upright lines and boxes across it are cut in two).
-bool canCutAt(const Band& b, int y)
-{
-    for (const DrawItem& it : b.items) {
-        if (it.type == DrawItem::Box || (it.type == DrawItem::Line && (it.rect.width() == 0 || it.rect.height() == 0)))
-            continue;
-        const QRectF r = it.rect.normalized();
-        if (r.top() < y - 0.5 && r.bottom() > y + 0.5)
-            return false;
-    }
-    return true;
-}
-
-// Cuts the band at `y`: returns what stands above, leaves in `b` what stands
-// below, moved up to start at the band's top.
-Band cutBand(Band& b, int y)
-{
-    Band head, tail;
-    head.height = y;
-    tail.height = b.height - y;
-    for (DrawItem& it : b.items) {
-        const QRectF r = it.rect.normalized();
-        if (r.bottom() <= y + 0.5 && (r.top() < y - 0.5 || r.height() < 1)) {
-            head.items.push_back(std::move(it));
-        } else if (r.top() >= y - 0.5) {
-            it.rect.translate(0, -y);
-            tail.items.push_back(std::move(it));
-        } else {
-            // A line or box across the cut: its part above ends at the cut,
-            // its part below starts at the top of the next page's part.
-            DrawItem below = it;
-            it.rect = QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), y));
-            below.rect = QRectF(QPointF(r.left(), 0), QPointF(r.right(), r.bottom() - y));
-            head.items.push_back(std::move(it));
-            tail.items.push_back(std::move(below));
-        }
-    }
-    for (int br : b.breaks)
-        if (br > y)
-            tail.breaks.push_back(br - y);
-        else if (br < y)
-            head.breaks.push_back(br);
-    b = std::move(tail);
-    return head;
-}
-
 // How wrapping text breaks: between words, and inside a word only where the
 // word alone is wider than its box, so a long word prints whole over several
 // lines rather than cut at the box's edge. Layout and painting both use it.
@@ -481,6 +434,7 @@ private:
 
     void place(Band&& b, bool body = true);
     void placeOnPage(Band&& b, bool body = true);
+    void placeOverPages(Band& b);
     void placeAll(std::vector<Band>& bands);
     void newPage();
     void finishPage();
@@ -944,34 +898,8 @@ void Paginator::layOutSections(const std::vector<const ReportSection*>& list, co
 void Paginator::place(Band&& b, bool body)
 {
     if (paged_ && body) {
-        // A band taller than the room left (a subreport's rows) goes on over
-        // pages, cut between its rows; the rest of it starts the next page.
-        while (!b.breaks.empty() && y_ + b.height > bodyBottom_) {
-            // The lowest place that fits and can be cut: sought from the
-            // bottom, so a long band is not searched whole for every page.
-            int cut = 0;
-            for (auto br = b.breaks.rbegin(); br != b.breaks.rend(); ++br)
-                if (y_ + *br <= bodyBottom_ && canCutAt(b, *br)) {
-                    cut = *br;
-                    break;
-                }
-            if (cut == 0 && pageHasBody_) {
-                newPage();
-                continue;
-            }
-            if (cut == 0) {
-                // Not even one row fits an empty page: it stands alone on it.
-                for (int br : b.breaks)
-                    if (canCutAt(b, br)) {
-                        cut = br;
-                        break;
-                    }
-                if (cut == 0)
-                    break;
-            }
-            placeOnPage(cutBand(b, cut));
-            newPage();
-        }
+        if (!b.breaks.empty() && y_ + b.height > bodyBottom_)
+            placeOverPages(b);
         if (pageHasBody_ && y_ + b.height > bodyBottom_)
             newPage();
         placeOnPage(std::move(b));
@@ -997,6 +925,113 @@ void Paginator::placeOnPage(Band&& b, bool body)
     y_ += b.height;
     if (body)
         pageHasBody_ = true;
+}
+
+// A band taller than the room left (a subreport's rows) goes on over pages,
+// cut at the lowest of its breaks that fits where no text, picture or
+// slanting line stands across (upright lines and boxes across a cut are cut
+// in two); what is left of it stays in `b`, from its new top, for the page
+// it ends on. The band is cut in place: its items keep where they stand in
+// it and are looked at only from the page where they begin, so that a band
+// of thousands of pages is laid out in a time that grows with its rows, not
+// with their square.
+void Paginator::placeOverPages(Band& b)
+{
+    const size_t n = b.items.size();
+    auto top = [&](size_t i) { return b.items[i].rect.normalized().top(); };
+    // The items by where they begin; those begun above the place looked at
+    // last, and not yet placed whole (a line across pages stays among them).
+    std::vector<size_t> byTop(n);
+    for (size_t i = 0; i < n; ++i)
+        byTop[i] = i;
+    std::stable_sort(byTop.begin(), byTop.end(), [&](size_t x, size_t y) { return top(x) < top(y); });
+    size_t next = 0;
+    std::vector<size_t> begun;
+    std::vector<char> placed(n, 0);
+    int off = 0; // how much of the band's top has gone onto pages
+    auto beginTo = [&](double y) {
+        while (next < n && top(byTop[next]) <= y + 0.5)
+            begun.push_back(byTop[next++]);
+    };
+    auto canCut = [&](int at) {
+        const double y = at;
+        beginTo(y);
+        for (size_t i : begun) {
+            const DrawItem& it = b.items[i];
+            if (it.type == DrawItem::Box || (it.type == DrawItem::Line && (it.rect.width() == 0 || it.rect.height() == 0)))
+                continue;
+            const QRectF r = it.rect.normalized();
+            if (r.top() < y - 0.5 && r.bottom() > y + 0.5)
+                return false;
+        }
+        return true;
+    };
+    // The breaks below what has gone.
+    auto firstBreak = [&] { return std::upper_bound(b.breaks.begin(), b.breaks.end(), off); };
+    while (firstBreak() != b.breaks.end() && y_ + (b.height - off) > bodyBottom_) {
+        // The lowest place that fits and can be cut, sought from the bottom.
+        int cut = 0;
+        const auto from = firstBreak();
+        for (auto br = std::upper_bound(from, b.breaks.end(), off + bodyBottom_ - y_); br != from;) {
+            --br;
+            if (canCut(*br)) {
+                cut = *br - off;
+                break;
+            }
+        }
+        if (cut == 0 && pageHasBody_) {
+            newPage();
+            continue;
+        }
+        if (cut == 0) {
+            // Not even one row fits an empty page: it stands alone on it.
+            for (auto br = from; br != b.breaks.end() && cut == 0; ++br)
+                if (canCut(*br))
+                    cut = *br - off;
+            if (cut == 0)
+                break;
+        }
+        // What stands above the cut goes onto this page in the band's order;
+        // a line or box across it is cut in two, its part below staying.
+        const double y = off + cut;
+        beginTo(y);
+        std::sort(begun.begin(), begun.end());
+        std::vector<size_t> staying;
+        for (size_t i : begun) {
+            DrawItem& it = b.items[i];
+            const QRectF r = it.rect.normalized();
+            if (r.bottom() <= y + 0.5 && (r.top() < y - 0.5 || r.height() < 1)) {
+                it.rect.translate(originX_, y_ - off);
+                page_.items.push_back(std::move(it));
+                placed[i] = 1;
+            } else if (r.top() >= y - 0.5) {
+                staying.push_back(i);
+            } else {
+                DrawItem above = it;
+                above.rect = QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), y)).translated(originX_, y_ - off);
+                page_.items.push_back(std::move(above));
+                it.rect = QRectF(QPointF(r.left(), y), QPointF(r.right(), r.bottom()));
+                staying.push_back(i);
+            }
+        }
+        begun = std::move(staying);
+        y_ += cut;
+        pageHasBody_ = true;
+        off += cut;
+        newPage();
+    }
+    // What is left, from the band's new top.
+    Band rest;
+    rest.height = b.height - off;
+    rest.items.reserve(n - size_t(std::count(placed.begin(), placed.end(), 1)));
+    for (size_t i = 0; i < n; ++i)
+        if (!placed[i]) {
+            b.items[i].rect.translate(0, -off);
+            rest.items.push_back(std::move(b.items[i]));
+        }
+    for (auto br = firstBreak(); br != b.breaks.end(); ++br)
+        rest.breaks.push_back(*br - off);
+    b = std::move(rest);
 }
 
 void Paginator::placeAll(std::vector<Band>& bands)
