@@ -48,6 +48,9 @@ struct CommandDef {
     QHash<QString, ColumnKind> resultKinds; // queries: kinds of computed columns
     // Parent-child commands: fills the record set from the connection and arguments.
     std::function<void(Connection&, Recordset&, const QVariantList&)> build;
+    // Queries that read seconds of lines on big books before their first
+    // row: their rows are read as long work under a window that says this.
+    QString longWork = {};
 };
 
 // What a report's build filled a work table with. The builder names the
