@@ -418,7 +418,7 @@ private:
         int offset = 0;
         int image = -1;
     };
-    enum class Stage { Start, Rows, Finish, Done };
+    enum class Stage { Start, Rows, Finish, Footers, Done };
 
     void prepare();
     const ReportRows* tableRows(int table);
@@ -455,6 +455,24 @@ private:
     void flowRow();
     void finish();
     void keepTogether(const std::vector<Band>& bands);
+
+    // A report footer section holding only a subreport whose rows run past
+    // a page (a year's VAT 7 list) has its rows laid out as the pages fill,
+    // not all before the first page is out: its subreport, run continuous
+    // as far as a page already, and how much of its flow has gone onto pages.
+    struct Footer {
+        Band band;                  // a footer laid out whole; or
+        std::unique_ptr<Paginator> rows;
+        int left = 0;               // where its subreport stands
+        int taken = 0;              // how far down its flow has gone onto pages
+        int below = 0;              // the section's height below the subreport
+    };
+    std::unique_ptr<Paginator> streamedRows(const ReportSection& s, Footer& f);
+    Band takeRows(Footer& f);
+    // Places the next footer, or the next rows of a streamed one; false once
+    // every footer is placed.
+    bool placeFooter();
+    void endReport();
 
     const Report& r_;
     Resources& res_;
@@ -494,6 +512,7 @@ private:
     ReportPage page_;
     std::deque<ReportPage> ready_;
     Band flow_;
+    std::deque<Footer> footers_; // the report footers still to place
 
     QHash<QString, FieldRef> refs_;
     std::vector<QStringList> columns_;              // per table
@@ -1223,12 +1242,123 @@ void Paginator::finish()
         }
     }
     useRow(rowsSeen_ > 0 ? &current_ : nullptr, rowsSeen_ - 1);
-    layOutSections(rf_, {Scope::AllSoFar}, bands);
+    footers_.clear();
+    bool streamed = false;
+    for (const ReportSection* s : rf_) {
+        Footer f;
+        if ((f.rows = streamedRows(*s, f))) {
+            streamed = true;
+        } else {
+            f.band = layOutSection(*s, {Scope::AllSoFar});
+            if (f.band.height == 0 && f.band.items.empty())
+                continue;
+        }
+        footers_.push_back(std::move(f));
+    }
+    if (streamed) {
+        // Taller than a page, the footers are not kept together: they go
+        // on from where the rows ended, one page at a time.
+        stage_ = Stage::Footers;
+        return;
+    }
+    for (Footer& f : footers_)
+        bands.push_back(std::move(f.band));
+    footers_.clear();
     keepTogether(bands);
     placeAll(bands);
+    endReport();
+}
+
+void Paginator::endReport()
+{
     cursor_.reset();
     if (paged_)
         finishPage();
+    stage_ = Stage::Done;
+}
+
+std::unique_ptr<Paginator> Paginator::streamedRows(const ReportSection& s, Footer& f)
+{
+    if (!paged_ || hidden(s))
+        return nullptr;
+    const ReportObject* only = nullptr;
+    for (const auto& op : s.objects) {
+        if (hidden(*op))
+            continue;
+        if (only)
+            return nullptr;
+        only = op.get();
+    }
+    if (!only || only->kind != ObjectKind::Subreport || !only->subreport || only->top != 0 || only->height > s.height)
+        return nullptr;
+    auto sub = std::make_unique<Paginator>(*only->subreport, res_, false);
+    // One that ends within a page is laid out whole, as every other footer.
+    while (sub->stage_ != Stage::Done && sub->y_ <= bodyBottom_ - r_.TopMargin)
+        sub->advance();
+    if (sub->stage_ == Stage::Done)
+        return nullptr;
+    f.left = only->left;
+    f.below = s.height - only->height;
+    return sub;
+}
+
+// The streamed subreport's next rows as a band: at least one of its bands,
+// and on to a place where nothing it drew stands across, so that where one
+// stretch ends the page may break as it may between its rows.
+Band Paginator::takeRows(Footer& f)
+{
+    Paginator& sub = *f.rows;
+    auto clean = [&] {
+        for (const DrawItem& it : sub.flow_.items)
+            if (it.rect.normalized().bottom() > sub.y_ + 0.5)
+                return false;
+        return true;
+    };
+    while (sub.stage_ != Stage::Done && (sub.y_ == f.taken || !clean()))
+        sub.advance();
+    Band b;
+    b.height = sub.y_ - f.taken;
+    b.items.reserve(sub.flow_.items.size());
+    for (DrawItem& it : sub.flow_.items) {
+        it.rect.translate(f.left, -f.taken);
+        b.items.push_back(std::move(it));
+    }
+    for (int br : sub.flow_.breaks)
+        if (br > f.taken && br < sub.y_)
+            b.breaks.push_back(br - f.taken);
+    sub.flow_.items.clear();
+    sub.flow_.breaks.clear();
+    f.taken = sub.y_;
+    return b;
+}
+
+bool Paginator::placeFooter()
+{
+    while (!footers_.empty()) {
+        Footer& f = footers_.front();
+        if (!f.rows) {
+            Band b = std::move(f.band);
+            footers_.pop_front();
+            place(std::move(b));
+            return true;
+        }
+        if (f.rows->stage_ != Stage::Done || !f.rows->flow_.items.empty() || f.rows->y_ > f.taken) {
+            Band rows = takeRows(f);
+            if (rows.height == 0 && rows.items.empty())
+                continue;
+            place(std::move(rows));
+            return true;
+        }
+        // The section's own height below its subreport, after its rows.
+        Band blank;
+        blank.height = f.below;
+        footers_.pop_front();
+        if (blank.height > 0) {
+            place(std::move(blank));
+            return true;
+        }
+    }
+    return false;
 }
 
 // The report footer (a bill's totals, its amount in words and its
@@ -1269,7 +1399,10 @@ void Paginator::advance()
         break;
     case Stage::Finish:
         finish();
-        stage_ = Stage::Done;
+        break;
+    case Stage::Footers:
+        if (!placeFooter())
+            endReport();
         break;
     case Stage::Done: break;
     }
