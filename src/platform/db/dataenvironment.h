@@ -148,8 +148,9 @@ public:
     void openCompany(const QString& path);
     // The normal close of the company (closing it, switching company, Exit):
     // closes every record set, finishes the work on the file
-    // (Connection::finishWork: waits for its check, under the long work's
-    // window when that lasts, and moves its log into it),
+    // (Connection::finishWork: after saves, waits for the rest of its check,
+    // under the long work's window when that lasts, and moves its log into
+    // it; with nothing saved since the opening, stops the check),
     // closes the connection and lets the company go.
     void closeCompany();
     void closeAllRecordsets();
