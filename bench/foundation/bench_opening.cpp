@@ -1,6 +1,6 @@
 // Times the first opening by this version of a company file it has not opened
-// before, against the cheapest way SQLite gives the same file on the same
-// books, by turns:
+// before, and the close right after an opening, against the cheapest way
+// SQLite gives the same file on the same books, by turns:
 //   korvana_bench_opening <company.sdb>
 //   BENCH refill_kept_tables  every kept table made and filled from the stored rows, as the opening makes
 //                             them for a file that holds none (EnsureDerivedTables, its work on a thread of
@@ -9,6 +9,9 @@
 //                             release before kept them: no item totals by year, the rollback journal's mode
 //   window first_open_older   (not a BENCH line) when the window of the opening's long work was shown, and
 //                             the peak memory growth of the opening
+//   BENCH close_right_after_open  Exit right after the company opened (OpenCompany), nothing saved, the
+//                             whole file's check the opening began still running; the floor opens a plain
+//                             handle on the file and closes it with its checkpoint
 // The floor of the refill runs the same statements on a bare handle: of the
 // ways tried (the last rates of a day by a window over every stock line or by
 // a look-up of each day's last line, a month's by a window over its days, the
@@ -23,8 +26,10 @@
 // the whole file first, as the program does before it writes a file it has
 // not checked.
 #include "benchsupport.h"
+#include "core/commands.h"
 #include "core/companyload.h"
 #include "core/derivedtables.h"
+#include "core/startup.h"
 #include "core/ui/frm_select_company.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
@@ -237,6 +242,75 @@ void firstOpenOlder(const QString& path)
     QDir(home).removeRecursively();
 }
 
+// ------------------------------------------------------------ the close
+
+// Exit right after the books opened, nothing saved since: the close has
+// nothing to move into the file and does not wait for the whole file's check
+// the opening began (seconds on big books); it stops it and leaves no log
+// beside the file. Timed: Exit itself, the opening before it not. The floor
+// opens a plain handle on the same file, reads its schema and closes it with
+// its checkpoint. The first round (untimed) is the books' first opening,
+// which writes the settings they lack and so waits for the check.
+void closeRightAfterOpen(const QString& path)
+{
+    constexpr int kCloseRounds = 11; // a close takes milliseconds: more rounds, a steadier median
+    const QFileInfo books(path);
+    const QString home = books.absolutePath() + QStringLiteral("/close-home");
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/Data"));
+    qputenv("KORVANA_HOME", QFile::encodeName(home));
+    const QString name = QStringLiteral("Books.sdb");
+    const QString listed = home + QStringLiteral("/Data/") + name;
+    // The books handed to this program are its own: moved in and back.
+    if (!QFile::rename(path, listed))
+        bench::fail("close_right_after_open", QStringLiteral("cannot move the books to %1").arg(listed));
+    const QByteArray native = QFile::encodeName(listed);
+    int ends = 0;
+    SetProgramEnderForTests([&](int) { ++ends; });
+    std::vector<double> ours, floor, opening, floorClose;
+    int checkRunning = 0;
+    for (int round = 0; round <= kCloseRounds; ++round) {
+        const double o = bench::timeMs([&] {
+            try {
+                OpenCompany(name);
+            } catch (const CompanyOpenError& e) {
+                bench::fail("close_right_after_open", e.text());
+            }
+        });
+        const bool running = DataEnv().Connection1().checkAnswer() == Connection::CheckAnswer::Running;
+        const double t = bench::timeMs([] { ExitApplication(); });
+        if (DataEnv().Connection1().isOpen() || QFileInfo::exists(listed + QStringLiteral("-wal")))
+            bench::mismatch("close_right_after_open", QStringLiteral("Exit left the books open or their log beside them"));
+        double closing = 0;
+        const double f = bench::timeMs([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                bench::fail("close_right_after_open", QStringLiteral("the floor cannot open the books"));
+            bench::exec(db, "SELECT count(*) FROM sqlite_master");
+            closing = bench::timeMs([&] { sqlite3_close(db); });
+        });
+        if (QFileInfo::exists(listed + QStringLiteral("-wal")))
+            bench::mismatch("close_right_after_open", QStringLiteral("the floor left the log beside the books"));
+        if (round > 0) {
+            checkRunning += running ? 1 : 0;
+            ours.push_back(t);
+            opening.push_back(o);
+            floor.push_back(f);
+            floorClose.push_back(closing);
+        }
+    }
+    SetProgramEnderForTests(nullptr);
+    if (ends != kCloseRounds + 1)
+        bench::mismatch("close_right_after_open", QStringLiteral("Exit ended the program %1 times").arg(ends));
+    std::fprintf(stderr,
+                 "  close_right_after_open: the check was running at %d of %d closes; the opening before them %.3f ms, "
+                 "the floor's close alone %.3f ms\n",
+                 checkRunning, kCloseRounds, median(opening), median(floorClose));
+    bench::report("close_right_after_open", median(ours), median(floor));
+    QFile::rename(listed, path);
+    QDir(home).removeRecursively();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,6 +319,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     InstallLongWorkWindow();
+    RegisterCoreCommands();
+    closeRightAfterOpen(path);
     refillKeptTables(path);
     firstOpenOlder(path);
     return 0;

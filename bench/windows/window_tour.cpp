@@ -8,9 +8,13 @@
 // The file is opened in place and the program may write to it as it would
 // (settings, kept tables): hand it a copy.
 // On stdout, one line for each step taken:
-//   WINDOW <window> <step> wall=<ms> cpu=<ms> rows=<rows in the list's model> rss=<MB> [<what came up>]
-// where cpu is the main thread's processor time. A step the window does not
-// have is left out; a message box that comes up is named and closed.
+//   WINDOW <window> <step> wall=<ms> cpu=<ms> main_max=<ms> rows=<rows in the list's model> rss=<MB> [<what came up>]
+// where cpu is the main thread's processor time and main_max the longest it
+// held the main thread at a stretch (see Stretches) since the line before;
+// then, once the window is closed, one line for the window:
+//   window <window> main_max=<ms> step=<the step that held it longest>
+// A step the window does not have is left out; a message box that comes up
+// is named and closed.
 #include "app/programwindows.h"
 #include "core/appstate.h"
 #include "core/commands.h"
@@ -50,10 +54,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 using namespace korvana;
 
@@ -83,6 +89,41 @@ double rssMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
+
+// The longest stretch the main thread went without a turn of its event
+// loop, the window standing still meanwhile: the processor time the thread
+// spent between two beats of a timer that fires at every turn. A wait for
+// work on another thread (the long work's, before its window shows) takes
+// no processor time and so counts for nothing; while the long work's window
+// stands, its event loop turns and the timer beats.
+class Stretches {
+public:
+    Stretches()
+    {
+        beat_.setTimerType(Qt::PreciseTimer);
+        beat_.setInterval(1);
+        QObject::connect(&beat_, &QTimer::timeout, [this] { take(); });
+        last_ = threadCpuMs();
+        beat_.start();
+    }
+    // The longest stretch since the last call, the one now running included.
+    double takeLongest()
+    {
+        take();
+        return std::exchange(longest_, 0.0);
+    }
+
+private:
+    void take()
+    {
+        const double now = threadCpuMs();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer beat_;
+    double last_ = 0;
+    double longest_ = 0;
+};
 
 struct Stopwatch {
     double wall = wallMs(), cpu = threadCpuMs();
@@ -197,6 +238,9 @@ public:
     void window(const WindowInfo& info, const QVariant& arg, const QString& label)
     {
         label_ = label;
+        stretches_.takeLongest();
+        windowLongest_ = 0;
+        windowLongestStep_ = QStringLiteral("open");
         Stopwatch clock;
         bool opened = false;
         // The window comes up modally: each step is taken from within its
@@ -219,6 +263,9 @@ public:
         }, [&] { OpenWindow(info.id, main_, arg); });
         if (!opened)
             line(QStringLiteral("open"), clock, nullptr, QStringLiteral("no window"));
+        noteStretch(QStringLiteral("close"));
+        std::printf("window %s main_max=%.1f step=%s\n", qPrintable(label_), windowLongest_, qPrintable(windowLongestStep_));
+        std::fflush(stdout);
     }
 
 private:
@@ -422,10 +469,23 @@ private:
 
     void line(const QString& step, const Stopwatch& clock, QWidget* w, const QString& came)
     {
-        std::printf("WINDOW %-28s %-18s wall=%9.1f cpu=%9.1f rows=%7d rss=%6.0f %s\n", qPrintable(label_),
-                    qPrintable(step), clock.wallSince(), clock.cpuSince(), w ? listRows(w) : -1, rssMb(),
+        const double longest = noteStretch(step);
+        std::printf("WINDOW %-28s %-18s wall=%9.1f cpu=%9.1f main_max=%7.1f rows=%7d rss=%6.0f %s\n", qPrintable(label_),
+                    qPrintable(step), clock.wallSince(), clock.cpuSince(), longest, w ? listRows(w) : -1, rssMb(),
                     qPrintable(came));
         std::fflush(stdout);
+    }
+
+    // The longest stretch since the step before, counted to `step` and to
+    // the window.
+    double noteStretch(const QString& step)
+    {
+        const double longest = stretches_.takeLongest();
+        if (longest > windowLongest_) {
+            windowLongest_ = longest;
+            windowLongestStep_ = step;
+        }
+        return longest;
     }
 
     // The window's choices before it lists anything.
@@ -455,6 +515,9 @@ private:
     QWidget* main_;
     Busiest busiest_;
     QString label_;
+    Stretches stretches_;
+    double windowLongest_ = 0;
+    QString windowLongestStep_;
 };
 
 } // namespace

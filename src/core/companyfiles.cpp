@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -217,7 +218,10 @@ void refuseIfOpenElsewhere(const QString& path)
 
 // ---------------------------------------------------------------- copies
 
-void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
+namespace {
+
+// The copy of BackupDatabaseTo, the file known sound by `check` first.
+void copyCheckedDatabase(Connection& c, const QString& target, CopyFor use, const std::function<void()>& check)
 {
     // Putting the copy in place replaces the target with its log: never the
     // open company's file, the file being copied, nor one another copy of
@@ -233,7 +237,7 @@ void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
     // A whole check and a copy of every page: seconds each on years of
     // books, so both run as long work, under a window once they last.
     try {
-        c.checkIntactAsLongWork();
+        check();
     } catch (const DbError& e) {
         throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(e.text()));
     }
@@ -243,6 +247,13 @@ void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
     });
 }
 
+} // namespace
+
+void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
+{
+    copyCheckedDatabase(c, target, use, [&c] { c.checkIntactAsLongWork(); });
+}
+
 void BackupCompanyTo(const QString& target) { BackupDatabaseTo(DataEnv().Connection1(), target); }
 
 void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor use)
@@ -250,6 +261,23 @@ void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor u
     Connection c(QStringLiteral("copy"));
     c.open(source, Connection::Mode::ReadOnly);
     BackupDatabaseTo(c, target, use);
+}
+
+void CopyCompanyForExit(const QString& source, const QString& target)
+{
+    if (!sharedConnectionHolds(source)) {
+        CopyCompanyDatabase(source, target);
+        return;
+    }
+    Connection& c = DataEnv().Connection1();
+    copyCheckedDatabase(c, target, CopyFor::Backup, [&c] {
+        // The check this opening began (or made) stands for the copy: a
+        // running one is waited for, as the close waits for it.
+        if (c.checkAnswer() == Connection::CheckAnswer::None)
+            c.checkIntactAsLongWork();
+        else
+            c.awaitIntactAsLongWork(kFinishingCheckText);
+    });
 }
 
 // ---------------------------------------------------------------- the list

@@ -50,6 +50,12 @@ void BackupCompanyTo(const QString& target);
 // Copies a database file that may or may not be open elsewhere: the source is
 // opened read-only and copied through the backup API.
 void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor use = CopyFor::Backup);
+// The copy Exit leaves, made just before the company closes: of the open
+// company when the shared connection holds `source`, the whole file's check
+// of this opening standing for the copy's own (a check still running is
+// waited for as the close waits for it, never a second one made beside it);
+// otherwise as CopyCompanyDatabase.
+void CopyCompanyForExit(const QString& source, const QString& target);
 
 // A question about one company that says which: the question, a blank line,
 // then the company's name and its file ("Sharma Traders (sharma.sdb)").

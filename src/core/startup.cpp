@@ -98,7 +98,7 @@ QString MakeExitBackup(const QDateTime& now)
             s.BackupPath = defaultFolder;
         }
         const QString target = QDir(s.BackupPath).filePath(s.BackUpPrefix + Dates::formatBackupStamp(now) + QStringLiteral(".sdb"));
-        CopyCompanyDatabase(AppFolder::companyPath(s.CompanyFileName), target);
+        CopyCompanyForExit(AppFolder::companyPath(s.CompanyFileName), target);
         return target;
     } catch (...) {
         return {};
@@ -111,11 +111,13 @@ void ExitApplication()
         MainWindow().unloadScheduler();
     } catch (...) {
     }
+    // The copy is made from the open company, just before it closes: the
+    // check its opening began stands for the copy's own.
+    MakeExitBackup();
     try {
         DataEnv().closeCompany();
     } catch (...) {
     }
-    MakeExitBackup();
     EndProgram(0);
 }
 

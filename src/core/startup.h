@@ -47,8 +47,9 @@ inline const QString kBackupFolderMissingMessage =
 inline const QString kExitQuestion = QStringLiteral("You Want to Exit?");
 inline const QString kExitQuestionTitle = QStringLiteral("Exit...");
 
-// Unloads the scheduler, closes the shared connection, makes the automatic
-// backup and ends the program. Every step runs with errors ignored.
+// Unloads the scheduler, makes the automatic backup (from the open company,
+// see CopyCompanyForExit), closes the shared connection and ends the
+// program. Every step runs with errors ignored.
 void ExitApplication();
 
 } // namespace korvana

@@ -230,7 +230,10 @@ void Report::SetWorkTable(int n, Connection& c, const QString& table)
     QString quoted = table;
     quoted.replace(u'"', QStringLiteral("\"\""));
     try {
-        c.execute(QStringLiteral("INSERT INTO temp.\"%1\" SELECT * FROM temp.\"%2\" ORDER BY rowid").arg(copy, quoted));
+        // A year's rows take seconds to copy on big books: on a thread of
+        // its own, under the progress window once it lasts.
+        c.executeAsLongWork(QStringLiteral("Preparing the print"),
+                            QStringLiteral("INSERT INTO temp.\"%1\" SELECT * FROM temp.\"%2\" ORDER BY rowid").arg(copy, quoted));
     } catch (...) {
         c.execute(QStringLiteral("DROP TABLE temp.\"%1\"").arg(copy));
         throw;

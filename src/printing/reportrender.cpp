@@ -78,53 +78,6 @@ struct Band {
     std::vector<int> breaks;
 };
 
-// Whether the band can be cut at `y`: no text, picture or slanting line
-// stands across it (upright lines and boxes across it are cut in two).
-bool canCutAt(const Band& b, int y)
-{
-    for (const DrawItem& it : b.items) {
-        if (it.type == DrawItem::Box || (it.type == DrawItem::Line && (it.rect.width() == 0 || it.rect.height() == 0)))
-            continue;
-        const QRectF r = it.rect.normalized();
-        if (r.top() < y - 0.5 && r.bottom() > y + 0.5)
-            return false;
-    }
-    return true;
-}
-
-// Cuts the band at `y`: returns what stands above, leaves in `b` what stands
-// below, moved up to start at the band's top.
-Band cutBand(Band& b, int y)
-{
-    Band head, tail;
-    head.height = y;
-    tail.height = b.height - y;
-    for (DrawItem& it : b.items) {
-        const QRectF r = it.rect.normalized();
-        if (r.bottom() <= y + 0.5 && (r.top() < y - 0.5 || r.height() < 1)) {
-            head.items.push_back(std::move(it));
-        } else if (r.top() >= y - 0.5) {
-            it.rect.translate(0, -y);
-            tail.items.push_back(std::move(it));
-        } else {
-            // A line or box across the cut: its part above ends at the cut,
-            // its part below starts at the top of the next page's part.
-            DrawItem below = it;
-            it.rect = QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), y));
-            below.rect = QRectF(QPointF(r.left(), 0), QPointF(r.right(), r.bottom() - y));
-            head.items.push_back(std::move(it));
-            tail.items.push_back(std::move(below));
-        }
-    }
-    for (int br : b.breaks)
-        if (br > y)
-            tail.breaks.push_back(br - y);
-        else if (br < y)
-            head.breaks.push_back(br);
-    b = std::move(tail);
-    return head;
-}
-
 // How wrapping text breaks: between words, and inside a word only where the
 // word alone is wider than its box, so a long word prints whole over several
 // lines rather than cut at the box's edge. Layout and painting both use it.
@@ -465,7 +418,7 @@ private:
         int offset = 0;
         int image = -1;
     };
-    enum class Stage { Start, Rows, Finish, Done };
+    enum class Stage { Start, Rows, Finish, Footers, Done };
 
     void prepare();
     const ReportRows* tableRows(int table);
@@ -481,6 +434,7 @@ private:
 
     void place(Band&& b, bool body = true);
     void placeOnPage(Band&& b, bool body = true);
+    void placeOverPages(Band& b);
     void placeAll(std::vector<Band>& bands);
     void newPage();
     void finishPage();
@@ -501,6 +455,24 @@ private:
     void flowRow();
     void finish();
     void keepTogether(const std::vector<Band>& bands);
+
+    // A report footer section holding only a subreport whose rows run past
+    // a page (a year's VAT 7 list) has its rows laid out as the pages fill,
+    // not all before the first page is out: its subreport, run continuous
+    // as far as a page already, and how much of its flow has gone onto pages.
+    struct Footer {
+        Band band;                  // a footer laid out whole; or
+        std::unique_ptr<Paginator> rows;
+        int left = 0;               // where its subreport stands
+        int taken = 0;              // how far down its flow has gone onto pages
+        int below = 0;              // the section's height below the subreport
+    };
+    std::unique_ptr<Paginator> streamedRows(const ReportSection& s, Footer& f);
+    Band takeRows(Footer& f);
+    // Places the next footer, or the next rows of a streamed one; false once
+    // every footer is placed.
+    bool placeFooter();
+    void endReport();
 
     const Report& r_;
     Resources& res_;
@@ -540,6 +512,7 @@ private:
     ReportPage page_;
     std::deque<ReportPage> ready_;
     Band flow_;
+    std::deque<Footer> footers_; // the report footers still to place
 
     QHash<QString, FieldRef> refs_;
     std::vector<QStringList> columns_;              // per table
@@ -944,34 +917,8 @@ void Paginator::layOutSections(const std::vector<const ReportSection*>& list, co
 void Paginator::place(Band&& b, bool body)
 {
     if (paged_ && body) {
-        // A band taller than the room left (a subreport's rows) goes on over
-        // pages, cut between its rows; the rest of it starts the next page.
-        while (!b.breaks.empty() && y_ + b.height > bodyBottom_) {
-            // The lowest place that fits and can be cut: sought from the
-            // bottom, so a long band is not searched whole for every page.
-            int cut = 0;
-            for (auto br = b.breaks.rbegin(); br != b.breaks.rend(); ++br)
-                if (y_ + *br <= bodyBottom_ && canCutAt(b, *br)) {
-                    cut = *br;
-                    break;
-                }
-            if (cut == 0 && pageHasBody_) {
-                newPage();
-                continue;
-            }
-            if (cut == 0) {
-                // Not even one row fits an empty page: it stands alone on it.
-                for (int br : b.breaks)
-                    if (canCutAt(b, br)) {
-                        cut = br;
-                        break;
-                    }
-                if (cut == 0)
-                    break;
-            }
-            placeOnPage(cutBand(b, cut));
-            newPage();
-        }
+        if (!b.breaks.empty() && y_ + b.height > bodyBottom_)
+            placeOverPages(b);
         if (pageHasBody_ && y_ + b.height > bodyBottom_)
             newPage();
         placeOnPage(std::move(b));
@@ -997,6 +944,113 @@ void Paginator::placeOnPage(Band&& b, bool body)
     y_ += b.height;
     if (body)
         pageHasBody_ = true;
+}
+
+// A band taller than the room left (a subreport's rows) goes on over pages,
+// cut at the lowest of its breaks that fits where no text, picture or
+// slanting line stands across (upright lines and boxes across a cut are cut
+// in two); what is left of it stays in `b`, from its new top, for the page
+// it ends on. The band is cut in place: its items keep where they stand in
+// it and are looked at only from the page where they begin, so that a band
+// of thousands of pages is laid out in a time that grows with its rows, not
+// with their square.
+void Paginator::placeOverPages(Band& b)
+{
+    const size_t n = b.items.size();
+    auto top = [&](size_t i) { return b.items[i].rect.normalized().top(); };
+    // The items by where they begin; those begun above the place looked at
+    // last, and not yet placed whole (a line across pages stays among them).
+    std::vector<size_t> byTop(n);
+    for (size_t i = 0; i < n; ++i)
+        byTop[i] = i;
+    std::stable_sort(byTop.begin(), byTop.end(), [&](size_t x, size_t y) { return top(x) < top(y); });
+    size_t next = 0;
+    std::vector<size_t> begun;
+    std::vector<char> placed(n, 0);
+    int off = 0; // how much of the band's top has gone onto pages
+    auto beginTo = [&](double y) {
+        while (next < n && top(byTop[next]) <= y + 0.5)
+            begun.push_back(byTop[next++]);
+    };
+    auto canCut = [&](int at) {
+        const double y = at;
+        beginTo(y);
+        for (size_t i : begun) {
+            const DrawItem& it = b.items[i];
+            if (it.type == DrawItem::Box || (it.type == DrawItem::Line && (it.rect.width() == 0 || it.rect.height() == 0)))
+                continue;
+            const QRectF r = it.rect.normalized();
+            if (r.top() < y - 0.5 && r.bottom() > y + 0.5)
+                return false;
+        }
+        return true;
+    };
+    // The breaks below what has gone.
+    auto firstBreak = [&] { return std::upper_bound(b.breaks.begin(), b.breaks.end(), off); };
+    while (firstBreak() != b.breaks.end() && y_ + (b.height - off) > bodyBottom_) {
+        // The lowest place that fits and can be cut, sought from the bottom.
+        int cut = 0;
+        const auto from = firstBreak();
+        for (auto br = std::upper_bound(from, b.breaks.end(), off + bodyBottom_ - y_); br != from;) {
+            --br;
+            if (canCut(*br)) {
+                cut = *br - off;
+                break;
+            }
+        }
+        if (cut == 0 && pageHasBody_) {
+            newPage();
+            continue;
+        }
+        if (cut == 0) {
+            // Not even one row fits an empty page: it stands alone on it.
+            for (auto br = from; br != b.breaks.end() && cut == 0; ++br)
+                if (canCut(*br))
+                    cut = *br - off;
+            if (cut == 0)
+                break;
+        }
+        // What stands above the cut goes onto this page in the band's order;
+        // a line or box across it is cut in two, its part below staying.
+        const double y = off + cut;
+        beginTo(y);
+        std::sort(begun.begin(), begun.end());
+        std::vector<size_t> staying;
+        for (size_t i : begun) {
+            DrawItem& it = b.items[i];
+            const QRectF r = it.rect.normalized();
+            if (r.bottom() <= y + 0.5 && (r.top() < y - 0.5 || r.height() < 1)) {
+                it.rect.translate(originX_, y_ - off);
+                page_.items.push_back(std::move(it));
+                placed[i] = 1;
+            } else if (r.top() >= y - 0.5) {
+                staying.push_back(i);
+            } else {
+                DrawItem above = it;
+                above.rect = QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), y)).translated(originX_, y_ - off);
+                page_.items.push_back(std::move(above));
+                it.rect = QRectF(QPointF(r.left(), y), QPointF(r.right(), r.bottom()));
+                staying.push_back(i);
+            }
+        }
+        begun = std::move(staying);
+        y_ += cut;
+        pageHasBody_ = true;
+        off += cut;
+        newPage();
+    }
+    // What is left, from the band's new top.
+    Band rest;
+    rest.height = b.height - off;
+    rest.items.reserve(n - size_t(std::count(placed.begin(), placed.end(), 1)));
+    for (size_t i = 0; i < n; ++i)
+        if (!placed[i]) {
+            b.items[i].rect.translate(0, -off);
+            rest.items.push_back(std::move(b.items[i]));
+        }
+    for (auto br = firstBreak(); br != b.breaks.end(); ++br)
+        rest.breaks.push_back(*br - off);
+    b = std::move(rest);
 }
 
 void Paginator::placeAll(std::vector<Band>& bands)
@@ -1188,12 +1242,123 @@ void Paginator::finish()
         }
     }
     useRow(rowsSeen_ > 0 ? &current_ : nullptr, rowsSeen_ - 1);
-    layOutSections(rf_, {Scope::AllSoFar}, bands);
+    footers_.clear();
+    bool streamed = false;
+    for (const ReportSection* s : rf_) {
+        Footer f;
+        if ((f.rows = streamedRows(*s, f))) {
+            streamed = true;
+        } else {
+            f.band = layOutSection(*s, {Scope::AllSoFar});
+            if (f.band.height == 0 && f.band.items.empty())
+                continue;
+        }
+        footers_.push_back(std::move(f));
+    }
+    if (streamed) {
+        // Taller than a page, the footers are not kept together: they go
+        // on from where the rows ended, one page at a time.
+        stage_ = Stage::Footers;
+        return;
+    }
+    for (Footer& f : footers_)
+        bands.push_back(std::move(f.band));
+    footers_.clear();
     keepTogether(bands);
     placeAll(bands);
+    endReport();
+}
+
+void Paginator::endReport()
+{
     cursor_.reset();
     if (paged_)
         finishPage();
+    stage_ = Stage::Done;
+}
+
+std::unique_ptr<Paginator> Paginator::streamedRows(const ReportSection& s, Footer& f)
+{
+    if (!paged_ || hidden(s))
+        return nullptr;
+    const ReportObject* only = nullptr;
+    for (const auto& op : s.objects) {
+        if (hidden(*op))
+            continue;
+        if (only)
+            return nullptr;
+        only = op.get();
+    }
+    if (!only || only->kind != ObjectKind::Subreport || !only->subreport || only->top != 0 || only->height > s.height)
+        return nullptr;
+    auto sub = std::make_unique<Paginator>(*only->subreport, res_, false);
+    // One that ends within a page is laid out whole, as every other footer.
+    while (sub->stage_ != Stage::Done && sub->y_ <= bodyBottom_ - r_.TopMargin)
+        sub->advance();
+    if (sub->stage_ == Stage::Done)
+        return nullptr;
+    f.left = only->left;
+    f.below = s.height - only->height;
+    return sub;
+}
+
+// The streamed subreport's next rows as a band: at least one of its bands,
+// and on to a place where nothing it drew stands across, so that where one
+// stretch ends the page may break as it may between its rows.
+Band Paginator::takeRows(Footer& f)
+{
+    Paginator& sub = *f.rows;
+    auto clean = [&] {
+        for (const DrawItem& it : sub.flow_.items)
+            if (it.rect.normalized().bottom() > sub.y_ + 0.5)
+                return false;
+        return true;
+    };
+    while (sub.stage_ != Stage::Done && (sub.y_ == f.taken || !clean()))
+        sub.advance();
+    Band b;
+    b.height = sub.y_ - f.taken;
+    b.items.reserve(sub.flow_.items.size());
+    for (DrawItem& it : sub.flow_.items) {
+        it.rect.translate(f.left, -f.taken);
+        b.items.push_back(std::move(it));
+    }
+    for (int br : sub.flow_.breaks)
+        if (br > f.taken && br < sub.y_)
+            b.breaks.push_back(br - f.taken);
+    sub.flow_.items.clear();
+    sub.flow_.breaks.clear();
+    f.taken = sub.y_;
+    return b;
+}
+
+bool Paginator::placeFooter()
+{
+    while (!footers_.empty()) {
+        Footer& f = footers_.front();
+        if (!f.rows) {
+            Band b = std::move(f.band);
+            footers_.pop_front();
+            place(std::move(b));
+            return true;
+        }
+        if (f.rows->stage_ != Stage::Done || !f.rows->flow_.items.empty() || f.rows->y_ > f.taken) {
+            Band rows = takeRows(f);
+            if (rows.height == 0 && rows.items.empty())
+                continue;
+            place(std::move(rows));
+            return true;
+        }
+        // The section's own height below its subreport, after its rows.
+        Band blank;
+        blank.height = f.below;
+        footers_.pop_front();
+        if (blank.height > 0) {
+            place(std::move(blank));
+            return true;
+        }
+    }
+    return false;
 }
 
 // The report footer (a bill's totals, its amount in words and its
@@ -1234,7 +1399,10 @@ void Paginator::advance()
         break;
     case Stage::Finish:
         finish();
-        stage_ = Stage::Done;
+        break;
+    case Stage::Footers:
+        if (!placeFooter())
+            endReport();
         break;
     case Stage::Done: break;
     }

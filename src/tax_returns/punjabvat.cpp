@@ -6,10 +6,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
+#include "platform/longwork.h"
 #include "printing/printframe.h"
 
 #include <array>
+#include <functional>
 #include <map>
+#include <sqlite3.h>
 #include <unordered_map>
 
 namespace korvana {
@@ -58,6 +61,22 @@ int goodsField(qint64 sellerType, qint64 itemType)
 QVariant rupees(const SellerAmounts& a, int i)
 {
     return a.set[i] ? QVariant(double(a.v[i]) / 10000.0) : QVariant();
+}
+
+// Steps a statement bound on the connection lent to long work to its last
+// row, `row` reading each; on the work's thread, so the engine is stepped
+// directly (the connection takes no call meanwhile).
+void eachRow(Connection& c, Statement& st, const std::function<void()>& row)
+{
+    sqlite3_stmt* const raw = st.raw();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+        row();
+    if (rc != SQLITE_DONE) {
+        const DbError err = c.engineError(rc);
+        sqlite3_reset(raw);
+        throw err;
+    }
 }
 
 } // namespace
@@ -113,13 +132,6 @@ WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
              JOIN Item I ON I.Item_No = C.Item_No
         GROUP BY D.Party, D.LT, I.ItemType)"));
     goods->bindAll(period);
-    while (goods->step()) {
-        SellerAmounts& a = seller(goods->int64(0));
-        if (goods->isNull(1) || goods->isNull(2))
-            continue;
-        if (const int f = goodsField(goods->int64(1), goods->int64(2)))
-            a.add(f, goods->int64(3));
-    }
     // Local taxable lines and their item taxes by seller and payable tax type.
     auto lineTaxes = c.prepare(kPurchases + QStringLiteral(R"(
         SELECT D.Party, X.ID, sum(C.Amount), sum(X.Amount)
@@ -127,26 +139,47 @@ WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
              JOIN Tax X ON X.T_ID = C.T_ID AND X.SN = C.SN JOIN TAXTYPE TT ON TT.ID = X.ID AND TT.TaxPayable = 1
         WHERE D.LT = 0 GROUP BY D.Party, X.ID)"));
     lineTaxes->bindAll(period);
-    while (lineTaxes->step()) {
-        SellerAmounts& a = seller(lineTaxes->int64(0));
-        const auto slot = slotOfTax.find(lineTaxes->int64(1));
-        if (slot == slotOfTax.end())
-            continue;
-        a.add(3 + 2 * slot->second, lineTaxes->int64(2));
-        a.add(4 + 2 * slot->second, lineTaxes->int64(3));
-    }
     // Local bills' payable bill taxes by seller and tax type.
     auto billTaxes = c.prepare(kPurchases + QStringLiteral(R"(
         SELECT D.Party, OT.ID, sum(OT.Amount)
         FROM D JOIN OtherTax OT ON OT.T_ID = D.T_ID JOIN TAXTYPE TT ON TT.ID = OT.ID AND TT.TaxPayable = 1
         WHERE D.LT = 0 GROUP BY D.Party, OT.ID)"));
     billTaxes->bindAll(period);
-    while (billTaxes->step()) {
-        SellerAmounts& a = seller(billTaxes->int64(0));
-        const auto slot = slotOfTax.find(billTaxes->int64(1));
-        if (slot != slotOfTax.end())
-            a.add(4 + 2 * slot->second, billTaxes->int64(2));
+    // Every purchase line of the period, three times: seconds on big books.
+    try {
+        c.lendToLongWork(QStringLiteral("Adding up each seller's bills for the return"), [&](sqlite3*, WorkProgress& progress) {
+            progress.step(QStringLiteral("The goods bought from each seller"), 0, 3);
+            eachRow(c, *goods, [&] {
+                SellerAmounts& a = seller(goods->int64(0));
+                if (goods->isNull(1) || goods->isNull(2))
+                    return;
+                if (const int f = goodsField(goods->int64(1), goods->int64(2)))
+                    a.add(f, goods->int64(3));
+            });
+            progress.step(QStringLiteral("The taxes of each seller's items"), 1, 3);
+            eachRow(c, *lineTaxes, [&] {
+                SellerAmounts& a = seller(lineTaxes->int64(0));
+                const auto slot = slotOfTax.find(lineTaxes->int64(1));
+                if (slot == slotOfTax.end())
+                    return;
+                a.add(3 + 2 * slot->second, lineTaxes->int64(2));
+                a.add(4 + 2 * slot->second, lineTaxes->int64(3));
+            });
+            progress.step(QStringLiteral("The taxes of each seller's bills"), 2, 3);
+            eachRow(c, *billTaxes, [&] {
+                SellerAmounts& a = seller(billTaxes->int64(0));
+                const auto slot = slotOfTax.find(billTaxes->int64(1));
+                if (slot != slotOfTax.end())
+                    a.add(4 + 2 * slot->second, billTaxes->int64(2));
+            });
+        });
+    } catch (...) {
+        for (const auto& st : {goods, lineTaxes, billTaxes})
+            st->reset();
+        throw;
     }
+    for (const auto& st : {goods, lineTaxes, billTaxes})
+        st->reset();
 
     // One row per seller in ledger order, when its amounts add up to above 0.
     SaveGuard guard(c);

@@ -122,7 +122,9 @@ void ComputeVat23(const QDate& from, const QDate& to)
     // Buyers inside the state only; the cash ledger's sales first, then each
     // registered buyer (a cash ledger with a CST number too), then the rest
     // of the buyers with an empty CST together. A CST that is Null is neither.
-    db().execute(partyTotalsSql("SaleDetail", "DrID", "Consumption") + QStringLiteral(R"(,
+    // Every bill of the period: seconds on big books, under the progress window.
+    db().executeAsLongWork(QStringLiteral("Adding up each buyer's bills for the return"),
+                           partyTotalsSql("SaleDetail", "DrID", "Consumption") + QStringLiteral(R"(,
         R AS (
             SELECT 0 AS K, 0 AS Id, 'Cash Sale' AS Name, '' AS VRN, ifnull(sum(TaxFree), 0) AS TaxFree,
                    ifnull(sum(Exempted), 0) AS Exempted, ifnull(sum(Taxable), 0) AS Taxable, ifnull(sum(TaxAmount), 0) AS TaxAmount
@@ -137,7 +139,7 @@ void ComputeVat23(const QDate& from, const QDate& to)
         SELECT Name, VRN, TaxFree, Exempted, Taxable, TaxAmount FROM R
         WHERE TaxFree + Exempted + Taxable + TaxAmount > 0 ORDER BY K, Id)")
                                                                             .arg(t),
-                 {from, to});
+                           {from, to});
 }
 
 void ComputeVat24(const QDate& from, const QDate& to)
@@ -146,7 +148,8 @@ void ComputeVat24(const QDate& from, const QDate& to)
     DataEnv().clearWorkTable(QStringLiteral("tblVat24"));
     // Every seller by its own name; one group of columns by where it trades
     // from: exempted goods and taxes only inside the state.
-    db().execute(partyTotalsSql("PurchaseDetail", "CrID", "Production") + QStringLiteral(R"(,
+    db().executeAsLongWork(QStringLiteral("Adding up each seller's bills for the return"),
+                           partyTotalsSql("PurchaseDetail", "CrID", "Production") + QStringLiteral(R"(,
         R AS (
             SELECT Ledger_ID, RowName, ifnull(CST, '') AS VRN,
                    CASE WHEN LT = 0 THEN TaxFree ELSE 0 END AS TaxFree, CASE WHEN LT = 0 THEN Exempted ELSE 0 END AS Exempted,
@@ -159,7 +162,7 @@ void ComputeVat24(const QDate& from, const QDate& to)
         WHERE TaxFree + Exempted + Taxable + TaxAmount + imTaxFree + imTaxable + otTaxFree + otTaxable > 0
         ORDER BY Ledger_ID)")
                                                                                  .arg(t),
-                 {from, to});
+                           {from, to});
 }
 
 namespace {
@@ -168,10 +171,10 @@ namespace {
 // and the party's Type, then one row per payable tax type. A line counts once
 // for every tax row on it; the tax of parties outside the state or of
 // importers is in no column.
-void fillVat16Side(const QString& table, const char* detail, const char* partyColumn, const char* lines,
-                   const QDate& from, const QDate& to)
+void fillVat16Side(const QString& title, const QString& table, const char* detail, const char* partyColumn,
+                   const char* lines, const QDate& from, const QDate& to)
 {
-    db().execute(QStringLiteral(R"(WITH
+    db().executeAsLongWork(title, QStringLiteral(R"(WITH
         D AS MATERIALIZED (
             SELECT SD.T_ID, SD.%2 AS Party FROM "Transaction" T JOIN "%1" SD ON SD.T_ID = T.T_ID
             WHERE T.Date1 >= ?1 AND T.Date1 <= ?2),
@@ -190,7 +193,7 @@ void fillVat16Side(const QString& table, const char* detail, const char* partyCo
                ifnull((SELECT Amt FROM S WHERE TaxId = TT.ID AND LT = 0), 0)
         FROM TAXTYPE TT WHERE TT.TaxPayable = 1 ORDER BY TT.ID)")
                      .arg(QLatin1String(detail), QLatin1String(partyColumn), QLatin1String(lines), table),
-                 {from, to});
+                           {from, to});
 }
 
 Currency vatTotal(const QString& table)
@@ -206,8 +209,10 @@ Currency ComputeVat16(const QDate& from, const QDate& to)
     const QString purchase = Vat16PurchaseTable();
     DataEnv().clearWorkTable(QStringLiteral("Vat16Sale"));
     DataEnv().clearWorkTable(QStringLiteral("Vat16Purchase"));
-    fillVat16Side(sale, "SaleDetail", "DrID", "Consumption", from, to);
-    fillVat16Side(purchase, "PurchaseDetail", "CrID", "Production", from, to);
+    // Every item line of the period, each side: seconds on big books, under the progress window.
+    fillVat16Side(QStringLiteral("Adding up the taxes of the period's sales"), sale, "SaleDetail", "DrID", "Consumption", from, to);
+    fillVat16Side(QStringLiteral("Adding up the taxes of the period's purchases"), purchase, "PurchaseDetail", "CrID",
+                  "Production", from, to);
     return vatTotal(sale) - vatTotal(purchase);
 }
 

@@ -25,6 +25,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <condition_variable>
+#include <mutex>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -988,6 +990,75 @@ TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
     const QStringList exitBackups = QDir(AppFolder::backupDir()).entryList({QStringLiteral("Exit *.sdb")}, QDir::Files);
     ASSERT_EQ(exitBackups.size(), 1);
     EXPECT_EQ(areasOf(AppFolder::backupDir() + u'/' + exitBackups[0]), saved);
+}
+
+// A close right after the opening, nothing saved since, has nothing to move
+// into the file: it does not wait for the whole file's check (held here
+// unanswered all along), stops it, and takes the empty log away; the file
+// stays byte for byte as the check was reading it. Should a close wait, the
+// check is let go after a while so that the wait shows as a failure.
+TEST_F(CompanyFiles, ACloseWithNothingSavedNeitherWaitsForTheCheckNorLeavesALog)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QString other = AppFolder::companyPath(QStringLiteral("Other.sdb"));
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"closing the company", [] { DataEnv().closeCompany(); }},
+        {"switching company", [] {
+             OpenCompany(QStringLiteral("Other.sdb"));
+             DataEnv().closeCompany();
+         }},
+        {"exit", [] {
+             ProgramEndRecorder end;
+             ExitApplication();
+             EXPECT_EQ(end.codes, QList<int>{0});
+         }},
+    };
+    // A first opening writes the settings a new file lacks; the openings
+    // below find them.
+    for (const char* file : {"Demo.sdb", "Other.sdb"}) {
+        OpenCompany(QString::fromLatin1(file));
+        DataEnv().closeCompany();
+    }
+    const QByteArray before = fileBytes(path);
+    const QByteArray otherBefore = fileBytes(other);
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        const LongWorkTitles waits;
+        std::mutex m;
+        std::condition_variable closed;
+        bool done = false;
+        std::thread letGo;
+        {
+            const ChecksHeldBack held;
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            ASSERT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Running);
+            ASSERT_LE(QFileInfo(path + QStringLiteral("-wal")).size(), 32) << "the opening wrote";
+            letGo = std::thread([&] {
+                std::unique_lock<std::mutex> lock(m);
+                if (!closed.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+                    Connection::holdBackgroundChecksForTests(false);
+            });
+            w.close();
+            {
+                std::lock_guard<std::mutex> lock(m);
+                done = true;
+            }
+            closed.notify_all();
+            letGo.join();
+        }
+        EXPECT_FALSE(DataEnv().Connection1().isOpen());
+        EXPECT_FALSE(waits.titles.contains(kFinishingCheckText)) << waits.titles.join(u'|').toStdString();
+        for (const QString& p : {path, other})
+            for (const char* suffix : {"-wal", "-journal"})
+                EXPECT_FALSE(QFileInfo::exists(p + QLatin1String(suffix))) << suffix;
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(fileBytes(other), otherBefore);
+    }
 }
 
 // A log that cannot belong to its file is never played into it: a backup

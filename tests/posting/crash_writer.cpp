@@ -13,8 +13,9 @@
 //   checkpoint every save is followed by a save of half a megabyte of filler,
 //              so that the log reaches the size at which it is moved into
 //              the file every few saves: the kill finds those moves
-//   closing    the company is opened, one document saved and the company
-//              closed as the user closes it, over and over: the kill finds
+//   closing    the company is opened and closed as the user closes it with
+//              nothing saved (the close stops the check), then opened, one
+//              document saved and closed, over and over: the kill finds
 //              openings, checks, the log moving into the file and closings
 //   hold       the company is opened and the companies listed, as the
 //              company list does; it prints "open" and then, for every line
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
         Connection::holdBackgroundChecksForTests(true);
     if (std::strcmp(way, "closing") == 0) {
         for (int n = 1;; ++n) {
+            DataEnv().openCompany(company);
+            DataEnv().closeCompany();
             DataEnv().openCompany(company);
             if (!saveSale(n, item, party))
                 return 1;

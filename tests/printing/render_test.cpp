@@ -6,6 +6,9 @@
 #include "printing/reportrender.h"
 
 #include <QFile>
+#include <atomic>
+#include <cmath>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <functional>
 #include <limits>
@@ -357,6 +360,107 @@ TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
             EXPECT_EQ(w.page, pages);
         }
     EXPECT_EQ(totals, 1);
+}
+
+namespace {
+
+// Rows a query has read so far, told by a function the query calls on each.
+std::atomic<int> rowsRead{0};
+void installRowCounter(sqlite3* db)
+{
+    sqlite3_create_function(db, "seen", 0, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* cx, int, sqlite3_value**) { sqlite3_result_int(cx, ++rowsRead); }, nullptr, nullptr);
+}
+
+} // namespace
+
+TEST(ReportRender, AFooterSubreportOfManyPagesComesAPageAtATimeAndPrintsAsLaidOutWhole)
+{
+    // A report footer holding only a subreport whose rows run over pages (a
+    // year's VAT 7 list): its rows are laid out as the pages fill, and the
+    // pages are the ones of the same report laid out whole (where another
+    // object in the section, drawing nothing, keeps it whole).
+    static const char* layout = R"({
+      "format": "korvana-report/1",
+      "sections": [
+        {"name": "Heads", "kind": "pageHeader", "height": 300, "objects": [
+          {"name": "lblHead", "kind": "text", "text": "Bills", "left": 0, "top": 0, "width": 3000, "height": 300}]},
+        {"name": "Rows", "kind": "reportFooter", "height": 500, "objects": [%1
+          {"name": "Subreport1", "kind": "subreport", "left": 200, "top": 0, "width": 8000, "height": 300, "report": {
+            "tables": ["Bills"],
+            "sections": [
+              {"name": "Bill", "kind": "details", "height": 260, "objects": [
+                {"name": "fldBill", "kind": "field", "field": "Bill", "left": 0, "top": 0, "width": 3000, "height": 260},
+                {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 5000, "top": 0,
+                 "width": 2000, "height": 260, "align": "right"}]},
+              {"name": "Total", "kind": "reportFooter", "height": 300, "objects": [
+                {"name": "lblTotal", "kind": "text", "text": "Total", "left": 0, "top": 0, "width": 3000, "height": 300},
+                {"name": "sumAmount", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 5000,
+                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}}]},
+        {"name": "Signed", "kind": "reportFooter", "height": 300, "objects": [
+          {"name": "lblSigned", "kind": "text", "text": "Signatory", "left": 0, "top": 0, "width": 3000, "height": 300}]},
+        {"name": "Foot", "kind": "pageFooter", "height": 300, "objects": [
+          {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 0, "top": 0, "width": 3000, "height": 300}]}
+      ]
+    })";
+    const QString keepsWhole = QStringLiteral(
+        R"({"name": "lblNothing", "kind": "text", "text": "", "left": 0, "top": 0, "width": 100, "height": 100},)");
+    QTemporaryDir dir;
+    Connection c;
+    c.create(dir.filePath(QStringLiteral("bills.sdb")));
+    c.executeScript(QStringLiteral("CREATE TABLE Bills (Bill TEXT, Amount MONEY)"));
+    constexpr int kBills = 400;
+    for (int i = 1; i <= kBills; ++i)
+        c.execute(QStringLiteral("INSERT INTO Bills VALUES (?, ?)"),
+                  {QStringLiteral("Bill-%1").arg(i), QVariant::fromValue(Currency::fromPaise(100 * i))});
+    c.ensureFunctions("seen", &installRowCounter);
+    auto report = [&](bool whole) {
+        auto r = Report::fromJson(QString::fromLatin1(layout).arg(whole ? keepsWhole : QString()).toUtf8(),
+                                  QStringLiteral("Bills.rpt"));
+        r->OpenSubreport(QStringLiteral("Subreport1"))
+            .SetDataSource(1, ReportQuery{&c, QStringLiteral("SELECT Bill, Amount, seen() AS Seen FROM Bills ORDER BY rowid"), {}, {}});
+        return r;
+    };
+    // The first page is out once a page or two of rows are read; laid out
+    // whole, once every row is.
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "laid out whole" : "a page at a time");
+        auto r = report(whole);
+        rowsRead = 0;
+        ReportPageStream pages(*r);
+        ASSERT_TRUE(pages.next());
+        if (whole)
+            EXPECT_EQ(rowsRead, kBills);
+        else
+            EXPECT_LT(rowsRead, 150);
+    }
+    const auto streamed = report(false), whole = report(true);
+    const QString a = exportPdf(*streamed, dir, QStringLiteral("streamed.pdf"));
+    const QString b = exportPdf(*whole, dir, QStringLiteral("whole.pdf"));
+    const int pageCount = pdfInfo(a).pages;
+    ASSERT_GE(pageCount, 5);
+    EXPECT_EQ(pdfInfo(b).pages, pageCount);
+    const auto wordsA = pdfWords(a), wordsB = pdfWords(b);
+    ASSERT_EQ(wordsA.size(), wordsB.size());
+    for (size_t i = 0; i < wordsA.size(); ++i) {
+        const PdfWord &x = wordsA[i], &y = wordsB[i];
+        EXPECT_TRUE(x.page == y.page && x.text == y.text && std::abs(x.xMin - y.xMin) < 0.01 && std::abs(x.yMin - y.yMin) < 0.01)
+            << x.text.toStdString() << " on page " << x.page << " / " << y.text.toStdString() << " on page " << y.page;
+    }
+    // Every bill once and in order, the total and the signatory after the last.
+    QStringList bills;
+    for (const auto& w : wordsA)
+        if (w.text.startsWith(QLatin1String("Bill-")))
+            bills << w.text;
+    ASSERT_EQ(bills.size(), kBills);
+    EXPECT_EQ(bills.first(), QStringLiteral("Bill-1"));
+    EXPECT_EQ(bills.last(), QStringLiteral("Bill-%1").arg(kBills));
+    const PdfWord total = findWord(wordsA, Currency::fromPaise(100LL * kBills * (kBills + 1) / 2).toString2());
+    const PdfWord signatory = findWord(wordsA, QStringLiteral("Signatory"));
+    EXPECT_EQ(total.page, pageCount);
+    EXPECT_EQ(signatory.page, pageCount);
+    EXPECT_GT(signatory.yMin, total.yMax);
+    EXPECT_TRUE(pdfPages(a).last().contains(QStringLiteral("Page %1 of %1").arg(pageCount)));
 }
 
 TEST(ReportRender, SubreportPrintsItsRowsInsideItsSection)

@@ -859,7 +859,7 @@ struct Connection::BackgroundCheck {
         while (!finished) {
             if (db)
                 sqlite3_interrupt(db);
-            done.wait_for(lock, std::chrono::milliseconds(20));
+            done.wait_for(lock, std::chrono::milliseconds(1));
         }
         lock.unlock();
         if (thread.joinable())
@@ -914,17 +914,22 @@ void Connection::checkIntactInBackground()
             return;
         }
         sqlite3_busy_timeout(db, 5000);
+        // Every page is read once, so a cache of a few pages serves as well
+        // as a big one, and a close that stops the check does not wait for
+        // a big one to be given back.
+        sqlite3_exec(db, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(c->mutex);
+            c->db = db; // from here a close interrupts the check at once
+        }
         // The check reads one state of the file from its first page to its
         // last, as a reader holding it all along.
-        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (!c->cancelled)
+            sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         {
             CheckGate& g = checkGate();
             std::unique_lock<std::mutex> lock(g.mutex);
             g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
-        }
-        {
-            std::lock_guard<std::mutex> lock(c->mutex);
-            c->db = db;
         }
         QStringList rows = c->cancelled ? QStringList() : quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
         {
@@ -955,14 +960,18 @@ void Connection::finishWork()
 {
     if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
         return;
+    // A log that holds no pages leaves the close nothing to move into the
+    // file, which stays as the check is reading it: the check is not waited
+    // for (the close stops it), and the empty log goes at the close.
+    if (!logHoldsPages(path_))
+        return;
     waitForCheckAsLongWork(kFinishingCheckText);
     takeCheckAnswer(0);
     if (!damage_.isEmpty() || checkpointsHeld_)
         return;
     // A file saved to gets its number, if it has none yet, with the saves
     // its log moves into it now (see giveCompanyFileItsNumber).
-    if (logHoldsPages(path_))
-        giveCompanyFileItsNumber(db_);
+    giveCompanyFileItsNumber(db_);
     // Every page into the file and the log emptied, even while another
     // program reads the file and so keeps the log from going at the close.
     noteFileState(true);
@@ -1460,9 +1469,9 @@ void Connection::waitForCheckAsLongWork(const QString& title)
     });
 }
 
-void Connection::awaitIntactAsLongWork()
+void Connection::awaitIntactAsLongWork(const QString& title)
 {
-    waitForCheckAsLongWork(QStringLiteral("Checking the company file"));
+    waitForCheckAsLongWork(title);
     awaitIntact();
 }
 

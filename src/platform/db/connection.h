@@ -147,11 +147,14 @@ public:
     // left beside the file for the next opening's check (see finishWork).
     void close();
     // Ends the work on a file opened for work as a normal closing does, just
-    // before close(): waits for the whole file's check if it has not
-    // answered (as long work, whose window says kFinishingCheckText once it
-    // lasts); then, the file being sound, moves the log into the file and
-    // empties it, so that the file alone holds every save and can be copied
-    // by itself. A damaged file's log stays as it is.
+    // before close(): where the log holds pages, waits for the rest of the
+    // whole file's check if it has not answered (as long work, whose window
+    // says kFinishingCheckText once it lasts); then, the file being sound,
+    // moves the log into the file and empties it, so that the file alone
+    // holds every save and can be copied by itself. A damaged file's log
+    // stays as it is. Where the log holds no page (nothing saved since the
+    // opening) there is nothing to move: the check is not waited for, and
+    // close() stops it and takes the empty log away.
     void finishWork();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
@@ -253,8 +256,9 @@ public:
     // damage, then and at every later call while the file stays open.
     void awaitIntact();
     // The same, the wait being long work (platform/longwork.h): a window
-    // tells it once it lasts. Nothing runs on this connection meanwhile.
-    void awaitIntactAsLongWork();
+    // that says `title` tells it once it lasts. Nothing runs on this
+    // connection meanwhile.
+    void awaitIntactAsLongWork(const QString& title = QStringLiteral("Checking the company file"));
     // The damage the background check found, in the words the backup uses,
     // the first time it is asked for after the check found it; "" otherwise.
     // The window that tells the user asks.

@@ -124,7 +124,7 @@ Recordset& DataEnvironment::Execute(const QString& commandName, const QVariantLi
         if (args.size() != d.parameterCount)
             throw DbError(QStringLiteral("'%1' takes %2 argument(s), %3 given.").arg(d.name).arg(d.parameterCount).arg(args.size()));
         r.openQuery(conn_, d.source, args, d.kind == CommandKind::Query ? LockMode::ReadOnly : LockMode::BatchOptimistic,
-                    d.resultKinds);
+                    d.resultKinds, d.longWork);
         return r;
     case CommandKind::ParentChild:
         if (!d.build)

@@ -48,6 +48,9 @@ struct CommandDef {
     QHash<QString, ColumnKind> resultKinds; // queries: kinds of computed columns
     // Parent-child commands: fills the record set from the connection and arguments.
     std::function<void(Connection&, Recordset&, const QVariantList&)> build;
+    // Queries that read seconds of lines on big books before their first
+    // row: their rows are read as long work under a window that says this.
+    QString longWork = {};
 };
 
 // What a report's build filled a work table with. The builder names the
@@ -145,8 +148,9 @@ public:
     void openCompany(const QString& path);
     // The normal close of the company (closing it, switching company, Exit):
     // closes every record set, finishes the work on the file
-    // (Connection::finishWork: waits for its check, under the long work's
-    // window when that lasts, and moves its log into it),
+    // (Connection::finishWork: after saves, waits for the rest of its check,
+    // under the long work's window when that lasts, and moves its log into
+    // it; with nothing saved since the opening, stops the check),
     // closes the connection and lets the company go.
     void closeCompany();
     void closeAllRecordsets();

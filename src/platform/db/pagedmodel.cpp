@@ -1,6 +1,7 @@
 #include "pagedmodel.h"
 
 #include "../currency.h"
+#include "../longwork.h"
 #include "recordset.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <sqlite3.h>
 
 namespace korvana {
 
@@ -456,7 +458,21 @@ QVariant PagedQuery::runningEnd() const
     auto st = conn_.prepare(sql);
     st->bindAll(spec_.params);
     RunningSum total(toStored(r.start, r.kind));
-    if (st->step()) {
+    // Every row of a long list (a busy item's year) is read: seconds on big
+    // books, so the read runs as long work, under a window once it lasts.
+    sqlite3_stmt* const raw = st->raw();
+    bool summed = false;
+    conn_.lendToLongWork(QStringLiteral("Adding up the list to its last line"), [&](sqlite3*, WorkProgress& progress) {
+        progress.step(QStringLiteral("Every line of the list is read once."), 0, 0);
+        const int rc = sqlite3_step(raw);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const DbError err = conn_.engineError(rc);
+            sqlite3_reset(raw);
+            throw err;
+        }
+        summed = rc == SQLITE_ROW;
+    });
+    if (summed) {
         total.add(st->value(0, ColumnKind::Plain), 1);
         total.add(st->value(1, ColumnKind::Plain), -1);
     }

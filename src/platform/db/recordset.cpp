@@ -1,6 +1,7 @@
 #include "recordset.h"
 
 #include "../currency.h"
+#include "../longwork.h"
 
 #include <QDate>
 #include <sqlite3.h>
@@ -52,7 +53,8 @@ void Recordset::requireOpen() const
         throw DbError(kClosed);
 }
 
-void Recordset::readStatement(Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId)
+void Recordset::readStatement(Connection& c, Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId,
+                              const QString& longWork)
 {
     rows_.clear();
     rowIds_.clear();
@@ -80,7 +82,7 @@ void Recordset::readStatement(Statement& st, const QHash<QString, ColumnKind>& k
             k = *it;
         kinds_.push_back(k);
     }
-    while (st.step()) {
+    auto readRow = [&] {
         Row r;
         r.reserve(size_t(n - first));
         for (int i = first; i < n; ++i)
@@ -88,12 +90,34 @@ void Recordset::readStatement(Statement& st, const QHash<QString, ColumnKind>& k
         rows_.push_back(std::move(r));
         if (withRowId)
             rowIds_.push_back(st.int64(0));
+    };
+    if (longWork.isEmpty()) {
+        while (st.step())
+            readRow();
+        st.reset();
+        return;
+    }
+    sqlite3_stmt* const raw = st.raw();
+    try {
+        c.lendToLongWork(longWork, [&](sqlite3*, WorkProgress& progress) {
+            progress.step(QStringLiteral("Every line it needs is read once; what it shows follows."), 0, 0);
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+                readRow();
+            if (rc != SQLITE_DONE)
+                throw c.engineError(rc);
+        });
+    } catch (...) {
+        st.reset();
+        rows_.clear();
+        rowIds_.clear();
+        throw;
     }
     st.reset();
 }
 
 void Recordset::openFrom(Connection& c, Source source, const QString& sql, const QVariantList& params, LockMode lock,
-                         const QHash<QString, ColumnKind>& kinds)
+                         const QHash<QString, ColumnKind>& kinds, const QString& longWork)
 {
     if (open_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
@@ -104,7 +128,7 @@ void Recordset::openFrom(Connection& c, Source source, const QString& sql, const
         columnsConn_ = &c;
         columnsGeneration_ = c.generation();
     }
-    readStatement(*st, kinds, source == Source::Table || source == Source::WorkTable);
+    readStatement(c, *st, kinds, source == Source::Table || source == Source::WorkTable, longWork);
     source_ = source;
     lock_ = lock;
     attach(c);
@@ -137,17 +161,18 @@ void Recordset::openWorkTable(Connection& c, const QString& table)
 }
 
 void Recordset::openQuery(Connection& c, const QString& sql, const QVariantList& params, LockMode lock,
-                          const QHash<QString, ColumnKind>& kinds)
+                          const QHash<QString, ColumnKind>& kinds, const QString& longWork)
 {
     if (lock == LockMode::Optimistic)
         throw DbError(QStringLiteral("A query record set cannot write its rows back."));
     QHash<QString, ColumnKind> lowered;
     for (auto it = kinds.begin(); it != kinds.end(); ++it)
         lowered.insert(it.key().toLower(), it.value());
-    openFrom(c, Source::Query, sql, params, lock, lowered);
+    openFrom(c, Source::Query, sql, params, lock, lowered, longWork);
     sql_ = sql;
     params_ = params;
     kindOverrides_ = lowered;
+    longWork_ = longWork;
 }
 
 void Recordset::Requery()
@@ -158,12 +183,13 @@ void Recordset::Requery()
     const QString table = table_, sql = sql_;
     const QVariantList params = params_;
     const auto kinds = kindOverrides_;
+    const QString longWork = longWork_;
     const LockMode lock = lock_;
     Close();
     switch (src) {
     case Source::Table: openTable(*c, table, lock); break;
     case Source::WorkTable: openWorkTable(*c, table); break;
-    case Source::Query: openQuery(*c, sql, params, lock, kinds); break;
+    case Source::Query: openQuery(*c, sql, params, lock, kinds, longWork); break;
     case Source::None: break;
     }
 }

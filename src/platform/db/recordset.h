@@ -37,9 +37,13 @@ public:
     // DataEnvironment::workTable); rows added or changed are written through.
     void openWorkTable(Connection& c, const QString& table);
     // The rows of a query; `kinds` names result columns whose kind the engine
-    // cannot tell (money sums, dates from expressions).
+    // cannot tell (money sums, dates from expressions). With `longWork`, the
+    // rows are read as long work (Connection::lendToLongWork) under a window
+    // that says it once it lasts: a query that reads seconds of lines on big
+    // books before its first row.
     void openQuery(Connection& c, const QString& sql, const QVariantList& params = {},
-                   LockMode lock = LockMode::ReadOnly, const QHash<QString, ColumnKind>& kinds = {});
+                   LockMode lock = LockMode::ReadOnly, const QHash<QString, ColumnKind>& kinds = {},
+                   const QString& longWork = {});
     // Reopens from the definition it was last opened with; for a query, with the
     // same parameters.
     void Requery();
@@ -100,10 +104,12 @@ private:
     using Row = std::vector<QVariant>;
 
     void openFrom(Connection& c, Source source, const QString& sql, const QVariantList& params, LockMode lock,
-                  const QHash<QString, ColumnKind>& kinds);
+                  const QHash<QString, ColumnKind>& kinds, const QString& longWork = {});
     void requireOpen() const;
     void requireRow() const;
-    void readStatement(Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId);
+    // Reads every row of `st`; as long work on `c` when `longWork` is given.
+    void readStatement(Connection& c, Statement& st, const QHash<QString, ColumnKind>& kinds, bool withRowId,
+                       const QString& longWork);
     void attach(Connection& c);
     void detach();
     QString qualifiedTable() const;
@@ -127,6 +133,7 @@ private:
     QString sql_;            // query record sets
     QVariantList params_;
     QHash<QString, ColumnKind> kindOverrides_;
+    QString longWork_;
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column

@@ -15,7 +15,8 @@ const QString kFreeReport = QStringLiteral("rptFree_Grouping");
 void addBatchReportCommands(DataEnvironment& env)
 {
     if (!env.hasCommand(kFreeReport))
-        env.addCommand({kFreeReport, CommandKind::Query, FreeReportSql(), 6, {}, {}});
+        env.addCommand({kFreeReport, CommandKind::Query, FreeReportSql(), 6, {}, {},
+                        QStringLiteral("Adding up the free goods of the period")});
 }
 
 // One side of the free report: the free goods of the stock lines of `table`

@@ -15,7 +15,8 @@ const QString kItemAnalysis = QStringLiteral("ItemAnalysis_Grouping");
 void addItemAnalysisCommands(DataEnvironment& env)
 {
     if (!env.hasCommand(kItemAnalysis))
-        env.addCommand({kItemAnalysis, CommandKind::Query, ItemAnalysisSql(), 5, {}, {}});
+        env.addCommand({kItemAnalysis, CommandKind::Query, ItemAnalysisSql(), 5, {}, {},
+                        QStringLiteral("Adding up the item's bills by party for the period")});
 }
 
 // The item's lines of one stock table whose documents are bills of the two

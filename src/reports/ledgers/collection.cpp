@@ -72,10 +72,12 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
     const QDate lookBack = std::min(asOn, periodFrom.addDays(-1));
     const QVariantList params{asOn, groupId, lookBack, asOn.addDays(-1)};
     const QString spans = CollectionSpansSql();
-    c.execute(spans + QStringLiteral(R"(INSERT INTO temp."%1" (LedgerName, Ledger_ID, Net)
+    // Both fills read the group's days and lines: seconds on big books, under the progress window.
+    c.executeAsLongWork(QStringLiteral("Finding when each party's balance was last nil"),
+                        spans + QStringLiteral(R"(INSERT INTO temp."%1" (LedgerName, Ledger_ID, Net)
         SELECT Name1, Ledger_ID, Net FROM Span ORDER BY Ledger_ID)")
-                          .arg(ugrahi),
-              params);
+                                    .arg(ugrahi),
+                        params);
     // The ledger's lines after its nil day up to the as-on day in documents
     // with a voucher row, read once; then those of sale bills that debit it,
     // of purchase bills that credit it, and of vouchers. The lines are read
@@ -97,7 +99,7 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
                               : QStringLiteral(R"("Transaction" T CROSS JOIN Ledger_detail LD ON LD.T_ID = T.T_ID
                                                   JOIN Span S ON S.Ledger_ID = LD.Ledger_ID)");
     c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.\"ix_%1_Ledger_ID\" ON \"%1\"(Ledger_ID)").arg(detail));
-    c.execute(spans + QStringLiteral(R"(,
+    c.executeAsLongWork(QStringLiteral("Listing each party's bills since then"), spans + QStringLiteral(R"(,
         Mine AS MATERIALIZED (
             SELECT S.Ledger_ID, T.Date1, T.Trans_Type, T.T_ID, V.VNo, ifnull(LD.Debit, 0) AS Debit,
                    ifnull(LD.Credit, 0) AS Credit, LD.rowid AS Line
@@ -113,14 +115,14 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
             UNION ALL
             SELECT Ledger_ID, Date1, VNo, Debit, Credit, 3, T_ID, Line FROM Mine WHERE Trans_Type IN (%2, %3, %4, %5, %6))
         ORDER BY Ledger_ID, Kind, Date1, T_ID, Line)")
-                          .arg(detail)
-                          .arg(TransTypeCode::Receipt)
-                          .arg(TransTypeCode::Payment)
-                          .arg(TransTypeCode::Journal)
-                          .arg(TransTypeCode::DebitNote)
-                          .arg(TransTypeCode::CreditNote)
-                          .arg(lines),
-              params);
+                                    .arg(detail)
+                                    .arg(TransTypeCode::Receipt)
+                                    .arg(TransTypeCode::Payment)
+                                    .arg(TransTypeCode::Journal)
+                                    .arg(TransTypeCode::DebitNote)
+                                    .arg(TransTypeCode::CreditNote)
+                                    .arg(lines),
+                        params);
     return c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(ugrahi)).toInt();
 }
 

@@ -152,15 +152,17 @@ struct BarPaintings : QObject {
 
 class ClosingWait : public korvana::testing::CompanyTest {};
 
-// A close that waits for the whole file's check shows the long work's window
-// saying that it is finishing, its bar moving as the wait goes on (the seconds it
-// has taken so far), and takes it away once the close is done.
+// A close that waits for the whole file's check (a save since the opening
+// left its pages in the log) shows the long work's window saying that it is
+// finishing, its bar moving as the wait goes on (the seconds it has taken so
+// far), and takes it away once the close is done.
 TEST_F(ClosingWait, AClosingThatWaitsForTheCheckSaysSoAndIsRepaintedAsItWaits)
 {
     DataEnv().closeCompany();
     Connection::holdBackgroundChecksForTests(true);
     DataEnv().openCompany(companyPath);
     ASSERT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Running);
+    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
     std::thread answer([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(2300));
         Connection::holdBackgroundChecksForTests(false);
