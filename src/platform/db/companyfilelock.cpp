@@ -318,7 +318,7 @@ void CompanyFileLock::takeLockFile(const QString& companyPath)
     throw inUse(companyPath);
 }
 
-void CompanyFileLock::noteFileState(const QByteArray& state)
+void CompanyFileLock::noteFileState(const QByteArray& state, bool mustLast)
 {
     if (fd_ < 0)
         return;
@@ -326,11 +326,13 @@ void CompanyFileLock::noteFileState(const QByteArray& state)
     me.fileState = state;
     const QByteArray text = me.text();
     // Rewritten in place: the file stays locked, so no other copy reads it
-    // meanwhile. Made to last before the company file is written, so that a
-    // power cut never leaves a state older than the file's.
+    // meanwhile. Only the mark that the file is being written is waited onto
+    // the disk: an opening that waited for its state as well took twice the
+    // time of a bare one.
     if (::pwrite(fd_, text.constData(), size_t(text.size()), 0) == ssize_t(text.size()))
         ::ftruncate(fd_, text.size());
-    ::fdatasync(fd_);
+    if (mustLast)
+        ::fdatasync(fd_);
 }
 
 CompanyFileLock::~CompanyFileLock()

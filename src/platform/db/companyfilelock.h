@@ -80,7 +80,8 @@ public:
     // last left it (Connection::fileStateText): a copy killed while holding
     // it leaves that behind, and the next opening tells by it whether the
     // log found beside the file was written against the file as it lies.
-    void noteFileState(const QByteArray& state);
+    // `mustLast`: on the disk before this returns.
+    void noteFileState(const QByteArray& state, bool mustLast);
     // What a killed holder's lock file, taken over here, said of the file;
     // empty when none was left.
     const QByteArray& leftBehind() const { return leftBehind_; }

@@ -477,15 +477,15 @@ void Connection::noteFileState(bool writing)
         return;
     try {
         if (writing) {
-            noteState_(kFileBeingWritten);
+            noteState_(kFileBeingWritten, true);
             return;
         }
         const QByteArray state = fileStateOf(path_);
         notedSalts_ = state.mid(state.lastIndexOf(' ') + 1);
-        noteState_(state);
+        noteState_(state, false);
     } catch (const DbError&) {
         // A file that cannot be read now is judged by the check next time.
-        noteState_(kFileBeingWritten);
+        noteState_(kFileBeingWritten, false);
     }
 }
 
@@ -511,6 +511,7 @@ void Connection::keepWriteAheadLog()
     // Converting writes the file's first page: only a file known sound is converted.
     if (!db_ || wal_ || !checkedWhole_)
         return;
+    noteFileState(true); // converting writes the file's header
     try {
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
     } catch (const DbError&) {

@@ -127,8 +127,11 @@ public:
     // told to be the file's own without the closer check; `noteState` is
     // told what this opening leaves of the file: at its opening and after
     // every time the log is moved into the file, and before that the file
-    // is being written (kFileBeingWritten).
-    using FileStateListener = std::function<void(const QByteArray&)>;
+    // is being written (kFileBeingWritten, with `mustLast`: it is on the disk
+    // before the file is changed, so that a power cut never leaves a state
+    // older than the file's; a state lost to a power cut leaves the mark
+    // before it, or no state, and the next opening checks the file closely).
+    using FileStateListener = std::function<void(const QByteArray& state, bool mustLast)>;
     void openForWork(const QString& path, const QByteArray& stateLeft = {}, FileStateListener noteState = {});
     // Converts a file opened for work and checked whole at its opening to the
     // write-ahead log's mode, once the opening has gone well; where the log

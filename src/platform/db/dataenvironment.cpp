@@ -164,7 +164,7 @@ void DataEnvironment::openCompany(const QString& path)
     lock_ = std::make_unique<CompanyFileLock>(path); // throws CompanyInUseError: Connection1 stays closed
     try {
         CompanyFileLock* lock = lock_.get();
-        conn_.openForWork(path, lock->leftBehind(), [lock](const QByteArray& state) { lock->noteFileState(state); });
+        conn_.openForWork(path, lock->leftBehind(), [lock](const QByteArray& state, bool mustLast) { lock->noteFileState(state, mustLast); });
     } catch (...) {
         lock_.reset();
         throw;
