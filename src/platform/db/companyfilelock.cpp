@@ -1,6 +1,7 @@
 #include "companyfilelock.h"
 
-#include <QDir>
+#include "companylog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -229,15 +230,13 @@ bool isSameFile(const QString& a, const QString& b)
     const QByteArray idA = fileIdOf(a), idB = fileIdOf(b);
     if (!idA.isEmpty() || !idB.isEmpty())
         return idA == idB;
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return fileReachedBy(a) == fileReachedBy(b);
 }
 
 QString CompanyFileLock::lockPathOf(const QString& companyPath)
 {
     // Beside the file the name reaches: every name of one file finds one lock file.
-    QFileInfo fi(companyPath);
-    const QString file = fi.canonicalFilePath();
-    fi = QFileInfo(file.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : file);
+    const QFileInfo fi(fileReachedBy(companyPath));
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".lock");
 }
 
@@ -284,7 +283,8 @@ CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(
 void CompanyFileLock::takeLockFile(const QString& companyPath)
 {
     const QByteArray path = QFile::encodeName(path_);
-    const QByteArray mine = LockOwner::thisProcess().text();
+    const LockOwner me = LockOwner::thisProcess();
+    const QByteArray mine = me.text();
     // A few rounds: a stale mark removed here may be taken by another copy
     // opening the same company at the same moment.
     for (int round = 0; round < 5; ++round) {
@@ -294,7 +294,7 @@ void CompanyFileLock::takeLockFile(const QString& companyPath)
             ::flock(fd, LOCK_EX | LOCK_NB);
             if (::write(fd, mine.constData(), size_t(mine.size())) == ssize_t(mine.size())) {
                 fd_ = fd;
-                mine_ = mine;
+                me_ = me;
                 heldHere().insert(path_);
                 return;
             }
@@ -322,9 +322,8 @@ void CompanyFileLock::noteFileState(const QByteArray& state, bool mustLast)
 {
     if (fd_ < 0)
         return;
-    LockOwner me = LockOwner::fromText(mine_);
-    me.fileState = state;
-    const QByteArray text = me.text();
+    me_.fileState = state;
+    const QByteArray text = me_.text();
     // Rewritten in place: the file stays locked, so no other copy reads it
     // meanwhile. Only the mark that the file is being written is waited onto
     // the disk: an opening that waited for its state as well took twice the

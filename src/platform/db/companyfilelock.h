@@ -91,7 +91,7 @@ private:
     void releaseLockFile();
 
     QString path_;
-    QByteArray mine_; // what the lock file says
+    LockOwner me_; // what the lock file says
     QByteArray leftBehind_;
     int fd_ = -1;     // the lock file, advisory-locked while held
     int fileFd_ = -1; // the company file itself, its holder's byte locked while held

@@ -6,6 +6,7 @@
 #include "../messages.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -316,12 +317,17 @@ QByteArray stateText(qint64 size, qint64 modifiedNs, const QByteArray& header, c
 
 } // namespace
 
+QString fileReachedBy(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString file = fi.canonicalFilePath();
+    return file.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : file;
+}
+
 QByteArray logSaltsOf(const QString& path)
 {
     // Read through a handle of our own: the engine keeps no lock on a log.
-    const QString file = QFileInfo(path).canonicalFilePath();
-    const int fd = ::open(QFile::encodeName((file.isEmpty() ? path : file) + QStringLiteral("-wal")).constData(),
-                          O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(logPathOf(path)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QByteArrayLiteral("-");
     char head[32];
@@ -389,8 +395,7 @@ CompanyFileSurvey surveyCompanyFile(const QString& path)
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
-    const QString canonical = fi.canonicalFilePath();
-    s.file = canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+    s.file = fileReachedBy(path);
     s.log = s.file + QStringLiteral("-wal");
     surveyHeaderAgain(s);
     if (!s.database)
@@ -456,7 +461,6 @@ CompanyFileSurvey surveyCompanyFile(const QString& path)
 QStringList checkFileWithItsLog(const QString& file, WorkProgress& progress)
 {
     progress.step(QStringLiteral("The saves left in its log are checked with the file before they are used."), 0, 0);
-    registerLogInMemoryVfs();
     sqlite3* db = nullptr;
     const QByteArray uri = QFile::encodeName(fileWithLogInMemoryUri(file));
     int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);

@@ -42,6 +42,13 @@ struct LogHeader {
 };
 LogHeader readLogHeader(const QByteArray& first32);
 
+// The file the name `path` reaches, links followed, as an absolute path (the
+// name made absolute when nothing is there): the engine names a file's log
+// after it, and a file has one lock file whatever name reached it.
+QString fileReachedBy(const QString& path);
+// The log the engine keeps for the file `path` reaches.
+inline QString logPathOf(const QString& path) { return fileReachedBy(path) + QStringLiteral("-wal"); }
+
 // Whose a log beside a file is, as far as its bytes and the file's tell.
 enum class LogOwner {
     None,     // no log, or one holding no whole save: the engine reads nothing of it

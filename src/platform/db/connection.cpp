@@ -242,12 +242,7 @@ quint32 be32(const unsigned char* p) { return (quint32(p[0]) << 24) | (quint32(p
 
 // Whether the file's write-ahead log holds pages (more than its header):
 // pages of the file may then live in the log alone.
-bool logHoldsPages(const QString& path)
-{
-    // The engine names the log after the file a link leads to.
-    const QString file = QFileInfo(path).canonicalFilePath();
-    return QFileInfo((file.isEmpty() ? path : file) + QStringLiteral("-wal")).size() > 32;
-}
+bool logHoldsPages(const QString& path) { return QFileInfo(logPathOf(path)).size() > 32; }
 
 // Judged once the engine has played back any journal: a file still cut short
 // lost pages that nothing can bring back. In the write-ahead log's mode a
@@ -356,11 +351,11 @@ void Connection::openFile(const QString& path, Mode mode, const QByteArray& stat
                                                  "the file was copied or restored by hand since it was written");
             }
         }
-        if (file.owner == LogOwner::Foreign && !setAsideForeignLog(file))
-            throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to it "
-                                         "lies beside it and cannot be moved aside.")
-                              .arg(path));
         if (file.owner == LogOwner::Foreign) {
+            if (!setAsideForeignLog(file))
+                throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to "
+                                             "it lies beside it and cannot be moved aside.")
+                                  .arg(path));
             file.owner = LogOwner::None;
             file.savedFrames = 0;
         }
