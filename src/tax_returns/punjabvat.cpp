@@ -10,9 +10,7 @@
 #include "printing/printframe.h"
 
 #include <array>
-#include <functional>
 #include <map>
-#include <sqlite3.h>
 #include <unordered_map>
 
 namespace korvana {
@@ -61,22 +59,6 @@ int goodsField(qint64 sellerType, qint64 itemType)
 QVariant rupees(const SellerAmounts& a, int i)
 {
     return a.set[i] ? QVariant(double(a.v[i]) / 10000.0) : QVariant();
-}
-
-// Steps a statement bound on the connection lent to long work to its last
-// row, `row` reading each; on the work's thread, so the engine is stepped
-// directly (the connection takes no call meanwhile).
-void eachRow(Connection& c, Statement& st, const std::function<void()>& row)
-{
-    sqlite3_stmt* const raw = st.raw();
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        row();
-    if (rc != SQLITE_DONE) {
-        const DbError err = c.engineError(rc);
-        sqlite3_reset(raw);
-        throw err;
-    }
 }
 
 } // namespace
@@ -149,29 +131,29 @@ WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
     try {
         c.lendToLongWork(QStringLiteral("Adding up each seller's bills for the return"), [&](sqlite3*, WorkProgress& progress) {
             progress.step(QStringLiteral("The goods bought from each seller"), 0, 3);
-            eachRow(c, *goods, [&] {
+            while (goods->stepWhileLent()) {
                 SellerAmounts& a = seller(goods->int64(0));
                 if (goods->isNull(1) || goods->isNull(2))
-                    return;
+                    continue;
                 if (const int f = goodsField(goods->int64(1), goods->int64(2)))
                     a.add(f, goods->int64(3));
-            });
+            }
             progress.step(QStringLiteral("The taxes of each seller's items"), 1, 3);
-            eachRow(c, *lineTaxes, [&] {
+            while (lineTaxes->stepWhileLent()) {
                 SellerAmounts& a = seller(lineTaxes->int64(0));
                 const auto slot = slotOfTax.find(lineTaxes->int64(1));
                 if (slot == slotOfTax.end())
-                    return;
+                    continue;
                 a.add(3 + 2 * slot->second, lineTaxes->int64(2));
                 a.add(4 + 2 * slot->second, lineTaxes->int64(3));
-            });
+            }
             progress.step(QStringLiteral("The taxes of each seller's bills"), 2, 3);
-            eachRow(c, *billTaxes, [&] {
+            while (billTaxes->stepWhileLent()) {
                 SellerAmounts& a = seller(billTaxes->int64(0));
                 const auto slot = slotOfTax.find(billTaxes->int64(1));
                 if (slot != slotOfTax.end())
                     a.add(4 + 2 * slot->second, billTaxes->int64(2));
-            });
+            }
         });
     } catch (...) {
         for (const auto& st : {goods, lineTaxes, billTaxes})

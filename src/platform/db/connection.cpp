@@ -1275,6 +1275,18 @@ bool Statement::step()
     throw err;
 }
 
+bool Statement::stepWhileLent()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const DbError err = conn_.engineError(rc);
+    sqlite3_reset(stmt_);
+    throw err;
+}
+
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
 ColumnKind Statement::columnKind(int i) const { return columnKindOfDeclType(sqlite3_column_decltype(stmt_, i)); }
@@ -1431,20 +1443,14 @@ int Connection::executeAsLongWork(const QString& title, const QString& sql, cons
     // only its steps run on the work's thread.
     auto st = prepare(sql);
     st->bindAll(params);
-    sqlite3_stmt* const raw = st->raw();
+    Statement* const s = st.get();
     const qint64 before = totalChanges();
-    lendToLongWork(title, [this, raw](sqlite3*, WorkProgress& progress) {
-        progress.step(QStringLiteral("Every line it needs is read once; what it shows follows."), 0, 0);
-        int rc = SQLITE_ROW;
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(raw);
-        if (rc != SQLITE_DONE) {
-            const DbError err = engineError(rc);
-            sqlite3_reset(raw);
-            throw err;
+    lendToLongWork(title, [s](sqlite3*, WorkProgress& progress) {
+        progress.step(kReadingOnceText, 0, 0);
+        while (s->stepWhileLent()) {
         }
     });
-    sqlite3_reset(raw);
+    sqlite3_reset(s->raw());
     statementEnded(st->writes(), totalChanges() != before);
     return sqlite3_changes(db_);
 }

@@ -234,6 +234,8 @@ public:
     // written by a script run here (executeScript), and so does a failure:
     // the work throws engineError() of the engine's code, thrown on here.
     void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work);
+    // What a query read to its end as long work says it does.
+    static inline const QString kReadingOnceText = QStringLiteral("Every line it needs is read once; what it shows follows.");
     // execute() as long work: one statement that takes seconds on big books
     // (a report's work table filled from a year's lines) runs on a thread of
     // its own under a window that says `title` once it lasts, so that the
@@ -447,6 +449,11 @@ public:
     Statement& bindAll(const QVariantList& params);
     Statement& bind(int index, const QVariant& v);
     bool step();
+    // step() on the thread of work the connection is lent to (lendToLongWork):
+    // the engine is stepped directly, the connection taking no call
+    // meanwhile. An error resets the statement and is thrown (the lending
+    // notes it).
+    bool stepWhileLent();
     void reset();
     int columnCount() const;
     QString columnName(int i) const;

@@ -460,17 +460,10 @@ QVariant PagedQuery::runningEnd() const
     RunningSum total(toStored(r.start, r.kind));
     // Every row of a long list (a busy item's year) is read: seconds on big
     // books, so the read runs as long work, under a window once it lasts.
-    sqlite3_stmt* const raw = st->raw();
     bool summed = false;
     conn_.lendToLongWork(QStringLiteral("Adding up the list to its last line"), [&](sqlite3*, WorkProgress& progress) {
         progress.step(QStringLiteral("Every line of the list is read once."), 0, 0);
-        const int rc = sqlite3_step(raw);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            const DbError err = conn_.engineError(rc);
-            sqlite3_reset(raw);
-            throw err;
-        }
-        summed = rc == SQLITE_ROW;
+        summed = st->stepWhileLent();
     });
     if (summed) {
         total.add(st->value(0, ColumnKind::Plain), 1);

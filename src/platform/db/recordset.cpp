@@ -97,15 +97,11 @@ void Recordset::readStatement(Connection& c, Statement& st, const QHash<QString,
         st.reset();
         return;
     }
-    sqlite3_stmt* const raw = st.raw();
     try {
         c.lendToLongWork(longWork, [&](sqlite3*, WorkProgress& progress) {
-            progress.step(QStringLiteral("Every line it needs is read once; what it shows follows."), 0, 0);
-            int rc = SQLITE_ROW;
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            progress.step(Connection::kReadingOnceText, 0, 0);
+            while (st.stepWhileLent())
                 readRow();
-            if (rc != SQLITE_DONE)
-                throw c.engineError(rc);
         });
     } catch (...) {
         st.reset();
