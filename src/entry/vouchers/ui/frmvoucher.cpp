@@ -140,7 +140,6 @@ void frmVoucher::build()
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
     txtDesc->setEditable(true);
     txtDesc->setInsertPolicy(QComboBox::NoInsert);
-    txtDesc->setFixedWidth(kDescWidth);
     LimitText(txtDesc);
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
     cmdNewNarration->setToolTip(QStringLiteral("Narrations"));
