@@ -294,18 +294,13 @@ TEST(ReportRender, FigureWiderThanItsBoxShrinksAndNeverBreaks)
     }
 }
 
-TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
+namespace {
+
+// A subreport standing at `left` that prints the table Bills: each bill and
+// its amount, their total under them.
+QString billsSubreport(int left)
 {
-    // A section holding a subreport of many rows: it goes on over the pages,
-    // each under the page header and above the page footer, cut between rows.
-    static const char* layout = R"({
-      "format": "korvana-report/1",
-      "sections": [
-        {"name": "Heads", "kind": "pageHeader", "height": 300, "objects": [
-          {"name": "lblHead", "kind": "text", "text": "Purchases", "left": 0, "top": 0, "width": 3000, "height": 300}]},
-        {"name": "Rows", "kind": "reportFooter", "height": 300, "objects": [
-          {"name": "linLeft", "kind": "line", "left": 0, "top": 0, "width": 0, "height": 300},
-          {"name": "Subreport1", "kind": "subreport", "left": 100, "top": 0, "width": 8000, "height": 300, "report": {
+    return QStringLiteral(R"({"name": "Subreport1", "kind": "subreport", "left": %1, "top": 0, "width": 8000, "height": 300, "report": {
             "tables": ["Bills"],
             "sections": [
               {"name": "Bill", "kind": "details", "height": 260, "objects": [
@@ -315,13 +310,40 @@ TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
               {"name": "Total", "kind": "reportFooter", "height": 300, "objects": [
                 {"name": "lblTotal", "kind": "text", "text": "Total", "left": 0, "top": 0, "width": 3000, "height": 300},
                 {"name": "sumAmount", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 5000,
-                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}}]},
+                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}})")
+        .arg(left);
+}
+
+// The bills a print shows, in the order it shows them.
+QStringList billsPrinted(const std::vector<PdfWord>& words)
+{
+    QStringList out;
+    for (const auto& w : words)
+        if (w.text.startsWith(QLatin1String("Bill-")))
+            out << w.text;
+    return out;
+}
+
+} // namespace
+
+TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
+{
+    // A section holding a subreport of many rows: it goes on over the pages,
+    // each under the page header and above the page footer, cut between rows.
+    const QString layout = QStringLiteral(R"({
+      "format": "korvana-report/1",
+      "sections": [
+        {"name": "Heads", "kind": "pageHeader", "height": 300, "objects": [
+          {"name": "lblHead", "kind": "text", "text": "Purchases", "left": 0, "top": 0, "width": 3000, "height": 300}]},
+        {"name": "Rows", "kind": "reportFooter", "height": 300, "objects": [
+          {"name": "linLeft", "kind": "line", "left": 0, "top": 0, "width": 0, "height": 300},
+          %1]},
         {"name": "Foot", "kind": "pageFooter", "height": 300, "objects": [
           {"name": "spcPage", "kind": "special", "special": "pageNofM", "left": 0, "top": 0, "width": 3000, "height": 300}]}
       ]
-    })";
+    })").arg(billsSubreport(100));
     QTemporaryDir dir;
-    auto r = Report::fromJson(QByteArray(layout), QStringLiteral("Vat.rpt"));
+    auto r = Report::fromJson(layout.toUtf8(), QStringLiteral("Vat.rpt"));
     ReportRows bills{{QStringLiteral("Bill"), QStringLiteral("Amount")}, {}};
     for (int i = 1; i <= 148; ++i)
         bills.rows.push_back({QStringLiteral("Bill-%1").arg(i), QVariant::fromValue(Currency::fromPaise(100 * i))});
@@ -344,10 +366,7 @@ TEST(ReportRender, SubreportLongerThanAPageGoesOnOverPagesBetweenItsRows)
             }
     }
     // Every bill once, in order; the total once, on the last page.
-    QStringList printed;
-    for (const auto& w : words)
-        if (w.text.startsWith(QLatin1String("Bill-")))
-            printed << w.text;
+    const QStringList printed = billsPrinted(words);
     QStringList expected;
     for (int i = 1; i <= 148; ++i)
         expected << QStringLiteral("Bill-%1").arg(i);
@@ -386,17 +405,7 @@ TEST(ReportRender, AFooterSubreportOfManyPagesComesAPageAtATimeAndPrintsAsLaidOu
         {"name": "Heads", "kind": "pageHeader", "height": 300, "objects": [
           {"name": "lblHead", "kind": "text", "text": "Bills", "left": 0, "top": 0, "width": 3000, "height": 300}]},
         {"name": "Rows", "kind": "reportFooter", "height": 500, "objects": [%1
-          {"name": "Subreport1", "kind": "subreport", "left": 200, "top": 0, "width": 8000, "height": 300, "report": {
-            "tables": ["Bills"],
-            "sections": [
-              {"name": "Bill", "kind": "details", "height": 260, "objects": [
-                {"name": "fldBill", "kind": "field", "field": "Bill", "left": 0, "top": 0, "width": 3000, "height": 260},
-                {"name": "fldAmount", "kind": "field", "field": "Amount", "format": "money", "left": 5000, "top": 0,
-                 "width": 2000, "height": 260, "align": "right"}]},
-              {"name": "Total", "kind": "reportFooter", "height": 300, "objects": [
-                {"name": "lblTotal", "kind": "text", "text": "Total", "left": 0, "top": 0, "width": 3000, "height": 300},
-                {"name": "sumAmount", "kind": "field", "field": "Amount", "summary": "sum", "format": "money", "left": 5000,
-                 "top": 0, "width": 2000, "height": 300, "align": "right"}]}]}}]},
+          %2]},
         {"name": "Signed", "kind": "reportFooter", "height": 300, "objects": [
           {"name": "lblSigned", "kind": "text", "text": "Signatory", "left": 0, "top": 0, "width": 3000, "height": 300}]},
         {"name": "Foot", "kind": "pageFooter", "height": 300, "objects": [
@@ -415,7 +424,7 @@ TEST(ReportRender, AFooterSubreportOfManyPagesComesAPageAtATimeAndPrintsAsLaidOu
                   {QStringLiteral("Bill-%1").arg(i), QVariant::fromValue(Currency::fromPaise(100 * i))});
     c.ensureFunctions("seen", &installRowCounter);
     auto report = [&](bool whole) {
-        auto r = Report::fromJson(QString::fromLatin1(layout).arg(whole ? keepsWhole : QString()).toUtf8(),
+        auto r = Report::fromJson(QString::fromLatin1(layout).arg(whole ? keepsWhole : QString(), billsSubreport(200)).toUtf8(),
                                   QStringLiteral("Bills.rpt"));
         r->OpenSubreport(QStringLiteral("Subreport1"))
             .SetDataSource(1, ReportQuery{&c, QStringLiteral("SELECT Bill, Amount, seen() AS Seen FROM Bills ORDER BY rowid"), {}, {}});
@@ -448,10 +457,7 @@ TEST(ReportRender, AFooterSubreportOfManyPagesComesAPageAtATimeAndPrintsAsLaidOu
             << x.text.toStdString() << " on page " << x.page << " / " << y.text.toStdString() << " on page " << y.page;
     }
     // Every bill once and in order, the total and the signatory after the last.
-    QStringList bills;
-    for (const auto& w : wordsA)
-        if (w.text.startsWith(QLatin1String("Bill-")))
-            bills << w.text;
+    const QStringList bills = billsPrinted(wordsA);
     ASSERT_EQ(bills.size(), kBills);
     EXPECT_EQ(bills.first(), QStringLiteral("Bill-1"));
     EXPECT_EQ(bills.last(), QStringLiteral("Bill-%1").arg(kBills));
