@@ -1,6 +1,6 @@
 #include "companyfilelock.h"
 
-#include "companylog.h"
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +222,13 @@ bool LockOwner::mayBeRunning() const
 }
 
 // ------------------------------------------------------------ the lock
+
+QString fileReachedBy(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString file = fi.canonicalFilePath();
+    return file.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : file;
+}
 
 bool isSameFile(const QString& a, const QString& b)
 {

@@ -49,6 +49,11 @@ struct LockOwner {
     bool mayBeRunning() const;
 };
 
+// The file the name `path` reaches, links followed, as an absolute path (the
+// name made absolute when nothing is there): the engine names a file's log
+// after it, and a file has one lock file whatever name reached it.
+QString fileReachedBy(const QString& path);
+
 // Whether two names reach one file (links followed, hard links included);
 // for names of files that are not there, whether they name the same place.
 bool isSameFile(const QString& a, const QString& b);

@@ -6,7 +6,6 @@
 #include "../messages.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -316,13 +315,6 @@ QByteArray stateText(qint64 size, qint64 modifiedNs, const QByteArray& header, c
 }
 
 } // namespace
-
-QString fileReachedBy(const QString& path)
-{
-    const QFileInfo fi(path);
-    const QString file = fi.canonicalFilePath();
-    return file.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : file;
-}
 
 QByteArray logSaltsOf(const QString& path)
 {

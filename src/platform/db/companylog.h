@@ -17,6 +17,8 @@
 // company file through a handle of its own: the engine's file layer keeps a
 // file this process holds locked open until those locks go. (The log itself
 // carries no lock: the engine locks a log through its index, "-shm".)
+#include "companyfilelock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -42,11 +44,7 @@ struct LogHeader {
 };
 LogHeader readLogHeader(const QByteArray& first32);
 
-// The file the name `path` reaches, links followed, as an absolute path (the
-// name made absolute when nothing is there): the engine names a file's log
-// after it, and a file has one lock file whatever name reached it.
-QString fileReachedBy(const QString& path);
-// The log the engine keeps for the file `path` reaches.
+// The log the engine keeps for the file `path` reaches (fileReachedBy).
 inline QString logPathOf(const QString& path) { return fileReachedBy(path) + QStringLiteral("-wal"); }
 
 // Whose a log beside a file is, as far as its bytes and the file's tell.
