@@ -1031,3 +1031,13 @@ CREATE TABLE "RptSaleItemAttributeDetail" (
     Field29   TEXT,
     Field30   TEXT
 );
+
+-- ---------------------------------------------------------------------------
+-- The save mark
+-- ---------------------------------------------------------------------------
+
+-- One row, changed by every save: the mark of the state of the file the save
+-- was written on and a new random mark for the state it leaves. An opening
+-- reads it from the file and from the log beside it to tell whether that log
+-- was written on this very file.
+CREATE TABLE IF NOT EXISTS "SaveMark" (id INTEGER PRIMARY KEY CHECK (id = 1), WrittenOn INTEGER NOT NULL, Leaves INTEGER NOT NULL);

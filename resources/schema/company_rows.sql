@@ -169,3 +169,6 @@ INSERT INTO "GenVar" (Name, "Value") VALUES
     ('ShowOldBalancePurchaseReturn', '0'),
     ('ShowStockMenu',                '1'),
     ('CompanyDBVersion',             '3.2.18');
+
+-- The save mark of the template; every company's first save gives its own.
+INSERT INTO "SaveMark" (id, WrittenOn, Leaves) VALUES (1, 0, 1);

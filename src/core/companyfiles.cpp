@@ -3,7 +3,7 @@
 #include "appstate.h"
 #include "mainwindowmenus.h"
 #include "platform/appfolder.h"
-#include "platform/db/companylog.h"
+#include "platform/db/companyfile.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
@@ -22,11 +22,6 @@ namespace korvana {
 
 namespace {
 
-// The files that belong to a database file: the engine's journal or its
-// write-ahead log and shared memory. A journal left by a crash holds pages of
-// its own file only; played into any other file it corrupts it.
-const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
-
 const QString kPartPrefix = QStringLiteral(".korvana-");
 const QString kPartSuffix = QStringLiteral(".part");
 
@@ -38,19 +33,25 @@ QString partName(const QString& target)
            kPartSuffix;
 }
 
-// Removes the journal, log and shared memory of a database file that is gone
-// or about to be replaced.
-void removeCompanions(const QString& path)
-{
-    for (const char* suffix : kCompanions)
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-// Removes a database file with everything that belongs to it.
+// Removes a temporary copy with whatever the engine made beside it: a name
+// of our own, which no company file and no other copy of the program uses.
 void removeDatabase(const QString& path)
 {
     QFile::remove(path);
-    removeCompanions(path);
+    for (const QString& suffix : CompanyFileSession::companionSuffixes())
+        QFile::remove(path + suffix);
+}
+
+// The refusal of a name a running copy of the program still works with, in
+// the words of the company files' errors.
+template <typename Clear>
+void clearBeside(const QString& target, const QString& refused, Clear clear)
+{
+    try {
+        clear(target);
+    } catch (const DbError& e) {
+        throw CompanyFileError(refused.arg(e.text()));
+    }
 }
 
 // Copies the database behind `src` into the new file `path` page by page,
@@ -99,9 +100,21 @@ void snapshotInto(sqlite3* src, const QString& path, CopyFor use)
 // Puts the finished copy in place of `target` in one step.
 void moveIntoPlace(const QString& part, const QString& target)
 {
-    // A journal left by a crash of the old file must not be played into the new one.
-    removeCompanions(target);
-    removeCompanions(part); // the finished copy has none
+    // A journal or log left beside the old file must not be played into the new one.
+    try {
+        clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
+                    [](const QString& t) {
+                        if (QFileInfo::exists(t))
+                            CompanyFileSession::clearBesideReplacedFile(t);
+                        else
+                            CompanyFileSession::clearBesideNewFile(t);
+                    });
+    } catch (...) {
+        removeDatabase(part);
+        throw;
+    }
+    for (const QString& suffix : CompanyFileSession::companionSuffixes())
+        QFile::remove(part + suffix); // the finished copy has none
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         removeDatabase(part);
         throw CompanyFileError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(target)));
@@ -124,8 +137,8 @@ void renameDatabase(const QString& from, const QString& to, const QString& shown
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
             std::rename(QFile::encodeName(it->second).constData(), QFile::encodeName(it->first).constData());
     };
-    for (const char* suffix : kCompanions) {
-        const QString a = from + QLatin1String(suffix), b = to + QLatin1String(suffix);
+    for (const QString& suffix : CompanyFileSession::companionSuffixes()) {
+        const QString a = from + suffix, b = to + suffix;
         if (!QFileInfo::exists(a))
             continue;
         if (std::rename(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()) != 0) {
@@ -203,13 +216,13 @@ bool sharedConnectionHolds(const QString& path)
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// A company another running copy of the program has open is neither deleted
-// nor replaced under it.
-void refuseIfOpenElsewhere(const QString& path)
+// A company another running copy of the program has open, or whose name's
+// log a running copy still works with, is neither deleted nor replaced.
+void refuseIfNameInUse(const QString& path)
 {
     try {
-        CompanyFileLock::refuseIfOpenElsewhere(path);
-    } catch (const CompanyInUseError& e) {
+        CompanyFileSession::refuseIfNameInUse(path);
+    } catch (const DbError& e) {
         throw CompanyFileError(e.text());
     }
 }
@@ -234,6 +247,7 @@ void copyCheckedDatabase(Connection& c, const QString& target, CopyFor use, cons
     if (CompanyFileLock::isHeldByAnotherCopy(target))
         throw CompanyFileError(QStringLiteral("No copy was made: '%1' is a company open in another Korvana window.")
                                    .arg(QDir::toNativeSeparators(target)));
+    clearBeside(target, QStringLiteral("No copy was made: %1"), &CompanyFileSession::refuseIfNameInUse);
     // A whole check and a copy of every page: seconds each on years of
     // books, so both run as long work, under a window once they last.
     try {
@@ -411,12 +425,13 @@ void CreateCompany(const CompanyDetails& d)
         Connection c(QStringLiteral("company"));
         c.open(part);
         writeCompanyRow(c, d);
-        giveCompanyFileItsNumber(c.handle());
         c.close();
-        // A journal left by a deleted or crashed company of this name belongs
-        // to no file now: played into the new company it would corrupt it.
+        // A journal or log left by a deleted, moved or crashed company of
+        // this name belongs to no file now: read into the new company it
+        // would corrupt it. One a running copy still works with is not
+        // touched, and the name is refused.
         if (!QFileInfo::exists(target))
-            removeCompanions(target);
+            clearBeside(target, QStringLiteral("%1"), &CompanyFileSession::clearBesideNewFile);
         // Refuses to replace a file that appeared meanwhile.
         if (!QFile::rename(part, target))
             throw CompanyFileError(kFileNameTakenMessage);
@@ -487,7 +502,7 @@ void DeleteCompanyFile(const QString& fileName)
         throw CompanyFileError(QStringLiteral("'%1.del' is already in the Data folder; the company was not deleted.").arg(fileName));
     if (sharedConnectionHolds(path))
         DataEnv().closeCompany();
-    refuseIfOpenElsewhere(path);
+    refuseIfNameInUse(path);
     // The journal goes with its file: a new company of the same name must
     // never find it, and the ".del" file stays whole with it.
     renameDatabase(path, deleted, fileName);
@@ -543,7 +558,7 @@ RestoreSource CheckRestoreSource(const QString& chosenPath)
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
 {
     const QString target = AppFolder::companyPath(targetFile);
-    refuseIfOpenElsewhere(target);
+    refuseIfNameInUse(target);
     CopyCompanyDatabase(chosenPath, target, CopyFor::Company);
 }
 

@@ -308,7 +308,8 @@ void runSteps(Connection& c, const std::vector<WorkStep>& steps)
                              if (rc != SQLITE_OK)
                                  throw c.engineError(rc);
                          }
-                     });
+                     },
+                     true);
     guard.commit();
 }
 

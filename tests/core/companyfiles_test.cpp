@@ -422,7 +422,7 @@ TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
     CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
-    const QString lockFile = CompanyFileLock::lockPathOf(AppFolder::companyPath(QStringLiteral("Demo.sdb")));
+    const QString lockFile = placeOf(AppFolder::companyPath(QStringLiteral("Demo.sdb"))).lockFile();
     OtherCopy other(AppFolder::companyPath(QStringLiteral("Other.sdb"))); // a running copy of the program
     const LockOwner me = LockOwner::thisProcess();
     LockOwner live = me;
@@ -1177,11 +1177,11 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
     EXPECT_EQ(areasOf(path), (QStringList{"Ludhiana", "Patiala"}));
     const int setAside = int(setAsideLogs(path).size());
     {
-        // At an opening for work it is checked with the whole file first.
+        // Its save mark says so at once: no check of the whole file first.
         const LongWorkTitles waits;
         OpenCompany(QStringLiteral("Demo.sdb"));
-        EXPECT_EQ(waits.titles.count(kCheckingLogTitle), 1);
-        EXPECT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Sound);
+        EXPECT_EQ(waits.titles.count(kCheckingLogTitle), 0);
+        EXPECT_NO_THROW(DataEnv().Connection1().awaitIntact());
         addArea(DataEnv().Connection1(), QStringLiteral("Sangrur"));
         DataEnv().closeCompany();
     }
@@ -1193,13 +1193,13 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
 // A copy of a company file made by hand while it was closed (the file then
 // keeps the write-ahead log's mode), put back after a crash beside the
 // crash's log, as a user restores yesterday's copy after a power cut: the
-// log was written against a later state of the file, and laid over the copy
-// it would make a file whose indexes miss rows. Nor is another company's log
-// of the same page size the file's own. Each is set aside, the user told
-// once, and the file opens as the copy: sound, and saves go on. Where the
-// bytes do not tell (the later state changed no page the file's header is
-// on), the check of the file with the log, every index against its table,
-// does, and the closer check is what tells: a quick one finds nothing.
+// log was written on a later state of the file, and laid over the copy it
+// would make a file whose indexes miss rows, or a sound file that silently
+// lacks saves. Nor is another company's log of the same page size the
+// file's own. The save mark tells each at once, whatever changed the file
+// since (its size, its header, or neither): each is set aside, the user told
+// once, and the file opens as the copy, sound, and saves go on. A killed
+// copy's own log is read in at once, also beside the same bytes copied back.
 TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
@@ -1225,19 +1225,15 @@ TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
 
     struct Leftover {
         const char* what;
-        LogOwner byItsBytes; // what the log's bytes and the file's tell
-        bool checked;        // the check of the file with the log is what tells
         std::function<void()> leave;
     } leftovers[] = {
-        {"the log of a copy killed after the file grew", LogOwner::Foreign, false, [&] {
+        {"the log of a copy killed after the file grew", [&] {
              OpenCompany(QStringLiteral("Demo.sdb"));
              addTowns(QStringLiteral("Village"));
              DataEnv().closeCompany();
              crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (9000, 'Patiala')"));
          }},
-        // What the killed copy left of the file tells: the file as it lies is
-        // not the one the copy left.
-        {"the log of a copy killed after the file changed within its size", LogOwner::MayBeOwn, false, [&] {
+        {"the log of a copy killed after the file changed within its size", [&] {
              OpenCompany(QStringLiteral("Demo.sdb"));
              SaveGuard g(DataEnv().Connection1());
              DataEnv().Connection1().execute(QStringLiteral("DELETE FROM Area WHERE Name LIKE 'Town %'"));
@@ -1245,11 +1241,11 @@ TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
              DataEnv().closeCompany();
              crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (9000, 'Patiala')"));
          }},
-        {"the log of a state its header does not show", LogOwner::MayBeOwn, true, [&] {
+        {"the log of a state its header does not show", [&] {
              runScript(path, QStringLiteral("UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Moga'"));
              crashAfterSaving(path, QStringLiteral("UPDATE Area SET Pin = '151001' WHERE Name = 'Bathinda'"));
          }},
-        {"another company's log of the same page size", LogOwner::Foreign, false, [&] {
+        {"another company's log of the same page size", [&] {
              crashAfterSaving(otherPath, QStringLiteral("CREATE TABLE Extra (x); INSERT INTO Area (ID, Name) VALUES (5, 'Other town')"));
              ASSERT_TRUE(QFile::rename(otherPath + QStringLiteral("-wal"), log));
              QFile::remove(otherPath + QStringLiteral("-shm"));
@@ -1265,16 +1261,14 @@ TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
         QFile::remove(path + QStringLiteral("-shm"));
         ASSERT_TRUE(QFile::copy(handCopy, path));
         const QByteArray stale = fileBytes(log);
-        EXPECT_EQ(surveyCompanyFile(path).owner, l.byItsBytes);
-        if (l.checked) // a quick check finds nothing wrong
-            EXPECT_EQ(rowsOf(path, QStringLiteral("PRAGMA quick_check")), QStringList{"ok"});
+        EXPECT_EQ(surveyCompanyFile(placeOf(path)).owner, LogOwner::Foreign);
         for (const QString& f : setAsideLogs(path))
             QFile::remove(AppFolder::dataDir() + u'/' + f);
         Messages::clearLog();
         {
             const LongWorkTitles waits;
             OpenCompany(QStringLiteral("Demo.sdb"));
-            EXPECT_EQ(waits.titles.count(kCheckingLogTitle), l.checked ? 1 : 0);
+            EXPECT_EQ(waits.titles.count(kCheckingLogTitle), 0);
         }
         Connection& c = DataEnv().Connection1();
         EXPECT_NO_THROW(c.awaitIntact());
@@ -1291,9 +1285,8 @@ TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
         EXPECT_FALSE(QFileInfo::exists(log));
     }
 
-    // A killed copy's own log, beside the file as that copy left it, is read
-    // in at once; beside the same bytes copied back by hand (written at
-    // another moment) it is checked with the file first, and read in.
+    // A killed copy's own log, beside the file as that copy left it or beside
+    // the same bytes copied back by hand, is read in at once.
     QStringList saved = areasOf(path);
     for (const bool copiedBack : {false, true}) {
         SCOPED_TRACE(copiedBack ? "the file copied back by hand" : "the file as the copy left it");
@@ -1312,7 +1305,7 @@ TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
         {
             const LongWorkTitles waits;
             OpenCompany(QStringLiteral("Demo.sdb"));
-            EXPECT_EQ(waits.titles.count(kCheckingLogTitle), copiedBack ? 1 : 0);
+            EXPECT_EQ(waits.titles.count(kCheckingLogTitle), 0);
         }
         DataEnv().closeCompany();
         EXPECT_EQ(areasOf(path), saved);

@@ -1,5 +1,7 @@
 #include "core_fixture.h"
 
+#include "platform/db/saveguard.h"
+
 #include "core/derivedtables.h"
 #include "core/startup.h"
 #include "platform/db/connection.h"
@@ -164,10 +166,18 @@ void crashAfterSaving(const QString& path, const QString& sql)
     const QByteArray script = sql.toUtf8();
     const pid_t child = fork();
     if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
-        _exit(rc == SQLITE_OK ? 0 : 1);
+        // The program's own save: one transaction, carrying the save mark of
+        // a file that has it.
+        try {
+            Connection c(QStringLiteral("crash"));
+            c.open(path);
+            SaveGuard save(c);
+            c.executeScript(QString::fromUtf8(script));
+            save.commit();
+            _exit(0); // with the connection still open, as a kill leaves it
+        } catch (...) {
+            _exit(1);
+        }
     }
     ASSERT_GT(child, 0);
     int status = 0;
@@ -226,7 +236,9 @@ QStringList contentsOf(const QString& path)
     Connection c(QStringLiteral("test-contents"));
     c.open(path, Connection::Mode::ReadOnly);
     QStringList out;
-    for (const QString& t : rowsOf(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+    // The save mark changes with every save, one that changes nothing else too.
+    for (const QString& t : rowsOf(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
+                                                     "'SaveMark' ORDER BY name"))) {
         // A table without rowid in the order of its key.
         QStringList key = rowsOf(c, QStringLiteral("SELECT '\"' || name || '\"' FROM pragma_table_info('%1') WHERE pk > 0 ORDER BY pk").arg(t));
         if (rowsOf(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = '%1' AND sql LIKE '%WITHOUT ROWID'").arg(t)).isEmpty())

@@ -58,9 +58,10 @@ bool keepsWriteAheadLog(const QString& path);
 // beside it, or into the write-ahead log when the file keeps one, and the
 // last page written cut in half. The file must not be open.
 void crashWhileGrowing(const QString& path);
-// Runs `sql` on the database file `path` in another process that then dies
-// without any clean-up, as a killed copy of the program: what it committed
-// stays in the write-ahead log of a file kept in that mode.
+// Saves `sql` (one save, as the program saves) on the database file `path`
+// in another process that then dies without any clean-up, as a killed copy
+// of the program: what it committed stays in the write-ahead log of a file
+// kept in that mode.
 void crashAfterSaving(const QString& path, const QString& sql);
 // Overwrites page `page` (counted from 1) of a database file with garbage.
 void damagePage(const QString& path, int page);
@@ -70,7 +71,7 @@ QStringList rowsOf(const QString& path, const QString& sql);
 // foreign keys and indexes, names in lower case, and its views and triggers
 // with their text; sorted.
 QStringList schemaOf(const QString& path);
-// Every row of every table, for "nothing changed" checks.
+// Every row of every table but the save mark, for "nothing changed" checks.
 QStringList contentsOf(const QString& path);
 
 // The folder `dir` made read-only as a read-only medium is, for this process

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     try {
-        korvana::CompanyFileLock lock(QString::fromLocal8Bit(argv[1]));
+        korvana::CompanyFileLock lock(korvana::placeOf(QString::fromLocal8Bit(argv[1])));
         std::printf("held\n");
         std::fflush(stdout);
         while (std::getchar() != EOF) {

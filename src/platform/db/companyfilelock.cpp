@@ -1,7 +1,5 @@
 #include "companyfilelock.h"
 
-#include <QDir>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -13,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <sqlite3.h>
 
 namespace korvana {
 
@@ -43,20 +42,29 @@ QByteArray readAll(int fd)
     return all;
 }
 
-enum class Mark { Held, Gone };
+enum class Mark { Held, Gone, Stuck };
 
 // The lock files this process holds.
+// Kept for the whole run, past the end of main(): a company still held by an
+// object ended with the program's statics lets go of it there.
 QSet<QString>& heldHere()
 {
-    static QSet<QString> held;
-    return held;
+    static auto* held = new QSet<QString>;
+    return *held;
 }
 
 // The files this process holds, by their identity on disk.
 QSet<QByteArray>& filesHeldHere()
 {
-    static QSet<QByteArray> held;
-    return held;
+    static auto* held = new QSet<QByteArray>;
+    return *held;
+}
+
+// The names beside which this process's holds keep their engines' logs.
+QSet<QString>& logFilesHeldHere()
+{
+    static auto* held = new QSet<QString>;
+    return *held;
 }
 
 // The byte of a company file its holder keeps locked: far past the bytes the
@@ -66,17 +74,6 @@ QSet<QByteArray>& filesHeldHere()
 // another handle on the file does not drop it, and a second handle of the same
 // process is refused as any other copy is.
 constexpr off_t kHolderByte = off_t(1) << 62;
-
-// The file `path` reaches, as device and inode; empty when it is not there.
-QByteArray fileIdOf(const QString& path, nlink_t* links = nullptr)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    if (links)
-        *links = st.st_nlink;
-    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
-}
 
 struct flock holderByte(short type)
 {
@@ -104,9 +101,9 @@ bool holderByteTaken(const QString& path)
 }
 
 // Looks at the lock file at `path`: Held while a running copy may hold it;
-// otherwise it is stale, and is removed when `remove` (Gone: look again),
-// what it said being kept in `removed`.
-Mark judge(const QByteArray& path, bool remove, LockOwner* removed = nullptr)
+// otherwise it is stale, and is removed when `remove` (Gone: look again).
+// Stuck: stale, but the folder does not let it be removed.
+Mark judge(const QByteArray& path, bool remove)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -125,17 +122,15 @@ Mark judge(const QByteArray& path, bool remove, LockOwner* removed = nullptr)
         ::close(fd);
         return Mark::Gone;
     }
-    const LockOwner owner = LockOwner::fromText(readAll(fd));
-    const bool running = owner.mayBeRunning();
+    const bool running = LockOwner::fromText(readAll(fd)).mayBeRunning();
     if (running || !remove) {
         ::close(fd);
         return running ? Mark::Held : Mark::Gone;
     }
-    if (removed)
-        *removed = owner;
-    ::unlink(path.constData()); // still locked by us: no one else judges it meanwhile
+    // Still locked by us: no one else judges it meanwhile.
+    const bool removed = ::unlink(path.constData()) == 0 || errno == ENOENT;
     ::close(fd);
-    return Mark::Gone;
+    return removed ? Mark::Gone : Mark::Stuck;
 }
 
 } // namespace
@@ -179,8 +174,6 @@ QByteArray LockOwner::text() const
 {
     QByteArray t = QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n' + machineId + '\n' +
                    bootId + '\n' + QByteArray::number(startTime) + '\n';
-    if (!fileState.isEmpty())
-        t += fileState + '\n';
     return t;
 }
 
@@ -196,7 +189,6 @@ LockOwner LockOwner::fromText(const QByteArray& text)
     bool ok = false;
     const qint64 t = lines.value(5).trimmed().toLongLong(&ok);
     o.startTime = ok ? t : -1;
-    o.fileState = lines.value(6).trimmed();
     return o;
 }
 
@@ -223,34 +215,32 @@ bool LockOwner::mayBeRunning() const
 
 // ------------------------------------------------------------ the lock
 
-QString fileReachedBy(const QString& path)
+namespace {
+
+// Whether the folder a company file lies in can take the files the engine
+// and the hold make beside it; the reason when it cannot.
+QString folderRefusal(const CompanyFilePlace& place)
 {
-    const QFileInfo fi(path);
-    const QString file = fi.canonicalFilePath();
-    return file.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : file;
+    const QByteArray folder = QFile::encodeName(place.folder());
+    if (::access(folder.constData(), W_OK) == 0)
+        return {};
+    const int why = errno;
+    if (why != EROFS && why != EACCES && why != EPERM)
+        return {};
+    return QStringLiteral("'%1' cannot be opened for work: its folder \"%2\" cannot be written (%3). Copy the company "
+                          "file to a folder that can be written and open it there.")
+        .arg(QFileInfo(place.named).fileName(), place.folder(),
+             why == EROFS  ? QStringLiteral("it is on read-only media")
+             : why == EPERM ? QStringLiteral("it was made unchangeable")
+                            : QStringLiteral("it is read-only"));
 }
 
-bool isSameFile(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QByteArray idA = fileIdOf(a), idB = fileIdOf(b);
-    if (!idA.isEmpty() || !idB.isEmpty())
-        return idA == idB;
-    return fileReachedBy(a) == fileReachedBy(b);
-}
+} // namespace
 
-QString CompanyFileLock::lockPathOf(const QString& companyPath)
+CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place) : path_(place.lockFile())
 {
-    // Beside the file the name reaches: every name of one file finds one lock file.
-    const QFileInfo fi(fileReachedBy(companyPath));
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".lock");
-}
-
-CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(companyPath))
-{
-    nlink_t links = 1;
-    fileId_ = fileIdOf(companyPath, &links);
+    qint64 links = 1;
+    fileId_ = fileIdOf(place.file, &links);
     if (!fileId_.isEmpty()) {
         // The engine names a file's log after the name it reached the file
         // by, links followed; a hard link is a second name of its own, under
@@ -261,16 +251,23 @@ CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(
                                          "(a hard link), and saves made under one name would be lost under the "
                                          "other. Copy the file to a name of its own, or remove its other name, "
                                          "and open it again.")
-                              .arg(QFileInfo(companyPath).fileName()));
+                              .arg(QFileInfo(place.named).fileName()));
         // Held here already, by this or another name: a second handle of
         // this process on the file, closed, would drop the engine's locks.
         if (filesHeldHere().contains(fileId_))
-            throw inUse(companyPath);
+            throw inUse(place.named);
     }
-    takeLockFile(companyPath);
+    // Before anything is made beside the file: a folder that takes nothing
+    // says so, whatever a copy left in it.
+    if (const QString refusal = folderRefusal(place); !refusal.isEmpty()) {
+        if (judge(QFile::encodeName(path_), false) == Mark::Held)
+            throw inUse(place.named);
+        throw DbError(refusal, SQLITE_READONLY_DIRECTORY);
+    }
+    takeLockFile(place.named);
     if (fileId_.isEmpty())
         return;
-    const int fd = ::open(QFile::encodeName(companyPath).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(QFile::encodeName(place.file).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return; // a file that may not be written: the opening refuses it
     struct flock fl = holderByte(F_WRLCK);
@@ -279,19 +276,20 @@ CompanyFileLock::CompanyFileLock(const QString& companyPath) : path_(lockPathOf(
         ::close(fd);
         if (why == EAGAIN || why == EACCES) {
             releaseLockFile();
-            throw inUse(companyPath);
+            throw inUse(place.named);
         }
         return; // a file system without such locks: the lock file alone marks it
     }
     fileFd_ = fd;
     filesHeldHere().insert(fileId_);
+    engineFile_ = place.file;
+    logFilesHeldHere().insert(engineFile_);
 }
 
-void CompanyFileLock::takeLockFile(const QString& companyPath)
+void CompanyFileLock::takeLockFile(const QString& companyName)
 {
     const QByteArray path = QFile::encodeName(path_);
-    const LockOwner me = LockOwner::thisProcess();
-    const QByteArray mine = me.text();
+    const QByteArray mine = LockOwner::thisProcess().text();
     // A few rounds: a stale mark removed here may be taken by another copy
     // opening the same company at the same moment.
     for (int round = 0; round < 5; ++round) {
@@ -301,7 +299,6 @@ void CompanyFileLock::takeLockFile(const QString& companyPath)
             ::flock(fd, LOCK_EX | LOCK_NB);
             if (::write(fd, mine.constData(), size_t(mine.size())) == ssize_t(mine.size())) {
                 fd_ = fd;
-                me_ = me;
                 heldHere().insert(path_);
                 return;
             }
@@ -310,43 +307,32 @@ void CompanyFileLock::takeLockFile(const QString& companyPath)
             return; // a full disk: the opening says what is wrong
         }
         if (errno != EEXIST) {
-            // No lock file can be made here (a read-only folder): a running
-            // copy's mark still keeps the company, else it goes unmarked.
+            // No lock file can be made here: a running copy's mark still
+            // keeps the company, else it goes unmarked.
             if (judge(path, false) == Mark::Held)
-                throw inUse(companyPath);
+                throw inUse(companyName);
             return;
         }
-        LockOwner stale;
-        if (judge(path, true, &stale) == Mark::Held)
-            throw inUse(companyPath);
-        if (!stale.fileState.isEmpty())
-            leftBehind_ = stale.fileState;
+        switch (judge(path, true)) {
+        case Mark::Held: throw inUse(companyName);
+        case Mark::Stuck:
+            throw DbError(QStringLiteral("'%1' cannot be opened for work: a copy of Korvana that has ended left its "
+                                         "lock file \"%2\" in a folder that does not let it be removed. Remove that "
+                                         "file by hand, then open the company again.")
+                              .arg(QFileInfo(companyName).fileName(), path_));
+        case Mark::Gone: break;
+        }
     }
-    throw inUse(companyPath);
-}
-
-void CompanyFileLock::noteFileState(const QByteArray& state, bool mustLast)
-{
-    if (fd_ < 0)
-        return;
-    me_.fileState = state;
-    const QByteArray text = me_.text();
-    // Rewritten in place: the file stays locked, so no other copy reads it
-    // meanwhile. Only the mark that the file is being written is waited onto
-    // the disk: an opening that waited for its state as well took twice the
-    // time of a bare one.
-    if (::pwrite(fd_, text.constData(), size_t(text.size()), 0) == ssize_t(text.size()))
-        ::ftruncate(fd_, text.size());
-    if (mustLast)
-        ::fdatasync(fd_);
+    throw inUse(companyName);
 }
 
 CompanyFileLock::~CompanyFileLock()
 {
     if (fileFd_ >= 0) {
-        // Closed once the engine has let the file go (see the header).
+        // Closed once the engine has let the file go (see companylog.h).
         ::close(fileFd_);
         filesHeldHere().remove(fileId_);
+        logFilesHeldHere().remove(engineFile_);
     }
     releaseLockFile();
 }
@@ -365,6 +351,40 @@ void CompanyFileLock::releaseLockFile()
     fd_ = -1;
 }
 
+QString CompanyFileLock::fileNowAt() const
+{
+    if (fileFd_ < 0)
+        return {};
+    struct stat st {};
+    if (::fstat(fileFd_, &st) != 0 || st.st_nlink == 0)
+        return {}; // deleted
+    // The kernel keeps the name an open file now has.
+    const QString now = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fileFd_));
+    return now.isEmpty() || now.endsWith(QStringLiteral(" (deleted)")) ? QString() : now;
+}
+
+bool CompanyFileLock::reaches(const QString& path) const
+{
+    return fileId_.isEmpty() || fileIdOf(path) == fileId_;
+}
+
+void CompanyFileLock::followTo(const CompanyFilePlace& now)
+{
+    if (fd_ < 0)
+        return;
+    const QString to = now.lockFile();
+    if (to == path_)
+        return;
+    // Made as a second name first, so that no other copy's lock file is
+    // ever replaced, then the old name goes.
+    if (::link(QFile::encodeName(path_).constData(), QFile::encodeName(to).constData()) != 0)
+        return;
+    ::unlink(QFile::encodeName(path_).constData());
+    heldHere().remove(path_);
+    path_ = to;
+    heldHere().insert(path_);
+}
+
 void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
 {
     if (isHeldByAnotherCopy(companyPath))
@@ -373,7 +393,7 @@ void CompanyFileLock::refuseIfOpenElsewhere(const QString& companyPath)
 
 bool CompanyFileLock::isHeldHere(const QString& companyPath)
 {
-    if (heldHere().contains(lockPathOf(companyPath)))
+    if (heldHere().contains(placeOf(companyPath).lockFile()))
         return true;
     const QByteArray id = fileIdOf(companyPath);
     return !id.isEmpty() && filesHeldHere().contains(id);
@@ -381,13 +401,32 @@ bool CompanyFileLock::isHeldHere(const QString& companyPath)
 
 bool CompanyFileLock::isHeldByAnotherCopy(const QString& companyPath)
 {
-    const QString path = lockPathOf(companyPath);
+    const QString path = placeOf(companyPath).lockFile();
     if (heldHere().contains(path))
         return false;
     if (judge(QFile::encodeName(path), false) == Mark::Held)
         return true;
     const QByteArray id = fileIdOf(companyPath);
     return !id.isEmpty() && !filesHeldHere().contains(id) && holderByteTaken(companyPath);
+}
+
+bool CompanyFileLock::logIndexHeldHere(const CompanyFilePlace& place) { return logFilesHeldHere().contains(place.file); }
+
+bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)
+{
+    const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    // Every connection keeps a read lock on the index's byte 128 for as
+    // long as it has the index open (the engine's "dead man switch").
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 128;
+    fl.l_len = 1;
+    const bool used = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return used;
 }
 
 } // namespace korvana

@@ -1,9 +1,8 @@
 #include "companylog.h"
 
 #include "companyfilelock.h"
-#include "connection.h"
+#include "dberror.h"
 #include "../longwork.h"
-#include "../messages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -53,37 +53,106 @@ struct LogSum {
     }
 };
 
-// A free name beside the log that says what it is and when it was put there.
-QString setAsideName(const QString& log)
-{
-    const QString stem = log + QStringLiteral(".set-aside-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = stem;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = stem + u'-' + QString::number(n);
-    return name;
-}
-
 // What the whole saves of a log say: how many pages they hold, the pages
-// they write beyond the end of a file of `filePages` pages, and how many
-// pages the file has after the last of them.
+// they write beyond the end of a file of `filePages` pages, how many pages
+// the file has after the last of them, and the save marks they carry.
 struct LogSaves {
     LogHeader header;
-    QByteArray salts; // what the log was begun with, as logSaltsOf gives it
     int frames = 0;
     QSet<quint32> beyond;   // pages written past the file's end
     quint32 pagesAfter = 0; // the file's pages after the last whole save
     QSet<quint32> numbers;  // the company file numbers its images of the first page carry
+    // The images of the save mark's page, in the log's order; a page that
+    // holds no mark where the file keeps it makes `foreignMarkPage` true.
+    std::vector<SaveMark> marks;
+    bool foreignMarkPage = false;
 };
 
-// Where a database's first page keeps the number the program gives each
-// company file (the engine's "application id").
+// Where a database's first page keeps the number an earlier release gave
+// each company file (the engine's "application id").
 constexpr int kNumberAt = 68;
+
+// A varint of the engine's record format at `p` (at most 9 bytes before
+// `end`); false when it runs past `end`.
+bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& v)
+{
+    v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p >= end)
+            return false;
+        const unsigned char b = *p++;
+        if (i == 8) {
+            v = (v << 8) | b;
+            return true;
+        }
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80))
+            return true;
+    }
+    return true;
+}
+
+// The mark row (id 1) of a table page holding the save mark; nothing when
+// the page holds no such row.
+std::optional<SaveMark> markOfPage(const char* page, qint64 pageSize)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(page);
+    const unsigned char* end = u + pageSize;
+    if (u[0] != 0x0d) // a leaf page of a table
+        return std::nullopt;
+    const int cells = (u[3] << 8) | u[4];
+    for (int c = 0; c < cells; ++c) {
+        const int at = (u[8 + 2 * c] << 8) | u[9 + 2 * c];
+        if (at < 8 || at >= pageSize)
+            return std::nullopt;
+        const unsigned char* p = u + at;
+        quint64 payload = 0, rowid = 0, headerSize = 0;
+        if (!readVarint(p, end, payload) || !readVarint(p, end, rowid) || rowid != 1)
+            continue;
+        const unsigned char* record = p;
+        if (!readVarint(p, end, headerSize) || headerSize > payload || record + payload > end)
+            return std::nullopt;
+        const unsigned char* headerEnd = record + headerSize;
+        const unsigned char* body = headerEnd;
+        std::vector<quint64> types;
+        while (p < headerEnd) {
+            quint64 t = 0;
+            if (!readVarint(p, headerEnd, t))
+                return std::nullopt;
+            types.push_back(t);
+        }
+        // id (the row id, kept as NULL), WrittenOn, Leaves
+        if (types.size() != 3 || types[0] != 0)
+            return std::nullopt;
+        qint64 values[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            static const int widths[] = {0, 1, 2, 3, 4, 6, 8};
+            const quint64 t = types[size_t(k) + 1];
+            if (t == 8 || t == 9) {
+                values[k] = qint64(t - 8);
+                continue;
+            }
+            if (t < 1 || t > 6)
+                return std::nullopt;
+            const int w = widths[t];
+            if (body + w > record + payload)
+                return std::nullopt;
+            qint64 v = (body[0] & 0x80) ? -1 : 0; // signed, big-endian
+            for (int i = 0; i < w; ++i)
+                v = qint64(quint64(v) << 8) | body[i];
+            body += w;
+            values[k] = v;
+        }
+        return SaveMark{values[0], values[1]};
+    }
+    return std::nullopt;
+}
 
 // Walks the log's frames as the engine does when it finds a log at an
 // opening: a frame counts while its salts are the header's and the running
 // sum agrees; the pages count up to the last frame that ends a save.
-LogSaves readLogSaves(const QString& log, qint64 filePages)
+// `markPage`: the page the file keeps its save mark on (0: none).
+LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage)
 {
     LogSaves out;
     // Read through a handle of our own: the engine keeps no lock on a log.
@@ -95,7 +164,6 @@ LogSaves readLogSaves(const QString& log, qint64 filePages)
     const qint64 pageSize = out.header.pageSize;
     if (!out.header.valid || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
         return out;
-    out.salts = head.mid(16, 8).toHex();
     LogSum sum;
     sum.bigEndian = be32(head.constData()) & 1u;
     sum.s1 = be32(head.constData() + 24);
@@ -104,6 +172,7 @@ LogSaves readLogSaves(const QString& log, qint64 filePages)
     const qsizetype frameSize = 24 + pageSize;
     std::vector<quint32> pages; // of every frame, in order
     std::vector<std::pair<int, quint32>> numbers; // the frames of the first page, with the number each carries
+    std::vector<std::pair<int, std::optional<SaveMark>>> marks; // the frames of the mark's page
     int frames = 0;
     QByteArray frame;
     for (;;) {
@@ -123,6 +192,8 @@ LogSaves readLogSaves(const QString& log, qint64 filePages)
         pages.push_back(be32(h));
         if (pages.back() == 1)
             numbers.emplace_back(frames, be32(h + 24 + kNumberAt));
+        if (markPage != 0 && pages.back() == markPage)
+            marks.emplace_back(frames, markOfPage(h + 24, pageSize));
         if (const quint32 pagesAfter = be32(h + 4); pagesAfter != 0) { // the frame that ends a save
             out.frames = frames;
             out.pagesAfter = pagesAfter;
@@ -131,9 +202,17 @@ LogSaves readLogSaves(const QString& log, qint64 filePages)
     for (int i = 0; i < out.frames; ++i)
         if (pages[size_t(i)] > filePages)
             out.beyond.insert(pages[size_t(i)]);
-    for (const auto& [frame, number] : numbers)
-        if (frame <= out.frames)
+    for (const auto& [at, number] : numbers)
+        if (at <= out.frames)
             out.numbers.insert(number);
+    for (const auto& [at, mark] : marks) {
+        if (at > out.frames)
+            break;
+        if (mark)
+            out.marks.push_back(*mark);
+        else
+            out.foreignMarkPage = true;
+    }
     return out;
 }
 
@@ -300,69 +379,35 @@ LogHeader readLogHeader(const QByteArray& h)
 
 namespace {
 
-qint64 modifiedNsOf(const QString& path)
+// The save mark of the file at `file` as it lies, its log left out: the
+// engine reads the file alone, making and locking nothing beside it. False
+// when the file holds no mark (or its page cannot be read).
+bool readFileMark(const QString& file, quint32& page, SaveMark& mark)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-QByteArray stateText(qint64 size, qint64 modifiedNs, const QByteArray& header, const QByteArray& logSalts)
-{
-    return "state " + QByteArray::number(size) + ' ' + QByteArray::number(modifiedNs) + ' ' + header.toHex() + ' ' +
-           logSalts;
-}
-
-} // namespace
-
-QByteArray logSaltsOf(const QString& path)
-{
-    // Read through a handle of our own: the engine keeps no lock on a log.
-    const int fd = ::open(QFile::encodeName(logPathOf(path)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QByteArrayLiteral("-");
-    char head[32];
-    const bool read = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
-    ::close(fd);
-    if (!read || !readLogHeader(QByteArray(head, sizeof head)).valid)
-        return QByteArrayLiteral("-");
-    return QByteArray(head + 16, 8).toHex();
-}
-
-QByteArray fileStateOf(const QString& path)
-{
-    const qint64 modified = modifiedNsOf(path);
-    const FileStart start = readFileStart(path, 100);
-    return stateText(start.size, modified, start.bytes, logSaltsOf(path));
-}
-
-void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft)
-{
-    if (s.owner != LogOwner::MayBeOwn)
-        return;
-    const QList<QByteArray> parts = stateLeft.split(' ');
-    if (parts.size() != 5 || parts[0] != "state")
-        return; // nothing left, or the file was being written when the copy ended
-    // The holder writes the file only as it moves the log in, and notes the
-    // file after each time: a file of other bytes was put in its place.
-    if (parts[1].toLongLong() != s.size || QByteArray::fromHex(parts[3]) != s.header) {
-        s.owner = LogOwner::Foreign;
-        s.foreignWhy = QStringLiteral("the file was replaced after the log was written: a copy of it was put in its "
-                                      "place by hand");
-        return;
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(QFile::encodeName(fileAsItIsUri(file)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'SaveMark'), "
+                               "WrittenOn, Leaves FROM \"SaveMark\" WHERE id = 1",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            page = quint32(sqlite3_column_int64(st, 0));
+            mark = SaveMark{sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)};
+            found = page > 0;
+        }
+        sqlite3_finalize(st);
     }
-    // The same bytes written at another moment may be another copy of the
-    // same size, and a log begun afresh just before the holder ended may not
-    // have been noted yet: only the closer check tells then.
-    if (parts[2].toLongLong() == s.modifiedNs && parts[4] == s.logSalts)
-        s.owner = LogOwner::Own;
+    sqlite3_close(db);
+    return found;
 }
 
-void surveyHeaderAgain(CompanyFileSurvey& s)
+// Reads the header of the file again (after a journal was played back).
+void readHeader(CompanyFileSurvey& s)
 {
-    s.modifiedNs = modifiedNsOf(s.path);
-    const FileStart start = readFileStart(s.path, 100);
+    const FileStart start = readFileStart(s.place.file, 100);
     s.header = start.bytes;
     s.size = start.size;
     s.database = s.header.size() >= 100 && s.header.startsWith(QByteArrayLiteral("SQLite format 3\0"));
@@ -380,49 +425,108 @@ void surveyHeaderAgain(CompanyFileSurvey& s)
     s.rollbackMode = u[18] == 1 && u[19] == 1;
 }
 
-CompanyFileSurvey surveyCompanyFile(const QString& path)
+// A journal a crash left is played back by a short read-write opening, so
+// that even a reading of the file sees it whole; true when it was.
+bool playBackJournal(const CompanyFileSurvey& s)
+{
+    sqlite3* raw = nullptr;
+    bool played = false;
+    if (sqlite3_open_v2(QFile::encodeName(s.place.file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(raw, 5000);
+        played = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(raw);
+    return played && !QFileInfo(s.place.journal()).size();
+}
+
+// Judges the log beside a file whose save mark `s` holds (see the header).
+void judgeByMark(CompanyFileSurvey& s, const LogSaves& saves)
+{
+    if (saves.foreignMarkPage) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("it was written for another company file");
+        return;
+    }
+    const bool begunOnTheFile = saves.marks.front().writtenOn == s.mark.leaves;
+    const bool partlyInTheFile = std::any_of(saves.marks.begin(), saves.marks.end(),
+                                             [&](const SaveMark& m) { return m.leaves == s.mark.leaves; });
+    if (begunOnTheFile || partlyInTheFile) {
+        s.owner = LogOwner::Own;
+        return;
+    }
+    s.owner = LogOwner::Foreign;
+    s.foreignWhy = QStringLiteral("its saves were written on another state of the file than the one that lies there "
+                                  "now: a copy of the file was put in its place by hand, or the log came from another "
+                                  "copy or another company");
+}
+
+// Judges the log beside a file without the save mark, as the release before
+// the mark did: by what the bytes rule out; what they do not is Unproven.
+void judgeByBytes(CompanyFileSurvey& s, const LogSaves& saves)
+{
+    // A file kept in the rollback journal's mode never has a log of its own.
+    if (s.rollbackMode && !s.marked) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("the file is kept without such a log: it was copied or restored by hand");
+        return;
+    }
+    // A company file's number never changes once given: a first page of
+    // another number is another company file's.
+    if (const quint32 number = be32(s.header.constData() + kNumberAt);
+        number != 0 && std::any_of(saves.numbers.begin(), saves.numbers.end(), [number](quint32 n) { return n != number; })) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("it was written for another company's file");
+        return;
+    }
+    if (!pagesBeyondTheFileAreInTheLog(s.size / s.pageSize, saves)) {
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("it was written for a later state of the file: an earlier copy of the file was "
+                                      "put in its place by hand");
+        return;
+    }
+    s.owner = LogOwner::Unproven;
+}
+
+// The survey; `forWork`: this copy has just taken the hold of the file.
+CompanyFileSurvey survey(const CompanyFilePlace& place, bool forWork)
 {
     CompanyFileSurvey s;
-    s.path = path;
-    const QFileInfo fi(path);
+    s.place = place;
+    const QFileInfo fi(place.named);
     if (!fi.exists() || !fi.isFile())
-        throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
-    s.file = fileReachedBy(path);
-    s.log = s.file + QStringLiteral("-wal");
-    surveyHeaderAgain(s);
-    if (!s.database)
-        throw DbError(QStringLiteral("'%1' is not a Korvana database (file is not a database).").arg(path));
-    if (s.pageSize == 0)
-        throw DbError(QStringLiteral("'%1' is damaged (bad page size).").arg(path));
-    const QFileInfo file(s.file);
+        throw DbError(QStringLiteral("Could not find file '%1'.").arg(place.named));
+    const QFileInfo file(place.file);
     s.ownerMayWrite = ownerMayWrite(file);
     s.folderWritable = QFileInfo(file.absolutePath()).isWritable();
-    const QFileInfo journal(s.file + QStringLiteral("-journal"));
-    s.hotJournal = journal.exists() && journal.size() > 0;
+    if (QFileInfo(place.journal()).size() > 0)
+        s.hotJournal = !(s.ownerMayWrite && s.folderWritable && playBackJournal(s));
+    readHeader(s);
+    if (!s.database)
+        throw DbError(QStringLiteral("'%1' is not a Korvana database (file is not a database).").arg(place.named));
+    if (s.pageSize == 0)
+        throw DbError(QStringLiteral("'%1' is damaged (bad page size).").arg(place.named));
 
-    const QFileInfo log(s.log);
+    const QFileInfo log(place.log());
     s.logSize = log.exists() ? log.size() : 0;
     // A copy that has the company open judged the log when it opened it;
     // the log is its own now, whatever its file's header said a moment ago,
     // and the file is read only through that copy's index of it.
-    if ((s.walMode || s.logSize > 32) && CompanyFileLock::isHeldByAnotherCopy(path)) {
-        s.owner = LogOwner::Holder;
-        s.savedFrames = s.logSize > 32 ? 1 : 0; // its holder's saves: taken to be there
-        return s;
+    if (!forWork && (s.walMode || s.logSize > 32)) {
+        const bool here = CompanyFileLock::isHeldHere(place.file);
+        if (here || CompanyFileLock::isHeldByAnotherCopy(place.file)) {
+            s.owner = LogOwner::Holder;
+            s.savedFrames = s.logSize > 32 ? 1 : 0; // its holder's saves: taken to be there
+            s.holderLogHere = here ? CompanyFileLock::logIndexHeldHere(place) : CompanyFileLock::logIndexInUseElsewhere(place);
+            return s;
+        }
     }
     if (s.logSize <= 32)
         return s; // no log, or one without a page
-    // A file kept in the rollback journal's mode never has a log of its own.
-    if (s.rollbackMode) {
-        s.owner = LogOwner::Foreign;
-        s.savedFrames = 1;
-        s.foreignWhy = QStringLiteral("the file is kept without such a log: it was copied or restored by hand");
-        return s;
-    }
-    const LogSaves saves = readLogSaves(s.log, s.size / s.pageSize);
+    quint32 markPage = 0;
+    s.marked = readFileMark(place.file, markPage, s.mark);
+    const LogSaves saves = readLogSaves(place.log(), s.size / s.pageSize, s.marked ? markPage : 0);
     if (!saves.header.valid)
         return s; // one the engine does not read holds nothing it plays in
-    s.logSalts = saves.salts;
     if (saves.header.pageSize != s.pageSize) {
         s.owner = LogOwner::Foreign;
         s.savedFrames = 1;
@@ -432,30 +536,19 @@ CompanyFileSurvey surveyCompanyFile(const QString& path)
     s.savedFrames = saves.frames;
     if (saves.frames == 0)
         return s;
-    // A company file's number never changes once given: a first page of
-    // another number is another company file's.
-    if (const quint32 number = be32(s.header.constData() + kNumberAt);
-        number != 0 && std::any_of(saves.numbers.begin(), saves.numbers.end(), [number](quint32 n) { return n != number; })) {
-        s.owner = LogOwner::Foreign;
-        s.foreignWhy = QStringLiteral("it was written for another company's file");
-        return s;
-    }
-    if (!pagesBeyondTheFileAreInTheLog(s.size / s.pageSize, saves)) {
-        s.owner = LogOwner::Foreign;
-        s.foreignWhy = QStringLiteral("it was written for a later state of the file: an earlier copy of the file was "
-                                      "put in its place by hand");
-        return s;
-    }
-    s.owner = LogOwner::MayBeOwn;
+    if (s.marked && (saves.foreignMarkPage || !saves.marks.empty()))
+        judgeByMark(s, saves);
+    else
+        judgeByBytes(s, saves);
     return s;
 }
 
-QStringList checkFileWithItsLog(const QString& file, WorkProgress& progress)
+// The whole check of the file at `uri` (every index against its table):
+// {"ok"} when sound, else its first problems. An engine error is thrown.
+QStringList checkWhole(const QString& uri, const QString& named)
 {
-    progress.step(QStringLiteral("The saves left in its log are checked with the file before they are used."), 0, 0);
     sqlite3* db = nullptr;
-    const QByteArray uri = QFile::encodeName(fileWithLogInMemoryUri(file));
-    int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(uri).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     QStringList rows;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
@@ -467,44 +560,55 @@ QStringList checkFileWithItsLog(const QString& file, WorkProgress& progress)
             rc = SQLITE_OK;
         sqlite3_finalize(st);
     }
-    if (rc != SQLITE_OK)
-        rows = QStringList{QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
+    // A damaged page is what the check is for; anything else stops it.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
+        throw DbError(QStringLiteral("'%1' was not opened: the saves found beside it could not be checked (%2). Nothing "
+                                     "was changed; try again.")
+                          .arg(QFileInfo(named).fileName(), why),
+                      code);
+    if (rc != SQLITE_OK)
+        rows = QStringList{why};
     return rows;
+}
+
+} // namespace
+
+CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place) { return survey(place, false); }
+
+CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place)
+{
+    CompanyFileSurvey s = survey(place, true);
+    if (s.owner != LogOwner::Unproven)
+        return s;
+    // Laid over a copy of the file taken earlier or later, a log makes pages
+    // that read well and indexes that miss rows: only the closer check, every
+    // index against its table, tells. A file that fails it without the log
+    // as well is damaged by itself: its log is still its own.
+    RunLongWork(kCheckingLogTitle, [&s](WorkProgress& progress) {
+        progress.step(QStringLiteral("The saves left in its log are checked with the file before they are used."), 0, 0);
+        const QStringList ok{QStringLiteral("ok")};
+        if (checkWhole(fileWithLogInMemoryUri(s.place.file), s.place.named) == ok) {
+            s.owner = LogOwner::Own;
+            s.checkedWithLog = true;
+        } else if (checkWhole(fileAsItIsUri(s.place.file), s.place.named) == ok) {
+            s.owner = LogOwner::Foreign;
+            s.foreignWhy = QStringLiteral("read with the file, its saves do not agree with the file's own pages: the "
+                                          "file was copied or restored by hand since it was written");
+        } else {
+            s.owner = LogOwner::Own;
+        }
+    });
+    return s;
 }
 
 QString foreignLogText(const CompanyFileSurvey& s, const QString& setAsideAs)
 {
     return QStringLiteral("Beside the company file \"%1\" lay a log of saves that does not belong to it (%2). It was "
                           "not used: the file opens as it is, and the log was set aside as \"%3\".")
-        .arg(QFileInfo(s.path).fileName(), s.foreignWhy, QFileInfo(setAsideAs).fileName());
-}
-
-bool setAsideForeignLog(const CompanyFileSurvey& s)
-{
-    const QString aside = setAsideName(s.log);
-    if (std::rename(QFile::encodeName(s.log).constData(), QFile::encodeName(aside).constData()) != 0)
-        return false;
-    Messages::info(foreignLogText(s, aside));
-    return true;
-}
-
-void giveCompanyFileItsNumber(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    quint32 number = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        number = quint32(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    if (number != 0)
-        return;
-    while (number == 0)
-        sqlite3_randomness(sizeof number, &number);
-    number &= 0x7fffffffu; // a positive number, as the engine shows it
-    if (number == 0)
-        number = 1;
-    const QByteArray sql = "PRAGMA application_id=" + QByteArray::number(number);
-    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        .arg(QFileInfo(s.place.named).fileName(), s.foreignWhy, QFileInfo(setAsideAs).fileName());
 }
 
 QString fileAsItIsUri(const QString& file) { return fileUri(file) + QStringLiteral("?immutable=1"); }

@@ -1,14 +1,25 @@
 #pragma once
-// What an opening learns of a company file and of the write-ahead log beside
-// it, read once before the engine opens the file: its header, page size and
-// mode, a crash's journal, and whose the log is.
+// Whether a write-ahead log beside a company file is that file's own, told by
+// the file and the log themselves, read once before the engine opens the file.
 //
 // A log left beside a file (by a crash, or by files copied by hand) holds
 // pages to lay over the file's own. Laid over any other state of the file
-// than the one it was written against (a copy of yesterday put back, another
-// company's log), it makes a file whose pages and indexes disagree: saves are
-// then refused, or worse, rows go missing from the indexes. So a log is read
-// into its file only once it is known to be the file's own.
+// than the one it was written on (a copy of yesterday put back, another
+// company's log, another copy of the same company's), it makes a file whose
+// pages disagree with each other or, worse, a sound file that silently lacks
+// saves. So every save the program writes changes the file's save mark: a
+// one-row table holding the mark of the state the save was written on and a
+// new random mark for the state it leaves. The pages of that row in a log
+// say on which state of the file the log was begun; the row as it lies in
+// the file says which state the file is. A log is the file's own when its
+// first save was written on the file as it lies, or when the file already
+// holds some of the log's saves (a checkpoint cut short). Nothing else is
+// asked: not a file beside it, not a check of the whole file.
+//
+// Files and logs without the mark (kept by an earlier release of the
+// program) are judged as that release judged them: by what their bytes rule
+// out, and otherwise by checking the file read with the log, every index
+// against its table.
 //
 // POSIX locks belong to a process and a file: closing any handle on a file
 // drops every lock the process holds on it, the engine's included. Another
@@ -17,7 +28,7 @@
 // company file through a handle of its own: the engine's file layer keeps a
 // file this process holds locked open until those locks go. (The log itself
 // carries no lock: the engine locks a log through its index, "-shm".)
-#include "companyfilelock.h"
+#include "companyfilename.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,95 +55,86 @@ struct LogHeader {
 };
 LogHeader readLogHeader(const QByteArray& first32);
 
-// The log the engine keeps for the file `path` reaches (fileReachedBy).
-inline QString logPathOf(const QString& path) { return fileReachedBy(path) + QStringLiteral("-wal"); }
+// ------------------------------------------------------------ the save mark
 
-// Whose a log beside a file is, as far as its bytes and the file's tell.
+// The table of the mark (one row, id 1) and what every save does to it.
+inline constexpr const char* kSaveMarkTable = "SaveMark";
+inline constexpr const char* kMakeSaveMarkSql =
+    "CREATE TABLE IF NOT EXISTS \"SaveMark\" (id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "WrittenOn INTEGER NOT NULL, Leaves INTEGER NOT NULL)";
+// ?1 and ?2: the new random mark (the first time, ?1 is 0: written on no mark).
+inline constexpr const char* kFirstSaveMarkSql = "INSERT OR IGNORE INTO \"SaveMark\" (id, WrittenOn, Leaves) VALUES (1, 0, ?1)";
+inline constexpr const char* kNextSaveMarkSql = "UPDATE \"SaveMark\" SET WrittenOn = Leaves, Leaves = ?1 WHERE id = 1";
+
+// The mark as one page holds it.
+struct SaveMark {
+    qint64 writtenOn = 0; // the state the save was written on
+    qint64 leaves = 0;    // the state it leaves
+};
+
+// ------------------------------------------------------------ the survey
+
+// Whose a log beside a file is, as far as the file and the log tell.
 enum class LogOwner {
     None,     // no log, or one holding no whole save: the engine reads nothing of it
     Holder,   // a running copy of the program has the file open: the log is that copy's
-    MayBeOwn, // nothing in the bytes says it is not the file's own
-    Own,      // the file lies as the copy that wrote the log left it
-    Foreign   // it cannot be the file's own
+    Own,      // written on the file as it lies (or partly in it already)
+    Unproven, // a log without the mark (an earlier release's) that nothing rules out
+    Foreign   // not the file's own
 };
 
 struct CompanyFileSurvey {
-    QString path; // as the caller named it
-    QString file; // the file the name reaches, links followed: the engine names its log after it
-    QString log;  // file + "-wal"
+    CompanyFilePlace place;
 
     // The file
     QByteArray header; // its first 100 bytes (fewer for a file that short)
     qint64 size = 0;
-    qint64 modifiedNs = 0; // when it was last written, in nanoseconds
     qint64 pageSize = 0; // 0 when the header names none that may be
     bool database = false;     // the header is an SQLite database's
     bool walMode = false;      // the header says the write-ahead log's mode
     bool rollbackMode = false; // the header says the rollback journal's mode
     bool ownerMayWrite = false; // the owner's write bit: a file marked read-only stays so, even for root
     bool folderWritable = false;
-    bool hotJournal = false;    // a journal a crash left, to be played back
+    bool hotJournal = false;    // a journal a crash left, that could not be played back
+    bool marked = false;        // the file as it lies holds the save mark
+    SaveMark mark;              // ... this one
 
     // The log beside it
     qint64 logSize = 0;
-    QByteArray logSalts; // what the engine began the log with (logSaltsOf)
     int savedFrames = 0; // pages of whole saves it holds
     LogOwner owner = LogOwner::None;
-    QString foreignWhy; // why a Foreign log cannot be the file's own, in the user's words
+    QString foreignWhy; // why a Foreign log is not the file's own, in the user's words
+    // Holder: the copy holding the file keeps its log's index beside this
+    // name (not beside a name the file had before it was moved).
+    bool holderLogHere = false;
+    // Unproven, judged for work: the file read with the log was checked
+    // whole, every index against its table.
+    bool checkedWithLog = false;
 
     bool logHoldsPages() const { return savedFrames > 0; }
 };
 
-// Reads what an opening needs of the file at `path` and of its log. Throws
-// DbError when the file is missing, cannot be read, is not a database or
-// names a page size that cannot be. Changes nothing.
-CompanyFileSurvey surveyCompanyFile(const QString& path);
+// Reads what an opening needs of the file at `place` and of its log, after
+// playing back a journal a crash left beside a file that may be written (so
+// that the header read is the file's as the engine will read it). Asks who
+// holds the file (a Holder's log is that copy's to judge). Throws DbError
+// when the file is missing, cannot be read, is not a database or names a
+// page size that cannot be. Changes nothing else.
+CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place);
 
-// Reads the header of the file again after the engine changed it (a crash's
-// journal played back): everything but the log.
-void surveyHeaderAgain(CompanyFileSurvey& s);
+// The survey of a file this copy has just taken the hold of, for work on
+// it: an Unproven log is checked with the whole file (as long work, under a
+// window titled kCheckingLogTitle) and found Own, or Foreign when the file
+// alone is sound and the file with the log is not; a file damaged by itself
+// keeps its log (the damage is told as damage). An engine error while
+// checking is no verdict: it is thrown (DbError), and nothing is moved.
+CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place);
 
-// What the copy holding a company file keeps of the file as it last left it
-// (its size, when it was written, its header, and the log it writes), or that
-// it is writing it now; kept where a copy killed meanwhile leaves it behind
-// (the lock file).
-QByteArray fileStateOf(const QString& path);
-// The random numbers the engine began the log of the file at `path` with
-// (each time it begins it afresh, it takes new ones), as hexadecimal; "-"
-// when there is no log.
-QByteArray logSaltsOf(const QString& path);
-inline const QByteArray kFileBeingWritten = QByteArrayLiteral("writing");
-
-// Judges a log that may be the file's own by what the copy that wrote it
-// left of the file: the file and the log as that copy left them (Own), or a
-// file put in the file's place since (Foreign). Nothing left, or left in the
-// middle of writing the file, tells nothing; nor does another log.
-void judgeLogByStateLeft(CompanyFileSurvey& s, const QByteArray& stateLeft);
-
-// Checks the file read together with the log beside it, every index against
-// its table (PRAGMA integrity_check), without changing either: the engine
-// reads the log into memory, so no index of the log is made beside it.
-// Returns the first few problems, {"ok"} for a sound result. Runs on the
-// calling thread; `progress` is told what it does.
-QStringList checkFileWithItsLog(const QString& file, WorkProgress& progress);
-
-// What the file with its log is called while checkFileWithItsLog runs, and
-// what it tells of it.
+// What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");
 
-// Moves a log that is not the file's own aside, under a name that says so
-// (never deleting it), and tells the user once. False when it could not be
-// moved (a read-only folder): the file must then be read without it.
-bool setAsideForeignLog(const CompanyFileSurvey& s);
-
-// What the user is told of a log set aside.
+// What the user is told of a log set aside as `setAsideAs`.
 QString foreignLogText(const CompanyFileSurvey& s, const QString& setAsideAs);
-
-// Gives the company file open on `db` a number of its own, kept in its
-// header, when it has none yet; it never changes after. A log whose images
-// of the file's first page carry another number is another company file's.
-// Failures are ignored: the number only helps to tell logs apart.
-void giveCompanyFileItsNumber(sqlite3* db);
 
 // The engine's URI of `file` read without its log and without anything made
 // or locked beside it ("immutable"), or read with its log held in memory

@@ -1,6 +1,5 @@
 #include "connection.h"
 
-#include "companyfilelock.h"
 #include "companylog.h"
 #include "platform/longwork.h"
 
@@ -12,11 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QElapsedTimer>
-#include <QUuid>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -176,15 +170,22 @@ QVariant toStored(const QVariant& v, ColumnKind kind)
 namespace {
 // Every connection alive, for undoing the saves open on them (all on the
 // user-interface thread).
+// Kept past the end of main(): a connection ended with the program's
+// statics still finds it.
 QSet<Connection*>& liveConnections()
 {
-    static QSet<Connection*> all;
-    return all;
+    static auto* all = new QSet<Connection*>;
+    return *all;
+}
+
+std::atomic<int>& unmarkedSaves()
+{
+    static std::atomic<int> count{0};
+    return count;
 }
 } // namespace
 
-Connection::Connection(const QString& purpose)
-    : connName_(QStringLiteral("korvana-%1-%2").arg(purpose, QUuid::createUuid().toString(QUuid::Id128)))
+Connection::Connection([[maybe_unused]] const QString& purpose)
 {
     liveConnections().insert(this);
 }
@@ -252,47 +253,37 @@ bool logHoldsPages(const QString& path) { return QFileInfo(logPathOf(path)).size
 void checkNotTruncated(const CompanyFileSurvey& f)
 {
     if (f.header.size() < 100)
-        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(f.path));
-    if (f.walMode && f.logHoldsPages())
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(f.place.named));
+    if ((f.walMode && f.logHoldsPages()) || f.hotJournal)
         return;
     const auto* u = reinterpret_cast<const unsigned char*>(f.header.constData());
     const quint32 changeCounter = be32(u + 24);
     const quint32 pages = be32(u + 28);
     const quint32 validFor = be32(u + 92);
     if (f.size % f.pageSize != 0 || (pages != 0 && validFor == changeCounter && qint64(pages) * f.pageSize > f.size))
-        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(f.path));
-}
-
-// A read-only connection cannot play a crash's journal back: a short
-// read-write opening does, when the file may be written at all. True when
-// it was played back (the file changed).
-bool playBackJournal(const CompanyFileSurvey& f)
-{
-    if (!f.hotJournal || !f.ownerMayWrite)
-        return false;
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(f.path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(raw, 5000);
-        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(raw);
-    return true;
+        throw DbError(QStringLiteral("'%1' is damaged (the file is truncated).").arg(f.place.named));
 }
 
 std::function<void(Connection&)>& openHook()
 {
-    static std::function<void(Connection&)> h;
-    return h;
+    static auto* h = new std::function<void(Connection&)>;
+    return *h;
 }
 
-// How a read-only opening reads a file so that it leaves the folder as it
-// found it: nothing made beside the file, nothing moved or removed.
-enum class Reading {
+} // namespace
+
+// How an opening reads a file. A read-only opening reads it so that it leaves
+// the folder as it found it: nothing made beside the file, nothing moved or
+// removed.
+enum class Connection::Reading {
+    Writer,        // read-write (an opening for changes)
     Engine,        // a read-only engine connection
     ThroughWriter, // a read-write engine connection kept from writing
     AsItIs,        // the file alone: no log is read, nothing is made or locked
     LogInMemory    // the file with its log, the log's index kept in memory
 };
+
+namespace {
 
 // A read-only engine connection on a file in the write-ahead log's mode makes
 // the log and its index beside the file and, unable to write, leaves them
@@ -300,20 +291,25 @@ enum class Reading {
 // read-write connection kept from writing, which tidies away at its close
 // what it made; one that may not (marked read-only, on read-only media) is
 // read as it is. A log holding pages is read with its holder's index where
-// another copy has the file open, else with its index kept in memory, so
-// that nothing is made beside it. A log that cannot be the file's own is
-// never read.
-Reading readingFor(const CompanyFileSurvey& f)
+// another copy has the file open under this name, else with its index kept
+// in memory, so that nothing is made beside it. A log that is not the file's
+// own is never read, nor one a holder keeps beside another name of the file.
+Connection::Reading readingFor(const CompanyFileSurvey& f)
 {
+    using Reading = Connection::Reading;
     if (f.hotJournal) // one that could not be played back: the engine says what is wrong
         return Reading::Engine;
-    if (f.owner == LogOwner::Foreign)
-        return Reading::AsItIs;
+    const bool mayWrite = f.ownerMayWrite && f.folderWritable;
+    switch (f.owner) {
+    case LogOwner::Foreign: return Reading::AsItIs;
+    case LogOwner::Holder:
+        if (!f.holderLogHere)
+            return Reading::AsItIs;
+        return mayWrite ? Reading::ThroughWriter : Reading::Engine;
+    default: break;
+    }
     if (!f.walMode && !f.logHoldsPages())
         return Reading::Engine;
-    const bool mayWrite = f.ownerMayWrite && f.folderWritable;
-    if (f.owner == LogOwner::Holder)
-        return mayWrite ? Reading::ThroughWriter : Reading::Engine;
     if (f.logHoldsPages())
         return Reading::LogInMemory;
     return mayWrite ? Reading::ThroughWriter : Reading::AsItIs;
@@ -323,94 +319,62 @@ Reading readingFor(const CompanyFileSurvey& f)
 
 void Connection::setOpenHookForTests(std::function<void(Connection&)> hook) { openHook() = std::move(hook); }
 
-void Connection::open(const QString& path, Mode mode) { openFile(path, mode, {}); }
+int Connection::unmarkedSavesForTests() { return unmarkedSaves().load(); }
 
-void Connection::openFile(const QString& path, Mode mode, const QByteArray& stateLeft)
+void Connection::open(const QString& path, Mode mode)
 {
     close();
-    CompanyFileSurvey file = surveyCompanyFile(path);
-    if (mode == Mode::ReadWrite && !file.ownerMayWrite)
-        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
-    bool checkedWithLog = false;
-    if (mode == Mode::ReadWrite) {
-        // A log is read into the file only when it is the file's own. What
-        // a killed holder left of the file tells, where it left anything;
-        // otherwise the file the log makes must be sound, every index
-        // agreeing with its table: laid over a copy of the file taken
-        // earlier or later, a log makes pages that read well and indexes
-        // that miss rows.
-        judgeLogByStateLeft(file, stateLeft);
-        if (file.owner == LogOwner::MayBeOwn) {
-            QStringList problems;
-            RunLongWork(kCheckingLogTitle,
-                        [&](WorkProgress& progress) { problems = checkFileWithItsLog(file.file, progress); });
-            checkedWithLog = problems == QStringList{QStringLiteral("ok")};
-            if (!checkedWithLog) {
-                file.owner = LogOwner::Foreign;
-                file.foreignWhy = QStringLiteral("read with the file, its saves do not agree with the file's own pages: "
-                                                 "the file was copied or restored by hand since it was written");
-            }
-        }
-        if (file.owner == LogOwner::Foreign) {
-            if (!setAsideForeignLog(file))
-                throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to "
-                                             "it lies beside it and cannot be moved aside.")
-                                  .arg(path));
-            file.owner = LogOwner::None;
-            file.savedFrames = 0;
-        }
-    }
-    Reading reading = Reading::Engine;
+    const CompanyFileSurvey file = surveyCompanyFile(placeOf(path));
     if (mode == Mode::ReadOnly) {
-        if (playBackJournal(file))
-            surveyHeaderAgain(file);
-        // The company this copy has open is read with its own log and index.
-        if (file.walMode && CompanyFileLock::isHeldHere(path))
-            file.owner = LogOwner::Holder;
-        reading = readingFor(file);
+        openEngine(file, mode, readingFor(file));
+        return;
     }
+    if (!file.ownerMayWrite)
+        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
+    if (file.owner == LogOwner::Foreign)
+        throw DbError(QStringLiteral("'%1' is not opened for changes here: a log of saves that does not belong to it "
+                                     "lies beside it (%2). Opened as a company, the file sets it aside.")
+                          .arg(path, file.foreignWhy));
+    openEngine(file, mode, Reading::Writer);
+}
+
+void Connection::openEngine(const CompanyFileSurvey& file, Mode mode, Reading reading)
+{
+    const QString& path = file.place.named;
     const bool throughWriter = reading == Reading::ThroughWriter;
-    {
-        QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
-        registered_ = true;
-        QString opts = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-        if (mode == Mode::ReadOnly && !throughWriter)
-            opts += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        if (reading == Reading::AsItIs || reading == Reading::LogInMemory) {
-            qdb.setDatabaseName(reading == Reading::AsItIs ? fileAsItIsUri(file.file) : fileWithLogInMemoryUri(file.file));
-            opts += QStringLiteral(";QSQLITE_OPEN_URI");
-        } else {
-            qdb.setDatabaseName(path);
-        }
-        qdb.setConnectOptions(opts);
-        if (!qdb.open()) {
-            const QString err = qdb.lastError().text();
-            qdb = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connName_);
-            registered_ = false;
-            throw DbError(QStringLiteral("Cannot open '%1': %2").arg(path, err));
-        }
-        QVariant h = qdb.driver()->handle();
-        db_ = (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+    QString name = file.place.file;
+    int flags = SQLITE_OPEN_READWRITE;
+    if (reading == Reading::Engine)
+        flags = SQLITE_OPEN_READONLY;
+    if (reading == Reading::AsItIs || reading == Reading::LogInMemory) {
+        name = reading == Reading::AsItIs ? fileAsItIsUri(file.place.file) : fileWithLogInMemoryUri(file.place.file);
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     }
-    if (!db_) {
-        close();
-        throw DbError(QStringLiteral("Cannot open '%1': no database handle").arg(path));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("Cannot open '%1': %2").arg(path, err), rc);
     }
-    path_ = path;
+    db_ = db;
+    sqlite3_busy_timeout(db_, 5000);
+    path_ = file.place.file;
     mode_ = mode;
     readsThroughWriter_ = throughWriter;
     readsLogInMemory_ = reading == Reading::LogInMemory;
-    checkedWithLog_ = checkedWithLog;
+    readsUnprovenLog_ = readsLogInMemory_ && file.owner == LogOwner::Unproven;
     ++generation_;
     functions_.clear();
     written_.clear();
     undone_.clear();
+    markedTxn_ = false;
+    saved_ = false;
     // Before anything is prepared: setting an authorizer expires every prepared statement.
     sqlite3_set_authorizer(db_, &Connection::authorize, this);
     sqlite3_rollback_hook(db_, &Connection::rolledBack, this);
-    // In place of the engine's own: checkpoints wait for the file's check,
-    // and the file's holder is told before and after each.
+    sqlite3_commit_hook(db_, &Connection::committing, this);
+    // In place of the engine's own: checkpoints wait for the file's check.
     sqlite3_wal_hook(db_, &Connection::walCommitted, this);
     try {
         if (throughWriter)
@@ -423,6 +387,10 @@ void Connection::openFile(const QString& path, Mode mode, const QByteArray& stat
         // program where a read gives an error.
         // Reading the schema plays back a crash's journal (or reads a
         // crash's log) and proves that page 1 and the catalogue are sound.
+        markSaves_ = reading == Reading::Writer &&
+                     scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                            {QString::fromLatin1(kSaveMarkTable)})
+                             .toInt() > 0;
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
     } catch (const DbError& e) {
@@ -430,9 +398,6 @@ void Connection::openFile(const QString& path, Mode mode, const QByteArray& stat
         throw DbError(QStringLiteral("'%1' is not a usable database: %2").arg(path, e.text()), e.engineCode());
     }
     try {
-        // The engine has played back the journal a crash left: the file changed.
-        if (mode == Mode::ReadWrite && file.hotJournal)
-            surveyHeaderAgain(file);
         checkNotTruncated(file);
     } catch (const DbError&) {
         close();
@@ -442,14 +407,16 @@ void Connection::openFile(const QString& path, Mode mode, const QByteArray& stat
         openHook()(*this);
 }
 
-void Connection::openForWork(const QString& path, const QByteArray& stateLeft, FileStateListener noteState)
+void Connection::openForWork(const CompanyFileSurvey& file)
 {
-    openFile(path, Mode::ReadWrite, stateLeft);
-    noteState_ = std::move(noteState);
+    close();
+    if (!file.ownerMayWrite)
+        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(file.place.named));
+    openEngine(file, Mode::ReadWrite, Reading::Writer);
     try {
         // A committed save survives a power cut: its pages reach the disk at every commit.
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (checkedWithLog_) {
+        if (file.checkedWithLog) {
             // The log found beside it was checked with the whole file, more
             // closely than the check below would.
             checkedWhole_ = true;
@@ -459,46 +426,114 @@ void Connection::openForWork(const QString& path, const QByteArray& stateLeft, F
             checkIntactAsLongWork();
             checkedWhole_ = true;
         }
-        noteFileState(false);
+        // A file kept by an earlier release gets the save mark with its
+        // first save, in that save's own transaction: an opening writes
+        // nothing, and from then on the file's logs tell whose they are.
+        markNeedsTable_ = !markSaves_;
+        markSaves_ = true;
     } catch (...) {
         close();
         throw;
     }
 }
 
-void Connection::noteFileState(bool writing)
-{
-    if (!noteState_ || !db_)
-        return;
-    try {
-        if (writing) {
-            noteState_(kFileBeingWritten, true);
-            return;
-        }
-        const QByteArray state = fileStateOf(path_);
-        notedSalts_ = state.mid(state.lastIndexOf(' ') + 1);
-        noteState_(state, false);
-    } catch (const DbError&) {
-        // A file that cannot be read now is judged by the check next time.
-        noteState_(kFileBeingWritten, false);
-    }
-}
-
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
 {
     auto* c = static_cast<Connection*>(self);
-    // The log begun afresh (its first save, or the first after it was moved
-    // into the file whole) is noted with the file.
-    if (c->noteState_ && logSaltsOf(c->path_) != c->notedSalts_)
-        c->noteFileState(false);
     // The engine's own rule: move the log into the file once it holds a
     // thousand pages, unless the file's check has not answered yet.
     if (c->checkpointsHeld_ || frames < 1000)
         return SQLITE_OK;
-    c->noteFileState(true);
     sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    c->noteFileState(false);
     return SQLITE_OK;
+}
+
+int Connection::committing(void* self)
+{
+    auto* c = static_cast<Connection*>(self);
+    if (sqlite3_txn_state(c->db_, "main") == SQLITE_TXN_WRITE) {
+        c->saved_ = true;
+        if (c->markSaves_ && !c->markedTxn_)
+            ++unmarkedSaves();
+        if (c->markedTxn_)
+            c->markNeedsTable_ = false;
+    }
+    c->markedTxn_ = false;
+    return 0;
+}
+
+bool Connection::beforeWrite()
+{
+    if (!markSaves_)
+        return false;
+    if (!autocommit()) {
+        markSave();
+        return false;
+    }
+    // A write outside any save: in a transaction of its own that carries the mark.
+    if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw engineError(rc);
+    try {
+        markSave();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
+
+void Connection::markSave()
+{
+    if (!markSaves_ || markedTxn_)
+        return;
+    if (saveCheck_)
+        saveCheck_();
+    int rc = SQLITE_OK;
+    if (markNeedsTable_) {
+        // Made within the save, undone with it.
+        rc = sqlite3_exec(db_, kMakeSaveMarkSql, nullptr, nullptr, nullptr);
+        sqlite3_stmt* first = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db_, kFirstSaveMarkSql, -1, &first, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(first, 1, 1);
+            rc = sqlite3_step(first) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+        }
+        sqlite3_finalize(first);
+        kinds_.clear();
+    }
+    if (rc == SQLITE_OK && !markStmt_)
+        rc = sqlite3_prepare_v3(db_, kNextSaveMarkSql, -1, SQLITE_PREPARE_PERSISTENT, &markStmt_, nullptr);
+    if (rc == SQLITE_OK) {
+        qint64 mark = 0;
+        while (mark == 0)
+            sqlite3_randomness(sizeof mark, &mark);
+        sqlite3_bind_int64(markStmt_, 1, mark);
+        rc = sqlite3_step(markStmt_);
+        sqlite3_reset(markStmt_);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (rc != SQLITE_OK) {
+        const DbError e = engineError(rc);
+        noteFailure(e);
+        throw e;
+    }
+    markedTxn_ = true;
+    markLevel_ = guardDepth_;
+}
+
+void Connection::endOwnTransaction(bool ok)
+{
+    if (autocommit())
+        return; // the engine ended it already (a failure it undid)
+    const int rc = sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    const DbError e = engineError(rc);
+    if (!autocommit())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (ok)
+        throw e;
 }
 
 void Connection::keepWriteAheadLog()
@@ -506,12 +541,10 @@ void Connection::keepWriteAheadLog()
     // Converting writes the file's first page: only a file known sound is converted.
     if (!db_ || wal_ || !checkedWhole_)
         return;
-    noteFileState(true); // converting writes the file's header
     try {
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
     } catch (const DbError&) {
     }
-    noteFileState(false);
 }
 
 void Connection::createOwnerOnlyFile(const QString& path)
@@ -549,53 +582,49 @@ void Connection::finalizeAll()
 
 void Connection::close()
 {
-    if (!db_ && !registered_)
+    if (!db_)
         return;
     const auto listeners = listeners_;
     for (const auto& l : listeners)
         l();
-    if (db_ && wal_) {
+    if (wal_) {
         // A check that has answered "sound" lets the closing move the log
         // into the file. Without that answer a log holding pages is left as
-        // it is, for the next opening's check; an empty one goes.
+        // it is, for the next opening; an empty one goes.
         takeCheckAnswer(0);
-        const bool keepLog = (checkpointsHeld_ || readsThroughWriter_) && logHoldsPages(path_);
+        const bool keepLog = keepLogAtClose_ || ((checkpointsHeld_ || readsThroughWriter_) && logHoldsPages(path_));
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
-        if (!keepLog)
-            noteFileState(true);
     }
-    noteState_ = nullptr;
     background_.reset(); // a check still running is interrupted; the log stays
+    keepLogAtClose_ = false;
     damage_.clear();
     damageTold_ = false;
     checkpointsHeld_ = false;
     wal_ = false;
     checkedWhole_ = false;
-    checkedWithLog_ = false;
     readsThroughWriter_ = false;
     readsLogInMemory_ = false;
+    readsUnprovenLog_ = false;
+    markSaves_ = false;
+    markNeedsTable_ = false;
+    markedTxn_ = false;
     finalizeAll();
+    sqlite3_finalize(markStmt_);
+    markStmt_ = nullptr;
     kinds_.clear();
     guardDepth_ = 0;
     lostCause_.clear();
     // Closing undoes an open save; every record set is closed already.
     written_.clear();
     undone_.clear();
-    if (db_) {
-        sqlite3_set_authorizer(db_, nullptr, nullptr);
-        sqlite3_rollback_hook(db_, nullptr, nullptr);
-    }
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    // An open transaction left by a failure of our own code is rolled back.
+    sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
-    {
-        QSqlDatabase qdb = QSqlDatabase::database(connName_, false);
-        if (qdb.isOpen()) {
-            // An open transaction left by a crash of our own code is rolled back.
-            qdb.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connName_);
-    registered_ = false;
 }
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }
@@ -704,6 +733,7 @@ void Connection::rolledBack(void* self)
     // outside a save, or a full disk in the middle of one): nothing written
     // in it is kept. Told once the statement has ended.
     auto* c = static_cast<Connection*>(self);
+    c->markedTxn_ = false;
     for (QSet<QString>& level : c->written_) {
         c->undone_ += level;
         level.clear();
@@ -739,6 +769,14 @@ void Connection::statementEnded(const QSet<QString>& writes, bool changed)
 
 void Connection::guardEnded(int level, bool kept)
 {
+    // A save mark changed inside the guard's savepoint is undone with it, or
+    // now belongs to the guard around it.
+    if (markedTxn_ && markLevel_ > level) {
+        if (kept)
+            markLevel_ = level;
+        else
+            markedTxn_ = false;
+    }
     QSet<QString> inner;
     for (size_t d = size_t(level) + 1; d < written_.size(); ++d) {
         inner += written_[d];
@@ -797,8 +835,8 @@ struct CheckGate {
 };
 CheckGate& checkGate()
 {
-    static CheckGate g;
-    return g;
+    static auto* g = new CheckGate;
+    return *g;
 }
 } // namespace
 
@@ -956,23 +994,28 @@ void Connection::finishWork()
 {
     if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
         return;
-    // A log that holds no pages leaves the close nothing to move into the
-    // file, which stays as the check is reading it: the check is not waited
-    // for (the close stops it), and the empty log goes at the close.
-    if (!logHoldsPages(path_))
+    // With nothing saved since the opening the file is as the opening found
+    // it: the check is not waited for (the close stops it). A log the
+    // opening found stays for the next opening unless the check has
+    // answered; the save mark tells that opening it is the file's own.
+    if (!saved_ || !logHoldsPages(path_))
         return;
-    waitForCheckAsLongWork(kFinishingCheckText);
+    moveLogIntoFile(kFinishingCheckText);
+}
+
+bool Connection::moveLogIntoFile(const QString& title)
+{
+    if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
+        return !logHoldsPages(path_);
+    waitForCheckAsLongWork(title);
     takeCheckAnswer(0);
     if (!damage_.isEmpty() || checkpointsHeld_)
-        return;
-    // A file saved to gets its number, if it has none yet, with the saves
-    // its log moves into it now (see giveCompanyFileItsNumber).
-    giveCompanyFileItsNumber(db_);
+        return false;
     // Every page into the file and the log emptied, even while another
     // program reads the file and so keeps the log from going at the close.
-    noteFileState(true);
-    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    noteFileState(false);
+    int logFrames = -1, moved = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    return rc == SQLITE_OK && logFrames == 0;
 }
 
 Connection::CheckAnswer Connection::checkAnswer()
@@ -1053,6 +1096,10 @@ void Connection::executeScript(const QString& sql)
 {
     ensureOpen();
     checkTransaction();
+    // A script may hold what no transaction can (a change of the journal's
+    // mode): outside a save its mark is a save of its own just before it.
+    if (beforeWrite())
+        endOwnTransaction(true);
     char* err = nullptr;
     QSet<QString> writes;
     QSet<QString>* const outer = collecting_;
@@ -1187,6 +1234,13 @@ void Statement::finalize()
 {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    if (ownTransaction_) {
+        ownTransaction_ = false;
+        try {
+            conn_.endOwnTransaction(true); // a write dropped half read: what it wrote is kept
+        } catch (...) {
+        }
+    }
 }
 
 bool Statement::busy() const { return stmt_ && sqlite3_stmt_busy(stmt_); }
@@ -1202,9 +1256,18 @@ void Statement::reset()
         finished();
 }
 
-void Statement::finished()
+void Statement::finished(bool ok)
 {
-    conn_.statementEnded(writes_, !writes_.isEmpty() && conn_.totalChanges() != changesBefore_);
+    const bool changed = !writes_.isEmpty() && conn_.totalChanges() != changesBefore_;
+    if (std::exchange(ownTransaction_, false)) {
+        try {
+            conn_.endOwnTransaction(ok);
+        } catch (...) {
+            conn_.statementEnded(writes_, changed);
+            throw;
+        }
+    }
+    conn_.statementEnded(writes_, changed);
 }
 
 Statement& Statement::bindAll(const QVariantList& params)
@@ -1253,6 +1316,8 @@ bool Statement::step()
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
     if (!sqlite3_stmt_busy(stmt_)) {
         conn_.checkTransaction(); // only before the first row: a read in progress may finish
+        if (!writes_.isEmpty())
+            ownTransaction_ = conn_.beforeWrite();
         // -1 when it names no table now: one the engine prepares again may.
         changesBefore_ = writes_.isEmpty() ? -1 : conn_.totalChanges();
     }
@@ -1271,7 +1336,7 @@ bool Statement::step()
     const DbError err = conn_.engineError(rc);
     sqlite3_reset(stmt_);
     conn_.noteFailure(err);
-    finished();
+    finished(false);
     throw err;
 }
 
@@ -1404,10 +1469,12 @@ QVariant Statement::value(int i, ColumnKind kind) const
     }
 }
 
-void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work)
+void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite)
 {
     ensureOpen();
     checkTransaction();
+    if (mayWrite && beforeWrite())
+        endOwnTransaction(true);
     // The engine's callbacks (the authorizer naming the tables written, the
     // rollback hook) run on the work's thread meanwhile; nothing here reads
     // what they fill until the handle is back.
@@ -1445,14 +1512,25 @@ int Connection::executeAsLongWork(const QString& title, const QString& sql, cons
     st->bindAll(params);
     Statement* const s = st.get();
     const qint64 before = totalChanges();
-    lendToLongWork(title, [s](sqlite3*, WorkProgress& progress) {
-        progress.step(kReadingOnceText, 0, 0);
-        while (s->stepWhileLent()) {
-        }
-    });
+    const bool ownTransaction = !st->writes().isEmpty() && beforeWrite();
+    try {
+        lendToLongWork(title, [s](sqlite3*, WorkProgress& progress) {
+            progress.step(kReadingOnceText, 0, 0);
+            while (s->stepWhileLent()) {
+            }
+        });
+    } catch (...) {
+        sqlite3_reset(s->raw());
+        if (ownTransaction)
+            endOwnTransaction(false);
+        throw;
+    }
     sqlite3_reset(s->raw());
+    const int changes = sqlite3_changes(db_);
+    if (ownTransaction)
+        endOwnTransaction(true);
     statementEnded(st->writes(), totalChanges() != before);
-    return sqlite3_changes(db_);
+    return changes;
 }
 
 void Connection::waitForCheckAsLongWork(const QString& title)
@@ -1504,13 +1582,13 @@ const char* Connection::wholeCheckSql() const
     // A log read with the file and not yet known to be the file's own can
     // make a file whose pages read well and whose indexes miss rows: only
     // the closer check, every index against its table, tells.
-    return readsLogInMemory_ ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+    return readsUnprovenLog_ ? "PRAGMA integrity_check" : "PRAGMA quick_check";
 }
 
 DbError Connection::notSound(const QStringList& problems) const
 {
     const DbError e = damaged(problems);
-    if (!readsLogInMemory_)
+    if (!readsUnprovenLog_)
         return e;
     return DbError(e.text() + QStringLiteral(" It was read with the log of saves that lies beside it (\"%1\"), which may "
                                              "not belong to it: moved away, the file is read as it is.")

@@ -4,6 +4,7 @@
 // (declared MONEY) come back as Currency, DATE/DATETIME columns as QDate /
 // QDateTime and BOOLEAN columns as bool. Every failure throws DbError with
 // the engine's own text; nothing here shows a message.
+#include "dberror.h"
 #include "platform/currency.h"
 
 #include <QHash>
@@ -25,36 +26,7 @@ struct sqlite3_stmt;
 namespace korvana {
 
 class WorkProgress;
-
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString& text, int engineCode = 0)
-        : std::runtime_error(text.toStdString()), text_(text), code_(engineCode)
-    {
-    }
-    const QString& text() const { return text_; }
-    // The engine's (extended) result code; 0 for a refusal of our own.
-    int engineCode() const { return code_; }
-
-private:
-    QString text_;
-    int code_ = 0;
-};
-
-// What users are told for the engine's errors they can act on.
-inline const QString kDamagedFileText = QStringLiteral("The company file is damaged; restore it from a backup");
-inline const QString kReadOnlyFolderText = QStringLiteral("The company folder is read-only");
-inline const QString kReadOnlyFileText = QStringLiteral("The company file is read-only");
-inline const QString kDiskFullText = QStringLiteral("The disk is full; free some space and try again");
-inline const QString kDiskErrorText = QStringLiteral("The company file could not be read or written (a disk error)");
-// A sum or figure past what the money type holds (the engine's own integer
-// overflow included): never read as a rounded or clamped figure.
-inline const QString kAmountOverflowText = QStringLiteral("An amount is beyond the largest amount that can be kept (Overflow).");
-// What the user sees while a closing waits for the whole file's check.
-inline const QString kFinishingCheckText =
-    QStringLiteral("Finishing the check of the company file before it closes. This takes a moment on large books.");
-// A text holding the character NUL, which nothing stored may hold.
-inline const QString kNulTextRefused = QStringLiteral("A text holding the character NUL cannot be stored");
+struct CompanyFileSurvey;
 
 // How a stored column is converted when read and written.
 enum class ColumnKind { Plain, Money, Date, DateTime, Boolean };
@@ -89,50 +61,43 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
 
     explicit Connection(const QString& purpose = QStringLiteral("private"));
+    // How an opening reads its file (see open()).
+    enum class Reading;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing database file. What the opening needs of the file and
-    // of the log beside it is read once, first (surveyCompanyFile). A journal
-    // left by a crash is played back first (also before a read-only opening,
-    // when the file may be written), so that a file cut short in the middle
-    // of a save opens whole. Fails (DbError, connection left closed) when the
-    // file is missing, not a database, not writable for ReadWrite, or still
-    // cut short once its journal is played back; such a file is left
-    // untouched. Foreign keys are enforced on every connection. A file kept
-    // in the write-ahead log's mode is opened in it.
-    // ReadWrite: a log found beside the file is read into it only when it is
-    // the file's own: one that plainly cannot be is set aside at once, and
-    // one that may be is first checked with the whole file, every index
-    // against its table (as long work, under its window on big books); a
-    // file that check finds unsound has its log set aside instead. Set
-    // aside means moved to a name that says so, never deleted, and the user
-    // told once; one that cannot be moved keeps the file from opening.
-    // ReadOnly: the folder is left as it was found: nothing is made, moved
-    // or removed beside the file. A file another copy has open is read with
-    // that copy's log; any other is read with a log that may be its own
-    // (kept in memory) and without one that cannot be.
+    // of the log beside it is read once, first (surveyCompanyFile), a journal
+    // left by a crash played back (also before a read-only opening, when the
+    // file may be written), so that a file cut short in the middle of a save
+    // opens whole. Fails (DbError, connection left closed) when the file is
+    // missing, not a database, not writable for ReadWrite, or still cut short
+    // once its journal is played back; such a file is left untouched.
+    // Foreign keys are enforced on every connection. A file kept in the
+    // write-ahead log's mode is opened in it.
+    // ReadWrite: for files no company is opened on (a new file, a copy being
+    // made, a tool's): reads the log beside the file unless it is plainly not
+    // the file's own, which is refused (opening the company sets it aside).
+    // Every save on a file that carries the save mark changes it.
+    // ReadOnly: the folder is left as it was found: nothing is made, moved or
+    // removed beside the file. A file a copy of the program has open is read
+    // with that copy's log (as it is, where that copy's log lies beside
+    // another name of the file); any other with its own log (kept in memory)
+    // and without one that is not its own.
     // Nothing reads the file through a handle of its own (see companylog.h).
     void open(const QString& path, Mode mode = Mode::ReadWrite);
-    // Opens a company file for work on it (the shared connection), read-write,
-    // with every commit synced to the disk, and checks the whole file: a file
-    // kept in the write-ahead log's mode in the background
-    // (checkIntactInBackground), where a reader never holds up a save nor a
-    // save a reader; a file still in the rollback journal's mode, in which the
-    // check's reading would hold up the opening's own save, at once. Throws
-    // as open(), and as checkIntact() for a file checked at once.
-    // `stateLeft` is what a copy killed while holding the file left of it
-    // (CompanyFileLock::leftBehind), by which a log found beside the file is
-    // told to be the file's own without the closer check; `noteState` is
-    // told what this opening leaves of the file: at its opening and after
-    // every time the log is moved into the file, and before that the file
-    // is being written (kFileBeingWritten, with `mustLast`: it is on the disk
-    // before the file is changed, so that a power cut never leaves a state
-    // older than the file's; a state lost to a power cut leaves the mark
-    // before it, or no state, and the next opening checks the file closely).
-    using FileStateListener = std::function<void(const QByteArray& state, bool mustLast)>;
-    void openForWork(const QString& path, const QByteArray& stateLeft = {}, FileStateListener noteState = {});
+    // Opens a company file for work on it (the company file's session, which
+    // holds the file and has judged the log beside it: `file`), read-write,
+    // with every commit synced to the disk, the save mark made on a file
+    // that has none, and the whole file checked: a file kept in the
+    // write-ahead log's mode in the background (checkIntactInBackground),
+    // where a reader never holds up a save nor a save a reader; a file still
+    // in the rollback journal's mode, in which the check's reading would hold
+    // up the opening's own save, at once. A log that was checked whole with
+    // the file before the opening is not checked again. Throws as open(),
+    // and as checkIntact() for a file checked at once.
+    void openForWork(const CompanyFileSurvey& file);
     // Converts a file opened for work and checked whole at its opening to the
     // write-ahead log's mode, once the opening has gone well; where the log
     // cannot be kept (a folder that cannot hold its index, another program
@@ -150,15 +115,25 @@ public:
     // left beside the file for the next opening's check (see finishWork).
     void close();
     // Ends the work on a file opened for work as a normal closing does, just
-    // before close(): where the log holds pages, waits for the rest of the
-    // whole file's check if it has not answered (as long work, whose window
-    // says kFinishingCheckText once it lasts); then, the file being sound,
-    // moves the log into the file and empties it, so that the file alone
-    // holds every save and can be copied by itself. A damaged file's log
-    // stays as it is. Where the log holds no page (nothing saved since the
-    // opening) there is nothing to move: the check is not waited for, and
-    // close() stops it and takes the empty log away.
+    // before close(): after a save since the opening, waits for the rest of
+    // the whole file's check if it has not answered (as long work, whose
+    // window says kFinishingCheckText once it lasts); then, the file being
+    // sound, moves the log into the file and empties it, so that the file
+    // alone holds every save and can be copied by itself. A damaged file's
+    // log stays as it is. With nothing saved since the opening the check is
+    // not waited for (close() stops it): a log the opening found (a crash's,
+    // its saves read in) is moved into the file only when the check has
+    // answered already, and otherwise stays for the next opening, which
+    // reads it as the file's own.
     void finishWork();
+    // Moves every page of the log into the file and empties the log, the
+    // file's check waited for first (as long work under `title`); false
+    // when the file is damaged, or a reader keeps the log from emptying.
+    bool moveLogIntoFile(const QString& title);
+    // The log stays beside the file at the close, whatever it holds.
+    void keepLogAtClose() { keepLogAtClose_ = true; }
+    // Whether the connection is busy: a save open, or lent to long work.
+    bool inUse() const { return lent_ || guardDepth_ > 0 || !autocommit(); }
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
@@ -203,6 +178,21 @@ public:
     // that table does not exist.
     void createTempTableLike(const QString& name, const QString& schema, const QString& table);
 
+    // Whether saves on this opening change the save mark (see companylog.h):
+    // the file carries it. Every transaction that writes the file then
+    // changes it first: a save guard's, a statement's outside any save (in a
+    // transaction of its own), a script's and long work's that writes.
+    bool marksSaves() const { return markSaves_; }
+    // Asked before each save begins to write (a save guard's first write, a
+    // statement outside any save): throws to refuse it. Set by the company
+    // file's session; kept across openings.
+    void setSaveCheck(std::function<void()> check) { saveCheck_ = std::move(check); }
+    // Whether a save was kept on this opening (its own writes included).
+    bool savedSinceOpening() const { return saved_; }
+    // Tests: how many transactions wrote a file that carries the save mark
+    // without changing it, on every connection of the program.
+    static int unmarkedSavesForTests();
+
     // Nesting depth of save guards on this connection (see SaveGuard).
     int& guardDepth() { return guardDepth_; }
     // True while a save guard is open but the save met a full disk, a disk
@@ -233,7 +223,8 @@ public:
     // the background check's answer waits. What the work writes counts as
     // written by a script run here (executeScript), and so does a failure:
     // the work throws engineError() of the engine's code, thrown on here.
-    void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work);
+    // `mayWrite`: the work may write the file (it then carries the save mark).
+    void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite = false);
     // What a query read to its end as long work says it does.
     static inline const QString kReadingOnceText = QStringLiteral("Every line it needs is read once; what it shows follows.");
     // execute() as long work: one statement that takes seconds on big books
@@ -363,10 +354,16 @@ public:
     static int abandonEveryOpenSave(const QString& cause);
 
 private:
-    void openFile(const QString& path, Mode mode, const QByteArray& stateLeft);
-    // Tells noteState_ the file's state, or that the file is being written.
-    void noteFileState(bool writing);
+    void openEngine(const CompanyFileSurvey& file, Mode mode, Reading reading);
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
+    static int committing(void* self);
+    // Before a statement or work that writes the file: the save mark changed
+    // in the transaction open (or, outside any, one begun for it: true).
+    bool beforeWrite();
+    void markSave();
+    // Ends the transaction beforeWrite began: kept when `ok`, else undone;
+    // throws when keeping it fails.
+    void endOwnTransaction(bool ok);
     void ensureOpen() const;
     // The statement of the whole file's check on this opening, and the error
     // it gives when the file is not sound.
@@ -386,11 +383,9 @@ private:
     // Fails before a statement or script runs on a closed handle.
     qint64 totalChanges() const;
 
-    QString connName_;
     QString path_;
     Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
-    bool registered_ = false; // a QtSql connection of this name exists
     quint64 generation_ = 0;
     int guardDepth_ = 0;
     QString lostCause_;
@@ -405,11 +400,17 @@ private:
     bool checkpointsHeld_ = false;
     bool wal_ = false;           // the opening keeps the write-ahead log
     bool checkedWhole_ = false;  // checked at once at its opening
-    bool checkedWithLog_ = false; // checked whole with the log found beside it, before the opening
-    FileStateListener noteState_;
-    QByteArray notedSalts_; // of the log as last noted
+    bool keepLogAtClose_ = false;
+    bool markSaves_ = false;  // the file carries the save mark
+    bool markNeedsTable_ = false; // a file opened for work without it: the first save makes it
+    bool markedTxn_ = false;  // the transaction open has changed it
+    int markLevel_ = 0;       // the save guard depth it was changed at
+    bool saved_ = false;      // a save was kept on this opening
+    sqlite3_stmt* markStmt_ = nullptr;
+    std::function<void()> saveCheck_;
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
-    bool readsLogInMemory_ = false;   // a read-only opening reading a log not known to be the file's own
+    bool readsLogInMemory_ = false;   // a read-only opening reading the file's log in memory
+    bool readsUnprovenLog_ = false;   // ... one the save mark does not prove the file's own
     int openingWrites_ = 0;
     std::atomic<bool> lent_{false}; // the handle is lent to long work
     QHash<QString, std::shared_ptr<Statement>> cache_;
@@ -480,13 +481,15 @@ public:
     const QSet<QString>& writes() const { return writes_; }
 
 private:
-    // Tells the connection the statement ended (see Connection::statementEnded).
-    void finished();
+    // Tells the connection the statement ended (see Connection::statementEnded),
+    // `ok` or failed, keeping or undoing the transaction begun for it.
+    void finished(bool ok = true);
 
     Connection& conn_;
     sqlite3_stmt* stmt_;
     QSet<QString> writes_;
     qint64 changesBefore_ = 0; // the connection's count of changed rows when the statement started
+    bool ownTransaction_ = false; // it writes in a transaction begun for it
 };
 
 } // namespace korvana

@@ -1,6 +1,5 @@
 #include "dataenvironment.h"
 
-#include "../messages.h"
 
 #include <QFileInfo>
 #include <QMetaMethod>
@@ -45,6 +44,9 @@ void DataEnvironment::tablesChanged(Connection::TableChange kind, const QSet<QSt
 }
 DataEnvironment::~DataEnvironment()
 {
+    // Ended with the program's statics (std::exit, or a failure escaping
+    // main()): the record sets go first; the session, declared first, ends
+    // last, its connection before its hold, waiting for nothing.
     for (auto& [k, rs] : sets_)
         rs->Close();
 }
@@ -151,24 +153,13 @@ void DataEnvironment::closeCompany()
 {
     closeAllRecordsets();
     fills_.clear(); // the work tables go with the connection
-    // After a normal close the file alone holds every save: a user may
-    // copy it by itself.
-    conn_.finishWork();
-    conn_.close();
-    lock_.reset();
+    session_.close();
 }
 
 void DataEnvironment::openCompany(const QString& path)
 {
     closeCompany();
-    lock_ = std::make_unique<CompanyFileLock>(path); // throws CompanyInUseError: Connection1 stays closed
-    try {
-        CompanyFileLock* lock = lock_.get();
-        conn_.openForWork(path, lock->leftBehind(), [lock](const QByteArray& state, bool mustLast) { lock->noteFileState(state, mustLast); });
-    } catch (...) {
-        lock_.reset();
-        throw;
-    }
+    session_.open(path); // throws: Connection1 stays closed
     guardStoredWorkTables();
 }
 

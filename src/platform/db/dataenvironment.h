@@ -15,7 +15,7 @@
 // moment (each use runs its query again; a window prints the rows it
 // listed), so a write leaves them open. Once a change is kept, changes()
 // tells the open windows which tables it wrote.
-#include "companyfilelock.h"
+#include "companyfile.h"
 #include "connection.h"
 #include "recordset.h"
 
@@ -93,11 +93,18 @@ signals:
 };
 
 class DataEnvironment {
+    // First, so that it ends last: every record set of the company is gone
+    // before its connection, and the connection before the hold on the file.
+    CompanyFileSession session_{QStringLiteral("Connection1")};
+    Connection& conn_ = session_.connection();
+
 public:
     DataEnvironment();
     ~DataEnvironment();
 
-    Connection& Connection1() { return conn_; }
+    Connection& Connection1() { return session_.connection(); }
+    // The session of the open company file (see companyfile.h).
+    CompanyFileSession& companyFile() { return session_; }
 
     // Adds a command; a second command of the same name is refused.
     void addCommand(CommandDef def);
@@ -139,19 +146,18 @@ public:
     // Closes the record set when open, then executes.
     Recordset& run(const QString& commandName, const QVariantList& args = {});
 
-    // The company switch: closes every record set and the connection, then opens
-    // `path` for work (Connection::openForWork: the write-ahead log, the whole
-    // file's check), marked as open by this copy of the program while it stays
-    // open (CompanyFileLock). When the file cannot be opened, or another running
-    // copy has it open (CompanyInUseError), Connection1 stays closed and the
-    // error reaches the caller.
+    // The company switch: closes every record set and the company open, then
+    // opens `path` for work through the company file's session (the hold,
+    // the verdict on its log, the connection: CompanyFileSession::open). When
+    // the file cannot be opened, or another running copy has it open
+    // (CompanyInUseError), Connection1 stays closed and the error reaches the
+    // caller.
     void openCompany(const QString& path);
     // The normal close of the company (closing it, switching company, Exit):
-    // closes every record set, finishes the work on the file
-    // (Connection::finishWork: after saves, waits for the rest of its check,
-    // under the long work's window when that lasts, and moves its log into
-    // it; with nothing saved since the opening, stops the check),
-    // closes the connection and lets the company go.
+    // closes every record set, then the session (CompanyFileSession::close:
+    // after saves, waits for the rest of the file's check, under the long
+    // work's window when that lasts, and moves its log into it; with nothing
+    // saved since the opening, stops the check).
     void closeCompany();
     void closeAllRecordsets();
 
@@ -163,8 +169,6 @@ private:
     void guardStoredWorkTables();
     void tablesChanged(Connection::TableChange kind, const QSet<QString>& tables, const void* writer);
 
-    Connection conn_{QStringLiteral("Connection1")};
-    std::unique_ptr<CompanyFileLock> lock_; // of the company open on conn_
     QSet<QString> madeWorkTables_; // lower-case names made on this opening of the connection
     // Each work table's fill on the connection: its number (counted for the
     // whole run, lastFill_), the opening it was made on, and its stamp.
