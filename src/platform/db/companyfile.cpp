@@ -255,7 +255,7 @@ void CompanyFileSession::refuseIfNameInUse(const QString& path)
 {
     const CompanyFilePlace place = placeOf(path);
     const QString name = QFileInfo(path).fileName();
-    if (CompanyFileLock::isHeldHere(place.file) || CompanyFileLock::logIndexHeldHere(place))
+    if (CompanyFileLock::isHeldHere(place.file) || !logIndexOpenHere(place.file).isEmpty())
         throw DbError(QStringLiteral("'%1' is open in this Korvana window.").arg(name));
     CompanyFileLock::refuseIfOpenElsewhere(place.file);
     if (CompanyFileLock::logIndexInUseElsewhere(place))

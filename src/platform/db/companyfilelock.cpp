@@ -60,12 +60,6 @@ QSet<QByteArray>& filesHeldHere()
     return *held;
 }
 
-// The names beside which this process's holds keep their engines' logs.
-QSet<QString>& logFilesHeldHere()
-{
-    static auto* held = new QSet<QString>;
-    return *held;
-}
 
 // The byte of a company file its holder keeps locked: far past the bytes the
 // engine locks (at one gigabyte) and past any file's end, so that it never
@@ -282,8 +276,6 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place) : path_(place.lo
     }
     fileFd_ = fd;
     filesHeldHere().insert(fileId_);
-    engineFile_ = place.file;
-    logFilesHeldHere().insert(engineFile_);
 }
 
 void CompanyFileLock::takeLockFile(const QString& companyName)
@@ -332,7 +324,6 @@ CompanyFileLock::~CompanyFileLock()
         // Closed once the engine has let the file go (see companylog.h).
         ::close(fileFd_);
         filesHeldHere().remove(fileId_);
-        logFilesHeldHere().remove(engineFile_);
     }
     releaseLockFile();
 }
@@ -410,10 +401,10 @@ bool CompanyFileLock::isHeldByAnotherCopy(const QString& companyPath)
     return !id.isEmpty() && !filesHeldHere().contains(id) && holderByteTaken(companyPath);
 }
 
-bool CompanyFileLock::logIndexHeldHere(const CompanyFilePlace& place) { return logFilesHeldHere().contains(place.file); }
-
 bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)
 {
+    if (!logIndexOpenHere(place.file).isEmpty())
+        return false;
     const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;

@@ -71,13 +71,9 @@ public:
     static bool isHeldHere(const QString& companyPath);
     // Whether another running process has the log's index of `place` open,
     // as the engine keeps it open beside a file in the write-ahead log's
-    // mode while it works on it; never asked of names this process uses
-    // (looking would drop the engine's own locks on them).
+    // mode while it works on it; false for names this process's engine uses
+    // (logIndexOpenHere), which it does not look into.
     static bool logIndexInUseElsewhere(const CompanyFilePlace& place);
-    // Whether a hold of this process works on the file at `place` under
-    // that very name: its engine keeps the log and the log's index beside
-    // it (a file moved while held keeps them beside its former name).
-    static bool logIndexHeldHere(const CompanyFilePlace& place);
 
     // Where the held file lies now, links followed: where it was taken,
     // or where it was moved or renamed to since; empty once it has been
@@ -97,7 +93,6 @@ private:
     int fd_ = -1;     // the lock file, advisory-locked while held
     int fileFd_ = -1; // the company file itself, its holder's byte locked while held
     QByteArray fileId_;
-    QString engineFile_; // the name the engine keeps the file's log beside
 };
 
 } // namespace korvana

@@ -36,6 +36,16 @@ struct CompanyFilePlace {
 
 CompanyFilePlace placeOf(const QString& path);
 
+// Kept by every engine connection of this process that may use the log's
+// index beside a file (the engine keeps it locked while it is open): such a
+// name's log and index are never looked into by a handle of our own, whose
+// closing would drop the engine's locks on them.
+void noteLogIndexOpenHere(const QString& file, bool open);
+// The file (fileIdOf) the engine connections of this process keep the log
+// and index beside `file` for: the file that lay there when they opened it,
+// which may have been moved since; empty when none does.
+QByteArray logIndexOpenHere(const QString& file);
+
 // The log the engine keeps for the file `path` reaches.
 inline QString logPathOf(const QString& path) { return placeOf(path).log(); }
 

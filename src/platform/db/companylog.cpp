@@ -511,12 +511,24 @@ CompanyFileSurvey survey(const CompanyFilePlace& place, bool forWork)
     // A copy that has the company open judged the log when it opened it;
     // the log is its own now, whatever its file's header said a moment ago,
     // and the file is read only through that copy's index of it.
+    // A copy of the program that has the file open judged the log when it
+    // opened it: the file is read through that copy's index of it, where
+    // that copy keeps it beside this name. A log and index beside this name
+    // that a copy works with for another file (one moved or renamed while it
+    // was open) are not this file's: the file is then read as it is.
     if (!forWork && (s.walMode || s.logSize > 32)) {
-        const bool here = CompanyFileLock::isHeldHere(place.file);
-        if (here || CompanyFileLock::isHeldByAnotherCopy(place.file)) {
+        const QByteArray openHere = logIndexOpenHere(place.file);
+        bool holder = !openHere.isEmpty(), logHere = openHere == fileIdOf(place.file);
+        if (!holder) {
+            const bool heldElsewhere = CompanyFileLock::isHeldByAnotherCopy(place.file);
+            const bool usedElsewhere = CompanyFileLock::logIndexInUseElsewhere(place);
+            holder = heldElsewhere || usedElsewhere || CompanyFileLock::isHeldHere(place.file);
+            logHere = heldElsewhere && usedElsewhere;
+        }
+        if (holder) {
             s.owner = LogOwner::Holder;
             s.savedFrames = s.logSize > 32 ? 1 : 0; // its holder's saves: taken to be there
-            s.holderLogHere = here ? CompanyFileLock::logIndexHeldHere(place) : CompanyFileLock::logIndexInUseElsewhere(place);
+            s.holderLogHere = logHere;
             return s;
         }
     }

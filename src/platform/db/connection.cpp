@@ -360,6 +360,10 @@ void Connection::openEngine(const CompanyFileSurvey& file, Mode mode, Reading re
     db_ = db;
     sqlite3_busy_timeout(db_, 5000);
     path_ = file.place.file;
+    if (reading != Reading::AsItIs && reading != Reading::LogInMemory) {
+        indexNotedFor_ = path_;
+        noteLogIndexOpenHere(indexNotedFor_, true);
+    }
     mode_ = mode;
     readsThroughWriter_ = throughWriter;
     readsLogInMemory_ = reading == Reading::LogInMemory;
@@ -625,6 +629,8 @@ void Connection::close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    if (!indexNotedFor_.isEmpty())
+        noteLogIndexOpenHere(std::exchange(indexNotedFor_, QString()), false);
 }
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }

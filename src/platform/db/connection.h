@@ -384,6 +384,7 @@ private:
     qint64 totalChanges() const;
 
     QString path_;
+    QString indexNotedFor_; // the file whose log index this opening may use (noteLogIndexOpenHere)
     Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
     quint64 generation_ = 0;

@@ -1,0 +1,476 @@
+// The company file's rules: whose a log left beside a file is (told by the
+// save mark the file and the log carry), every way the program writes a file
+// changing that mark, and the session that holds the file, judges its log and
+// owns its connection, ending them in the reverse order. A crash is what a
+// copy of the files taken while a connection still holds them leaves: the
+// log holds every committed save, the file what the last checkpoint put in.
+#include "platform/db/companyfile.h"
+#include "platform/db/saveguard.h"
+#include "platform/longwork.h"
+#include "support/fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace korvana;
+using korvana::testing::ScriptedMessages;
+using korvana::testing::TempAppFolder;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void addArea(Connection& c, const QString& name)
+{
+    SaveGuard g(c);
+    c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"), {name});
+    g.commit();
+}
+
+QStringList areasOf(const QString& path)
+{
+    Connection c(QStringLiteral("areas"));
+    c.open(path, Connection::Mode::ReadOnly);
+    return c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID"));
+}
+
+// What a crash of the copy holding `from` would leave at `to`: the file and
+// its log as they are this moment (nothing is moved between them meanwhile).
+void crashCopy(const QString& from, const QString& to)
+{
+    for (const char* s : {"", "-wal", "-shm"})
+        QFile::remove(to + QLatin1String(s));
+    ASSERT_TRUE(QFile::copy(from, to));
+    if (QFileInfo::exists(from + QStringLiteral("-wal")))
+        ASSERT_TRUE(QFile::copy(from + QStringLiteral("-wal"), to + QStringLiteral("-wal")));
+}
+
+// Runs `sql` on `path` through the engine alone, as another program would
+// (no save mark is changed), and leaves at `to` what a crash of it leaves.
+// Without `to`, the engine closes the file.
+void rawScript(const QString& path, const char* sql, const QString& to = {})
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (!to.isEmpty())
+        crashCopy(path, to);
+    sqlite3_close(db);
+}
+
+// A copy of `from` at `to`, in place of whatever was there.
+void copyOver(const QString& from, const QString& to)
+{
+    for (const char* s : {"", "-wal", "-shm"})
+        QFile::remove(to + QLatin1String(s));
+    ASSERT_TRUE(QFile::copy(from, to));
+}
+
+// Changes one entry of an index of a table no save touches, in the file
+// itself: its table and every page stay readable, the index no longer
+// agrees with the table.
+void breakIndexEntry(const QString& path)
+{
+    int root = 0, pageSize = 0;
+    {
+        Connection c(QStringLiteral("index"));
+        c.open(path, Connection::Mode::ReadOnly);
+        root = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Group1' "
+                                       "AND sql IS NOT NULL ORDER BY name LIMIT 1"))
+                   .toInt();
+        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    ASSERT_GT(root, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    QByteArray page = f.read(pageSize);
+    ASSERT_EQ(quint8(page[0]), 0x0a); // a leaf page of an index
+    const int cell = (quint8(page[8]) << 8) | quint8(page[9]);
+    // payload size, header size, the first column's type: its text follows the header
+    const int headerSize = quint8(page[cell + 1]);
+    const int text = cell + 1 + headerSize;
+    page[text + 1] = char(page[text + 1] + 1);
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    f.write(page);
+}
+
+class CompanyLogs : public ::testing::Test {
+protected:
+    // A company file of the Data folder, kept in the write-ahead log's mode
+    // as the program keeps them, with saves of its own, closed: its save
+    // mark is its own.
+    QString company(const QString& file, const QString& first)
+    {
+        const QString path = folder.newCompanyFile(file);
+        Connection c(QStringLiteral("company"));
+        c.open(path);
+        c.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        addArea(c, first);
+        return path;
+    }
+    LogOwner ownerOf(const QString& path) { return surveyCompanyFile(placeOf(path)).owner; }
+
+    TempAppFolder folder;
+    ScriptedMessages messages;
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("Data/Target.sdb"));
+};
+
+} // namespace
+
+// Whose a log beside a file is, told by the save marks of the file as it
+// lies and of the log's pages alone: whatever else the folder holds.
+TEST_F(CompanyLogs, TheSaveMarkTellsWhoseALogIs)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    const QString b = company(QStringLiteral("B.sdb"), QStringLiteral("Moga"));
+    const QString copyOfA = folder.path() + QStringLiteral("/copy of A.sdb");
+    ASSERT_TRUE(QFile::copy(a, copyOfA));
+
+    struct Case {
+        const char* what;
+        LogOwner expected;
+        std::function<void()> leave; // leaves `target` and a log beside it
+    } cases[] = {
+        {"the file with the log of its own crash", LogOwner::Own, [&] {
+             Connection c;
+             c.open(a);
+             addArea(c, QStringLiteral("Patiala"));
+             addArea(c, QStringLiteral("Sangrur"));
+             crashCopy(a, target);
+         }},
+        {"the file that already holds the log: a checkpoint that did not empty it", LogOwner::Own, [&] {
+             Connection c;
+             c.open(a);
+             addArea(c, QStringLiteral("Bathinda"));
+             c.execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+             crashCopy(a, target);
+         }},
+        {"the file that holds part of the log: a checkpoint kept short by a reader", LogOwner::Own, [&] {
+             Connection c, reader;
+             c.open(a);
+             addArea(c, QStringLiteral("Faridkot"));
+             addArea(c, QStringLiteral("Mansa"));
+             reader.open(a, Connection::Mode::ReadOnly);
+             reader.execute(QStringLiteral("BEGIN"));
+             reader.scalar(QStringLiteral("SELECT count(*) FROM Area"));
+             addArea(c, QStringLiteral("Barnala"));
+             c.execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+             crashCopy(a, target);
+             reader.execute(QStringLiteral("COMMIT"));
+         }},
+        {"a hand copy of the file from before the log", LogOwner::Foreign, [&] {
+             Connection c;
+             c.open(a);
+             addArea(c, QStringLiteral("Moga"));
+             crashCopy(a, target);
+             QFile::remove(target);
+             ASSERT_TRUE(QFile::copy(copyOfA, target));
+         }},
+        {"another company's log", LogOwner::Foreign, [&] {
+             Connection c;
+             c.open(b);
+             addArea(c, QStringLiteral("Kota"));
+             crashCopy(b, target);
+             QFile::remove(target);
+             ASSERT_TRUE(QFile::copy(a, target));
+         }},
+        {"the log of another copy of the same company, saved to since", LogOwner::Foreign, [&] {
+             const QString other = folder.path() + QStringLiteral("/other copy.sdb");
+             QFile::remove(other);
+             ASSERT_TRUE(QFile::copy(a, other));
+             {
+                 Connection c;
+                 c.open(a);
+                 addArea(c, QStringLiteral("Rupnagar"));
+             }
+             Connection c;
+             c.open(other);
+             addArea(c, QStringLiteral("Other copy's town"));
+             crashCopy(other, target);
+             QFile::remove(target);
+             ASSERT_TRUE(QFile::copy(a, target));
+         }},
+        {"the file damaged elsewhere, with its own log", LogOwner::Own, [&] {
+             Connection c;
+             c.open(a);
+             addArea(c, QStringLiteral("Hoshiarpur"));
+             crashCopy(a, target);
+             breakIndexEntry(target);
+         }},
+        {"a log another program wrote, without the mark", LogOwner::Unproven, [&] {
+             rawScript(a, "INSERT INTO Area (ID, Name) VALUES (900, 'Raw')", target);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.leave();
+        ASSERT_GT(QFileInfo(target + QStringLiteral("-wal")).size(), 32);
+        EXPECT_EQ(ownerOf(target), k.expected);
+    }
+}
+
+// At an opening for work: the file's own log is read in at once, nothing
+// checked first and nothing set aside, also beside a file damaged elsewhere
+// (the damage is the check's to tell); any other is set aside, never
+// deleted, the user told once. A log without the mark is checked with the
+// whole file: read in when they agree, or when the file is damaged by itself.
+TEST_F(CompanyLogs, AnOpeningForWorkReadsInOnlyTheFilesOwnLog)
+{
+    const QString base = company(QStringLiteral("Base.sdb"), QStringLiteral("Ludhiana"));
+    const QString b = company(QStringLiteral("B.sdb"), QStringLiteral("Moga"));
+    const QString a = folder.path() + QStringLiteral("/A.sdb"); // a fresh copy of the base for each case
+    QStringList checks;
+    SetLongWorkRunner([&checks](const QString& title, const LongWork& work) {
+        checks << title;
+        struct Quiet : WorkProgress {
+            void step(const QString&, int, int) override {}
+        } quiet;
+        work(quiet);
+    });
+    struct Case {
+        const char* what;
+        QStringList areas; // what the file then holds
+        bool setAside;
+        bool checked;
+        std::function<void()> leave;
+    } cases[] = {
+        {"its own log", {"Ludhiana", "Patiala"}, false, false, [&] {
+             copyOver(base, a);
+             Connection c;
+             c.open(a);
+             addArea(c, QStringLiteral("Patiala"));
+             crashCopy(a, target);
+         }},
+        {"its own log, the file damaged elsewhere", {"Ludhiana", "Sangrur"}, false, false, [&] {
+             copyOver(base, a);
+             Connection c;
+             c.open(a);
+             addArea(c, QStringLiteral("Sangrur"));
+             crashCopy(a, target);
+             breakIndexEntry(target);
+         }},
+        {"another company's log", {"Ludhiana"}, true, false, [&] {
+             Connection c;
+             c.open(b);
+             addArea(c, QStringLiteral("Kota"));
+             crashCopy(b, target);
+             QFile::remove(target);
+             ASSERT_TRUE(QFile::copy(base, target));
+         }},
+        {"a log without the mark that agrees with the file", {"Ludhiana", "Raw"}, false, true, [&] {
+             copyOver(base, a);
+             rawScript(a, "INSERT INTO Area (ID, Name) VALUES (900, 'Raw')", target);
+         }},
+        {"a log without the mark, written on a later state of the file", {"Ludhiana"}, true, true, [&] {
+             // The later state renamed a town (its row and its index entry);
+             // the log changes the row's pin only: laid over the file as it
+             // was, the row says the new name and the index the old one.
+             copyOver(base, a);
+             rawScript(a, "UPDATE Area SET Name = 'Bathinda' WHERE ID = 1");
+             rawScript(a, "UPDATE Area SET Pin = '151001' WHERE ID = 1", target);
+             QFile::remove(target);
+             ASSERT_TRUE(QFile::copy(base, target));
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.leave();
+        const QByteArray log = bytesOf(target + QStringLiteral("-wal"));
+        checks.clear();
+        const int told = int(messages.texts().size());
+        {
+            CompanyFileSession session;
+            session.open(target);
+            EXPECT_EQ(session.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), k.areas);
+        }
+        EXPECT_EQ(checks.count(kCheckingLogTitle), k.checked ? 1 : 0);
+        const QStringList aside = QDir(QFileInfo(target).absolutePath())
+                                      .entryList({QStringLiteral("Target.sdb-wal.set-aside-*")}, QDir::Files);
+        EXPECT_EQ(aside.size(), k.setAside ? 1 : 0);
+        EXPECT_EQ(int(messages.texts().size()) - told, k.setAside ? 1 : 0);
+        if (k.setAside)
+            EXPECT_EQ(bytesOf(QFileInfo(target).absolutePath() + u'/' + aside.value(0)), log);
+        for (const QString& f : aside)
+            QFile::remove(QFileInfo(target).absolutePath() + u'/' + f);
+    }
+    SetLongWorkRunner(nullptr);
+}
+
+// Every way the program writes a file that carries the save mark changes it
+// in that same transaction: a save, an inner save rolled back before the
+// outer one writes, a statement outside any save, a script in a save, long
+// work. A script run outside any save (tools and tests run them: it may hold
+// what no transaction can) changes it in a save of its own just before.
+TEST_F(CompanyLogs, EveryWriteChangesTheSaveMark)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    Connection c;
+    c.open(a);
+    auto mark = [&c] { return c.scalar(QStringLiteral("SELECT Leaves FROM SaveMark")).toLongLong(); };
+    int unmarkedBefore = Connection::unmarkedSavesForTests();
+    struct Way {
+        const char* what;
+        std::function<void()> write;
+        bool inItsTransaction = true;
+    } ways[] = {
+        {"a save", [&] { addArea(c, QStringLiteral("Moga")); }},
+        {"an inner save undone, then the outer one writes", [&] {
+             SaveGuard outer(c);
+             {
+                 SaveGuard inner(c);
+                 c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (800, 'Undone')"));
+             }
+             c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (801, 'Kept')"));
+             outer.commit();
+         }},
+        {"a statement outside any save", [&] { c.execute(QStringLiteral("UPDATE Area SET Pin = '141001' WHERE ID = 1")); }},
+        {"a script outside any save", [&] { c.executeScript(QStringLiteral("UPDATE Area SET Pin = '141002' WHERE ID = 1")); },
+         false},
+        {"a script inside a save", [&] {
+             SaveGuard g(c);
+             c.executeScript(QStringLiteral("UPDATE Area SET Pin = '141003' WHERE ID = 1"));
+             g.commit();
+         }},
+        {"long work writing the file", [&] {
+             c.executeAsLongWork(QStringLiteral("Writing"), QStringLiteral("UPDATE Area SET Pin = '141004' WHERE ID = 1"));
+         }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        const qint64 before = mark();
+        w.write();
+        EXPECT_NE(mark(), before);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT WrittenOn FROM SaveMark")).toLongLong(), before);
+        EXPECT_EQ(Connection::unmarkedSavesForTests(), unmarkedBefore + (w.inItsTransaction ? 0 : 1));
+        unmarkedBefore = Connection::unmarkedSavesForTests();
+    }
+    // A read changes nothing, and neither does a save that wrote nothing.
+    const qint64 before = mark();
+    c.scalar(QStringLiteral("SELECT count(*) FROM Area"));
+    {
+        SaveGuard g(c);
+        c.scalar(QStringLiteral("SELECT count(*) FROM Area"));
+        g.commit();
+    }
+    EXPECT_EQ(mark(), before);
+}
+
+// A file made before the save mark gets it with its first save, in that
+// save's transaction: an opening that fails, or a save rolled back, leaves
+// the file without it.
+TEST_F(CompanyLogs, AFileWithoutTheMarkGetsItWithItsFirstSave)
+{
+    const QString path = folder.newCompanyFile(QStringLiteral("Old.sdb"));
+    rawScript(path, "DROP TABLE SaveMark; PRAGMA journal_mode=WAL");
+    const QByteArray before = bytesOf(path);
+    auto hasMark = [&path] {
+        Connection r;
+        r.open(path, Connection::Mode::ReadOnly);
+        return r.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'SaveMark'")).toInt() == 1;
+    };
+    {
+        CompanyFileSession session;
+        session.open(path);
+        SaveGuard g(session.connection());
+        session.connection().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Undone')"));
+    }
+    EXPECT_FALSE(hasMark());
+    EXPECT_EQ(bytesOf(path), before);
+    {
+        CompanyFileSession session;
+        session.open(path);
+        addArea(session.connection(), QStringLiteral("Ludhiana"));
+        session.close();
+    }
+    EXPECT_TRUE(hasMark());
+    EXPECT_EQ(areasOf(path), QStringList{"Ludhiana"});
+}
+
+// The session ends its connection before it lets the file go, however it
+// ends (its close, its end with the program, an exception unwinding past
+// it): a connection to the file never stays open while the hold is gone.
+TEST_F(CompanyLogs, TheSessionLetsTheFileGoOnlyAfterItsConnection)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    struct End {
+        const char* how;
+        std::function<void(std::unique_ptr<CompanyFileSession>&)> end;
+    } ends[] = {
+        {"closed", [](std::unique_ptr<CompanyFileSession>& s) { s->close(); }},
+        {"destroyed", [](std::unique_ptr<CompanyFileSession>& s) { s.reset(); }},
+        {"unwound by an exception", [](std::unique_ptr<CompanyFileSession>& s) {
+             try {
+                 const std::unique_ptr<CompanyFileSession> gone = std::move(s);
+                 throw std::runtime_error("a failure");
+             } catch (const std::runtime_error&) {
+             }
+         }},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.how);
+        auto session = std::make_unique<CompanyFileSession>();
+        session->open(a);
+        addArea(session->connection(), QStringLiteral("Saved"));
+        bool heldAtClose = false;
+        session->connection().addCloseListener([&] { heldAtClose = CompanyFileLock::isHeldHere(a); });
+        e.end(session);
+        EXPECT_TRUE(heldAtClose);
+        EXPECT_FALSE(CompanyFileLock::isHeldHere(a));
+        EXPECT_FALSE(QFileInfo::exists(placeOf(a).lockFile()));
+    }
+}
+
+// A file moved or renamed while its session holds it: the next save is
+// refused, saying where the file now is; every save made before is moved
+// into the file where it now lies (as soon as the refused save is undone),
+// and the lock file follows it. Its former name is refused for a new file
+// while the session still works with the log beside it.
+TEST_F(CompanyLogs, AFileMovedWhileHeldKeepsEverySaveAndTakesNoMore)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    const QString moved = QFileInfo(a).absolutePath() + QStringLiteral("/Moved.sdb");
+    CompanyFileSession session;
+    session.open(a);
+    Connection& c = session.connection();
+    addArea(c, QStringLiteral("Patiala"));
+    addArea(c, QStringLiteral("Sangrur"));
+    ASSERT_GT(QFileInfo(a + QStringLiteral("-wal")).size(), 32);
+    ASSERT_TRUE(QFile::rename(a, moved));
+    try {
+        addArea(c, QStringLiteral("Refused"));
+        ADD_FAILURE() << "saved into a moved file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(moved)) << e.text().toStdString();
+    }
+    EXPECT_TRUE(session.fileMoved());
+    EXPECT_THROW(CompanyFileSession::clearBesideNewFile(a), DbError);
+    QCoreApplication::processEvents(); // the saves go into the file once the refused one is undone
+    EXPECT_EQ(QFileInfo(a + QStringLiteral("-wal")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(placeOf(moved).lockFile()));
+    EXPECT_FALSE(QFileInfo::exists(placeOf(a).lockFile()));
+    // What a crash now would leave at the new name holds every save.
+    const QString crashed = folder.path() + QStringLiteral("/crashed.sdb");
+    crashCopy(moved, crashed);
+    EXPECT_EQ(areasOf(crashed), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+    session.close();
+    EXPECT_FALSE(QFileInfo::exists(placeOf(moved).lockFile()));
+    EXPECT_NO_THROW(CompanyFileSession::clearBesideNewFile(a));
+    EXPECT_EQ(areasOf(moved), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+}
