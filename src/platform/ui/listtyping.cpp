@@ -1,5 +1,6 @@
 #include "listtyping.h"
 
+#include "linerefusal.h"
 #include "platform/messages.h"
 
 #include <QAbstractItemView>
@@ -30,11 +31,18 @@ qint64 now()
     return since.elapsed();
 }
 
-// What has been typed into one box, kept on the box itself.
+// What has been typed into one box, kept on the box itself: the keys since
+// the typing began, each with whether it came after a pause and what the box
+// showed before it.
 class Typing : public QObject {
 public:
     explicit Typing(QComboBox* box) : QObject(box) { setObjectName(QStringLiteral("korvanaListTyping")); }
-    QString typed;
+    struct Key {
+        QChar c;
+        bool afterPause = false;
+        int shownBefore = -1;
+    };
+    QList<Key> keys;
     int before = -1;      // the entry the box showed when the typing began
     qint64 lastKey = 0;
     bool refused = false; // the message line says the text is no entry's
@@ -86,22 +94,74 @@ void show(QComboBox* box, int row)
     }
 }
 
-// The box chooses what its text names, or goes back to what it showed
-// before and says why.
+QString textOf(const QList<Typing::Key>& keys, qsizetype from, qsizetype to)
+{
+    QString text;
+    for (qsizetype i = from; i < to; ++i)
+        text += keys[i].c;
+    return text;
+}
+
+// Where a word begins in what was typed: after a space or a sign, or at a
+// capital after a small letter ("...OutwardSundry").
+bool beginsAWord(const QList<Typing::Key>& keys, qsizetype i)
+{
+    if (i == 0)
+        return true;
+    const QChar c = keys[i].c, before = keys[i - 1].c;
+    return (c.isLetterOrNumber() && !before.isLetterOrNumber()) || (c.isUpper() && before.isLower());
+}
+
+// What the keys typed name. The name begins at the first key; a key after a
+// pause that the name cannot take (the longer text begins no entry) begins a
+// new one. Once the name begins no entry (a refusal), a new name begins at
+// the key after the refused one, at the start of a word typed since, or at
+// a key after a pause: the first of them whose text, to the last key, begins
+// an entry is the name ("Goods OutwardSundry Debtors" names Sundry Debtors).
+struct Named {
+    qsizetype start = 0;   // where the name begins
+    int row = -1;          // the entry it chooses; -1: none (refused)
+    qsizetype refusedFrom = 0; // the name that was refused begins here
+};
+
+Named nameOf(const QComboBox* box, const QList<Typing::Key>& keys)
+{
+    const qsizetype n = keys.size();
+    qsizetype start = 0, refused = -1;
+    for (qsizetype i = 0; i < n && refused < 0; ++i) {
+        if (entryFor(box, textOf(keys, start, i + 1)) >= 0)
+            continue;
+        if (i > start && keys[i].afterPause && entryFor(box, textOf(keys, i, i + 1)) >= 0)
+            start = i; // after a pause: the name is done, a new one begins
+        else
+            refused = i;
+    }
+    if (refused < 0)
+        return {start, entryFor(box, textOf(keys, start, n)), start};
+    for (qsizetype j = refused; j < n; ++j) {
+        const bool begins = j == refused + 1 || keys[j].afterPause || beginsAWord(keys, j);
+        if (j > start && begins)
+            if (const int row = entryFor(box, textOf(keys, j, n)); row >= 0)
+                return {j, row, start};
+    }
+    return {start, -1, start};
+}
+
+// The box chooses what the keys name, or goes back to what it showed before
+// the refused name began and says why.
 void choose(QComboBox* box, Typing* t)
 {
-    if (t->typed.isEmpty()) {
+    if (t->keys.isEmpty()) {
         show(box, t->before);
-    } else if (const int row = entryFor(box, t->typed); row >= 0) {
-        show(box, row);
+    } else if (const Named named = nameOf(box, t->keys); named.row >= 0) {
+        show(box, named.row);
     } else {
-        show(box, t->before);
-        QApplication::beep();
-        Messages::showOnMessageLine(ListTypingRefusal(t->typed));
+        show(box, t->keys[named.refusedFrom].shownBefore);
+        RefuseOnMessageLine(ListTypingRefusal(textOf(t->keys, named.refusedFrom, t->keys.size())));
         t->refused = true;
         return;
     }
-    if (std::exchange(t->refused, false))
+    if (std::exchange(t->refused, false) && Messages::messageLine().startsWith(ListTypingRefusal(QString()).chopped(1)))
         Messages::showOnMessageLine(QString());
 }
 
@@ -154,30 +214,32 @@ bool takeKey(QComboBox* box, const QKeyEvent* key)
     const QString text = key->text();
     Typing* t = typingOf(box, false);
     const qint64 at = now();
-    const bool going = t && !t->typed.isEmpty() && at - t->lastKey <= kListTypingPauseMs;
+    const bool typed = t && !t->keys.isEmpty();
+    const bool paused = typed && at - t->lastKey > kListTypingPauseMs;
     if (mods == Qt::NoModifier && key->key() == Qt::Key_Backspace) {
-        if (!going)
+        if (!typed)
             return false;
-        t->typed.chop(1);
+        t->keys.removeLast();
         t->lastKey = at;
         choose(box, t);
         return true;
     }
+    // A space is part of the name once one is begun, and after a pause while
+    // the name goes on with it; otherwise it opens the list.
     const bool typing = mods == Qt::NoModifier && text.size() == 1 && text[0].isPrint() &&
-                        (text[0] != u' ' || going);
+                        (text[0] != u' ' ||
+                         (typed && (!paused || entryFor(box, textOf(t->keys, nameOf(box, t->keys).start, t->keys.size()) + u' ') >= 0)));
     if (!typing) {
         // The keys that open the list keep what was typed; the list shows it.
         if (t && !opensTheList(key))
-            t->typed.clear();
+            t->keys.clear();
         return false; // Space on a box not typed into opens the list
     }
     if (!t)
         t = typingOf(box, true);
-    if (!going) {
-        t->typed.clear();
+    if (t->keys.isEmpty())
         t->before = box->currentIndex();
-    }
-    t->typed += text;
+    t->keys.append({text[0], paused, box->currentIndex()});
     t->lastKey = at;
     choose(box, t);
     return true;
@@ -220,7 +282,7 @@ bool TypeIntoListBox(QComboBox* box, const QKeyEvent* key)
 void ForgetListTyping(QComboBox* box)
 {
     if (Typing* t = typingOf(box, false))
-        t->typed.clear();
+        t->keys.clear();
 }
 
 void SetListTypingClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }

@@ -14,6 +14,7 @@
 #include "shell/ui/toolbaricons.h"
 
 #include <QButtonGroup>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -159,6 +160,7 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     outer->addSpacing(8);
     outer->addLayout(buttons);
 
+    giveSwitchesLetters();
     ApplySkin(this);
     load();
     setFixedSize(sizeHint());
@@ -168,6 +170,46 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 }
 
 // ------------------------------------------------------------------ helpers
+
+void frmSetup::giveSwitchesLetters()
+{
+    // The letters the whole window answers to (the tabs, SAVE, EXIT, the
+    // colours' keys) stay theirs; a page's switches share the rest, a switch
+    // taking the first letter of its caption still free on its page, the
+    // first letter of a word before the others. Only the page shown answers
+    // to its letters.
+    QString window = QStringLiteral("K0123456789");
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!SSTab1->isAncestorOf(b))
+            if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
+                window += QKeySequence(m[0].key()).toString();
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        QWidget* page = SSTab1->widget(i);
+        QString taken = window;
+        QList<QAbstractButton*> switches;
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+            if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
+                taken += QKeySequence(m[0].key()).toString();
+            else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                switches << b;
+        }
+        for (QAbstractButton* b : switches) {
+            const QString text = b->text();
+            qsizetype at = -1;
+            for (int pass = 0; pass < 2 && at < 0; ++pass)
+                for (qsizetype c = 0; c < text.size() && at < 0; ++c) {
+                    const bool wordStart = c == 0 || text[c - 1] == u' ';
+                    if (text[c].isLetterOrNumber() && (pass == 1 || wordStart) && !taken.contains(text[c].toUpper()) &&
+                        text[c] != u'&')
+                        at = c;
+                }
+            if (at < 0)
+                continue; // no letter left
+            taken += text[at].toUpper();
+            b->setText(text.left(at) + u'&' + text.mid(at));
+        }
+    }
+}
 
 QWidget* frmSetup::newPage(const QString& caption)
 {

@@ -134,6 +134,32 @@ bool ShellTest::openByAltKeys(const MenuEntry& e)
     return true;
 }
 
+bool ShellTest::openByLetters(const MenuEntry& e)
+{
+    const QList<QMenu*> chain = menusAbove(e);
+    if (chain.isEmpty())
+        return false;
+    activate(window.get());
+    const QKeySequence bar = QKeySequence::mnemonic(chain.first()->title());
+    if (bar.isEmpty())
+        return false;
+    QTest::keyClick(window.get(), bar[0].key(), bar[0].keyboardModifiers());
+    if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
+        return false;
+    for (int level = 0; level < chain.size(); ++level) {
+        const QString caption = level + 1 < chain.size() ? chain[level + 1]->title()
+                                                          : window->menuEntry(QString::fromLatin1(e.name))->text();
+        const QKeySequence letter = QKeySequence::mnemonic(caption);
+        if (letter.isEmpty())
+            return false;
+        QTest::keyClick(chain[level], letter[0].key());
+        if (level + 1 < chain.size() && !QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, 1000))
+            return false;
+    }
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+    return true;
+}
+
 void ShellTest::walkDownTo(const MenuEntry& e)
 {
     const QList<QMenu*> chain = menusAbove(e);
