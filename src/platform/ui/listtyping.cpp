@@ -31,18 +31,12 @@ qint64 now()
     return since.elapsed();
 }
 
-// What has been typed into one box, kept on the box itself: the keys since
-// the typing began, each with whether it came after a pause and what the box
-// showed before it.
+// What has been typed into one box, kept on the box itself: the keys of the
+// name being typed.
 class Typing : public QObject {
 public:
     explicit Typing(QComboBox* box) : QObject(box) { setObjectName(QStringLiteral("korvanaListTyping")); }
-    struct Key {
-        QChar c;
-        bool afterPause = false;
-        int shownBefore = -1;
-    };
-    QList<Key> keys;
+    QString keys;
     int before = -1;      // the entry the box showed when the typing began
     qint64 lastKey = 0;
     bool refused = false; // the message line says the text is no entry's
@@ -94,57 +88,40 @@ void show(QComboBox* box, int row)
     }
 }
 
-QString textOf(const QList<Typing::Key>& keys, qsizetype from, qsizetype to)
-{
-    QString text;
-    for (qsizetype i = from; i < to; ++i)
-        text += keys[i].c;
-    return text;
-}
-
 // Where a word begins in what was typed: after a space or a sign, or at a
 // capital after a small letter ("...OutwardSundry").
-bool beginsAWord(const QList<Typing::Key>& keys, qsizetype i)
+bool beginsAWord(const QString& keys, qsizetype i)
 {
     if (i == 0)
         return true;
-    const QChar c = keys[i].c, before = keys[i - 1].c;
+    const QChar c = keys[i], before = keys[i - 1];
     return (c.isLetterOrNumber() && !before.isLetterOrNumber()) || (c.isUpper() && before.isLower());
 }
 
-// What the keys typed name. The name begins at the first key; a key after a
-// pause that the name cannot take (the longer text begins no entry) begins a
-// new one. Once the name begins no entry (a refusal), a new name begins at
-// the key after the refused one, at the start of a word typed since, or at
-// a key after a pause: the first of them whose text, to the last key, begins
-// an entry is the name ("Goods OutwardSundry Debtors" names Sundry Debtors).
+// What the keys typed name: the name they make, from the first; once it
+// begins no entry (a refusal), a new name begins at the key after the refused
+// one or at the start of a word typed since, the first of them whose text, to
+// the last key, begins an entry ("Goods OutwardSundry Debtors" names Sundry
+// Debtors).
 struct Named {
-    qsizetype start = 0;   // where the name begins
-    int row = -1;          // the entry it chooses; -1: none (refused)
-    qsizetype refusedFrom = 0; // the name that was refused begins here
+    qsizetype start = 0; // where the name begins
+    int row = -1;        // the entry it chooses; -1: none (refused)
 };
 
-Named nameOf(const QComboBox* box, const QList<Typing::Key>& keys)
+Named nameOf(const QComboBox* box, const QString& keys)
 {
     const qsizetype n = keys.size();
-    qsizetype start = 0, refused = -1;
-    for (qsizetype i = 0; i < n && refused < 0; ++i) {
-        if (entryFor(box, textOf(keys, start, i + 1)) >= 0)
-            continue;
-        if (i > start && keys[i].afterPause && entryFor(box, textOf(keys, i, i + 1)) >= 0)
-            start = i; // after a pause: the name is done, a new one begins
-        else
+    qsizetype refused = -1;
+    for (qsizetype i = 0; i < n && refused < 0; ++i)
+        if (entryFor(box, keys.left(i + 1)) < 0)
             refused = i;
-    }
     if (refused < 0)
-        return {start, entryFor(box, textOf(keys, start, n)), start};
-    for (qsizetype j = refused; j < n; ++j) {
-        const bool begins = j == refused + 1 || keys[j].afterPause || beginsAWord(keys, j);
-        if (j > start && begins)
-            if (const int row = entryFor(box, textOf(keys, j, n)); row >= 0)
-                return {j, row, start};
-    }
-    return {start, -1, start};
+        return {0, entryFor(box, keys)};
+    for (qsizetype j = std::max<qsizetype>(refused, 1); j < n; ++j)
+        if (j == refused + 1 || beginsAWord(keys, j))
+            if (const int row = entryFor(box, keys.mid(j)); row >= 0)
+                return {j, row};
+    return {0, -1};
 }
 
 // The box chooses what the keys name, or goes back to what it showed before
@@ -156,8 +133,8 @@ void choose(QComboBox* box, Typing* t)
     } else if (const Named named = nameOf(box, t->keys); named.row >= 0) {
         show(box, named.row);
     } else {
-        show(box, t->keys[named.refusedFrom].shownBefore);
-        RefuseOnMessageLine(ListTypingRefusal(textOf(t->keys, named.refusedFrom, t->keys.size())));
+        show(box, t->before);
+        RefuseOnMessageLine(ListTypingRefusal(t->keys));
         t->refused = true;
         return;
     }
@@ -219,16 +196,23 @@ bool takeKey(QComboBox* box, const QKeyEvent* key)
     if (mods == Qt::NoModifier && key->key() == Qt::Key_Backspace) {
         if (!typed)
             return false;
-        t->keys.removeLast();
+        t->keys.chop(1);
         t->lastKey = at;
         choose(box, t);
         return true;
     }
-    // A space is part of the name once one is begun, and after a pause while
-    // the name goes on with it; otherwise it opens the list.
-    const bool typing = mods == Qt::NoModifier && text.size() == 1 && text[0].isPrint() &&
-                        (text[0] != u' ' ||
-                         (typed && (!paused || entryFor(box, textOf(t->keys, nameOf(box, t->keys).start, t->keys.size()) + u' ') >= 0)));
+    const bool printable = mods == Qt::NoModifier && text.size() == 1 && text[0].isPrint();
+    if (printable && paused) {
+        // After a pause the key goes on with the name while the longer text
+        // still begins an entry; otherwise it begins a new one.
+        const Named named = nameOf(box, t->keys);
+        if (named.row >= 0 && entryFor(box, t->keys.mid(named.start) + text[0]) >= 0)
+            t->keys.remove(0, named.start);
+        else
+            t->keys.clear();
+    }
+    // A space is part of a name once one is begun; otherwise it opens the list.
+    const bool typing = printable && (text[0] != u' ' || (t && !t->keys.isEmpty()));
     if (!typing) {
         // The keys that open the list keep what was typed; the list shows it.
         if (t && !opensTheList(key))
@@ -239,7 +223,7 @@ bool takeKey(QComboBox* box, const QKeyEvent* key)
         t = typingOf(box, true);
     if (t->keys.isEmpty())
         t->before = box->currentIndex();
-    t->keys.append({text[0], paused, box->currentIndex()});
+    t->keys += text[0];
     t->lastKey = at;
     choose(box, t);
     return true;
