@@ -173,23 +173,29 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 
 void frmSetup::giveSwitchesLetters()
 {
-    // The letters the whole window answers to (the tabs, SAVE, EXIT, the
-    // colours' keys) stay theirs; a page's switches share the rest, a switch
-    // taking the first letter of its caption still free on its page, the
-    // first letter of a word before the others. Only the page shown answers
-    // to its letters.
-    QString window = QStringLiteral("K0123456789");
+    // The letters the whole window answers to (the tabs, SAVE, EXIT) stay
+    // theirs, and so do the keys of a page's own buttons (a colour's, the
+    // picture's); a page's switches share the rest, a switch taking the first
+    // letter of its caption still free on its page, the first letter of a
+    // word before the others. Only the page shown answers to its letters.
+    const auto letterOf = [](const QAbstractButton* b) {
+        if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
+            return QKeySequence(m[0].key()).toString();
+        const QKeySequence k = b->shortcut();
+        return !k.isEmpty() && k[0].keyboardModifiers() == Qt::AltModifier ? QKeySequence(k[0].key()).toString()
+                                                                           : QString();
+    };
+    QString window;
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (!SSTab1->isAncestorOf(b))
-            if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
-                window += QKeySequence(m[0].key()).toString();
+            window += letterOf(b);
     for (int i = 0; i < SSTab1->count(); ++i) {
         QWidget* page = SSTab1->widget(i);
         QString taken = window;
         QList<QAbstractButton*> switches;
         for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
-            if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
-                taken += QKeySequence(m[0].key()).toString();
+            if (const QString letter = letterOf(b); !letter.isEmpty())
+                taken += letter;
             else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
                 switches << b;
         }

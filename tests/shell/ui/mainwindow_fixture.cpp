@@ -123,8 +123,8 @@ bool ShellTest::openByAltKeys(const MenuEntry& e)
     QTest::keyClick(at, alt.key(), alt.keyboardModifiers());
     if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 1000))
         return false;
-    // Menus on the bar that share a letter take it in turn ("&Transaction",
-    // "&Tools"): the bar answered all the same, and the menu wanted is gone to.
+    // (A letter the bar's menus shared would open them in turn: the menu
+    // wanted is gone to all the same.)
     if (!chain.first()->isVisible()) {
         window->menuBar()->setActiveAction(chain.first()->menuAction());
         if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
