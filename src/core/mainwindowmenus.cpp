@@ -39,8 +39,11 @@ void SetMainWindow(MainWindowMenus* w)
 {
     installed() = w;
     // What controls say in passing goes to the window's message line.
-    Messages::setMessageLine(w ? Messages::MessageLine([](const QString& text) { MainWindow().setStatusPanel(1, text); })
-                               : Messages::MessageLine());
+    if (w)
+        Messages::setMessageLine([](const QString& text) { MainWindow().setStatusPanel(1, text); },
+                                 [] { return MainWindow().statusPanel(1); });
+    else
+        Messages::setMessageLine({});
 }
 
 } // namespace korvana

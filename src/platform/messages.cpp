@@ -9,6 +9,7 @@ struct State {
     Messages::Responder responder;
     Messages::BoxShower shower;
     Messages::MessageLine line;
+    Messages::MessageLineReader readLine;
     QList<MessageRequest> log;
 };
 State& state()
@@ -85,6 +86,11 @@ void Messages::showOnMessageLine(const QString& text)
     if (state().line)
         state().line(text);
 }
-void Messages::setMessageLine(MessageLine line) { state().line = std::move(line); }
+QString Messages::messageLine() { return state().readLine ? state().readLine() : QString(); }
+void Messages::setMessageLine(MessageLine line, MessageLineReader read)
+{
+    state().line = std::move(line);
+    state().readLine = std::move(read);
+}
 
 } // namespace korvana

@@ -75,8 +75,11 @@ public:
     // what a control says in passing, without a box. Where it goes is set by
     // the main window's side (core's SetMainWindow); until then it is lost.
     static void showOnMessageLine(const QString& text);
+    // What the message line shows now ("" where there is none).
+    static QString messageLine();
     using MessageLine = std::function<void(const QString&)>;
-    static void setMessageLine(MessageLine line);
+    using MessageLineReader = std::function<QString()>;
+    static void setMessageLine(MessageLine line, MessageLineReader read = {});
 
 private:
     static MessageReply dispatch(const MessageRequest& req);

@@ -3,6 +3,10 @@
 // ("Sundry Debtors" and "Sundry Creditors", "VAT 5%" and "VAT 12.5%"):
 // - typing an entry's name chooses that entry, spaces and all, at 30 ms and
 //   at 600 ms between keys; the list does not open at the space;
+// - a pause of 2 s inside a name goes on with the name: "Indirect", a pause,
+//   " Incomes" chooses Indirect Incomes, not the first entry of "Indirect";
+// - a name typed at once after a text no entry begins with is a new name, and
+//   the refusal leaves the message line as it is chosen;
 // - a text no entry begins with leaves the box's earlier choice and says so
 //   on the message line; Backspace takes back the last letter typed;
 // - Space opens the list when nothing has been typed, F4 always.
@@ -170,12 +174,50 @@ protected:
             if (!e.isEmpty())
                 typeEntry(box, e, 600, false);
 
+        // A pause of 2 s inside a name: the name goes on with what is typed
+        // after it, at 30 ms and at 600 ms a key, and no other entry stays chosen.
+        if (const QString e = spaced.value(0); !e.isEmpty()) {
+            const qsizetype space = e.indexOf(u' ');
+            for (const int ms : {30, 600}) {
+                SCOPED_TRACE(QStringLiteral("\"%1\", 2 s after \"%2\", at %3 ms").arg(e, e.left(space)).arg(ms).toStdString());
+                pause();
+                box->setFocus(Qt::TabFocusReason);
+                typeInto(box, e.left(space), ms, false);
+                skipped += 2000;
+                typeInto(box, e.mid(space), ms, false);
+                EXPECT_EQ(box->currentText().compare(e, Qt::CaseInsensitive), 0) << "chose \"" << box->currentText().toStdString() << '"';
+                EXPECT_FALSE(listOpen(box)) << "the space after the pause opened the list";
+                closeList(box);
+            }
+        }
+
+        // A name typed at once after a text no entry begins with is a new
+        // name: the whole name typed is chosen, the refusal gone from the line.
+        const QString wrongFirst = QStringLiteral("Zq");
+        QString retyped;
+        for (const QString& e : spaced + sample)
+            if (retyped.isEmpty() && e.at(0).isUpper())
+                retyped = e;
+        if (!retyped.isEmpty() && !anyBeginsWith(entries, wrongFirst) && !anyBeginsWith(entries, QStringLiteral("q"))) {
+            for (const int ms : {30, 600}) {
+                SCOPED_TRACE(QStringLiteral("\"%1\" then \"%2\" at %3 ms").arg(wrongFirst, retyped).arg(ms).toStdString());
+                pause();
+                box->setFocus(Qt::TabFocusReason);
+                typeInto(box, wrongFirst, ms, false);
+                EXPECT_EQ(status(), ListTypingRefusal(wrongFirst));
+                typeInto(box, retyped, ms, false);
+                EXPECT_EQ(box->currentText().compare(retyped, Qt::CaseInsensitive), 0) << "chose \"" << box->currentText().toStdString() << '"';
+                EXPECT_EQ(status(), QString());
+                closeList(box);
+            }
+        }
+
         // A text no entry begins with: the earlier choice stays, and is told.
         const QString named = spaced.isEmpty() ? others.first() : spaced.first();
         QString wrong = spaced.isEmpty() ? named : named.section(u' ', 0, 0) + u' ';
         const QString stem = wrong;
         wrong += QStringLiteral("Zq");
-        if (anyBeginsWith(entries, wrong))
+        if (anyBeginsWith(entries, wrong) || anyBeginsWith(entries, QStringLiteral("q")))
             return;
         const int earlier = box->findText(sample.isEmpty() ? spaced.last() : sample.last());
         box->setCurrentIndex(earlier);

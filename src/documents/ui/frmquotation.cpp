@@ -1,4 +1,5 @@
 #include "frmquotation.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -178,6 +179,8 @@ void frmQuotation::buildControls()
     txtRate = sized(EntryTextBox(PictureItemLine, "txtRate"), kLineWidths[3]);
     txtDiscount = sized(EntryTextBox(PictureItemLine, "txtDiscount"), kLineWidths[4]);
     txtAmount = sized(EntryTextBox(PictureItemLine, "txtAmount"), kLineWidths[5]);
+    TakeFiguresOnly(txtRate);
+    TakeFiguresOnly(txtAmount);
     for (QLineEdit* e : {txtRate, txtDiscount, txtAmount})
         e->setAlignment(Qt::AlignRight);
     captionedRow(PictureItemLine, {{"Item Name", txtItemName},

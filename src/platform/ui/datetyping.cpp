@@ -1,5 +1,6 @@
 #include "datetyping.h"
 
+#include "linerefusal.h"
 #include "platform/messages.h"
 #include "platform/years.h"
 
@@ -119,11 +120,7 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy"
 
 // Says why a typed date is refused: the refusal sound, and the reason on
 // the message line.
-void refuse(const QString& why)
-{
-    QApplication::beep();
-    Messages::showOnMessageLine(why);
-}
+void refuse(const QString& why) { RefuseOnMessageLine(why); }
 
 // The dates `box` takes, in words: "01-Apr-2026 to 31-Mar-2027", or the one
 // end that bounds it.
@@ -160,6 +157,12 @@ void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
 {
     t->typed.reset();
     box->setDate(t->before);
+    // The date is typed again from its first part, not into the part the
+    // refused typing ended on.
+    if (box->sectionCount() > 0 && box->hasFocus()) {
+        box->setCurrentSectionIndex(0);
+        box->setSelectedSection(box->sectionAt(0));
+    }
     refuse(why);
 }
 
@@ -264,11 +267,15 @@ const QString kShortDateMask = QStringLiteral("99/99/99;_");
 constexpr int kYearAt = 6; // "dd/MM/" before it
 constexpr int kMaskEnd = 8;
 
-// The digits of the year typed into one masked box so far, kept on the box.
+// The digits of the year typed into one masked box so far, kept on the box,
+// and whether a date is being typed into it now.
 class YearTyping : public QObject {
 public:
     explicit YearTyping(QLineEdit* box) : QObject(box) { setObjectName(QStringLiteral("korvanaYearTyping")); }
     QString digits;
+    // No digit typed since the box took the focus, was clicked or refused a
+    // year: a digit typed at its end begins a new date.
+    bool afresh = true;
 };
 
 YearTyping* yearTypingOf(QLineEdit* box, bool make)
@@ -304,10 +311,19 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
     }
     YearTyping* t = yearTypingOf(box, digit);
     if (!digit || box->isReadOnly()) {
-        if (t && !(text.size() == 1 && text[0] == u'/'))
+        if (t && !(text.size() == 1 && text[0] == u'/')) {
             t->digits.clear();
+            t->afresh = true; // a date typed after any other key begins anew
+        }
         return false;
     }
+    // A date typed anew with the cursor at the end of the box (where a
+    // refusal's message box, or Alt and the box's letter, left it) is typed
+    // over the date the box holds, as a date typed into the box afresh: the
+    // mask alone would drop every digit.
+    if (t->afresh && !box->hasSelectedText() && box->cursorPosition() >= kMaskEnd && t->digits.isEmpty())
+        box->selectAll();
+    t->afresh = false;
     // Where the mask puts the digit: on the first place for one at or after
     // the cursor (or the selection's start), past a separator.
     int at = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
@@ -338,6 +354,7 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
         showYear(box, QString::number(year % 100).rightJustified(2, u'0'));
     } else {
         showYear(box, QString());
+        box->setCursorPosition(kYearAt); // where the year is typed again
         refuse(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
                    .arg(year)
                    .arg(kFirstTwoDigitYear)
@@ -348,8 +365,10 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
 
 void ForgetMaskedDateTyping(QLineEdit* box)
 {
-    if (YearTyping* t = yearTypingOf(box, false))
+    if (YearTyping* t = yearTypingOf(box, false)) {
         t->digits.clear();
+        t->afresh = true;
+    }
 }
 
 } // namespace korvana

@@ -1,5 +1,7 @@
 #include "dialogkeys.h"
+#include "amountboxes.h"
 #include "datetyping.h"
+#include "linerefusal.h"
 #include "listtyping.h"
 #include "nulrefusal.h"
 #include "platform/db/pagedmodel.h"
@@ -73,10 +75,15 @@ protected:
     {
         if (!o->isWidgetType())
             return false;
+        // Before the key is handled: a refusal on the message line ends as
+        // the user moves on.
+        EndRefusalOnMessageLine(o, e);
         auto* w = static_cast<QWidget*>(o);
         if (e->type() == QEvent::Shortcut && pressAtOnce(w, static_cast<QShortcutEvent*>(e)))
             return true;
         if (e->type() == QEvent::KeyPress && typedWithAlt(w, static_cast<QKeyEvent*>(e)))
+            return true;
+        if (e->type() == QEvent::KeyPress && RefusedByAmountBox(w, static_cast<QKeyEvent*>(e)))
             return true;
         // Every text box refuses NUL, from its first showing; a check the
         // window set on it later is wrapped when it takes the focus.
@@ -90,6 +97,11 @@ protected:
             if (e->type() == QEvent::KeyPress && TypeIntoMaskedDateBox(box, static_cast<QKeyEvent*>(e)))
                 return true;
             if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress)
+                ForgetMaskedDateTyping(box);
+            // A key with Alt or Ctrl (a button's, the box's own caption's)
+            // ends the typing too, though it never reaches the box.
+            if (e->type() == QEvent::ShortcutOverride &&
+                (static_cast<QKeyEvent*>(e)->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
                 ForgetMaskedDateTyping(box);
         }
         if (QDateTimeEdit* box = dateBoxOf(w)) {

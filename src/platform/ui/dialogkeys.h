@@ -26,7 +26,8 @@
 //   does as Ctrl+End does.
 // - a date box takes a date typed as digits ("07122026", "7-12-26"), and a
 //   masked one a year typed with four digits ("31/03/2026"; see datetyping.h).
-// - every text box refuses the character NUL (see nulrefusal.h).
+// - every text box refuses the character NUL (see nulrefusal.h), and an
+//   amount box every character that is no figure (amountboxes.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

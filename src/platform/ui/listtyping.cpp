@@ -1,5 +1,6 @@
 #include "listtyping.h"
 
+#include "linerefusal.h"
 #include "platform/messages.h"
 
 #include <QAbstractItemView>
@@ -30,11 +31,12 @@ qint64 now()
     return since.elapsed();
 }
 
-// What has been typed into one box, kept on the box itself.
+// What has been typed into one box, kept on the box itself: the keys of the
+// name being typed.
 class Typing : public QObject {
 public:
     explicit Typing(QComboBox* box) : QObject(box) { setObjectName(QStringLiteral("korvanaListTyping")); }
-    QString typed;
+    QString keys;
     int before = -1;      // the entry the box showed when the typing began
     qint64 lastKey = 0;
     bool refused = false; // the message line says the text is no entry's
@@ -86,22 +88,57 @@ void show(QComboBox* box, int row)
     }
 }
 
-// The box chooses what its text names, or goes back to what it showed
-// before and says why.
+// Where a word begins in what was typed: after a space or a sign, or at a
+// capital after a small letter ("...OutwardSundry").
+bool beginsAWord(const QString& keys, qsizetype i)
+{
+    if (i == 0)
+        return true;
+    const QChar c = keys[i], before = keys[i - 1];
+    return (c.isLetterOrNumber() && !before.isLetterOrNumber()) || (c.isUpper() && before.isLower());
+}
+
+// What the keys typed name: the name they make, from the first; once it
+// begins no entry (a refusal), a new name begins at the key after the refused
+// one or at the start of a word typed since, the first of them whose text, to
+// the last key, begins an entry ("Goods OutwardSundry Debtors" names Sundry
+// Debtors).
+struct Named {
+    qsizetype start = 0; // where the name begins
+    int row = -1;        // the entry it chooses; -1: none (refused)
+};
+
+Named nameOf(const QComboBox* box, const QString& keys)
+{
+    const qsizetype n = keys.size();
+    qsizetype refused = -1;
+    for (qsizetype i = 0; i < n && refused < 0; ++i)
+        if (entryFor(box, keys.left(i + 1)) < 0)
+            refused = i;
+    if (refused < 0)
+        return {0, entryFor(box, keys)};
+    for (qsizetype j = std::max<qsizetype>(refused, 1); j < n; ++j)
+        if (j == refused + 1 || beginsAWord(keys, j))
+            if (const int row = entryFor(box, keys.mid(j)); row >= 0)
+                return {j, row};
+    return {0, -1};
+}
+
+// The box chooses what the keys name, or goes back to what it showed before
+// the refused name began and says why.
 void choose(QComboBox* box, Typing* t)
 {
-    if (t->typed.isEmpty()) {
+    if (t->keys.isEmpty()) {
         show(box, t->before);
-    } else if (const int row = entryFor(box, t->typed); row >= 0) {
-        show(box, row);
+    } else if (const Named named = nameOf(box, t->keys); named.row >= 0) {
+        show(box, named.row);
     } else {
         show(box, t->before);
-        QApplication::beep();
-        Messages::showOnMessageLine(ListTypingRefusal(t->typed));
+        RefuseOnMessageLine(ListTypingRefusal(t->keys));
         t->refused = true;
         return;
     }
-    if (std::exchange(t->refused, false))
+    if (std::exchange(t->refused, false) && Messages::messageLine().startsWith(ListTypingRefusal(QString()).chopped(1)))
         Messages::showOnMessageLine(QString());
 }
 
@@ -154,30 +191,39 @@ bool takeKey(QComboBox* box, const QKeyEvent* key)
     const QString text = key->text();
     Typing* t = typingOf(box, false);
     const qint64 at = now();
-    const bool going = t && !t->typed.isEmpty() && at - t->lastKey <= kListTypingPauseMs;
+    const bool typed = t && !t->keys.isEmpty();
+    const bool paused = typed && at - t->lastKey > kListTypingPauseMs;
     if (mods == Qt::NoModifier && key->key() == Qt::Key_Backspace) {
-        if (!going)
+        if (!typed)
             return false;
-        t->typed.chop(1);
+        t->keys.chop(1);
         t->lastKey = at;
         choose(box, t);
         return true;
     }
-    const bool typing = mods == Qt::NoModifier && text.size() == 1 && text[0].isPrint() &&
-                        (text[0] != u' ' || going);
+    const bool printable = mods == Qt::NoModifier && text.size() == 1 && text[0].isPrint();
+    if (printable && paused) {
+        // After a pause the key goes on with the name while the longer text
+        // still begins an entry; otherwise it begins a new one.
+        const Named named = nameOf(box, t->keys);
+        if (named.row >= 0 && entryFor(box, t->keys.mid(named.start) + text[0]) >= 0)
+            t->keys.remove(0, named.start);
+        else
+            t->keys.clear();
+    }
+    // A space is part of a name once one is begun; otherwise it opens the list.
+    const bool typing = printable && (text[0] != u' ' || (t && !t->keys.isEmpty()));
     if (!typing) {
         // The keys that open the list keep what was typed; the list shows it.
         if (t && !opensTheList(key))
-            t->typed.clear();
+            t->keys.clear();
         return false; // Space on a box not typed into opens the list
     }
     if (!t)
         t = typingOf(box, true);
-    if (!going) {
-        t->typed.clear();
+    if (t->keys.isEmpty())
         t->before = box->currentIndex();
-    }
-    t->typed += text;
+    t->keys += text[0];
     t->lastKey = at;
     choose(box, t);
     return true;
@@ -220,7 +266,7 @@ bool TypeIntoListBox(QComboBox* box, const QKeyEvent* key)
 void ForgetListTyping(QComboBox* box)
 {
     if (Typing* t = typingOf(box, false))
-        t->typed.clear();
+        t->keys.clear();
 }
 
 void SetListTypingClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }

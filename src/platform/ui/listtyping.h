@@ -1,18 +1,25 @@
 #pragma once
 // What is typed into a list box (a drop-down list that takes no free text)
 // chooses the entry it names, at whatever speed it is typed. The characters
-// typed one after another, spaces among them, make one text, and the box
+// typed one after another, spaces among them, make one name, and the box
 // chooses the entry equal to it, else the first entry that begins with it
-// (letter case aside), whether its list is open or not. A key typed more than
-// a pause after the one before begins a new text, as does leaving the box or
-// any key that is not typing (an arrow, Enter, Tab).
-// - Space opens the list only while nothing has been typed; within a text it
-//   is a space of the name ("Sundry Debtors"). F4 and Alt+Down open it always.
+// (letter case aside), whether its list is open or not. Leaving the box, or
+// any key that is not typing (an arrow, Enter, Tab), ends the name.
+// - A key typed more than a pause after the one before goes on with the name
+//   while the longer text still begins an entry ("Indirect", a pause,
+//   " Incomes"), and begins a new name where it does not.
+// - Space opens the list while nothing has been typed (or after a pause, where
+//   the name cannot go on with a space); within a name it is a space of the
+//   name ("Sundry Debtors"). F4 and Alt+Down open it always.
 // - Backspace takes back the last character typed; with all of them taken
 //   back the box shows what it showed before the typing began.
-// - A text that no entry begins with chooses nothing: the box goes back to
-//   the entry it showed before the typing began, the refusal sounds and the
-//   message line says so. Backspace over the wrong characters goes on.
+// - A name no entry begins with chooses nothing: the box goes back to the
+//   entry it showed before the name began, the refusal sounds and the message
+//   line says so. Backspace over the wrong characters goes on; a name typed
+//   again after the refusal, at once or after a pause, is a new name: the
+//   key after the refused one, a word begun since ("...OutwardSundry
+//   Debtors") or a key after a pause begins it, the first of them whose text
+//   begins an entry.
 // The dialog keys (InstallDialogKeys) hand the keys of every list box of the
 // program to it, and those of its open list.
 #include <QString>
@@ -25,8 +32,8 @@ class QWidget;
 
 namespace korvana {
 
-// The pause after which a key begins a new text: long enough for a person
-// who types slowly, a second between keys.
+// The pause after which a key begins a new name unless the name goes on with
+// it: long enough for a person who types slowly, a second between keys.
 inline constexpr int kListTypingPauseMs = 1500;
 
 // What the message line says of a text no entry of the list begins with.

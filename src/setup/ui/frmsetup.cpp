@@ -14,6 +14,7 @@
 #include "shell/ui/toolbaricons.h"
 
 #include <QButtonGroup>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -159,6 +160,7 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     outer->addSpacing(8);
     outer->addLayout(buttons);
 
+    giveSwitchesLetters();
     ApplySkin(this);
     load();
     setFixedSize(sizeHint());
@@ -168,6 +170,52 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 }
 
 // ------------------------------------------------------------------ helpers
+
+void frmSetup::giveSwitchesLetters()
+{
+    // The letters the whole window answers to (the tabs, SAVE, EXIT) stay
+    // theirs, and so do the keys of a page's own buttons (a colour's, the
+    // picture's); a page's switches share the rest, a switch taking the first
+    // letter of its caption still free on its page, the first letter of a
+    // word before the others. Only the page shown answers to its letters.
+    const auto letterOf = [](const QAbstractButton* b) {
+        if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
+            return QKeySequence(m[0].key()).toString();
+        const QKeySequence k = b->shortcut();
+        return !k.isEmpty() && k[0].keyboardModifiers() == Qt::AltModifier ? QKeySequence(k[0].key()).toString()
+                                                                           : QString();
+    };
+    QString window;
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!SSTab1->isAncestorOf(b))
+            window += letterOf(b);
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        QWidget* page = SSTab1->widget(i);
+        QString taken = window;
+        QList<QAbstractButton*> switches;
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+            if (const QString letter = letterOf(b); !letter.isEmpty())
+                taken += letter;
+            else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                switches << b;
+        }
+        for (QAbstractButton* b : switches) {
+            const QString text = b->text();
+            qsizetype at = -1;
+            for (int pass = 0; pass < 2 && at < 0; ++pass)
+                for (qsizetype c = 0; c < text.size() && at < 0; ++c) {
+                    const bool wordStart = c == 0 || text[c - 1] == u' ';
+                    if (text[c].isLetterOrNumber() && (pass == 1 || wordStart) && !taken.contains(text[c].toUpper()) &&
+                        text[c] != u'&')
+                        at = c;
+                }
+            if (at < 0)
+                continue; // no letter left
+            taken += text[at].toUpper();
+            b->setText(text.left(at) + u'&' + text.mid(at));
+        }
+    }
+}
 
 QWidget* frmSetup::newPage(const QString& caption)
 {

@@ -44,6 +44,8 @@ private:
     };
 
     QWidget* newPage(const QString& caption);
+    // Every switch of a page gets a letter of its own where its caption has one free.
+    void giveSwitchesLetters();
     QCheckBox* addSwitch(QWidget* parent, const char* name, const QString& caption, const char* key);
     QLineEdit* addText(QWidget* parent, const char* name, const char* key, Form form, int maxLength = 250);
     QPushButton* addColour(QWidget* parent, const char* name, const char* key);

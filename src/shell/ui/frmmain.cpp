@@ -381,6 +381,35 @@ void frmMain::refreshMenuStates()
 
 // ------------------------------------------------------------------ toolbar
 
+namespace {
+
+// The letter of a caption, as a key ("S" of "&Setup"); empty when none.
+QString letterOf(const QString& caption)
+{
+    const QKeySequence m = QKeySequence::mnemonic(caption);
+    return m.isEmpty() ? QString() : QKeySequence(m[0].key()).toString(QKeySequence::NativeText);
+}
+
+// The key that reaches a menu entry, as the user presses it: its shortcut,
+// else Alt and the letter of its menu on the bar, then the letters of the
+// menus under it and its own ("Alt+S, C"); empty when a letter is missing.
+QString keyOfEntry(const MenuEntry& e)
+{
+    if (e.key)
+        return QKeySequence(e.key).toString(QKeySequence::NativeText);
+    QStringList letters;
+    for (const MenuEntry* m = &e; m; m = m->parent ? FindMenuEntry(QString::fromLatin1(m->parent)) : nullptr) {
+        const QString letter = letterOf(m->caption);
+        if (letter.isEmpty())
+            return {};
+        letters.prepend(letter);
+    }
+    letters.first().prepend(QStringLiteral("Alt+"));
+    return letters.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void frmMain::BuildToolbar()
 {
     tlBar = addToolBar(QStringLiteral("Toolbar"));
@@ -388,22 +417,37 @@ void frmMain::BuildToolbar()
     tlBar->setMovable(false);
     tlBar->setFloatable(false);
     tlBar->setIconSize(QSize(48, 48));
-    tlBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Under each picture the key that does what the button does: the button
+    // repeats a menu entry, and its key is the entry's.
+    tlBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tlBar->toggleViewAction()->setVisible(false);
     struct Button {
         const char* key;
         const char* tip;
+        const char* entry; // the menu entry it repeats; none for New Ledger
     };
     const Button buttons[] = {
-        {"NewLedger", "New Ledger"}, {"LedgerDetail", "Ledger Detail"}, {"Payment", "Payment"},
-        {"Receipt", "Receipt"},      {"Sale", "Sale"},                   {"Purchase", "Purchase"},
-        {"DayBook", "Day Book"},     {"Password", "Change Password"},    {"Setting", "Settings"},
-        {"Exit", "Exit"},            {"Help", "Help"},
+        {"NewLedger", "New Ledger", nullptr},     {"LedgerDetail", "Ledger Detail", "rptLedger"},
+        {"Payment", "Payment", "Payment"},        {"Receipt", "Receipt", "Reciept"},
+        {"Sale", "Sale", "Sale"},                 {"Purchase", "Purchase", "Purchase"},
+        {"DayBook", "Day Book", "rptDayBook"},    {"Password", "Change Password", "changepass"},
+        {"Setting", "Settings", "GenVarSetup"},   {"Exit", "Exit", "Exit"},
+        {"Help", "Help", "Contents"},
     };
     for (const Button& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
         QAction* a = tlBar->addAction(QIcon(ToolbarImage(key)), QString());
         a->setObjectName(QStringLiteral("tlBar_") + key);
+        QString keyText;
+        if (b.entry) {
+            keyText = keyOfEntry(*FindMenuEntry(QString::fromLatin1(b.entry)));
+        } else {
+            // No menu entry makes a new ledger: the button has a key of its own.
+            a->setShortcut(kNewLedgerKey);
+            a->setShortcutContext(Qt::WindowShortcut);
+            keyText = kNewLedgerKey.toString(QKeySequence::NativeText);
+        }
+        a->setText(keyText);
         a->setToolTip(QString::fromLatin1(b.tip));
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, key] { tlBar_ButtonClick(key); });

@@ -9,6 +9,7 @@
 #include "core/windowcatalogue.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVariant>
@@ -27,6 +28,9 @@ namespace korvana {
 
 class frmScheduler;
 class frm_Tip;
+
+// The key of the toolbar's New Ledger, which no menu entry repeats.
+inline const QKeySequence kNewLedgerKey{Qt::CTRL | Qt::Key_N};
 
 class frmMain : public QMainWindow, public MainWindowMenus {
     Q_OBJECT

@@ -1,9 +1,11 @@
 // Names typed into list boxes: the cases the windows' own boxes do not all
 // show (the catalogue's test types into every one of them): typing into the
-// open list, a pause that begins a new name, the entry equal to the text
+// open list, a pause that begins a new name or goes on with one, a name typed
+// again after a refusal, the entry equal to the text
 // before a longer one, and boxes that take free text left to themselves.
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/listtyping.h"
+#include "platform/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -94,6 +96,45 @@ TEST_F(ListTyping, APauseBeginsANewName)
     type(QStringLiteral(" "));
     EXPECT_TRUE(d.list->view()->isVisible()) << "Space on a name not begun opens the list";
     d.list->hidePopup();
+}
+
+// Names typed in pieces, a pause of 2 s at "|" (a pause is no key): what the
+// box chooses once the last piece is typed, and what the message line says.
+TEST_F(ListTyping, APauseOrARefusalLeavesTheWholeNameTypedChosen)
+{
+    d.list->addItems({QStringLiteral("Indirect Expenses"), QStringLiteral("Indirect Incomes"),
+                      QStringLiteral("Goods Inward")});
+    const struct {
+        const char* typed;
+        const char* chosen;
+        const char* line;
+    } cases[] = {
+        {"Indirect| Incomes", "Indirect Incomes", ""},          // the name goes on after the pause
+        {"Indirect |Incomes", "Indirect Incomes", ""},
+        {"Sundry|Capital", "Capital Account", ""},              // the longer text begins nothing: a new name
+        {"Sundry D|ebtors", "Sundry Debtors", ""},
+        {"Goods OutwardSundry Debtors", "Sundry Debtors", ""},  // typed again at once after a refusal
+        {"Goods Outward|Sundry Debtors", "Sundry Debtors", ""}, // or after a pause
+        {"Goods Outward", "VAT 5%", "No entry of the list begins with \"Goods Outward\""},
+        {"Sundry Debtors|Zq", "Sundry Debtors", "No entry of the list begins with \"Zq\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        d.list->setCurrentText(QStringLiteral("VAT 5%"));
+        d.free->setFocus(Qt::TabFocusReason);
+        d.list->setFocus(Qt::TabFocusReason);
+        QString line;
+        Messages::setMessageLine([&line](const QString& t) { line = t; }, [&line] { return line; });
+        for (const QString& piece : QString::fromLatin1(c.typed).split(u'|')) {
+            type(piece);
+            clock += 2000;
+        }
+        EXPECT_EQ(d.list->currentText(), QString::fromLatin1(c.chosen));
+        EXPECT_EQ(line, QString::fromLatin1(c.line));
+        EXPECT_FALSE(d.list->view()->isVisible()) << "a space after the pause opened the list";
+        d.list->hidePopup();
+        Messages::setMessageLine({});
+    }
 }
 
 // Shift pressed for a capital is no key of its own: the name goes on.

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace korvana::testing {
 namespace {
@@ -163,40 +165,87 @@ TEST_F(CatalogueTest, EveryWindowOpensFromItsMenuEntryAndItsKeyByKeys)
     }
 }
 
-// Every entry of the Transaction menu has a letter of its own, underlined,
-// and the letter typed into the open menu opens the entry's window.
-TEST_F(CatalogueTest, TheTransactionMenusEntriesHaveLettersOfTheirOwn)
+// Every entry of every menu shows its key: a letter of its own in its menu,
+// underlined (no two entries of one menu, nor two menus of the bar, share
+// one), and its shortcut beside it where it has one; the letters typed, Alt
+// and the menu's, then the entry's (through its sub-menus), open its window.
+TEST_F(CatalogueTest, EveryMenuEntryHasALetterOfItsOwnThatOpensIt)
+{
+    // A company of another state shows both VAT menus; its settings every menu.
+    makeCompany(QStringLiteral("Test.sdb"), QStringLiteral("Alpha Traders"), QStringLiteral("HARYANA"),
+                {{QStringLiteral("ShowFormType"), QStringLiteral("1")},
+                 {QStringLiteral("UseBatchNumber"), QStringLiteral("1")},
+                 {QStringLiteral("ShowDayBookSecurity"), QStringLiteral("1")}});
+    openInWindow(QStringLiteral("Test.sdb"));
+    fakeAll();
+    window->refreshMenuStates();
+    activate(window.get());
+    // The letters of each menu, the bar's under "".
+    QHash<QString, QSet<QString>> letters;
+    int entries = 0, opens = 0;
+    for (const MenuEntry& e : CatalogueMenus()) {
+        if (!e.name || e.kind == MenuKind::Separator || e.kind == MenuKind::Caption || !reachable(e))
+            continue;
+        SCOPED_TRACE(MenuPath(e).toStdString());
+        ++entries;
+        QAction* a = window->menuEntry(QString::fromLatin1(e.name));
+        const QKeySequence letter = QKeySequence::mnemonic(a->text());
+        ASSERT_FALSE(letter.isEmpty()) << "no letter underlined";
+        QSet<QString>& taken = letters[QString::fromLatin1(e.parent)];
+        const QString key = QKeySequence(letter[0].key()).toString();
+        EXPECT_FALSE(taken.contains(key)) << key.toStdString() << " twice in one menu";
+        taken << key;
+        if (e.key)
+            EXPECT_EQ(a->shortcut(), QKeySequence(e.key)) << "the shortcut beside the entry";
+        if (e.kind != MenuKind::Window || !a->isEnabled())
+            continue;
+        opened.clear();
+        ASSERT_TRUE(openByLetters(e));
+        EXPECT_EQ(opened, QStringList{expected(e)});
+        ++opens;
+        if (QLatin1String(e.name) == QLatin1String("Sale"))
+            screenshot(window.get(), QStringLiteral("catalogue_transaction_menu"));
+    }
+    EXPECT_GE(entries, 110);
+    EXPECT_GE(opens, 75);
+}
+
+// Every button of the toolbar shows under its picture the key that does
+// what it does: the key of the menu entry it repeats, or its own.
+TEST_F(CatalogueTest, EveryToolbarButtonShowsItsKey)
 {
     makeCompany(QStringLiteral("Test.sdb"), QStringLiteral("Alpha Traders"));
     openInWindow(QStringLiteral("Test.sdb"));
     fakeAll();
     window->refreshMenuStates();
     activate(window.get());
-    QMenu* transaction = window->menu(QStringLiteral("mnuTransaction"));
-    ASSERT_NE(transaction, nullptr);
-    QSet<QString> letters;
-    int entries = 0;
-    for (const MenuEntry& e : CatalogueMenus()) {
-        if (e.kind != MenuKind::Window || !e.parent || QLatin1String(e.parent) != QLatin1String("mnuTransaction") ||
-            !window->menuEntry(QString::fromLatin1(e.name))->isVisible())
-            continue;
-        SCOPED_TRACE(e.name);
-        ++entries;
-        const QKeySequence letter = QKeySequence::mnemonic(e.caption);
-        ASSERT_FALSE(letter.isEmpty()) << "no letter";
-        const QString key = letter.toString();
-        EXPECT_FALSE(letters.contains(key)) << key.toStdString() << " twice";
-        letters << key;
+    const struct {
+        const char* button;
+        const char* opens;
+    } cases[] = {
+        {"tlBar_NewLedger", "frmLedger:0"},      {"tlBar_LedgerDetail", "frmAccountDetail:"},
+        {"tlBar_Payment", "frmVoucher:3"},       {"tlBar_Receipt", "frmVoucher:2"},
+        {"tlBar_Sale", "frmSale:0"},             {"tlBar_Purchase", "frmPurchase:0"},
+        {"tlBar_DayBook", "frmDayBook:"},        {"tlBar_Setting", "frmSetup:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* a = window->findChild<QAction*>(QString::fromLatin1(c.button));
+        ASSERT_NE(a, nullptr);
+        const QKeySequence key(a->text(), QKeySequence::NativeText);
+        ASSERT_EQ(key.count(), 1) << "no key under the picture: " << a->text().toStdString();
+        auto* button = qobject_cast<QToolButton*>(window->toolBar()->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), a->text());
         opened.clear();
-        window->menuBar()->setActiveAction(transaction->menuAction());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return transaction->isVisible(); }, 2000));
-        if (QLatin1String(e.name) == QLatin1String("Sale"))
-            screenshot(transaction, QStringLiteral("catalogue_transaction_menu"));
-        QTest::keyClick(transaction, letter[0].key());
-        EXPECT_EQ(opened, QStringList{expected(e)});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !transaction->isVisible(); }, 2000));
+        activate(window.get());
+        QTest::keyClick(window.get(), key[0].key(), key[0].keyboardModifiers());
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.opens)}) << "by " << a->text().toStdString();
     }
-    EXPECT_EQ(entries, 12);
+    // The buttons whose key is a menu's letters name them: Alt+S, C.
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("tlBar_Password"))->text(), QStringLiteral("Alt+S, C"));
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("tlBar_Exit"))->text(), QStringLiteral("Alt+X"));
+    screenshot(window->toolBar(), QStringLiteral("catalogue_toolbar"));
 }
 
 // Pictures of the menus the catalogue builds, a sub-menu open (KORVANA_SCREENSHOTS).

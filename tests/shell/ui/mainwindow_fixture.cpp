@@ -123,14 +123,40 @@ bool ShellTest::openByAltKeys(const MenuEntry& e)
     QTest::keyClick(at, alt.key(), alt.keyboardModifiers());
     if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 1000))
         return false;
-    // Menus on the bar that share a letter take it in turn ("&Transaction",
-    // "&Tools"): the bar answered all the same, and the menu wanted is gone to.
+    // (A letter the bar's menus shared would open them in turn: the menu
+    // wanted is gone to all the same.)
     if (!chain.first()->isVisible()) {
         window->menuBar()->setActiveAction(chain.first()->menuAction());
         if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
             return false;
     }
     walkDownTo(e);
+    return true;
+}
+
+bool ShellTest::openByLetters(const MenuEntry& e)
+{
+    const QList<QMenu*> chain = menusAbove(e);
+    if (chain.isEmpty())
+        return false;
+    activate(window.get());
+    const QKeySequence bar = QKeySequence::mnemonic(chain.first()->title());
+    if (bar.isEmpty())
+        return false;
+    QTest::keyClick(window.get(), bar[0].key(), bar[0].keyboardModifiers());
+    if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
+        return false;
+    for (int level = 0; level < chain.size(); ++level) {
+        const QString caption = level + 1 < chain.size() ? chain[level + 1]->title()
+                                                          : window->menuEntry(QString::fromLatin1(e.name))->text();
+        const QKeySequence letter = QKeySequence::mnemonic(caption);
+        if (letter.isEmpty())
+            return false;
+        QTest::keyClick(chain[level], letter[0].key());
+        if (level + 1 < chain.size() && !QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, 1000))
+            return false;
+    }
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
     return true;
 }
 

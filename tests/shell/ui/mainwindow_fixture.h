@@ -49,6 +49,9 @@ protected:
     // typed where the focus is (the main window must take it), then down to
     // the entry. False when the menu did not open.
     bool openByAltKeys(const MenuEntry& e);
+    // Opens the entry by its letters alone: Alt and its menu's on the bar,
+    // then the letter of each sub-menu and its own. False where one is missing.
+    bool openByLetters(const MenuEntry& e);
     // From the open top menu down to the entry, by keys, and Return on it.
     void walkDownTo(const MenuEntry& e);
 

@@ -89,6 +89,10 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsEntry)
         press(c.key, c.mods);
         EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.opens)});
     }
+    // The toolbar's New Ledger, which no menu entry repeats, by its own key.
+    opened.clear();
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("frmLedger:0")});
 
     // F2 and F3 open the core's date and period dialogs.
     for (const auto& [key, name] : {std::pair{Qt::Key_F2, "frm_Date"}, std::pair{Qt::Key_F3, "frm_Period"}}) {
@@ -227,12 +231,17 @@ TEST_F(MainWindowTest, ToolbarHoldsElevenButtonsInOrder)
 {
     window = std::make_unique<frmMain>();
     const QList<QAction*> buttons = window->toolBar()->actions();
-    QStringList keys, tips;
+    QStringList keys, tips, faces;
     for (QAction* a : buttons) {
         keys << a->data().toString();
         tips << a->toolTip();
+        faces << a->text();
         EXPECT_FALSE(a->icon().isNull());
     }
+    // Under each picture, the key of the menu entry the button repeats;
+    // New Ledger, which none repeats, has its own.
+    EXPECT_EQ(faces, (QStringList{"Ctrl+N", "Ctrl+A", "F5", "F6", "F8", "F9", "Ctrl+D", "Alt+S, C", "F12", "Alt+X", "F1"}));
+    EXPECT_EQ(window->toolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(keys, (QStringList{"NewLedger", "LedgerDetail", "Payment", "Receipt", "Sale", "Purchase", "DayBook",
                                  "Password", "Setting", "Exit", "Help"}));
     EXPECT_EQ(tips, (QStringList{"New Ledger", "Ledger Detail", "Payment", "Receipt", "Sale", "Purchase", "Day Book",

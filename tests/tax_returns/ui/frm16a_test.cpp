@@ -290,15 +290,11 @@ TEST_F(Form16AWindow, PrintByAltPAndInvalidWithTheRealBoxFromTheToolsMenu)
         EXPECT_TRUE(boxes.allAnswered());
         w->close();
     });
-    // Alt+T reaches "&Transaction" first, then "&Tools".
+    // Alt+O opens "T&ools" (Alt+T is "&Transaction"'s alone).
     QMenu* tools = main.menu(QStringLiteral("mnuUtilities"));
     ASSERT_TRUE(tools);
-    for (int i = 0; i < 3 && !tools->isVisible(); ++i) {
-        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : static_cast<QWidget*>(&main),
-                        Qt::Key_T, Qt::AltModifier);
-        QTest::qWaitFor([&] { return tools->isVisible(); }, 1000);
-    }
-    ASSERT_TRUE(tools->isVisible());
+    QTest::keyClick(&main, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible(); }, 1000));
     for (int i = 0; i < 40 && tools->activeAction() != entry; ++i)
         QTest::keyClick(tools, Qt::Key_Down);
     ASSERT_EQ(tools->activeAction(), entry);

@@ -1,4 +1,5 @@
 #include "frmgroupentry.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"
@@ -52,6 +53,7 @@ frmGroupEntry::frmGroupEntry(QWidget* parent)
     txtAmount->setObjectName(QStringLiteral("txtAmount"));
     txtAmount->setAlignment(Qt::AlignRight);
     txtAmount->setMaxLength(32);
+    TakeFiguresOnly(txtAmount);
     txtName = new QComboBox(this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtDesc = new QLineEdit(this);

@@ -1,4 +1,5 @@
 #include "frmstockentry.h"
+#include "platform/ui/amountboxes.h"
 
 #include "entrycontrols.h"
 
@@ -79,6 +80,8 @@ frmStockEntry::frmStockEntry(StockEntryKind kind, QWidget* parent, bool flagModi
     txtBatch = list("txtBatch", frame);
     txtRate = textBox("txtRate", frame);
     txtAmount = textBox("txtAmount", frame);
+    TakeFiguresOnly(txtRate);
+    TakeFiguresOnly(txtAmount);
     txtAmount->setEnabled(false);
     for (QLineEdit* e : {txtQuantity, txtRate, txtAmount})
         e->setAlignment(Qt::AlignRight);

@@ -1,4 +1,5 @@
 #include "frmvoucher.h"
+#include "platform/ui/amountboxes.h"
 
 #include "entrycontrols.h"
 #include "core/appstate.h"
@@ -149,6 +150,8 @@ void frmVoucher::build()
     txtDesc->setFixedWidth(kDescWidth + kNarrationButton - cmdNewNarration->width());
     txtDebit = box("txtDebit", this, kAmountWidth);
     txtCredit = box("txtCredit", this, kAmountWidth);
+    TakeFiguresOnly(txtDebit);
+    TakeFiguresOnly(txtCredit);
     txtDebit->setAlignment(Qt::AlignRight);
     txtCredit->setAlignment(Qt::AlignRight);
 

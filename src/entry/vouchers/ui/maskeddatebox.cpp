@@ -59,10 +59,13 @@ std::optional<QDate> MaskedDateBox::date() const
 
 void MaskedDateBox::showForReading()
 {
-    const auto d = Dates::parseDate(text());
+    const QString typed = text(); // a half typed date without its blanks: "10/04/"
+    const auto d = Dates::parseDate(typed);
+    // Taking the mask off empties the box: what was typed goes back in, a
+    // date in its reading form ("01/Apr/2026"), anything else as it was typed,
+    // so that the box still shows it and its refusal says what is wrong with it.
     setInputMask(QString());
-    if (d)
-        setText(Dates::formatWorkingDate(*d)); // "01/Apr/2026"
+    setText(d ? Dates::formatWorkingDate(*d) : typed);
 }
 
 void MaskedDateBox::showForEditing()

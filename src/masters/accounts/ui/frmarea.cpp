@@ -219,10 +219,33 @@ frmArea::frmArea(QWidget* parent)
         lvArea->addWidget(v);
     }
 
+    // The menu's commands on buttons, each with its key on its face; the
+    // list keeps the focus, so Enter and Backspace still open and go back.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 4, 6, 6);
+    const auto button = [this, buttons](const char* name, const QString& text, auto handler) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        buttons->addWidget(b);
+        return b;
+    };
+    button("cmdOpen", QStringLiteral("&Open"), [this] { OpenSelectedArea(); });
+    cmdBack = button("cmdBack", QStringLiteral("&Back"), [this] { GoUpAreaLevel(); });
+    cmdAdd = button("cmdAdd", QString(), [this] { addAtLevel(); });
+    cmdEdit = button("cmdEdit", QString(), [this] { editAtLevel(); });
+    cmdView = button("cmdView", QStringLiteral("&View"), [this] {
+        mnuView->exec(cmdView->mapToGlobal(QPoint(0, cmdView->height())));
+    });
+    buttons->addStretch();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lvArea);
-    setFixedSize(520, 380);
+    layout->addLayout(buttons);
+    setFixedSize(520, 420);
 
     buildMenu();
     setView(View::Detail);
@@ -241,15 +264,15 @@ void frmArea::buildMenu()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    QMenu* mnuView = mnuPopUp->addMenu(QStringLiteral("View"));
+    mnuView = mnuPopUp->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    entry(mnuView, "mnuIconView", QStringLiteral("Icon"), [this] { setView(View::Icon); });
-    entry(mnuView, "mnuSmallIconView", QStringLiteral("Small Icon"), [this] { setView(View::SmallIcon); });
-    entry(mnuView, "mnuListIconView", QStringLiteral("List"), [this] { setView(View::List); });
-    entry(mnuView, "mnuDetailIconView", QStringLiteral("Detail"), [this] { setView(View::Detail); });
+    entry(mnuView, "mnuIconView", QStringLiteral("&Icon"), [this] { setView(View::Icon); });
+    entry(mnuView, "mnuSmallIconView", QStringLiteral("&Small Icon"), [this] { setView(View::SmallIcon); });
+    entry(mnuView, "mnuListIconView", QStringLiteral("&List"), [this] { setView(View::List); });
+    entry(mnuView, "mnuDetailIconView", QStringLiteral("&Detail"), [this] { setView(View::Detail); });
     mnuPopUp->addSeparator();
-    entry(mnuPopUp, "mnuLevelDown", QStringLiteral("Open"), [this] { OpenSelectedArea(); });
-    entry(mnuPopUp, "mnuLevelUp", QStringLiteral("Back"), [this] { GoUpAreaLevel(); });
+    entry(mnuPopUp, "mnuLevelDown", QStringLiteral("&Open"), [this] { OpenSelectedArea(); });
+    entry(mnuPopUp, "mnuLevelUp", QStringLiteral("&Back"), [this] { GoUpAreaLevel(); });
     mnuPopUp->addSeparator();
     // One "All Tasks" menu per level; the pop-up shows the current level's.
     struct Tasks {
@@ -266,11 +289,11 @@ void frmArea::buildMenu()
         {&mnuCity, "mnuCity", "City", &frmArea::mnuAddCity_Click, &frmArea::mnuEditCity_Click},
     };
     for (const Tasks& t : tasks) {
-        *t.menu = mnuPopUp->addMenu(QStringLiteral("All Tasks"));
+        *t.menu = mnuPopUp->addMenu(QStringLiteral("All &Tasks"));
         (*t.menu)->setObjectName(QString::fromLatin1(t.name));
         const QString noun = QString::fromLatin1(t.noun);
-        entry(*t.menu, ("mnuAdd" + std::string(t.noun)).c_str(), QStringLiteral("Add ") + noun, t.add);
-        entry(*t.menu, ("mnuEdit" + std::string(t.noun)).c_str(), QStringLiteral("Edit ") + noun, t.edit);
+        entry(*t.menu, ("mnuAdd" + std::string(t.noun)).c_str(), QStringLiteral("&Add ") + noun, t.add);
+        entry(*t.menu, ("mnuEdit" + std::string(t.noun)).c_str(), QStringLiteral("&Edit ") + noun, t.edit);
     }
 }
 
@@ -323,6 +346,41 @@ void frmArea::showLevel(AreaLevel level, std::int32_t parentId)
     }
     // The first item is chosen, so Enter opens it at once.
     selectRow(0);
+    // The buttons name what they add and change at this level.
+    static const char* const nouns[] = {"Country", "State", "District", "City"};
+    const QString noun = QString::fromLatin1(nouns[levelIndex(level)]);
+    cmdAdd->setText(QStringLiteral("&Add ") + noun);
+    cmdEdit->setText(QStringLiteral("&Edit ") + noun);
+    cmdBack->setEnabled(level != AreaLevel::Countries);
+}
+
+int frmArea::levelIndex(AreaLevel level)
+{
+    switch (level) {
+    case AreaLevel::Countries: return 0;
+    case AreaLevel::States: return 1;
+    case AreaLevel::Districts: return 2;
+    case AreaLevel::Cities: break;
+    }
+    return 3;
+}
+
+void frmArea::addAtLevel()
+{
+    switch (level_) {
+    case AreaLevel::Countries: mnuAddCountry_Click(); break;
+    case AreaLevel::States: mnuAddState_Click(); break;
+    case AreaLevel::Districts: mnuAddDistrict_Click(); break;
+    case AreaLevel::Cities: mnuAddCity_Click(); break;
+    }
+}
+
+void frmArea::editAtLevel()
+{
+    if (level_ == AreaLevel::Cities)
+        mnuEditCity_Click();
+    else
+        mnuEditLevel_Click();
 }
 
 void frmArea::addItem(AreaLevel level, std::int32_t id, const QString& name, const QString& pin, bool withPin)

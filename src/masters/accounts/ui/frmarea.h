@@ -3,7 +3,8 @@
 // time in one list, countries, the states of a country, the districts of a
 // state or the cities of a district. Enter or a double click opens an item,
 // Backspace goes back up; the list's pop-up menu (right button, the menu key
-// or Shift+F10) switches the view, adds items and changes their names. A
+// or Shift+F10) switches the view, adds items and changes their names, and
+// the buttons under the list do the same, each by the key on its face. A
 // city's name and pin are taken by the small dialog frmCity.
 #include "masters/accounts/areas.h"
 
@@ -66,6 +67,10 @@ protected:
 
 private:
     void buildMenu();
+    static int levelIndex(AreaLevel level);
+    // Add and Edit of the level shown (the buttons').
+    void addAtLevel();
+    void editAtLevel();
     void showLevel(AreaLevel level, std::int32_t parentId);
     void setSecondTitle();
     void addItem(AreaLevel level, std::int32_t id, const QString& name, const QString& pin, bool withPin);
@@ -85,6 +90,11 @@ private:
     QListView* icons_;
     QTreeView* details_;
     QMenu* mnuPopUp;
+    QMenu* mnuView;
+    QPushButton* cmdAdd;
+    QPushButton* cmdEdit;
+    QPushButton* cmdBack;
+    QPushButton* cmdView;
     QMenu* mnuCountry;
     QMenu* mnuState;
     QMenu* mnuDistrict;

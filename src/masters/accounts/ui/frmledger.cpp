@@ -1,4 +1,5 @@
 #include "frmledger.h"
+#include "platform/ui/amountboxes.h"
 
 #include "masters/accounts/accountgroups.h"
 #include "core/mainwindowmenus.h"
@@ -157,6 +158,7 @@ void frmLedger::buildPages()
     txtGroup->setObjectName(QStringLiteral("txtGroup"));
     cmdNewGroup = smallButton("cmdNewGroup", p, Qt::Key_R);
     txtOpenBal = textBox("txtOpenBal", p, 32);
+    TakeFiguresOnly(txtOpenBal);
     txtOpenBal->setAlignment(Qt::AlignRight);
     txtDrCr = new QComboBox(p);
     txtDrCr->setObjectName(QStringLiteral("txtDrCr"));

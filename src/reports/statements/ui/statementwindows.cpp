@@ -24,14 +24,18 @@ std::optional<StatementDates> ReadDates(const MaskedDateBox* from, const MaskedD
 
 std::optional<StatementDates> ReadValidDates(const MaskedDateBox* from, const MaskedDateBox* to, bool ordered)
 {
-    auto d = ReadDates(from, to, ordered);
-    if (!d) {
-        QString why = WhyNoDates(from->text(), to->text());
-        if (why.isEmpty())
-            why = QStringLiteral("To lies before From.");
-        Messages::show(WithReason(QStringLiteral("Enter Valid Dates"), why));
-    }
-    return d;
+    auto d = ReadDates(from, to, false);
+    QString why;
+    if (!d)
+        why = WhyNoDates(from->text(), to->text());
+    else if (!IsDateInPeriod(d->from) || !IsDateInPeriod(d->to))
+        why = WhyNotInPeriod(from->text(), to->text()); // as every report's period boxes
+    else if (ordered && d->to < d->from)
+        why = QStringLiteral("To lies before From.");
+    if (why.isEmpty())
+        return d;
+    Messages::show(WithReason(QStringLiteral("Enter Valid Dates"), why));
+    return std::nullopt;
 }
 
 bool StepDatesOnEnter(const QObject* o, MaskedDateBox* from, MaskedDateBox* to, QWidget* ok)

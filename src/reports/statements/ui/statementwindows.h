@@ -22,7 +22,8 @@ void ProposePeriod(MaskedDateBox* from, MaskedDateBox* to);
 // also nothing when the to date is before the from date.
 std::optional<StatementDates> ReadDates(const MaskedDateBox* from, const MaskedDateBox* to, bool ordered = true);
 
-// ReadDates, showing "Enter Valid Dates" and why when it gives nothing.
+// ReadDates, showing "Enter Valid Dates" and why when it gives nothing; a
+// date outside the accounting period is refused too, the period named.
 std::optional<StatementDates> ReadValidDates(const MaskedDateBox* from, const MaskedDateBox* to, bool ordered = true);
 
 // The Enter chain of the date boxes: Enter in `from` moves to `to`, in `to`

@@ -254,8 +254,9 @@ std::optional<TrialBalanceOptions> frmTrialBalance::readOptions()
     TrialBalanceOptions o;
     for (MaskedDateBox* box : {txtDateFrom, txtDateTo}) {
         const std::optional<QDate> d = box->date();
-        if (!d) {
-            say(WithReasonInLine(kEnterValidDateMessage, Dates::whyNoDate(box->text())));
+        if (!d || !IsDateInPeriod(*d)) {
+            // Not a date, or one outside the period (named), as every report's period boxes.
+            say(WithReasonInLine(kEnterValidDateMessage, WhyNotInPeriod(box->text())));
             box->setFocus();
             return std::nullopt;
         }

@@ -180,10 +180,13 @@ TEST_F(DateBoxTyping, APickerTakesTheDateMeantOrSaysWhyNot)
             boxes->other->setFocus(Qt::TabFocusReason);
             box->setFocus(Qt::TabFocusReason); // on its day
             QTest::keyClicks(box, QString::fromLatin1(c->keys));
+            // Refused as the date is whole (a year of four digits), or as Tab
+            // ends the typing; the key after the refusal takes it off the line.
+            const QString whole = status();
             QTest::keyClick(box, Qt::Key_Tab); // the typing ends
             EXPECT_EQ(box->text(), QString::fromLatin1(c->shown));
             EXPECT_EQ(box->date(), c->date.isValid() ? c->date : QDate(2026, 4, 14)) << "a refused date leaves the box's own";
-            EXPECT_EQ(status(), QString::fromLatin1(c->why));
+            EXPECT_EQ(status().isEmpty() ? whole : status(), QString::fromLatin1(c->why));
         }
     }
     screenshot(boxes.get(), QStringLiteral("dateboxes-pickers"));

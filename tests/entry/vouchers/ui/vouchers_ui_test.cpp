@@ -214,6 +214,45 @@ TEST_F(VoucherWindows, FiveKindsOfVoucherAreEnteredByKeysAndStoredToThePaisa)
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
+// A new receipt's second line proposes the cash ledger with the focus in
+// its debit, as the voucher does; a fast typist's ledger name typed there is
+// refused letter by letter, the proposed amount unchanged, and the receipt
+// saves balanced. Figures typed there are taken.
+TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
+{
+    withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        auto* name = child<QComboBox>(v, "txtName");
+        search(name, QStringLiteral("kap"));
+        enter(name);
+        enter(focusWidget()); // no narration
+        QTest::keyClicks(focusWidget(), QStringLiteral("400.50"));
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
+        auto* debit = child<QLineEdit>(v, "txtDebit");
+        EXPECT_EQ(debit->text(), QStringLiteral("400.5"));
+        QTest::keyClicks(debit, QStringLiteral("State Bank"));
+        EXPECT_EQ(debit->text(), QStringLiteral("400.5")) << "a letter stood in the amount box";
+        Ui::screenshot(v, QStringLiteral("frmVoucher-letters-refused"));
+        enter(debit);
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        enter(focusWidget());
+        EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+    });
+    const QList<int> receipts = documents(TransTypeCode::Receipt);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Kapoor & Sons|0|400.5|", "Cash|400.5|0|"}));
+
+    // Typed afresh, a figure replaces the proposal; the letters among them do not stand.
+    withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
+        auto* debit = child<QLineEdit>(v, "txtDebit");
+        debit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(debit, QStringLiteral("12a5.x75"));
+        EXPECT_EQ(debit->text(), QStringLiteral("125.75"));
+    });
+}
+
 TEST_F(VoucherWindows, NoBoxOfTheVoucherTakesNul)
 {
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {

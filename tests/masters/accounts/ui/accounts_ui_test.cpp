@@ -254,7 +254,10 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Ledger Created")) << "an alias with blanks around it is another look-up name";
         QTest::keyClicks(name, QStringLiteral("Mehta Bros"));
+        // A letter is refused as it is typed; figures that make no number by the save.
         QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12x"));
+        EXPECT_EQ(child<QLineEdit>(f, "txtOpenBal")->text(), QStringLiteral("12"));
+        QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral(".5.1"));
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Opening Balance is not a numeral"));
         EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));

@@ -147,6 +147,8 @@ TEST_F(CapitalWindow, PrintShowsTheLastOkUnderItsDatesOrAnEmptyAccount)
     EXPECT_TRUE(printed().contains(QStringLiteral("for the period 01-Apr-26 to 31-Mar-27"))) << printed().toStdString();
     EXPECT_FALSE(printed().contains(QStringLiteral("Partner A"))) << printed().toStdString();
 
+    // The next year's account, the period of two years (the boxes take the period's dates).
+    App().PeriodTo = QDate(2028, 3, 31);
     dates(QStringLiteral("010427"), QStringLiteral("310328"));
     press(Qt::Key_O, "cmdOK");
     dates(QStringLiteral("010426"), QStringLiteral("310327"));

@@ -274,7 +274,7 @@ TEST_F(TrialBalanceWindow, PrintBeforeAnyBuildIsEmptyUnderTheBoxes)
 {
     BuildTrialBalance(options(TrialBalanceMode::Closing)); // another build's rows stay out
     tick<QRadioButton>(Qt::Key_E, "opnOpeningBal");
-    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("310527"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("310127"));
     press(Qt::Key_P, "cmdPrint");
     ASSERT_EQ(previews.size(), 1);
     const QString text = printed();
