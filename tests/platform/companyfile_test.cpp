@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -473,4 +474,54 @@ TEST_F(CompanyLogs, AFileMovedWhileHeldKeepsEverySaveAndTakesNoMore)
     EXPECT_FALSE(QFileInfo::exists(placeOf(moved).lockFile()));
     EXPECT_NO_THROW(CompanyFileSession::clearBesideNewFile(a));
     EXPECT_EQ(areasOf(moved), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+}
+
+// A copy of the program ending with a company open, by std::exit or by a
+// failure unwinding out of its work, after reading the other companies or
+// not: it ends at once, without a crash and without using a freed object
+// (built with the address sanitizer), its connection closing while it still
+// holds the file; no other copy takes the file before that; the save it
+// made is in the file afterwards.
+TEST_F(CompanyLogs, AProgramEndingWithACompanyOpenClosesItBeforeLettingItGo)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    company(QStringLiteral("B.sdb"), QStringLiteral("Moga"));
+    struct Way {
+        const char* end;
+        bool list;
+        int exitCode;
+    } ways[] = {{"exit", false, 0}, {"exit", true, 0}, {"throw", false, 3}, {"throw", true, 3}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(std::string(w.end) + (w.list ? ", after the list" : ""));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:abort_on_error=1"));
+        child.setProcessEnvironment(env);
+        QStringList args{a, QString::fromLatin1(w.end)};
+        if (w.list)
+            args << QStringLiteral("list");
+        child.start(QStringLiteral(KORVANA_EXIT_CHILD), args);
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains("open\n") && child.waitForReadyRead(30000))
+            out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("open\n")) << child.readAllStandardError().constData();
+        {
+            CompanyFileSession other;
+            EXPECT_THROW(other.open(a), CompanyInUseError);
+        }
+        child.write("end\n");
+        ASSERT_TRUE(child.waitForFinished(15000)) << "still running after it was told to end";
+        out += child.readAllStandardOutput();
+        const QByteArray err = child.readAllStandardError();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.constData();
+        EXPECT_EQ(child.exitCode(), w.exitCode) << err.constData();
+        EXPECT_FALSE(err.contains("AddressSanitizer")) << err.constData();
+        EXPECT_TRUE(out.contains("closing held=1\n")) << out.constData();
+        EXPECT_FALSE(out.contains("closing held=0")) << out.constData();
+        CompanyFileSession after;
+        after.open(a);
+        EXPECT_EQ(after.connection().scalar(QStringLiteral("SELECT count(*) FROM Area WHERE ID = 9001")).toInt(), 1);
+        after.connection().execute(QStringLiteral("DELETE FROM Area WHERE ID = 9001"));
+    }
 }

@@ -19,7 +19,9 @@
 //              openings, checks, the log moving into the file and closings
 //   hold       the company is opened and the companies listed, as the
 //              company list does; it prints "open" and then, for every line
-//              "<n>" it reads, saves n documents
+//              "<n>" it reads, saves n documents, printing "refused <why>"
+//              for one the program refuses (and going on); meanwhile it
+//              lets the program see to its events, as the windows do
 #include "core/commands.h"
 #include "core/companyfiles.h"
 #include "platform/db/dataenvironment.h"
@@ -27,6 +29,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <poll.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -95,14 +99,30 @@ int main(int argc, char** argv)
         const std::vector<CompanyListEntry> list = ListCompanies();
         confirm("open", int(list.size()));
         int n = 0;
-        for (std::string line; std::getline(std::cin, line);) {
-            for (int i = std::atoi(line.c_str()); i > 0; --i) {
-                if (!saveSale(++n, item, party))
-                    return 1;
-                confirm("saved", n);
+        std::string pending;
+        for (;;) {
+            QCoreApplication::processEvents();
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (::poll(&in, 1, 20) <= 0)
+                continue;
+            char buf[256];
+            const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (got <= 0)
+                return 0;
+            pending.append(buf, size_t(got));
+            for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+                const int count = std::atoi(pending.substr(0, eol).c_str());
+                pending.erase(0, eol + 1);
+                for (int i = 0; i < count; ++i) {
+                    if (saveSale(n + 1, item, party)) {
+                        confirm("saved", ++n);
+                    } else {
+                        std::printf("refused %s\n", qPrintable(modTransaction::ErrorText()));
+                        std::fflush(stdout);
+                    }
+                }
             }
         }
-        return 0;
     }
     const bool filler = std::strcmp(way, "checkpoint") == 0;
     if (filler)

@@ -7,6 +7,7 @@
 #include "core/companyload.h"
 #include "platform/db/saveguard.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -618,4 +619,347 @@ TEST_F(Documents, EachBadInputIsRefusedWithNothingSaved)
         refresh();
         EXPECT_EQ(books(), before);
     }
+}
+
+namespace {
+
+// Changes one entry of an index of a table no sale touches, in the file
+// itself: every page stays readable, the index no longer agrees with its table.
+void breakIndexEntry(const QString& path)
+{
+    int root = 0, pageSize = 0;
+    {
+        Connection c(QStringLiteral("index"));
+        c.open(path, Connection::Mode::ReadOnly);
+        root = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Group1' "
+                                       "AND sql IS NOT NULL ORDER BY name LIMIT 1"))
+                   .toInt();
+        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    ASSERT_GT(root, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    QByteArray page = f.read(pageSize);
+    ASSERT_EQ(quint8(page[0]), 0x0a); // a leaf page of an index
+    const int cell = (quint8(page[8]) << 8) | quint8(page[9]);
+    const int text = cell + 1 + quint8(page[cell + 1]); // past its payload size and record header
+    page[text + 1] = char(page[text + 1] + 1);
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    f.write(page);
+}
+
+// Runs `sql` on the company file `path`, as a save of the program's own.
+void runScriptOn(const QString& path, const QString& sql)
+{
+    Connection c(QStringLiteral("script"));
+    c.open(path);
+    SaveGuard g(c);
+    c.executeScript(sql);
+    g.commit();
+}
+
+// The logs set aside beside `path`.
+QStringList setAsideLogsOf(const QString& path)
+{
+    const QFileInfo fi(path);
+    return QDir(fi.absolutePath()).entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
+}
+
+} // namespace
+
+// A crash's own log is read into its file whatever the hidden lock file beside
+// it says or lacks: deleted, emptied, cut or lengthened, a byte of it changed,
+// or put back as it was before the crash's last saves. The file and the log
+// alone tell: every confirmed save is in the books, and nothing is set aside.
+TEST_F(Documents, ACrashsOwnLogIsReadInWhateverTheLockFileSays)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    DataEnv().closeCompany();
+    const QString lockFile = placeOf(companyPath).lockFile();
+    struct Treatment {
+        const char* what;
+        std::function<void(const QByteArray& earlier)> treat;
+    } treatments[] = {
+        {"deleted", [&](const QByteArray&) { ASSERT_TRUE(QFile::remove(lockFile)); }},
+        {"emptied", [&](const QByteArray&) { QFile f(lockFile); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); }},
+        {"cut short", [&](const QByteArray&) { ASSERT_TRUE(QFile::resize(lockFile, QFileInfo(lockFile).size() / 2)); }},
+        {"lengthened", [&](const QByteArray&) {
+             QFile f(lockFile);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("state 4096 1 53514c697465 00\n");
+         }},
+        {"a byte of it changed", [&](const QByteArray&) {
+             QByteArray b = fileBytes(lockFile);
+             ASSERT_FALSE(b.isEmpty());
+             b[0] = b[0] == '9' ? '8' : '9';
+             QFile f(lockFile);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(b);
+         }},
+        {"put back as it was before the last saves", [&](const QByteArray& earlier) {
+             QFile f(lockFile);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(earlier);
+         }},
+    };
+    qint64 saved = 0;
+    for (const Treatment& t : treatments) {
+        SCOPED_TRACE(t.what);
+        Writer w({companyPath, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+        ASSERT_GE(w.waitFor("open"), 1) << w.p.readAllStandardError().constData();
+        w.p.write("8\n");
+        ASSERT_EQ(w.waitFor("saved 8"), 8);
+        const QByteArray earlier = fileBytes(lockFile);
+        w.p.write("12\n");
+        ASSERT_EQ(w.waitFor("saved 20"), 20);
+        EXPECT_TRUE(w.kill());
+        saved += w.confirmed;
+        ASSERT_GT(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
+        t.treat(earlier);
+        const int told = int(messages->texts().size());
+        DataEnv().openCompany(companyPath);
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")), saved);
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        DataEnv().closeCompany();
+        EXPECT_TRUE(setAsideLogsOf(companyPath).isEmpty());
+        EXPECT_EQ(int(messages->texts().size()), told);
+    }
+}
+
+// Files copied back by hand, and logs brought beside a file from elsewhere,
+// each beside the file with no lock file of its own, or with a crash's left
+// there. A hand copy put back with its own log opens with every save of the
+// copy and its log; put back alone beside a crash's log, it opens as the
+// copy and the log is set aside. Another company's log that holds no image
+// of the file's first page, and the log of another copy of the same company
+// saved to since, are set aside: the file keeps its own company and saves.
+// Every log is written by a killed copy of the program.
+TEST_F(Documents, HandCopiesAndLogsFromElsewhereOpenAsTheFileTheyArePutBeside)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    db().execute(QStringLiteral(R"(INSERT INTO "Company" (Name, CompanyAlias, BooksFrom) VALUES ('Test', 'Test', '2026-04-01'))"));
+    DataEnv().closeCompany();
+    const QString log = companyPath + QStringLiteral("-wal");
+    const QString away = folder->path() + QStringLiteral("/away.sdb");
+    auto sales = [this] { return count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")); };
+    auto salesIn = [&](const QString& path) {
+        DataEnv().openCompany(path);
+        const qint64 n = sales();
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        DataEnv().closeCompany();
+        return n;
+    };
+    // Saves `n` sales in a copy of the program holding `path`, then kills it.
+    auto crashAfter = [&](const QString& path, int n) {
+        Writer w({path, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+        EXPECT_GE(w.waitFor("open"), 1) << w.p.readAllStandardError().constData();
+        w.p.write(QByteArray::number(n) + '\n');
+        EXPECT_EQ(w.waitFor("saved " + QByteArray::number(n)), n);
+        EXPECT_TRUE(w.kill());
+        EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 32);
+    };
+    // Copies the file (with its log, in place of the one there) by hand.
+    auto copyWithLog = [](const QString& from, const QString& to, bool withLog) {
+        for (const char* s : {"", "-wal", "-shm"})
+            if (withLog || qstrcmp(s, "-wal") != 0)
+                QFile::remove(to + QLatin1String(s));
+        ASSERT_TRUE(QFile::copy(from, to));
+        if (withLog)
+            ASSERT_TRUE(QFile::copy(from + QStringLiteral("-wal"), to + QStringLiteral("-wal")));
+    };
+    auto expectSetAsideOnce = [&](int toldBefore) {
+        EXPECT_EQ(setAsideLogsOf(companyPath).size(), 1);
+        ASSERT_EQ(int(messages->texts().size()), toldBefore + 1);
+        EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("Beside the company file \"Test.sdb\" lay a log")));
+        for (const QString& f : setAsideLogsOf(companyPath))
+            QFile::remove(QFileInfo(companyPath).absolutePath() + u'/' + f);
+    };
+
+    {
+        SCOPED_TRACE("a hand copy put back with its own log, the crash's lock file left beside it");
+        crashAfter(companyPath, 8);
+        copyWithLog(companyPath, away, true); // the file and its log, copied as a user copies them
+        const qint64 inTheCopy = 8;
+        crashAfter(companyPath, 10);
+        ASSERT_TRUE(QFileInfo::exists(placeOf(companyPath).lockFile()));
+        copyWithLog(away, companyPath, true);
+        const int told = int(messages->texts().size());
+        EXPECT_EQ(salesIn(companyPath), inTheCopy);
+        EXPECT_TRUE(setAsideLogsOf(companyPath).isEmpty());
+        EXPECT_EQ(int(messages->texts().size()), told);
+    }
+    {
+        SCOPED_TRACE("a hand copy put back alone beside a crash's log");
+        copyWithLog(companyPath, away, false); // closed: the file alone holds every save
+        const qint64 inTheCopy = salesIn(away);
+        // The books go on after the copy was taken, then a crash.
+        DataEnv().openCompany(companyPath);
+        {
+            modTransaction::DocumentSave doc(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale);
+            ASSERT_TRUE(writeSale(doc, party, rice));
+            ASSERT_TRUE(doc.commit());
+        }
+        DataEnv().closeCompany();
+        crashAfter(companyPath, 5);
+        QFile::remove(placeOf(companyPath).lockFile());
+        copyWithLog(away, companyPath, false);
+        ASSERT_GT(QFileInfo(log).size(), 32);
+        const int told = int(messages->texts().size());
+        EXPECT_EQ(salesIn(companyPath), inTheCopy);
+        expectSetAsideOnce(told);
+    }
+    {
+        SCOPED_TRACE("another company's log, with no image of the file's first page");
+        // Another company begun from these books, as firms split theirs.
+        const QString other = QFileInfo(companyPath).absolutePath() + QStringLiteral("/Other.sdb");
+        DataEnv().openCompany(companyPath);
+        DataEnv().closeCompany();
+        ASSERT_TRUE(QFile::copy(companyPath, other));
+        runScriptOn(other, QStringLiteral(R"(UPDATE "Company" SET Name = 'Other Co', CompanyAlias = 'Other Co')"));
+        const qint64 before = salesIn(companyPath);
+        crashAfter(other, 3);
+        ASSERT_TRUE(QFile::copy(other + QStringLiteral("-wal"), log));
+        EXPECT_EQ(ListCompanies().size(), 2u);
+        for (const CompanyListEntry& e : ListCompanies())
+            EXPECT_EQ(e.name, e.fileName == QStringLiteral("Test.sdb") ? QStringLiteral("Test") : QStringLiteral("Other Co"));
+        const int told = int(messages->texts().size());
+        DataEnv().openCompany(companyPath);
+        EXPECT_EQ(value(QStringLiteral(R"(SELECT Name FROM "Company")")).toString(), QStringLiteral("Test"));
+        EXPECT_EQ(sales(), before);
+        DataEnv().closeCompany();
+        expectSetAsideOnce(told);
+    }
+    {
+        SCOPED_TRACE("the log of another copy of the same company, saved to since");
+        copyWithLog(companyPath, away, false);
+        DataEnv().openCompany(companyPath);
+        for (int i = 0; i < 5; ++i) {
+            modTransaction::DocumentSave doc(QDate(2026, 5, 2), QDate(2026, 5, 2), TransTypeCode::Sale);
+            ASSERT_TRUE(writeSale(doc, party, rice));
+            ASSERT_TRUE(doc.commit());
+        }
+        const qint64 mine = sales();
+        DataEnv().closeCompany();
+        crashAfter(away, 4);
+        ASSERT_TRUE(QFile::copy(away + QStringLiteral("-wal"), log));
+        const int told = int(messages->texts().size());
+        EXPECT_EQ(salesIn(companyPath), mine);
+        expectSetAsideOnce(told);
+    }
+}
+
+// A file damaged where no save reached (an entry of an index of a table no
+// sale touches) keeps its own log: after a kill, with the lock file gone or
+// left, every confirmed save is read in; after a close that waited for the
+// check that found a damaged page, the log the close kept is read in at the
+// next opening. The damage is the check's to tell; the log is never set
+// aside for it.
+TEST_F(Documents, ADamagedFileKeepsItsOwnLog)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    DataEnv().closeCompany();
+    auto sales = [this] { return count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")); };
+    qint64 saved = 0;
+    for (const bool lockFileLeft : {false, true}) {
+        SCOPED_TRACE(lockFileLeft ? "the lock file left" : "the lock file gone");
+        Writer w({companyPath, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+        ASSERT_GE(w.waitFor("open"), 1) << w.p.readAllStandardError().constData();
+        w.p.write("20\n");
+        ASSERT_EQ(w.waitFor("saved 20"), 20);
+        EXPECT_TRUE(w.kill());
+        saved += w.confirmed;
+        breakIndexEntry(companyPath);
+        if (!lockFileLeft)
+            QFile::remove(placeOf(companyPath).lockFile());
+        const int told = int(messages->texts().size());
+        DataEnv().openCompany(companyPath);
+        EXPECT_EQ(sales(), saved);
+        EXPECT_NE(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        DataEnv().closeCompany();
+        EXPECT_TRUE(setAsideLogsOf(companyPath).isEmpty());
+        EXPECT_EQ(int(messages->texts().size()), told);
+        // Mended for the next round: the index made again from its table.
+        DataEnv().openCompany(companyPath);
+        db().execute(QStringLiteral("REINDEX Group1"));
+        DataEnv().closeCompany();
+    }
+    {
+        SCOPED_TRACE("a close that waited for the check, which found a damaged page");
+        // A page of a table no sale touches, found damaged by the check.
+        DataEnv().openCompany(companyPath);
+        const int page = int(count(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ST_STATE'")));
+        const int pageSize = int(count(QStringLiteral("PRAGMA page_size")));
+        DataEnv().closeCompany();
+        {
+            QFile f(companyPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+            f.write(QByteArray(pageSize, '\x5a'));
+        }
+        Connection::holdBackgroundChecksForTests(true);
+        DataEnv().openCompany(companyPath);
+        for (int i = 0; i < 20; ++i) {
+            modTransaction::DocumentSave doc(QDate(2026, 5, 3), QDate(2026, 5, 3), TransTypeCode::Sale);
+            ASSERT_TRUE(writeSale(doc, party, rice));
+            ASSERT_TRUE(doc.commit());
+        }
+        saved += 20;
+        Connection::holdBackgroundChecksForTests(false);
+        DataEnv().closeCompany(); // waits for the check: the damage keeps the log out of the file
+        ASSERT_GT(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
+        DataEnv().openCompany(companyPath);
+        EXPECT_EQ(sales(), saved);
+        DataEnv().closeCompany();
+        EXPECT_TRUE(setAsideLogsOf(companyPath).isEmpty());
+    }
+}
+
+// A held company file moved (or renamed) by hand: the copy holding it
+// notices at once and moves every save into the file where it now lies,
+// before any further save; later saves are refused, saying where the file
+// now is; killed then, not one confirmed save is lost. Its former name is
+// refused to a new company while that copy runs, and is free once it is gone.
+TEST_F(Documents, AHeldFileMovedByHandLosesNoSave)
+{
+    const int party = ledger(QStringLiteral("Party")), rice = item(QStringLiteral("Rice"));
+    DataEnv().closeCompany();
+    const QString moved = QFileInfo(companyPath).absolutePath() + QStringLiteral("/Moved.sdb");
+    Writer w({companyPath, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+    ASSERT_GE(w.waitFor("open"), 1) << w.p.readAllStandardError().constData();
+    w.p.write("25\n");
+    ASSERT_EQ(w.waitFor("saved 25"), 25);
+    ASSERT_GT(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
+    ASSERT_EQ(std::rename(QFile::encodeName(companyPath).constData(), QFile::encodeName(moved).constData()), 0);
+    // Noticed at once: the log moves into the file, no save asked for.
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo(companyPath + QStringLiteral("-wal")).size() > 0 && t.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 0);
+    w.p.write("3\n");
+    EXPECT_EQ(w.waitFor("refused"), 0) << w.p.readAllStandardError().constData();
+    EXPECT_THROW(CreateCompany([] {
+                     CompanyDetails d;
+                     d.name = d.alias = QStringLiteral("New");
+                     d.fileName = QStringLiteral("Test");
+                     d.booksFrom = QDate(2026, 4, 1);
+                     return d;
+                 }()),
+                 CompanyFileError);
+    EXPECT_TRUE(w.kill());
+    EXPECT_EQ(w.confirmed, 25);
+    DataEnv().openCompany(moved);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")), 25);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    DataEnv().closeCompany();
+    // The copy gone, its former name takes a new company, which starts clean.
+    CompanyDetails d;
+    d.name = d.alias = QStringLiteral("New");
+    d.fileName = QStringLiteral("Test");
+    d.booksFrom = QDate(2026, 4, 1);
+    EXPECT_NO_THROW(CreateCompany(d));
+    DataEnv().openCompany(companyPath);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)")), 0);
+    EXPECT_EQ(value(QStringLiteral(R"(SELECT Name FROM "Company")")).toString(), QStringLiteral("New"));
 }

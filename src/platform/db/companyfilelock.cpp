@@ -173,7 +173,9 @@ QByteArray LockOwner::text() const
 
 LockOwner LockOwner::fromText(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.split('\n');
+    // Only whole lines count: the last one of a file cut short is not.
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
     LockOwner o;
     o.pid = lines.value(0).trimmed().toLongLong();
     o.program = QString::fromUtf8(lines.value(1));
@@ -188,6 +190,10 @@ LockOwner LockOwner::fromText(const QByteArray& text)
 
 bool LockOwner::mayBeRunning() const
 {
+    // A lock file cut short or never finished (a full disk, a power cut)
+    // names no copy: nothing in it can keep a company.
+    if (pid <= 0 || host.isEmpty())
+        return false;
     const LockOwner me = thisProcess();
     // A copy on another machine sharing the folder cannot be asked.
     if ((!host.isEmpty() && host != me.host) || (!machineId.isEmpty() && machineId != me.machineId))

@@ -592,11 +592,17 @@ void Connection::close()
     for (const auto& l : listeners)
         l();
     if (wal_) {
-        // A check that has answered "sound" lets the closing move the log
-        // into the file. Without that answer a log holding pages is left as
-        // it is, for the next opening; an empty one goes.
+        // The closing moves the log into the file (the engine's checkpoint
+        // at its close) once the check has answered "sound"; and with
+        // nothing saved since the opening, also before it has answered: the
+        // log then holds only what the opening found, which its save mark
+        // proved the file's own (a crash's saves), and the check is stopped
+        // first. A log of saves made here whose file's check has not
+        // answered, or found the file damaged, stays as it is for the next
+        // opening; an empty one goes.
         takeCheckAnswer(0);
-        const bool keepLog = keepLogAtClose_ || ((checkpointsHeld_ || readsThroughWriter_) && logHoldsPages(path_));
+        const bool unproven = !damage_.isEmpty() || (checkpointsHeld_ && saved_);
+        const bool keepLog = keepLogAtClose_ || ((unproven || readsThroughWriter_) && logHoldsPages(path_));
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
     }
     background_.reset(); // a check still running is interrupted; the log stays
@@ -1000,10 +1006,8 @@ void Connection::finishWork()
 {
     if (!db_ || !wal_ || mode_ != Mode::ReadWrite || readsThroughWriter_)
         return;
-    // With nothing saved since the opening the file is as the opening found
-    // it: the check is not waited for (the close stops it). A log the
-    // opening found stays for the next opening unless the check has
-    // answered; the save mark tells that opening it is the file's own.
+    // With nothing saved since the opening the check is not waited for: the
+    // close stops it, and moves in a log the opening found (see close()).
     if (!saved_ || !logHoldsPages(path_))
         return;
     moveLogIntoFile(kFinishingCheckText);

@@ -1,5 +1,5 @@
 #pragma once
-// A connection to one SQLite database file, opened through QtSql. Statements
+// A connection to one SQLite database file, opened on the engine directly. Statements
 // run on its native handle so that every value is bound, money columns
 // (declared MONEY) come back as Currency, DATE/DATETIME columns as QDate /
 // QDateTime and BOOLEAN columns as bool. Every failure throws DbError with
@@ -111,8 +111,9 @@ public:
     // writable by its owner only, for a database to be written into: the
     // engine gives the file's journal the same permissions. Throws DbError.
     static void createOwnerOnlyFile(const QString& path);
-    // Closes the connection. A log whose file's check has not answered is
-    // left beside the file for the next opening's check (see finishWork).
+    // Closes the connection. A log of saves made on this opening whose
+    // file's check has not answered, or found it damaged, is left beside
+    // the file for the next opening (see finishWork).
     void close();
     // Ends the work on a file opened for work as a normal closing does, just
     // before close(): after a save since the opening, waits for the rest of
@@ -121,10 +122,8 @@ public:
     // sound, moves the log into the file and empties it, so that the file
     // alone holds every save and can be copied by itself. A damaged file's
     // log stays as it is. With nothing saved since the opening the check is
-    // not waited for (close() stops it): a log the opening found (a crash's,
-    // its saves read in) is moved into the file only when the check has
-    // answered already, and otherwise stays for the next opening, which
-    // reads it as the file's own.
+    // not waited for: close() stops it, and moves a log the opening found
+    // (a crash's, proved the file's own by its save mark) into the file.
     void finishWork();
     // Moves every page of the log into the file and empties the log, the
     // file's check waited for first (as long work under `title`); false
