@@ -12,6 +12,16 @@
 //   BENCH close_right_after_open  Exit right after the company opened (OpenCompany), nothing saved, the
 //                             whole file's check the opening began still running; the floor opens a plain
 //                             handle on the file and closes it with its checkpoint
+//   BENCH open_after_crash    the company opened (OpenCompany) beside the log a killed copy of the program
+//                             left, with no lock file beside it: its saves judged the file's own and read
+//                             in; the floor opens a plain handle on the file (the engine reads the log in)
+//                             and reads the company's row and settings
+//   BENCH close_after_crash_log  Exit right after such an opening, nothing saved: the log the opening read
+//                             in is moved into the file; the floor opens a plain handle beside such a
+//                             log, reads the schema and closes it with its checkpoint
+// The crash is this program run again with --crash <books>: it opens the books
+// through the company file's session, saves a few rows and ends with no
+// clean-up of any kind, as a copy killed in its work.
 // The floor of the refill runs the same statements on a bare handle: of the
 // ways tried (the last rates of a day by a window over every stock line or by
 // a look-up of each day's last line, a month's by a window over its days, the
@@ -31,6 +41,7 @@
 #include "core/derivedtables.h"
 #include "core/startup.h"
 #include "core/ui/frm_select_company.h"
+#include "platform/db/companyfile.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
@@ -44,9 +55,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
 
 using namespace korvana;
 
@@ -311,16 +325,125 @@ void closeRightAfterOpen(const QString& path)
     QDir(home).removeRecursively();
 }
 
+// ------------------------------------------------------------ after a crash
+
+// What a copy of the program killed in its work leaves: the books opened for
+// work, saves in their log, no clean-up. Run in a process of its own.
+int crashAfterSaves(const QString& path)
+{
+    try {
+        CompanyFileSession session;
+        session.open(path);
+        Connection& c = session.connection();
+        for (int i = 0; i < 20; ++i) {
+            SaveGuard g(c);
+            c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
+                      {QStringLiteral("Town saved before the crash %1").arg(i)});
+            g.commit();
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        std::_Exit(1);
+    }
+    std::_Exit(0); // the session still open: nothing closed, nothing moved
+}
+
+// Leaves the books at `listed` as a killed copy leaves them, its lock file
+// taken away: the file, and the log of its saves beside it.
+void crash(const QString& self, const QString& listed, const char* line)
+{
+    if (QProcess::execute(self, {QStringLiteral("--crash"), listed}) != 0)
+        bench::fail(line, QStringLiteral("the crashing copy could not save"));
+    QFile::remove(placeOf(listed).lockFile());
+    if (QFileInfo(listed + QStringLiteral("-wal")).size() <= 32)
+        bench::fail(line, QStringLiteral("the crash left no log"));
+}
+
+// The opening beside a crash's log and the close right after it. Each round
+// the books are crashed anew before ours and before the floor.
+void afterACrash(const QString& self, const QString& path)
+{
+    const QFileInfo books(path);
+    const QString home = books.absolutePath() + QStringLiteral("/crash-home");
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/Data"));
+    qputenv("KORVANA_HOME", QFile::encodeName(home));
+    const QString name = QStringLiteral("Books.sdb");
+    const QString listed = home + QStringLiteral("/Data/") + name;
+    if (!QFile::rename(path, listed))
+        bench::fail("open_after_crash", QStringLiteral("cannot move the books to %1").arg(listed));
+    const QByteArray native = QFile::encodeName(listed);
+    int ends = 0;
+    SetProgramEnderForTests([&](int) { ++ends; });
+    std::vector<double> opens, closes, floorOpens, floorWholes;
+
+    long long towns = -1, settings = 0;
+    for (int round = 0; round <= kRounds; ++round) {
+        crash(self, listed, "open_after_crash");
+        const double o = bench::timeMs([&] {
+            try {
+                OpenCompany(name);
+            } catch (const CompanyOpenError& e) {
+                bench::fail("open_after_crash", e.text());
+            }
+            FinishCompanyOpening();
+        });
+        const long long saved = DataEnv().Connection1().scalar(QStringLiteral("SELECT count(*) FROM Area")).toLongLong();
+        if (saved != towns + 20 && towns >= 0)
+            bench::mismatch("open_after_crash", QStringLiteral("%1 towns after the crash, %2 before").arg(saved).arg(towns));
+        if (DataEnv().Connection1().savedSinceOpening())
+            bench::mismatch("close_after_crash_log", QStringLiteral("the opening saved"));
+        const double x = bench::timeMs([] { ExitApplication(); });
+        if (DataEnv().Connection1().isOpen() || QFileInfo::exists(listed + QStringLiteral("-wal")))
+            bench::mismatch("close_after_crash_log", QStringLiteral("Exit left the books open or their log beside them"));
+        crash(self, listed, "open_after_crash");
+        double opened = 0;
+        const double f = bench::timeMs([&] {
+            sqlite3* db = nullptr;
+            opened = bench::timeMs([&] {
+                if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                    bench::fail("open_after_crash", QStringLiteral("the floor cannot open the books"));
+                bench::RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
+                bench::RawQuery genvar(db, "SELECT Name, Value FROM GenVar");
+                company.run();
+                settings = genvar.run();
+            });
+            sqlite3_close(db);
+        });
+        if (QFileInfo::exists(listed + QStringLiteral("-wal")))
+            bench::mismatch("close_after_crash_log", QStringLiteral("the floor left the log beside the books"));
+        towns = saved + 20;
+        if (round > 0) {
+            opens.push_back(o);
+            closes.push_back(x);
+            floorOpens.push_back(opened);
+            floorWholes.push_back(f);
+        }
+    }
+    SetProgramEnderForTests(nullptr);
+    if (settings < 10)
+        bench::mismatch("open_after_crash", QStringLiteral("the books hold %1 settings").arg(settings));
+    if (ends != kRounds + 1)
+        bench::mismatch("close_after_crash_log", QStringLiteral("Exit ended the program %1 times").arg(ends));
+    bench::report("open_after_crash", median(opens), median(floorOpens));
+    bench::report("close_after_crash_log", median(closes), median(floorWholes));
+    QFile::rename(listed, path);
+    QDir(home).removeRecursively();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--crash") == 0)
+        return crashAfterSaves(QString::fromLocal8Bit(argv[2]));
     bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
     const QString path = bench::booksPath(argc, argv);
     InstallLongWorkWindow();
     RegisterCoreCommands();
     closeRightAfterOpen(path);
+    afterACrash(QCoreApplication::applicationFilePath(), path);
     refillKeptTables(path);
     firstOpenOlder(path);
     return 0;

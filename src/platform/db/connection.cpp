@@ -444,6 +444,10 @@ void Connection::openForWork(const CompanyFileSurvey& file)
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
 {
     auto* c = static_cast<Connection*>(self);
+    // A commit that wrote pages (a save that wrote nothing writes none).
+    c->saved_ = true;
+    if (c->markSaves_ && !c->lastCommitMarked_)
+        ++unmarkedSaves();
     // The engine's own rule: move the log into the file once it holds a
     // thousand pages, unless the file's check has not answered yet.
     if (c->checkpointsHeld_ || frames < 1000)
@@ -455,13 +459,9 @@ int Connection::walCommitted(void* self, sqlite3* db, const char* name, int fram
 int Connection::committing(void* self)
 {
     auto* c = static_cast<Connection*>(self);
-    if (sqlite3_txn_state(c->db_, "main") == SQLITE_TXN_WRITE) {
-        c->saved_ = true;
-        if (c->markSaves_ && !c->markedTxn_)
-            ++unmarkedSaves();
-        if (c->markedTxn_)
-            c->markNeedsTable_ = false;
-    }
+    c->lastCommitMarked_ = c->markedTxn_;
+    if (c->markedTxn_)
+        c->markNeedsTable_ = false;
     c->markedTxn_ = false;
     return 0;
 }

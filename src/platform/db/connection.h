@@ -186,7 +186,8 @@ public:
     // statement outside any save): throws to refuse it. Set by the company
     // file's session; kept across openings.
     void setSaveCheck(std::function<void()> check) { saveCheck_ = std::move(check); }
-    // Whether a save was kept on this opening (its own writes included).
+    // Whether a save that wrote pages was kept on this opening (its own
+    // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
     // Tests: how many transactions wrote a file that carries the save mark
     // without changing it, on every connection of the program.
@@ -404,8 +405,9 @@ private:
     bool markSaves_ = false;  // the file carries the save mark
     bool markNeedsTable_ = false; // a file opened for work without it: the first save makes it
     bool markedTxn_ = false;  // the transaction open has changed it
+    bool lastCommitMarked_ = false; // the transaction last committed had
     int markLevel_ = 0;       // the save guard depth it was changed at
-    bool saved_ = false;      // a save was kept on this opening
+    bool saved_ = false;      // a save that wrote pages was kept on this opening
     sqlite3_stmt* markStmt_ = nullptr;
     std::function<void()> saveCheck_;
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
