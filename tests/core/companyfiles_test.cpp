@@ -992,6 +992,63 @@ TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
     EXPECT_EQ(areasOf(AppFolder::backupDir() + u'/' + exitBackups[0]), saved);
 }
 
+// A close after a save waits for the whole file's check the opening began
+// and for nothing more: no second check, no page read beyond what one check
+// reads, whether the company is closed or the program ends with its backup
+// (the check standing for the backup's own).
+TEST_F(CompanyFiles, ACloseAfterASaveWaitsForTheRunningCheckAlone)
+{
+    CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    for (int i = 0; i < 300; ++i)
+        addArea(DataEnv().Connection1(), QStringLiteral("Town %1 of the district beyond the river").arg(i));
+    DataEnv().closeCompany();
+    // What one whole check reads.
+    const auto start = Connection::checkReadsForTests();
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    DataEnv().Connection1().awaitIntact();
+    DataEnv().closeCompany();
+    const qint64 oneCheck = Connection::checkReadsForTests().second - start.second;
+    ASSERT_GT(oneCheck, 0);
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"closing the company", [] { DataEnv().closeCompany(); }},
+        {"exit with its backup", [] {
+             App().AutoBackup = 1;
+             App().BackUpPrefix = QStringLiteral("Exit ");
+             ProgramEndRecorder end;
+             ExitApplication();
+             EXPECT_EQ(end.codes, QList<int>{0});
+         }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        const auto before = Connection::checkReadsForTests();
+        {
+            const ChecksHeldBack held;
+            OpenCompany(QStringLiteral("Demo.sdb"));
+            addArea(DataEnv().Connection1(), QString::fromLatin1(w.name));
+            ASSERT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Running);
+            std::thread answer([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                Connection::holdBackgroundChecksForTests(false);
+            });
+            w.close();
+            answer.join();
+        }
+        const auto after = Connection::checkReadsForTests();
+        EXPECT_EQ(after.first - before.first, 1);
+        EXPECT_LE(after.second - before.second, oneCheck + 4); // and the pages the save added
+        EXPECT_GE(after.second - before.second, oneCheck);
+        EXPECT_FALSE(DataEnv().Connection1().isOpen());
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+        EXPECT_TRUE(areasOf(path).contains(QString::fromLatin1(w.name)));
+    }
+}
+
 // A close right after the opening, nothing saved since, has nothing to move
 // into the file: it does not wait for the whole file's check (held here
 // unanswered all along), stops it, and takes the empty log away; the file

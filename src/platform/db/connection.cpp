@@ -850,6 +850,17 @@ CheckGate& checkGate()
     static auto* g = new CheckGate;
     return *g;
 }
+
+// What the whole file's checks of the program have read, for the tests.
+struct CheckReads {
+    std::atomic<int> checks{0};
+    std::atomic<qint64> pages{0};
+};
+CheckReads& checkReads()
+{
+    static auto* r = new CheckReads;
+    return *r;
+}
 } // namespace
 
 int Connection::addChangeListener(ChangeListener l)
@@ -872,6 +883,8 @@ void Connection::checkIntact()
     if (problems != QStringList{QStringLiteral("ok")})
         throw notSound(problems);
 }
+
+std::pair<int, qint64> Connection::checkReadsForTests() { return {checkReads().checks.load(), checkReads().pages.load()}; }
 
 void Connection::holdBackgroundChecksForTests(bool hold)
 {
@@ -977,7 +990,12 @@ void Connection::checkIntactInBackground()
             std::unique_lock<std::mutex> lock(g.mutex);
             g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
         }
-        QStringList rows = c->cancelled ? QStringList() : quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check"));
+        const bool runs = !c->cancelled;
+        QStringList rows = runs ? quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check")) : QStringList();
+        int pagesRead = 0, highest = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 0);
+        checkReads().checks += runs ? 1 : 0;
+        checkReads().pages += pagesRead;
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = nullptr;
@@ -1567,6 +1585,7 @@ void Connection::awaitIntactAsLongWork(const QString& title)
 
 void Connection::checkIntactAsLongWork()
 {
+    checkReads().checks += 1;
     QStringList problems;
     lendToLongWork(QStringLiteral("Checking the company file"), [&](sqlite3* db, WorkProgress& progress) {
         progress.step(QStringLiteral("Every page of the file is read once, before the file is used."), 0, 0);

@@ -275,6 +275,9 @@ public:
     // Tests: while held, background checks wait once they have begun to
     // read (holding the file as a reader, unanswered); released, they go on.
     static void holdBackgroundChecksForTests(bool hold);
+    // Tests: how many checks of the whole file the program has run, and how
+    // many pages its background checks read from the disk.
+    static std::pair<int, qint64> checkReadsForTests();
 
     // Tests: called on every connection right after it opens (nullptr: none).
     static void setOpenHookForTests(std::function<void(Connection&)> hook);
