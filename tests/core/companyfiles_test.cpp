@@ -1372,9 +1372,10 @@ TEST_F(CompanyFiles, AHandCopyPutBackBesideACrashsLogOpensAsTheCopy)
 }
 
 // A company file that may not be written (marked read-only, or on read-only
-// media without the index of its log) is listed, read and copied, and the
-// folder is left byte for byte as it was: nothing is made beside the file,
-// not even when a crash left saves in its log (they are read with it).
+// media without the index of its log, or in a folder made unchangeable) is
+// listed, read and copied, and the folder is left byte for byte as it was:
+// nothing is made beside the file, not even when a crash left saves in its
+// log (they are read with it). Opened for work, it is refused, saying why.
 TEST_F(CompanyFiles, AReadOnlyFileOrFolderIsListedAndLeftAsItWas)
 {
     CreateCompany(details(QStringLiteral("Alpha"), QStringLiteral("Alpha")));
@@ -1414,18 +1415,40 @@ TEST_F(CompanyFiles, AReadOnlyFileOrFolderIsListedAndLeftAsItWas)
             for (const QString& f : {alpha, AppFolder::companyPath(QStringLiteral("Beta.sdb"))})
                 ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner));
         }
+        // The refusal names the folder, also where a killed copy left its
+        // lock file before the folder became so.
+        auto refusedForTheFolder = [](const char* why) {
+            try {
+                OpenCompany(QStringLiteral("Alpha.sdb"));
+                ADD_FAILURE() << "opened for work";
+            } catch (const CompanyOpenError& e) {
+                EXPECT_TRUE(e.text().contains(QString::fromLatin1(why))) << e.text().toStdString();
+                EXPECT_FALSE(e.text().contains(QStringLiteral("another Korvana window"))) << e.text().toStdString();
+            }
+        };
+        {
+            SCOPED_TRACE("an unchangeable folder");
+            if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), data}) == 0) {
+                readEverything();
+                refusedForTheFolder("it was made unchangeable");
+                EXPECT_EQ(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), data}), 0);
+            }
+        }
+        OtherCopy(alpha).kill(); // its lock file stays behind, stale
+        ASSERT_TRUE(QFileInfo::exists(placeOf(alpha).lockFile()));
         {
             SCOPED_TRACE("a read-only folder");
             const ReadOnlyFolder readOnly(data);
             if (!readOnly.made())
                 GTEST_SKIP() << "a read-only folder cannot be made here: " << readOnly.why().toStdString();
             readEverything();
-            EXPECT_THROW(OpenCompany(QStringLiteral("Alpha.sdb")), CompanyOpenError);
-            QStringList files{"Alpha.sdb", "Beta.sdb", "comp.akr"};
+            refusedForTheFolder(geteuid() == 0 ? "on read-only media" : "it is read-only");
+            QStringList files{".Alpha.sdb.lock", "Alpha.sdb", "Beta.sdb", "comp.akr"};
             if (withLog)
-                files.insert(1, QStringLiteral("Alpha.sdb-wal"));
+                files.insert(2, QStringLiteral("Alpha.sdb-wal"));
             EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
         }
+        QFile::remove(placeOf(alpha).lockFile());
     }
 }
 

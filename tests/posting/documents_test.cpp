@@ -268,7 +268,8 @@ bool holdsPosixLock(qint64 pid, const QString& path)
 // keeps in the log, while the whole file's check reads it, in the middle of a
 // backup (whose copy is whole or not there at all), and while the company
 // opens, is checked and closes with its log moving into the file, and while
-// a log grown large moves into the file.
+// a log grown large moves into the file; the lock file the killed copy left
+// kept after every other kill and removed after the rest.
 // KORVANA_CRASH_RUNS sets the kills of each way (6 by default).
 TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
 {
@@ -307,6 +308,9 @@ TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
             QThread::msleep(rng.bounded(1, qstrcmp(way, "checkpoint") == 0 ? 500 : 80)); // a move comes every few saves
             killed += w.kill() ? 1 : 0;
             confirmed += w.confirmed;
+            // Every other crash's lock file goes too: the file and its log alone tell.
+            if (run % 2 == 1)
+                QFile::remove(placeOf(companyPath).lockFile());
         }
         EXPECT_EQ(killed, runs);
         if (qstrcmp(way, "unchecked") == 0) // the sales are in the log alone
