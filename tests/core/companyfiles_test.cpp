@@ -1041,7 +1041,9 @@ TEST_F(CompanyFiles, ACloseAfterASaveWaitsForTheRunningCheckAlone)
         }
         const auto after = Connection::checkReadsForTests();
         EXPECT_EQ(after.first - before.first, 1);
-        EXPECT_LE(after.second - before.second, oneCheck + 4); // and the pages the save added
+        // The pages the save added, and the few its changed pages make the
+        // check's small cache read again, stay far below a second check.
+        EXPECT_LE(after.second - before.second, oneCheck + oneCheck / 4);
         EXPECT_GE(after.second - before.second, oneCheck);
         EXPECT_FALSE(DataEnv().Connection1().isOpen());
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));

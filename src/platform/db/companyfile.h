@@ -72,7 +72,6 @@ public:
     static QStringList companionSuffixes();
 
 private:
-    struct Watch;
     // Ends the connection and lets the file go, waiting for nothing.
     void end();
     // Asked before every save: refuses it once the file was moved.
@@ -85,10 +84,9 @@ private:
     // until it is.
     void moveSavesIntoMovedFile();
 
-    // Ended in the reverse order: the watch, the connection, the hold.
+    // Ended in the reverse order: the connection, then the hold.
     std::unique_ptr<CompanyFileLock> hold_;
     Connection conn_;
-    std::unique_ptr<Watch> watch_;
     QString openedAs_;  // the file as it was opened: the engine keeps its log beside it
     QString movedText_; // why saves are refused, once the file was moved
     bool movedTold_ = false;

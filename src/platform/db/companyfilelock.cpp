@@ -1,14 +1,22 @@
 #include "companyfilelock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QHash>
+#include <QObject>
 #include <QSysInfo>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -68,6 +76,19 @@ QSet<QByteArray>& filesHeldHere()
 // another handle on the file does not drop it, and a second handle of the same
 // process is refused as any other copy is.
 constexpr off_t kHolderByte = off_t(1) << 62;
+
+// The names beside which this process's engine connections keep a log's
+// index open, with the file that lay there when they opened it. Kept past
+// the end of main(): connections ended with the program's statics find it.
+struct OpenHere {
+    int connections = 0;
+    QByteArray file;
+};
+QHash<QString, OpenHere>& logIndexesOpenHere()
+{
+    static auto* open = new QHash<QString, OpenHere>;
+    return *open;
+}
 
 struct flock holderByte(short type)
 {
@@ -237,16 +258,71 @@ QString folderRefusal(const CompanyFilePlace& place)
 
 } // namespace
 
-CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place) : path_(place.lockFile())
+// ------------------------------------------------------------ the watch
+
+// Tells the hold's thread, through its event loop, each time the held file's
+// name or links change. The kernel watches the file itself.
+struct CompanyFileLock::Watch {
+    int inotify = -1;
+    int wake = -1;
+    std::thread thread;
+    std::unique_ptr<QObject> context; // where the hold is told, on its thread
+
+    Watch(const QString& file, std::function<void()> changed)
+    {
+        if (!QCoreApplication::instance())
+            return; // no event loop to be told through
+        context = std::make_unique<QObject>();
+        if (!changed)
+            return;
+        inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        wake = ::eventfd(0, EFD_CLOEXEC);
+        if (inotify < 0 || wake < 0 ||
+            ::inotify_add_watch(inotify, QFile::encodeName(file).constData(), IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB) < 0)
+            return;
+        QObject* const ctx = context.get();
+        const int in = inotify, stop = wake;
+        thread = std::thread([in, stop, ctx, changed = std::move(changed)] {
+            pollfd fds[2] = {{in, POLLIN, 0}, {stop, POLLIN, 0}};
+            for (;;) {
+                if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                    return;
+                if (fds[1].revents)
+                    return;
+                if (fds[0].revents) {
+                    char events[4096];
+                    while (::read(in, events, sizeof events) > 0) {
+                    }
+                    QMetaObject::invokeMethod(ctx, changed, Qt::QueuedConnection);
+                }
+            }
+        });
+    }
+    ~Watch()
+    {
+        if (thread.joinable()) {
+            const quint64 one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
+            thread.join();
+        }
+        if (inotify >= 0)
+            ::close(inotify);
+        if (wake >= 0)
+            ::close(wake);
+    }
+};
+
+// ------------------------------------------------------------ the hold
+
+CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place, std::function<void()> fileChanged)
+    : path_(place.lockFile()), fileId_(place.id)
 {
-    qint64 links = 1;
-    fileId_ = fileIdOf(place.file, &links);
     if (!fileId_.isEmpty()) {
         // The engine names a file's log after the name it reached the file
         // by, links followed; a hard link is a second name of its own, under
         // which a second log would be kept, and the saves of one never seen
         // through the other.
-        if (links > 1)
+        if (place.links > 1)
             throw DbError(QStringLiteral("'%1' is not opened for work: the same company file has another name on disk "
                                          "(a hard link), and saves made under one name would be lost under the "
                                          "other. Copy the file to a name of its own, or remove its other name, "
@@ -265,23 +341,36 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place) : path_(place.lo
         throw DbError(refusal, SQLITE_READONLY_DIRECTORY);
     }
     takeLockFile(place.named);
-    if (fileId_.isEmpty())
-        return;
-    const int fd = ::open(QFile::encodeName(place.file).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return; // a file that may not be written: the opening refuses it
-    struct flock fl = holderByte(F_WRLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
-        const int why = errno;
-        ::close(fd);
-        if (why == EAGAIN || why == EACCES) {
-            releaseLockFile();
-            throw inUse(place.named);
-        }
-        return; // a file system without such locks: the lock file alone marks it
+    // A log or index beside this name that a running copy works with (for
+    // a file moved away while it was open there) is not this file's.
+    if (logIndexInUseElsewhere(place)) {
+        releaseLockFile();
+        throw DbError(QStringLiteral("'%1' cannot be opened for work now: a Korvana window still works with the log of "
+                                     "saves beside this name, for a company file that was moved or renamed while it "
+                                     "was open there. Close that company there first.")
+                          .arg(QFileInfo(place.named).fileName()));
     }
-    fileFd_ = fd;
-    filesHeldHere().insert(fileId_);
+    if (!fileId_.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(place.file).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd >= 0) { // a file that may not be written: the opening refuses it
+            struct flock fl = holderByte(F_WRLCK);
+            if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+                const int why = errno;
+                ::close(fd);
+                if (why == EAGAIN || why == EACCES) {
+                    releaseLockFile();
+                    throw inUse(place.named);
+                }
+                // a file system without such locks: the lock file alone marks it
+            } else {
+                fileFd_ = fd;
+                filesHeldHere().insert(fileId_);
+            }
+        }
+    }
+    engineNames_ = place;
+    noteLogIndexOpenHere(engineNames_, true);
+    watch_ = std::make_unique<Watch>(place.file, std::move(fileChanged));
 }
 
 void CompanyFileLock::takeLockFile(const QString& companyName)
@@ -326,6 +415,9 @@ void CompanyFileLock::takeLockFile(const QString& companyName)
 
 CompanyFileLock::~CompanyFileLock()
 {
+    watch_.reset();
+    if (!engineNames_.file.isEmpty())
+        noteLogIndexOpenHere(engineNames_, false);
     if (fileFd_ >= 0) {
         // Closed once the engine has let the file go (see companylog.h).
         ::close(fileFd_);
@@ -363,6 +455,12 @@ QString CompanyFileLock::fileNowAt() const
 bool CompanyFileLock::reaches(const QString& path) const
 {
     return fileId_.isEmpty() || fileIdOf(path) == fileId_;
+}
+
+void CompanyFileLock::later(int ms, std::function<void()> work)
+{
+    if (watch_ && watch_->context)
+        QTimer::singleShot(ms, watch_->context.get(), std::move(work));
 }
 
 void CompanyFileLock::followTo(const CompanyFilePlace& now)
@@ -407,9 +505,32 @@ bool CompanyFileLock::isHeldByAnotherCopy(const QString& companyPath)
     return !id.isEmpty() && !filesHeldHere().contains(id) && holderByteTaken(companyPath);
 }
 
+void CompanyFileLock::noteLogIndexOpenHere(const CompanyFilePlace& place, bool open)
+{
+    OpenHere& here = logIndexesOpenHere()[place.file];
+    if (here.connections == 0)
+        here.file = place.id;
+    here.connections += open ? 1 : -1;
+    if (here.connections <= 0)
+        logIndexesOpenHere().remove(place.file);
+}
+
+QByteArray CompanyFileLock::logIndexOpenHere(const QString& file) { return logIndexesOpenHere().value(file).file; }
+
+CompanyFileLock::Holder CompanyFileLock::holderOf(const CompanyFilePlace& place)
+{
+    // A connection of this process keeps the log beside this name: the
+    // log is the file's own when it was opened for this very file.
+    if (logIndexesOpenHere().contains(place.file))
+        return {true, logIndexOpenHere(place.file) == place.id};
+    const bool heldElsewhere = isHeldByAnotherCopy(place.file);
+    const bool usedElsewhere = logIndexInUseElsewhere(place);
+    return {heldElsewhere || usedElsewhere || isHeldHere(place.file), heldElsewhere && usedElsewhere};
+}
+
 bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)
 {
-    if (!logIndexOpenHere(place.file).isEmpty())
+    if (logIndexesOpenHere().contains(place.file))
         return false;
     const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)

@@ -17,6 +17,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace korvana {
 
@@ -51,13 +53,20 @@ struct LockOwner {
 
 class CompanyFileLock {
 public:
-    // Takes the hold of the file at `place` for work on it. Throws
-    // CompanyInUseError ("'<name>' is open in another Korvana window.") when
-    // another running copy holds the file, by whatever name it reached it;
-    // DbError when the file has more than one name on disk (under each of
-    // which the engine would keep a log of its own), or when its folder
-    // cannot be written (read-only, or made immutable), saying so.
-    explicit CompanyFileLock(const CompanyFilePlace& place);
+    // Takes the hold of the file at `place` for work on it: the file itself,
+    // the lock file beside it, and the names beside it under which the
+    // engine keeps its log and the log's index. Throws CompanyInUseError
+    // ("'<name>' is open in another Korvana window.") when another running
+    // copy holds the file, by whatever name it reached it; DbError when the
+    // file has more than one name on disk (under each of which the engine
+    // would keep a log of its own), when its folder cannot be written
+    // (read-only, or made unchangeable), or when a running copy still works
+    // with a log beside this name (for a file moved away while it was open
+    // there), saying so. While the hold lasts, `fileChanged` is called on
+    // this thread, from its event loop, each time the held file's name or
+    // links change (moved, renamed, deleted): the kernel watches the file
+    // itself, whatever name it goes by next.
+    explicit CompanyFileLock(const CompanyFilePlace& place, std::function<void()> fileChanged = {});
     ~CompanyFileLock();
     CompanyFileLock(const CompanyFileLock&) = delete;
     CompanyFileLock& operator=(const CompanyFileLock&) = delete;
@@ -75,6 +84,27 @@ public:
     // (logIndexOpenHere), which it does not look into.
     static bool logIndexInUseElsewhere(const CompanyFilePlace& place);
 
+    // Noted by every engine connection of this process that may use the log's
+    // index beside a file (the engine keeps it locked while it is open), and
+    // by a hold for the connection it is taken for: such a name's log and
+    // index are never looked into by a handle of our own, whose closing would
+    // drop the engine's locks on them.
+    static void noteLogIndexOpenHere(const CompanyFilePlace& place, bool open);
+    // The file (fileIdOf) the engine connections of this process keep the log
+    // and index beside `file` for: the file that lay there when they opened
+    // it, which may have been moved since; empty when none does.
+    static QByteArray logIndexOpenHere(const QString& file);
+
+    // For a reading of the file at `place`: whether a copy of the program
+    // (this one or another) has it open, or works with the log and index
+    // beside its name; and whether that log is the file's own (kept beside
+    // this very name for this very file).
+    struct Holder {
+        bool held = false;
+        bool logHere = false;
+    };
+    static Holder holderOf(const CompanyFilePlace& place);
+
     // Where the held file lies now, links followed: where it was taken,
     // or where it was moved or renamed to since; empty once it has been
     // deleted (or cannot be told).
@@ -84,8 +114,12 @@ public:
     // The lock file follows the file to `now` (it was moved or renamed),
     // where no other lock file stands; otherwise it stays where it is.
     void followTo(const CompanyFilePlace& now);
+    // Runs `work` on this thread after `ms`, while the hold lasts (nothing
+    // where there is no event loop).
+    void later(int ms, std::function<void()> work);
 
 private:
+    struct Watch;
     void takeLockFile(const QString& companyName);
     void releaseLockFile();
 
@@ -93,6 +127,8 @@ private:
     int fd_ = -1;     // the lock file, advisory-locked while held
     int fileFd_ = -1; // the company file itself, its holder's byte locked while held
     QByteArray fileId_;
+    CompanyFilePlace engineNames_; // where the engine keeps the file's log, noted as open here
+    std::unique_ptr<Watch> watch_;
 };
 
 } // namespace korvana

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <sys/stat.h>
 
@@ -44,32 +43,11 @@ QString CompanyFilePlace::lockFile() const
 
 QString CompanyFilePlace::folder() const { return QFileInfo(file).absolutePath(); }
 
-CompanyFilePlace placeOf(const QString& path) { return CompanyFilePlace{path, fileReachedBy(path)}; }
-
-namespace {
-// Kept past the end of main(): connections ended with the program's statics
-// still find it.
-struct OpenHere {
-    int connections = 0;
-    QByteArray file;
-};
-QHash<QString, OpenHere>& logIndexesOpenHere()
+CompanyFilePlace placeOf(const QString& path)
 {
-    static auto* open = new QHash<QString, OpenHere>;
-    return *open;
+    CompanyFilePlace place{path, fileReachedBy(path)};
+    place.id = fileIdOf(place.file, &place.links);
+    return place;
 }
-} // namespace
-
-void noteLogIndexOpenHere(const QString& file, bool open)
-{
-    OpenHere& here = logIndexesOpenHere()[file];
-    if (here.connections == 0)
-        here.file = fileIdOf(file);
-    here.connections += open ? 1 : -1;
-    if (here.connections <= 0)
-        logIndexesOpenHere().remove(file);
-}
-
-QByteArray logIndexOpenHere(const QString& file) { return logIndexesOpenHere().value(file).file; }
 
 } // namespace korvana

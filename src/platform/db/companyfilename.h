@@ -25,6 +25,8 @@ QByteArray fileIdOf(const QString& path, qint64* links = nullptr);
 struct CompanyFilePlace {
     QString named;  // the name the caller gave
     QString file;   // the file it reaches (fileReachedBy)
+    QByteArray id;  // the file there (fileIdOf): empty when there is none
+    qint64 links = 0; // its names on disk
     QString log() const { return file + QStringLiteral("-wal"); }
     QString logIndex() const { return file + QStringLiteral("-shm"); }
     QString journal() const { return file + QStringLiteral("-journal"); }
@@ -34,17 +36,8 @@ struct CompanyFilePlace {
     QString folder() const;
 };
 
+// Works out the place of the name `path`, once: what it reaches and which file is there.
 CompanyFilePlace placeOf(const QString& path);
-
-// Kept by every engine connection of this process that may use the log's
-// index beside a file (the engine keeps it locked while it is open): such a
-// name's log and index are never looked into by a handle of our own, whose
-// closing would drop the engine's locks on them.
-void noteLogIndexOpenHere(const QString& file, bool open);
-// The file (fileIdOf) the engine connections of this process keep the log
-// and index beside `file` for: the file that lay there when they opened it,
-// which may have been moved since; empty when none does.
-QByteArray logIndexOpenHere(const QString& file);
 
 // The log the engine keeps for the file `path` reaches.
 inline QString logPathOf(const QString& path) { return placeOf(path).log(); }

@@ -1,8 +1,8 @@
 #include "companylog.h"
 
-#include "companyfilelock.h"
 #include "dberror.h"
 #include "../longwork.h"
+#include "../messages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -487,8 +487,9 @@ void judgeByBytes(CompanyFileSurvey& s, const LogSaves& saves)
     s.owner = LogOwner::Unproven;
 }
 
-// The survey; `forWork`: this copy has just taken the hold of the file.
-CompanyFileSurvey survey(const CompanyFilePlace& place, bool forWork)
+} // namespace
+
+CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
 {
     CompanyFileSurvey s;
     s.place = place;
@@ -511,27 +512,6 @@ CompanyFileSurvey survey(const CompanyFilePlace& place, bool forWork)
     // A copy that has the company open judged the log when it opened it;
     // the log is its own now, whatever its file's header said a moment ago,
     // and the file is read only through that copy's index of it.
-    // A copy of the program that has the file open judged the log when it
-    // opened it: the file is read through that copy's index of it, where
-    // that copy keeps it beside this name. A log and index beside this name
-    // that a copy works with for another file (one moved or renamed while it
-    // was open) are not this file's: the file is then read as it is.
-    if (!forWork && (s.walMode || s.logSize > 32)) {
-        const QByteArray openHere = logIndexOpenHere(place.file);
-        bool holder = !openHere.isEmpty(), logHere = openHere == fileIdOf(place.file);
-        if (!holder) {
-            const bool heldElsewhere = CompanyFileLock::isHeldByAnotherCopy(place.file);
-            const bool usedElsewhere = CompanyFileLock::logIndexInUseElsewhere(place);
-            holder = heldElsewhere || usedElsewhere || CompanyFileLock::isHeldHere(place.file);
-            logHere = heldElsewhere && usedElsewhere;
-        }
-        if (holder) {
-            s.owner = LogOwner::Holder;
-            s.savedFrames = s.logSize > 32 ? 1 : 0; // its holder's saves: taken to be there
-            s.holderLogHere = logHere;
-            return s;
-        }
-    }
     if (s.logSize <= 32)
         return s; // no log, or one without a page
     quint32 markPage = 0;
@@ -555,72 +535,95 @@ CompanyFileSurvey survey(const CompanyFilePlace& place, bool forWork)
     return s;
 }
 
-// The whole check of the file at `uri` (every index against its table):
-// {"ok"} when sound, else its first problems. An engine error is thrown.
-QStringList checkWhole(const QString& uri, const QString& named)
+namespace {
+
+// A free name beside the log that says what it is and when it was put there.
+QString setAsideName(const QString& log)
 {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(uri).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    QStringList rows;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-            rc = SQLITE_OK;
-        sqlite3_finalize(st);
-    }
-    const int code = db ? sqlite3_extended_errcode(db) : rc;
-    const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_close(db);
-    // A damaged page is what the check is for; anything else stops it.
-    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
-        throw DbError(QStringLiteral("'%1' was not opened: the saves found beside it could not be checked (%2). Nothing "
-                                     "was changed; try again.")
-                          .arg(QFileInfo(named).fileName(), why),
-                      code);
-    if (rc != SQLITE_OK)
-        rows = QStringList{why};
-    return rows;
+    const QString stem = log + QStringLiteral(".set-aside-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + u'-' + QString::number(n);
+    return name;
 }
 
 } // namespace
 
-CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place) { return survey(place, false); }
+QString setAsideLog(const QString& log)
+{
+    const QString aside = setAsideName(log);
+    if (std::rename(QFile::encodeName(log).constData(), QFile::encodeName(aside).constData()) != 0)
+        return {};
+    return aside;
+}
 
 CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place)
 {
-    CompanyFileSurvey s = survey(place, true);
-    if (s.owner != LogOwner::Unproven)
-        return s;
-    // Laid over a copy of the file taken earlier or later, a log makes pages
-    // that read well and indexes that miss rows: only the closer check, every
-    // index against its table, tells. A file that fails it without the log
-    // as well is damaged by itself: its log is still its own.
-    RunLongWork(kCheckingLogTitle, [&s](WorkProgress& progress) {
-        progress.step(QStringLiteral("The saves left in its log are checked with the file before they are used."), 0, 0);
-        const QStringList ok{QStringLiteral("ok")};
-        if (checkWhole(fileWithLogInMemoryUri(s.place.file), s.place.named) == ok) {
-            s.owner = LogOwner::Own;
-            s.checkedWithLog = true;
-        } else if (checkWhole(fileAsItIsUri(s.place.file), s.place.named) == ok) {
-            s.owner = LogOwner::Foreign;
-            s.foreignWhy = QStringLiteral("read with the file, its saves do not agree with the file's own pages: the "
-                                          "file was copied or restored by hand since it was written");
-        } else {
-            s.owner = LogOwner::Own;
-        }
-    });
+    CompanyFileSurvey s = surveyCompanyFile(place);
+    if (s.owner == LogOwner::Unproven) {
+        // Laid over a copy of the file taken earlier or later, a log makes
+        // pages that read well and indexes that miss rows: only the closer
+        // check, every index against its table, tells. A file that fails it
+        // without the log as well is damaged by itself: its log is still
+        // its own. A damaged page is what the check is for; an engine error
+        // stops it, and is no verdict.
+        const QByteArray withLog = QFile::encodeName(fileWithLogInMemoryUri(place.file));
+        const QByteArray alone = QFile::encodeName(fileAsItIsUri(place.file));
+        const QString name = QFileInfo(place.named).fileName();
+        RunLongWork(kCheckingLogTitle, [&](WorkProgress& progress) {
+            progress.step(QStringLiteral("The saves left in its log are checked with the file before they are used."), 0, 0);
+            auto sound = [&name](const QByteArray& uri) {
+                sqlite3* db = nullptr;
+                int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                QStringList rows;
+                if (rc == SQLITE_OK) {
+                    sqlite3_busy_timeout(db, 5000);
+                    sqlite3_stmt* st = nullptr;
+                    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &st, nullptr);
+                    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+                        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+                        rc = SQLITE_OK;
+                    sqlite3_finalize(st);
+                }
+                const int code = db ? sqlite3_extended_errcode(db) : rc;
+                const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+                sqlite3_close(db);
+                if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
+                    throw DbError(QStringLiteral("'%1' was not opened: the saves found beside it could not be checked "
+                                                 "(%2). Nothing was changed; try again.")
+                                      .arg(name, why),
+                                  code);
+                return rc == SQLITE_OK && rows == QStringList{QStringLiteral("ok")};
+            };
+            if (sound(withLog)) {
+                s.owner = LogOwner::Own;
+                s.checkedWithLog = true;
+            } else if (sound(alone)) {
+                s.owner = LogOwner::Foreign;
+                s.foreignWhy = QStringLiteral("read with the file, its saves do not agree with the file's own pages: the "
+                                              "file was copied or restored by hand since it was written");
+            } else {
+                s.owner = LogOwner::Own;
+            }
+        });
+    }
+    if (s.owner == LogOwner::Foreign) {
+        // Never deleted: moved aside under a name that says so, and told once.
+        const QString aside = setAsideLog(place.log());
+        if (aside.isEmpty())
+            throw DbError(QStringLiteral("'%1' cannot be opened for changes: a log of saves that does not belong to it "
+                                         "lies beside it and cannot be moved aside.")
+                              .arg(place.named));
+        Messages::info(QStringLiteral("Beside the company file \"%1\" lay a log of saves that does not belong to it "
+                                      "(%2). It was not used: the file opens as it is, and the log was set aside as "
+                                      "\"%3\".")
+                           .arg(QFileInfo(place.named).fileName(), s.foreignWhy, QFileInfo(aside).fileName()));
+        s.owner = LogOwner::None;
+        s.savedFrames = 0;
+    }
     return s;
-}
-
-QString foreignLogText(const CompanyFileSurvey& s, const QString& setAsideAs)
-{
-    return QStringLiteral("Beside the company file \"%1\" lay a log of saves that does not belong to it (%2). It was "
-                          "not used: the file opens as it is, and the log was set aside as \"%3\".")
-        .arg(QFileInfo(s.place.named).fileName(), s.foreignWhy, QFileInfo(setAsideAs).fileName());
 }
 
 QString fileAsItIsUri(const QString& file) { return fileUri(file) + QStringLiteral("?immutable=1"); }

@@ -104,8 +104,9 @@ struct CompanyFileSurvey {
     int savedFrames = 0; // pages of whole saves it holds
     LogOwner owner = LogOwner::None;
     QString foreignWhy; // why a Foreign log is not the file's own, in the user's words
-    // Holder: the copy holding the file keeps its log's index beside this
-    // name (not beside a name the file had before it was moved).
+    // Holder (set by a reading that asks): the copy holding the file keeps
+    // its log's index beside this name (not beside a name the file had
+    // before it was moved).
     bool holderLogHere = false;
     // Unproven, judged for work: the file read with the log was checked
     // whole, every index against its table.
@@ -116,25 +117,30 @@ struct CompanyFileSurvey {
 
 // Reads what an opening needs of the file at `place` and of its log, after
 // playing back a journal a crash left beside a file that may be written (so
-// that the header read is the file's as the engine will read it). Asks who
-// holds the file (a Holder's log is that copy's to judge). Throws DbError
-// when the file is missing, cannot be read, is not a database or names a
-// page size that cannot be. Changes nothing else.
+// that the header read is the file's as the engine will read it), and tells
+// whose the log is. Who holds the file is not asked (see
+// CompanyFileLock::holderOf). Throws DbError when the file is missing,
+// cannot be read, is not a database or names a page size that cannot be.
+// Changes nothing else.
 CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place);
 
-// The survey of a file this copy has just taken the hold of, for work on
-// it: an Unproven log is checked with the whole file (as long work, under a
-// window titled kCheckingLogTitle) and found Own, or Foreign when the file
-// alone is sound and the file with the log is not; a file damaged by itself
-// keeps its log (the damage is told as damage). An engine error while
-// checking is no verdict: it is thrown (DbError), and nothing is moved.
+// The verdict on the log beside a file this copy has just taken the hold of,
+// for work on it, acted on: an Unproven log is checked with the whole file
+// (as long work, under a window titled kCheckingLogTitle), and found Own, or
+// Foreign when the file alone is sound and the file with the log is not (a
+// file damaged by itself keeps its log: the damage is told as damage); a
+// Foreign log is set aside (setAsideLog), the user told once, and the file
+// surveyed as having none. An engine error while checking is no verdict: it
+// is thrown (DbError), and nothing is moved; so is a log that cannot be set
+// aside.
 CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place);
 
 // What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");
 
-// What the user is told of a log set aside as `setAsideAs`.
-QString foreignLogText(const CompanyFileSurvey& s, const QString& setAsideAs);
+// Moves the log at `log` aside under a name that says so and when, never
+// deleting it: the name it went to, or "" when it could not be moved.
+QString setAsideLog(const QString& log);
 
 // The engine's URI of `file` read without its log and without anything made
 // or locked beside it ("immutable"), or read with its log held in memory

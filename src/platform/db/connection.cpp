@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "companyfilelock.h"
 #include "companylog.h"
 #include "platform/longwork.h"
 
@@ -324,34 +325,55 @@ int Connection::unmarkedSavesForTests() { return unmarkedSaves().load(); }
 void Connection::open(const QString& path, Mode mode)
 {
     close();
-    const CompanyFileSurvey file = surveyCompanyFile(placeOf(path));
+    const CompanyFilePlace place = placeOf(path);
+    CompanyFileSurvey file = surveyCompanyFile(place);
+    Reading reading = Reading::Writer;
     if (mode == Mode::ReadOnly) {
-        openEngine(file, mode, readingFor(file));
-        return;
+        // A copy of the program that has the file open judged the log when
+        // it opened it: the file is read through that copy's index of it,
+        // where that copy keeps it beside this name. A log and index beside
+        // this name that a copy works with for another file (one moved or
+        // renamed while it was open) are not this file's.
+        if (file.walMode || file.logSize > 32) {
+            const CompanyFileLock::Holder holder = CompanyFileLock::holderOf(place);
+            if (holder.held) {
+                file.owner = LogOwner::Holder;
+                file.savedFrames = file.logSize > 32 ? 1 : 0; // its holder's saves: taken to be there
+                file.holderLogHere = holder.logHere;
+            }
+        }
+        reading = readingFor(file);
+    } else {
+        if (!file.ownerMayWrite)
+            throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
+        if (file.owner == LogOwner::Foreign)
+            throw DbError(QStringLiteral("'%1' is not opened for changes here: a log of saves that does not belong to it "
+                                         "lies beside it (%2). Opened as a company, the file sets it aside.")
+                              .arg(path, file.foreignWhy));
     }
-    if (!file.ownerMayWrite)
-        throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(path));
-    if (file.owner == LogOwner::Foreign)
-        throw DbError(QStringLiteral("'%1' is not opened for changes here: a log of saves that does not belong to it "
-                                     "lies beside it (%2). Opened as a company, the file sets it aside.")
-                          .arg(path, file.foreignWhy));
-    openEngine(file, mode, Reading::Writer);
+    QString engineName = place.file;
+    if (reading == Reading::AsItIs)
+        engineName = fileAsItIsUri(place.file);
+    else if (reading == Reading::LogInMemory)
+        engineName = fileWithLogInMemoryUri(place.file);
+    openEngine(file, engineName, mode, reading);
+    if (reading != Reading::AsItIs && reading != Reading::LogInMemory) {
+        indexNoted_ = place;
+        CompanyFileLock::noteLogIndexOpenHere(indexNoted_, true);
+    }
 }
 
-void Connection::openEngine(const CompanyFileSurvey& file, Mode mode, Reading reading)
+void Connection::openEngine(const CompanyFileSurvey& file, const QString& engineName, Mode mode, Reading reading)
 {
     const QString& path = file.place.named;
     const bool throughWriter = reading == Reading::ThroughWriter;
-    QString name = file.place.file;
     int flags = SQLITE_OPEN_READWRITE;
     if (reading == Reading::Engine)
         flags = SQLITE_OPEN_READONLY;
-    if (reading == Reading::AsItIs || reading == Reading::LogInMemory) {
-        name = reading == Reading::AsItIs ? fileAsItIsUri(file.place.file) : fileWithLogInMemoryUri(file.place.file);
+    if (reading == Reading::AsItIs || reading == Reading::LogInMemory)
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(engineName).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString err = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -360,10 +382,6 @@ void Connection::openEngine(const CompanyFileSurvey& file, Mode mode, Reading re
     db_ = db;
     sqlite3_busy_timeout(db_, 5000);
     path_ = file.place.file;
-    if (reading != Reading::AsItIs && reading != Reading::LogInMemory) {
-        indexNotedFor_ = path_;
-        noteLogIndexOpenHere(indexNotedFor_, true);
-    }
     mode_ = mode;
     readsThroughWriter_ = throughWriter;
     readsLogInMemory_ = reading == Reading::LogInMemory;
@@ -416,7 +434,9 @@ void Connection::openForWork(const CompanyFileSurvey& file)
     close();
     if (!file.ownerMayWrite)
         throw DbError(QStringLiteral("'%1' is read-only; the company cannot be opened for changes.").arg(file.place.named));
-    openEngine(file, Mode::ReadWrite, Reading::Writer);
+    // The engine's log and its index beside the file are the hold's: it
+    // notes them as open here.
+    openEngine(file, file.place.file, Mode::ReadWrite, Reading::Writer);
     try {
         // A committed save survives a power cut: its pages reach the disk at every commit.
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -635,8 +655,8 @@ void Connection::close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
-    if (!indexNotedFor_.isEmpty())
-        noteLogIndexOpenHere(std::exchange(indexNotedFor_, QString()), false);
+    if (!indexNoted_.file.isEmpty())
+        CompanyFileLock::noteLogIndexOpenHere(std::exchange(indexNoted_, CompanyFilePlace{}), false);
 }
 
 QString Connection::lastErrorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }

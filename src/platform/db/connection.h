@@ -4,6 +4,7 @@
 // (declared MONEY) come back as Currency, DATE/DATETIME columns as QDate /
 // QDateTime and BOOLEAN columns as bool. Every failure throws DbError with
 // the engine's own text; nothing here shows a message.
+#include "companyfilename.h"
 #include "dberror.h"
 #include "platform/currency.h"
 
@@ -357,7 +358,7 @@ public:
     static int abandonEveryOpenSave(const QString& cause);
 
 private:
-    void openEngine(const CompanyFileSurvey& file, Mode mode, Reading reading);
+    void openEngine(const CompanyFileSurvey& file, const QString& engineName, Mode mode, Reading reading);
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
     static int committing(void* self);
     // Before a statement or work that writes the file: the save mark changed
@@ -387,7 +388,7 @@ private:
     qint64 totalChanges() const;
 
     QString path_;
-    QString indexNotedFor_; // the file whose log index this opening may use (noteLogIndexOpenHere)
+    CompanyFilePlace indexNoted_; // the file whose log index this opening may use (noteLogIndexOpenHere)
     Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
     quint64 generation_ = 0;
