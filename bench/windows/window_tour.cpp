@@ -568,6 +568,21 @@ int main(int argc, char** argv)
     SetMainWindow(main);
     main->showMainWindow();
 
+    // What the windows are given, read on a connection of the tour's own,
+    // closed before the opening: what it reads stays out of the program's
+    // cache, whose pages the first look at a window reads from the file.
+    Busiest busiest;
+    {
+        Connection c(QStringLiteral("tour"));
+        try {
+            c.open(books.absoluteFilePath(), Connection::Mode::ReadOnly);
+            busiest = Busiest::of(c);
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "cannot read the books: %s\n", qPrintable(e.text()));
+            return 1;
+        }
+    }
+
     // Return on the company list, up to the main window ready.
     {
         Stopwatch clock;
@@ -586,7 +601,7 @@ int main(int argc, char** argv)
         DataEnv().Connection1().awaitIntact();
     }
 
-    Tour tour(main, Busiest::of(DataEnv().Connection1()));
+    Tour tour(main, busiest);
     // Each window as its menu entries open it (an entry's argument chosen),
     // and the windows no entry opens with their own argument.
     QSet<int> seen;

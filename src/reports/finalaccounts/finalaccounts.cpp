@@ -93,14 +93,33 @@ void appendPairs(StatementRows& rows, const QString& captionColumn, const QStrin
     rows.append(select.join(QStringLiteral(" UNION ALL ")), values);
 }
 
-// The stock value on a date by the opening or closing method.
-Currency valueStock(const QDate& date, bool opening)
+// The stock value its reading gives by the opening or closing method.
+Currency valueStock(WholeStockReading& reading, bool opening)
 {
-    const StockValuationStatus valued = ValueWholeStock(date, opening);
+    const StockValuationStatus valued = reading.value();
     if (!valued.ok)
         throw DbError(QStringLiteral("The %1 stock could not be valued: %2")
                           .arg(opening ? QStringLiteral("opening") : QStringLiteral("closing"), valued.error));
     return App().ClosingStockValue;
+}
+
+// Fills FinalLedgerSums for the period and, with `stock`, values the stock
+// on the day before From (S0) and on To (S1), both read with the ledgers'
+// sums as one long work.
+void readPeriod(Connection& c, const QDate& from, const QDate& to, bool balances, bool stock, FinalAccountFigures& f)
+{
+    PeriodReading reading(c);
+    FillFinalLedgerSums(reading, c, from, to, balances);
+    std::optional<WholeStockReading> opening, closing;
+    if (stock) {
+        reading.stock(QStringLiteral("The opening stock"), opening.emplace(from.addDays(-1), true));
+        reading.stock(QStringLiteral("The closing stock"), closing.emplace(to, false));
+    }
+    reading.read(QStringLiteral("Adding up the ledgers and the stock for the period"));
+    if (stock) {
+        f.S0 = valueStock(*opening, true);
+        f.S1 = valueStock(*closing, false);
+    }
 }
 
 struct Sums {
@@ -176,7 +195,7 @@ FinalAccountSettings CurrentFinalAccountSettings()
     return s;
 }
 
-void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to, bool balances)
+void FillFinalLedgerSums(PeriodReading& reading, Connection& c, const QDate& from, const QDate& to, bool balances)
 {
     c.execute(QStringLiteral(R"(CREATE TEMP TABLE IF NOT EXISTS FinalLedgerSums (
         Ledger_ID INTEGER PRIMARY KEY, Name TEXT, Group_ID INTEGER, GroupType INTEGER, Priority INTEGER, GroupName TEXT,
@@ -198,7 +217,8 @@ void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to, bool
         LEFT JOIN Group1 G ON G.Group_ID = X.Group_ID
         WHERE P.Lines > 0)")
                                               .arg(movements);
-    c.execute(QStringLiteral("INSERT INTO temp.FinalLedgerSums ") + sums, {to, from.addDays(-1)});
+    reading.fill(QStringLiteral("Each ledger's balance and movements"), QStringLiteral("INSERT INTO temp.FinalLedgerSums ") + sums,
+                 {to, from.addDays(-1)});
 }
 
 FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withLedgers, const FinalAccountSettings& s)
@@ -209,7 +229,9 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
     FinalAccountFigures& f = a.figures;
     const StatementResult r = RefillStatement(StatementTable::ProfitLoss, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
-        FillFinalLedgerSums(c, from, to, false); // the period's movements alone
+        App().ClosingStockValue = Currency();
+        const bool stock = s.stockInProfitLoss == 1 && (s.showSalePurchase == 0 || s.showSalePurchase == 1);
+        readPeriod(c, from, to, false, stock, f); // the period's movements alone
         const QString listed = listedGroups(s.showSalePurchase);
         rows.addTwoSided(sideSql("Move", "3, 4", 1, listed), sideSql("Move", "3, 4", -1, listed), {withLedgers, 0, QString()});
 
@@ -225,11 +247,7 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
         }
         st->reset();
 
-        App().ClosingStockValue = Currency();
-        const bool stock = s.stockInProfitLoss == 1 && (s.showSalePurchase == 0 || s.showSalePurchase == 1);
         if (stock) {
-            f.S0 = valueStock(from.addDays(-1), true);
-            f.S1 = valueStock(to, false);
             if (s.showSalePurchase == 0) {
                 const Currency gross = f.sale + f.S1 - f.purchase - f.S0;
                 if (gross < Currency())
@@ -267,16 +285,11 @@ FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLe
     const Currency zero;
     const StatementResult r = RefillStatement(StatementTable::BalanceSheet, from, to, [&](StatementRows& rows) {
         Connection& c = DataEnv().Connection1();
-        FillFinalLedgerSums(c, from, to);
-        const QVariantList params{withLedgers, s.maxLedgers, s.longListMessage};
-
         // G, N, W, S0, S1, R and D, the same for both layouts.
         App().ClosingStockValue = zero;
         const bool stock = s.stockInProfitLoss == 1;
-        if (stock) {
-            f.S0 = valueStock(from.addDays(-1), true);
-            f.S1 = valueStock(to, false);
-        }
+        readPeriod(c, from, to, true, stock, f);
+        const QVariantList params{withLedgers, s.maxLedgers, s.longListMessage};
         const Sums sums = readSums(c);
         f.G = sums.G;
         f.N = sums.N;

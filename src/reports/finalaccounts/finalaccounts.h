@@ -64,6 +64,7 @@
 namespace korvana {
 
 class Connection;
+class PeriodReading;
 
 // The settings the final accounts read, as the company holds them.
 struct FinalAccountSettings {
@@ -105,11 +106,11 @@ FinalAccount ComputeProfitAndLoss(const QDate& from, const QDate& to, bool withL
 // Fills BalanceSheet, vertically when s.verticalBalanceSheet is 1.
 FinalAccount ComputeBalanceSheet(const QDate& from, const QDate& to, bool withLedgers, const FinalAccountSettings& s);
 
-// Fills the TEMP table FinalLedgerSums (Ledger_ID, Name, Group_ID,
-// GroupType, Priority, GroupName, Bal, BalLines, Move, MoveLines) for the
-// dates: every ledger with kept totals up to `to`; without `balances` (what
-// the profit and loss account reads) only the ledgers with lines From..To,
-// their Bal and BalLines 0. Throws DbError.
-void FillFinalLedgerSums(Connection& c, const QDate& from, const QDate& to, bool balances = true);
+// Makes the TEMP table FinalLedgerSums (Ledger_ID, Name, Group_ID,
+// GroupType, Priority, GroupName, Bal, BalLines, Move, MoveLines) empty and
+// gives `reading` its fill for the dates: every ledger with kept totals up
+// to `to`; without `balances` (what the profit and loss account reads) only
+// the ledgers with lines From..To, their Bal and BalLines 0. Throws DbError.
+void FillFinalLedgerSums(PeriodReading& reading, Connection& c, const QDate& from, const QDate& to, bool balances = true);
 
 } // namespace korvana

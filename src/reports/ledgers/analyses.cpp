@@ -227,8 +227,12 @@ QString LedgerSummarySql(BillBook book)
 
 void OpenLedgerSummary(Recordset& rows, BillBook book, std::int32_t ledgerId, const QDate& from, const QDate& to)
 {
+    // A busy party's year of bills on big books: half a second of lines read
+    // before the first row, under the long work's window.
     rows.openQuery(DataEnv().Connection1(), LedgerSummarySql(book), {ledgerId, from, to}, LockMode::ReadOnly,
-                   {{QStringLiteral("Amount"), ColumnKind::Money}});
+                   {{QStringLiteral("Amount"), ColumnKind::Money}},
+                   book == BillBook::Purchase ? QStringLiteral("Adding up what was bought from the ledger")
+                                              : QStringLiteral("Adding up what was sold to the ledger"));
 }
 
 } // namespace korvana

@@ -116,7 +116,7 @@ PagedQuerySpec DailySummaryRows();
 // Name, Quantity (the primary-unit quantities, free goods included), Unit,
 // Amount (money, 0 when the lines hold none).
 QString LedgerSummarySql(BillBook book);
-// Opens `rows` on that query for the ledger and days.
+// Opens `rows` on that query for the ledger and days, its rows read as long work.
 void OpenLedgerSummary(Recordset& rows, BillBook book, std::int32_t ledgerId, const QDate& from, const QDate& to);
 
 } // namespace korvana

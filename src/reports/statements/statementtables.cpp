@@ -1,6 +1,8 @@
 #include "statementtables.h"
 
 #include "platform/db/dataenvironment.h"
+#include "platform/longwork.h"
+#include "stockvaluation.h"
 
 #include <stdexcept>
 
@@ -109,20 +111,64 @@ QString StatementRows::tableColumnsOf(const QString& sql) const
     return columns.join(u", ");
 }
 
-qint64 StatementRows::append(const QString& sql, const QVariantList& params)
+QString StatementRows::appendSql(const QString& sql) const
 {
     // Rows inserted in Seq order take the row numbers after the last one
     // (SQLite gives a new row one more than the largest rowid), so the
     // numbering needs no window of its own and no second sort.
-    return c_.execute(QStringLiteral(R"(INSERT INTO temp.%1 (%2)
+    return QStringLiteral(R"(INSERT INTO temp.%1 (%2)
         SELECT %2 FROM (%3) ORDER BY Seq)")
-                          .arg(quoted(name_), tableColumnsOf(sql), sql),
-                      params);
+        .arg(quoted(name_), tableColumnsOf(sql), sql);
 }
+
+qint64 StatementRows::append(const QString& sql, const QVariantList& params) { return c_.execute(appendSql(sql), params); }
 
 qint64 StatementRows::appendAsGiven(const QString& sql, const QVariantList& params)
 {
     return c_.execute(QStringLiteral("INSERT INTO temp.%1 (%2) %3").arg(quoted(name_), tableColumnsOf(sql), sql), params);
+}
+
+// ---------------------------------------------------------------- PeriodReading
+
+PeriodReading::PeriodReading(Connection& c) : c_(c) {}
+
+PeriodReading::~PeriodReading() = default;
+
+void PeriodReading::fill(const QString& step, const QString& sql, const QVariantList& params)
+{
+    auto st = c_.prepare(sql);
+    st->bindAll(params);
+    parts_.push_back({step, std::move(st), nullptr});
+}
+
+void PeriodReading::stock(const QString& step, WholeStockReading& reading) { parts_.push_back({step, nullptr, &reading}); }
+
+void PeriodReading::read(const QString& title)
+{
+    // What is written goes to TEMP tables, of which the connection tells
+    // nobody: the fills are stepped as they are.
+    auto reset = [&] {
+        for (const Part& p : parts_)
+            if (p.fill)
+                p.fill->reset();
+    };
+    try {
+        c_.lendToLongWork(title, [&](sqlite3*, WorkProgress& progress) {
+            for (size_t k = 0; k < parts_.size(); ++k) {
+                const Part& p = parts_[k];
+                progress.step(p.step, int(k), int(parts_.size()));
+                if (p.stock)
+                    p.stock->read(true);
+                else
+                    while (p.fill->stepWhileLent()) {
+                    }
+            }
+        });
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
 }
 
 // ---------------------------------------------------------------- refill

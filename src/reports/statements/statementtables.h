@@ -26,10 +26,14 @@
 #include <QVariantList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace korvana {
 
 class Connection;
+class Statement;
+class WholeStockReading;
 
 enum class StatementTable {
     TrialBalance,   // ReportTrialBalance: Group, Name, Debit, Credit, DebitInt, CreditInt
@@ -75,6 +79,8 @@ public:
     // other columns are named as the table's (DGroup, Name, ...). Returns the
     // rows added.
     qint64 append(const QString& sql, const QVariantList& params = {});
+    // The INSERT that append(sql) runs, for a PeriodReading to run.
+    QString appendSql(const QString& sql) const;
     // Rows appended below the rows there in the order `sql` gives them,
     // with no sort: for a recursive query, whose rows come out in the order
     // it makes them. `sql` names only the table's columns (no Seq).
@@ -91,6 +97,34 @@ private:
     Connection& c_;
     StatementTable table_;
     QString name_;
+};
+
+// What a statement's build reads of a period's kept totals, read as one
+// long work (platform/longwork.h): on big books, read from the file at a
+// first look, it takes longer than a window may stand still; one wait shows
+// its window where several short ones after another would each stand the
+// window still. Each part is prepared when given; read() steps them all,
+// in the order given, on the thread the connection is lent to. Throws
+// DbError.
+class PeriodReading {
+public:
+    explicit PeriodReading(Connection& c);
+    ~PeriodReading();
+    // An INSERT ... SELECT into a TEMP table, run to its end; `step` says
+    // what it adds up while it runs.
+    void fill(const QString& step, const QString& sql, const QVariantList& params = {});
+    // The whole stock's figures on its day (valued after, by the caller).
+    void stock(const QString& step, WholeStockReading& reading);
+    void read(const QString& title);
+
+private:
+    struct Part {
+        QString step;
+        std::shared_ptr<Statement> fill;
+        WholeStockReading* stock = nullptr;
+    };
+    Connection& c_;
+    std::vector<Part> parts_;
 };
 
 // A build's outcome: done, with the stamp of its rows, or failed with the

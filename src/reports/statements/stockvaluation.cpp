@@ -335,82 +335,149 @@ Currency StockAmount(Currency rate, double quantity)
     return rate.times(quantity, Rounding::HalfEven).rounded(2, Rounding::HalfEven);
 }
 
-QString StockSummarySql() { return summarySql(Needs{}, StockSide::Closing, true); }
-
 namespace {
 
-// Values the stock summary's items on `date` (see ComputeStockValuation),
-// into `rows` when given (rsStockSummary), else only their total. Either way
-// App().ClosingStockValue holds the total, 0 after a failure.
-StockValuationStatus valueWhole(const QDate& date, bool opening, Recordset* rows)
+// What a failed valuation on `date` says of its cause.
+StockValuationStatus failedOn(const QDate& date, const std::exception& e)
 {
-    const StockSide side = opening ? StockSide::Opening : StockSide::Closing;
-    AppState& a = App();
-    if (rows)
-        rows->Close();
-    a.ClosingStockValue = {};
+    const QString cause = dynamic_cast<const DbError*>(&e)          ? static_cast<const DbError&>(e).text()
+                          : dynamic_cast<const CurrencyOverflow*>(&e) ? QStringLiteral("an amount is beyond the largest amount that can be kept (Overflow)")
+                                                                      : QString::fromUtf8(e.what());
+    return {false, QStringLiteral("The stock could not be valued on %1: %2").arg(Dates::formatDdMmmYyyy(date), cause)};
+}
+
+// The shared connection, open, and a valid day to value the stock on.
+Connection& valuationConnection(const QDate& date)
+{
     Connection& c = env().Connection1();
-    try {
-        if (!c.isOpen())
-            throw DbError(QStringLiteral("No company is open."));
-        if (!date.isValid())
-            throw DbError(QStringLiteral("Stock is valued on a valid date."));
-        const int method = methodOf(side);
-        const Needs n = needsOf(method);
-        auto amountOf = [&](const Reader& read) {
-            const Currency rate = valued(method) ? rateOf(method, figuresOf(read, n), read(QStringLiteral("Name")).toString())
-                                                 : Currency();
-            return StockAmount(rate, read(QStringLiteral("Quantity")).toDouble());
-        };
-        Currency total;
-        if (rows) {
-            rows->openQuery(c, summarySql(n, side), dateParams(date), LockMode::BatchOptimistic,
-                            {{QStringLiteral("Amount"), ColumnKind::Money}});
-            if (rows->RecordCount() > 0) {
-                const Reader read = [&](const QString& col) { return rows->value(col); };
-                for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
-                    const Currency amount = amountOf(read);
-                    rows->setValue(u"Amount", QVariant::fromValue(amount));
-                    rows->Update();
-                    total += amount;
-                }
-            }
-        } else {
-            // The total does not depend on the order; the questions of
-            // method 9 come in the summary's.
-            auto st = c.prepare(summarySql(n, side, false, method != int(Method::Custom)));
-            st->bindAll(dateParams(date));
-            QHash<QString, int> index;
-            for (int i = 0; i < st->columnCount(); ++i)
-                index.insert(st->columnName(i), i);
-            const Reader read = [&](const QString& col) { return st->value(index.value(col)); };
-            while (st->step())
-                total += amountOf(read);
-            st->reset();
-        }
-        a.ClosingStockValue = total;
-        return {};
-    } catch (const std::exception& e) {
-        if (rows)
-            rows->Close();
-        a.ClosingStockValue = {};
-        const QString cause = dynamic_cast<const DbError*>(&e)          ? static_cast<const DbError&>(e).text()
-                              : dynamic_cast<const CurrencyOverflow*>(&e) ? QStringLiteral("an amount is beyond the largest amount that can be kept (Overflow)")
-                                                                          : QString::fromUtf8(e.what());
-        return {false, QStringLiteral("The stock could not be valued on %1: %2").arg(Dates::formatDdMmmYyyy(date), cause)};
-    }
+    if (!c.isOpen())
+        throw DbError(QStringLiteral("No company is open."));
+    if (!date.isValid())
+        throw DbError(QStringLiteral("Stock is valued on a valid date."));
+    return c;
 }
 
 } // namespace
 
+QString StockSummarySql() { return summarySql(Needs{}, StockSide::Closing, true); }
+
+// The whole stock's items, each with what its value is made of, read first
+// and valued after.
+struct WholeStockReading::Data {
+    QDate date;
+    int method = 0;
+    Needs needs;
+    std::shared_ptr<Statement> query;
+    QHash<QString, int> index;
+    struct Item {
+        QString name;
+        Figures figures;
+        double quantity = 0;
+    };
+    std::vector<Item> items;
+    std::optional<StockValuationStatus> failed;
+};
+
+WholeStockReading::WholeStockReading(const QDate& date, bool opening) : d_(std::make_unique<Data>())
+{
+    d_->date = date;
+    try {
+        Connection& c = valuationConnection(date);
+        d_->method = methodOf(opening ? StockSide::Opening : StockSide::Closing);
+        d_->needs = needsOf(d_->method);
+        // The total does not depend on the order; the questions of method 9
+        // come in the summary's.
+        d_->query = c.prepare(summarySql(d_->needs, opening ? StockSide::Opening : StockSide::Closing, false,
+                                         d_->method != int(Method::Custom)));
+        d_->query->bindAll(dateParams(date));
+        for (int i = 0; i < d_->query->columnCount(); ++i)
+            d_->index.insert(d_->query->columnName(i), i);
+    } catch (const std::exception& e) {
+        d_->failed = failedOn(date, e);
+    }
+}
+
+WholeStockReading::~WholeStockReading() = default;
+
+void WholeStockReading::read(bool lent)
+{
+    if (d_->failed)
+        return;
+    Statement& st = *d_->query;
+    const Reader read = [&](const QString& col) { return st.value(d_->index.value(col)); };
+    try {
+        while (lent ? st.stepWhileLent() : st.step())
+            d_->items.push_back({read(QStringLiteral("Name")).toString(),
+                                 valued(d_->method) ? figuresOf(read, d_->needs) : Figures{},
+                                 read(QStringLiteral("Quantity")).toDouble()});
+        st.reset();
+    } catch (const std::exception& e) {
+        st.reset();
+        d_->items.clear();
+        d_->failed = failedOn(d_->date, e);
+    }
+}
+
+StockValuationStatus WholeStockReading::value()
+{
+    AppState& a = App();
+    a.ClosingStockValue = {};
+    if (d_->failed)
+        return *d_->failed;
+    try {
+        Currency total;
+        for (const Data::Item& item : d_->items) {
+            const Currency rate = valued(d_->method) ? rateOf(d_->method, item.figures, item.name) : Currency();
+            total += StockAmount(rate, item.quantity);
+        }
+        a.ClosingStockValue = total;
+        return {};
+    } catch (const std::exception& e) {
+        return failedOn(d_->date, e);
+    }
+}
+
 StockValuationStatus ComputeStockValuation(const QDate& date, bool opening)
 {
-    return valueWhole(date, opening, &env().rs(QStringLiteral("StockSummary")));
+    const StockSide side = opening ? StockSide::Opening : StockSide::Closing;
+    AppState& a = App();
+    Recordset& rows = env().rs(QStringLiteral("StockSummary"));
+    rows.Close();
+    a.ClosingStockValue = {};
+    try {
+        Connection& c = valuationConnection(date);
+        const int method = methodOf(side);
+        const Needs n = needsOf(method);
+        // Every item's kept totals up to the day: read from the file at a
+        // first look on big books, longer than a window may stand still.
+        rows.openQuery(c, summarySql(n, side), dateParams(date), LockMode::BatchOptimistic,
+                       {{QStringLiteral("Amount"), ColumnKind::Money}}, QStringLiteral("Adding up each item's stock"));
+        Currency total;
+        if (rows.RecordCount() > 0) {
+            const Reader read = [&](const QString& col) { return rows.value(col); };
+            for (rows.MoveFirst(); !rows.isEOF(); rows.MoveNext()) {
+                const Currency rate = valued(method) ? rateOf(method, figuresOf(read, n), read(QStringLiteral("Name")).toString())
+                                                     : Currency();
+                const Currency amount = StockAmount(rate, read(QStringLiteral("Quantity")).toDouble());
+                rows.setValue(u"Amount", QVariant::fromValue(amount));
+                rows.Update();
+                total += amount;
+            }
+        }
+        a.ClosingStockValue = total;
+        return {};
+    } catch (const std::exception& e) {
+        rows.Close();
+        a.ClosingStockValue = {};
+        return failedOn(date, e);
+    }
 }
 
 StockValuationStatus ValueWholeStock(const QDate& date, bool opening)
 {
-    return valueWhole(date, opening, nullptr);
+    WholeStockReading reading(date, opening);
+    reading.read(false);
+    return reading.value();
 }
 
 Currency ValueStockAtClosing(const QString& itemName, double quantity, const QDate& date)

@@ -42,6 +42,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace korvana {
@@ -93,6 +94,28 @@ StockValuationStatus ComputeStockValuation(const QDate& date, bool opening);
 // order (method 9 asks as above), the total left in App().ClosingStockValue.
 // What the statements read, which need the total alone.
 StockValuationStatus ValueWholeStock(const QDate& date, bool opening);
+
+// ValueWholeStock in two halves, so that a report reads the items' figures
+// with its other sums as one long work (platform/longwork.h): made, it
+// prepares its query on the shared connection; read() takes every item's
+// figures, stepping the query while the connection is lent to long work
+// when `lent`; value() then values them in the summary's order (method 9
+// asks there, on the windows' thread), leaves the total in
+// App().ClosingStockValue and says how it went, as ValueWholeStock does. A
+// failure of either half is said by value(), not thrown.
+class WholeStockReading {
+public:
+    WholeStockReading(const QDate& date, bool opening);
+    ~WholeStockReading();
+    WholeStockReading(const WholeStockReading&) = delete;
+    WholeStockReading& operator=(const WholeStockReading&) = delete;
+    void read(bool lent);
+    StockValuationStatus value();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
 
 // The value of `quantity` of the item named `itemName` on `date` by the
 // closing (opening) method. An unknown name values at the fallback (0).

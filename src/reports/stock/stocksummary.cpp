@@ -65,7 +65,8 @@ void fillAsOn(Connection& c, const StockSummaryRequest& r, bool showNil, double 
 void fillPeriod(Connection& c, const StockSummaryRequest& r, bool showNil, double max)
 {
     const bool all = allGroups(r.group);
-    c.execute(QStringLiteral(R"(INSERT INTO %1 (Item_No, Name, Unit, QIn, QOut, Quantity, Amount, GroupName, Listed)
+    // A period's kept totals of every item: long work on big books.
+    c.executeAsLongWork(QStringLiteral("Adding up each item's stock for the period"), QStringLiteral(R"(INSERT INTO %1 (Item_No, Name, Unit, QIn, QOut, Quantity, Amount, GroupName, Listed)
         SELECT Item_No, Name, Unit, Qin, Qout, Q, Amount, GroupName, %2
         FROM (SELECT *, %3 AS Q FROM (%4))
         WHERE ?5 OR GroupName = ?6

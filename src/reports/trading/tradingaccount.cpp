@@ -65,9 +65,9 @@ QString saleSideSql()
                                          .arg(QLatin1String(kByName));
 }
 
-Currency valued(const QDate& date, bool opening)
+Currency valued(WholeStockReading& reading)
 {
-    const StockValuationStatus s = ValueWholeStock(date, opening);
+    const StockValuationStatus s = reading.value();
     if (!s.ok)
         throw DbError(s.error);
     return App().ClosingStockValue;
@@ -140,13 +140,17 @@ void fillFigures(Connection& c, const std::vector<FigureColumn>& cols, const std
     }
     c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + kFigures);
     c.execute(QStringLiteral("CREATE TEMP TABLE \"TradingItemFigures\" (RowNo INTEGER PRIMARY KEY, %1)").arg(names.join(u", ")));
-    c.execute(QStringLiteral(R"(INSERT INTO %1 (RowNo, %2)
+    // Every item's kept totals at both ends: long work on big books.
+    PeriodReading reading(c);
+    reading.fill(QStringLiteral("Each item's figures at both ends of the period"),
+                 QStringLiteral(R"(INSERT INTO %1 (RowNo, %2)
         SELECT row_number() OVER (ORDER BY I.Name COLLATE NOCASE, I.Name, I.Item_No), %3
         FROM Item I LEFT JOIN (%4) B ON B.Item_No = I.Item_No LEFT JOIN (%5) U ON U.Item_No = I.Item_No)")
-                  .arg(kFigures, names.join(u", "), values.join(u", "),
-                       ItemTotalsSql(before, QStringLiteral("?3"), QStringLiteral("?1")),
-                       ItemTotalsSql(upTo, QStringLiteral("?4"), QStringLiteral("?2"))),
-              {dayBefore, to, TotalsMonthStart(dayBefore), TotalsMonthStart(to)});
+                     .arg(kFigures, names.join(u", "), values.join(u", "),
+                          ItemTotalsSql(before, QStringLiteral("?3"), QStringLiteral("?1")),
+                          ItemTotalsSql(upTo, QStringLiteral("?4"), QStringLiteral("?2"))),
+                 {dayBefore, to, TotalsMonthStart(dayBefore), TotalsMonthStart(to)});
+    reading.read(QStringLiteral("Adding up each item's stock for the period"));
 }
 
 // The rows of every item's block and the two closing rows: ?1 the stock
@@ -212,8 +216,14 @@ TradingAccount ComputeTradingAccount(const QDate& from, const QDate& to)
     t.to = to;
     const StatementResult r = RefillStatement(StatementTable::TradingAccount, from, to, [&](StatementRows& rows) {
         App().ClosingStockValue = {};
-        t.openingStock = valued(from.addDays(-1), true);
-        t.closingStock = valued(to, false);
+        // Both ends' stock read as one long work, valued after.
+        PeriodReading reading(DataEnv().Connection1());
+        WholeStockReading opening(from.addDays(-1), true), closing(to, false);
+        reading.stock(QStringLiteral("The opening stock"), opening);
+        reading.stock(QStringLiteral("The closing stock"), closing);
+        reading.read(QStringLiteral("Adding up the stock for the period"));
+        t.openingStock = valued(opening);
+        t.closingStock = valued(closing);
         rows.addTwoSided(saleSideSql(), purchaseSideSql(),
                          {from, to, QVariant::fromValue(t.openingStock), QVariant::fromValue(t.closingStock)});
         const StatementSideTotals sides = SideTotals(StatementTable::TradingAccount);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace korvana {
 
@@ -156,7 +157,14 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
                             ledgers};
         if (interval)
             params << before << (o.from <= o.to);
-        rows.append(TrialBalanceRowsSql(interval), params);
+        // The ledgers' balances and the opening stock (a group's balance
+        // alone has none) read as one long work.
+        PeriodReading reading(c);
+        reading.fill(QStringLiteral("Each ledger's balance"), rows.appendSql(TrialBalanceRowsSql(interval)), params);
+        std::optional<WholeStockReading> openingStock;
+        if (!oneGroup)
+            reading.stock(QStringLiteral("The opening stock"), openingStock.emplace(before, true));
+        reading.read(QStringLiteral("Adding up the ledgers and the stock for the period"));
         // The totals are the group rows' (a ledger row never adds to them).
         auto st = c.prepare(QStringLiteral(R"(SELECT ifnull(sum(Debit), 0), ifnull(sum(Credit), 0) FROM temp."%1" WHERE "Group" = 1)")
                                 .arg(StatementTableName(StatementTable::TrialBalance)));
@@ -169,7 +177,7 @@ TrialBalance BuildTrialBalance(const TrialBalanceOptions& o)
         if (oneGroup)
             return; // one group's balance alone: no stock, no difference
 
-        const StockValuationStatus valued = ValueWholeStock(before, true);
+        const StockValuationStatus valued = openingStock->value();
         if (!valued.ok)
             throw DbError(QStringLiteral("The opening stock could not be valued: %1").arg(valued.error));
         const Currency zero;

@@ -1,6 +1,8 @@
 #include "windows.h"
 
+#include "platform/longwork.h"
 #include "platform/ui/listtyping.h"
+#include "platform/ui/longworkwindow.h"
 
 #include <QAbstractSpinBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <deque>
+#include <utility>
 
 namespace korvana::testing {
 
@@ -183,5 +186,20 @@ bool RealMessageBoxes::allAnswered(int ms)
 {
     return QTest::qWaitFor([this] { return s_->keys.empty(); }, ms);
 }
+
+LongWorkTitles::LongWorkTitles()
+{
+    SetLongWorkRunner([this](const QString& title, const LongWork& work) {
+        struct Quiet : WorkProgress {
+            void step(const QString&, int, int) override {}
+        } progress;
+        titles_ << title;
+        work(progress);
+    });
+}
+
+LongWorkTitles::~LongWorkTitles() { InstallLongWorkWindow(); }
+
+QStringList LongWorkTitles::take() { return std::exchange(titles_, {}); }
 
 } // namespace korvana::testing

@@ -146,4 +146,21 @@ private:
     std::unique_ptr<State> s_;
 };
 
+// While it lives, long work (platform/longwork.h) runs where it is called
+// and its titles are kept, one for each wait: what a window's step gives
+// its long work window to say, and how many waits it makes. The windows'
+// runner is installed again after.
+class LongWorkTitles {
+public:
+    LongWorkTitles();
+    ~LongWorkTitles();
+    LongWorkTitles(const LongWorkTitles&) = delete;
+    LongWorkTitles& operator=(const LongWorkTitles&) = delete;
+    // The titles since the last call.
+    QStringList take();
+
+private:
+    QStringList titles_;
+};
+
 } // namespace korvana::testing

@@ -202,6 +202,36 @@ TEST_F(FinalAccountWindows, BalanceSheetHorizontalThenVerticalThroughSetup)
     EXPECT_FALSE(DataEnv().holds(last.rows));
 }
 
+// On big books the period's kept totals, read from the file at a first
+// look, take longer than a window may stand still: each OK adds up the
+// ledgers and both ends' stock as one long work, whose window stands while
+// they are read (one wait, not one after another, each too short for its
+// window); the sums it lists are the same, to the paisa.
+TEST_F(FinalAccountWindows, EachOkAddsUpTheLedgersAndTheStockAsOneLongWork)
+{
+    App().StockInProfitLoss = 1;
+    LongWorkTitles works;
+    const QString title = QStringLiteral("Adding up the ledgers and the stock for the period");
+
+    open<frmBalanceSheet>();
+    press(Qt::Key_O, "cmdOK");
+    EXPECT_EQ(works.take(), QStringList{title});
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Sundry Creditors|||1150.25|Sundry Debtors|||1520.60"),
+                                    QStringLiteral("Cash-in-Hand|||5689.85|Bank Accounts|||5000.00"),
+                                    QStringLiteral("||||Closing Stock|||220.00"), QStringLiteral("||||Net Loss|||349.50"),
+                                    QStringLiteral("Opening Difference|||250.00||||")}));
+    EXPECT_EQ(label("lblCredit"), QStringLiteral("Total 7090.10"));
+    EXPECT_EQ(label("lblDebit"), QStringLiteral("Total 7090.10"));
+
+    open<frmProfitLoss>();
+    press(Qt::Key_O, "cmdOK");
+    EXPECT_EQ(works.take(), QStringList{title});
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Sales Accounts|||3000.00|Purchase Accounts|||1800.00"),
+                                    QStringLiteral("Indirect Incomes|||230.50|Indirect Expenses|||1300.00"),
+                                    QStringLiteral("Closing Stock|||220.00|Opening Stock|||200.00"),
+                                    QStringLiteral("||||Net Profit|||150.50")}));
+}
+
 TEST_F(FinalAccountWindows, BothMenuWindowsOpenThroughTheCatalogue)
 {
     for (Window id : {Window::frmProfitLoss, Window::frmBalanceSheet}) {

@@ -11,6 +11,7 @@
 #include "reports/ledgers/ui/frmugrahi.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "core/windowcatalogue.h"
+#include "platform/longwork.h"
 #include "support/ui/windows.h"
 #include "support/refusals.h"
 
@@ -462,6 +463,62 @@ TEST_F(AnalysisWindows, LedgerPurchaseSummaryPrintsAnEmptyListToo)
     press(Qt::Key_P, "cmdPrint");
     ASSERT_EQ(previews.size(), 2);
     expectLines(printed(), {"Purchase Summary", "Kapoor & Sons", "Total 0.00"});
+}
+
+// A busy party's year of bills takes seconds to add up on big books: the
+// summary adds it up as long work, so that its window says what is being
+// added up while the window behind repaints and takes no key; the rows it
+// lists after are the sums, to the paisa.
+TEST_F(AnalysisWindows, LedgerSummariesAddUpUnderTheLongWorksWindow)
+{
+    struct Case {
+        BillBook book;
+        const char* party; // first letters of its name
+        const char* says;
+        QStringList rows;
+    } cases[] = {
+        {BillBook::Sale, "kap", "Adding up what was sold to the ledger",
+         {"Basmati Rice|12|Kg|500", "Moong Dal|2.5|Kg|500", "Mustard Oil|2|Ltr|320"}},
+        {BillBook::Purchase, "gu", "Adding up what was bought from the ledger",
+         {"Basmati Rice|20|Kg|800", "Mustard Oil|5|Ltr|750"}},
+    };
+    struct Released {
+        ~Released() { HoldLongWorkForTests(false); }
+    } released;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.says);
+        auto* w = open(std::make_unique<frmLedgerSummary>(k.book));
+        auto* list = child<QTreeWidget>("lvDetail");
+        choose("txtName", QString::fromLatin1(k.party));
+        // Held, the sums last until the work's window has been looked at.
+        HoldLongWorkForTests(true);
+        QString said;
+        int listedMeanwhile = -1;
+        bool okTakenMeanwhile = true;
+        auto* look = new QTimer(w);
+        look->setInterval(5);
+        QObject::connect(look, &QTimer::timeout, [&] {
+            QWidget* up = QApplication::activeModalWidget();
+            if (!up || up->objectName() != QLatin1String("frmLongWork"))
+                return;
+            look->stop();
+            said = Ui::child<QLabel>(up, "lblWork")->text();
+            listedMeanwhile = list->topLevelItemCount();
+            QSignalSpy clicked(button("cmdOK"), &QPushButton::clicked);
+            QTest::keyClick(w->windowHandle(), Qt::Key_O, Qt::AltModifier);
+            QApplication::processEvents();
+            okTakenMeanwhile = clicked.count() > 0;
+            HoldLongWorkForTests(false);
+        });
+        look->start();
+        press(Qt::Key_O, "cmdOK");
+        HoldLongWorkForTests(false);
+        EXPECT_EQ(said, QString::fromLatin1(k.says));
+        EXPECT_EQ(listedMeanwhile, 0);
+        EXPECT_FALSE(okTakenMeanwhile);
+        EXPECT_EQ(treeRows(list), k.rows);
+        EXPECT_TRUE(button("cmdPrint")->isEnabled());
+    }
 }
 
 // ---------------------------------------------------------------- collection report

@@ -207,7 +207,9 @@ TEST_F(StockSummaryWindow, PeriodSortedByItsTextsAndPrinted)
     typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
     showNil(true);
+    LongWorkTitles works;
     show();
+    EXPECT_EQ(works.take(), QStringList{QStringLiteral("Adding up each item's stock for the period")});
     const QStringList byName{row(items.rice, "Basmati Rice|53|42|11|Kg|126"), row(items.cardamom, "Cardamom|0.3|0.3|0|Kg|-130"),
                              row(items.flour, "Wheat Flour|20|23|-3|Kg|-189")};
     EXPECT_EQ(Ui::allRowsShown(list()), byName);

@@ -109,12 +109,15 @@ TEST_F(TradingWindow, BuildsBySaleGroupAndPrintsByKeysWithRealMessageBoxes)
 {
     messages.reset();
     RealMessageBoxes boxes;
+    LongWorkTitles works;
     dates(QStringLiteral("010426"), QStringLiteral("300426"));
     child<QLineEdit>("txtDateFrom")->setFocus();
     QTest::keyClick(child<QLineEdit>("txtDateFrom"), Qt::Key_Return);
     QTest::keyClick(child<QLineEdit>("txtDateTo"), Qt::Key_Return);
     QTest::keyClick(child<QPushButton>("cmdOK"), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->built().has_value(); }, 5000));
+    // Both ends' stock: one wait on big books.
+    EXPECT_EQ(works.take(), QStringList{QStringLiteral("Adding up the stock for the period")});
     Ui::screenshot(w.get(), QStringLiteral("frmTradingAccount"));
     EXPECT_EQ(allRowsShown(grid()), kByGroups);
     QStringList titles;
@@ -139,9 +142,11 @@ TEST_F(TradingWindow, BuildsBySaleGroupAndPrintsByKeysWithRealMessageBoxes)
 
 TEST_F(TradingWindow, ByItemListsQuantitiesAndNoGroupTotals)
 {
+    LongWorkTitles works;
     dates(QStringLiteral("010426"), QStringLiteral("300426"));
     choose(Qt::Key_I, "OpnByItem");
     press(Qt::Key_O, "cmdOK");
+    EXPECT_EQ(works.take(), QStringList{QStringLiteral("Adding up each item's stock for the period")});
     Ui::screenshot(w.get(), QStringLiteral("frmTradingAccountByItem"));
     const QStringList rows = allRowsShown(grid());
     ASSERT_EQ(rows.size(), 28);

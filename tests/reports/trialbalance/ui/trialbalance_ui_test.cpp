@@ -146,7 +146,10 @@ TEST_F(TrialBalanceWindow, BuildsListsAndPrintsByKeysWithRealMessageBoxes)
 {
     messages.reset();
     RealMessageBoxes boxes;
+    LongWorkTitles works;
     press(Qt::Key_O, "cmdOk");
+    // The ledgers' balances and the opening stock: one wait on big books.
+    EXPECT_EQ(works.take(), QStringList{QStringLiteral("Adding up the ledgers and the stock for the period")});
     EXPECT_EQ(focusName(), QStringLiteral("lvDetail"));
     EXPECT_EQ(shown(), (QStringList{
                            "*Bank Accounts| | | 5000.00| ",
