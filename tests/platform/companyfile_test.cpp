@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -371,6 +372,81 @@ TEST_F(CompanyLogs, EveryWriteChangesTheSaveMark)
         g.commit();
     }
     EXPECT_EQ(mark(), before);
+}
+
+// The file's own save mark is read from its pages as the engine reads it,
+// whatever the page size, the bytes kept free at each page's end, or how many
+// pages the schema spans; a schema page that is not as the format has it is
+// left to the engine.
+TEST_F(CompanyLogs, TheFilesMarkIsReadAsTheEngineReadsIt)
+{
+    struct Case {
+        const char* what;
+        int pageSize, reserved, tablesBefore;
+        bool mark = true, breakSchema = false;
+    } cases[] = {
+        {"a small schema", 4096, 0, 0},
+        {"a schema over many pages", 4096, 0, 400},
+        {"small pages", 512, 0, 40},
+        {"large pages", 65536, 0, 400},
+        {"bytes kept free at each page's end", 4096, 40, 400},
+        {"no mark", 4096, 0, 400, false},
+        {"a damaged schema page", 4096, 0, 400, true, true},
+    };
+    const QString made = QDir(folder.path()).filePath(QStringLiteral("made.sdb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(made + QLatin1String(suffix));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &db), SQLITE_OK);
+        int reserved = c.reserved;
+        sqlite3_exec(db, qPrintable(QStringLiteral("PRAGMA page_size=%1").arg(c.pageSize)), nullptr, nullptr, nullptr);
+        if (reserved)
+            ASSERT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserved), SQLITE_OK);
+        QString schema = QStringLiteral("PRAGMA journal_mode=WAL; BEGIN;");
+        for (int i = 0; i < c.tablesBefore; ++i)
+            schema += QStringLiteral("CREATE TABLE \"Table of the books number %1\" (ID INTEGER PRIMARY KEY, Name TEXT, "
+                                     "Amount NUMERIC, Remarks TEXT DEFAULT 'none given');")
+                          .arg(i);
+        if (c.mark)
+            schema += QStringLiteral("CREATE TABLE \"SaveMark\" (id INTEGER PRIMARY KEY CHECK (id = 1), WrittenOn INTEGER "
+                                     "NOT NULL, Leaves INTEGER NOT NULL); INSERT INTO SaveMark VALUES (1, 7, -4242424242424242);");
+        schema += QStringLiteral("CREATE TABLE Area (ID INTEGER PRIMARY KEY, Name TEXT); COMMIT; PRAGMA wal_checkpoint;"
+                                 "INSERT INTO Area VALUES (1, 'Ludhiana');");
+        ASSERT_EQ(sqlite3_exec(db, qPrintable(schema), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        crashCopy(made, target);
+        sqlite3_close(db);
+        if (c.breakSchema) {
+            // The first page's tree: its first cell pointer sent off the page.
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray first = f.read(c.pageSize);
+            const int header = 100, pointers = header + (quint8(first[header]) == 0x05 ? 12 : 8);
+            first[pointers] = char(0xff);
+            first[pointers + 1] = char(0xff);
+            ASSERT_TRUE(f.seek(0));
+            f.write(first);
+        }
+        // What the engine reads of the file alone.
+        std::optional<qint64> engine;
+        sqlite3* alone = nullptr;
+        const QByteArray uri = QFile::encodeName(fileAsItIsUri(target));
+        if (sqlite3_open_v2(uri.constData(), &alone, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(alone, "SELECT Leaves FROM SaveMark WHERE id = 1", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                engine = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(alone);
+        EXPECT_EQ(engine.has_value(), c.mark && !c.breakSchema);
+        const CompanyFileSurvey survey = surveyCompanyFile(placeOf(target));
+        EXPECT_GT(survey.logSize, 32);
+        EXPECT_EQ(survey.marked, engine.has_value());
+        if (engine && survey.marked)
+            EXPECT_EQ(survey.mark.leaves, *engine);
+    }
 }
 
 // A file made before the save mark gets it with its first save, in that

@@ -379,11 +379,147 @@ LogHeader readLogHeader(const QByteArray& h)
 
 namespace {
 
-// The save mark of the file at `file` as it lies, its log left out: the
-// engine reads the file alone, making and locking nothing beside it. False
-// when the file holds no mark (or its page cannot be read).
+// How many bytes a value of the record format's serial type `t` takes.
+quint64 valueSize(quint64 t)
+{
+    static const quint64 sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+    return t < 12 ? sizes[t] : (t - 12) / 2;
+}
+
+enum class Found { Yes, No, Unsure };
+
+// The root page of the table `name` in the schema of the file as it lies,
+// read from its pages by hand: the engine's own reading would parse the
+// whole schema first, milliseconds an opening after a crash spends for one
+// number. Unsure when the pages are not as the format has them (a damaged
+// file, a schema row too long for its page): the engine is asked then.
+Found tableRoot(QFile& f, qint64 pageSize, qint64 usable, QByteArrayView name, quint32& root)
+{
+    const qint64 pages = f.size() / pageSize;
+    std::vector<quint32> todo{1};
+    QByteArray page;
+    for (int visited = 0; !todo.empty(); ++visited) {
+        const quint32 n = todo.back();
+        todo.pop_back();
+        if (n < 1 || n > pages || visited > 4096 || !f.seek(qint64(n - 1) * pageSize))
+            return Found::Unsure;
+        page = f.read(pageSize);
+        if (page.size() != pageSize)
+            return Found::Unsure;
+        const auto* u = reinterpret_cast<const unsigned char*>(page.constData());
+        const unsigned char* end = u + usable;
+        const unsigned char* h = u + (n == 1 ? 100 : 0);
+        const bool interior = h[0] == 0x05;
+        if (!interior && h[0] != 0x0d)
+            return Found::Unsure;
+        const int cells = (h[3] << 8) | h[4];
+        const unsigned char* pointers = h + (interior ? 12 : 8);
+        if (pointers + 2 * cells > end)
+            return Found::Unsure;
+        if (interior)
+            todo.push_back(be32(reinterpret_cast<const char*>(h + 8)));
+        for (int c = 0; c < cells; ++c) {
+            const int at = (pointers[2 * c] << 8) | pointers[2 * c + 1];
+            if (at < 8 || at + 4 > usable)
+                return Found::Unsure;
+            const unsigned char* p = u + at;
+            if (interior) {
+                todo.push_back(be32(reinterpret_cast<const char*>(p)));
+                continue;
+            }
+            quint64 payload = 0, rowid = 0, headerSize = 0;
+            if (!readVarint(p, end, payload) || !readVarint(p, end, rowid))
+                return Found::Unsure;
+            // What of the row lies on this page; the rest is on overflow pages.
+            quint64 local = payload;
+            if (payload > quint64(usable - 35)) {
+                const quint64 least = quint64((usable - 12) * 32 / 255 - 23);
+                const quint64 k = least + (payload - least) % quint64(usable - 4);
+                local = k <= quint64(usable - 35) ? k : least;
+            }
+            const unsigned char* record = p;
+            if (local > quint64(end - record))
+                return Found::Unsure;
+            const unsigned char* recordEnd = record + local;
+            if (!readVarint(p, recordEnd, headerSize) || headerSize > local)
+                return Found::Unsure;
+            const unsigned char* headerEnd = record + headerSize;
+            quint64 types[4];
+            for (quint64& t : types)
+                if (!readVarint(p, headerEnd, t))
+                    return Found::Unsure;
+            // type, name, tbl_name, rootpage, sql
+            const unsigned char* body = headerEnd;
+            quint64 sizes[4];
+            for (int k = 0; k < 4; ++k)
+                sizes[k] = valueSize(types[k]);
+            if (sizes[0] + sizes[1] + sizes[2] + sizes[3] > quint64(recordEnd - body))
+                return Found::Unsure;
+            const auto text = [&](int k) {
+                const unsigned char* at = body;
+                for (int i = 0; i < k; ++i)
+                    at += sizes[i];
+                return types[k] >= 13 && (types[k] & 1) ? QByteArrayView(at, qsizetype(sizes[k])) : QByteArrayView();
+            };
+            if (text(0) != QByteArrayView("table") || text(1) != name)
+                continue;
+            const unsigned char* v = body + sizes[0] + sizes[1] + sizes[2];
+            if (types[3] < 1 || types[3] > 4)
+                return Found::Unsure;
+            quint64 number = 0;
+            for (quint64 i = 0; i < sizes[3]; ++i)
+                number = (number << 8) | v[i];
+            if (number < 2 || number > quint64(pages))
+                return Found::Unsure;
+            root = quint32(number);
+            return Found::Yes;
+        }
+    }
+    return Found::No;
+}
+
+// The save mark of the file at `file` as it lies, its log left out, read
+// from its pages by hand where they are as the format has them.
+Found readFileMarkByHand(const QString& file, quint32& page, SaveMark& mark)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return Found::Unsure;
+    const QByteArray head = f.read(100);
+    if (head.size() < 100)
+        return Found::Unsure;
+    const auto* u = reinterpret_cast<const unsigned char*>(head.constData());
+    qint64 pageSize = (quint32(u[16]) << 8) | u[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)))
+        return Found::Unsure;
+    const qint64 usable = pageSize - u[20];
+    if (usable < 480)
+        return Found::Unsure;
+    const Found root = tableRoot(f, pageSize, usable, QByteArrayView(kSaveMarkTable), page);
+    if (root != Found::Yes)
+        return root;
+    if (!f.seek(qint64(page - 1) * pageSize))
+        return Found::Unsure;
+    const QByteArray markPage = f.read(pageSize);
+    if (markPage.size() != pageSize || markPage[0] != char(0x0d))
+        return Found::Unsure; // one row has a leaf of its own
+    const std::optional<SaveMark> m = markOfPage(markPage.constData(), pageSize);
+    if (!m)
+        return Found::No;
+    mark = *m;
+    return Found::Yes;
+}
+
+// The save mark of the file at `file` as it lies, its log left out: read by
+// hand, or else by the engine reading the file alone, making and locking
+// nothing beside it. False when the file holds no mark (or its page cannot
+// be read).
 bool readFileMark(const QString& file, quint32& page, SaveMark& mark)
 {
+    if (const Found byHand = readFileMarkByHand(file, page, mark); byHand != Found::Unsure)
+        return byHand == Found::Yes;
     sqlite3* db = nullptr;
     bool found = false;
     if (sqlite3_open_v2(QFile::encodeName(fileAsItIsUri(file)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
