@@ -83,14 +83,6 @@ void makeOlderCompany(const QString& path, int lines, bool writeAheadLog)
     c.scalar(writeAheadLog ? QStringLiteral("PRAGMA journal_mode=WAL") : QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 QStringList rowsOf(const QString& path, const QString& sql)
 {
     Connection c(QStringLiteral("test-read"));

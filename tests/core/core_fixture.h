@@ -48,8 +48,6 @@ void makeOlderCompany(const QString& path, int lines, bool writeAheadLog = false
 // Runs `sql` (several statements) on the database file `path`.
 void runScript(const QString& path, const QString& sql);
 
-QByteArray fileBytes(const QString& path);
-
 // Whether the database file `path` is kept in the write-ahead log's mode.
 bool keepsWriteAheadLog(const QString& path);
 // Leaves the database file `path` as a process killed in the middle of a save

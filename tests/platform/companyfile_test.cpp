@@ -20,16 +20,12 @@
 #include <sqlite3.h>
 
 using namespace korvana;
+using korvana::testing::breakIndexEntry;
+using korvana::testing::fileBytes;
 using korvana::testing::ScriptedMessages;
 using korvana::testing::TempAppFolder;
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -82,35 +78,6 @@ void copyOver(const QString& from, const QString& to)
     for (const char* s : {"", "-wal", "-shm"})
         QFile::remove(to + QLatin1String(s));
     ASSERT_TRUE(QFile::copy(from, to));
-}
-
-// Changes one entry of an index of a table no save touches, in the file
-// itself: its table and every page stay readable, the index no longer
-// agrees with the table.
-void breakIndexEntry(const QString& path)
-{
-    int root = 0, pageSize = 0;
-    {
-        Connection c(QStringLiteral("index"));
-        c.open(path, Connection::Mode::ReadOnly);
-        root = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Group1' "
-                                       "AND sql IS NOT NULL ORDER BY name LIMIT 1"))
-                   .toInt();
-        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    }
-    ASSERT_GT(root, 1);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
-    QByteArray page = f.read(pageSize);
-    ASSERT_EQ(quint8(page[0]), 0x0a); // a leaf page of an index
-    const int cell = (quint8(page[8]) << 8) | quint8(page[9]);
-    // payload size, header size, the first column's type: its text follows the header
-    const int headerSize = quint8(page[cell + 1]);
-    const int text = cell + 1 + headerSize;
-    page[text + 1] = char(page[text + 1] + 1);
-    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
-    f.write(page);
 }
 
 class CompanyLogs : public ::testing::Test {
@@ -294,7 +261,7 @@ TEST_F(CompanyLogs, AnOpeningForWorkReadsInOnlyTheFilesOwnLog)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         k.leave();
-        const QByteArray log = bytesOf(target + QStringLiteral("-wal"));
+        const QByteArray log = fileBytes(target + QStringLiteral("-wal"));
         checks.clear();
         const int told = int(messages.texts().size());
         {
@@ -308,7 +275,7 @@ TEST_F(CompanyLogs, AnOpeningForWorkReadsInOnlyTheFilesOwnLog)
         EXPECT_EQ(aside.size(), k.setAside ? 1 : 0);
         EXPECT_EQ(int(messages.texts().size()) - told, k.setAside ? 1 : 0);
         if (k.setAside)
-            EXPECT_EQ(bytesOf(QFileInfo(target).absolutePath() + u'/' + aside.value(0)), log);
+            EXPECT_EQ(fileBytes(QFileInfo(target).absolutePath() + u'/' + aside.value(0)), log);
         for (const QString& f : aside)
             QFile::remove(QFileInfo(target).absolutePath() + u'/' + f);
     }
@@ -456,7 +423,7 @@ TEST_F(CompanyLogs, AFileWithoutTheMarkGetsItWithItsFirstSave)
 {
     const QString path = folder.newCompanyFile(QStringLiteral("Old.sdb"));
     rawScript(path, "DROP TABLE SaveMark; PRAGMA journal_mode=WAL");
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
     auto hasMark = [&path] {
         Connection r;
         r.open(path, Connection::Mode::ReadOnly);
@@ -469,7 +436,7 @@ TEST_F(CompanyLogs, AFileWithoutTheMarkGetsItWithItsFirstSave)
         session.connection().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Undone')"));
     }
     EXPECT_FALSE(hasMark());
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(fileBytes(path), before);
     {
         CompanyFileSession session;
         session.open(path);

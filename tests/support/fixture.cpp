@@ -14,6 +14,36 @@
 
 namespace korvana::testing {
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void breakIndexEntry(const QString& path)
+{
+    int root = 0, pageSize = 0;
+    {
+        Connection c(QStringLiteral("index"));
+        c.open(path, Connection::Mode::ReadOnly);
+        root = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Group1' "
+                                       "AND sql IS NOT NULL ORDER BY name LIMIT 1"))
+                   .toInt();
+        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    ASSERT_GT(root, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    QByteArray page = f.read(pageSize);
+    ASSERT_EQ(quint8(page[0]), 0x0a); // a leaf page of an index
+    const int cell = (quint8(page[8]) << 8) | quint8(page[9]);
+    const int text = cell + 1 + quint8(page[cell + 1]); // past its payload size and record header
+    page[text + 1] = char(page[text + 1] + 1);
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    f.write(page);
+}
+
 QStringList rowsOf(Connection& c, const QString& sql)
 {
     QStringList out;

@@ -37,6 +37,14 @@ QStringList textRowsOf(Connection& c, const QString& sql);
 // column of the query (hidden ones too) in the query's order.
 std::vector<QVariantList> pagedRows(Connection& c, const PagedQuerySpec& spec, int pageSize = 7);
 
+// Every byte of the file at `path` (none when it cannot be read).
+QByteArray fileBytes(const QString& path);
+
+// Changes one entry of an index of a table no test saves touch (Group1), in
+// the company file itself: every page stays readable, the index no longer
+// agrees with its table; only the whole check finds it.
+void breakIndexEntry(const QString& path);
+
 // The application folder of the build: the template, the master template,
 // Reports/, the tips file and the help page.
 QString builtAppFolder();
