@@ -264,12 +264,7 @@ int main(int argc, char** argv)
             sqlite3* db = nullptr;
             if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
                 bench::fail("open_company", QStringLiteral("the floor cannot open the books"));
-            {
-                bench::RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
-                bench::RawQuery genvar(db, "SELECT Name, Value FROM GenVar");
-                company.run();
-                settings = genvar.run();
-            }
+            settings = bench::readWhatAnOpeningReads(db);
             sqlite3_close(db);
         };
         auto ours = [&] {

@@ -173,6 +173,36 @@ private:
     QElapsedTimer clock_;
 };
 
+// A data folder of the benchmark's own beside the books, made empty and set
+// as the program's.
+QString freshHome(const QString& books, const QString& folder)
+{
+    const QString home = QFileInfo(books).absolutePath() + u'/' + folder;
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/Data"));
+    qputenv("KORVANA_HOME", QFile::encodeName(home));
+    return home;
+}
+
+// The books handed to this program are its own: moved into a fresh data
+// folder as its company "Books.sdb" for the benchmark's time, and back after.
+struct BooksMovedIn {
+    BooksMovedIn(const QString& books, const QString& folder, const char* line)
+        : path(books), home(freshHome(books, folder)), listed(home + QStringLiteral("/Data/") + name)
+    {
+        if (!QFile::rename(path, listed))
+            bench::fail(line, QStringLiteral("cannot move the books to %1").arg(listed));
+    }
+    ~BooksMovedIn()
+    {
+        QFile::rename(listed, path);
+        QDir(home).removeRecursively();
+    }
+    const QString path, home;
+    const QString name = QStringLiteral("Books.sdb");
+    const QString listed;
+};
+
 void copyFile(const QString& from, const QString& to)
 {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -183,11 +213,7 @@ void copyFile(const QString& from, const QString& to)
 
 void firstOpenOlder(const QString& path)
 {
-    const QFileInfo books(path);
-    const QString home = books.absolutePath() + QStringLiteral("/first-open-home");
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + QStringLiteral("/Data"));
-    qputenv("KORVANA_HOME", QFile::encodeName(home));
+    const QString home = freshHome(path, QStringLiteral("first-open-home"));
     // The books as the release before kept them.
     const QString older = home + QStringLiteral("/older.sdb");
     copyFile(path, older);
@@ -234,12 +260,7 @@ void firstOpenOlder(const QString& path)
             bench::exec(db, dropItems.c_str());
             runScript(db, makeItems);
             bench::exec(db, "COMMIT; PRAGMA journal_mode=WAL");
-            {
-                bench::RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
-                bench::RawQuery genvar(db, "SELECT Name, Value FROM GenVar");
-                company.run();
-                settings = genvar.run();
-            }
+            settings = bench::readWhatAnOpeningReads(db);
             sqlite3_close(db);
         });
         if (round > 0)
@@ -268,16 +289,9 @@ void firstOpenOlder(const QString& path)
 void closeRightAfterOpen(const QString& path)
 {
     constexpr int kCloseRounds = 11; // a close takes milliseconds: more rounds, a steadier median
-    const QFileInfo books(path);
-    const QString home = books.absolutePath() + QStringLiteral("/close-home");
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + QStringLiteral("/Data"));
-    qputenv("KORVANA_HOME", QFile::encodeName(home));
-    const QString name = QStringLiteral("Books.sdb");
-    const QString listed = home + QStringLiteral("/Data/") + name;
-    // The books handed to this program are its own: moved in and back.
-    if (!QFile::rename(path, listed))
-        bench::fail("close_right_after_open", QStringLiteral("cannot move the books to %1").arg(listed));
+    const BooksMovedIn books(path, QStringLiteral("close-home"), "close_right_after_open");
+    const QString& name = books.name;
+    const QString& listed = books.listed;
     const QByteArray native = QFile::encodeName(listed);
     int ends = 0;
     SetProgramEnderForTests([&](int) { ++ends; });
@@ -321,8 +335,6 @@ void closeRightAfterOpen(const QString& path)
                  "the floor's close alone %.3f ms\n",
                  checkRunning, kCloseRounds, median(opening), median(floorClose));
     bench::report("close_right_after_open", median(ours), median(floor));
-    QFile::rename(listed, path);
-    QDir(home).removeRecursively();
 }
 
 // ------------------------------------------------------------ after a crash
@@ -363,15 +375,9 @@ void crash(const QString& self, const QString& listed, const char* line)
 // the books are crashed anew before ours and before the floor.
 void afterACrash(const QString& self, const QString& path)
 {
-    const QFileInfo books(path);
-    const QString home = books.absolutePath() + QStringLiteral("/crash-home");
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + QStringLiteral("/Data"));
-    qputenv("KORVANA_HOME", QFile::encodeName(home));
-    const QString name = QStringLiteral("Books.sdb");
-    const QString listed = home + QStringLiteral("/Data/") + name;
-    if (!QFile::rename(path, listed))
-        bench::fail("open_after_crash", QStringLiteral("cannot move the books to %1").arg(listed));
+    const BooksMovedIn books(path, QStringLiteral("crash-home"), "open_after_crash");
+    const QString& name = books.name;
+    const QString& listed = books.listed;
     const QByteArray native = QFile::encodeName(listed);
     int ends = 0;
     SetProgramEnderForTests([&](int) { ++ends; });
@@ -403,10 +409,7 @@ void afterACrash(const QString& self, const QString& path)
             opened = bench::timeMs([&] {
                 if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
                     bench::fail("open_after_crash", QStringLiteral("the floor cannot open the books"));
-                bench::RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
-                bench::RawQuery genvar(db, "SELECT Name, Value FROM GenVar");
-                company.run();
-                settings = genvar.run();
+                settings = bench::readWhatAnOpeningReads(db);
             });
             sqlite3_close(db);
         });
@@ -427,8 +430,6 @@ void afterACrash(const QString& self, const QString& path)
         bench::mismatch("close_after_crash_log", QStringLiteral("Exit ended the program %1 times").arg(ends));
     bench::report("open_after_crash", median(opens), median(floorOpens));
     bench::report("close_after_crash_log", median(closes), median(floorWholes));
-    QFile::rename(listed, path);
-    QDir(home).removeRecursively();
 }
 
 } // namespace

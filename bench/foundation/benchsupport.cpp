@@ -282,6 +282,14 @@ long long RawQuery::run(const std::vector<Value>& params, const std::function<vo
     return rows;
 }
 
+long long readWhatAnOpeningReads(sqlite3* db)
+{
+    RawQuery company(db, R"(SELECT * FROM "Company" ORDER BY rowid LIMIT 1)");
+    RawQuery settings(db, "SELECT Name, Value FROM GenVar");
+    company.run();
+    return settings.run();
+}
+
 long long RawQuery::scalar(const std::vector<Value>& params)
 {
     long long v = 0;

@@ -139,6 +139,10 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// What the program's opening reads of the books, read on a plain handle: the
+// company's row and every setting. Returns the settings read.
+long long readWhatAnOpeningReads(sqlite3* db);
+
 // A text column as a QString (a null one when the column is Null).
 QString columnText(sqlite3_stmt* st, int i);
 
