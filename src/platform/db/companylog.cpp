@@ -478,24 +478,16 @@ Found tableRoot(QFile& f, qint64 pageSize, qint64 usable, QByteArrayView name, q
     return Found::No;
 }
 
-// The save mark of the file at `file` as it lies, its log left out, read
+// The save mark of the file `s` surveys as it lies, its log left out, read
 // from its pages by hand where they are as the format has them.
-Found readFileMarkByHand(const QString& file, quint32& page, SaveMark& mark)
+Found readFileMarkByHand(const CompanyFileSurvey& s, quint32& page, SaveMark& mark)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return Found::Unsure;
-    const QByteArray head = f.read(100);
-    if (head.size() < 100)
-        return Found::Unsure;
-    const auto* u = reinterpret_cast<const unsigned char*>(head.constData());
-    qint64 pageSize = (quint32(u[16]) << 8) | u[17];
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)))
-        return Found::Unsure;
-    const qint64 usable = pageSize - u[20];
+    const qint64 pageSize = s.pageSize;
+    const qint64 usable = pageSize - quint8(s.header[20]); // less the bytes each page keeps free
     if (usable < 480)
+        return Found::Unsure;
+    QFile f(s.place.file);
+    if (!f.open(QIODevice::ReadOnly))
         return Found::Unsure;
     const Found root = tableRoot(f, pageSize, usable, QByteArrayView(kSaveMarkTable), page);
     if (root != Found::Yes)
@@ -512,14 +504,15 @@ Found readFileMarkByHand(const QString& file, quint32& page, SaveMark& mark)
     return Found::Yes;
 }
 
-// The save mark of the file at `file` as it lies, its log left out: read by
+// The save mark of the file `s` surveys as it lies, its log left out: read by
 // hand, or else by the engine reading the file alone, making and locking
 // nothing beside it. False when the file holds no mark (or its page cannot
 // be read).
-bool readFileMark(const QString& file, quint32& page, SaveMark& mark)
+bool readFileMark(const CompanyFileSurvey& s, quint32& page, SaveMark& mark)
 {
-    if (const Found byHand = readFileMarkByHand(file, page, mark); byHand != Found::Unsure)
+    if (const Found byHand = readFileMarkByHand(s, page, mark); byHand != Found::Unsure)
         return byHand == Found::Yes;
+    const QString& file = s.place.file;
     sqlite3* db = nullptr;
     bool found = false;
     if (sqlite3_open_v2(QFile::encodeName(fileAsItIsUri(file)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
@@ -651,7 +644,7 @@ CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
     if (s.logSize <= 32)
         return s; // no log, or one without a page
     quint32 markPage = 0;
-    s.marked = readFileMark(place.file, markPage, s.mark);
+    s.marked = readFileMark(s, markPage, s.mark);
     const LogSaves saves = readLogSaves(place.log(), s.size / s.pageSize, s.marked ? markPage : 0);
     if (!saves.header.valid)
         return s; // one the engine does not read holds nothing it plays in
