@@ -358,6 +358,9 @@ public:
     static int abandonEveryOpenSave(const QString& cause);
 
 private:
+    // `engineName`: the file itself, or the name of a read-only way of
+    // reading it, chosen by the caller: the opening for work hands the file
+    // itself and never reaches those ways.
     void openEngine(const CompanyFileSurvey& file, const QString& engineName, Mode mode, Reading reading);
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
     static int committing(void* self);
