@@ -4,6 +4,7 @@
 #include "mainwindowmenus.h"
 #include "platform/appfolder.h"
 #include "platform/db/companyfile.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <algorithm>
 #include <functional>
 #include <cstdio>
@@ -21,26 +21,6 @@
 namespace korvana {
 
 namespace {
-
-const QString kPartPrefix = QStringLiteral(".korvana-");
-const QString kPartSuffix = QStringLiteral(".part");
-
-// A temporary copy beside `target`, named apart from it so that a long
-// company name never makes the temporary name too long for the folder.
-QString partName(const QString& target)
-{
-    return QFileInfo(target).absolutePath() + u'/' + kPartPrefix + QUuid::createUuid().toString(QUuid::Id128).left(12) +
-           kPartSuffix;
-}
-
-// Removes a temporary copy with whatever the engine made beside it: a name
-// of our own, which no company file and no other copy of the program uses.
-void removeDatabase(const QString& path)
-{
-    QFile::remove(path);
-    for (const QString& suffix : CompanyFileSession::companionSuffixes())
-        QFile::remove(path + suffix);
-}
 
 // The refusal of a name a running copy of the program still works with, in
 // the words of the company files' errors.
@@ -58,42 +38,10 @@ void clearBeside(const QString& target, const QString& refused, Clear clear)
 // written in the journal mode `use` asks for.
 void snapshotInto(sqlite3* src, const QString& path, CopyFor use)
 {
-    // The books are their owner's alone, as the settings file is: the copy,
-    // and with it its journal, is made readable by its owner only.
     try {
-        Connection::createOwnerOnlyFile(path);
+        copyDatabaseInto(src, path, use == CopyFor::Company);
     } catch (const DbError& e) {
         throw CompanyFileError(QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(path), e.text()));
-    }
-    sqlite3* dst = nullptr;
-    QString error;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        error = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "cannot create the file");
-    } else if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
-        for (int tries = 0; tries < 50; ++tries) {
-            rc = sqlite3_backup_step(b, -1);
-            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-                break;
-            sqlite3_sleep(100);
-        }
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            error = QString::fromUtf8(sqlite3_errstr(rc));
-        } else {
-            // The copied first page keeps the source's journal mode; a copy
-            // in the log's mode moves its log into itself when it closes.
-            const char* mode = use == CopyFor::Company ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
-            if (sqlite3_exec(dst, mode, nullptr, nullptr, nullptr) != SQLITE_OK)
-                error = QString::fromUtf8(sqlite3_errmsg(dst));
-        }
-    } else {
-        error = QString::fromUtf8(sqlite3_errmsg(dst));
-    }
-    sqlite3_close(dst);
-    if (!error.isEmpty()) {
-        removeDatabase(path);
-        throw CompanyFileError(QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(path), error));
     }
 }
 
@@ -110,20 +58,20 @@ void moveIntoPlace(const QString& part, const QString& target)
                             CompanyFileSession::clearBesideNewFile(t);
                     });
     } catch (...) {
-        removeDatabase(part);
+        removeDatabaseFiles(part);
         throw;
     }
     for (const QString& suffix : CompanyFileSession::companionSuffixes())
         QFile::remove(part + suffix); // the finished copy has none
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        removeDatabase(part);
+        removeDatabaseFiles(part);
         throw CompanyFileError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(target)));
     }
 }
 
 void backupHandleTo(sqlite3* src, const QString& target, CopyFor use)
 {
-    const QString part = partName(target);
+    const QString part = copyPartBeside(target);
     snapshotInto(src, part, use);
     moveIntoPlace(part, target);
 }
@@ -321,8 +269,13 @@ std::vector<CompanyListEntry> ListCompanies()
         e.fileName = f;
         e.fileIndex = i;
         try {
-            Connection c(QStringLiteral("list"));
-            c.open(AppFolder::companyPath(f), Connection::Mode::ReadOnly);
+            // The open company is read through its own connection, never
+            // opened a second time.
+            const QString path = AppFolder::companyPath(f);
+            Connection list(QStringLiteral("list"));
+            if (!sharedConnectionHolds(path))
+                list.open(path, Connection::Mode::ReadOnly);
+            Connection& c = list.isOpen() ? list : DataEnv().Connection1();
             const QVariant name = c.scalar(QStringLiteral(R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)"));
             if (name.isNull()) {
                 e.readable = false;
@@ -384,8 +337,12 @@ QString FindDataFileIgnoringCase(const QString& fullName)
 
 CompanyDetails ReadCompanyDetails(const QString& path)
 {
-    Connection c(QStringLiteral("company"));
-    c.open(path, Connection::Mode::ReadOnly);
+    // The open company is read through the connection its session owns:
+    // nothing but the engine reads a file the program holds.
+    Connection details(QStringLiteral("company"));
+    if (!sharedConnectionHolds(path))
+        details.open(path, Connection::Mode::ReadOnly);
+    Connection& c = details.isOpen() ? details : DataEnv().Connection1();
     CompanyDetails d;
     auto st = c.prepare(QStringLiteral(
         R"(SELECT Name, CompanyAlias, Address1, Address2, Address3, Pin, Phone, Fax, Email, ITN, STN, VAT, TOT,
@@ -415,7 +372,7 @@ void CreateCompany(const CompanyDetails& d)
     if (!FindDataFileIgnoringCase(fullName).isEmpty())
         throw CompanyFileError(kFileNameTakenMessage);
     const QString target = AppFolder::companyPath(fullName);
-    const QString part = partName(target);
+    const QString part = copyPartBeside(target);
     try {
         {
             Connection tmpl(QStringLiteral("template"));
@@ -436,7 +393,7 @@ void CreateCompany(const CompanyDetails& d)
         if (!QFile::rename(part, target))
             throw CompanyFileError(kFileNameTakenMessage);
     } catch (...) {
-        removeDatabase(part);
+        removeDatabaseFiles(part);
         throw;
     }
     copyDetailsToApp(d, fullName);
@@ -474,7 +431,7 @@ void SaveCompanyDetails(const CompanyDetails& d)
         }
     } catch (...) {
         if (copied)
-            removeDatabase(target);
+            removeDatabaseFiles(target);
         throw;
     }
     copyDetailsToApp(d, fullName);
@@ -568,7 +525,7 @@ int RemoveTemporaryCopies()
     for (const QString& folder : {AppFolder::dataDir(), AppFolder::backupDir()}) {
         const QDir dir(folder);
         const QStringList parts =
-            dir.entryList({kPartPrefix + QStringLiteral("*") + kPartSuffix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+            dir.entryList({kCopyPartPrefix + QStringLiteral("*") + kCopyPartSuffix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
         for (const QString& f : parts)
             removed += QFile::remove(dir.filePath(f)) ? 1 : 0;
     }

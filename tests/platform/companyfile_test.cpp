@@ -14,14 +14,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace korvana;
 using korvana::testing::breakIndexEntry;
 using korvana::testing::fileBytes;
+using korvana::testing::folderOnAnotherDisk;
+using korvana::testing::holdsPosixLock;
 using korvana::testing::ScriptedMessages;
 using korvana::testing::TempAppFolder;
 
@@ -342,15 +348,17 @@ TEST_F(CompanyLogs, EveryWriteChangesTheSaveMark)
 }
 
 // The file's own save mark is read from its pages as the engine reads it,
-// whatever the page size, the bytes kept free at each page's end, or how many
-// pages the schema spans; a schema page that is not as the format has it is
-// left to the engine.
+// whatever the page size, the bytes kept free at each page's end, how many
+// pages the schema spans or how the file keeps its text; a schema page that
+// is not as the format has it is left to the engine, and a mark page that
+// counts more cells than it can hold holds no mark.
 TEST_F(CompanyLogs, TheFilesMarkIsReadAsTheEngineReadsIt)
 {
     struct Case {
         const char* what;
         int pageSize, reserved, tablesBefore;
-        bool mark = true, breakSchema = false;
+        bool mark = true, breakSchema = false, breakMarkPage = false;
+        const char* encoding = "UTF-8";
     } cases[] = {
         {"a small schema", 4096, 0, 0},
         {"a schema over many pages", 4096, 0, 400},
@@ -359,6 +367,10 @@ TEST_F(CompanyLogs, TheFilesMarkIsReadAsTheEngineReadsIt)
         {"bytes kept free at each page's end", 4096, 40, 400},
         {"no mark", 4096, 0, 400, false},
         {"a damaged schema page", 4096, 0, 400, true, true},
+        {"text kept as UTF-16, little end first", 4096, 0, 40, true, false, false, "UTF-16le"},
+        {"text kept as UTF-16, big end first", 4096, 0, 40, true, false, false, "UTF-16be"},
+        {"no mark, text kept as UTF-16", 4096, 0, 40, false, false, false, "UTF-16le"},
+        {"a mark page counting cells past its end", 4096, 0, 40, true, false, true},
     };
     const QString made = QDir(folder.path()).filePath(QStringLiteral("made.sdb"));
     for (const Case& c : cases) {
@@ -371,6 +383,8 @@ TEST_F(CompanyLogs, TheFilesMarkIsReadAsTheEngineReadsIt)
         sqlite3_exec(db, qPrintable(QStringLiteral("PRAGMA page_size=%1").arg(c.pageSize)), nullptr, nullptr, nullptr);
         if (reserved)
             ASSERT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserved), SQLITE_OK);
+        sqlite3_exec(db, qPrintable(QStringLiteral("PRAGMA encoding='%1'").arg(QLatin1String(c.encoding))), nullptr,
+                     nullptr, nullptr);
         QString schema = QStringLiteral("PRAGMA journal_mode=WAL; BEGIN;");
         for (int i = 0; i < c.tablesBefore; ++i)
             schema += QStringLiteral("CREATE TABLE \"Table of the books number %1\" (ID INTEGER PRIMARY KEY, Name TEXT, "
@@ -395,6 +409,25 @@ TEST_F(CompanyLogs, TheFilesMarkIsReadAsTheEngineReadsIt)
             ASSERT_TRUE(f.seek(0));
             f.write(first);
         }
+        if (c.breakMarkPage) {
+            qint64 root = 0;
+            sqlite3* alone = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(fileAsItIsUri(target)).constData(), &alone,
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+                      SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(alone, "SELECT rootpage FROM sqlite_master WHERE name = 'SaveMark'", -1, &st, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                root = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(alone);
+            ASSERT_GT(root, 1);
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek((root - 1) * c.pageSize + 3));
+            f.write(QByteArray("\xff\xff", 2));
+        }
         // What the engine reads of the file alone.
         std::optional<qint64> engine;
         sqlite3* alone = nullptr;
@@ -407,7 +440,7 @@ TEST_F(CompanyLogs, TheFilesMarkIsReadAsTheEngineReadsIt)
             sqlite3_finalize(st);
         }
         sqlite3_close(alone);
-        EXPECT_EQ(engine.has_value(), c.mark && !c.breakSchema);
+        EXPECT_EQ(engine.has_value(), c.mark && !c.breakSchema && !c.breakMarkPage);
         const CompanyFileSurvey survey = surveyCompanyFile(placeOf(target));
         EXPECT_GT(survey.logSize, 32);
         EXPECT_EQ(survey.marked, engine.has_value());
@@ -567,4 +600,253 @@ TEST_F(CompanyLogs, AProgramEndingWithACompanyOpenClosesItBeforeLettingItGo)
         EXPECT_EQ(after.connection().scalar(QStringLiteral("SELECT count(*) FROM Area WHERE ID = 9001")).toInt(), 1);
         after.connection().execute(QStringLiteral("DELETE FROM Area WHERE ID = 9001"));
     }
+}
+
+namespace {
+
+// Lets the session see to its events until `done` or a few seconds pass.
+bool waitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return done();
+}
+
+} // namespace
+
+// A held file that leaves its name (renamed, moved to another folder or to
+// another disk, deleted, replaced by a copy put over it by hand), then closed
+// as the user closes it: every save is in a whole file afterwards, and the
+// user is told once where it is. The log never goes into a file it does not
+// lie beside.
+TEST_F(CompanyLogs, AHeldFileThatLeavesItsNameKeepsEverySaveInAWholeFile)
+{
+    const QString data = QFileInfo(folder.newCompanyFile(QStringLiteral("Made.sdb"))).absolutePath();
+    const QString otherDisk = folderOnAnotherDisk(data + QStringLiteral("/Made.sdb"));
+    QTemporaryDir elsewhere(otherDisk.isEmpty() ? QDir::tempPath() + QStringLiteral("/x") : otherDisk + QStringLiteral("/korvana-XXXXXX"));
+    ASSERT_TRUE(QDir(data).mkpath(QStringLiteral("Sub")));
+    const QStringList saved{"Ludhiana", "Patiala", "Sangrur", "Moga"};
+    struct Way {
+        const char* what;
+        QString name;
+        // Does to `file` what the user did; returns where the books should be
+        // found afterwards (empty: the told message names it).
+        std::function<QString(const QString& file)> act;
+        const char* told; // a word of what the user is told
+    };
+    const std::vector<Way> ways{
+        {"renamed", QStringLiteral("Renamed.sdb"),
+         [&](const QString& f) {
+             const QString to = data + QStringLiteral("/Renamed again.sdb");
+             EXPECT_EQ(std::rename(QFile::encodeName(f).constData(), QFile::encodeName(to).constData()), 0);
+             return to;
+         },
+         "moved or renamed"},
+        {"moved to another folder", QStringLiteral("Moved.sdb"),
+         [&](const QString& f) {
+             const QString to = data + QStringLiteral("/Sub/Moved.sdb");
+             EXPECT_EQ(std::rename(QFile::encodeName(f).constData(), QFile::encodeName(to).constData()), 0);
+             return to;
+         },
+         "moved or renamed"},
+        {"moved to another disk", QStringLiteral("Pen.sdb"),
+         [&](const QString& f) {
+             // As a move between disks is made: a copy there, then the file deleted.
+             EXPECT_TRUE(QFile::copy(f, elsewhere.path() + QStringLiteral("/Pen.sdb")));
+             EXPECT_TRUE(QFile::remove(f));
+             return f;
+         },
+         "written again"},
+        {"deleted", QStringLiteral("Deleted.sdb"),
+         [&](const QString& f) {
+             EXPECT_TRUE(QFile::remove(f));
+             return f;
+         },
+         "written again"},
+        {"replaced by a copy put over it", QStringLiteral("Replaced.sdb"),
+         [&](const QString& f) {
+             const QString copy = data + QStringLiteral("/copy.sdb");
+             EXPECT_TRUE(QFile::copy(f, copy));
+             EXPECT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f).constData()), 0);
+             return QString();
+         },
+         "replaced"},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        if (QString(w.what).contains(u"disk") && otherDisk.isEmpty()) {
+            std::printf("no other file system to move a file to: \"%s\" not tried\n", w.what);
+            continue;
+        }
+        const QString file = company(w.name, saved[0]);
+        CompanyFileSession session;
+        session.open(file);
+        for (int i = 1; i < saved.size(); ++i)
+            addArea(session.connection(), saved[i]);
+        ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
+        const int told = int(messages.texts().size());
+        QString books = w.act(file);
+        ASSERT_TRUE(waitUntil([&] { return messages.texts().size() > told; })) << "nothing was told";
+        EXPECT_TRUE(session.fileMoved());
+        EXPECT_THROW(addArea(session.connection(), QStringLiteral("Refused")), DbError);
+        session.close();
+        ASSERT_EQ(messages.texts().size(), told + 1) << messages.texts().join(u'\n').toStdString();
+        const QString text = messages.texts().back();
+        EXPECT_TRUE(text.contains(QLatin1String(w.told))) << text.toStdString();
+        if (books.isEmpty()) { // the books written again beside the copy, under a name the user is told
+            const QStringList again = QDir(data).entryList({QStringLiteral("Replaced-saved-*.sdb")});
+            ASSERT_EQ(again.size(), 1);
+            books = data + u'/' + again.front();
+            // The copy put over it is left as it was.
+            EXPECT_EQ(areasOf(file), QStringList{saved[0]});
+        }
+        EXPECT_TRUE(text.contains(QFileInfo(books).fileName())) << text.toStdString();
+        EXPECT_EQ(areasOf(books), saved);
+        EXPECT_FALSE(QFileInfo::exists(books + QStringLiteral("-wal")) && QFileInfo(books + QStringLiteral("-wal")).size() > 0);
+        Connection check(QStringLiteral("check"));
+        check.open(books, Connection::Mode::ReadOnly);
+        EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // Nothing was left beside the former name to be read into another file.
+        EXPECT_LE(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    }
+}
+
+// The saves of a copy that ended just after its file was renamed lie in a log
+// beside the former name, where no file is: the renamed file reads them in
+// at its opening, and the user is told. A log beside no file that the file
+// already holds whole, or that was written on another file, is left alone.
+TEST_F(CompanyLogs, ALogLeftBesideTheFormerNameIsReadIntoTheRenamedFile)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    const QString data = QFileInfo(a).absolutePath();
+    const QString renamed = data + QStringLiteral("/Renamed.sdb");
+    // What a crash just after the rename leaves: the file under its new
+    // name, its log under the old one.
+    {
+        Connection c;
+        c.open(a);
+        addArea(c, QStringLiteral("Patiala"));
+        addArea(c, QStringLiteral("Sangrur"));
+        crashCopy(a, renamed);
+    }
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QFile::rename(renamed + QStringLiteral("-wal"), a + QStringLiteral("-wal")));
+    // Another company's log left beside no file, and one of the same file's
+    // whose every save the file already holds: neither is read in.
+    const QString b = company(QStringLiteral("B.sdb"), QStringLiteral("Moga"));
+    {
+        Connection c;
+        c.open(b);
+        addArea(c, QStringLiteral("Kota"));
+        crashCopy(b, data + QStringLiteral("/Gone B.sdb"));
+    }
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/Gone B.sdb")));
+    const int told = int(messages.texts().size());
+    {
+        CompanyFileSession session;
+        session.open(renamed);
+        EXPECT_EQ(session.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")),
+                  (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+    }
+    ASSERT_EQ(messages.texts().size(), told + 1);
+    EXPECT_TRUE(messages.texts().back().contains(QStringLiteral("\"A.sdb\""))) << messages.texts().back().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("-wal")));
+    EXPECT_GT(QFileInfo(data + QStringLiteral("/Gone B.sdb-wal")).size(), 32);
+    EXPECT_EQ(areasOf(renamed), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+    // Left again beside no file once the file holds it whole: not read in
+    // a second time over what was saved since.
+    {
+        Connection c;
+        c.open(renamed);
+        addArea(c, QStringLiteral("Bathinda"));
+        crashCopy(renamed, a);
+    }
+    ASSERT_TRUE(QFile::remove(a));
+    {
+        CompanyFileSession session;
+        session.open(renamed);
+        addArea(session.connection(), QStringLiteral("Mansa"));
+    }
+    {
+        CompanyFileSession session;
+        session.open(renamed);
+    }
+    EXPECT_EQ(areasOf(renamed), (QStringList{"Ludhiana", "Patiala", "Sangrur", "Bathinda", "Mansa"}));
+    EXPECT_GT(QFileInfo(a + QStringLiteral("-wal")).size(), 32);
+}
+
+// The save mark removed by another program while the company is open (its
+// table dropped, or its row deleted): the saves after it go on, each making
+// the mark anew, and a crash's log of them is read in as the file's own at
+// the next opening, never set aside as another file's.
+TEST_F(CompanyLogs, AMarkRemovedByHandNeitherStopsSavesNorSetsTheirLogAside)
+{
+    for (const char* removal : {"DROP TABLE SaveMark", "DELETE FROM SaveMark"}) {
+        SCOPED_TRACE(removal);
+        const QString a = company(QStringLiteral("Marked %1.sdb").arg(QLatin1String(removal).left(4)), QStringLiteral("Ludhiana"));
+        CompanyFileSession session;
+        session.open(a);
+        addArea(session.connection(), QStringLiteral("Patiala"));
+        sqlite3* outside = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(a).constData(), &outside), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(outside, removal, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(outside);
+        sqlite3_close(outside);
+        EXPECT_NO_THROW(addArea(session.connection(), QStringLiteral("Sangrur")));
+        EXPECT_NO_THROW(addArea(session.connection(), QStringLiteral("Moga")));
+        crashCopy(a, target);
+        session.close();
+        const int told = int(messages.texts().size());
+        CompanyFileSession after;
+        after.open(target);
+        EXPECT_EQ(after.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")),
+                  (QStringList{"Ludhiana", "Patiala", "Sangrur", "Moga"}));
+        EXPECT_EQ(messages.texts().size(), told) << messages.texts().join(u'\n').toStdString();
+        EXPECT_NO_THROW(addArea(after.connection(), QStringLiteral("Bathinda")));
+    }
+}
+
+// Reading a held file again in the program that holds it, after saves (the
+// survey an opening makes, a read-only connection, the file's mark read from
+// its pages), drops none of the engine's locks on it: another program's
+// close could otherwise move the log in and delete it under the holder.
+TEST_F(CompanyLogs, ReadingAHeldFileAgainKeepsTheEnginesLock)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    CompanyFileSession session;
+    session.open(a);
+    addArea(session.connection(), QStringLiteral("Patiala"));
+    ASSERT_GT(QFileInfo(a + QStringLiteral("-wal")).size(), 32);
+    ASSERT_TRUE(holdsPosixLock(::getpid(), a));
+    EXPECT_TRUE(surveyCompanyFile(placeOf(a)).marked);
+    EXPECT_TRUE(holdsPosixLock(::getpid(), a));
+    EXPECT_EQ(areasOf(a), (QStringList{"Ludhiana", "Patiala"}));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), a));
+    EXPECT_EQ(readFileStart(a, 16).bytes, QByteArray("SQLite format 3\0", 16));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), a));
+}
+
+// A lock file another machine left beside a company file names that machine
+// and the hidden file to remove once it no longer has the company open.
+TEST_F(CompanyLogs, ALockFileOfAnotherMachineNamesItAndTheFileToRemove)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    LockOwner other = LockOwner::thisProcess();
+    other.host = QStringLiteral("accounts-desk-2");
+    other.machineId = "0123456789abcdef0123456789abcdef";
+    QFile lock(placeOf(a).lockFile());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(other.text());
+    lock.close();
+    CompanyFileSession session;
+    try {
+        session.open(a);
+        ADD_FAILURE() << "opened a company another machine holds";
+    } catch (const CompanyInUseError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"accounts-desk-2\""))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral(".A.sdb.lock"))) << e.text().toStdString();
+    }
+    QFile::remove(placeOf(a).lockFile());
+    EXPECT_NO_THROW(session.open(a));
 }

@@ -21,15 +21,29 @@
 //              company list does; it prints "open" and then, for every line
 //              "<n>" it reads, saves n documents, printing "refused <why>"
 //              for one the program refuses (and going on); meanwhile it
-//              lets the program see to its events, as the windows do
+//              lets the program see to its events, as the windows do. Other
+//              lines it reads:
+//                list     lists the companies again ("listed <count>")
+//                details  reads the open company's details, as Modify
+//                         Company does ("details")
+//                close    closes the company as the user does ("closed")
+//                killat k kills itself, as a crash would, just before the
+//                         k-th write to a company file from then on
+//                         ("armed")
+//              Every message the program shows is printed on one line,
+//              "told <text>".
 #include "core/commands.h"
 #include "core/companyfiles.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/messages.h"
 #include "posting/posting.h"
 
 #include <QCoreApplication>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <poll.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +53,73 @@
 using namespace korvana;
 
 namespace {
+
+// A file layer over the engine's own that kills the process just before the
+// k-th write to a database file once armed: a crash at that very write.
+std::atomic<int> writesLeft{0};
+
+struct CountedFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool database; // a database file, not its log or journal
+};
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_io_methods countedMethods{};
+sqlite3_vfs countedVfs{};
+
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<CountedFile*>(f)->real; }
+
+void installKillingVfs()
+{
+    realVfs = sqlite3_vfs_find(nullptr);
+    sqlite3_io_methods& m = countedMethods;
+    m.iVersion = 3;
+    m.xClose = [](sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; };
+    m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
+    m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        if (reinterpret_cast<CountedFile*>(f)->database && writesLeft.load() > 0 && --writesLeft == 0)
+            ::kill(::getpid(), SIGKILL);
+        return real(f)->pMethods->xWrite(real(f), b, n, o);
+    };
+    m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return real(f)->pMethods->xTruncate(real(f), s); };
+    m.xSync = [](sqlite3_file* f, int fl) { return real(f)->pMethods->xSync(real(f), fl); };
+    m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); };
+    m.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+    m.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+    m.xCheckReservedLock = [](sqlite3_file* f, int* o) { return real(f)->pMethods->xCheckReservedLock(real(f), o); };
+    m.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
+    m.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    m.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+    m.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+        return real(f)->pMethods->xShmMap(real(f), i, s, e, p);
+    };
+    m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); };
+    m.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    m.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); };
+    m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); };
+
+    sqlite3_vfs& v = countedVfs;
+    v = *realVfs;
+    v.pNext = nullptr;
+    v.zName = "korvana-test-killing";
+    v.szOsFile = int(sizeof(CountedFile)) + realVfs->szOsFile;
+    v.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+        auto* file = reinterpret_cast<CountedFile*>(f);
+        file->base.pMethods = nullptr;
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = realVfs->xOpen(realVfs, name, file->real, flags, out);
+        if (rc != SQLITE_OK) {
+            if (file->real->pMethods)
+                file->real->pMethods->xClose(file->real);
+            return rc;
+        }
+        file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        file->base.pMethods = &countedMethods;
+        return rc;
+    };
+    sqlite3_vfs_register(&countedVfs, 1);
+}
 
 // Saves the sale numbered `n` through the posting engine; false when it fails.
 bool saveSale(int n, int item, int party)
@@ -65,6 +146,12 @@ void confirm(const char* what, int n)
     std::fflush(stdout);
 }
 
+void confirmText(const char* what, const QString& text)
+{
+    std::printf("%s %s\n", what, qPrintable(text));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,6 +166,14 @@ int main(int argc, char** argv)
     const int party = std::atoi(argv[3]);
     RegisterCoreCommands();
     RegisterPostingCommands();
+    const bool hold = std::strcmp(way, "hold") == 0;
+    if (hold) {
+        installKillingVfs();
+        Messages::setResponder([](const MessageRequest& r) {
+            confirmText("told", QString(r.text).replace(u'\n', u' '));
+            return MessageReply{};
+        });
+    }
     if (std::strcmp(way, "unchecked") == 0)
         Connection::holdBackgroundChecksForTests(true);
     if (std::strcmp(way, "closing") == 0) {
@@ -95,7 +190,7 @@ int main(int argc, char** argv)
     DataEnv().openCompany(company);
     Connection& c = DataEnv().Connection1();
     c.keepWriteAheadLog();
-    if (std::strcmp(way, "hold") == 0) {
+    if (hold) {
         const std::vector<CompanyListEntry> list = ListCompanies();
         confirm("open", int(list.size()));
         int n = 0;
@@ -111,8 +206,28 @@ int main(int argc, char** argv)
                 return 0;
             pending.append(buf, size_t(got));
             for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
-                const int count = std::atoi(pending.substr(0, eol).c_str());
+                const std::string line = pending.substr(0, eol);
                 pending.erase(0, eol + 1);
+                if (line == "list") {
+                    confirm("listed", int(ListCompanies().size()));
+                    continue;
+                }
+                if (line == "details") {
+                    ReadCompanyDetails(company);
+                    confirm("details", 0);
+                    continue;
+                }
+                if (line == "close") {
+                    DataEnv().closeCompany();
+                    confirm("closed", 0);
+                    continue;
+                }
+                if (line.rfind("killat ", 0) == 0) {
+                    writesLeft = std::atoi(line.c_str() + 7);
+                    confirm("armed", writesLeft);
+                    continue;
+                }
+                const int count = std::atoi(line.c_str());
                 for (int i = 0; i < count; ++i) {
                     if (saveSale(n + 1, item, party)) {
                         confirm("saved", ++n);

@@ -1,5 +1,6 @@
 // Document saves are all or nothing: a failing writer, a failed modification,
 // an outer save that rolls back, and a process killed in the middle of saving.
+#include "crash_writer_client.h"
 #include "posting_fixture.h"
 
 #include "core/commands.h"
@@ -169,92 +170,6 @@ TEST_F(Documents, ADocumentSavedWhileTheFileIsStillBeingCheckedIsKeptAtOnce)
     EXPECT_EQ(rowsOfDocument(tid), 6);
 }
 
-namespace {
-
-// A copy of the program saving on the company (the crash writer), read as
-// it goes: every "saved <n>" it prints is a save it has confirmed.
-class Writer {
-public:
-    explicit Writer(const QStringList& args, const QString& home = {})
-    {
-        if (!home.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("KORVANA_HOME"), home);
-            p.setProcessEnvironment(env);
-        }
-        p.start(QStringLiteral(POSTING_CRASH_WRITER), args);
-        EXPECT_TRUE(p.waitForStarted(5000));
-    }
-    ~Writer()
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    }
-    // Reads what it printed until a line starts with `word` (the number
-    // after it is returned) or it ends; -1 when it never came.
-    int waitFor(const QByteArray& word, int ms = 20000)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            while (p.canReadLine()) {
-                const QByteArray line = p.readLine().trimmed();
-                if (const int n = take(line); line.startsWith(word))
-                    return n;
-            }
-            if (p.state() != QProcess::Running || t.elapsed() > ms)
-                return -1;
-            p.waitForReadyRead(100);
-        }
-    }
-    // Kills it as a crash would (SIGKILL: no clean-up of any kind), then
-    // reads what it had printed; true when it died of the kill.
-    bool kill()
-    {
-        p.kill();
-        p.waitForFinished(5000);
-        while (p.canReadLine())
-            take(p.readLine().trimmed());
-        take(p.readAllStandardOutput().trimmed());
-        return p.exitStatus() == QProcess::CrashExit;
-    }
-    QProcess p;
-    int confirmed = 0; // the saves it confirmed
-
-private:
-    int take(const QByteArray& line)
-    {
-        const QList<QByteArray> words = line.split(' ');
-        const int n = words.size() == 2 ? words[1].toInt() : 0;
-        if (words[0] == "saved")
-            confirmed = std::max(confirmed, n);
-        return n;
-    }
-};
-
-// Whether the process `pid` holds a POSIX lock on the file at `path`, as the
-// engine holds one on a file it has open in the write-ahead log's mode.
-bool holdsPosixLock(qint64 pid, const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335"
-    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() >= 6 && f[1] == "POSIX" && f[4] == QByteArray::number(pid) && f[5].endsWith(inode))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 // A writer killed at random moments never leaves half a document nor loses
 // a save it confirmed, and the file stays sound: killed in a save whose pages
@@ -275,22 +190,7 @@ TEST_F(Documents, KilledWhileSavingLeavesOnlyWholeDocuments)
     SCOPED_TRACE(seed);
     const int runs =
         qEnvironmentVariableIsSet("KORVANA_CRASH_RUNS") ? std::max(1, qEnvironmentVariableIntValue("KORVANA_CRASH_RUNS")) : 6;
-    // Every sale of the file open on Connection1 is whole: one voucher row,
-    // three stock lines, two balanced ledger lines; returns how many.
-    auto wholeSales = [&] {
-        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        EXPECT_EQ(value(QStringLiteral("PRAGMA foreign_key_check")).isNull(), true);
-        const qint64 sales = count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)"));
-        EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" T WHERE T.Trans_Type = 1 AND (
-                        (SELECT count(*) FROM Voucher V WHERE V.T_ID = T.T_ID) <> 1 OR
-                        (SELECT count(*) FROM Consumption C WHERE C.T_ID = T.T_ID) <> 3 OR
-                        (SELECT count(*) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 2 OR
-                        (SELECT sum(Debit) - sum(Credit) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 0))")),
-                  0);
-        EXPECT_EQ(allRows("Voucher"), sales);
-        EXPECT_EQ(allRows("Consumption"), 3 * sales);
-        return sales;
-    };
+    const auto wholeSales = &Documents::wholeCrashSales;
     qint64 saved = 0;
     int kills = 0, lost = 0;
     for (const char* way : {"save", "unchecked", "checking", "backup", "closing", "checkpoint"}) {

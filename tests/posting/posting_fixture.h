@@ -49,6 +49,25 @@ protected:
     {
         return count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
     }
+    // The file open on Connection1 checked whole, as a crash writer's sales
+    // leave it (crash_writer.cpp): the engine's check, the foreign keys, every
+    // sale one voucher row, three stock lines and two balanced ledger lines,
+    // and no row of a sale beside none; how many sales it holds.
+    static qint64 wholeCrashSales()
+    {
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(value(QStringLiteral("PRAGMA foreign_key_check")).isNull(), true);
+        const qint64 sales = count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" WHERE Trans_Type = 1)"));
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM "Transaction" T WHERE T.Trans_Type = 1 AND (
+                        (SELECT count(*) FROM Voucher V WHERE V.T_ID = T.T_ID) <> 1 OR
+                        (SELECT count(*) FROM Consumption C WHERE C.T_ID = T.T_ID) <> 3 OR
+                        (SELECT count(*) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 2 OR
+                        (SELECT sum(Debit) - sum(Credit) FROM Ledger_detail L WHERE L.T_ID = T.T_ID) <> 0))")),
+                  0);
+        EXPECT_EQ(allRows("Voucher"), sales);
+        EXPECT_EQ(allRows("Consumption"), 3 * sales);
+        return sales;
+    }
 
     // An item group by name, added when missing.
     static int itemGroup(const QString& name = QStringLiteral("General"))

@@ -11,8 +11,42 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace korvana::testing {
+
+bool holdsPosixLock(qint64 pid, const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335"
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 6 && f[1] == "POSIX" && f[4] == QByteArray::number(pid) && f[5].endsWith(inode))
+            return true;
+    }
+    return false;
+}
+
+QString folderOnAnotherDisk(const QString& path)
+{
+    struct stat here {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &here) != 0)
+        return {};
+    for (const QString& candidate : {QStringLiteral("/dev/shm"), QStringLiteral("/run/shm"), QStringLiteral("/tmp")}) {
+        struct stat there {};
+        if (::stat(QFile::encodeName(candidate).constData(), &there) == 0 && there.st_dev != here.st_dev &&
+            QFileInfo(candidate).isWritable())
+            return candidate;
+    }
+    return {};
+}
 
 QByteArray fileBytes(const QString& path)
 {

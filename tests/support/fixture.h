@@ -45,6 +45,15 @@ QByteArray fileBytes(const QString& path);
 // agrees with its table; only the whole check finds it.
 void breakIndexEntry(const QString& path);
 
+// Whether the process `pid` holds a POSIX lock on the file at `path`, as the
+// engine holds one on a file it has open in the write-ahead log's mode.
+bool holdsPosixLock(qint64 pid, const QString& path);
+
+// A folder on another file system than the folder of `path` (a memory file
+// system the machine has to hand), where a file moved is copied, then
+// deleted, as moves between disks are made; empty when there is none.
+QString folderOnAnotherDisk(const QString& path);
+
 // The application folder of the build: the template, the master template,
 // Reports/, the tips file and the help page.
 QString builtAppFolder();

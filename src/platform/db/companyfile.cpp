@@ -1,23 +1,112 @@
 #include "companyfile.h"
 
+#include "databasecopy.h"
+#include "../longwork.h"
 #include "../messages.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace korvana {
 
 namespace {
 
 const QString kMovingSavesTitle = QStringLiteral("Moving the saves into the company file, which was moved");
+const QString kWritingBooksTitle = QStringLiteral("Writing the books again: their company file was removed");
 
 bool removeIfThere(const QString& path)
 {
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// Gives `from` the name `to` where nothing has it, in one step.
+bool renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) // a file system without it: a second name, then the first goes
+        return false;
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    ::unlink(a.constData());
+    return true;
+}
+
+// Copies the log `from` whole to `to`, with the permissions `mode`: written
+// under a temporary name beside it and synced first, so that a copy cut short
+// by a crash is never taken for a log. Empty when it went well, else why not.
+QString copyLogWhole(const QString& from, const QString& to, mode_t mode)
+{
+    const QString part = copyPartBeside(to);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return systemError(errno);
+    const int out = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0666);
+    if (out < 0) {
+        const int why = errno;
+        ::close(in);
+        return systemError(why);
+    }
+    int why = 0;
+    std::vector<char> buf(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && why == 0;) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                why = errno;
+            done += std::max<ssize_t>(w, 0);
+        }
+        if (why != 0)
+            break;
+    }
+    if (why == 0 && ::fsync(out) != 0)
+        why = errno;
+    ::close(in);
+    if (::close(out) != 0 && why == 0)
+        why = errno;
+    if (why == 0 && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0)
+        why = errno;
+    if (why != 0) {
+        removeIfThere(part);
+        return systemError(why);
+    }
+    syncFolder(QFileInfo(to).absolutePath());
+    return {};
+}
+
+// A free name for the books written again beside `former`, saying when.
+QString booksAgainName(const QString& former)
+{
+    const QFileInfo fi(former);
+    const QString stem = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral("-saved-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
+    QString name = stem + suffix;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + u'-' + QString::number(n) + suffix;
+    return name;
 }
 
 } // namespace
@@ -27,6 +116,7 @@ bool removeIfThere(const QString& path)
 CompanyFileSession::CompanyFileSession(const QString& purpose) : conn_(purpose)
 {
     conn_.setSaveCheck([this] { checkBeforeSave(); });
+    conn_.setCheckpointCheck([this] { return logBesideTheFile(); });
 }
 
 CompanyFileSession::~CompanyFileSession() { end(); }
@@ -42,8 +132,8 @@ void CompanyFileSession::open(const QString& path)
             if (!noticeWhereTheFileIs())
                 moveSavesIntoMovedFile();
         });
-        conn_.openForWork(judgeLogForWork(place));
         openedAs_ = place.file;
+        conn_.openForWork(judgeLogForWork(place));
     } catch (...) {
         end();
         throw;
@@ -53,21 +143,50 @@ void CompanyFileSession::open(const QString& path)
 void CompanyFileSession::close()
 {
     if (conn_.isOpen()) {
-        if (fileMoved() && !savesMoved_)
+        if (!noticeWhereTheFileIs()) {
             moveSavesIntoMovedFile();
-        else
+            // Not moved (a reader kept the log from emptying, or a save was
+            // open): the log stays, beside the name the file had.
+            if (!savesMoved_)
+                conn_.keepLogAtClose();
+        } else {
             conn_.finishWork();
+        }
     }
     end();
 }
 
 void CompanyFileSession::end()
 {
+    // The engine moves nothing into a file that left its name, not even at
+    // its close: a log whose every save is in a whole file now (moved into
+    // the file where it lies, or the books written again) is removed here,
+    // while the file is still held, never to be read into a file put where
+    // it lies.
+    const QString spent = savesMoved_ && (logSpent_ || QFileInfo(placeOf(openedAs_).log()).size() <= 32)
+                              ? placeOf(openedAs_).log()
+                              : QString();
     conn_.close();
+    if (!spent.isEmpty()) {
+        removeIfThere(spent);
+        removeIfThere(spent.chopped(4) + QStringLiteral("-shm"));
+    }
     hold_.reset();
     openedAs_.clear();
     movedText_.clear();
-    movedTold_ = savesMoved_ = false;
+    logCopy_.clear();
+    movedTold_ = savesMoved_ = moving_ = logSpent_ = false;
+}
+
+bool CompanyFileSession::logBesideTheFile() const
+{
+    // Asked by the connection, maybe on the thread of long work: reads the
+    // disk and what the session noted, changes nothing.
+    if (!hold_ || logSpent_)
+        return true;
+    if (hold_->reaches(openedAs_))
+        return true;
+    return !logCopy_.isEmpty() && hold_->reaches(logCopy_.chopped(4)); // "-wal"
 }
 
 void CompanyFileSession::checkBeforeSave()
@@ -92,8 +211,10 @@ bool CompanyFileSession::noticeWhereTheFileIs()
     const QString now = hold_->fileNowAt();
     const QString name = QFileInfo(openedAs_).fileName();
     movedText_ = now.isEmpty()
-                     ? QStringLiteral("The company file \"%1\" was deleted while it was open. Nothing more can be saved "
-                                      "to it: close the company, and copy the file back or restore it from a backup.")
+                     ? QStringLiteral("The company file \"%1\" was deleted, replaced by another file or moved to "
+                                      "another disk while it was open. Nothing more can be saved to it. Every save "
+                                      "made before is kept: the books are written again as a whole, and you are told "
+                                      "where.")
                            .arg(name)
                      : QStringLiteral("The company file \"%1\" was moved or renamed while it was open: it is now \"%2\". "
                                       "Every save made before is in it; nothing more can be saved here. Close the "
@@ -102,37 +223,135 @@ bool CompanyFileSession::noticeWhereTheFileIs()
     return false;
 }
 
+void CompanyFileSession::tellOnce(const QString& text)
+{
+    if (!std::exchange(movedTold_, true))
+        Messages::info(text);
+}
+
 void CompanyFileSession::moveSavesIntoMovedFile()
 {
-    if (savesMoved_ || !conn_.isOpen() || movedText_.isEmpty())
+    if (savesMoved_ || moving_ || !conn_.isOpen() || movedText_.isEmpty())
         return;
     if (conn_.inUse()) {
         // A save open, or long work on the connection: when it has ended.
         hold_->later(200, [this] { moveSavesIntoMovedFile(); });
         return;
     }
+    moving_ = true;
+    const auto done = qScopeGuard([this] { moving_ = false; });
     const QString now = hold_->fileNowAt();
-    if (!now.isEmpty()) {
-        if (conn_.moveLogIntoFile(kMovingSavesTitle)) {
-            savesMoved_ = true;
-        } else if (conn_.checkAnswer() == Connection::CheckAnswer::Damaged) {
-            // A damaged file takes nothing more: its log goes where the next
-            // opening of the file finds it, as its own.
-            const CompanyFilePlace there = placeOf(now);
-            if (!QFileInfo::exists(there.log()) &&
-                std::rename(QFile::encodeName(placeOf(openedAs_).log()).constData(),
-                            QFile::encodeName(there.log()).constData()) == 0)
-                conn_.keepLogAtClose();
-            savesMoved_ = true;
-        } else {
-            hold_->later(500, [this] { moveSavesIntoMovedFile(); }); // a reader keeps the log from emptying
-        }
-        hold_->followTo(placeOf(now));
-    } else {
-        savesMoved_ = true; // deleted: there is no file to move them into
+    if (now.isEmpty()) {
+        writeBooksAgain({}, {});
+        return;
     }
-    if (!std::exchange(movedTold_, true))
-        Messages::info(movedText_);
+    const CompanyFilePlace there = placeOf(now);
+    if (logCopy_.isEmpty() && QFileInfo(placeOf(openedAs_).log()).size() <= 32) {
+        savesMoved_ = true; // the file holds every save
+    } else if (const QString why = putLogBeside(there); !why.isEmpty()) {
+        writeBooksAgain(now, why);
+        return;
+    } else if (conn_.moveLogIntoFile(kMovingSavesTitle)) {
+        // Every save is in the file: the copy beside it has done its work.
+        removeIfThere(std::exchange(logCopy_, QString()));
+        savesMoved_ = true;
+    } else if (conn_.checkAnswer() == Connection::CheckAnswer::Damaged) {
+        // A damaged file takes nothing more: the copy of its log beside it
+        // is its own at the next opening, and the log stays where it is.
+        conn_.keepLogAtClose();
+        savesMoved_ = true;
+    } else {
+        // A reader keeps the log from emptying; meanwhile the copy beside
+        // the file holds every save.
+        hold_->later(500, [this] { moveSavesIntoMovedFile(); });
+    }
+    hold_->followTo(there);
+    tellOnce(movedText_);
+}
+
+QString CompanyFileSession::putLogBeside(const CompanyFilePlace& there)
+{
+    if (logCopy_ == there.log() && QFileInfo::exists(logCopy_))
+        return {}; // put there by an earlier try
+    // A log another file left beside the new name: set aside, never read
+    // into this one; one a running copy works with is not touched.
+    if (QFileInfo::exists(there.log()) || QFileInfo(there.log()).isSymLink()) {
+        if (!CompanyFileLock::logIndexOpenHere(there.file).isEmpty() || CompanyFileLock::logIndexInUseElsewhere(there))
+            return QStringLiteral("a Korvana window works with a log of saves beside that name");
+        if (QFileInfo(there.log()).size() > 32 ? setAsideLog(there.log()).isEmpty() : !removeIfThere(there.log()))
+            return QStringLiteral("a log of saves beside that name cannot be moved aside");
+    }
+    if (!removeIfThere(there.logIndex())) // an index of no log: the engine makes it again
+        return systemError(errno);
+    struct stat st {};
+    const mode_t mode = ::stat(QFile::encodeName(there.file).constData(), &st) == 0 ? st.st_mode : 0600;
+    const QString log = placeOf(openedAs_).log();
+    if (const QString why = copyLogWhole(log, there.log(), mode); !why.isEmpty())
+        return why;
+    logCopy_ = there.log();
+    // Beside no file, the log is left to the engine alone (which keeps it
+    // open): a crash from here leaves the file with its copy, nothing beside
+    // a name where another file may come.
+    removeIfThere(log);
+    return {};
+}
+
+void CompanyFileSession::writeBooksAgain(const QString& movedTo, const QString& notThere)
+{
+    savesMoved_ = true;
+    const QString former = openedAs_;
+    const QString name = QFileInfo(former).fileName();
+    const bool nameFree = !QFileInfo::exists(former) && !QFileInfo(former).isSymLink();
+    const QString target = nameFree ? former : booksAgainName(former);
+    const QString part = copyPartBeside(target);
+    QString why;
+    try {
+        conn_.lendToLongWork(kWritingBooksTitle, [&](sqlite3* db, WorkProgress& progress) {
+            progress.step(QStringLiteral("Every page is copied into %1").arg(QDir::toNativeSeparators(target)), 0, 0);
+            copyDatabaseInto(db, part, true);
+        });
+        if (!renameWithoutReplacing(part, target))
+            throw DbError(systemError(errno));
+        syncFolder(QFileInfo(target).absolutePath());
+    } catch (const DbError& e) {
+        why = e.text();
+        removeDatabaseFiles(part);
+    }
+    movedTold_ = true;
+    if (!why.isEmpty()) {
+        // The log is all that is left of the latest saves: it stays beside
+        // the former name, to be read into the file put back there.
+        conn_.keepLogAtClose();
+        Messages::error(QStringLiteral("The company file \"%1\" was deleted, replaced by another file or moved to "
+                                       "another disk while it was open, and its books could not be written again "
+                                       "(%2). The latest saves are kept in \"%3\" beside its former name: with the "
+                                       "company closed, put the company file back as \"%1\" in \"%4\" and open it; "
+                                       "they are read in.")
+                            .arg(name, why, QFileInfo(placeOf(former).log()).fileName(),
+                                 QDir::toNativeSeparators(QFileInfo(former).absolutePath())));
+        return;
+    }
+    logSpent_ = true;
+    const QString shown = QDir::toNativeSeparators(target);
+    if (!movedTo.isEmpty()) {
+        Messages::info(QStringLiteral("The company file \"%1\" was moved to \"%2\" while it was open, where its "
+                                      "latest saves could not be put (%3). Not one save is lost: the complete books "
+                                      "were written again as \"%4\"; the moved file lacks the latest saves. Nothing "
+                                      "more can be saved until the company is opened again.")
+                           .arg(name, QDir::toNativeSeparators(movedTo), notThere, shown));
+        return;
+    }
+    Messages::info(nameFree ? QStringLiteral("The company file \"%1\" was deleted or moved to another disk while it was "
+                                             "open. Not one save is lost: the complete books were written again as "
+                                             "\"%2\". A copy of the file kept elsewhere (one moved to another disk) "
+                                             "lacks the latest saves: use this one. Nothing more can be saved until "
+                                             "the company is opened again.")
+                                  .arg(name, shown)
+                            : QStringLiteral("The company file \"%1\" was replaced by another file while it was open. "
+                                             "Not one save is lost: the complete books are in \"%2\". The file now "
+                                             "called \"%1\" is another copy and may lack the latest saves. Nothing "
+                                             "more can be saved until you open the complete books.")
+                                  .arg(name, shown));
 }
 
 // ------------------------------------------------------------ beside a name

@@ -8,10 +8,19 @@
 // end of the program), so that a connection to the file is never open while
 // the hold is gone.
 //
-// A held file moved or renamed (or deleted) under the program is noticed at
-// once (the file is watched, and where it lies is asked before every save):
-// every save is moved into the file where it now lies, and further saves are
-// refused, saying so, until the company is opened again where it now is.
+// A held file that leaves its name under the program is noticed at once (the
+// file is watched, and where it lies is asked before every save), and every
+// confirmed save ends up in a whole file whatever moment a crash comes:
+// - moved or renamed where it can still be reached: a copy of the log is put
+//   beside its new name first, then the log is moved into it (a move cut
+//   short is finished at the next opening, as any other);
+// - deleted, replaced by another file, or moved to another disk (a copy
+//   made there, then the file deleted): the complete books are written
+//   again from the open connection, beside the former name, under a
+//   temporary name given its own only once whole.
+// The user is told once where the books now are; further saves are refused
+// until the company is opened again. The log never goes into a file that
+// does not lie beside it (Connection::setCheckpointCheck).
 //
 // Whatever makes, replaces, renames or deletes a company file asks here
 // first what may be done beside its name: a log or index that a running copy
@@ -79,18 +88,33 @@ private:
     // Whether the held file still lies where it was opened; when it does
     // not, notes it (saves refused from then on).
     bool noticeWhereTheFileIs();
-    // Moves every save into the file where it now lies, once the
-    // connection is free (no save open, no long work): tried again shortly
-    // until it is.
+    // Puts every save where the file now lies, or writes the books again
+    // beside its former name, once the connection is free (no save open,
+    // no long work): tried again shortly until it is.
     void moveSavesIntoMovedFile();
+    // Copies the log beside the file's new place `there` (a log of another
+    // file found there set aside first); why it cannot be put there, or "".
+    QString putLogBeside(const CompanyFilePlace& there);
+    // Writes the complete books from the connection into a new file beside
+    // the former name (that name itself when it is free), and tells where:
+    // for a file out of reach, or one moved to `movedTo` where its log
+    // cannot be put (`notThere` says why).
+    void writeBooksAgain(const QString& movedTo, const QString& notThere);
+    // Whether the log may be moved into the file: it lies beside it.
+    bool logBesideTheFile() const;
+    // Tells `text` once in the session's life (a refused save may have).
+    void tellOnce(const QString& text);
 
     // Ended in the reverse order: the connection, then the hold.
     std::unique_ptr<CompanyFileLock> hold_;
     Connection conn_;
     QString openedAs_;  // the file as it was opened: the engine keeps its log beside it
     QString movedText_; // why saves are refused, once the file was moved
+    QString logCopy_;   // a copy of the log put beside the file's new name
     bool movedTold_ = false;
     bool savesMoved_ = false;
+    bool moving_ = false;   // the saves are being moved now
+    bool logSpent_ = false; // every save of the log is in a whole file elsewhere
 };
 
 } // namespace korvana

@@ -1,6 +1,7 @@
 #include "companyfilelock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -25,9 +26,28 @@ namespace korvana {
 
 namespace {
 
+QByteArray readAll(int fd);
+
+// The refusal of a company file a running copy holds. A lock file beside it
+// that names another machine is told as that machine's, with the file to
+// remove once that machine no longer has the company open: from here it
+// cannot be asked whether it still does.
 CompanyInUseError inUse(const QString& companyPath)
 {
-    return CompanyInUseError(QStringLiteral("'%1' is open in another Korvana window.").arg(QFileInfo(companyPath).fileName()));
+    const QString name = QFileInfo(companyPath).fileName();
+    const QString lockFile = placeOf(companyPath).lockFile();
+    LockOwner owner;
+    if (const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        owner = LockOwner::fromText(readAll(fd));
+        ::close(fd);
+    }
+    if (owner.onAnotherMachine())
+        return CompanyInUseError(
+            QStringLiteral("'%1' is open in Korvana on another machine, \"%2\". Once that machine no longer has it "
+                           "open (Korvana ended there without closing it, or the machine was switched off), remove "
+                           "the hidden file \"%3\" and open the company again.")
+                .arg(name, owner.host, QDir::toNativeSeparators(lockFile)));
+    return CompanyInUseError(QStringLiteral("'%1' is open in another Korvana window.").arg(name));
 }
 
 // The executable's file name of a running process, as earlier copies of the
@@ -209,16 +229,24 @@ LockOwner LockOwner::fromText(const QByteArray& text)
     return o;
 }
 
+bool LockOwner::onAnotherMachine() const
+{
+    if (pid <= 0 || host.isEmpty())
+        return false;
+    const LockOwner me = thisProcess();
+    return host != me.host || (!machineId.isEmpty() && machineId != me.machineId);
+}
+
 bool LockOwner::mayBeRunning() const
 {
     // A lock file cut short or never finished (a full disk, a power cut)
     // names no copy: nothing in it can keep a company.
     if (pid <= 0 || host.isEmpty())
         return false;
-    const LockOwner me = thisProcess();
     // A copy on another machine sharing the folder cannot be asked.
-    if ((!host.isEmpty() && host != me.host) || (!machineId.isEmpty() && machineId != me.machineId))
+    if (onAnotherMachine())
         return true;
+    const LockOwner me = thisProcess();
     // The machine restarted since: every process of that boot is gone.
     if (!bootId.isEmpty() && bootId != me.bootId)
         return false;

@@ -49,6 +49,8 @@ struct LockOwner {
     // Whether the copy named is still running and may hold the company: on
     // another machine it cannot be told, and counts as running.
     bool mayBeRunning() const;
+    // Whether the copy named runs on another machine (sharing the folder).
+    bool onAnotherMachine() const;
 };
 
 class CompanyFileLock {

@@ -1,10 +1,13 @@
 #include "companylog.h"
 
+#include "companyfilelock.h"
 #include "dberror.h"
+#include "../appfolder.h"
 #include "../longwork.h"
 #include "../messages.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -62,15 +65,18 @@ struct LogSaves {
     QSet<quint32> beyond;   // pages written past the file's end
     quint32 pagesAfter = 0; // the file's pages after the last whole save
     QSet<quint32> numbers;  // the company file numbers its images of the first page carry
-    // The images of the save mark's page, in the log's order; a page that
-    // holds no mark where the file keeps it makes `foreignMarkPage` true.
-    std::vector<SaveMark> marks;
-    bool foreignMarkPage = false;
+    // The images of the save mark's page, in the log's order: the mark each
+    // holds, or none where the page holds none (the table removed by hand, or
+    // another file's page).
+    std::vector<std::optional<SaveMark>> marks;
 };
 
 // Where a database's first page keeps the number an earlier release gave
 // each company file (the engine's "application id").
 constexpr int kNumberAt = 68;
+// Where it says how its text is kept, and the number of UTF-8.
+constexpr int kTextEncodingAt = 56;
+constexpr quint32 kUtf8 = 1;
 
 // A varint of the engine's record format at `p` (at most 9 bytes before
 // `end`); false when it runs past `end`.
@@ -92,18 +98,22 @@ bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& v)
     return true;
 }
 
-// The mark row (id 1) of a table page holding the save mark; nothing when
-// the page holds no such row.
-std::optional<SaveMark> markOfPage(const char* page, qint64 pageSize)
+// The mark row (id 1) of a table page holding the save mark, whose first
+// `usable` bytes hold its cells; nothing when the page holds no such row.
+std::optional<SaveMark> markOfPage(const char* page, qint64 usable)
 {
     const auto* u = reinterpret_cast<const unsigned char*>(page);
-    const unsigned char* end = u + pageSize;
+    const unsigned char* end = u + usable;
     if (u[0] != 0x0d) // a leaf page of a table
         return std::nullopt;
+    // Every count read from a page is bounded by the page: one that is not
+    // as the format has it holds no mark.
     const int cells = (u[3] << 8) | u[4];
+    if (8 + 2 * qint64(cells) > usable)
+        return std::nullopt;
     for (int c = 0; c < cells; ++c) {
         const int at = (u[8 + 2 * c] << 8) | u[9 + 2 * c];
-        if (at < 8 || at >= pageSize)
+        if (at < 8 || at >= usable)
             return std::nullopt;
         const unsigned char* p = u + at;
         quint64 payload = 0, rowid = 0, headerSize = 0;
@@ -151,8 +161,9 @@ std::optional<SaveMark> markOfPage(const char* page, qint64 pageSize)
 // Walks the log's frames as the engine does when it finds a log at an
 // opening: a frame counts while its salts are the header's and the running
 // sum agrees; the pages count up to the last frame that ends a save.
-// `markPage`: the page the file keeps its save mark on (0: none).
-LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage)
+// `markPage`: the page the file keeps its save mark on (0: none), whose first
+// `usable` bytes hold its cells.
+LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qint64 usable)
 {
     LogSaves out;
     // Read through a handle of our own: the engine keeps no lock on a log.
@@ -193,7 +204,7 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage)
         if (pages.back() == 1)
             numbers.emplace_back(frames, be32(h + 24 + kNumberAt));
         if (markPage != 0 && pages.back() == markPage)
-            marks.emplace_back(frames, markOfPage(h + 24, pageSize));
+            marks.emplace_back(frames, markOfPage(h + 24, std::min(usable, pageSize)));
         if (const quint32 pagesAfter = be32(h + 4); pagesAfter != 0) { // the frame that ends a save
             out.frames = frames;
             out.pagesAfter = pagesAfter;
@@ -208,10 +219,7 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage)
     for (const auto& [at, mark] : marks) {
         if (at > out.frames)
             break;
-        if (mark)
-            out.marks.push_back(*mark);
-        else
-            out.foreignMarkPage = true;
+        out.marks.push_back(mark);
     }
     return out;
 }
@@ -319,46 +327,62 @@ QString fileUri(const QString& file)
 
 } // namespace
 
-FileStart readFileStart(const QString& path, int count)
+EngineFile::EngineFile(const QString& path) : path_(path)
 {
-    const auto unreadable = [&path](int rc) {
-        return DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))), rc);
-    };
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    vfs_ = sqlite3_vfs_find(nullptr);
     // The name as the engine hands it to its file layer: the full path, a
     // link followed to its file (the layer opens no link itself), with room
     // for parameters after it.
-    std::vector<char> full(size_t(vfs->mxPathname) + 1);
-    if (const int rc = vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(full.size()), full.data());
+    std::vector<char> full(size_t(vfs_->mxPathname) + 1);
+    if (const int rc = vfs_->xFullPathname(vfs_, QFile::encodeName(path).constData(), int(full.size()), full.data());
         rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK)
         throw unreadable(rc);
-    const char* name = sqlite3_create_filename(full.data(), "", "", 0, nullptr);
-    std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
-    auto* file = reinterpret_cast<sqlite3_file*>(space.get());
+    name_ = sqlite3_create_filename(full.data(), "", "", 0, nullptr);
+    space_.reset(new char[size_t(vfs_->szOsFile)]());
+    auto* file = reinterpret_cast<sqlite3_file*>(space_.get());
     int flags = 0;
-    const int rc = vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
-    if (rc != SQLITE_OK) {
-        if (file->pMethods)
-            file->pMethods->xClose(file);
-        sqlite3_free_filename(const_cast<char*>(name));
+    if (const int rc = vfs_->xOpen(vfs_, name_, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags); rc != SQLITE_OK) {
+        close();
         throw unreadable(rc);
     }
-    FileStart start;
-    sqlite3_int64 size = 0;
-    int got = file->pMethods->xFileSize(file, &size);
-    if (got == SQLITE_OK) {
-        start.size = size;
-        const int wanted = int(std::min<sqlite3_int64>(count, size));
-        start.bytes.resize(wanted);
-        if (wanted > 0)
-            got = file->pMethods->xRead(file, start.bytes.data(), wanted, 0);
+    if (const int rc = file->pMethods->xFileSize(file, &size_); rc != SQLITE_OK) {
+        close();
+        throw unreadable(rc);
     }
-    // Kept open by the engine while this process holds locks on the file.
-    file->pMethods->xClose(file);
-    sqlite3_free_filename(const_cast<char*>(name));
-    if (got != SQLITE_OK)
-        throw unreadable(got);
-    return start;
+}
+
+EngineFile::~EngineFile() { close(); }
+
+void EngineFile::close()
+{
+    if (auto* file = reinterpret_cast<sqlite3_file*>(space_.get()); file && file->pMethods)
+        file->pMethods->xClose(file); // kept open by the engine while this process holds locks on the file
+    space_.reset();
+    sqlite3_free_filename(const_cast<char*>(name_));
+    name_ = nullptr;
+}
+
+DbError EngineFile::unreadable(int rc) const
+{
+    return DbError(QStringLiteral("The file '%1' cannot be read: %2").arg(path_, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+}
+
+QByteArray EngineFile::read(qint64 offset, int count) const
+{
+    if (offset < 0 || count <= 0 || offset >= size_)
+        return {};
+    const int wanted = int(std::min<qint64>(count, size_ - offset));
+    QByteArray bytes(wanted, Qt::Uninitialized);
+    auto* file = reinterpret_cast<sqlite3_file*>(space_.get());
+    if (const int rc = file->pMethods->xRead(file, bytes.data(), wanted, offset); rc != SQLITE_OK)
+        throw unreadable(rc); // a short read is one too: the file shrank meanwhile
+    return bytes;
+}
+
+FileStart readFileStart(const QString& path, int count)
+{
+    const EngineFile file(path);
+    return {file.read(0, count), file.size()};
 }
 
 LogHeader readLogHeader(const QByteArray& h)
@@ -393,7 +417,7 @@ enum class Found { Yes, No, Unsure };
 // whole schema first, milliseconds an opening after a crash spends for one
 // number. Unsure when the pages are not as the format has them (a damaged
 // file, a schema row too long for its page): the engine is asked then.
-Found tableRoot(QFile& f, qint64 pageSize, qint64 usable, QByteArrayView name, quint32& root)
+Found tableRoot(const EngineFile& f, qint64 pageSize, qint64 usable, QByteArrayView name, quint32& root)
 {
     const qint64 pages = f.size() / pageSize;
     std::vector<quint32> todo{1};
@@ -401,9 +425,9 @@ Found tableRoot(QFile& f, qint64 pageSize, qint64 usable, QByteArrayView name, q
     for (int visited = 0; !todo.empty(); ++visited) {
         const quint32 n = todo.back();
         todo.pop_back();
-        if (n < 1 || n > pages || visited > 4096 || !f.seek(qint64(n - 1) * pageSize))
+        if (n < 1 || n > pages || visited > 4096)
             return Found::Unsure;
-        page = f.read(pageSize);
+        page = f.read(qint64(n - 1) * pageSize, int(pageSize));
         if (page.size() != pageSize)
             return Found::Unsure;
         const auto* u = reinterpret_cast<const unsigned char*>(page.constData());
@@ -484,24 +508,29 @@ Found readFileMarkByHand(const CompanyFileSurvey& s, quint32& page, SaveMark& ma
 {
     const qint64 pageSize = s.pageSize;
     const qint64 usable = pageSize - quint8(s.header[20]); // less the bytes each page keeps free
-    if (usable < 480)
+    // Names are compared as the bytes of their text: only in a file whose
+    // text is kept as UTF-8; the engine reads any other.
+    if (usable < 480 || be32(s.header.constData() + kTextEncodingAt) != kUtf8)
         return Found::Unsure;
-    QFile f(s.place.file);
-    if (!f.open(QIODevice::ReadOnly))
-        return Found::Unsure;
-    const Found root = tableRoot(f, pageSize, usable, QByteArrayView(kSaveMarkTable), page);
-    if (root != Found::Yes)
-        return root;
-    if (!f.seek(qint64(page - 1) * pageSize))
-        return Found::Unsure;
-    const QByteArray markPage = f.read(pageSize);
-    if (markPage.size() != pageSize || markPage[0] != char(0x0d))
-        return Found::Unsure; // one row has a leaf of its own
-    const std::optional<SaveMark> m = markOfPage(markPage.constData(), pageSize);
-    if (!m)
-        return Found::No;
-    mark = *m;
-    return Found::Yes;
+    // Through the engine's file layer: this process may hold the file (the
+    // company list and the company's details read it again while it is
+    // open), and a handle of our own, closed, would drop the engine's locks.
+    try {
+        const EngineFile f(s.place.file);
+        const Found root = tableRoot(f, pageSize, usable, QByteArrayView(kSaveMarkTable), page);
+        if (root != Found::Yes)
+            return root;
+        const QByteArray markPage = f.read(qint64(page - 1) * pageSize, int(pageSize));
+        if (markPage.size() != pageSize || markPage[0] != char(0x0d))
+            return Found::Unsure; // one row has a leaf of its own
+        const std::optional<SaveMark> m = markOfPage(markPage.constData(), usable);
+        if (!m)
+            return Found::No;
+        mark = *m;
+        return Found::Yes;
+    } catch (const DbError&) {
+        return Found::Unsure; // the engine says what is wrong
+    }
 }
 
 // The save mark of the file `s` surveys as it lies, its log left out: read by
@@ -568,19 +597,27 @@ bool playBackJournal(const CompanyFileSurvey& s)
     return played && !QFileInfo(s.place.journal()).size();
 }
 
+void judgeByBytes(CompanyFileSurvey& s, const LogSaves& saves);
+
 // Judges the log beside a file whose save mark `s` holds (see the header).
 void judgeByMark(CompanyFileSurvey& s, const LogSaves& saves)
 {
-    if (saves.foreignMarkPage) {
-        s.owner = LogOwner::Foreign;
-        s.foreignWhy = QStringLiteral("it was written for another company file");
-        return;
-    }
-    const bool begunOnTheFile = saves.marks.front().writtenOn == s.mark.leaves;
+    const std::optional<SaveMark>& first = saves.marks.front();
+    const bool begunOnTheFile = first && first->writtenOn == s.mark.leaves;
     const bool partlyInTheFile = std::any_of(saves.marks.begin(), saves.marks.end(),
-                                             [&](const SaveMark& m) { return m.leaves == s.mark.leaves; });
+                                             [&](const auto& m) { return m && m->leaves == s.mark.leaves; });
     if (begunOnTheFile || partlyInTheFile) {
         s.owner = LogOwner::Own;
+        return;
+    }
+    // The log's first image of the mark's page holds no mark, or one made
+    // anew: the table was removed by hand (by another program) before the
+    // log's first save, or the page is another file's. Its marks cannot
+    // tell; its bytes and, failing them, the whole file checked with it do.
+    if (!first || first->writtenOn == kMarkMadeAnew) {
+        judgeByBytes(s, saves);
+        if (s.owner == LogOwner::Foreign)
+            s.foreignWhy = QStringLiteral("its save mark was changed by another program, and ") + s.foreignWhy;
         return;
     }
     s.owner = LogOwner::Foreign;
@@ -645,7 +682,8 @@ CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
         return s; // no log, or one without a page
     quint32 markPage = 0;
     s.marked = readFileMark(s, markPage, s.mark);
-    const LogSaves saves = readLogSaves(place.log(), s.size / s.pageSize, s.marked ? markPage : 0);
+    const LogSaves saves =
+        readLogSaves(place.log(), s.size / s.pageSize, s.marked ? markPage : 0, s.pageSize - quint8(s.header[20]));
     if (!saves.header.valid)
         return s; // one the engine does not read holds nothing it plays in
     if (saves.header.pageSize != s.pageSize) {
@@ -657,7 +695,7 @@ CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
     s.savedFrames = saves.frames;
     if (saves.frames == 0)
         return s;
-    if (s.marked && (saves.foreignMarkPage || !saves.marks.empty()))
+    if (s.marked && !saves.marks.empty())
         judgeByMark(s, saves);
     else
         judgeByBytes(s, saves);
@@ -687,8 +725,88 @@ QString setAsideLog(const QString& log)
     return aside;
 }
 
+QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringList& alsoIn)
+{
+    if (QFileInfo(place.log()).isSymLink())
+        return {};
+    // The file has a log of its own: a copy of it put beside the file before
+    // a crash came is all a log beside the former name can hold.
+    const qint64 ownLog = QFileInfo(place.log()).size();
+    QStringList logs;
+    QStringList folders{place.folder()};
+    for (const QString& f : alsoIn)
+        if (!f.isEmpty() && !isSameFile(f, place.folder()))
+            folders << f;
+    for (const QString& f : folders) {
+        const QDir folder(f);
+        for (const QString& name : folder.entryList({QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden | QDir::System))
+            logs << folder.filePath(name);
+    }
+    std::optional<CompanyFileSurvey> file;
+    quint32 markPage = 0;
+    for (const QString& log : logs) {
+        const QString former = log.chopped(4); // "-wal"
+        if (former == place.file || QFileInfo::exists(former) || QFileInfo(former).isSymLink() ||
+            QFileInfo(log).size() <= 32)
+            continue;
+        // One a running copy still works with is that copy's (its file was
+        // moved away while open there, and its saves not moved yet).
+        const CompanyFilePlace formerPlace = placeOf(former);
+        if (!CompanyFileLock::logIndexOpenHere(formerPlace.file).isEmpty() ||
+            CompanyFileLock::logIndexInUseElsewhere(formerPlace))
+            continue;
+        if (ownLog > 32) {
+            // The very bytes of the file's own log: left by a crash between
+            // the copy and the removal of the log it was made from.
+            if (QFileInfo(log).size() == ownLog) {
+                QFile a(log), b(place.log());
+                if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll())
+                    ::unlink(QFile::encodeName(log).constData());
+            }
+            continue;
+        }
+        if (!file) {
+            file = surveyCompanyFile(place);
+            file->marked = readFileMark(*file, markPage, file->mark);
+        }
+        if (!file->marked)
+            return {}; // only the mark can tell a log left elsewhere to be this file's
+        const LogSaves saves = readLogSaves(log, file->size / file->pageSize, markPage,
+                                            file->pageSize - quint8(file->header[20]));
+        if (!saves.header.valid || saves.header.pageSize != file->pageSize || saves.frames == 0 || saves.marks.empty())
+            continue;
+        // Begun on the file as it lies, or partly in it (a move cut short):
+        // not a log whose every save the file holds already.
+        const std::optional<SaveMark>& first = saves.marks.front();
+        const std::optional<SaveMark>& last = saves.marks.back();
+        const bool begun = first && first->writtenOn == file->mark.leaves && first->writtenOn != kMarkMadeAnew;
+        const bool whole = last && last->leaves == file->mark.leaves;
+        const bool partly = std::any_of(saves.marks.begin(), saves.marks.end(),
+                                        [&](const auto& m) { return m && m->leaves == file->mark.leaves; });
+        if (!begun && (whole || !partly))
+            continue;
+        // The index of that log, if any, belongs to no one now.
+        ::unlink(QFile::encodeName(formerPlace.logIndex()).constData());
+        ::unlink(QFile::encodeName(place.logIndex()).constData());
+        if (std::rename(QFile::encodeName(log).constData(), QFile::encodeName(place.log()).constData()) != 0)
+            return {};
+        return former;
+    }
+    return {};
+}
+
 CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place)
 {
+    // The saves of a copy that ended (a crash) just after its file was
+    // renamed lie beside the name it had: they are this file's.
+    if (const QString former = adoptLogLeftBesideNoFile(place, {AppFolder::dataDir()}); !former.isEmpty())
+        Messages::info(QStringLiteral("The saves last made on the company file \"%1\" lay beside the name it had "
+                                      "before it was renamed or moved, \"%2\" (the program ended before they were "
+                                      "moved into it). They are read into it now.")
+                           .arg(QFileInfo(place.named).fileName(),
+                                isSameFile(QFileInfo(former).absolutePath(), place.folder())
+                                    ? QFileInfo(former).fileName()
+                                    : QDir::toNativeSeparators(former)));
     CompanyFileSurvey s = surveyCompanyFile(place);
     if (s.owner == LogOwner::Unproven) {
         // Laid over a copy of the file taken earlier or later, a log makes

@@ -29,15 +29,47 @@
 // file this process holds locked open until those locks go. (The log itself
 // carries no lock: the engine locks a log through its index, "-shm".)
 #include "companyfilename.h"
+#include "dberror.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 struct sqlite3;
+struct sqlite3_vfs;
 
 namespace korvana {
 
 class WorkProgress;
+
+// A file read through the engine's own file layer, never through a handle of
+// our own: where an engine connection of this process has the file open, the
+// layer shares that open, and closing this one drops none of its locks.
+class EngineFile {
+public:
+    // Throws DbError when the file cannot be opened.
+    explicit EngineFile(const QString& path);
+    ~EngineFile();
+    EngineFile(const EngineFile&) = delete;
+    EngineFile& operator=(const EngineFile&) = delete;
+
+    // Its size when it was opened.
+    qint64 size() const { return size_; }
+    // `count` bytes at `offset`, fewer past the end of the file, none from
+    // past it. Throws DbError when they cannot be read.
+    QByteArray read(qint64 offset, int count) const;
+
+private:
+    void close();
+    DbError unreadable(int rc) const;
+
+    QString path_;
+    sqlite3_vfs* vfs_ = nullptr;
+    const char* name_ = nullptr;
+    std::unique_ptr<char[]> space_;
+    qint64 size_ = 0;
+};
 
 struct FileStart {
     QByteArray bytes; // the first bytes asked for, fewer when the file is shorter
@@ -62,8 +94,10 @@ inline constexpr const char* kSaveMarkTable = "SaveMark";
 inline constexpr const char* kMakeSaveMarkSql =
     "CREATE TABLE IF NOT EXISTS \"SaveMark\" (id INTEGER PRIMARY KEY CHECK (id = 1), "
     "WrittenOn INTEGER NOT NULL, Leaves INTEGER NOT NULL)";
-// ?1 and ?2: the new random mark (the first time, ?1 is 0: written on no mark).
+// ?1: the mark a table made anew starts from (kMarkMadeAnew), which its first
+// save then says it was written on.
 inline constexpr const char* kFirstSaveMarkSql = "INSERT OR IGNORE INTO \"SaveMark\" (id, WrittenOn, Leaves) VALUES (1, 0, ?1)";
+inline constexpr qint64 kMarkMadeAnew = 1;
 inline constexpr const char* kNextSaveMarkSql = "UPDATE \"SaveMark\" SET WrittenOn = Leaves, Leaves = ?1 WHERE id = 1";
 
 // The mark as one page holds it.
@@ -134,6 +168,15 @@ CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place);
 // is thrown (DbError), and nothing is moved; so is a log that cannot be set
 // aside.
 CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place);
+
+// A log left beside no file in the folder of `place` or in the folders
+// `alsoIn` (the program ended, by a crash, just after its company file was
+// renamed or moved, before its saves were moved in) whose saves were written
+// on the file at `place` as it lies, or are partly in it: moved beside it, to
+// be read in as its own, when the file has no log of its own. The name the
+// log lay beside, or "" when none was. A log a running copy of the program
+// works with is never taken.
+QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringList& alsoIn = {});
 
 // What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");

@@ -470,7 +470,7 @@ int Connection::walCommitted(void* self, sqlite3* db, const char* name, int fram
         ++unmarkedSaves();
     // The engine's own rule: move the log into the file once it holds a
     // thousand pages, unless the file's check has not answered yet.
-    if (c->checkpointsHeld_ || frames < 1000)
+    if (c->checkpointsHeld_ || frames < 1000 || !c->mayCheckpoint())
         return SQLITE_OK;
     sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
@@ -512,33 +512,49 @@ void Connection::markSave()
         return;
     if (saveCheck_)
         saveCheck_();
-    int rc = SQLITE_OK;
-    if (markNeedsTable_) {
-        // Made within the save, undone with it.
-        rc = sqlite3_exec(db_, kMakeSaveMarkSql, nullptr, nullptr, nullptr);
+    // The mark's table and row, made within the save and undone with it: for
+    // a file kept by an earlier release, and for one whose mark another
+    // program removed while it was open here (the save then carries a mark
+    // made anew rather than failing, and so does every save after it).
+    const auto makeMark = [this] {
+        int rc = sqlite3_exec(db_, kMakeSaveMarkSql, nullptr, nullptr, nullptr);
         sqlite3_stmt* first = nullptr;
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(db_, kFirstSaveMarkSql, -1, &first, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_bind_int64(first, 1, 1);
+            sqlite3_bind_int64(first, 1, kMarkMadeAnew);
             rc = sqlite3_step(first) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
         }
         sqlite3_finalize(first);
         kinds_.clear();
-    }
-    if (rc == SQLITE_OK && !markStmt_)
-        rc = sqlite3_prepare_v3(db_, kNextSaveMarkSql, -1, SQLITE_PREPARE_PERSISTENT, &markStmt_, nullptr);
-    if (rc == SQLITE_OK) {
+        return rc;
+    };
+    const auto nextMark = [this] {
+        int rc = markStmt_ ? SQLITE_OK : sqlite3_prepare_v3(db_, kNextSaveMarkSql, -1, SQLITE_PREPARE_PERSISTENT, &markStmt_, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
         qint64 mark = 0;
-        while (mark == 0)
+        while (mark == 0 || mark == kMarkMadeAnew)
             sqlite3_randomness(sizeof mark, &mark);
         sqlite3_bind_int64(markStmt_, 1, mark);
         rc = sqlite3_step(markStmt_);
         sqlite3_reset(markStmt_);
-        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (rc != SQLITE_DONE)
+            return rc;
+        return sqlite3_changes(db_) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
+    };
+    int rc = markNeedsTable_ ? makeMark() : SQLITE_OK;
+    if (rc == SQLITE_OK)
+        rc = nextMark();
+    if (rc == SQLITE_ERROR || rc == SQLITE_NOTFOUND) {
+        // No such table, or no such row: removed by hand.
+        sqlite3_finalize(std::exchange(markStmt_, nullptr));
+        rc = makeMark();
+        if (rc == SQLITE_OK)
+            rc = nextMark();
     }
     if (rc != SQLITE_OK) {
-        const DbError e = engineError(rc);
+        const DbError e = engineError(rc == SQLITE_NOTFOUND ? SQLITE_ERROR : rc);
         noteFailure(e);
         throw e;
     }
@@ -622,7 +638,8 @@ void Connection::close()
         // opening; an empty one goes.
         takeCheckAnswer(0);
         const bool unproven = !damage_.isEmpty() || (checkpointsHeld_ && saved_);
-        const bool keepLog = keepLogAtClose_ || ((unproven || readsThroughWriter_) && logHoldsPages(path_));
+        const bool keepLog =
+            keepLogAtClose_ || ((unproven || readsThroughWriter_ || !mayCheckpoint()) && logHoldsPages(path_));
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
     }
     background_.reset(); // a check still running is interrupted; the log stays
@@ -1057,7 +1074,7 @@ bool Connection::moveLogIntoFile(const QString& title)
         return !logHoldsPages(path_);
     waitForCheckAsLongWork(title);
     takeCheckAnswer(0);
-    if (!damage_.isEmpty() || checkpointsHeld_)
+    if (!damage_.isEmpty() || checkpointsHeld_ || !mayCheckpoint())
         return false;
     // Every page into the file and the log emptied, even while another
     // program reads the file and so keeps the log from going at the close.

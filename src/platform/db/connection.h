@@ -128,7 +128,8 @@ public:
     void finishWork();
     // Moves every page of the log into the file and empties the log, the
     // file's check waited for first (as long work under `title`); false
-    // when the file is damaged, or a reader keeps the log from emptying.
+    // when the file is damaged, a reader keeps the log from emptying, or the
+    // log does not lie beside the file (setCheckpointCheck).
     bool moveLogIntoFile(const QString& title);
     // The log stays beside the file at the close, whatever it holds.
     void keepLogAtClose() { keepLogAtClose_ = true; }
@@ -187,6 +188,13 @@ public:
     // statement outside any save): throws to refuse it. Set by the company
     // file's session; kept across openings.
     void setSaveCheck(std::function<void()> check) { saveCheck_ = std::move(check); }
+    // Asked before the log is moved into the file (as it grows, by
+    // moveLogIntoFile, at the close): false keeps every page in the log. A
+    // move cut short by a crash is finished at the next opening only where
+    // the log lies beside the file; the company file's session says whether
+    // it does (the file may have been moved away from its log). It may be
+    // asked on the thread of long work. Kept across openings.
+    void setCheckpointCheck(std::function<bool()> check) { checkpointCheck_ = std::move(check); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
@@ -417,6 +425,8 @@ private:
     bool saved_ = false;      // a save that wrote pages was kept on this opening
     sqlite3_stmt* markStmt_ = nullptr;
     std::function<void()> saveCheck_;
+    std::function<bool()> checkpointCheck_;
+    bool mayCheckpoint() const { return !checkpointCheck_ || checkpointCheck_(); }
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     bool readsLogInMemory_ = false;   // a read-only opening reading the file's log in memory
     bool readsUnprovenLog_ = false;   // ... one the save mark does not prove the file's own
