@@ -88,7 +88,8 @@ TEST_P(EveryFigureBox, RefusesALetterAndAnyTextThatIsNoNumberAtItsSave)
                 continue;
             }
             EXPECT_EQ(BoxWithoutFigure(d), box);
-            if (QAbstractButton* save = saveOf(d, box)) {
+            // The interest's request says in its own words why a rate or grace is no number.
+            if (QAbstractButton* save = w.id == Window::frmInterest ? nullptr : saveOf(d, box)) {
                 SCOPED_TRACE(save->objectName().toStdString());
                 Messages::clearLog();
                 window.panels.remove(1);

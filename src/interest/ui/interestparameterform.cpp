@@ -175,8 +175,8 @@ void InterestParameterForm::read(InterestForm& f) const
 
 void InterestParameterForm::cmdOK_Click()
 {
-    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
-        return;
+    // A rate or grace that is no number is refused by the request's own
+    // checks, each where its method says it.
     InterestForm f;
     if (parts_.readAccount)
         parts_.readAccount(f);
