@@ -27,6 +27,11 @@ MessageReply unseenBox(const MessageRequest& req)
 }
 } // namespace
 
+QString NotAFigureMessage(const QString& box, const QString& text)
+{
+    return QStringLiteral("%1 takes figures only: \"%2\" is not a number.").arg(box, text.trimmed());
+}
+
 MsgAnswer LeastCommittalAnswer(MsgButtons buttons)
 {
     return buttons == MsgButtons::YesNo ? MsgAnswer::No : buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;

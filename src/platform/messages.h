@@ -29,6 +29,10 @@ struct MessageRequest {
     std::optional<MsgAnswer> defaultAnswer;
 };
 
+// What a refusal says of a text that is no number in a box or cell of
+// figures, naming it: "Value takes figures only: "12.x5" is not a number."
+QString NotAFigureMessage(const QString& box, const QString& text);
+
 // The answer Escape gives a box of `buttons`: No of Yes/No, Ok of Ok alone,
 // otherwise Cancel.
 MsgAnswer LeastCommittalAnswer(MsgButtons buttons);

@@ -22,11 +22,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-namespace korvana {
-// A window named in the test's list by its name.
-void PrintTo(Window w, std::ostream* os) { *os << WindowName(w).toStdString(); }
-} // namespace korvana
-
 namespace korvana::testing {
 namespace {
 

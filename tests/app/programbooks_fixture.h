@@ -7,14 +7,32 @@
 #include "app/programwindows.h"
 #include "core/appstate.h"
 #include "core/windowcatalogue.h"
+#include "platform/messages.h"
 #include "support/stock_bills_fixture.h"
 #include "support/ui/windows.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <functional>
+#include <ostream>
+
+namespace korvana {
+// A window's name in the names of the tests over the catalogue.
+inline void PrintTo(Window w, std::ostream* os) { *os << WindowName(w).toStdString(); }
+} // namespace korvana
 
 namespace korvana::testing {
+
+// What the windows said since the message log was cleared: their message
+// boxes and the message line `line`, one text.
+inline QString said(const QString& line)
+{
+    QStringList texts;
+    for (const MessageRequest& r : Messages::log())
+        texts << r.text;
+    texts << line;
+    return texts.join(u'\n');
+}
 
 class ProgramOnBooks : public WithWindows<StockBillsTest> {
 protected:

@@ -19,23 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace korvana {
-void PrintTo(Window w, std::ostream* os) { *os << WindowName(w).toStdString(); }
-} // namespace korvana
-
 namespace korvana::testing {
 namespace {
-
-// What the windows said since the log was cleared: their message boxes and
-// the message line, one text.
-QString said(const QString& line)
-{
-    QStringList texts;
-    for (const MessageRequest& r : Messages::log())
-        texts << r.text;
-    texts << line;
-    return texts.join(u'\n');
-}
 
 // The button that makes a report window's list or its print: its OK.
 QAbstractButton* okOf(QDialog* d)

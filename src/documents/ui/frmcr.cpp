@@ -1,4 +1,5 @@
 #include "frmcr.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -120,6 +121,7 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     txtItemName->setMinimumWidth(150);
     txtProblemDesc->setMinimumWidth(180);
     txtExpCharge->setMaximumWidth(100);
+    TakeFiguresOnly(txtExpCharge, QStringLiteral("Expected Charges"));
     entry->setColumnStretch(2, 1);
     entry->setColumnStretch(5, 2);
 
@@ -282,6 +284,8 @@ bool frmCR::eventFilter(QObject* o, QEvent* e)
 
 void frmCR::cmdSave_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     if (txtProblemDesc->toPlainText().size() > kRepairTextWidth) {
         Messages::show(QStringLiteral("Problem Description can hold at most %1 characters").arg(kRepairTextWidth),
                        MsgButtons::Ok);

@@ -179,8 +179,9 @@ void frmQuotation::buildControls()
     txtRate = sized(EntryTextBox(PictureItemLine, "txtRate"), kLineWidths[3]);
     txtDiscount = sized(EntryTextBox(PictureItemLine, "txtDiscount"), kLineWidths[4]);
     txtAmount = sized(EntryTextBox(PictureItemLine, "txtAmount"), kLineWidths[5]);
-    TakeFiguresOnly(txtRate);
-    TakeFiguresOnly(txtAmount);
+    TakeFiguresOnly(txtRate, QStringLiteral("Rate"));
+    TakeFiguresOnly(txtDiscount, QStringLiteral("Discount"));
+    TakeFiguresOnly(txtAmount, QStringLiteral("Amount"));
     for (QLineEdit* e : {txtRate, txtDiscount, txtAmount})
         e->setAlignment(Qt::AlignRight);
     captionedRow(PictureItemLine, {{"Item Name", txtItemName},
@@ -199,6 +200,7 @@ void frmQuotation::buildControls()
         kind = sized(EntryDropDown(p, kindName), kTaxWidths[2]);
         value = sized(EntryTextBox(p, valueName), kTaxWidths[3]);
         value->setAlignment(Qt::AlignRight);
+        TakeFiguresOnly(value, QString::fromLatin1(caption) + QStringLiteral(" Value"));
         captionedRow(p, {{caption, tax}, {"Add / Subtract", direction}, {"Fixed / Percent", kind}, {"Value", value}});
         p->hide();
         return p;
@@ -214,6 +216,7 @@ void frmQuotation::buildControls()
     txtItem = sized(EntryDropDown(this, "txtItem"), 260);
     FrameItemName = picker(this, "FrameItemName", QStringLiteral("Select Item"), {{"ID", txtID}, {"Name", txtItem}});
     txtQuantity = sized(EntryTextBox(this, "txtQuantity"), 90);
+    TakeFiguresOnly(txtQuantity, QStringLiteral("Qty."));
     txtUnit = sized(EntryDropDown(this, "txtUnit"), 130);
     FrameItemQuantity =
         picker(this, "FrameItemQuantity", QStringLiteral("Select Quantity"), {{"Qty.", txtQuantity}, {"Unit", txtUnit}});
@@ -876,6 +879,8 @@ QuotationHeader frmQuotation::header() const
 
 void frmQuotation::cmdSave_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     readFields();
     const QuotationSaveResult r = SaveQuotation(header(), editor_, FlagModify ? T_ID : -1);
     if (!r.saved()) {

@@ -1,4 +1,5 @@
 #include "frmminterest.h"
+#include "platform/ui/amountboxes.h"
 
 #include "frmminterestrpt.h"
 #include "shortdatebox.h"
@@ -74,6 +75,8 @@ frmMInterest::frmMInterest(QWidget* parent)
     txtDesc = box("txtDesc", Frame1);
     txtDebit = box("txtDebit", Frame1);
     txtCredit = box("txtCredit", Frame1);
+    TakeFiguresOnly(txtDebit, QStringLiteral("Debit"));
+    TakeFiguresOnly(txtCredit, QStringLiteral("Credit"));
     txtDebit->setMaximumWidth(110);
     txtCredit->setMaximumWidth(110);
     cmdSaveEntry = EntryButton(QStringLiteral("&Save"), "cmdSaveEntry", Frame1);
@@ -405,6 +408,8 @@ void frmMInterest::cmdDelete_Click()
 void frmMInterest::cmdSaveEntry_Click()
 {
     // Only for a stored account shown, never while an account is edited.
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     if (state_ != State::Browse || !shown_)
         return;
     const ManualEntrySave r = SaveManualEntry(

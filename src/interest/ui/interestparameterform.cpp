@@ -1,4 +1,5 @@
 #include "interestparameterform.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/mainwindowmenus.h"
 #include "entry/vouchers/ui/entrycontrols.h"
@@ -53,6 +54,7 @@ InterestParameterForm::InterestParameterForm(Parts parts, QWidget* parent) : QWi
     txtRate = new QLineEdit(this);
     txtRate->setObjectName(QStringLiteral("txtRate"));
     txtRate->setMaxLength(32);
+    TakeFiguresOnly(txtRate, QStringLiteral("Rate"));
     txtCIP = list("txtCIP", InterestPeriodEntries(), this);
     lblCIP = new QLabel(QStringLiteral("Compound Interest Period"), this);
     lblCIP->setObjectName(QStringLiteral("lblCIP"));
@@ -61,6 +63,7 @@ InterestParameterForm::InterestParameterForm(Parts parts, QWidget* parent) : QWi
     txtGrace = new QLineEdit(this);
     txtGrace->setObjectName(QStringLiteral("txtGrace"));
     txtGrace->setMaxLength(32);
+    TakeFiguresOnly(txtGrace, QStringLiteral("Grace Days"));
     txtGrace->setMaximumWidth(70);
     txtDrCr = list("txtDrCr", InterestGraceOnEntries(), this);
     txtDays = list("txtDays", InterestYearEntries(), this);
@@ -172,6 +175,8 @@ void InterestParameterForm::read(InterestForm& f) const
 
 void InterestParameterForm::cmdOK_Click()
 {
+    // A rate or grace that is no number is refused by the request's own
+    // checks, each where its method says it.
     InterestForm f;
     if (parts_.readAccount)
         parts_.readAccount(f);

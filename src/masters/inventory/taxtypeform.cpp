@@ -3,6 +3,7 @@
 #include "core/converters.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
+#include "platform/messages.h"
 #include "taxes.h"
 
 namespace korvana {
@@ -25,6 +26,9 @@ TaxTypeSaveResult SaveTaxTypeForm(const TaxTypeForm& form)
 {
     if (form.name.isEmpty())
         return {false, kEnterNameMessage};
+    // A value that is no number is never a rate of 0: every bill would carry no tax.
+    if (!form.value.trimmed().isEmpty() && !IsNumericValue(QVariant(form.value)))
+        return {false, NotAFigureMessage(QStringLiteral("Value"), form.value), -1, TaxTypeField::Value};
     const std::optional<double> value = TaxValueOf(form.value);
     if (!value)
         return {false, QStringLiteral("The value %1 is too large.").arg(form.value.trimmed())};

@@ -21,17 +21,21 @@ struct TaxTypeForm {
     bool payable = false;           // "Include in Tax Payable"
 };
 
+// The box a refusal concerns.
+enum class TaxTypeField { Name, Value };
+
 struct TaxTypeSaveResult {
     bool saved = false;
     QString message;      // "Tax Added", or why nothing was saved
     std::int32_t id = -1; // the tax type added or changed
+    TaxTypeField field = TaxTypeField::Name;
 };
 
 inline const QString kEnterNameMessage = QStringLiteral("Enter Name");
 inline const QString kTaxAddedMessage = QStringLiteral("Tax Added");
 
 // The value box's number: the text read as a whole number (thousands
-// separators allowed) to four decimals, 0 for text that is not a number.
+// separators allowed) to four decimals, 0 for an empty box.
 // Nothing for a number too large to hold.
 std::optional<double> TaxValueOf(const QString& typed);
 // A stored value as the value box shows it: "12.5", "5", "0".
@@ -39,7 +43,8 @@ QString TaxValueText(double value);
 
 // Refuses an empty name ("Enter Name"), a blank one ("Invalid Name"), a name
 // another tax type has ("Duplicate Name" when adding, "Duplicate Entry" when
-// changing) and a value too large; otherwise adds or changes the tax type
+// changing), a value that is no number (naming the Value box) and a value
+// too large; otherwise adds or changes the tax type
 // and answers "Tax Added". A ledger that no longer exists is stored as none.
 TaxTypeSaveResult SaveTaxTypeForm(const TaxTypeForm& form);
 

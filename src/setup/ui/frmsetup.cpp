@@ -1,4 +1,5 @@
 #include "frmsetup.h"
+#include "platform/ui/amountboxes.h"
 
 #include "commondialogs.h"
 #include "core/appstate.h"
@@ -246,6 +247,8 @@ QLineEdit* frmSetup::addText(QWidget* parent, const char* name, const char* key,
     e->setObjectName(QString::fromLatin1(name));
     // What is stored is what is shown: a key keeps at most 250 characters.
     LimitText(e, maxLength);
+    if (form != Form::Text)
+        TakeFiguresOnly(e);
     if (key)
         texts_.push_back({e, QString::fromLatin1(key), form});
     return e;
@@ -860,6 +863,8 @@ void frmSetup::fillAccountLists()
 
 void frmSetup::save()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::info(m); }))
+        return;
     FeaturesForm f;
     f.password = txtScreenUnlockPassword->text();
     f.passwordRetype = txtScreenUnlockPasswordRetype->text();

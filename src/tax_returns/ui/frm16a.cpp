@@ -1,4 +1,5 @@
 #include "frm16a.h"
+#include "platform/ui/amountboxes.h"
 
 #include "tax_returns/form16a.h"
 
@@ -169,6 +170,9 @@ frm16A::frm16A(QWidget* parent) : QDialog(parent)
             payment->addWidget(rule(this, QFrame::VLine), 0, col++, 2, 1);
         auto* l = caption(this, text);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        // The amounts of the payment take figures only, called by their captions.
+        if (box == txtAmount || box == txtTaxAmount || box == txtSurcharge || box == txtEducationCess || box == txtTotalTax)
+            TakeFiguresOnly(box, text);
         payment->addWidget(l, 0, col);
         payment->addWidget(box, 1, col);
         payment->setColumnStretch(col, 1);
@@ -405,6 +409,8 @@ void frm16A::cmdCancel_Click()
 
 void frm16A::cmdSave_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::error(m); }))
+        return;
     std::optional<std::int32_t> id;
     if (mode_ == Mode::Modifying) {
         if (currentId() < 0) {

@@ -254,14 +254,14 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
           {"To before From", [](Fill& f) { f.to = QStringLiteral("310324"); }, "Check Date", false, "cmdOK"},
           {"no rate", [](Fill& f) { f.rate.clear(); }, "Rate can't be zero", false, "txtRate"},
           {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0"); }, "Rate can't be zero", false, "txtRate"},
-          {"a rate with a comma", [](Fill& f) { f.rate = QStringLiteral("1,5"); },
-           "The Rate \"1,5\" cannot be read: write it with one decimal point and no commas, as 1.5.", false, "txtRate"},
-          {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1e308"); },
-           "The interest at a rate of 1e+308% is beyond the largest amount that can be kept (922337203685477.58).",
+          {"a rate with two points", [](Fill& f) { f.rate = QStringLiteral("1.5.0"); },
+           "The Rate \"1.5.0\" cannot be read: write it with one decimal point and no commas, as 1.5.", false, "txtRate"},
+          {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1") + QString(31, u'0'); },
+           "The interest at a rate of 1e+31% is beyond the largest amount that can be kept (922337203685477.58).",
            false, "txtRate"},
           {"no period", [](Fill& f) { f.period.clear(); }, "Select Period From List", false, "txtCIP"},
-          {"grace that is no number", [](Fill& f) { f.grace = QStringLiteral("ten"); }, "Grace Days is not Numeric", false,
-           "cmdOK"}}},
+          {"grace that is no number", [](Fill& f) { f.grace = QStringLiteral("1-0"); },
+           "Grace Days is not Numeric", false, "cmdOK"}}},
         {"Cross",
          {{"no ledger", [](Fill& f) { f.ledger.clear(); }, "Select Name from List", true, "txtName"},
           {"a day June lacks", [](Fill& f) { f.to = QStringLiteral("310624"); }, "Check Date", true, "cmdOK"},
@@ -270,11 +270,11 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
           {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0.0"); }, "Rate can't be zero", true, "txtRate"},
           {"a rate with two points", [](Fill& f) { f.rate = QStringLiteral("1.5.0"); },
            "The Rate \"1.5.0\" cannot be read: write it with one decimal point and no commas, as 1.5.", true, "txtRate"},
-          {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1e308"); },
-           "The interest at a rate of 1e+308% is beyond the largest amount that can be kept (922337203685477.58).",
+          {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1") + QString(31, u'0'); },
+           "The interest at a rate of 1e+31% is beyond the largest amount that can be kept (922337203685477.58).",
            true, "txtRate"},
-          {"grace that is no number", [](Fill& f) { f.grace = QStringLiteral("ten"); }, "Grace Days is not Numeric", true,
-           "cmdOK"}}},
+          {"grace that is no number", [](Fill& f) { f.grace = QStringLiteral("1-0"); },
+           "Grace Days is not Numeric", true, "cmdOK"}}},
     };
     for (const auto& [method, cases] : runs) {
         for (const Case& c : cases) {
@@ -332,8 +332,9 @@ TEST_F(InterestWindow, ARunTimeErrorEndsInTheRealOsErrorBox)
     RecordingReportPresenter presenter;
     open();
     Fill f;
-    f.rate = QStringLiteral("12%");
+    f.rate = QStringLiteral("12");
     fill(f);
+    edit("txtRate")->setText(QStringLiteral("12%")); // a text the box holds that the request reads
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Ui::whenModal<QMessageBox>([&](QMessageBox* b) {

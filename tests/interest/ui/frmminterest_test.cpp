@@ -788,6 +788,8 @@ TEST_F(ManualInterestWindow, RefusalsFailuresAndAnAccountWithoutEntriesInRange)
         QTest::keyClick(r->txtDateFrom, Qt::Key_Down);
         ASSERT_EQ(r->txtDateFrom->date(), d(2024, 4, 1));
         Ui::typeInto(f->txtRate, QStringLiteral("12%"));
+        EXPECT_EQ(f->txtRate->text(), QStringLiteral("12")) << "the sign is no figure";
+        f->txtRate->setText(QStringLiteral("12%")); // a text the box holds that the request reads
         f->txtType->setFocus(Qt::TabFocusReason);
         enter();
         ASSERT_EQ(focusName(), QStringLiteral("cmdOK"));

@@ -306,7 +306,8 @@ TEST_F(TaxStoreTest, TheTaxFormChecksItsFieldsAndStoresWhatTheWindowsChose)
         {"VAT 5%", "5", true, "Tax Added", 5},
         {"vat 5%", "4", false, "Duplicate Name", 0},
         {"Cess", "1,250.5", true, "Tax Added", 1250.5},
-        {"Octroi", "abc", true, "Tax Added", 0},
+        {"Octroi", "abc", false, "Value takes figures only: \"abc\" is not a number.", 0},
+        {"VAT 12.5%", "12.x5", false, "Value takes figures only: \"12.x5\" is not a number.", 0},
         {"Toll", "12.34567", true, "Tax Added", 12.3457},
         {"Huge", "1e30", false, "The value 1e30 is too large.", 0},
     };
@@ -328,7 +329,7 @@ TEST_F(TaxStoreTest, TheTaxFormChecksItsFieldsAndStoresWhatTheWindowsChose)
             EXPECT_EQ(t->ledgerPurchase, -1);
         }
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TAXTYPE")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TAXTYPE")), 3);
 
     // Changing: the id stays, another's name is refused.
     TaxTypeForm change;
@@ -341,7 +342,7 @@ TEST_F(TaxStoreTest, TheTaxFormChecksItsFieldsAndStoresWhatTheWindowsChose)
     EXPECT_EQ(SaveTaxTypeForm(change).message, kTaxAddedMessage);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT * FROM TAXTYPE WHERE Name = 'Cess'")),
               QStringList{QStringLiteral("%1|Cess|2|1|1|0|-1|-1|1").arg(*change.id)});
-    change.name = QStringLiteral("Octroi");
+    change.name = QStringLiteral("Toll");
     EXPECT_EQ(SaveTaxTypeForm(change).message, QStringLiteral("Duplicate Entry"));
 }
 

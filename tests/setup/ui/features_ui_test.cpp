@@ -118,7 +118,7 @@ TEST_F(FeaturesDialogTest, SettingsChangedOnSeveralPagesAreSavedAndHoldAfterReop
         // Report Setting
         openPage(d, "tabReportSetting");
         typeInto(child<QLineEdit>(d, "txtTopM"), QStringLiteral("1000 twips"));
-        typeInto(child<QLineEdit>(d, "txtLeftM"), QStringLiteral("wide"));
+        typeInto(child<QLineEdit>(d, "txtLeftM"), QStringLiteral("wide")); // letters refused: the box is emptied
         press(child<QRadioButton>(d, "OpnSingleCopy"));
         // Balance Sheet: the box takes digits only
         openPage(d, "tabBalanceSheet");
@@ -149,7 +149,7 @@ TEST_F(FeaturesDialogTest, SettingsChangedOnSeveralPagesAreSavedAndHoldAfterReop
         {"VchSaleWIColor", "5649426"}, {"MarqueeText", "Welcome to Sharma Traders"},
         {"UseBatchNumber", "1"},       {"OpeningStockEvaluation", "7"}, {"ClosingStockEvaluation", "1"},
         {"BackUpPrefix", "SHR"},       {"ScreenUnlockPassword", "Lock-9"}, {"vexTopMargin", "1000"},
-        {"vexLeftMargin", "0"},        {"vexRightMargin", "360"},     {"BillPrintType", "0"},
+        {"vexLeftMargin", "360"},        {"vexRightMargin", "360"},     {"BillPrintType", "0"},
         {"MaxNoInBalanceSheet", "25"}, {"ShowDayBookSecurity", "1"},  {"ShowCashInHandInDayBook", "0"},
         {"UseSurcharge", "1"},         {"SurchargeValue", "12.5"},    {"SurchargeAccount", "6"},
         {"stReleaseMemoTitle", "Delivery Memo"},
@@ -218,9 +218,9 @@ TEST_F(FeaturesDialogTest, ARefusedSaveWritesNothingAndKeepsTheDialogOpen)
              auto* list = child<QComboBox>(d, "cmbSurchargeAccount");
              list->setFocus();
              QTest::keyClicks(list, QStringLiteral("Cash"));
-             typeInto(child<QLineEdit>(d, "txtSurcharge"), QStringLiteral("ten"));
+             typeInto(child<QLineEdit>(d, "txtSurcharge"), QStringLiteral("1-0"));
          },
-         kSurchargeValueMessage},
+         NotAFigureMessage(QStringLiteral("Surcharge Value"), QStringLiteral("1-0"))},
         {"round off without account",
          [](frmSetup* d) { press(child<QCheckBox>(d, "chkUseRoundOff")); },
          kSelectRoundOffAccountMessage},

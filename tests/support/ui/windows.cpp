@@ -35,6 +35,17 @@ void makeActive(QWidget* w)
 
 void WindowHelpers::activate(QWidget* w) { makeActive(w); }
 
+void TypeAtFocus(const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == u'\r')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::qWait(10);
+    }
+}
+
 void WindowHelpers::typeInto(QLineEdit* e, const QString& text)
 {
     e->setFocus();

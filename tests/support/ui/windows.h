@@ -128,6 +128,10 @@ protected:
     Ui ui; // the same helpers by name
 };
 
+// Keys typed as a person types them: each to the control that has the focus
+// then, with a short pause after it; "\r" is Enter.
+void TypeAtFocus(const QString& keys);
+
 // Answers the program's real message boxes from the event loop with the keys
 // queued, one key per box, and keeps each box's text: the message service's
 // real path, as a user at the keyboard meets it.

@@ -110,12 +110,12 @@ EditorOpening BillFormController::gridGotFocus()
     return OpenCellEditor();
 }
 
-EditorOpening BillFormController::textEditor(bool rightAligned)
+EditorOpening BillFormController::textEditor(bool rightAligned, const QString& figures)
 {
     // Once right-aligned, Text1 stays so until the form loads again.
     if (rightAligned)
         text1Right_ = true;
-    return {BillEditor::Text1, CurRow(), CurCol(), cell(CurRow(), CurCol()), text1Right_};
+    return {BillEditor::Text1, CurRow(), CurCol(), cell(CurRow(), CurCol()), text1Right_, figures};
 }
 
 EditorOpening BillFormController::OpenCellEditor()
@@ -140,14 +140,16 @@ EditorOpening BillFormController::OpenCellEditor()
     switch (stage_) {
     case BillEntryStage::ItemEntry:
         switch (col) {
-        case BillCol::ItemNo:
-        case BillCol::Quantity:
-        case BillCol::Rate:
-        case BillCol::Amount: return textEditor(true);
+        // The cells of figures, by their headings; the item's number may be
+        // a name's first letters too (it then leads to the item list).
+        case BillCol::ItemNo: return textEditor(true);
+        case BillCol::Quantity: return textEditor(true, QStringLiteral("Qnty"));
+        case BillCol::Rate: return textEditor(true, QStringLiteral("Rate"));
+        case BillCol::Amount: return textEditor(true, QStringLiteral("Amount"));
         case BillCol::Name: return list(BillEditor::List1);
         case BillCol::Unit: return ShowUnitCombo();
-        case BillCol::Description:
-        case BillCol::Free: return textEditor(false);
+        case BillCol::Description: return textEditor(false);
+        case BillCol::Free: return textEditor(false, QStringLiteral("Free"));
         case BillCol::Batch: return ShowBatchCombo();
         default: return none;
         }
@@ -164,8 +166,8 @@ EditorOpening BillFormController::OpenCellEditor()
             return {BillEditor::Narration, gridRow_, col, {}, text1Right_};
         case BillCol::Direction: return ShowBatchCombo();
         case BillCol::RateKind: return ShowUnitCombo();
-        case BillCol::TaxValue:
-        case BillCol::TaxAmount: return textEditor(false);
+        case BillCol::TaxValue: return textEditor(false, QStringLiteral("Tax value"));
+        case BillCol::TaxAmount: return textEditor(false, QStringLiteral("Tax amount"));
         default: return none;
         }
     case BillEntryStage::NarrationEntry: return none;

@@ -43,6 +43,9 @@ struct EditorOpening {
     QString text;              // Text1: its text; a pick list: the entry to select (the cell's text; a
                                // tax list: its first entry when the cell holds none of its entries)
     bool rightAligned = false; // Text1's alignment
+    // Text1 over a cell of figures (a quantity, a rate, an amount, a tax's
+    // value): it takes figures only, and `figures` names the cell in a refusal.
+    QString figures;
 };
 
 // A drop-down list of the grid: its entries in list-box order and the one
@@ -220,7 +223,8 @@ public:
     QString vatCaption() const;
 
 private:
-    EditorOpening textEditor(bool rightAligned);
+    // Text1 over the current cell; `figures` names a cell of figures, empty for words.
+    EditorOpening textEditor(bool rightAligned, const QString& figures = {});
     EditorOpening ShowUnitCombo();
     EditorOpening ShowBatchCombo();
     void warnIfBatchExpired();

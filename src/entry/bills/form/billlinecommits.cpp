@@ -177,9 +177,9 @@ CommitResult BillLineCommits::commitItemCell(BillFormController& f, const QStrin
     case BillCol::Quantity: return commitQuantity(f, text);
     case BillCol::Description: return commitDescription(f, text);
     case BillCol::Free:
-        // Free goods are counted, never priced: any text is kept, but a
-        // number the books cannot count is refused as a quantity is.
-        if (isNumber(text) && !fitsAsQuantity(text, QStringLiteral("free quantity")))
+        // Free goods are counted, never priced: nothing, or a number the
+        // books can count (a text that is none would be stored as 0).
+        if (!text.isEmpty() && (!isNumber(text) || !fitsAsQuantity(text, QStringLiteral("free quantity"))))
             return CommitResult::Refused;
         g.setCell(row, BillCol::Free, text);
         computeLine(f, BillCol::Free);

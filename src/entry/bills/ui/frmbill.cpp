@@ -15,6 +15,7 @@
 #include "masters/inventory/ui/frmsaleitem.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/amountboxes.h"
 #include "platform/ui/typeahead.h"
 #include "printing/forms/billprints.h"
 #include "shell/ui/toolbaricons.h"
@@ -973,6 +974,7 @@ void frmBill::showEditor(const EditorOpening& op)
     case BillEditor::Narration: txtDesc->setFocus(Qt::OtherFocusReason); return;
     case BillEditor::Text1:
         Text1->setAlignment(op.rightAligned ? Qt::AlignRight : Qt::AlignLeft);
+        SetFiguresOnly(Text1, !op.figures.isEmpty(), op.figures);
         Text1->setText(op.text);
         editor_ = Text1;
         break;
@@ -1110,7 +1112,13 @@ void frmBill::afterCommit(CommitResult r)
 {
     showLineInfo();
     switch (r) {
-    case CommitResult::Refused: return; // the editor keeps its text and the focus
+    case CommitResult::Refused:
+        // The editor keeps its text and the focus; a cell of figures says
+        // what it refused, as the range refusals do.
+        if (editor_ == Text1 && TakesFiguresOnly(Text1) && !Text1->text().trimmed().isEmpty() &&
+            !IsFigureText(Text1->text()))
+            Messages::show(NotAFigureMessage(FigureBoxName(Text1), Text1->text()));
+        return;
     case CommitResult::MovedOn:
         // The grid takes the focus first; its next editor opens once this has
         // returned, also while a message box of the commit keeps the window inactive.

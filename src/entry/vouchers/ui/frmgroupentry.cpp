@@ -140,13 +140,16 @@ bool frmGroupEntry::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == txtAmount && e->type() == QEvent::FocusOut && MovesBetweenControls(e))
+    // A text that is no number stays for the save to refuse, never read as none.
+    if (o == txtAmount && e->type() == QEvent::FocusOut && MovesBetweenControls(e) && !BoxWithoutFigure(this))
         txtAmount->setText(GroupEntryAmountText(txtAmount->text()));
     return QDialog::eventFilter(o, e);
 }
 
 void frmGroupEntry::cmdOK_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     // The amount as it reads once left.
     txtAmount->setText(GroupEntryAmountText(txtAmount->text()));
     GroupEntryForm f;

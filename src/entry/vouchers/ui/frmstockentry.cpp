@@ -80,6 +80,7 @@ frmStockEntry::frmStockEntry(StockEntryKind kind, QWidget* parent, bool flagModi
     txtBatch = list("txtBatch", frame);
     txtRate = textBox("txtRate", frame);
     txtAmount = textBox("txtAmount", frame);
+    TakeFiguresOnly(txtQuantity);
     TakeFiguresOnly(txtRate);
     TakeFiguresOnly(txtAmount);
     txtAmount->setEnabled(false);
@@ -240,6 +241,8 @@ void frmStockEntry::cmdOK_Click()
     // An item chosen without leaving its list (Alt+S from it) is taken up first.
     if (txtName->currentText() != chosenItem_)
         ChooseItem();
+    if (RefuseBoxWithoutFigure(this, [this](const QString& m) { say(m); }))
+        return;
     StockEntryForm f;
     f.kind = kind_;
     f.modify = FlagModify;

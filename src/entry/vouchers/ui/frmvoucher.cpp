@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace korvana {
 
@@ -487,20 +488,27 @@ void frmVoucher::ShowPartyInformation()
     }
 }
 
-void frmVoucher::CommitLine()
+bool frmVoucher::takeLine()
 {
+    // Blanks are no amount; a text that is no number is refused, never taken as 0.
+    for (QLineEdit* amount : {txtDebit, txtCredit}) {
+        if (amount->text().trimmed().isEmpty())
+            amount->clear();
+        else if (!IsNumericValue(amount->text())) {
+            Messages::show(NotAFigureMessage(FigureBoxName(amount), amount->text()));
+            FocusFigureBox(amount);
+            return false;
+        }
+    }
     if (txtName->currentText().isEmpty()) {
         Messages::show(QStringLiteral("Select Party name"));
         txtName->setFocus();
-        return;
+        return false;
     }
-    for (QLineEdit* amount : {txtDebit, txtCredit})
-        if (!IsNumericValue(amount->text()))
-            amount->clear();
     if (txtDebit->text().isEmpty() && txtCredit->text().isEmpty()) {
         Messages::show(QStringLiteral("Enter Amount"));
         txtDebit->setFocus();
-        return;
+        return false;
     }
     int row = ModifyRow;
     if (ModifyRow == -1) {
@@ -513,6 +521,15 @@ void frmVoucher::CommitLine()
     txtDebit->clear();
     txtCredit->clear();
     ComputeVoucherTotals();
+    return true;
+}
+
+void frmVoucher::CommitLine()
+{
+    for (QLineEdit* amount : {txtDebit, txtCredit})
+        SendLettersTo(amount, nullptr);
+    if (!takeLine())
+        return;
 
     // A new receipt or payment: its first line is the party's, the cash line
     // follows with what balances it, on the side that balances it.
@@ -525,6 +542,9 @@ void frmVoucher::CommitLine()
         QLineEdit* amount = cr > dr ? txtDebit : dr > cr ? txtCredit : type == u"Reciept" ? txtDebit : txtCredit;
         amount->setText((cr > dr ? cr - dr : dr - cr).toPlainString());
         amount->setFocus();
+        // A ledger's name typed over the proposal (the bank the money went
+        // to) takes the line's ledger box; Enter alone takes the cash line.
+        SendLettersTo(amount, txtName);
         return;
     }
     txtName->setCurrentIndex(0);
@@ -567,8 +587,53 @@ void frmVoucher::cmdRemove_Click()
 
 // ------------------------------------------------------------------ saving
 
+frmVoucher::EntryRow frmVoucher::entryRow() const
+{
+    EntryRow e;
+    e.ledger = txtName->currentText();
+    e.narration = txtDesc->currentText();
+    e.debit = txtDebit->text();
+    e.credit = txtCredit->text();
+    e.lineCount = LineCount;
+    e.modifyRow = ModifyRow;
+    if (ModifyRow >= 0 && ModifyRow < LineCount)
+        e.replaced = lines()[size_t(ModifyRow)];
+    return e;
+}
+
+void frmVoucher::putBack(const EntryRow& e)
+{
+    // The line leaves the grid as it came: the row it was appended to
+    // emptied, or the row it replaced as it was.
+    if (e.modifyRow >= 0) {
+        setLine(e.modifyRow, e.replaced);
+    } else {
+        for (int c = 0; c < FGrid1->columnCount(); ++c)
+            delete FGrid1->takeItem(e.lineCount, c);
+    }
+    LineCount = e.lineCount;
+    ModifyRow = e.modifyRow;
+    ComputeVoucherTotals();
+    setLedger(e.ledger);
+    txtDesc->setEditText(e.narration);
+    txtDebit->setText(e.debit);
+    txtCredit->setText(e.credit);
+}
+
 void frmVoucher::cmdSave_Click()
 {
+    // A line still in the entry row (the cash line a receipt proposes, the
+    // last line typed without its Enter) is taken as Enter takes it; a
+    // refusal of the line keeps the focus on it.
+    std::optional<EntryRow> taken;
+    if (!txtName->currentText().isEmpty() || !txtDebit->text().trimmed().isEmpty() ||
+        !txtCredit->text().trimmed().isEmpty()) {
+        for (QLineEdit* amount : {txtDebit, txtCredit})
+            SendLettersTo(amount, nullptr);
+        taken = entryRow();
+        if (!takeLine())
+            return;
+    }
     SetVTypeFromType();
     VoucherForm f;
     f.modify = FlagModify;
@@ -581,6 +646,17 @@ void frmVoucher::cmdSave_Click()
     const VoucherSaveResult r = SaveVoucher(f);
     if (!r.saved()) {
         Messages::show(messageOf(r));
+        if (taken) {
+            // Refused: the line goes back to the entry row, as it stood.
+            putBack(*taken);
+            if (r.focus == VoucherField::Name) {
+                // What does not balance is the line's amount: it is there to correct.
+                QLineEdit* amount = txtDebit->text().isEmpty() ? txtCredit : txtDebit;
+                amount->setFocus(Qt::OtherFocusReason);
+                amount->selectAll();
+                return;
+            }
+        }
         switch (r.focus) {
         case VoucherField::Name: txtName->setFocus(); break;
         case VoucherField::Type: txtType->setFocus(); break;

@@ -49,7 +49,8 @@ public:
     void LoadVoucherForModify();
     // What the window shows about the ledger in txtName (the LostFocus of txtName).
     void ShowPartyInformation();
-    // Enter in txtCredit.
+    // Enter in txtCredit: the entry row's line taken into the grid, then the
+    // next line begun (the cash line a new receipt or payment proposes).
     void CommitLine();
     void cmdModify_Click();
     void cmdRemove_Click();
@@ -65,6 +66,18 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The entry row as it stands, and what taking its line changes in the grid.
+    struct EntryRow {
+        QString ledger, narration, debit, credit;
+        int lineCount = 0, modifyRow = -1;
+        VoucherLine replaced; // the row a change replaces
+    };
+    EntryRow entryRow() const;
+    // The line taken by a save that was then refused goes back to the entry row.
+    void putBack(const EntryRow& e);
+    // The entry row's line into the grid, as Enter takes it; false, and the
+    // focus on the line, when it is refused ("Select Party name", "Enter Amount").
+    bool takeLine();
     void build();
     void typeChanged();
     void clearForNextVoucher();

@@ -1,4 +1,5 @@
 #include "frmarea.h"
+#include "platform/ui/amountboxes.h"
 
 #include "masters/accounts/accountgroups.h"
 #include "core/ui/skinui.h"
@@ -608,6 +609,7 @@ frmCity::frmCity(frmArea& area) : QDialog(&area, Qt::Dialog | Qt::FramelessWindo
     auto* pinLabel = new QLabel(QStringLiteral("&Pin Code"), frame);
     txtPin = new QLineEdit(frame);
     txtPin->setObjectName(QStringLiteral("txtPin"));
+    TakeFiguresOnly(txtPin);
     pinLabel->setBuddy(txtPin);
     cmdOK = new QPushButton(QStringLiteral("&OK"), frame);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

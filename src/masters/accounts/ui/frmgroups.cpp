@@ -1,4 +1,5 @@
 #include "frmgroups.h"
+#include "platform/ui/amountboxes.h"
 
 #include "masters/accounts/accountgroups.h"
 #include "core/mainwindowmenus.h"
@@ -58,6 +59,7 @@ GroupDialog::GroupDialog(const char* name, const QString& heading, const QString
     LimitText(txtDesc);
     txtPriority = new QLineEdit(this);
     txtPriority->setObjectName(QStringLiteral("txtPriority"));
+    TakeFiguresOnly(txtPriority);
     cmdAccept = new QPushButton(saveCaption, this);
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     cmdExit = new QPushButton(exitCaption, this);
@@ -109,6 +111,8 @@ frmGroup::frmGroup(QWidget* parent)
 
 void frmGroup::cmdAccept_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [this](const QString& m) { showMessage(m); }))
+        return;
     const GroupSaveResult r = SaveNewGroup(form());
     showMessage(r.message);
     if (!r.saved) {
@@ -178,6 +182,8 @@ void frm_ModGroup::showEvent(QShowEvent* e)
 
 void frm_ModGroup::cmdAccept_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [this](const QString& m) { showMessage(m); }))
+        return;
     const GroupSaveResult r = SaveGroupChange(GroupID, form());
     showMessage(r.message);
     if (!r.saved) {

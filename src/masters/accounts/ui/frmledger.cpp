@@ -225,6 +225,7 @@ void frmLedger::buildPages()
         cmbLedgerType->addItem(LedgerTypeEntries()[i], i); // item data = the stored code
     txtGroupAmount = textBox("txtGroupAmount", p, 32);
     txtGroupAmount->setAlignment(Qt::AlignRight);
+    TakeFiguresOnly(txtGroupAmount, QStringLiteral("Amount To be used for group entry"));
     chkLocked = new QCheckBox(QStringLiteral("Locked"), p);
     chkLocked->setObjectName(QStringLiteral("chkLocked"));
     g->addWidget(caption(QStringLiteral("Contact Person"), txtContact, p), 0, 0);
@@ -506,6 +507,8 @@ void frmLedger::cmdAccept_Click()
     // Saving by its access key leaves the name box as a click would.
     if (txtName->hasFocus())
         txtName1->setText(txtName->text());
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { MainWindow().setStatusPanel(1, m); }))
+        return;
     LedgerForm f = form();
     const LedgerSaveResult r = SaveLedger(f, FlagModify, ID);
     // The boxes show what the save filled in: the alias, "0" for no amount.

@@ -1,4 +1,5 @@
 #include "frmitem.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/mainwindowmenus.h"
 #include "core/ui/skinui.h"
@@ -95,6 +96,8 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     txtPacking = box("txtPacking");
     LimitText(txtPacking, 50);
     txtMRP = box("txtMRP");
+    for (QLineEdit* figures : {txtOpenStock, txtPrice, txtTotalPrice, txtGP, txtOpnStockPrice, txtClosStockPrice, txtMRP})
+        TakeFiguresOnly(figures);
 
     // ---- tab "Name": two columns, read top to bottom, left then right
     auto* names = new QWidget;
@@ -141,6 +144,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     for (int n = 0; n < 3; ++n) {
         AltUnit[size_t(n)] = box(QStringLiteral("AltUnit%1").arg(n + 1).toLatin1().constData());
         UnitConv[size_t(n)] = box(QStringLiteral("UnitConv%1").arg(n + 1).toLatin1().constData());
+        TakeFiguresOnly(UnitConv[size_t(n)], QStringLiteral("Conv Fact %1").arg(n + 1));
         auto* a = new QLabel(QStringLiteral("Alt Unit&%1").arg(n + 1), units);
         a->setBuddy(AltUnit[size_t(n)]);
         auto* f = new QLabel(QStringLiteral("Conv Fact"), units);
@@ -297,6 +301,8 @@ void frmItem::clearForNext()
 
 void frmItem::cmdAccept_Click()
 {
+    if (RefuseBoxWithoutFigure(this, say))
+        return;
     const ItemSaveResult r = SaveItem(read());
     if (!r.saved) {
         say(r.message);

@@ -1,4 +1,5 @@
 #include "frmtax.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/ui/skinui.h"
 #include "dialoghelpers.h"
@@ -31,6 +32,7 @@ frmTax::frmTax(QWidget* parent) : MasterGridDialog(parent)
     LimitText(txtName);
     auto* txtValue = new QLineEdit(this);
     txtValue->setObjectName(QStringLiteral("txtValue"));
+    TakeFiguresOnly(txtValue);
     QComboBox* txtSale = NewLedgerList(this, "txtSale");
     cmdNewLedger = new QToolButton(this);
     cmdNewLedger->setObjectName(QStringLiteral("cmdNewLedger"));
@@ -146,11 +148,17 @@ void frmTax::cmdModify_Click()
 
 void frmTax::cmdSave_Click()
 {
+    if (RefuseBoxWithoutFigure(this, say))
+        return;
     TaxTypeForm f = fields_.read(txtUseOn->currentText() == TaxWords::Item);
     if (modify_)
         f.id = modifyId_;
     const TaxTypeSaveResult r = SaveTaxTypeForm(f);
     say(r.message);
+    if (!r.saved && r.field == TaxTypeField::Value) {
+        FocusFigureBox(fields_.value);
+        return;
+    }
     if (r.saved) {
         fields_.clearForNext();
         modify_ = false;

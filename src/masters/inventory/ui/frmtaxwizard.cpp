@@ -1,4 +1,5 @@
 #include "frmtaxwizard.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/mainwindowmenus.h"
 #include "core/ui/pictures.h"
@@ -119,6 +120,7 @@ frmTaxWizard::frmTaxWizard(QWidget* parent)
         auto* txtType = NewWordList(p, "txtType", {TaxWords::Fixed, TaxWords::Percentage});
         auto* txtValue = new QLineEdit(p);
         txtValue->setObjectName(QStringLiteral("txtValue"));
+        TakeFiguresOnly(txtValue, QStringLiteral("Value"));
         auto* txtMode = NewWordList(p, "txtMode", {TaxWords::Add, TaxWords::Subtract});
         fields_.type = txtType;
         fields_.value = txtValue;
@@ -327,7 +329,13 @@ void frmTaxWizard::cmdSave_Click()
     if (r.saved)
         fields_.clearForNext();
     // After a save the next tax begins on the first page; after a refusal
-    // the name, which is at fault or names the clash, is shown to correct.
+    // the box at fault is shown to correct: the value, or the name, which is
+    // at fault or names the clash.
+    if (!r.saved && r.field == TaxTypeField::Value) {
+        showPage(PageCalculation);
+        FocusFigureBox(fields_.value);
+        return;
+    }
     showPage(PageName);
 }
 

@@ -1,4 +1,5 @@
 #include "frmaccountbooks.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/mainwindowmenus.h"
@@ -77,6 +78,7 @@ frmAccountBooks::frmAccountBooks(QWidget* parent)
     lblFrom->setBuddy(txtDateFrom);
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
+    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
     auto* lblPage = new QLabel(QStringLiteral("&Page Number From"), this);
     lblPage->setObjectName(QStringLiteral("lblPageFrom"));
     lblPage->setBuddy(txtPageFrom);
@@ -235,6 +237,9 @@ bool frmAccountBooks::periodIsValid()
 
 bool frmAccountBooks::startCounter(std::int32_t& counter)
 {
+    // A page number that is no number is never page 0.
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { say(m); }))
+        return false;
     const std::optional<std::int32_t> pages = PagesBeforeFirst(txtPageFrom->text());
     if (!pages) {
         say(kPageNumberRangeText);

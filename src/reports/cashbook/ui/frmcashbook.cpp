@@ -1,4 +1,5 @@
 #include "frmcashbook.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -93,6 +94,7 @@ frmCashBook::frmCashBook(QWidget* parent)
     Label1 = label(this, "Label1", QStringLiteral("Page Number From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
+    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
     txtPageFrom->setFixedWidth(60);
     txtPageFrom->setMaxLength(16);
     Label1->setBuddy(txtPageFrom);
@@ -263,6 +265,9 @@ void frmCashBook::printVoucher()
 
 void frmCashBook::print()
 {
+    // A page number that is no number is never page 0.
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     const std::optional<std::int32_t> pages = PagesBeforeFirst(txtPageFrom->text());
     if (!pages) {
         Messages::show(kPageNumberRangeText);

@@ -1,4 +1,5 @@
 #include "frmaccountdetail.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -96,6 +97,7 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     lvDetail = NewReportView(this, "lvDetail", model_);
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
+    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
     txtPageFrom->setMaximumWidth(70);
     txtPageFrom->setMaxLength(16);
     cmdModify = pictureButton(QStringLiteral("&Modify"), QStringLiteral("Modify"), QStringLiteral("Modify"), "cmdModify", this);
@@ -288,7 +290,10 @@ void frmAccountDetail::cmdPrintVoucher_Click()
 void frmAccountDetail::cmdPrint_Click()
 {
     // What prints is the statement last built, whatever the boxes say now,
-    // so that its ledger, days, rows and balances agree.
+    // so that its ledger, days, rows and balances agree. A page number that
+    // is no number is never page 0.
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     if (!shown_) {
         say(kSelectNameText);
         txtName->setFocus();

@@ -1,4 +1,5 @@
 #include "frmdaybook.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -119,6 +120,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     lblPageFrom = label(this, "lblPageFrom", QStringLiteral("Page No From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
+    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
     txtPageFrom->setMaximumWidth(60);
     txtPageFrom->setMaxLength(16);
     lblPageFrom->setBuddy(txtPageFrom);
@@ -380,6 +382,9 @@ void frmDayBook::cmdPrint_Click()
         MainWindow().setStatusPanel(1, QStringLiteral("No Data"));
         return;
     }
+    // A page number that is no number is never page 0.
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     const std::optional<std::int32_t> pages = PagesBeforeFirst(txtPageFrom->text());
     if (!pages) {
         Messages::show(kPageNumberRangeText);

@@ -1,4 +1,5 @@
 #include "frmsearchvoucher.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -76,6 +77,8 @@ frmSearchVoucher::RangeGroup frmSearchVoucher::rangeGroup(QWidget* parent, const
     g.from = numberBox(g.box, name("txt", "From"));
     g.lblFrom = caption(g.box, name("lbl", "From"), QStringLiteral("From"), g.from);
     g.to = numberBox(g.box, name("txt", "To"));
+    TakeFiguresOnly(g.from, title + QStringLiteral(" From"));
+    TakeFiguresOnly(g.to, title + QStringLiteral(" To"));
     g.lblTo = caption(g.box, name("lbl", "To"), QStringLiteral("To"), g.to);
     auto* grid = new QGridLayout(g.box);
     grid->addWidget(g.all, 0, 0);
@@ -271,6 +274,8 @@ VoucherSearch frmSearchVoucher::criteria() const
 
 void frmSearchVoucher::cmdSearch_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     VoucherSearch s;
     try {
         s = criteria();

@@ -1,4 +1,6 @@
 #include "frmstocksummary.h"
+#include "platform/ui/amountboxes.h"
+#include "platform/messages.h"
 
 #include "core/ui/skinui.h"
 #include "entry/vouchers/ui/entrycontrols.h"
@@ -30,6 +32,7 @@ frmStockSummary::frmStockSummary(QWidget* parent)
     txtGroup->setEditable(false);
     txtMax = new QLineEdit(this);
     txtMax->setObjectName(QStringLiteral("txtMax"));
+    TakeFiguresOnly(txtMax);
     txtDate = dateBox("txtDate");
     txtDateTo = dateBox("txtDateTo");
     cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
@@ -95,6 +98,8 @@ frmStockSummary::~frmStockSummary()
 
 void frmStockSummary::cmdShow_Click()
 {
+    if (RefuseBoxWithoutFigure(this, [](const QString& m) { Messages::show(m); }))
+        return;
     const std::optional<QDate> from = dateIn(txtDate);
     if (!from)
         return;

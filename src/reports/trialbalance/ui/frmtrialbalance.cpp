@@ -1,4 +1,5 @@
 #include "frmtrialbalance.h"
+#include "platform/ui/amountboxes.h"
 
 #include "core/converters.h"
 #include "core/dates.h"
@@ -55,6 +56,7 @@ QLineEdit* limitBox(const char* name, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setMaximumWidth(100);
+    TakeFiguresOnly(e);
     return e;
 }
 
@@ -252,6 +254,8 @@ TrialBalanceMode frmTrialBalance::mode() const
 std::optional<TrialBalanceOptions> frmTrialBalance::readOptions()
 {
     TrialBalanceOptions o;
+    if (RefuseBoxWithoutFigure(this, [this](const QString& m) { say(m); }))
+        return std::nullopt;
     for (MaskedDateBox* box : {txtDateFrom, txtDateTo}) {
         const std::optional<QDate> d = box->date();
         if (!d || !IsDateInPeriod(*d)) {

@@ -264,7 +264,8 @@ TEST_F(LineEntry, TypedCellsAreCheckedWrittenAndPriced)
         {BillCol::Rate, "abc", R::Refused, "2", "40", "", -1},
         {BillCol::Rate, "", R::MovedOn, "2", "", "0.00", BillCol::Amount},     // no rate: nothing to pay
         {BillCol::Rate, "0.125", R::MovedOn, "2", "0.125", "0.25", BillCol::Amount},
-        {BillCol::Free, "lots", R::MovedOn, "2", "40", "80.00", BillCol::Rate}, // never priced, never refused
+        {BillCol::Free, "lots", R::Refused, "2", "40", "", -1}, // never priced, but never words read as 0
+        {BillCol::Free, "", R::MovedOn, "2", "40", "80.00", BillCol::Rate}, // none
         {BillCol::Amount, "", R::Refused, "2", "40", "", -1},
         {BillCol::Amount, "100", R::MovedOn, "2", "50.00", "100", -1},         // the rate worked back
         {BillCol::Amount, "10", R::MovedOn, "3", "3.33", "10", -1},

@@ -194,7 +194,9 @@ protected:
     }
 
     // The road by keys in the open bill form `f`, up to the narration typed.
-    void enterBill(frmBill* f, const QString& party)
+    // strayLetters: the first line's rate typed with a letter among its figures,
+    // and once as figures that make no number (refused with its message).
+    void enterBill(frmBill* f, const QString& party, bool strayLetters = false)
     {
         // The description: a sale's comes from the units in stock (the window
         // answered with Enter commits it); the others' is typed.
@@ -228,7 +230,20 @@ protected:
         description();
         cell("", "1");
         comboTo(QStringLiteral("B1"));
-        cell("10", "25"); // the item's price proposed
+        if (strayLetters) {
+            ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("10"));
+            type(QStringLiteral("2-5"));
+            key(Qt::Key_Return);
+            EXPECT_EQ(messages->texts().value(0), QStringLiteral("Rate takes figures only: \"2-5\" is not a number."));
+            ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+            EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("2q5"));
+            cell("25");
+        } else {
+            cell("10", "25"); // the item's price proposed
+        }
         cell("50.00");
         // Its tax: VAT 5% as the tax master has it.
         ASSERT_EQ(focusName(), QStringLiteral("List2"));
@@ -438,6 +453,26 @@ TEST_F(BillRoad, ThePurchaseAndBothReturnsByKeys)
         ASSERT_TRUE(QFile::exists(printed));
         EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Mustard Oil")));
     }
+}
+
+// A letter typed into a cell of figures is refused as it is typed; figures
+// that make no number are refused by Enter with the cell named; the bill is
+// stored with the rate typed.
+TEST_F(BillRoad, AStrayLetterInTheRateIsRefusedAndTheBillStoresItsFigures)
+{
+    messages->push(MsgAnswer::No); // "Print Voucher?"
+    fromMainWindow(BillKind::Purchase, [&](frmBill* f) {
+        enterBill(f, QStringLiteral("Gupta Wholesale"), true);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // Save
+        EXPECT_EQ(window->statusPanel(1), Traits(BillKind::Purchase).addedText());
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Rate takes figures only: \"2-5\" is not a number."),
+                                              kPrintVoucherQuestion}));
+    const int tId = storedBill(BillKind::Purchase, 501);
+    ASSERT_GT(tId, 0);
+    expectStored(BillKind::Purchase, tId);
 }
 
 // The character NUL, pasted or sent with a key into the number, a line's

@@ -231,8 +231,11 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
         ASSERT_EQ(where(), QStringLiteral("txtDebit"));
         auto* debit = child<QLineEdit>(v, "txtDebit");
         EXPECT_EQ(debit->text(), QStringLiteral("400.5"));
-        QTest::keyClicks(debit, QStringLiteral("State Bank"));
+        // Changed, the amount is the user's: a letter among its figures is refused.
+        typeInto(debit, QStringLiteral("4"));
+        QTest::keyClicks(debit, QStringLiteral("0b0.5"));
         EXPECT_EQ(debit->text(), QStringLiteral("400.5")) << "a letter stood in the amount box";
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         Ui::screenshot(v, QStringLiteral("frmVoucher-letters-refused"));
         enter(debit);
         enter(focusWidget());
@@ -251,6 +254,97 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
         QTest::keyClicks(debit, QStringLiteral("12a5.x75"));
         EXPECT_EQ(debit->text(), QStringLiteral("125.75"));
     });
+}
+
+TEST_F(VoucherWindows, ABanksNameTypedOverTheProposedCashLineIsTheLinesLedger)
+{
+    ledger(QStringLiteral("State Bank of India"), QStringLiteral("Bank Accounts"));
+    ledger(QStringLiteral("Sales Returns"), QStringLiteral("Indirect Expenses"));
+    for (const int type : {TransTypeCode::Receipt, TransTypeCode::Payment}) {
+        SCOPED_TRACE(type);
+        withNewVoucher(type, [&](frmVoucher* v) {
+            toLedgerBox(v);
+            line(v, QStringLiteral("kap"), QStringLiteral("NEFT"), type == TransTypeCode::Receipt ? Credit : Debit,
+                 QStringLiteral("50000"));
+            const QString side = type == TransTypeCode::Receipt ? QStringLiteral("txtDebit") : QStringLiteral("txtCredit");
+            ASSERT_EQ(where(), side);
+            EXPECT_EQ(child<QComboBox>(v, "txtName")->currentText(), QStringLiteral("Cash"));
+            // The bank's name goes to the line's ledger box, the amount stays.
+            TypeAtFocus(QStringLiteral("State Bank of India"));
+            EXPECT_EQ(where(), QStringLiteral("txtName"));
+            EXPECT_EQ(child<QComboBox>(v, "txtName")->currentText(), QStringLiteral("State Bank of India"));
+            EXPECT_EQ(child<QLineEdit>(v, side.toLatin1().constData())->text(), QStringLiteral("50000"));
+            Ui::screenshot(v, QStringLiteral("frmVoucher-bank-over-cash-%1").arg(type));
+            for (int i = 0; i < 4 && where() != u"cmdSave"; ++i)
+                enter(focusWidget()); // narration, the amount, its other side, the line
+            ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+            enter(focusWidget());
+            EXPECT_EQ(v->LineCount, 0);
+        });
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+    EXPECT_EQ(linesOf(documents(TransTypeCode::Receipt).value(0)),
+              (QStringList{"Kapoor & Sons|0|50000|NEFT", "State Bank of India|50000|0|NEFT"}));
+    EXPECT_EQ(linesOf(documents(TransTypeCode::Payment).value(0)),
+              (QStringList{"Kapoor & Sons|50000|0|NEFT", "State Bank of India|0|50000|NEFT"}));
+    // Nothing typed over the proposal: the cash line, as before.
+    withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        line(v, QStringLiteral("kap"), QStringLiteral("Cash sale"), Credit, QStringLiteral("700"));
+        takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("700"));
+        enter(focusWidget());
+    });
+    EXPECT_EQ(linesOf(documents(TransTypeCode::Receipt).value(1)),
+              (QStringList{"Kapoor & Sons|0|700|Cash sale", "Cash|700|0|Cash sale"}));
+}
+
+TEST_F(VoucherWindows, AltSTakesTheLineStillInTheEntryRowOrKeepsTheFocusOnIt)
+{
+    messages.reset(); // the real boxes, answered by keys
+    RealMessageBoxes boxes;
+    // A receipt saved with its proposed cash line still in the entry row.
+    withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        line(v, QStringLiteral("kap"), QStringLiteral("Bill 9"), Credit, QStringLiteral("1250.75"));
+        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
+        press(v, Qt::Key_S, "cmdSave");
+        EXPECT_EQ(v->LineCount, 0) << "not saved";
+        EXPECT_EQ(where(), QStringLiteral("txtVNo"));
+    });
+    EXPECT_EQ(linesOf(documents(TransTypeCode::Receipt).value(0)),
+              (QStringList{"Kapoor & Sons|0|1250.75|Bill 9", "Cash|1250.75|0|Bill 9"}));
+
+    // A journal whose last line does not balance it: refused, the line back
+    // in the entry row with the focus on its amount; corrected, it is saved.
+    withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        line(v, QStringLiteral("ren"), QStringLiteral("June rent"), Debit, QStringLiteral("100"));
+        search(child<QComboBox>(v, "txtName"), QStringLiteral("cas"));
+        enter(focusWidget());
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtCredit"));
+        typeInto(child<QLineEdit>(v, "txtCredit"), QStringLiteral("60"));
+        boxes.answer(Qt::Key_Return);
+        press(v, Qt::Key_S, "cmdSave");
+        EXPECT_TRUE(boxes.allAnswered());
+        Ui::activate(v);
+        QTest::qWait(50);
+        EXPECT_EQ(where(), QStringLiteral("txtCredit"));
+        EXPECT_EQ(child<QLineEdit>(v, "txtCredit")->text(), QStringLiteral("60"));
+        EXPECT_EQ(child<QComboBox>(v, "txtName")->currentText(), QStringLiteral("Cash"));
+        EXPECT_EQ(grid(v), QStringList{"Rent A/c|June rent|100|"});
+        EXPECT_TRUE(documents(TransTypeCode::Journal).isEmpty());
+        Ui::screenshot(v, QStringLiteral("frmVoucher-AltS-refused"));
+        ASSERT_EQ(child<QLineEdit>(v, "txtCredit")->selectedText(), QStringLiteral("60"));
+        QTest::keyClicks(focusWidget(), QStringLiteral("100")); // over the selected 60
+        press(v, Qt::Key_S, "cmdSave");
+        EXPECT_EQ(v->LineCount, 0) << "not saved";
+    });
+    EXPECT_EQ(boxes.texts, QStringList{kNotBalancedMessage});
+    EXPECT_EQ(linesOf(documents(TransTypeCode::Journal).value(0)),
+              (QStringList{"Rent A/c|100|0|June rent", "Cash|0|100|June rent"}));
 }
 
 TEST_F(VoucherWindows, NoBoxOfTheVoucherTakesNul)
@@ -275,7 +369,8 @@ TEST_F(VoucherWindows, NoBoxOfTheVoucherTakesNul)
         takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("400.5"));
         enter(focusWidget());
     });
-    EXPECT_EQ(messages->texts(), QStringList(6, kNulRefusedMessage));
+    // The amount box refuses the pasted text whole, for its letters, before its NUL.
+    EXPECT_EQ(messages->texts(), QStringList(5, kNulRefusedMessage));
     const QList<int> receipts = documents(TransTypeCode::Receipt);
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(voucherOf(receipts[0]), QStringLiteral("2|2026-08-14|2026-08-14|1|400.5|Cheque 4512"));

@@ -151,6 +151,8 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         EXPECT_EQ(status(), QStringLiteral("Please Enter The Unit"));
         EXPECT_TRUE(unit->hasFocus());
         typeInto(stock, QStringLiteral("ten"));
+        EXPECT_EQ(stock->text(), QString()) << "letters in a box of figures";
+        typeInto(stock, QStringLiteral("1-0"));
         QTest::keyClick(stock, Qt::Key_Tab);
         EXPECT_EQ(status(), QStringLiteral("Stock must be in numbers"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return stock->hasFocus(); }, 2000));
@@ -176,6 +178,43 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
     EXPECT_EQ(rowsOf(db(), QStringLiteral(R"(SELECT T.Trans_Type, T.Date1, P.Quantity, P.Amount FROM Production P
                                             JOIN "Transaction" T ON T.T_ID = P.T_ID)")),
               QStringList{QStringLiteral("13|1901-01-01|12.5|5200000")});
+}
+
+TEST_F(ItemWindowTest, TheRateRefusesLettersAndTheFieldsTypedAfterItReachTheirOwnBoxes)
+{
+    bool ran = false;
+    whenModal<frmItem>([&](frmItem* d) {
+        ASSERT_TRUE(child<QLineEdit>(d, "txtName")->hasFocus());
+        // Name, brand, group, stock, unit; the rate with a stray letter; then
+        // the total, GP, type, tax and opening stock rate, typed straight on.
+        TypeAtFocus(QStringLiteral("Basmati Rice\r\rGrains\r10\rKg\r18z00\r"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text(), QStringLiteral("1800"));
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(d, "txtTotalPrice"));
+        EXPECT_EQ(status(), QString()) << "the rate was refused on leaving it";
+        TypeAtFocus(QStringLiteral("\r\rTaxable\rVAT 5%\r1800"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtTotalPrice")->text(), QStringLiteral("18000"));
+        EXPECT_EQ(child<QComboBox>(d, "cmbItemType")->currentText(), QStringLiteral("Taxable"));
+        EXPECT_EQ(child<QComboBox>(d, "cmbTax")->currentText(), QStringLiteral("VAT 5%"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtOpnStockPrice")->text(), QStringLiteral("1800"));
+        // Leaving the total worked the rate out again from it.
+        EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text(), QStringLiteral("1800.00"));
+        screenshot(d, QStringLiteral("frmItem-typed-ahead"));
+        // Figures that make no number: the save names the box, the focus on it.
+        typeInto(child<QLineEdit>(d, "txtMRP"), QStringLiteral("2.5.0"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("MRP takes figures only: \"2.5.0\" is not a number."));
+        EXPECT_TRUE(child<QLineEdit>(d, "txtMRP")->hasFocus());
+        EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Item Created"));
+        ran = true;
+        QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
+    });
+    ASSERT_TRUE(OpenWindow(Window::frmItem, nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, Price, Unit, OpeningStock, Tax, ItemType, OpenStockPrice, MRP FROM Item")),
+              QStringList{QStringLiteral("Basmati Rice|18000000|Kg|10|%1|2|18000000|250000").arg(vatId)});
 }
 
 TEST_F(ItemWindowTest, ANewGroupFromARealInputBoxAndANewTaxFromTheTaxForm)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -139,9 +140,11 @@ TEST_F(TaxWindowTest, TheTaxFormAddsChangesAndRefusesByKeys)
         EXPECT_EQ(status(), QStringLiteral("Enter Name"));
         EXPECT_TRUE(name->hasFocus());
 
-        // A freight charge on the total, subtracted, a value that is not a number.
+        // A freight charge on the total, subtracted, a value typed in letters:
+        // the box refuses them, and an empty value is 0.
         typeInto(name, QStringLiteral("Freight"));
         typeInto(value, QStringLiteral("forty"));
+        EXPECT_EQ(value->text(), QString());
         choose(sale, QStringLiteral("Fr"));
         choose(type, QStringLiteral("F"));
         choose(useOn, QStringLiteral("T"));
@@ -186,6 +189,41 @@ TEST_F(TaxWindowTest, TheTaxFormAddsChangesAndRefusesByKeys)
     EXPECT_EQ(taxTypes(), (QStringList{QStringLiteral("1|VAT 13.5%|13.5|0|1|1|5|6|1"),
                                        QStringLiteral("2|Freight|0|1|0|0|7|-1|0"),
                                        QStringLiteral("3|Cess|0|0|1|1|-1|-1|1")}));
+}
+
+TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
+{
+    bool ran = false;
+    whenModal<frmTax>([&](frmTax* d) {
+        auto* name = child<QLineEdit>(d, "txtName");
+        auto* value = child<QLineEdit>(d, "txtValue");
+        typeInto(name, QStringLiteral("VAT 12.5%"));
+        // The stray letter is refused as it is typed; the figures around it stand.
+        typeInto(value, QStringLiteral("12.x5"));
+        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+        EXPECT_TRUE(value->hasFocus());
+        // Pasted, the text is refused whole.
+        QApplication::clipboard()->setText(QStringLiteral("12.x5"));
+        QTest::keyClick(value, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+        // Figures that make no number are refused by the save, naming the box.
+        typeInto(value, QStringLiteral("1.2.5"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"1.2.5\" is not a number."));
+        EXPECT_TRUE(value->hasFocus());
+        EXPECT_EQ(value->selectedText(), QStringLiteral("1.2.5"));
+        EXPECT_TRUE(taxTypes().isEmpty()) << "saved as 0";
+        screenshot(d, QStringLiteral("frmTax-value-refused"));
+        QTest::keyClicks(value, QStringLiteral("12.5")); // over the refused text
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Tax Added"));
+        ran = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(OpenWindow(Window::frmTax, nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT Name, Value FROM TAXTYPE")),
+              QStringList{QStringLiteral("VAT 12.5%|12.5")});
 }
 
 TEST_F(TaxWindowTest, NewLedgerAndModifyWithAnEmptyGridAndAStaleLedger)

@@ -379,7 +379,8 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
         const char* typed;
         int firstPage; // 0: refused
     } cases[] = {{"5", 5}, {"1", 1}, {"", 1}, {"0", 1}, {"abc", 1}, {"-3", -2}, {"2.5", 2}, {"3.5", 4},
-                 {"32768", 32768}, {"1e9", 1000000000}, {"2147483647", 2147483647}, {"2147483648", 0}, {"-3e9", 0}};
+                 {"32768", 32768}, {"1000000000", 1000000000}, {"2147483647", 2147483647}, {"2147483648", 0},
+                 {"-3000000000", 0}};
     for (const auto& c : cases) {
         previews.clear();
         Messages::clearLog();
