@@ -95,8 +95,11 @@ TEST_P(EveryFigureBox, RefusesALetterAndAnyTextThatIsNoNumberAtItsSave)
                 window.panels.remove(1);
                 save->click();
                 settle();
-                EXPECT_TRUE(said(status()).contains(NotAFigureMessage(FigureBoxName(box), QStringLiteral("1-2"))))
-                    << said(status()).toStdString();
+                // In the words a box's own window has for it, or else the common ones: naming the box.
+                const QString refusal = said(status());
+                EXPECT_TRUE(refusal.contains(NotAFigureMessage(FigureBoxName(box), QStringLiteral("1-2"))) ||
+                            refusal.startsWith(FigureBoxName(box) + QStringLiteral(" is not a numeral")))
+                    << refusal.toStdString();
                 EXPECT_EQ(QApplication::focusWidget(), box);
                 EXPECT_EQ(box->text(), QStringLiteral("1-2"));
             }

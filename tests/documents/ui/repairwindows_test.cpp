@@ -231,13 +231,6 @@ TEST_F(RepairWindows, SaveCRRefusesWhatItCannotStore)
              addLine(w, fan, QStringLiteral("S"), {}, QStringLiteral("P"), QStringLiteral("1"));
          },
          kSelectCRTypeMessage, "txtCRType"},
-        {"charges that are no number",
-         {},
-         [&](frmCR* w) {
-             header(w, QStringLiteral("Rep"), QStringLiteral("Kap"));
-             addLine(w, fan, QStringLiteral("S"), {}, QStringLiteral("P"), QStringLiteral("12a"));
-         },
-         ChargesNotANumberMessage(QStringLiteral("12a"), QStringLiteral("1")), "txtItemID"},
         {"an ID No listed twice",
          {},
          [&](frmCR* w) {
@@ -282,6 +275,21 @@ TEST_F(RepairWindows, SaveCRRefusesWhatItCannotStore)
             [] { ShowCustomerRequest(nullptr); });
         EXPECT_EQ(everything(), stored);
     }
+    // Charges that are no number never reach the list: the line's own save
+    // refuses them, naming the box, and keeps the focus on it.
+    const QStringList stored = everything();
+    messages.reset();
+    messages = std::make_unique<ScriptedMessages>();
+    withWindow<frmCR>(
+        [&](frmCR* w) {
+            header(w, QStringLiteral("Rep"), QStringLiteral("Kap"));
+            addLine(w, fan, QStringLiteral("S"), {}, QStringLiteral("P"), QStringLiteral("1-2"));
+            EXPECT_EQ(messages->texts(), QStringList{NotAFigureMessage(QStringLiteral("Expected Charges"), QStringLiteral("1-2"))});
+            EXPECT_EQ(where(), QStringLiteral("txtExpCharge"));
+            EXPECT_EQ(child<QTreeWidget>(w, "lvDetail")->topLevelItemCount(), 0);
+        },
+        [] { ShowCustomerRequest(nullptr); });
+    EXPECT_EQ(everything(), stored);
 }
 
 TEST_F(RepairWindows, LineTextsAreKeptWithinTheirColumns)

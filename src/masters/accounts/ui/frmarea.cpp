@@ -1,5 +1,4 @@
 #include "frmarea.h"
-#include "platform/ui/amountboxes.h"
 
 #include "masters/accounts/accountgroups.h"
 #include "core/ui/skinui.h"
@@ -609,7 +608,6 @@ frmCity::frmCity(frmArea& area) : QDialog(&area, Qt::Dialog | Qt::FramelessWindo
     auto* pinLabel = new QLabel(QStringLiteral("&Pin Code"), frame);
     txtPin = new QLineEdit(frame);
     txtPin->setObjectName(QStringLiteral("txtPin"));
-    TakeFiguresOnly(txtPin);
     pinLabel->setBuddy(txtPin);
     cmdOK = new QPushButton(QStringLiteral("&OK"), frame);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

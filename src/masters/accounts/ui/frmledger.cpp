@@ -507,6 +507,13 @@ void frmLedger::cmdAccept_Click()
     // Saving by its access key leaves the name box as a click would.
     if (txtName->hasFocus())
         txtName1->setText(txtName->text());
+    // An opening balance that is no number is refused in the ledger's own
+    // words; any other box of figures in the common ones.
+    if (const QString opening = txtOpenBal->text().trimmed(); !opening.isEmpty() && !IsFigureText(opening)) {
+        MainWindow().setStatusPanel(1, kNotANumeralMessage);
+        FocusFigureBox(txtOpenBal);
+        return;
+    }
     if (RefuseBoxWithoutFigure(this, [](const QString& m) { MainWindow().setStatusPanel(1, m); }))
         return;
     LedgerForm f = form();

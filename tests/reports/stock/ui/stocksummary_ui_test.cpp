@@ -13,6 +13,7 @@
 #include "support/refusals.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -174,8 +175,8 @@ TEST_F(StockSummaryWindow, FiltersByKeys)
         {"as on: the nil item left out", "300426", "300426", "", false, "", {"Basmati Rice", "Sugar", "Wheat Flour"}},
         {"as on: nil items stay", "300426", "300426", "", true, "", {"Basmati Rice", "Cardamom", "Sugar", "Wheat Flour"}},
         {"as on: a maximum equal to a quantity keeps it", "300426", "300426", "", false, "25", {"Sugar", "Wheat Flour"}},
-        {"as on: a text with a leading number", "300426", "300426", "", false, "24.5kg", {"Wheat Flour"}},
-        {"as on: no limit", "300426", "300426", "", false, "none", {"Basmati Rice", "Sugar", "Wheat Flour"}},
+        {"as on: a quantity typed with its unit", "300426", "300426", "", false, "24.5kg", {"Wheat Flour"}},
+        {"as on: no limit", "300426", "300426", "", false, "", {"Basmati Rice", "Sugar", "Wheat Flour"}},
         {"as on: a group", "300426", "300426", "gr", false, "", {"Basmati Rice", "Wheat Flour"}},
         {"as on: the group with an apostrophe", "300426", "300426", "nu", true, "", {"Cardamom"}},
         {"as on: a day before April, the opening stock", "311200", "311200", "", false, "", {"Basmati Rice", "Sugar"}},
@@ -190,7 +191,8 @@ TEST_F(StockSummaryWindow, FiltersByKeys)
         typeInto(max, QString::fromLatin1(c.max));
         if (!*c.max)
             QTest::keyClick(max, Qt::Key_Delete);
-        ASSERT_EQ(max->text(), QString::fromLatin1(c.max));
+        // The box takes figures only: the letters typed are refused.
+        ASSERT_EQ(max->text(), QString::fromLatin1(c.max).remove(QRegularExpression(QStringLiteral("[^0-9.]"))));
         showNil(c.nil);
         typeInto(child<QLineEdit>("txtDate"), QString::fromLatin1(c.from));
         typeInto(child<QLineEdit>("txtDateTo"), QString::fromLatin1(c.to));
