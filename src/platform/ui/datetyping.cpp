@@ -277,14 +277,24 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
         box->setSelectedSection(at);
         return true;
     }
+    if (key->key() == Qt::Key_Escape && t->typed) {
+        // The typing is dropped, the box's own date back: nothing refused.
+        const QDate before = t->before;
+        t->typed.reset();
+        box->setDate(before);
+        return false;
+    }
     const QString text = key->text();
     const bool typing = mods == Qt::NoModifier && text.size() == 1 && (text[0].isDigit() || isSeparator(text[0]));
     if (!typing || box->isReadOnly()) {
-        ForgetDateTyping(box);
-        // An arrow along the box, or to its ends, goes to a part of it.
-        if (mods == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                       key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+        if (LeavesDateBox(box, key)) {
+            ForgetDateTyping(box, DateTypingEnd::Leaving);
+        } else {
+            // A key within the box (an arrow, Tab to its next part): the
+            // digits typed next go to the part it then stands on.
+            ForgetDateTyping(box, DateTypingEnd::WithinBox);
             t->placed = true;
+        }
         return false;
     }
     const auto order = partsOf(box);
@@ -320,24 +330,42 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
     return true;
 }
 
-bool ForgetDateTyping(QDateTimeEdit* box)
+bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end)
 {
     Typing* t = typingOf(box, false);
     if (!t || !t->typed)
         return false;
     const bool typedAny = !t->typed->empty();
-    if (const QString why = typedAny ? whyRefused(box, *t->typed, true) : QString(); !why.isEmpty()) {
+    const QString why = typedAny ? whyRefused(box, *t->typed, end == DateTypingEnd::Leaving) : QString();
+    if (!why.isEmpty()) {
         refuseTyped(box, t, why);
         return true;
     }
     // The date typed is the box's: the date it shows while its year of two
     // digits waited for more.
-    if (typedAny && !t->typed->complete())
+    if (typedAny && takes(box, t->typed->date()))
         box->setDate(t->typed->date());
     t->typed.reset();
     if (typedAny)
         AnswerRefusal(box);
     return false;
+}
+
+bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key)
+{
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // The box's own rule: Tab goes from part to part, and on from the last.
+        const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        const int at = box->currentSectionIndex();
+        return back ? at <= 0 : at >= box->sectionCount() - 1;
+    }
+    default: break;
+    }
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
 }
 
 void NotePlaceInDateBox(QDateTimeEdit* box) { typingOf(box, true)->placed = true; }

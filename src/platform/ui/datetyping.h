@@ -5,12 +5,13 @@
 // "-", ".", " ") ends the part being typed ("7-12-26", "3/3/2026"). A year of
 // two digits is read by the program's one rule (platform/years.h). A date
 // typed afresh into a box begins on its day, wherever the box's cursor stood;
-// only an arrow key or a click on a part of a date picker types into that
-// part alone. Every date box of the program takes dates this way: the dialog
+// only a key within a date picker (an arrow, Tab to its next part) or a click
+// on one of its parts types into the part it stands on. Backspace takes back the last character typed; Escape drops
+// the typing, the box's date back. Every date box of the program takes dates this way: the dialog
 // keys (InstallDialogKeys) hand it the digits typed into any of them.
-// A typed date that does not exist (31 February), that is not typed whole
-// (no year, a year of three digits), or that lies outside the dates a box
-// takes, is refused, never moved to the nearest one that would do: the
+// A typed date that does not exist (31 February), that lies outside the
+// dates a box takes, or that is not typed whole (no year, a year of three
+// digits) as the box is left, is refused, never moved to the nearest one that would do: the
 // refusal sound, the reason on the message line, and the box keeps the focus
 // until a date it takes is typed (linerefusal.h). A date picker keeps the
 // date it had (it cannot show one that does not exist); a masked box keeps
@@ -91,10 +92,19 @@ private:
 // next. False when the key is not one a date is typed with; the box's typing
 // then begins anew, as it does when the box gains or loses the focus.
 bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key);
-// Ends the typing into `box` (focus in or out, a click, a key that moves on):
-// a date typed outside the dates the box takes, or not typed whole, is
-// refused then. True when the typing ended on a refusal.
-bool ForgetDateTyping(QDateTimeEdit* box);
+// How a typing ends: by leaving the box (Enter, Tab past its last part, a
+// key with Alt, a click elsewhere, the focus gone), or by going on within it
+// (an arrow, Tab to its next part, a click on one of its parts).
+enum class DateTypingEnd { Leaving, WithinBox };
+// Ends the typing into `box`: a date typed that does not exist or lies
+// outside the dates the box takes is refused then, and, as the box is left,
+// one not typed whole; a typing ended within the box keeps the parts typed,
+// and the next digits go to the part the box stands on. True when the typing
+// ended on a refusal.
+bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end = DateTypingEnd::Leaving);
+// Whether `key` typed into `box` leaves it: Enter, a key with Alt, and Tab
+// (Shift+Tab) on its last (first) part; Tab elsewhere goes to its next part.
+bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key);
 // The user went to a part of the box (an arrow key, a click): the next date
 // typed begins on the part the box stands on, not on its day.
 void NotePlaceInDateBox(QDateTimeEdit* box);

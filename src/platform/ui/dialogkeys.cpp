@@ -127,10 +127,13 @@ protected:
             if (e->spontaneous() && KeysHeldAhead(o))
                 return false;
             if (QWidget* focus = QApplication::focusWidget(); focus && leavesFocus(o, e, focus)) {
-                if (QDateTimeEdit* box = dateBoxOf(focus))
-                    ForgetDateTyping(box);
-                else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !RefusalHolds(masked) && !masked->isReadOnly())
-                    RefuseMaskedDateOnLeaving(masked);
+                if (QDateTimeEdit* box = dateBoxOf(focus)) {
+                    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+                    if (!key || LeavesDateBox(box, static_cast<QKeyEvent*>(e)))
+                        ForgetDateTyping(box, DateTypingEnd::Leaving);
+                }
+                else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly())
+                    RefuseMaskedDateOnLeaving(masked); // its reason now, the text typed since the last
             }
         }
         return KeptByRefusal(o, e);
@@ -183,15 +186,20 @@ protected:
                     return true;
                 break;
             case QEvent::FocusIn:
-            case QEvent::FocusOut:
-                ForgetDateTyping(box);
+            case QEvent::FocusOut: {
+                // Left for another control, or only for a while (its
+                // calendar, a message over the window).
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+                const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+                ForgetDateTyping(box, left ? DateTypingEnd::Leaving : DateTypingEnd::WithinBox);
                 // A click into the box goes to the part clicked; any other
                 // way in begins a date on its day.
-                if (static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+                if (reason != Qt::MouseFocusReason)
                     ForgetPlaceInDateBox(box);
                 break;
+            }
             case QEvent::MouseButtonPress:
-                ForgetDateTyping(box);
+                ForgetDateTyping(box, DateTypingEnd::WithinBox);
                 NotePlaceInDateBox(box);
                 break;
             default: break;

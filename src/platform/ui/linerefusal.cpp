@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace korvana {
 
@@ -63,6 +65,8 @@ struct Held {
     QString why;
     std::function<bool()> answered;
     QMetaObject::Connection changed;
+    // Said just now, by the key or click being handled: not said again for it.
+    bool fresh = false;
 };
 
 Held& held()
@@ -128,6 +132,7 @@ void sayAgain()
 void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered)
 {
     Held& h = held();
+    const bool again = h.box == box && h.why == why; // the same refusal, found again
     QObject::disconnect(h.changed);
     h.box = box;
     h.window = box->window();
@@ -138,6 +143,10 @@ void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answere
             if (held().box == line)
                 answeredNow();
         });
+    if (again)
+        return; // said by the key that leaves, as KeptByRefusal keeps it
+    h.fresh = true;
+    QTimer::singleShot(0, box, [] { held().fresh = false; }); // a later key says it again
     shownRefusal().clear(); // a refusal in passing gives way
     QApplication::beep();
     Messages::showOnMessageLine(why);
@@ -179,7 +188,8 @@ bool KeptByRefusal(const QObject* receiver, QEvent* e)
             e->accept(); // the key comes to the box as a key, kept below
             return true;
         }
-        sayAgain();
+        if (!std::exchange(h.fresh, false))
+            sayAgain();
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -189,7 +199,8 @@ bool KeptByRefusal(const QObject* receiver, QEvent* e)
         const auto* w = static_cast<const QWidget*>(receiver);
         if (w->window() != h.window || answeredNow())
             return false;
-        sayAgain();
+        if (!std::exchange(h.fresh, false))
+            sayAgain();
         return true;
     }
     default: return false;

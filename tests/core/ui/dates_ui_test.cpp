@@ -97,6 +97,11 @@ TEST_F(OpenCompanyWindows, PeriodDialogKeepsTheFocusOnABadDateAndChecksTheOrder)
         EXPECT_EQ(window->panels.value(1), QStringLiteral("January 2026 has no day 32."));
         EXPECT_EQ(from->text(), QStringLiteral("32/01/26"));
     }
+    // Another day typed over it that does not exist says its own reason.
+    QTest::keyClicks(from, QStringLiteral("310226"));
+    QTest::keyClick(from, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), from);
+    EXPECT_EQ(window->panels.value(1), QStringLiteral("February 2026 has no day 31."));
     QTest::keyClicks(from, QStringLiteral("010426"));
     EXPECT_EQ(from->text(), QStringLiteral("01/04/26"));
     EXPECT_EQ(window->panels.value(1), QString());

@@ -130,7 +130,7 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
         d.date->setFocus(Qt::TabFocusReason); // into the box afresh, on its day
         ASSERT_EQ(QApplication::focusWidget(), d.date);
         QTest::keyClicks(d.date, QString::fromLatin1(c.keys));
-        QTest::keyClick(d.date, Qt::Key_Tab); // the typing ends
+        QTest::keyClick(d.date, Qt::Key_Return); // the typing ends, the box left
         // A date that does not exist is refused: the box keeps its own.
         EXPECT_EQ(d.date->date(), *c.why ? QDate(2026, 4, 14) : c.expected) << c.keys;
     }
@@ -199,6 +199,18 @@ TEST(DateTyping, ADateTypedAfreshBeginsOnTheDayAndItsRefusalHoldsTheBox)
         QTest::keyClick(d.date, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.other);
     }
+    // Tab within the box goes to its next part and keeps the parts typed:
+    // the day, then the month by the arrow, then the year typed there.
+    d.date->setDate(QDate(2026, 4, 14));
+    d.other->setFocus(Qt::TabFocusReason);
+    d.date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(d.date, QStringLiteral("30"));
+    QTest::keyClick(d.date, Qt::Key_Up);
+    QTest::keyClick(d.date, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.date);
+    QTest::keyClicks(d.date, QStringLiteral("2027"));
+    EXPECT_EQ(d.date->date(), QDate(2027, 5, 30));
+    EXPECT_EQ(line, QString());
     // Outside the dates a box takes: refused as its year is typed whole.
     d.other->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(d.other, QStringLiteral("15042028"));

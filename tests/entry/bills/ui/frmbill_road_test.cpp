@@ -631,6 +631,7 @@ TEST_F(BillRoad, ATwentyLineBillTypedInOneBurstLandsAsTypedKeyByKey)
                 }
                 ASSERT_EQ(focusName(), QStringLiteral("Text1"));
                 EXPECT_EQ(f->controller().CurRow(), 20);
+                screenshot(f, QStringLiteral("road-twenty-lines-%1").arg(number));
                 // The items end; no bill tax; the narration; Save.
                 key(Qt::Key_Return);
                 ASSERT_EQ(focusName(), QStringLiteral("List1"));

@@ -279,6 +279,7 @@ TEST_F(VoucherWindows, ADateOutsideThePeriodHoldsTheFocusAndNothingIsSaved)
             EXPECT_EQ(status(), why);
             EXPECT_EQ(date->date(), QDate(2025, 5, 5));
         }
+        Ui::screenshot(v, QStringLiteral("frmVoucher-date-refused"));
         QTest::keyClicks(focusWidget(), QStringLiteral("150525"));
         enter(focusWidget());
         EXPECT_EQ(date->date(), QDate(2025, 5, 15));
