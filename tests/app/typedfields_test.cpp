@@ -1,14 +1,12 @@
 // What a user types into the date boxes of every window, by
 // keys, on a company with stock and bills whose period is April and May 2026:
-// - every masked date box holding a date that does not exist (31/02/26,
-//   32/01/26, 99/99/99) keeps it through Tab and through the window's OK
-//   pressed by its key, and the window's refusal says what is wrong with it,
-//   not that no date was typed;
-// - the date typed again after that refusal, with the cursor where the
-//   refusal left it or after the box's own letter, is taken as the first was;
-// - a date picker refuses such a date as it is typed, on the message line,
-//   and takes the date typed at once after it, the refusal gone;
-// - a report's period box refuses a date outside the period, naming it.
+// - every date box, masked or a picker, gives the same verdicts: a date that
+//   does not exist (310625, 310226) is refused with its reason on the message
+//   line, and Enter, Tab and the window's OK by its key do not leave the box
+//   (a masked box keeps the text typed); the date typed after it (15042026)
+//   is taken and the refusal leaves the message line;
+// - a report's period box refuses a date outside the period, naming it, and
+//   that refusal leaves the message line when its window closes.
 #include "programbooks_fixture.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/messages.h"
@@ -34,15 +32,6 @@ QAbstractButton* okOf(QDialog* d)
 // The key on a button's face (its letter with Alt).
 QKeySequence keyOf(const QAbstractButton* b) { return QKeySequence::mnemonic(b->text()); }
 
-// The caption whose letter takes the focus to `box`.
-QKeySequence letterOf(QDialog* d, QWidget* box)
-{
-    for (QLabel* l : d->findChildren<QLabel*>())
-        if (l->buddy() == box && !QKeySequence::mnemonic(l->text()).isEmpty())
-            return QKeySequence::mnemonic(l->text());
-    return {};
-}
-
 // What the box holds, in either of its forms.
 QString held(QLineEdit* box) { return box->inputMask().isEmpty() ? box->text() : box->displayText(); }
 
@@ -67,18 +56,18 @@ protected:
 
 class EveryDateBox : public TypedFields, public ::testing::WithParamInterface<Window> {};
 
-struct Refused {
+// The verdicts every date box gives, of either kind: the masked box's.
+struct Verdict {
     const char* keys;
-    const char* shown; // what the box keeps
-    const char* why;   // the reason the window gives
+    const char* why; // the reason on the message line
+    const char* kept; // what a masked box keeps, for correction
 };
-const Refused kNoDates[] = {
-    {"310226", "31/02/26", "February 2026 has no day 31."},
-    {"320126", "32/01/26", "January 2026 has no day 32."},
-    {"999999", "99/99/99", "There is no month 99."},
+const Verdict kRefused[] = {
+    {"310625", "June 2025 has no day 31.", "31/06/25"},
+    {"310226", "February 2026 has no day 31.", "31/02/26"},
 };
 
-TEST_P(EveryDateBox, KeepsAnImpossibleDateWithItsReasonAndTakesTheDateTypedAgain)
+TEST_P(EveryDateBox, RefusesAnImpossibleDateKeepingTheFocusAndTakesTheDateTypedAfter)
 {
     const WindowInfo& w = WindowInfoOf(GetParam());
     int boxes = 0;
@@ -87,68 +76,64 @@ TEST_P(EveryDateBox, KeepsAnImpossibleDateWithItsReasonAndTakesTheDateTypedAgain
         if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
             return;
         QAbstractButton* ok = okOf(d);
-        for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
-            if (!MaskedDateBoxOf(box) && !dynamic_cast<MaskedDateBox*>(box))
-                continue;
-            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || !ok)
-                continue;
+        QList<QWidget*> dateBoxes;
+        for (QLineEdit* box : d->findChildren<QLineEdit*>())
+            if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
+                !box->isReadOnly())
+                dateBoxes << box;
+        for (QDateEdit* picker : d->findChildren<QDateEdit*>())
+            if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
+                picker->displayFormat().contains(u'd'))
+                dateBoxes << picker;
+        for (QWidget* box : dateBoxes) {
             SCOPED_TRACE(box->objectName().toStdString());
             ++boxes;
-            for (const Refused& c : kNoDates) {
-                SCOPED_TRACE(c.keys);
-                // Left by Tab, then OK by its key: the box keeps the date, the
-                // refusal names what is wrong with it.
-                typeDate(box, QString::fromLatin1(c.keys));
-                QTest::keyClick(box, Qt::Key_Tab);
-                settle();
-                EXPECT_TRUE(held(box).startsWith(QString::fromLatin1(c.shown))) << held(box).toStdString();
-                Messages::clearLog();
-                window.panels.remove(1);
-                press(keyOf(ok));
-                EXPECT_TRUE(said(status()).contains(QString::fromLatin1(c.why))) << said(status()).toStdString();
-                EXPECT_FALSE(said(status()).contains(u"No date has been typed")) << said(status()).toStdString();
-                EXPECT_TRUE(held(box).startsWith(QString::fromLatin1(c.shown))) << held(box).toStdString();
-            }
-            // Typed into the box and refused by OK without leaving it: the
-            // date typed again where the cursor stands, or after the box's
-            // own letter, is taken.
-            for (const bool byLetter : {false, true}) {
-                const QKeySequence letter = letterOf(d, box);
-                if (byLetter && letter.isEmpty())
-                    continue;
-                SCOPED_TRACE(byLetter ? "after its letter" : "where the cursor stands");
-                typeDate(box, QStringLiteral("310226"));
-                press(keyOf(ok));
-                if (QApplication::focusWidget() != box || byLetter) {
-                    if (!letter.isEmpty())
-                        press(letter);
-                    else
-                        box->setFocus(Qt::OtherFocusReason);
+            auto* masked = qobject_cast<QLineEdit*>(box);
+            auto* picker = qobject_cast<QDateEdit*>(box);
+            const QDate before = picker ? picker->date() : QDate();
+            const auto inBox = [&] {
+                QWidget* f = QApplication::focusWidget();
+                return f == box || box->isAncestorOf(f);
+            };
+            for (const Verdict& v : kRefused) {
+                SCOPED_TRACE(v.keys);
+                const QDate had = picker ? picker->date() : QDate();
+                if (masked) {
+                    typeDate(masked, QString::fromLatin1(v.keys));
+                } else {
+                    picker->setFocus(Qt::TabFocusReason);
+                    QTest::keyClicks(picker, QString::fromLatin1(v.keys));
                 }
-                ASSERT_EQ(QApplication::focusWidget(), box);
-                QTest::keyClicks(box, QStringLiteral("150426"));
-                EXPECT_EQ(held(box), QStringLiteral("15/04/26"));
+                // Enter, Tab and the window's OK by its key: none leaves the
+                // box, the reason stays, the box keeps what it kept.
+                QList<QKeySequence> leaving{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Tab)};
+                if (ok)
+                    leaving << keyOf(ok);
+                for (const QKeySequence& k : leaving) {
+                    SCOPED_TRACE(k.toString().toStdString());
+                    press(k);
+                    ASSERT_TRUE(d->isVisible());
+                    EXPECT_TRUE(inBox()) << QApplication::focusWidget()->objectName().toStdString();
+                    EXPECT_EQ(status(), QString::fromLatin1(v.why));
+                    if (masked)
+                        EXPECT_EQ(held(masked), QString::fromLatin1(v.kept));
+                    else
+                        EXPECT_EQ(picker->date(), had);
+                }
+                // The date typed again is taken, and the refusal is gone.
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15042026"));
+                if (masked)
+                    EXPECT_EQ(held(masked), QStringLiteral("15/04/26"));
+                else
+                    EXPECT_EQ(picker->date(), QDate(2026, 4, 15));
+                EXPECT_EQ(status(), QString()) << "the refusal outlived the date that answered it";
             }
+            // Answered, Tab leaves the box.
+            press(QKeySequence(Qt::Key_Tab));
+            EXPECT_FALSE(inBox());
+            if (picker)
+                picker->setDate(before);
             screenshot(d, QStringLiteral("datebox-%1-%2").arg(QString::fromLatin1(w.name), box->objectName()));
-        }
-        // The date pickers refuse the date once it is typed whole, on the
-        // message line, and take the date typed at once after it from its day.
-        for (QDateEdit* picker : d->findChildren<QDateEdit*>()) {
-            if (!picker->isVisible() || !picker->isEnabled() || picker->isReadOnly() || picker->window() != d ||
-                !picker->displayFormat().contains(u'd'))
-                continue;
-            SCOPED_TRACE(picker->objectName().toStdString());
-            ++boxes;
-            const QDate before = picker->date();
-            window.panels.remove(1);
-            picker->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(picker, QStringLiteral("31022026"));
-            EXPECT_EQ(status(), QStringLiteral("February 2026 has no day 31."));
-            EXPECT_EQ(picker->date(), before);
-            QTest::keyClicks(picker, QStringLiteral("15042026"));
-            EXPECT_EQ(picker->date(), QDate(2026, 4, 15));
-            EXPECT_EQ(status(), QString()) << "the refusal outlived the date typed after it";
-            picker->setDate(before);
         }
     });
     RecordProperty("boxes", boxes);
@@ -196,6 +181,49 @@ TEST_F(TypedFields, EveryReportsPeriodBoxRefusesADateOutsideThePeriod)
                 EXPECT_TRUE(said(status()).contains(period)) << date << ": " << said(status()).toStdString();
             }
         });
+    }
+}
+
+// A refusal held on the message line leaves it with its window: a picker's
+// (the Day Book's From) and a report's own of a date outside the period (the
+// trial balance's); answered, it leaves at once.
+TEST_F(TypedFields, ARefusalLeavesTheMessageLineWhenItsWindowCloses)
+{
+    window.panels.remove(1);
+    openAndLook(Window::frmDayBook, {}, [&](QDialog* d) {
+        auto* from = d->findChild<QDateEdit*>(QStringLiteral("txtDateFrom"));
+        ASSERT_TRUE(from);
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(from, QStringLiteral("310625"));
+        press(QKeySequence(Qt::Key_Return));
+        EXPECT_EQ(status(), QStringLiteral("June 2025 has no day 31."));
+        EXPECT_EQ(QApplication::focusWidget(), from);
+        EXPECT_EQ(from->date(), may(5)) << "never 25-Jun-3106";
+    });
+    EXPECT_EQ(status(), QString()) << "the Day Book's refusal outlived the Day Book";
+
+    const QString outside = QStringLiteral("01-Apr-2025 lies outside the period 01-Apr-2026 to 31-May-2026");
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "left with its window");
+        openAndLook(Window::frmTrialBalance, {}, [&](QDialog* d) {
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtDateFrom"));
+            QAbstractButton* ok = okOf(d);
+            ASSERT_TRUE(box && ok);
+            typeDate(box, QStringLiteral("010425"));
+            press(keyOf(ok));
+            EXPECT_TRUE(status().contains(outside)) << status().toStdString();
+            press(QKeySequence(Qt::Key_Tab));
+            EXPECT_EQ(QApplication::focusWidget(), box) << "Tab left the refused date";
+            EXPECT_TRUE(status().contains(outside)) << status().toStdString();
+            if (answered) {
+                box->selectAll();
+                QTest::keyClicks(box, QStringLiteral("010426"));
+                EXPECT_EQ(status(), QString());
+                press(QKeySequence(Qt::Key_Tab));
+                EXPECT_NE(QApplication::focusWidget(), box);
+            }
+        });
+        EXPECT_EQ(status(), QString()) << "the trial balance's refusal outlived the trial balance";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/mainwindowmenus.h"
 #include "core/workingdate.h"
 #include "platform/messages.h"
+#include "platform/ui/linerefusal.h"
 #include "skinui.h"
 
 #include <QGridLayout>
@@ -149,9 +150,11 @@ bool frm_Period::mayLeaveBox()
     return false;
 }
 
-void frm_Period::sayWhy(const QLineEdit* box)
+void frm_Period::sayWhy(QLineEdit* box)
 {
-    MainWindow().setStatusPanel(1, WhyPeriodDateRefused(box->text()));
+    // Held on the message line until the box holds a date it takes, or the
+    // window closes.
+    HoldRefusal(box, WhyPeriodDateRefused(box->text()), [box] { return IsPeriodDateAcceptable(box->text()); });
 }
 
 bool frm_Period::eventFilter(QObject* o, QEvent* e)

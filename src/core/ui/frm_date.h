@@ -44,7 +44,7 @@ private:
     // no date or one before the books' start.
     bool mayLeaveBox();
     // Why the box's date is refused, on the message line.
-    void sayWhy(const QLineEdit* box);
+    void sayWhy(QLineEdit* box);
 
     QLineEdit* txtPeriodFrom;
     QLineEdit* txtPeriodTo;

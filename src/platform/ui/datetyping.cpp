@@ -21,18 +21,10 @@ bool isSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.' || c == u
 // The widest a part is typed.
 int widthOf(DatePart p) { return p == DatePart::Year ? 4 : 2; }
 
-// A part is full when it has its width, or one digit that no second digit
-// could follow (a day from 4, a month from 2).
-bool full(DatePart p, const QString& digits)
-{
-    if (digits.size() >= widthOf(p))
-        return true;
-    if (digits.size() == 1 && p == DatePart::Day)
-        return digits[0] > u'3';
-    if (digits.size() == 1 && p == DatePart::Month)
-        return digits[0] > u'1';
-    return false;
-}
+// A part is full when it has its width: a day and a month take two digits,
+// a year four (a year of two is ended by the typing's end or a separator),
+// as the masked boxes take them.
+bool full(DatePart p, const QString& digits) { return digits.size() >= widthOf(p); }
 
 } // namespace
 
@@ -40,7 +32,7 @@ TypedDate::TypedDate(const QDate& start, std::vector<DatePart> order, DatePart f
     : start_(start.isValid() ? start : QDate::currentDate()), order_(std::move(order))
 {
     const auto it = std::find(order_.begin(), order_.end(), first);
-    at_ = it == order_.end() ? 0 : int(it - order_.begin());
+    at_ = first_ = it == order_.end() ? 0 : int(it - order_.begin());
 }
 
 void TypedDate::moveOn(bool byItself)
@@ -53,6 +45,29 @@ void TypedDate::moveOn(bool byItself)
 }
 
 bool TypedDate::type(QChar c)
+{
+    if (!typeOne(c))
+        return false;
+    keys_ += c;
+    return true;
+}
+
+bool TypedDate::takeBack()
+{
+    if (keys_.isEmpty())
+        return false;
+    const QString keys = keys_.chopped(1);
+    for (QString& t : typed_)
+        t.clear();
+    keys_.clear();
+    at_ = first_;
+    movedByItself_ = complete_ = false;
+    for (QChar c : keys)
+        type(c);
+    return true;
+}
+
+bool TypedDate::typeOne(QChar c)
 {
     if (isSeparator(c)) {
         if (movedByItself_) { // "07/": the day had moved on already
@@ -103,6 +118,26 @@ QString TypedDate::whyNoDate() const
     return {};
 }
 
+QString TypedDate::whyNotEnded() const
+{
+    if (QString why = whyNoDate(); !why.isEmpty())
+        return why;
+    // Begun on the first part: every part is typed. (Begun later, the parts
+    // before are the box's own.)
+    for (int i = first_ == 0 ? 0 : int(order_.size()); i < int(order_.size()); ++i) {
+        if (!digits(order_[size_t(i)]).isEmpty())
+            continue;
+        switch (order_[size_t(i)]) {
+        case DatePart::Day: return QStringLiteral("The day has not been typed.");
+        case DatePart::Month: return QStringLiteral("The month has not been typed.");
+        case DatePart::Year: return QStringLiteral("The year has not been typed.");
+        }
+    }
+    if (const qsizetype year = digits(DatePart::Year).size(); year == 1 || year == 3)
+        return QStringLiteral("The year is typed with two digits or four.");
+    return {};
+}
+
 // ------------------------------------------------------------ the date boxes
 
 namespace {
@@ -111,16 +146,24 @@ namespace {
 // the box had when the typing began.
 class Typing : public QObject {
 public:
-    explicit Typing(QDateTimeEdit* box) : QObject(box) { setObjectName(QStringLiteral("korvanaDateTyping")); }
+    explicit Typing(QDateTimeEdit* box) : QObject(box)
+    {
+        setObjectName(QStringLiteral("korvanaDateTyping"));
+        // A date the box takes by other means than typing (its arrows, its
+        // calendar) answers a refusal of a typed one.
+        connect(box, &QDateTimeEdit::dateChanged, this, [this, box] {
+            if (!typed)
+                AnswerRefusal(box);
+        });
+    }
     std::optional<TypedDate> typed;
     QDate before;
+    // The user went to a part of the box: the next date typed begins there.
+    bool placed = false;
 };
 
 QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); }
 
-// Says why a typed date is refused: the refusal sound, and the reason on
-// the message line.
-void refuse(const QString& why) { RefuseOnMessageLine(why); }
 
 // The dates `box` takes, in words: "01-Apr-2026 to 31-Mar-2027", or the one
 // end that bounds it.
@@ -142,9 +185,9 @@ bool takes(const QDateTimeEdit* box, const QDate& d)
 
 // Why the date typed into `box` cannot stand: a day or month that does not
 // exist, or a date the box does not take; empty when it can.
-QString whyRefused(const QDateTimeEdit* box, const TypedDate& typed)
+QString whyRefused(const QDateTimeEdit* box, const TypedDate& typed, bool ended)
 {
-    if (QString why = typed.whyNoDate(); !why.isEmpty())
+    if (QString why = ended ? typed.whyNotEnded() : typed.whyNoDate(); !why.isEmpty())
         return why;
     if (!takes(box, typed.date()))
         return QStringLiteral("%1 is not taken here: this box takes the dates %2.").arg(dayText(typed.date()), rangeOf(box));
@@ -152,10 +195,12 @@ QString whyRefused(const QDateTimeEdit* box, const TypedDate& typed)
 }
 
 // A typed date that cannot stand: the box goes back to the date it had
-// before the typing, and says why.
+// before the typing, says why, and keeps the focus until a date it takes is
+// typed.
 void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
 {
     t->typed.reset();
+    t->placed = false;
     box->setDate(t->before);
     // The date is typed again from its first part, not into the part the
     // refused typing ended on.
@@ -163,7 +208,7 @@ void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
         box->setCurrentSectionIndex(0);
         box->setSelectedSection(box->sectionAt(0));
     }
-    refuse(why);
+    HoldRefusal(box, why);
 }
 
 Typing* typingOf(QDateTimeEdit* box, bool make)
@@ -213,29 +258,63 @@ std::optional<std::vector<DatePart>> partsOf(const QDateTimeEdit* box)
 bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
 {
     const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    switch (key->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        return false; // typing a separator on some keyboards
+    default: break;
+    }
+    Typing* t = typingOf(box, true);
+    if (key->key() == Qt::Key_Backspace && mods == Qt::NoModifier && t->typed && !box->isReadOnly()) {
+        // Takes back the last character typed, not the box's own part.
+        if (!t->typed->takeBack()) {
+            t->typed.reset();
+            box->setDate(t->before);
+        } else if (takes(box, t->typed->date())) {
+            box->setDate(t->typed->date());
+        }
+        const QDateTimeEdit::Section at = sectionOf(t->typed ? t->typed->part() : partOf(box->sectionAt(0)).value_or(DatePart::Day));
+        box->setCurrentSection(at);
+        box->setSelectedSection(at);
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && t->typed) {
+        // The typing is dropped, the box's own date back: nothing refused.
+        const QDate before = t->before;
+        t->typed.reset();
+        box->setDate(before);
+        return false;
+    }
     const QString text = key->text();
     const bool typing = mods == Qt::NoModifier && text.size() == 1 && (text[0].isDigit() || isSeparator(text[0]));
     if (!typing || box->isReadOnly()) {
-        ForgetDateTyping(box);
+        if (LeavesDateBox(box, key)) {
+            ForgetDateTyping(box, DateTypingEnd::Leaving);
+        } else {
+            // A key within the box (an arrow, Tab to its next part): the
+            // digits typed next go to the part it then stands on.
+            ForgetDateTyping(box, DateTypingEnd::WithinBox);
+            t->placed = true;
+        }
         return false;
     }
     const auto order = partsOf(box);
     if (!order)
         return false;
-    Typing* t = typingOf(box, true);
-    // A new date begins on the part the box stands on (its first when none),
-    // and after a complete one.
+    // A new date begins on the box's first part, after a complete one too;
+    // on the part the box stands on only where the user went to it.
     if (!t->typed || (t->typed->complete() && text[0].isDigit())) {
         const auto current = partOf(box->currentSection());
-        t->typed.emplace(box->date(), *order, current && !t->typed ? *current : order->front());
+        const bool there = t->placed && current && !t->typed;
+        t->typed.emplace(box->date(), *order, there ? *current : order->front());
         t->before = box->date();
+        t->placed = false;
     }
     if (!t->typed->type(text[0]))
         return true; // swallowed: no digit of the box's own goes past the typing
     const QDate typed = t->typed->date();
     const QDateTimeEdit::Section next = sectionOf(t->typed->part());
     if (t->typed->complete()) {
-        if (const QString why = whyRefused(box, *t->typed); !why.isEmpty()) {
+        if (const QString why = whyRefused(box, *t->typed, true); !why.isEmpty()) {
             refuseTyped(box, t, why);
             return true;
         }
@@ -246,17 +325,55 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
     // would show the nearest date it takes.)
     box->setCurrentSection(next);
     box->setSelectedSection(next);
+    if (t->typed->complete())
+        AnswerRefusal(box); // a whole date it takes
     return true;
 }
 
-void ForgetDateTyping(QDateTimeEdit* box)
+bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end)
 {
     Typing* t = typingOf(box, false);
     if (!t || !t->typed)
-        return;
-    if (const QString why = whyRefused(box, *t->typed); !why.isEmpty())
+        return false;
+    const bool typedAny = !t->typed->empty();
+    const QString why = typedAny ? whyRefused(box, *t->typed, end == DateTypingEnd::Leaving) : QString();
+    if (!why.isEmpty()) {
         refuseTyped(box, t, why);
+        return true;
+    }
+    // The date typed is the box's: the date it shows while its year of two
+    // digits waited for more.
+    if (typedAny && takes(box, t->typed->date()))
+        box->setDate(t->typed->date());
     t->typed.reset();
+    if (typedAny)
+        AnswerRefusal(box);
+    return false;
+}
+
+bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key)
+{
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // The box's own rule: Tab goes from part to part, and on from the last.
+        const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        const int at = box->currentSectionIndex();
+        return back ? at <= 0 : at >= box->sectionCount() - 1;
+    }
+    default: break;
+    }
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+}
+
+void NotePlaceInDateBox(QDateTimeEdit* box) { typingOf(box, true)->placed = true; }
+
+void ForgetPlaceInDateBox(QDateTimeEdit* box)
+{
+    if (Typing* t = typingOf(box, false))
+        t->placed = false;
 }
 
 // ------------------------------------------------------------ masked boxes
@@ -355,7 +472,7 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
     } else {
         showYear(box, QString());
         box->setCursorPosition(kYearAt); // where the year is typed again
-        refuse(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
+        RefuseOnMessageLine(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
                    .arg(year)
                    .arg(kFirstTwoDigitYear)
                    .arg(kLastTwoDigitYear));
@@ -369,6 +486,32 @@ void ForgetMaskedDateTyping(QLineEdit* box)
         t->digits.clear();
         t->afresh = true;
     }
+}
+
+QString WhyMaskedDateRefused(const QLineEdit* box)
+{
+    // The box's text without its blanks ("3/3/26" of "3_/3_/26"), read as
+    // if typed into a picker from its day.
+    const QString text = box->text();
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return {}; // a blank box: the window says what it makes of it
+    TypedDate typed(QDate::currentDate(), {DatePart::Day, DatePart::Month, DatePart::Year}, DatePart::Day);
+    for (QChar c : text)
+        if (!typed.type(c))
+            return QStringLiteral("\"%1\" is no date: a date is typed as dd/mm/yy or dd/mm/yyyy.").arg(text);
+    return typed.whyNotEnded();
+}
+
+bool RefuseMaskedDateOnLeaving(QLineEdit* box)
+{
+    const QString why = WhyMaskedDateRefused(box);
+    if (why.isEmpty())
+        return false;
+    // Typed again over the whole date, from its day.
+    ForgetMaskedDateTyping(box);
+    box->selectAll();
+    HoldRefusal(box, why, [box] { return WhyMaskedDateRefused(box).isEmpty(); });
+    return true;
 }
 
 } // namespace korvana

@@ -1,23 +1,29 @@
 #pragma once
-// A date typed as digits into any date box of the program: "07122026",
-// "07/12/2026" and "7-12-26" all give 7 December 2026. The day, month and
-// year move on as they fill (a day of two digits or one above 3, a month of
-// two digits or one above 1, a year of four digits), and a separator ends
-// the part being typed; a month is typed by its number even where the box
-// shows its name. A year of two digits is read by the program's one rule
-// (platform/years.h). Every date box of the program takes dates this way: the
-// dialog keys (InstallDialogKeys) hand it the digits typed into any of them.
-// A typed date that does not exist (31 February), or that lies outside the
-// dates a box takes, is refused once typed, not moved to the nearest one
-// that would do: the box keeps the date it had, the refusal sound is made
-// and the message line says why, naming the dates the box takes.
+// A date typed as digits into any date box of the program, read by one rule
+// whatever the box: two digits of the day, two of the month, then two of the
+// year or four ("310326" and "31032026" are 31 March 2026). A separator ("/",
+// "-", ".", " ") ends the part being typed ("7-12-26", "3/3/2026"). A year of
+// two digits is read by the program's one rule (platform/years.h). A date
+// typed afresh into a box begins on its day, wherever the box's cursor stood;
+// only a key within a date picker (an arrow, Tab to its next part) or a click
+// on one of its parts types into the part it stands on. Backspace takes back the last character typed; Escape drops
+// the typing, the box's date back. Every date box of the program takes dates this way: the dialog
+// keys (InstallDialogKeys) hand it the digits typed into any of them.
+// A typed date that does not exist (31 February), that lies outside the
+// dates a box takes, or that is not typed whole (no year, a year of three
+// digits) as the box is left, is refused, never moved to the nearest one that would do: the
+// refusal sound, the reason on the message line, and the box keeps the focus
+// until a date it takes is typed (linerefusal.h). A date picker keeps the
+// date it had (it cannot show one that does not exist); a masked box keeps
+// the text typed, for correction.
 //
 // The masked date boxes (mask 99/99/99, "dd/MM/yy") keep the mask's own
 // typing, and take a year typed with four digits where its first two have
 // filled the box ("31032026", "31/03/2026"): the box shows the year's last two
 // digits ("31/03/26"), its year blank while the third digit waits for the
 // fourth. A year the two digits cannot stand for (before 1969, after 2068) is
-// refused as above, the box's year left blank.
+// refused as above, the box's year left blank. A whole date typed into one
+// that does not exist ("31/06/25") is refused as the box is left by a key.
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -41,6 +47,10 @@ public:
     // One typed character: a digit or a separator ("/", "-", ".", " "). False
     // for any other character, and for digits after the year is complete.
     bool type(QChar c);
+    // Takes back the last character typed; false when none is left.
+    bool takeBack();
+    // Nothing typed yet.
+    bool empty() const { return keys_.isEmpty(); }
 
     // The date typed so far: parts not typed yet keep the start's; a day
     // beyond its month's end is the month's last day; a year of two digits is
@@ -50,6 +60,12 @@ public:
     // "February 2027 has no day 31."); empty when they do. date() shows the
     // nearest that does while the typing goes on.
     QString whyNoDate() const;
+    // Why the typing, ended now, is no date: whyNoDate(), or a part not typed
+    // ("The year has not been typed.", a year of one or three digits). A
+    // typing begun on the box's first part is a whole date or none; one begun
+    // on a later part (the user went there) changes that part and those after
+    // it, the others kept.
+    QString whyNotEnded() const;
     // The part the next digit fills.
     DatePart part() const { return order_[size_t(at_)]; }
     // The last part was filled: a further digit begins a new date.
@@ -57,13 +73,16 @@ public:
 
 private:
     void moveOn(bool byItself);
+    bool typeOne(QChar c);
     QString& digits(DatePart p) { return typed_[int(p)]; }
     const QString& digits(DatePart p) const { return typed_[int(p)]; }
 
     QDate start_;
     std::vector<DatePart> order_;
+    int first_ = 0; // where the typing began
     int at_ = 0;
     QString typed_[3];
+    QString keys_; // every character taken, for taking one back
     bool movedByItself_ = false;
     bool complete_ = false;
 };
@@ -73,9 +92,24 @@ private:
 // next. False when the key is not one a date is typed with; the box's typing
 // then begins anew, as it does when the box gains or loses the focus.
 bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key);
-// Ends the typing into `box` (focus in or out, a click): a date typed outside
-// the dates the box takes is refused then.
-void ForgetDateTyping(QDateTimeEdit* box);
+// How a typing ends: by leaving the box (Enter, Tab past its last part, a
+// key with Alt, a click elsewhere, the focus gone), or by going on within it
+// (an arrow, Tab to its next part, a click on one of its parts).
+enum class DateTypingEnd { Leaving, WithinBox };
+// Ends the typing into `box`: a date typed that does not exist or lies
+// outside the dates the box takes is refused then, and, as the box is left,
+// one not typed whole; a typing ended within the box keeps the parts typed,
+// and the next digits go to the part the box stands on. True when the typing
+// ended on a refusal.
+bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end = DateTypingEnd::Leaving);
+// Whether `key` typed into `box` leaves it: Enter, a key with Alt, and Tab
+// (Shift+Tab) on its last (first) part; Tab elsewhere goes to its next part.
+bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key);
+// The user went to a part of the box (an arrow key, a click): the next date
+// typed begins on the part the box stands on, not on its day.
+void NotePlaceInDateBox(QDateTimeEdit* box);
+// The box was entered or left: a date typed next begins on its day again.
+void ForgetPlaceInDateBox(QDateTimeEdit* box);
 
 // The masked date box a widget is ("dd/MM/yy" under the mask 99/99/99).
 QLineEdit* MaskedDateBoxOf(QWidget* w);
@@ -85,5 +119,13 @@ QLineEdit* MaskedDateBoxOf(QWidget* w);
 bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key);
 // Ends the typing of a year into a masked box (focus in or out, a click).
 void ForgetMaskedDateTyping(QLineEdit* box);
+// Why the masked box's text, all its digits typed, is no date ("June 2025
+// has no day 31."), read by the same rule as a date typed into a picker;
+// empty when it is one, or while a part is still blank (what the window
+// makes of a blank box is its own).
+QString WhyMaskedDateRefused(const QLineEdit* box);
+// As the box is left by a key (Enter, Tab, a key with Alt) or a click: a whole
+// date that does not exist is refused (see above). True when it was.
+bool RefuseMaskedDateOnLeaving(QLineEdit* box);
 
 } // namespace korvana

@@ -4,6 +4,7 @@
 #include "linerefusal.h"
 #include "listtyping.h"
 #include "nulrefusal.h"
+#include "typeahead.h"
 #include "platform/db/pagedmodel.h"
 
 #include <QAbstractItemView>
@@ -66,6 +67,79 @@ bool jumpToTheEnd(QAbstractItemView* view)
     return true;
 }
 
+// The date box a widget is, or whose text box it is.
+QDateTimeEdit* dateBoxOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    if (auto* box = qobject_cast<QDateTimeEdit*>(w))
+        return box;
+    return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
+}
+
+// A key or click that leaves the box with the focus: Enter, Tab, a key with
+// Alt (a button's or a caption's letter), a click elsewhere in its window.
+bool leavesFocus(const QObject* o, const QEvent* e, QWidget* focus)
+{
+    if (!o->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(o);
+    const bool within = w == focus || focus->isAncestorOf(w);
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (!within)
+            return false;
+        switch (k->key()) {
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta: return false;
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+            return e->type() == QEvent::KeyPress;
+        default: break;
+        }
+        return (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: return !within && w->window() == focus->window();
+    default: return false;
+    }
+}
+
+// Sees every event before the windows' own handling of it (a bill form's
+// filter over the whole program among them): a key or click that leaves a
+// date box ends the date typed into it first, refused where it cannot stand,
+// and a refusal that holds its box keeps it from going on (linerefusal.h).
+class LeavingGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        if (type == QEvent::Show && qobject_cast<QDialog*>(o) && static_cast<QWidget*>(o)->isWindow())
+            // In front again of the filters a window installs as it opens.
+            QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+        if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
+            type == QEvent::MouseButtonDblClick) {
+            // Keys held for a window that is opening something are typed
+            // later, in their order: they are seen then.
+            if (e->spontaneous() && KeysHeldAhead(o))
+                return false;
+            if (QWidget* focus = QApplication::focusWidget(); focus && leavesFocus(o, e, focus)) {
+                if (QDateTimeEdit* box = dateBoxOf(focus)) {
+                    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+                    if (!key || LeavesDateBox(box, static_cast<QKeyEvent*>(e)))
+                        ForgetDateTyping(box, DateTypingEnd::Leaving);
+                }
+                else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly())
+                    RefuseMaskedDateOnLeaving(masked); // its reason now, the text typed since the last
+            }
+        }
+        return KeptByRefusal(o, e);
+    }
+};
+
 class DialogKeys : public QObject {
 public:
     using QObject::QObject;
@@ -112,8 +186,22 @@ protected:
                     return true;
                 break;
             case QEvent::FocusIn:
-            case QEvent::FocusOut:
-            case QEvent::MouseButtonPress: ForgetDateTyping(box); break;
+            case QEvent::FocusOut: {
+                // Left for another control, or only for a while (its
+                // calendar, a message over the window).
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+                const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+                ForgetDateTyping(box, left ? DateTypingEnd::Leaving : DateTypingEnd::WithinBox);
+                // A click into the box goes to the part clicked; any other
+                // way in begins a date on its day.
+                if (reason != Qt::MouseFocusReason)
+                    ForgetPlaceInDateBox(box);
+                break;
+            }
+            case QEvent::MouseButtonPress:
+                ForgetDateTyping(box, DateTypingEnd::WithinBox);
+                NotePlaceInDateBox(box);
+                break;
             default: break;
             }
         }
@@ -238,14 +326,6 @@ private:
     }
 
     QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> focusBeneath_;
-
-    // The date box a widget is, or whose text box it is.
-    static QDateTimeEdit* dateBoxOf(QWidget* w)
-    {
-        if (auto* box = qobject_cast<QDateTimeEdit*>(w))
-            return box;
-        return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
-    }
 
     // Ctrl+End, and End in a list whose End goes down rather than along the row.
     static bool movesToTheLastRow(const QAbstractItemView* view, int key, Qt::KeyboardModifiers mods)
@@ -431,6 +511,7 @@ void InstallDialogKeys()
         return;
     keys = new DialogKeys(qApp);
     qApp->installEventFilter(keys);
+    qApp->installEventFilter(new LeavingGuard(qApp)); // in front of the keys
 }
 
 } // namespace korvana

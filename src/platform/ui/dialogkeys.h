@@ -25,7 +25,9 @@
 //   scroll to the top, reads back the rows above. The scroll bar's Bottom
 //   does as Ctrl+End does.
 // - a date box takes a date typed as digits ("07122026", "7-12-26"), and a
-//   masked one a year typed with four digits ("31/03/2026"; see datetyping.h).
+//   masked one a year typed with four digits ("31/03/2026"; see datetyping.h);
+//   a date refused keeps the focus in its box until a date it takes is
+//   typed, before any window's own handling of the key (linerefusal.h).
 // - every text box refuses the character NUL (see nulrefusal.h), and an
 //   amount box every character that is no figure (amountboxes.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace korvana {
 
@@ -54,7 +58,154 @@ bool anotherWindow(const QObject* receiver, const QEvent* e)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// The refusal that holds its box.
+struct Held {
+    QPointer<QWidget> box;
+    QPointer<QWidget> window;
+    QString why;
+    std::function<bool()> answered;
+    QMetaObject::Connection changed;
+    // Said just now, by the key or click being handled: not said again for it.
+    bool fresh = false;
+};
+
+Held& held()
+{
+    static Held h;
+    return h;
+}
+
+void endHeld()
+{
+    Held& h = held();
+    QObject::disconnect(h.changed);
+    const QString why = std::exchange(h.why, QString());
+    h.box = nullptr;
+    h.window = nullptr;
+    h.answered = nullptr;
+    if (!why.isEmpty() && Messages::messageLine() == why)
+        Messages::showOnMessageLine(QString());
+}
+
+// The held box holds a value it takes now: the refusal ends.
+bool answeredNow()
+{
+    Held& h = held();
+    if (!h.box || (h.answered && h.answered())) {
+        endHeld();
+        return true;
+    }
+    return false;
+}
+
+bool withinHeldBox(const QObject* receiver)
+{
+    const Held& h = held();
+    if (!h.box || !receiver->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(receiver);
+    return w == h.box || h.box->isAncestorOf(w);
+}
+
+// A key that leaves a box: Enter, Tab, and a key with Alt (a button's or a
+// caption's letter).
+bool leaves(const QKeyEvent* k)
+{
+    if (modifierAlone(k->key()))
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab: return true;
+    default: break;
+    }
+    return (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+}
+
+// The user tried to leave the box: said again.
+void sayAgain()
+{
+    QApplication::beep();
+    Messages::showOnMessageLine(held().why);
+}
+
 } // namespace
+
+void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered)
+{
+    Held& h = held();
+    const bool again = h.box == box && h.why == why; // the same refusal, found again
+    QObject::disconnect(h.changed);
+    h.box = box;
+    h.window = box->window();
+    h.why = why;
+    h.answered = std::move(answered);
+    if (auto* line = qobject_cast<QLineEdit*>(box); line && h.answered)
+        h.changed = QObject::connect(line, &QLineEdit::textChanged, line, [line] {
+            if (held().box == line)
+                answeredNow();
+        });
+    if (again)
+        return; // said by the key that leaves, as KeptByRefusal keeps it
+    h.fresh = true;
+    QTimer::singleShot(0, box, [] { held().fresh = false; }); // a later key says it again
+    shownRefusal().clear(); // a refusal in passing gives way
+    QApplication::beep();
+    Messages::showOnMessageLine(why);
+}
+
+void AnswerRefusal(QWidget* box)
+{
+    if (held().box == box && box)
+        endHeld();
+}
+
+bool RefusalHolds(const QWidget* box) { return box && held().box == box; }
+
+bool KeptByRefusal(const QObject* receiver, QEvent* e)
+{
+    Held& h = held();
+    if (h.why.isEmpty())
+        return false;
+    if (!h.box || !h.window) { // gone with its window
+        endHeld();
+        return false;
+    }
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::Hide || type == QEvent::Close) && receiver == h.window) {
+        endHeld(); // the window is left
+        return false;
+    }
+    // Kept only while the box has the focus (the program may have moved it).
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == h.box || h.box->isAncestorOf(focus)))
+        return false;
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (!withinHeldBox(receiver) || !leaves(k) || answeredNow())
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            e->accept(); // the key comes to the box as a key, kept below
+            return true;
+        }
+        if (!std::exchange(h.fresh, false))
+            sayAgain();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!receiver->isWidgetType() || withinHeldBox(receiver))
+            return false;
+        const auto* w = static_cast<const QWidget*>(receiver);
+        if (w->window() != h.window || answeredNow())
+            return false;
+        if (!std::exchange(h.fresh, false))
+            sayAgain();
+        return true;
+    }
+    default: return false;
+    }
+}
 
 void RefuseOnMessageLine(const QString& why)
 {

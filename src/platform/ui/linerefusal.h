@@ -1,21 +1,47 @@
 #pragma once
 // A refusal said in passing, on the message line rather than in a box: a
 // list box's text that no entry begins with, a date that does not exist or
-// that a box does not take. The refusal sounds, and the reason stands on the
-// message line until the user moves on: the next key typed that is taken (a
-// key refused again says its own reason), or another window opening or
-// closing. What a window writes on the line meanwhile is its own: it stays.
+// that a box does not take. The refusal sounds and the reason stands on the
+// message line.
+// - A refusal in passing (RefuseOnMessageLine: a list box's) stands until the
+//   user moves on: the next key typed that is taken (a key refused again says
+//   its own reason), or another window opening or closing.
+// - A refusal that holds its box (HoldRefusal: a date or a figure the box
+//   cannot keep) stands until it is answered: the box keeps the focus (Enter,
+//   Tab, a key with Alt and a click elsewhere in its window only sound again
+//   and say the reason again) until it holds a value it takes, and the
+//   reason leaves the message line then, or when the box's window closes.
+//   Escape still closes a window that Escape closes.
+// What a window writes on the line meanwhile is its own: it stays.
 #include <QString>
+#include <functional>
 
 class QEvent;
 class QObject;
+class QWidget;
 
 namespace korvana {
 
 void RefuseOnMessageLine(const QString& why);
 
+// The refusal of what `box` holds, held until it is answered. `answered`
+// tells whether the box holds a value it takes now; it is asked as the text
+// of a line-edit box changes and as the user tries to leave the box. Without
+// it the refusal is answered only by AnswerRefusal. A second refusal
+// replaces the first.
+void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered = {});
+// The box holds a value it takes: its refusal (if any) ends.
+void AnswerRefusal(QWidget* box);
+// A refusal of `box` is held.
+bool RefusalHolds(const QWidget* box);
+
 // The user moving on, as the dialog keys (InstallDialogKeys) see every
-// event: the refusal still on the message line is taken off.
+// event: the refusal in passing still on the message line is taken off, and
+// a held refusal ends with its window.
 void EndRefusalOnMessageLine(const QObject* receiver, const QEvent* e);
+// What a held refusal keeps from its box, seen before any other handling of
+// the event: true when `e` must go no further (a key or click that would
+// leave the box).
+bool KeptByRefusal(const QObject* receiver, QEvent* e);
 
 } // namespace korvana

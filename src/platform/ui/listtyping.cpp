@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace korvana {
@@ -270,5 +271,19 @@ void ForgetListTyping(QComboBox* box)
 }
 
 void SetListTypingClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }
+
+void BeginNewSearch(QAbstractItemView* view)
+{
+    // The view's search starts anew on an empty text, which also moves it
+    // to the first entry: put back where it stood.
+    QItemSelectionModel* choice = view->selectionModel();
+    const QModelIndex current = view->currentIndex();
+    const QItemSelection chosen = choice ? choice->selection() : QItemSelection();
+    view->keyboardSearch(QString());
+    if (!choice)
+        return;
+    choice->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    choice->select(chosen, QItemSelectionModel::ClearAndSelect);
+}
 
 } // namespace korvana

@@ -25,6 +25,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QEvent;
 class QKeyEvent;
@@ -48,6 +49,14 @@ QComboBox* ListBoxOf(QWidget* w);
 bool TypeIntoListBox(QComboBox* box, const QKeyEvent* key);
 // Forgets what was typed into `box` (it gained or lost the focus, a click).
 void ForgetListTyping(QComboBox* box);
+
+// A pick list (a list view) opened anew for another line: the letters typed
+// into it begin a new name, not more of the name typed at its last opening.
+// Typed fast (a whole bill in one burst) the letters of two lines come
+// within the view's own pause between two searches, and "Sugar" then
+// "Mustard Oil" would look for "SugarMustard Oil". Its current entry and
+// choice stay as they are.
+void BeginNewSearch(QAbstractItemView* view);
 
 // Tests: the clock the pauses between keys are measured on, in
 // milliseconds (nullptr: the real one).

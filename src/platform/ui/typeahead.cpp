@@ -57,6 +57,14 @@ public:
         });
     }
 
+    bool holds(const QObject* o)
+    {
+        if (replaying_ || held_.empty())
+            return false;
+        const Held* h = heldAt(o);
+        return h && (h->pending > 0 || !h->keys.empty());
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -109,16 +117,23 @@ private:
     }
 
     // The held window a key sent to `o` reaches: a control of it, or the
-    // window's own window-system handle, which passes it to its focus.
-    Held* heldAt(QObject* o)
+    // window's own window-system handle, which passes it to its focus; or a
+    // window it opened over itself (a pick list's window, a message), which
+    // the keys held before take first.
+    Held* heldAt(const QObject* o)
     {
-        for (Held& h : held_) {
-            if (!h.window)
-                continue;
-            if (o->isWidgetType() ? static_cast<QWidget*>(o)->window() == h.window
-                                  : o == h.window->windowHandle())
-                return &h;
+        const QWidget* w = nullptr;
+        if (o->isWidgetType()) {
+            w = static_cast<const QWidget*>(o)->window();
+        } else if (o->isWindowType()) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == o)
+                    w = top;
         }
+        for (; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            for (Held& h : held_)
+                if (h.window && h.window == w)
+                    return &h;
         return nullptr;
     }
 
@@ -161,5 +176,7 @@ void OpenWhenHandled(QWidget* window, std::function<void()> open)
 {
     KeysAhead::instance().opening(window, std::move(open));
 }
+
+bool KeysHeldAhead(const QObject* receiver) { return KeysAhead::instance().holds(receiver); }
 
 } // namespace korvana

@@ -10,6 +10,7 @@
 // next key.
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace korvana {
@@ -19,5 +20,9 @@ namespace korvana {
 // keys held are then typed into whatever has the keyboard. Nothing runs
 // when `window` is gone by then.
 void OpenWhenHandled(QWidget* window, std::function<void()> open);
+
+// Keys typed now into the window `receiver` is in are held for an opening
+// (one is queued, or keys held wait to be typed): they are not its yet.
+bool KeysHeldAhead(const QObject* receiver);
 
 } // namespace korvana

@@ -86,6 +86,25 @@ TEST_F(OpenCompanyWindows, PeriodDialogKeepsTheFocusOnABadDateAndChecksTheOrder)
     EXPECT_EQ(to->text(), QStringLiteral("31/03/27"));
     screenshot(&d, QStringLiteral("period"));
     from->setFocus();
+    // A day that does not exist: its reason stays on the message line through
+    // Enter and Tab, which go nowhere, and leaves it as soon as the box holds
+    // a date it takes, typed over the refused one.
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("320126"));
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Tab}) {
+        QTest::keyClick(from, k);
+        EXPECT_EQ(d.focusWidget(), from);
+        EXPECT_EQ(window->panels.value(1), QStringLiteral("January 2026 has no day 32."));
+        EXPECT_EQ(from->text(), QStringLiteral("32/01/26"));
+    }
+    // Another day typed over it that does not exist says its own reason.
+    QTest::keyClicks(from, QStringLiteral("310226"));
+    QTest::keyClick(from, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), from);
+    EXPECT_EQ(window->panels.value(1), QStringLiteral("February 2026 has no day 31."));
+    QTest::keyClicks(from, QStringLiteral("010426"));
+    EXPECT_EQ(from->text(), QStringLiteral("01/04/26"));
+    EXPECT_EQ(window->panels.value(1), QString());
     // A day before the books: Enter and Tab go nowhere, OK does nothing.
     from->selectAll();
     QTest::keyClicks(from, QStringLiteral("310326"));

@@ -2,6 +2,7 @@
 // typed into real date boxes by keys, as every window of the program has them.
 #include "platform/ui/datetyping.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/messages.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -27,22 +28,27 @@ QDate typed(const QString& keys, const QDate& start = QDate(2026, 4, 14), DatePa
 
 struct Case {
     const char* keys;
-    QDate expected;
-    const char* why = ""; // why the date typed does not exist: the box refuses it
+    QDate expected; // the date shown while it is typed
+    const char* why = ""; // why the date typed, ended, is no date: the box refuses it
 };
 
-// Typed into a box showing 14 April 2026, from its day.
+// Typed into a box showing 14 April 2026, from its day: two digits of the
+// day, two of the month, two of the year or four, as a masked box takes them.
 const Case kCases[] = {
     {"07122026", QDate(2026, 12, 7)},
+    {"071226", QDate(2026, 12, 7)},
     {"07/12/2026", QDate(2026, 12, 7)},
-    {"7-12-26", QDate(2026, 12, 7)},
-    {"7122026", QDate(2026, 12, 7)},    // a day from 4 needs no second digit
+    {"7-12-26", QDate(2026, 12, 7)},     // a separator ends a day or month of one digit
     {"7.12.2026", QDate(2026, 12, 7)},
     {"07 12 26", QDate(2026, 12, 7)},
-    {"1/4/27", QDate(2027, 4, 1)},       // a separator ends a day or month of one digit
-    {"15-8", QDate(2026, 8, 15)},        // the year not typed stays
-    {"3", QDate(2026, 4, 3)},            // a day of one digit so far
-    {"31022027", QDate(2027, 2, 28), "February 2027 has no day 31."}, // shown as its month's last day meanwhile
+    {"1/4/27", QDate(2027, 4, 1)},
+    {"310625", QDate(2025, 6, 30), "June 2025 has no day 31."}, // never 25-Jun-3106
+    {"7122026", QDate(2026, 12, 31), "There is no month 22."},  // a day takes two digits
+    {"15-8", QDate(2026, 8, 15), "The year has not been typed."},
+    {"3", QDate(2026, 4, 3), "The month has not been typed."},
+    {"150420", QDate(2020, 4, 15)},      // a year of two digits, ended so
+    {"1504202", QDate(2026, 4, 15), "The year is typed with two digits or four."},
+    {"31022027", QDate(2027, 2, 28), "February 2027 has no day 31."}, // its month's last day meanwhile
     {"29022028", QDate(2028, 2, 29)},
     {"00132026", QDate(2026, 12, 1), "There is no month 13."},
     {"010430", QDate(2030, 4, 1)},       // two digits: 00-68 the 2000s,
@@ -60,8 +66,23 @@ TEST(DateTyping, DigitsAndSeparatorsGiveTheDate)
         TypedDate t(QDate(2026, 4, 14), kDayMonthYear, DatePart::Day);
         for (QChar k : QString::fromLatin1(c.keys))
             t.type(k);
-        EXPECT_EQ(t.whyNoDate(), QString::fromLatin1(c.why)) << c.keys;
+        EXPECT_EQ(t.whyNotEnded(), QString::fromLatin1(c.why)) << c.keys;
     }
+    // A character taken back is typed again: "31062" back to "3106", then "25".
+    TypedDate back(QDate(2026, 4, 14), kDayMonthYear, DatePart::Day);
+    for (QChar c : QStringLiteral("3106209"))
+        back.type(c);
+    back.takeBack();
+    back.takeBack();
+    back.type(u'6');
+    EXPECT_EQ(back.date(), QDate(2026, 6, 30));
+    EXPECT_EQ(back.whyNotEnded(), QStringLiteral("June 2026 has no day 31."));
+    // Begun on a later part (the user went there), the parts before are the box's.
+    TypedDate month(QDate(2026, 4, 14), kDayMonthYear, DatePart::Month);
+    for (QChar c : QStringLiteral("12"))
+        month.type(c);
+    EXPECT_EQ(month.whyNotEnded(), QString());
+    EXPECT_EQ(month.date(), QDate(2026, 12, 14));
     // Typing that begins on the month or the year fills that part first.
     EXPECT_EQ(typed(QStringLiteral("122026"), QDate(2026, 4, 14), DatePart::Month), QDate(2026, 12, 14));
     EXPECT_EQ(typed(QStringLiteral("2027"), QDate(2026, 4, 14), DatePart::Year), QDate(2027, 4, 14));
@@ -109,7 +130,7 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
         d.date->setFocus(Qt::TabFocusReason); // into the box afresh, on its day
         ASSERT_EQ(QApplication::focusWidget(), d.date);
         QTest::keyClicks(d.date, QString::fromLatin1(c.keys));
-        QTest::keyClick(d.date, Qt::Key_Tab); // the typing ends
+        QTest::keyClick(d.date, Qt::Key_Return); // the typing ends, the box left
         // A date that does not exist is refused: the box keeps its own.
         EXPECT_EQ(d.date->date(), *c.why ? QDate(2026, 4, 14) : c.expected) << c.keys;
     }
@@ -141,4 +162,63 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
     EXPECT_EQ(d.date->currentSection(), QDateTimeEdit::MonthSection);
     QTest::keyClicks(d.date, QStringLiteral("3"));
     EXPECT_EQ(d.date->date(), QDate(2026, 3, 7));
+}
+
+// A date typed afresh begins on the box's day wherever the box stood (a
+// window gave it the focus back with its cursor on the year): "310625" is
+// 31 June 2025, refused, never 25 June 3106. The refusal holds the box: Enter
+// and Tab do not leave it and the reason stays on the message line until a
+// date it takes is typed; Backspace takes back a digit typed.
+TEST(DateTyping, ADateTypedAfreshBeginsOnTheDayAndItsRefusalHoldsTheBox)
+{
+    InstallDialogKeys();
+    QString line;
+    Messages::setMessageLine([&](const QString& text) { line = text; }, [&] { return line; });
+    DateBoxDialog d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (const Qt::FocusReason reason : {Qt::BacktabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        d.date->setDate(QDate(2026, 4, 14));
+        d.other->setFocus(Qt::TabFocusReason);
+        d.date->setFocus(reason);
+        d.date->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(d.date, QStringLiteral("310625"));
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Return}) {
+            QTest::keyClick(d.date, k);
+            EXPECT_EQ(QApplication::focusWidget(), d.date);
+            EXPECT_EQ(line, QStringLiteral("June 2025 has no day 31."));
+            EXPECT_EQ(d.date->date(), QDate(2026, 4, 14));
+        }
+        QTest::keyClicks(d.date, QStringLiteral("1504202"));
+        QTest::keyClick(d.date, Qt::Key_Backspace);
+        QTest::keyClicks(d.date, QStringLiteral("26"));
+        EXPECT_EQ(d.date->date(), QDate(2026, 4, 15));
+        EXPECT_EQ(line, QString()) << "the refusal outlived the date that answered it";
+        QTest::keyClick(d.date, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.other);
+    }
+    // Tab within the box goes to its next part and keeps the parts typed:
+    // the day, then the month by the arrow, then the year typed there.
+    d.date->setDate(QDate(2026, 4, 14));
+    d.other->setFocus(Qt::TabFocusReason);
+    d.date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(d.date, QStringLiteral("30"));
+    QTest::keyClick(d.date, Qt::Key_Up);
+    QTest::keyClick(d.date, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.date);
+    QTest::keyClicks(d.date, QStringLiteral("2027"));
+    EXPECT_EQ(d.date->date(), QDate(2027, 5, 30));
+    EXPECT_EQ(line, QString());
+    // Outside the dates a box takes: refused as its year is typed whole.
+    d.other->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(d.other, QStringLiteral("15042028"));
+    EXPECT_EQ(line, QStringLiteral("15-Apr-2028 is not taken here: this box takes the dates 01-Apr-2026 to 31-Mar-2027."));
+    QTest::keyClick(d.other, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.other);
+    // The window closed, the refusal leaves the message line with it.
+    d.hide();
+    EXPECT_EQ(line, QString());
+    Messages::setMessageLine({});
 }

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "platform/ui/amountboxes.h"
+#include "platform/ui/listtyping.h"
 #include "platform/ui/typeahead.h"
 #include "printing/forms/billprints.h"
 #include "shell/ui/toolbaricons.h"
@@ -985,6 +986,8 @@ void frmBill::showEditor(const EditorOpening& op)
         const QStringList entries = op.editor == BillEditor::List1   ? ctl_.list1()
                                     : op.editor == BillEditor::List2 ? ctl_.list2()
                                                                      : ctl_.list3();
+        // The letters typed into it make a new name, however fast they come.
+        BeginNewSearch(l);
         // The cell's text selects its entry; another text selects none.
         const qsizetype i = ListBoxFind(entries, op.text);
         l->setCurrentRow(int(i));

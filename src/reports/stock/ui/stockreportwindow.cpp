@@ -7,6 +7,7 @@
 #include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/linerefusal.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 
@@ -27,11 +28,13 @@ MaskedDateBox* StockReportWindow::dateBox(const char* name)
     return box;
 }
 
-std::optional<QDate> StockReportWindow::dateIn(const MaskedDateBox* box)
+std::optional<QDate> StockReportWindow::dateIn(MaskedDateBox* box)
 {
     const std::optional<QDate> d = box->date();
     if (!d) {
-        say(WithReasonInLine(kEnterValidDateMessage, Dates::whyNoDate(box->text())));
+        box->setFocus();
+        HoldRefusal(box, WithReasonInLine(kEnterValidDateMessage, Dates::whyNoDate(box->text())),
+                    [box] { return box->date().has_value(); });
         return std::nullopt;
     }
     return d;

@@ -34,7 +34,7 @@ protected:
     MaskedDateBox* dateBox(const char* name);
     // The date a box holds; "Enter Valid Date" on the message line and
     // nothing when it holds none.
-    static std::optional<QDate> dateIn(const MaskedDateBox* box);
+    static std::optional<QDate> dateIn(MaskedDateBox* box);
 
     // A drop-down list (no typing) of every item, sorted by name, each entry
     // carrying its Item_No; "No Item Defined" on the message line when there

@@ -10,6 +10,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/linerefusal.h"
 #include "reports/ledgers/ui/frmaccountdetail.h"
 #include "reports/statements/ui/statementwindows.h"
 #include "shell/ui/frmtools.h"
@@ -260,8 +261,12 @@ std::optional<TrialBalanceOptions> frmTrialBalance::readOptions()
         const std::optional<QDate> d = box->date();
         if (!d || !IsDateInPeriod(*d)) {
             // Not a date, or one outside the period (named), as every report's period boxes.
-            say(WithReasonInLine(kEnterValidDateMessage, WhyNotInPeriod(box->text())));
             box->setFocus();
+            // Held until a date of the period is typed, or the window closes.
+            HoldRefusal(box, WithReasonInLine(kEnterValidDateMessage, WhyNotInPeriod(box->text())), [box] {
+                const std::optional<QDate> d = box->date();
+                return d && IsDateInPeriod(*d);
+            });
             return std::nullopt;
         }
         (box == txtDateFrom ? o.from : o.to) = *d;

@@ -569,6 +569,141 @@ TEST_F(BillRoad, KeysTypedAheadOfTheItemListReachIt)
     }
 }
 
+// A whole bill of 20 lines, each item picked by its name typed into the
+// item list, typed in one burst (every key sent at once, as a barcode
+// scanner or a fast typist sends them) and key by key, each key after the
+// window has done with the one before: each line lands as
+// it was typed, and every line is stored, to the paisa. A purchase, and a
+// sale, whose description comes from the window of the units in stock that
+// the line's own Enter answers.
+TEST_F(BillRoad, ATwentyLineBillTypedInOneBurstLandsAsTypedKeyByKey)
+{
+    struct Line {
+        const char* name;
+        int item;
+        QString quantity, rate;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < 20; ++i)
+        lines.push_back({i % 2 ? "Mustard Oil" : "Sugar", i % 2 ? oil : sugar, QString::number(i % 5 + 1),
+                         QStringLiteral("%1.%2").arg(30 + i).arg(i * 5 % 100, 2, 10, QChar(u'0'))});
+    // The keys of one line from its empty item number: the item list, the
+    // name, the quantity, the unit, description, free goods and batch as
+    // proposed, the rate, the amount, and no tax on it.
+    QList<std::pair<int, QString>> keys;
+    const auto text = [&](const QString& t) {
+        for (QChar c : t) {
+            int k = c.isDigit() ? Qt::Key_0 + c.digitValue()
+                    : c == u'.'  ? Qt::Key_Period
+                    : c == u' '  ? Qt::Key_Space
+                                 : Qt::Key_A + (c.toUpper().unicode() - u'A');
+            keys.append({k, QString(c)});
+        }
+    };
+    const auto enterKey = [&] { keys.append({Qt::Key_Return, QStringLiteral("\r")}); };
+    for (const Line& l : lines) {
+        enterKey();
+        text(QString::fromLatin1(l.name));
+        enterKey();
+        text(l.quantity);
+        for (int i = 0; i < 5; ++i) // the quantity, unit, description, free goods, batch
+            enterKey();
+        text(l.rate);
+        enterKey();
+        enterKey(); // the amount
+        keys.append({Qt::Key_Escape, QStringLiteral("\x1b")});
+    }
+    int number = 70;
+    for (const BillKind kind : {BillKind::Purchase, BillKind::Sale}) {
+        for (const bool burst : {true, false}) {
+            SCOPED_TRACE(std::string(kind == BillKind::Sale ? "sale, " : "purchase, ") + (burst ? "one burst" : "key by key"));
+            ++number;
+            startModalWatchdog(); // each bill has its own 15 s
+            messages->push(MsgAnswer::No); // "Print Voucher?"
+            fromMainWindow(kind, [&](frmBill* f) {
+                ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
+                key(Qt::Key_A, Qt::ControlModifier);
+                type(QString::number(number));
+                key(Qt::Key_Return);
+                key(Qt::Key_Return); // the date
+                type(kind == BillKind::Sale ? QStringLiteral("Anil") : QStringLiteral("Gupt"));
+                key(Qt::Key_Return);
+                key(Qt::Key_Return); // the account; the item number cell
+                ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+                // As the window system hands keys over: each to the window
+                // that has the keyboard when it is delivered.
+                const auto send = [](const std::pair<int, QString>& k) {
+                    QWidget* to = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                   : QApplication::focusWidget()->window();
+                    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                        qt_handleKeyEvent(to->windowHandle(), type, k.first, Qt::NoModifier, k.second);
+                };
+                if (burst) {
+                    for (const auto& k : keys)
+                        send(k);
+                } else {
+                    // One key at a time from the event loop, the window's
+                    // work for the one before done (a window it opened up).
+                    qsizetype at = 0;
+                    QTimer pace;
+                    QObject::connect(&pace, &QTimer::timeout, [&] {
+                        if (at < keys.size()) {
+                            send(keys[at++]);
+                        }
+                    });
+                    pace.start(10);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return at == keys.size(); }, 60000));
+                }
+                for (int i = 0; i < 100 && !(focusName() == u"Text1" && f->controller().CurRow() == 20); ++i)
+                    QTest::qWait(20);
+                const BillGrid& g = f->controller().grid();
+                ASSERT_GE(g.rows(), int(lines.size()));
+                for (int r = 0; r < int(lines.size()); ++r) {
+                    SCOPED_TRACE(r);
+                    EXPECT_EQ(g.cell(r, BillCol::Name), QString::fromLatin1(lines[size_t(r)].name));
+                    EXPECT_EQ(g.cell(r, BillCol::Quantity), lines[size_t(r)].quantity);
+                    EXPECT_EQ(g.cell(r, BillCol::Rate), lines[size_t(r)].rate);
+                }
+                ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+                EXPECT_EQ(f->controller().CurRow(), 20);
+                screenshot(f, QStringLiteral("road-twenty-lines-%1").arg(number));
+                // The items end; no bill tax; the narration; Save.
+                key(Qt::Key_Return);
+                ASSERT_EQ(focusName(), QStringLiteral("List1"));
+                key(Qt::Key_Escape);
+                key(Qt::Key_Escape);
+                ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+                type(QStringLiteral("Twenty lines"));
+                key(Qt::Key_Return);
+                ASSERT_EQ(focusName(), QStringLiteral("cmdSave"));
+                key(Qt::Key_Return);
+                EXPECT_EQ(window->statusPanel(1), Traits(kind).addedText());
+                key(Qt::Key_X, Qt::AltModifier);
+            });
+            const int tId = storedBill(kind, number);
+            ASSERT_GT(tId, 0);
+            QStringList expected;
+            Currency total;
+            for (int i = 0; i < int(lines.size()); ++i) {
+                const Line& l = lines[size_t(i)];
+                const Currency rate = *Currency::parse(l.rate);
+                const Currency amount = rate * l.quantity.toInt();
+                total += amount;
+                expected << QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(i + 1)
+                                .arg(l.item)
+                                .arg(l.quantity, QString::number(rate.raw()), QString::number(amount.raw()));
+            }
+            const QString table = Traits(kind).goodsOut ? QStringLiteral("Consumption") : QStringLiteral("Production");
+            EXPECT_EQ(rows(QStringLiteral("SELECT SN, Item_No, Quantity, Rate, Amount FROM %1 WHERE T_ID = ? ORDER BY SN").arg(table),
+                           tId),
+                      expected);
+            EXPECT_EQ(rows(QStringLiteral("SELECT Amount FROM Voucher WHERE T_ID = ?"), tId),
+                      QStringList{QString::number(total.raw())});
+        }
+    }
+}
+
 // A stored sale opened from its number, changed and saved: one document,
 // the changed one, under a new transaction.
 TEST_F(BillRoad, AStoredSaleOpensChangesAndReplacesItself)

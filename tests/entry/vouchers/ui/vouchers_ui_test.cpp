@@ -347,6 +347,83 @@ TEST_F(VoucherWindows, AltSTakesTheLineStillInTheEntryRowOrKeepsTheFocusOnIt)
               (QStringList{"Rent A/c|100|0|June rent", "Cash|0|100|June rent"}));
 }
 
+// A receipt dated outside the period: the date is refused as its year is
+// typed, and the refusal holds. Enter, Tab and Alt+S leave the date box
+// neither at a person's pace nor with the whole receipt typed straight
+// through in one burst: the reason stays on the message line, the box keeps
+// its date, and nothing is saved. The date typed again is taken.
+TEST_F(VoucherWindows, ADateOutsideThePeriodHoldsTheFocusAndNothingIsSaved)
+{
+    App().PeriodFrom = QDate(2025, 4, 1);
+    App().PeriodTo = QDate(2026, 3, 31);
+    App().WorkingDate = QDate(2025, 5, 5);
+    const QString why =
+        QStringLiteral("15-Apr-2026 is not taken here: this box takes the dates 01-Apr-2025 to 31-Mar-2026.");
+    withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
+        auto* date = child<QDateEdit>(v, "txtDate");
+        enter(focusWidget()); // the number
+        enter(focusWidget()); // the type
+        ASSERT_EQ(where(), QStringLiteral("txtDate"));
+        QTest::keyClicks(focusWidget(), QStringLiteral("15042026"));
+        EXPECT_EQ(status(), why);
+        for (const auto& [k, mods] : {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                      std::pair{Qt::Key_S, Qt::AltModifier}, std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+            QTest::keyClick(focusWidget(), k, mods);
+            EXPECT_EQ(where(), QStringLiteral("txtDate"));
+            EXPECT_EQ(status(), why);
+            EXPECT_EQ(date->date(), QDate(2025, 5, 5));
+        }
+        Ui::screenshot(v, QStringLiteral("frmVoucher-date-refused"));
+        QTest::keyClicks(focusWidget(), QStringLiteral("150525"));
+        enter(focusWidget());
+        EXPECT_EQ(date->date(), QDate(2025, 5, 15));
+        EXPECT_EQ(status(), QString());
+        EXPECT_EQ(where(), QStringLiteral("txtIDate"));
+        // The interest date reads the same digits the same way: never a date
+        // nobody typed.
+        auto* iDate = child<QDateEdit>(v, "txtIDate");
+        QTest::keyClicks(focusWidget(), QStringLiteral("15042026"));
+        EXPECT_EQ(status(), why);
+        enter(focusWidget());
+        EXPECT_EQ(where(), QStringLiteral("txtIDate"));
+        EXPECT_EQ(iDate->date(), QDate(2025, 5, 15));
+        QTest::keyClicks(focusWidget(), QStringLiteral("20072025"));
+        enter(focusWidget());
+        EXPECT_EQ(iDate->date(), QDate(2025, 7, 20));
+        EXPECT_EQ(where(), QStringLiteral("txtName"));
+    });
+    EXPECT_TRUE(documents(TransTypeCode::Receipt).isEmpty());
+
+    // Straight through, every key sent at once: number, type, the date,
+    // the interest date, the party and its amount, the cash line, Alt+S.
+    withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
+        QList<std::pair<int, QString>> keys{{Qt::Key_Return, "\r"}, {Qt::Key_Return, "\r"}};
+        const auto text = [&](const QString& t) {
+            for (QChar c : t)
+                keys.append({c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - u'A'), QString(c)});
+        };
+        text(QStringLiteral("15042026"));
+        keys.append({Qt::Key_Return, "\r"});
+        keys.append({Qt::Key_Return, "\r"});
+        text(QStringLiteral("kap"));
+        keys.append({Qt::Key_Return, "\r"});
+        keys.append({Qt::Key_Return, "\r"});
+        text(QStringLiteral("500"));
+        for (int i = 0; i < 3; ++i)
+            keys.append({Qt::Key_Return, "\r"});
+        for (const auto& [k, t] : keys)
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                qt_handleKeyEvent(v->windowHandle(), type, k, Qt::NoModifier, t);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            qt_handleKeyEvent(v->windowHandle(), type, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+        QTest::qWait(50);
+        EXPECT_EQ(where(), QStringLiteral("txtDate"));
+        EXPECT_EQ(v->LineCount, 0);
+        EXPECT_FALSE(status().isEmpty()) << "the refusal left the message line unanswered";
+    });
+    EXPECT_TRUE(documents(TransTypeCode::Receipt).isEmpty()) << "a receipt was saved on a date nobody typed";
+}
+
 TEST_F(VoucherWindows, NoBoxOfTheVoucherTakesNul)
 {
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
