@@ -690,7 +690,13 @@ TEST_F(CompanyLogs, AHeldFileThatLeavesItsNameKeepsEverySaveInAWholeFile)
         QString books = w.act(file);
         ASSERT_TRUE(waitUntil([&] { return messages.texts().size() > told; })) << "nothing was told";
         EXPECT_TRUE(session.fileMoved());
-        EXPECT_THROW(addArea(session.connection(), QStringLiteral("Refused")), DbError);
+        // Every save from then on is refused, saying what the user was told.
+        try {
+            addArea(session.connection(), QStringLiteral("Refused"));
+            ADD_FAILURE() << "saved after the file left its name";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), messages.texts().back());
+        }
         session.close();
         ASSERT_EQ(messages.texts().size(), told + 1) << messages.texts().join(u'\n').toStdString();
         const QString text = messages.texts().back();

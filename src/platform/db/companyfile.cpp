@@ -318,40 +318,46 @@ void CompanyFileSession::writeBooksAgain(const QString& movedTo, const QString& 
         removeDatabaseFiles(part);
     }
     movedTold_ = true;
+    // What is told is also what every refused save says from now on.
+    const auto tell = [this](const QString& text, bool failed) {
+        movedText_ = text;
+        failed ? Messages::error(text) : Messages::info(text);
+    };
     if (!why.isEmpty()) {
         // The log is all that is left of the latest saves: it stays beside
         // the former name, to be read into the file put back there.
         conn_.keepLogAtClose();
-        Messages::error(QStringLiteral("The company file \"%1\" was deleted, replaced by another file or moved to "
-                                       "another disk while it was open, and its books could not be written again "
-                                       "(%2). The latest saves are kept in \"%3\" beside its former name: with the "
-                                       "company closed, put the company file back as \"%1\" in \"%4\" and open it; "
-                                       "they are read in.")
-                            .arg(name, why, QFileInfo(placeOf(former).log()).fileName(),
-                                 QDir::toNativeSeparators(QFileInfo(former).absolutePath())));
+        tell(QStringLiteral("The company file \"%1\" was deleted, replaced by another file or moved to another disk "
+                            "while it was open, and its books could not be written again (%2). The latest saves are "
+                            "kept in \"%3\" beside its former name: with the company closed, put the company file "
+                            "back as \"%1\" in \"%4\" and open it; they are read in.")
+                 .arg(name, why, QFileInfo(placeOf(former).log()).fileName(),
+                      QDir::toNativeSeparators(QFileInfo(former).absolutePath())),
+             true);
         return;
     }
     logSpent_ = true;
     const QString shown = QDir::toNativeSeparators(target);
     if (!movedTo.isEmpty()) {
-        Messages::info(QStringLiteral("The company file \"%1\" was moved to \"%2\" while it was open, where its "
-                                      "latest saves could not be put (%3). Not one save is lost: the complete books "
-                                      "were written again as \"%4\"; the moved file lacks the latest saves. Nothing "
-                                      "more can be saved until the company is opened again.")
-                           .arg(name, QDir::toNativeSeparators(movedTo), notThere, shown));
+        tell(QStringLiteral("The company file \"%1\" was moved to \"%2\" while it was open, where its latest saves "
+                            "could not be put (%3). Not one save is lost: the complete books were written again as "
+                            "\"%4\"; the moved file lacks the latest saves. Nothing more can be saved until the "
+                            "company is opened again.")
+                 .arg(name, QDir::toNativeSeparators(movedTo), notThere, shown),
+             false);
         return;
     }
-    Messages::info(nameFree ? QStringLiteral("The company file \"%1\" was deleted or moved to another disk while it was "
-                                             "open. Not one save is lost: the complete books were written again as "
-                                             "\"%2\". A copy of the file kept elsewhere (one moved to another disk) "
-                                             "lacks the latest saves: use this one. Nothing more can be saved until "
-                                             "the company is opened again.")
-                                  .arg(name, shown)
-                            : QStringLiteral("The company file \"%1\" was replaced by another file while it was open. "
-                                             "Not one save is lost: the complete books are in \"%2\". The file now "
-                                             "called \"%1\" is another copy and may lack the latest saves. Nothing "
-                                             "more can be saved until you open the complete books.")
-                                  .arg(name, shown));
+    tell(nameFree ? QStringLiteral("The company file \"%1\" was deleted or moved to another disk while it was open. "
+                                   "Not one save is lost: the complete books were written again as \"%2\". A copy of "
+                                   "the file kept elsewhere (one moved to another disk) lacks the latest saves: use "
+                                   "this one. Nothing more can be saved until the company is opened again.")
+                        .arg(name, shown)
+                  : QStringLiteral("The company file \"%1\" was replaced by another file while it was open. Not one "
+                                   "save is lost: the complete books are in \"%2\". The file now called \"%1\" is "
+                                   "another copy and may lack the latest saves. Nothing more can be saved until you "
+                                   "open the complete books.")
+                        .arg(name, shown),
+         false);
 }
 
 // ------------------------------------------------------------ beside a name
