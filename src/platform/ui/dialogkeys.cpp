@@ -1,6 +1,8 @@
 #include "dialogkeys.h"
+
 #include "amountboxes.h"
 #include "datetyping.h"
+#include "keydelivery.h"
 #include "linerefusal.h"
 #include "listtyping.h"
 #include "nulrefusal.h"
@@ -512,6 +514,7 @@ void InstallDialogKeys()
     keys = new DialogKeys(qApp);
     qApp->installEventFilter(keys);
     qApp->installEventFilter(new LeavingGuard(qApp)); // in front of the keys
+    InstallKeyDelivery();
 }
 
 } // namespace korvana
