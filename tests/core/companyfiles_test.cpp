@@ -917,7 +917,7 @@ void crashWhileOpen(const QString& sql, const QString& file = QStringLiteral("De
 struct LongWorkTitles {
     LongWorkTitles()
     {
-        SetLongWorkRunner([this](const QString& title, const LongWork& work) {
+        SetLongWorkRunner([this](const QString& title, const LongWork& work, Leaving) {
             titles << title;
             struct Quiet : WorkProgress {
                 void step(const QString&, int, int) override {}
@@ -1511,7 +1511,7 @@ TEST_F(CompanyFiles, TheItemTotalsAreMadeAsLongWorkAndEqualTheStockLines)
 {
     olderCompany(QStringLiteral("Older"), 4000);
     QStringList work;
-    SetLongWorkRunner([&work](const QString& title, const LongWork& run) {
+    SetLongWorkRunner([&work](const QString& title, const LongWork& run, Leaving) {
         work << title;
         struct Steps : WorkProgress {
             QStringList seen;

@@ -1517,8 +1517,15 @@ QVariant Statement::value(int i, ColumnKind kind) const
     }
 }
 
-void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite)
+void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite,
+                                Leaving leaving)
 {
+    if (mayWrite && leaving == Leaving::Allowed)
+        throw DbError(QStringLiteral("Work that writes the file cannot be left before it ends."));
+    // Inside a save an interrupted statement can undo the whole save: work
+    // there is never left.
+    if (guardDepth_ > 0)
+        leaving = Leaving::Refused;
     ensureOpen();
     checkTransaction();
     if (mayWrite && beforeWrite())
@@ -1532,7 +1539,30 @@ void Connection::lendToLongWork(const QString& title, const std::function<void(s
     lent_ = true;
     std::exception_ptr failed;
     try {
-        RunLongWork(title, [this, &work](WorkProgress& progress) { work(db_, progress); });
+        RunLongWork(title, [this, &work, leaving](WorkProgress& progress) {
+            if (leaving == Leaving::Refused) {
+                work(db_, progress);
+                return;
+            }
+            // Left, the statement running is interrupted at once, and any
+            // the work begins after it stops at its first steps.
+            sqlite3_progress_handler(db_, LongWorkMidwayHeld() ? 1 : 1000, [](void* p) {
+                const auto* work = static_cast<WorkProgress*>(p);
+                LongWorkMidway(*work);
+                return work->left() ? 1 : 0;
+            }, &progress);
+            progress.onLeaving([db = db_] { sqlite3_interrupt(db); });
+            struct Stopped {
+                sqlite3* db;
+                WorkProgress& progress;
+                ~Stopped()
+                {
+                    progress.onLeaving({}); // the handle is the caller's again
+                    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+                }
+            } stopped{db_, progress};
+            work(db_, progress);
+        }, leaving);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -1562,11 +1592,13 @@ int Connection::executeAsLongWork(const QString& title, const QString& sql, cons
     const qint64 before = totalChanges();
     const bool ownTransaction = !st->writes().isEmpty() && beforeWrite();
     try {
+        // A statement that writes nothing of the file (a report's rows put
+        // into a TEMP table) may be left.
         lendToLongWork(title, [s](sqlite3*, WorkProgress& progress) {
             progress.step(kReadingOnceText, 0, 0);
             while (s->stepWhileLent()) {
             }
-        });
+        }, false, st->writes().isEmpty() ? Leaving::Allowed : Leaving::Refused);
     } catch (...) {
         sqlite3_reset(s->raw());
         if (ownTransaction)
