@@ -2,6 +2,7 @@
 
 #include "companyfilelock.h"
 #include "companylog.h"
+#include "pagereads.h"
 #include "platform/longwork.h"
 
 #include "../currency.h"
@@ -864,6 +865,9 @@ struct CheckGate {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
+    Connection::CheckHold at = Connection::CheckHold::Start;
+    std::atomic<qint64> pages{0}; // held in the middle once a check has read this many pages
+    int waiting = 0;  // checks waiting where they are held
 };
 CheckGate& checkGate()
 {
@@ -906,14 +910,23 @@ void Connection::checkIntact()
 
 std::pair<int, qint64> Connection::checkReadsForTests() { return {checkReads().checks.load(), checkReads().pages.load()}; }
 
-void Connection::holdBackgroundChecksForTests(bool hold)
+void Connection::holdBackgroundChecksForTests(bool hold, CheckHold at, qint64 pages)
 {
     CheckGate& g = checkGate();
     {
         std::lock_guard<std::mutex> lock(g.mutex);
         g.held = hold;
+        g.at = at;
+        g.pages = pages;
     }
     g.changed.notify_all();
+}
+
+bool Connection::backgroundCheckHeldForTests()
+{
+    CheckGate& g = checkGate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    return g.waiting > 0;
 }
 
 // A whole-file check on a connection of its own, in a thread of its own.
@@ -964,6 +977,17 @@ struct Connection::BackgroundCheck {
         }
         done.notify_all();
     }
+    // Waits while the tests hold checks at `where`, unless it is cut short.
+    void waitIfHeld(CheckHold where)
+    {
+        CheckGate& g = checkGate();
+        std::unique_lock<std::mutex> lock(g.mutex);
+        if (!g.held || g.at != where || cancelled)
+            return;
+        ++g.waiting;
+        g.changed.wait(lock, [&] { return !g.held || g.at != where || cancelled; });
+        --g.waiting;
+    }
 };
 
 void Connection::holdCheckpoints(bool hold)
@@ -986,7 +1010,15 @@ void Connection::checkIntactInBackground()
     BackgroundCheck* c = check.get();
     c->thread = std::thread([c, file] {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        // The pages it reads are counted as it reads them (the tests hold
+        // it in the middle of its reading).
+        qint64 pagesSoFar = 0;
+        const PageReadsTold told([c, &pagesSoFar] {
+            ++pagesSoFar;
+            if (pagesSoFar == checkGate().pages)
+                c->waitIfHeld(CheckHold::Middle);
+        });
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, PageReadsVfs()) != SQLITE_OK) {
             const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "the file could not be read");
             sqlite3_close(db);
             c->finish({why});
@@ -1005,13 +1037,10 @@ void Connection::checkIntactInBackground()
         // last, as a reader holding it all along.
         if (!c->cancelled)
             sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        {
-            CheckGate& g = checkGate();
-            std::unique_lock<std::mutex> lock(g.mutex);
-            g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
-        }
+        c->waitIfHeld(CheckHold::Start);
         const bool runs = !c->cancelled;
         QStringList rows = runs ? quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check")) : QStringList();
+        c->waitIfHeld(CheckHold::End);
         int pagesRead = 0, highest = 0;
         sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 0);
         checkReads().checks += runs ? 1 : 0;
