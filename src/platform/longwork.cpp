@@ -16,6 +16,7 @@ struct State {
     bool held = false;
     bool endHeld = false;
     std::atomic<bool> midwayHeld{false};
+    int waiting = 0; // works waiting where they are held
 };
 
 State& state()
@@ -45,8 +46,12 @@ template <typename Flag> void waitWhileHeld(Flag State::*which, const WorkProgre
 {
     State& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
+    if (!(s.*which) || progress.left())
+        return;
+    ++s.waiting;
     while (s.*which && !progress.left())
         s.changed.wait_for(lock, std::chrono::milliseconds(5));
+    --s.waiting;
 }
 
 } // namespace
@@ -82,5 +87,12 @@ void LongWorkMidway(const WorkProgress& progress)
 }
 
 bool LongWorkMidwayHeld() { return state().midwayHeld; }
+
+int LongWorkWaitingForTests()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.waiting;
+}
 
 } // namespace korvana

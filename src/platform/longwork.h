@@ -82,5 +82,7 @@ void LongWorkMidway(const WorkProgress& progress);
 // Whether a test holds long work in its middle (the work then looks for its
 // middle at every step it can, so that even a short one reaches it).
 bool LongWorkMidwayHeld();
+// Tests: how many long works wait where a test holds them now.
+int LongWorkWaitingForTests();
 
 } // namespace korvana

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -248,6 +249,7 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     // itself (so that a timer's own wait within it does not hold it back),
     // and the loop then takes every event: the window is modal.
     std::unique_ptr<frmLongWork> window;
+    QPointer<QWidget> wasActive;
     QTimer moment;
     moment.setSingleShot(true);
     QObject::connect(&moment, &QTimer::timeout, &loop, [&] {
@@ -256,6 +258,7 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
         QWidget* over = QApplication::activeModalWidget();
         if (!over)
             over = QApplication::activeWindow();
+        wasActive = QApplication::activeWindow();
         window = std::make_unique<frmLongWork>(title, shared, leaving, over);
         window->show();
         loop.exit(0);
@@ -264,8 +267,12 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     while (!finished())
         loop.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     moment.stop();
-    if (window)
+    if (window) {
         window->hide();
+        // The keys go back to the window the user was in.
+        if (wasActive && wasActive->isVisible())
+            wasActive->activateWindow();
+    }
     look.stop();
     worker.join();
     if (shared.left)
