@@ -1058,8 +1058,9 @@ TEST_F(CompanyFiles, ACloseAfterASaveFinishesTheRunningCheckReadingItsPagesOnce)
         EXPECT_EQ(end.codes, QList<int>{0});
         const QStringList made = QDir(AppFolder::backupDir()).entryList({QStringLiteral("Exit *.sdb")}, QDir::Files);
         ASSERT_EQ(made.size(), backup);
-        if (backup)
+        if (backup) {
             EXPECT_TRUE(areasOf(AppFolder::backupDir() + u'/' + made[0]).contains(town));
+        }
     };
     struct Way {
         const char* name;

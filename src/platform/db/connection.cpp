@@ -1037,14 +1037,21 @@ void Connection::checkIntactInBackground()
         // last, as a reader holding it all along.
         if (!c->cancelled)
             sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // Its pages are counted from here: what the engine read before it
+        // held that state depends on the saves made meanwhile (the first
+        // page is read twice while the log beside the file is still empty,
+        // the schema again when a save came between its two readings).
+        int pagesBefore = 0, highest = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesBefore, &highest, 0);
+        pagesSoFar = 0;
         c->waitIfHeld(CheckHold::Start);
         const bool runs = !c->cancelled;
         QStringList rows = runs ? quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check")) : QStringList();
         c->waitIfHeld(CheckHold::End);
-        int pagesRead = 0, highest = 0;
+        int pagesRead = 0;
         sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 0);
         checkReads().checks += runs ? 1 : 0;
-        checkReads().pages += pagesRead;
+        checkReads().pages += pagesRead - pagesBefore;
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = nullptr;

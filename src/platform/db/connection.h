@@ -281,15 +281,16 @@ public:
     };
     bool openingWrites() const { return openingWrites_ > 0; }
     // Tests: while held, background checks wait where `at` says (holding
-    // the file as a reader, unanswered): once they have begun to read, once
-    // they have read `pages` pages of the file (Middle), or once they have
-    // read every page (End); released, they go on.
+    // the file as a reader, unanswered): once they hold the state of the
+    // file they read, once they have read `pages` pages of it (Middle), or
+    // once they have read every page (End); released, they go on.
     enum class CheckHold { Start, Middle, End };
     static void holdBackgroundChecksForTests(bool hold, CheckHold at = CheckHold::Start, qint64 pages = 0);
     // Tests: whether a background check is waiting where it is held.
     static bool backgroundCheckHeldForTests();
     // Tests: how many checks of the whole file the program has run, and how
-    // many pages its background checks read from the disk.
+    // many pages its background checks read from the disk once they held
+    // the state of the file they read.
     static std::pair<int, qint64> checkReadsForTests();
 
     // Tests: called on every connection right after it opens (nullptr: none).
