@@ -19,6 +19,14 @@
 //   BENCH close_after_crash_log  Exit right after such an opening, nothing saved: the log the opening read
 //                             in is moved into the file; the floor opens a plain handle beside such a
 //                             log, reads the schema and closes it with its checkpoint
+//   BENCH close_after_save_checking  Exit after a save made while the whole file's check the opening began
+//                             runs (held in the middle of its pages, the books' pages out of the system's
+//                             cache), its backup off: the close waits for the check and moves the log into
+//                             the file. The floor is that check alone finishing from the same point (the
+//                             same opening and save, the check waited for, nothing else). Both are the
+//                             processor time the program spends from there (every thread, the long work's
+//                             window drawn offscreen included): what the close does beyond the check shows
+//                             even where another core takes it; their wall times are on stderr
 // The crash is this program run again with --crash <books>: it opens the books
 // through the company file's session, saves a few rows and ends with no
 // clean-up of any kind, as a copy killed in its work.
@@ -36,6 +44,7 @@
 // the whole file first, as the program does before it writes a file it has
 // not checked.
 #include "benchsupport.h"
+#include "core/appstate.h"
 #include "core/commands.h"
 #include "core/companyload.h"
 #include "core/derivedtables.h"
@@ -60,6 +69,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace korvana;
@@ -203,6 +213,25 @@ struct BooksMovedIn {
     const QString listed;
 };
 
+// Opens the company `name` of the data folder as its list does; a refusal
+// ends benchmark `line`.
+void openListed(const QString& name, const char* line)
+{
+    try {
+        OpenCompany(name);
+    } catch (const CompanyOpenError& e) {
+        bench::fail(line, e.text());
+    }
+}
+
+// Exit's ends back to the program's own, each of the `exits` counted.
+void exitsEnded(int ends, int exits, const char* line)
+{
+    SetProgramEnderForTests(nullptr);
+    if (ends != exits)
+        bench::mismatch(line, QStringLiteral("Exit ended the program %1 times").arg(ends));
+}
+
 void copyFile(const QString& from, const QString& to)
 {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -299,11 +328,7 @@ void closeRightAfterOpen(const QString& path)
     int checkRunning = 0;
     for (int round = 0; round <= kCloseRounds; ++round) {
         const double o = bench::timeMs([&] {
-            try {
-                OpenCompany(name);
-            } catch (const CompanyOpenError& e) {
-                bench::fail("close_right_after_open", e.text());
-            }
+            openListed(name, "close_right_after_open");
         });
         const bool running = DataEnv().Connection1().checkAnswer() == Connection::CheckAnswer::Running;
         const double t = bench::timeMs([] { ExitApplication(); });
@@ -327,9 +352,7 @@ void closeRightAfterOpen(const QString& path)
             floorClose.push_back(closing);
         }
     }
-    SetProgramEnderForTests(nullptr);
-    if (ends != kCloseRounds + 1)
-        bench::mismatch("close_right_after_open", QStringLiteral("Exit ended the program %1 times").arg(ends));
+    exitsEnded(ends, kCloseRounds + 1, "close_right_after_open");
     std::fprintf(stderr,
                  "  close_right_after_open: the check was running at %d of %d closes; the opening before them %.3f ms, "
                  "the floor's close alone %.3f ms\n",
@@ -387,11 +410,7 @@ void afterACrash(const QString& self, const QString& path)
     for (int round = 0; round <= kRounds; ++round) {
         crash(self, listed, "open_after_crash");
         const double o = bench::timeMs([&] {
-            try {
-                OpenCompany(name);
-            } catch (const CompanyOpenError& e) {
-                bench::fail("open_after_crash", e.text());
-            }
+            openListed(name, "open_after_crash");
             FinishCompanyOpening();
         });
         const long long saved = DataEnv().Connection1().scalar(QStringLiteral("SELECT count(*) FROM Area")).toLongLong();
@@ -423,13 +442,102 @@ void afterACrash(const QString& self, const QString& path)
             floorWholes.push_back(f);
         }
     }
-    SetProgramEnderForTests(nullptr);
+    exitsEnded(ends, kRounds + 1, "close_after_crash_log");
     if (settings < 10)
         bench::mismatch("open_after_crash", QStringLiteral("the books hold %1 settings").arg(settings));
-    if (ends != kRounds + 1)
-        bench::mismatch("close_after_crash_log", QStringLiteral("Exit ended the program %1 times").arg(ends));
     bench::report("open_after_crash", median(opens), median(floorOpens));
     bench::report("close_after_crash_log", median(closes), median(floorWholes));
+}
+
+// ------------------------------------------------------------ a close after a save
+
+double processCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The company opened on cold pages, its check held in the middle of them,
+// and one save made: where both the close and the floor begin.
+void openSaveAndHoldCheck(const QString& name, const QString& listed, qint64 middle, int save)
+{
+    bench::dropFromCache(listed);
+    Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Middle, middle);
+    openListed(name, "close_after_save_checking");
+    FinishCompanyOpening();
+    App().AutoBackup = 0; // the close alone, without the copy a backup makes
+    for (int i = 0; i < 60000 && !Connection::backgroundCheckHeldForTests(); ++i)
+        ::usleep(500);
+    if (!Connection::backgroundCheckHeldForTests())
+        bench::fail("close_after_save_checking", QStringLiteral("the check did not reach the middle of its pages"));
+    Connection& c = DataEnv().Connection1();
+    SaveGuard g(c);
+    c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
+              {QStringLiteral("Town saved while the check ran %1").arg(save)});
+    g.commit();
+}
+
+void closeAfterSaveChecking(const QString& path)
+{
+    const BooksMovedIn books(path, QStringLiteral("save-close-home"), "close_after_save_checking");
+    const QString& name = books.name;
+    const QString& listed = books.listed;
+    int ends = 0;
+    SetProgramEnderForTests([&](int) { ++ends; });
+    // The first opening writes what the books lack; then what one check reads.
+    openListed(name, "close_after_save_checking");
+    DataEnv().Connection1().awaitIntact();
+    DataEnv().closeCompany();
+    const auto start = Connection::checkReadsForTests();
+    openListed(name, "close_after_save_checking");
+    DataEnv().Connection1().awaitIntact();
+    DataEnv().closeCompany();
+    const qint64 oneCheck = Connection::checkReadsForTests().second - start.second;
+    std::vector<double> ours, floor, oursWall, floorWall;
+    qint64 oursPages = 0, floorPages = 0;
+    int saves = 0;
+    for (int round = 0; round <= kRounds; ++round) {
+        openSaveAndHoldCheck(name, listed, oneCheck / 2, ++saves);
+        const auto before = Connection::checkReadsForTests();
+        double cpu = processCpuMs();
+        double wall = bench::timeMs([] {
+            Connection::holdBackgroundChecksForTests(false);
+            ExitApplication();
+        });
+        cpu = processCpuMs() - cpu;
+        const auto after = Connection::checkReadsForTests();
+        if (DataEnv().Connection1().isOpen() || QFileInfo::exists(listed + QStringLiteral("-wal")))
+            bench::mismatch("close_after_save_checking", QStringLiteral("Exit left the books open or their log beside them"));
+        if (after.first - before.first != 1)
+            bench::mismatch("close_after_save_checking", QStringLiteral("%1 checks ran").arg(after.first - before.first));
+        if (round > 0) {
+            ours.push_back(cpu);
+            oursWall.push_back(wall);
+            oursPages = after.second - before.second;
+        }
+
+        openSaveAndHoldCheck(name, listed, oneCheck / 2, ++saves);
+        const auto floorBefore = Connection::checkReadsForTests();
+        cpu = processCpuMs();
+        wall = bench::timeMs([] {
+            Connection::holdBackgroundChecksForTests(false);
+            DataEnv().Connection1().awaitIntact();
+        });
+        cpu = processCpuMs() - cpu;
+        if (round > 0) {
+            floor.push_back(cpu);
+            floorWall.push_back(wall);
+            floorPages = Connection::checkReadsForTests().second - floorBefore.second;
+        }
+        DataEnv().closeCompany();
+    }
+    exitsEnded(ends, kRounds + 1, "close_after_save_checking");
+    std::fprintf(stderr,
+                 "  close_after_save_checking: wall %.0f ms against %.0f ms; pages the check read %lld and %lld (one "
+                 "whole check %lld)\n",
+                 median(oursWall), median(floorWall), (long long)oursPages, (long long)floorPages, (long long)oneCheck);
+    bench::report("close_after_save_checking", median(ours), median(floor));
 }
 
 } // namespace
@@ -444,6 +552,7 @@ int main(int argc, char** argv)
     InstallLongWorkWindow();
     RegisterCoreCommands();
     closeRightAfterOpen(path);
+    closeAfterSaveChecking(path);
     afterACrash(QCoreApplication::applicationFilePath(), path);
     refillKeptTables(path);
     firstOpenOlder(path);

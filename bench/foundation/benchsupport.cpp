@@ -5,9 +5,13 @@
 #include "platform/db/pagedmodel.h"
 
 #include <QFile>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace korvana::bench {
 
@@ -43,6 +47,42 @@ Connection& openBooks(const QString& path, std::initializer_list<void (*)()> com
         fail("checking the books", e.text());
     }
     return c;
+}
+
+LoopStretches::LoopStretches(std::function<double()> now) : now_(std::move(now)), beat_(std::make_unique<QTimer>())
+{
+    beat_->setTimerType(Qt::PreciseTimer);
+    beat_->setInterval(1);
+    QObject::connect(beat_.get(), &QTimer::timeout, [this] { take(); });
+    last_ = now_();
+    beat_->start();
+}
+
+LoopStretches::~LoopStretches() = default;
+
+double LoopStretches::takeLongest()
+{
+    take();
+    return std::exchange(longest_, 0.0);
+}
+
+void LoopStretches::take()
+{
+    const double now = now_();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+}
+
+void dropFromCache(const QString& path)
+{
+    for (const QString& f : {path, path + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd); // pages still to be written stay in the cache
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
 }
 
 void closeBooks(sqlite3* raw)

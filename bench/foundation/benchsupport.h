@@ -14,10 +14,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
 #include <vector>
+
+class QTimer;
 
 namespace korvana {
 class Connection;
@@ -38,6 +41,10 @@ QString booksPath(int argc, char** argv);
 // Opens the books at `path` on the program's shared connection, the core
 // commands and the program's own (`commands`, their registrars) added.
 Connection& openBooks(const QString& path, std::initializer_list<void (*)()> commands = {});
+
+// Puts the pages of the books at `path` (and of their log) out of the
+// system's cache, as after a restart: what reads them next reads the disk.
+void dropFromCache(const QString& path);
 
 // Closes the floor's handle (when given) and the books.
 void closeBooks(sqlite3* raw);
@@ -75,6 +82,25 @@ extern const char* const kSaleBillByNumberSql;
 extern const char* const kLastSaleNumberSql;
 
 // ------------------------------------------------------------------ timing
+
+// The longest stretch the main thread went without a turn of its event
+// loop while it lives, by the clock `now` (in ms): a timer that fires at
+// every turn (in any loop, one run inside another included) times the gaps
+// between its beats.
+class LoopStretches {
+public:
+    explicit LoopStretches(std::function<double()> now);
+    ~LoopStretches();
+    // The longest stretch since the last call, the one now running included.
+    double takeLongest();
+
+private:
+    void take();
+    std::function<double()> now_;
+    std::unique_ptr<QTimer> beat_;
+    double last_ = 0;
+    double longest_ = 0;
+};
 
 struct Medians {
     double ours = 0;

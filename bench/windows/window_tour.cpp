@@ -15,6 +15,7 @@
 //   window <window> main_max=<ms> step=<the step that held it longest>
 // A step the window does not have is left out; a message box that comes up
 // is named and closed.
+#include "benchsupport.h"
 #include "app/programwindows.h"
 #include "core/appstate.h"
 #include "core/commands.h"
@@ -96,33 +97,8 @@ double rssMb()
 // work on another thread (the long work's, before its window shows) takes
 // no processor time and so counts for nothing; while the long work's window
 // stands, its event loop turns and the timer beats.
-class Stretches {
-public:
-    Stretches()
-    {
-        beat_.setTimerType(Qt::PreciseTimer);
-        beat_.setInterval(1);
-        QObject::connect(&beat_, &QTimer::timeout, [this] { take(); });
-        last_ = threadCpuMs();
-        beat_.start();
-    }
-    // The longest stretch since the last call, the one now running included.
-    double takeLongest()
-    {
-        take();
-        return std::exchange(longest_, 0.0);
-    }
-
-private:
-    void take()
-    {
-        const double now = threadCpuMs();
-        longest_ = std::max(longest_, now - last_);
-        last_ = now;
-    }
-    QTimer beat_;
-    double last_ = 0;
-    double longest_ = 0;
+struct Stretches : bench::LoopStretches {
+    Stretches() : LoopStretches(threadCpuMs) {}
 };
 
 struct Stopwatch {

@@ -1,5 +1,7 @@
 #include "longwork.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -12,6 +14,9 @@ struct State {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
+    bool endHeld = false;
+    std::atomic<bool> midwayHeld{false};
+    int waiting = 0; // works waiting where they are held
 };
 
 State& state()
@@ -26,9 +31,32 @@ public:
     void step(const QString&, int, int) override {}
 };
 
+template <typename Flag> void hold(Flag State::*which, bool on)
+{
+    State& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.*which = on;
+    }
+    s.changed.notify_all();
+}
+
+// Waits while `which` is held, unless the work is left meanwhile.
+template <typename Flag> void waitWhileHeld(Flag State::*which, const WorkProgress& progress)
+{
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (!(s.*which) || progress.left())
+        return;
+    ++s.waiting;
+    while (s.*which && !progress.left())
+        s.changed.wait_for(lock, std::chrono::milliseconds(5));
+    --s.waiting;
+}
+
 } // namespace
 
-void RunLongWork(const QString& title, const LongWork& work)
+void RunLongWork(const QString& title, const LongWork& work, Leaving leaving)
 {
     State& s = state();
     if (!s.runner) {
@@ -36,25 +64,35 @@ void RunLongWork(const QString& title, const LongWork& work)
         work(progress);
         return;
     }
-    s.runner(title, [&work, &s](WorkProgress& progress) {
-        {
-            std::unique_lock<std::mutex> lock(s.mutex);
-            s.changed.wait(lock, [&s] { return !s.held; });
-        }
-        work(progress);
-    });
+    s.runner(title, [&work](WorkProgress& progress) {
+        waitWhileHeld(&State::held, progress);
+        if (!progress.left())
+            work(progress);
+        waitWhileHeld(&State::endHeld, progress);
+    }, leaving);
 }
 
 void SetLongWorkRunner(LongWorkRunner runner) { state().runner = std::move(runner); }
 
-void HoldLongWorkForTests(bool hold)
+void HoldLongWorkForTests(bool on) { hold(&State::held, on); }
+
+void HoldLongWorkEndForTests(bool on) { hold(&State::endHeld, on); }
+
+void HoldLongWorkMidwayForTests(bool on) { hold(&State::midwayHeld, on); }
+
+void LongWorkMidway(const WorkProgress& progress)
+{
+    if (state().midwayHeld)
+        waitWhileHeld(&State::midwayHeld, progress);
+}
+
+bool LongWorkMidwayHeld() { return state().midwayHeld; }
+
+int LongWorkWaitingForTests()
 {
     State& s = state();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.held = hold;
-    }
-    s.changed.notify_all();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.waiting;
 }
 
 } // namespace korvana

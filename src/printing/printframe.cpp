@@ -5,6 +5,7 @@
 #include "platform/appfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/longwork.h"
 #include "platform/messages.h"
 
 #include <cmath>
@@ -129,7 +130,7 @@ PrintResult PreviewTableList(const QString& name, const QStringList& tables)
 
 QString PrintResult::message() const
 {
-    if (ok)
+    if (ok || left)
         return {};
     return QStringLiteral("Cannot print \"%1\": %2.").arg(file, reason);
 }
@@ -140,6 +141,10 @@ PrintResult RunPrint(const QString& file, const std::function<void()>& steps)
     r.file = file;
     try {
         steps();
+        return r;
+    } catch (const WorkLeft&) {
+        r.ok = false;
+        r.left = true;
         return r;
     } catch (const ReportError& e) {
         r.reason = e.text();
@@ -156,7 +161,7 @@ PrintResult RunPrint(const QString& file, const std::function<void()>& steps)
 
 void ShowPrintFailure(const PrintResult& result)
 {
-    if (!result.ok)
+    if (!result.ok && !result.left)
         Messages::error(result.message());
 }
 

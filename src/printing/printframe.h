@@ -61,11 +61,14 @@ struct PrintResult {
     bool ok = true;
     QString file;    // the report file the routine prints
     QString reason;  // why it failed
+    bool left = false; // the user left its long work: nothing printed, nothing to tell
     // The one message the caller shows for a failure.
     QString message() const;
 };
 // Runs a routine's steps; a report, database or other failure ends them there
-// (nothing is shown or printed after it) and comes back as the result.
+// (nothing is shown or printed after it) and comes back as the result, and so
+// does the user's leaving the long work of a step (WorkLeft: `left`, with no
+// message).
 PrintResult RunPrint(const QString& file, const std::function<void()>& steps);
 // Shows the message of a failed result (nothing for a success).
 void ShowPrintFailure(const PrintResult& result);

@@ -5,7 +5,6 @@
 #include "core/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/db/saveguard.h"
 #include "platform/longwork.h"
 #include "printing/printframe.h"
 
@@ -85,6 +84,8 @@ std::vector<std::optional<ChosenTax>> Vat24PunjabSlots()
 
 WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
 {
+    // Its rows are written at once at the end, in the request's transaction.
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString table = FreshReportTemplate();
     Connection& c = db();
     const std::vector<std::optional<ChosenTax>> chosenSlots = Vat24PunjabSlots();
@@ -154,7 +155,7 @@ WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
                 if (slot != slotOfTax.end())
                     a.add(4 + 2 * slot->second, billTaxes->int64(2));
             }
-        });
+        }, false, Leaving::Allowed);
     } catch (...) {
         for (const auto& st : {goods, lineTaxes, billTaxes})
             st->reset();
@@ -164,7 +165,6 @@ WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
         st->reset();
 
     // One row per seller in ledger order, when its amounts add up to above 0.
-    SaveGuard guard(c);
     auto insert = c.prepare(QStringLiteral(R"(INSERT INTO temp."%1" (SField1, SField2, NField1, NField2, NField3, NField4,
             NField5, NField6, NField7, NField8, NField9, NField10, NField11, NField12)
         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))")
@@ -188,8 +188,9 @@ WorkTableBuild ComputeVat24Punjab(const QDate& from, const QDate& to)
         insert->bindAll(row);
         insert->step();
     }
-    guard.commit();
-    return StampReportTemplate(kVat24Punjab, from, to);
+    const WorkTableBuild built = StampReportTemplate(kVat24Punjab, from, to);
+    request.keep();
+    return built;
 }
 
 void PrintVat24Punjab(const WorkTableBuild& built)

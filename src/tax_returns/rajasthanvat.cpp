@@ -129,11 +129,14 @@ WorkTableBuild PrepareVatRJ(RajasthanList list, const QDate& from, const QDate& 
 {
     const ListTraits& t = traits(list);
     const auto [first, second] = chosenColumns();
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString table = FreshReportTemplate();
     // Every bill of the period with its taxes: seconds on big books.
     db().executeAsLongWork(QStringLiteral("Listing the period's bills for the return"), listSql(t, table),
                            {from, to, first, second});
-    return StampReportTemplate(t.build, from, to);
+    const WorkTableBuild built = StampReportTemplate(t.build, from, to);
+    request.keep();
+    return built;
 }
 
 void PrintVatRJ(RajasthanList list, const WorkTableBuild& built)

@@ -69,6 +69,8 @@ void SetPartyReturnFormulas(Report& r, const QDate& from, const QDate& to)
 void RunReturnPrint(const QString& file, const std::function<void()>& steps)
 {
     const PrintResult r = RunPrint(file, steps);
+    if (r.left)
+        throw WorkLeft();
     if (!r.ok)
         throw ReportError(r.message());
 }
@@ -117,6 +119,7 @@ QString Vat24Table()
 
 void ComputeVat23(const QDate& from, const QDate& to)
 {
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString t = Vat23Table();
     DataEnv().clearWorkTable(QStringLiteral("tblVat23"));
     // Buyers inside the state only; the cash ledger's sales first, then each
@@ -140,10 +143,12 @@ void ComputeVat23(const QDate& from, const QDate& to)
         WHERE TaxFree + Exempted + Taxable + TaxAmount > 0 ORDER BY K, Id)")
                                                                             .arg(t),
                            {from, to});
+    request.keep();
 }
 
 void ComputeVat24(const QDate& from, const QDate& to)
 {
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString t = Vat24Table();
     DataEnv().clearWorkTable(QStringLiteral("tblVat24"));
     // Every seller by its own name; one group of columns by where it trades
@@ -163,6 +168,7 @@ void ComputeVat24(const QDate& from, const QDate& to)
         ORDER BY Ledger_ID)")
                                                                                  .arg(t),
                            {from, to});
+    request.keep();
 }
 
 namespace {
@@ -205,6 +211,7 @@ Currency vatTotal(const QString& table)
 
 Currency ComputeVat16(const QDate& from, const QDate& to)
 {
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString sale = Vat16SaleTable();
     const QString purchase = Vat16PurchaseTable();
     DataEnv().clearWorkTable(QStringLiteral("Vat16Sale"));
@@ -213,7 +220,9 @@ Currency ComputeVat16(const QDate& from, const QDate& to)
     fillVat16Side(QStringLiteral("Adding up the taxes of the period's sales"), sale, "SaleDetail", "DrID", "Consumption", from, to);
     fillVat16Side(QStringLiteral("Adding up the taxes of the period's purchases"), purchase, "PurchaseDetail", "CrID",
                   "Production", from, to);
-    return vatTotal(sale) - vatTotal(purchase);
+    const Currency payable = vatTotal(sale) - vatTotal(purchase);
+    request.keep();
+    return payable;
 }
 
 QString PayableTaxText(Currency payable)

@@ -47,6 +47,14 @@ struct ChecksHeldBack {
     ~ChecksHeldBack() { Connection::holdBackgroundChecksForTests(false); }
 };
 
+// Waits for `done` to hold, at most ten seconds; whether it did.
+bool waitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
 // Every file of a folder (hidden ones too) with its bytes; of a log's index
 // ("-shm") only that it is there: each connection remakes it from the log.
 QMap<QString, QByteArray> folderContents(const QString& dir)
@@ -917,7 +925,7 @@ void crashWhileOpen(const QString& sql, const QString& file = QStringLiteral("De
 struct LongWorkTitles {
     LongWorkTitles()
     {
-        SetLongWorkRunner([this](const QString& title, const LongWork& work) {
+        SetLongWorkRunner([this](const QString& title, const LongWork& work, Leaving) {
             titles << title;
             struct Quiet : WorkProgress {
                 void step(const QString&, int, int) override {}
@@ -993,12 +1001,18 @@ TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
 }
 
 // A close after a save waits for the whole file's check the opening began
-// and for nothing more: no second check, no page read beyond what one check
-// reads, whether the company is closed or the program ends with its backup
-// (the check standing for the backup's own).
-TEST_F(CompanyFiles, ACloseAfterASaveWaitsForTheRunningCheckAlone)
+// and for nothing more: that check is finished where it stands, the pages it
+// has read are not read again, and no second check begins, whether the
+// company is closed, another one opened in its place, or the program ends
+// (with its backup, the check standing for the backup's own, and without).
+// The check is held where it stands when the save is made and the close
+// begins: at its start, in the middle of its pages, or with every page read
+// and its answer not given; it goes on once the close waits for it (the
+// wait's long work begins).
+TEST_F(CompanyFiles, ACloseAfterASaveFinishesTheRunningCheckReadingItsPagesOnce)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
+    CreateCompany(details(QStringLiteral("Other"), QStringLiteral("Other")));
     const QString path = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
     OpenCompany(QStringLiteral("Demo.sdb"));
     for (int i = 0; i < 300; ++i)
@@ -1010,44 +1024,86 @@ TEST_F(CompanyFiles, ACloseAfterASaveWaitsForTheRunningCheckAlone)
     DataEnv().Connection1().awaitIntact();
     DataEnv().closeCompany();
     const qint64 oneCheck = Connection::checkReadsForTests().second - start.second;
-    ASSERT_GT(oneCheck, 0);
+    ASSERT_GT(oneCheck, 20);
+
+    // The check goes on once the close waits for it, and not before; the
+    // check of a company opened in its place waits at its start until that
+    // company closes.
+    QStringList waits;
+    SetLongWorkRunner([&waits](const QString& title, const LongWork& work, Leaving) {
+        waits << title;
+        Connection::holdBackgroundChecksForTests(false);
+        struct Quiet : WorkProgress {
+            void step(const QString&, int, int) override {}
+        } quiet;
+        work(quiet);
+        Connection::holdBackgroundChecksForTests(true);
+    });
+    struct Restored {
+        ~Restored()
+        {
+            SetLongWorkRunner(nullptr);
+            Connection::holdBackgroundChecksForTests(false);
+        }
+    } restored;
+    QString town; // saved while the check runs
+    auto exitWithBackup = [&town](int backup) {
+        QDir(AppFolder::backupDir()).removeRecursively();
+        QDir().mkpath(AppFolder::backupDir());
+        App().AutoBackup = backup;
+        App().BackupPath.clear();
+        App().BackUpPrefix = QStringLiteral("Exit ");
+        ProgramEndRecorder end;
+        ExitApplication();
+        EXPECT_EQ(end.codes, QList<int>{0});
+        const QStringList made = QDir(AppFolder::backupDir()).entryList({QStringLiteral("Exit *.sdb")}, QDir::Files);
+        ASSERT_EQ(made.size(), backup);
+        if (backup) {
+            EXPECT_TRUE(areasOf(AppFolder::backupDir() + u'/' + made[0]).contains(town));
+        }
+    };
     struct Way {
         const char* name;
         std::function<void()> close;
     } ways[] = {
         {"closing the company", [] { DataEnv().closeCompany(); }},
-        {"exit with its backup", [] {
-             App().AutoBackup = 1;
-             App().BackUpPrefix = QStringLiteral("Exit ");
-             ProgramEndRecorder end;
-             ExitApplication();
-             EXPECT_EQ(end.codes, QList<int>{0});
-         }},
+        {"opening another company", [] { OpenCompany(QStringLiteral("Other.sdb")); }},
+        {"exit with its backup", [&] { exitWithBackup(1); }},
+        {"exit without a backup", [&] { exitWithBackup(0); }},
     };
-    for (const Way& w : ways) {
-        SCOPED_TRACE(w.name);
-        const auto before = Connection::checkReadsForTests();
-        {
-            const ChecksHeldBack held;
+    struct Hold {
+        const char* name;
+        Connection::CheckHold at;
+        qint64 pages;
+    } holds[] = {
+        {"held at its start", Connection::CheckHold::Start, 0},
+        {"held in the middle of its pages", Connection::CheckHold::Middle, oneCheck / 2},
+        {"held with every page read", Connection::CheckHold::End, 0},
+    };
+    int saved = 0;
+    for (const Hold& h : holds) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(h.name), QLatin1String(w.name)).toStdString());
+            DataEnv().closeCompany();
+            waits.clear();
+            Connection::holdBackgroundChecksForTests(true, h.at, h.pages);
+            const auto before = Connection::checkReadsForTests();
             OpenCompany(QStringLiteral("Demo.sdb"));
-            addArea(DataEnv().Connection1(), QString::fromLatin1(w.name));
+            ASSERT_TRUE(waitFor([] { return Connection::backgroundCheckHeldForTests(); }));
+            town = QStringLiteral("Saved while the check was %1, %2 %3").arg(QLatin1String(h.name), QLatin1String(w.name)).arg(++saved);
+            addArea(DataEnv().Connection1(), town);
             ASSERT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Running);
-            std::thread answer([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                Connection::holdBackgroundChecksForTests(false);
-            });
             w.close();
-            answer.join();
+            const auto after = Connection::checkReadsForTests();
+            EXPECT_EQ(waits.count(kFinishingCheckText), 1) << waits.join(u'|').toStdString();
+            // One check, finished: the file's pages read once, whatever the
+            // save added to the file after the check had begun to read it.
+            EXPECT_EQ(after.first - before.first, 1);
+            EXPECT_GE(after.second - before.second, oneCheck);
+            EXPECT_LE(after.second - before.second, oneCheck + 4);
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+            EXPECT_TRUE(areasOf(path).contains(town));
         }
-        const auto after = Connection::checkReadsForTests();
-        EXPECT_EQ(after.first - before.first, 1);
-        // The pages the save added, and the few its changed pages make the
-        // check's small cache read again, stay far below a second check.
-        EXPECT_LE(after.second - before.second, oneCheck + oneCheck / 4);
-        EXPECT_GE(after.second - before.second, oneCheck);
-        EXPECT_FALSE(DataEnv().Connection1().isOpen());
-        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
-        EXPECT_TRUE(areasOf(path).contains(QString::fromLatin1(w.name)));
     }
 }
 
@@ -1511,7 +1567,7 @@ TEST_F(CompanyFiles, TheItemTotalsAreMadeAsLongWorkAndEqualTheStockLines)
 {
     olderCompany(QStringLiteral("Older"), 4000);
     QStringList work;
-    SetLongWorkRunner([&work](const QString& title, const LongWork& run) {
+    SetLongWorkRunner([&work](const QString& title, const LongWork& run, Leaving) {
         work << title;
         struct Steps : WorkProgress {
             QStringList seen;

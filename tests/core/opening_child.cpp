@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         return 2;
     korvana::RegisterCoreCommands();
     korvana::Connection::setOpenHookForTests([](korvana::Connection& c) { c.execute(QStringLiteral("PRAGMA cache_size=64")); });
-    korvana::SetLongWorkRunner([](const QString&, const korvana::LongWork& work) {
+    korvana::SetLongWorkRunner([](const QString&, const korvana::LongWork& work, korvana::Leaving) {
         Told progress;
         work(progress);
         say("worked");

@@ -212,7 +212,7 @@ TEST_F(CompanyLogs, AnOpeningForWorkReadsInOnlyTheFilesOwnLog)
     const QString b = company(QStringLiteral("B.sdb"), QStringLiteral("Moga"));
     const QString a = folder.path() + QStringLiteral("/A.sdb"); // a fresh copy of the base for each case
     QStringList checks;
-    SetLongWorkRunner([&checks](const QString& title, const LongWork& work) {
+    SetLongWorkRunner([&checks](const QString& title, const LongWork& work, Leaving) {
         checks << title;
         struct Quiet : WorkProgress {
             void step(const QString&, int, int) override {}

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "platform/db/connection.h"
+#include "platform/longwork.h"
 #include "platform/messages.h"
 
 #include <QDebug>
@@ -37,6 +38,14 @@ QString EscapedFailureText(std::exception_ptr failure)
 
 void ReportEscapedFailure(std::exception_ptr failure)
 {
+    // Long work the user left is no failure: whoever asked for it kept
+    // nothing of it, and there is nothing to tell.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WorkLeft&) {
+        return;
+    } catch (...) {
+    }
     static bool showing = false;
     const QString text = EscapedFailureText(failure);
     Connection::abandonEveryOpenSave(text.section(u'\n', 0, 0));

@@ -19,8 +19,10 @@ public:
 QString EscapedFailureText(std::exception_ptr failure);
 
 // Undoes every open save and shows EscapedFailureText in one message box; a
-// failure met while that box is up is not shown again. KorvanaApplication
-// calls it; exposed for the windows that run work outside the event loop.
+// failure met while that box is up is not shown again. Long work the user
+// left (WorkLeft) is no failure: nothing is undone or shown for it.
+// KorvanaApplication calls it; exposed for the windows that run work outside
+// the event loop.
 void ReportEscapedFailure(std::exception_ptr failure);
 
 } // namespace korvana

@@ -2,6 +2,7 @@
 
 #include "companyfilelock.h"
 #include "companylog.h"
+#include "pagereads.h"
 #include "platform/longwork.h"
 
 #include "../currency.h"
@@ -881,6 +882,9 @@ struct CheckGate {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
+    Connection::CheckHold at = Connection::CheckHold::Start;
+    std::atomic<qint64> pages{0}; // held in the middle once a check has read this many pages
+    int waiting = 0;  // checks waiting where they are held
 };
 CheckGate& checkGate()
 {
@@ -923,14 +927,23 @@ void Connection::checkIntact()
 
 std::pair<int, qint64> Connection::checkReadsForTests() { return {checkReads().checks.load(), checkReads().pages.load()}; }
 
-void Connection::holdBackgroundChecksForTests(bool hold)
+void Connection::holdBackgroundChecksForTests(bool hold, CheckHold at, qint64 pages)
 {
     CheckGate& g = checkGate();
     {
         std::lock_guard<std::mutex> lock(g.mutex);
         g.held = hold;
+        g.at = at;
+        g.pages = pages;
     }
     g.changed.notify_all();
+}
+
+bool Connection::backgroundCheckHeldForTests()
+{
+    CheckGate& g = checkGate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    return g.waiting > 0;
 }
 
 // A whole-file check on a connection of its own, in a thread of its own.
@@ -981,6 +994,17 @@ struct Connection::BackgroundCheck {
         }
         done.notify_all();
     }
+    // Waits while the tests hold checks at `where`, unless it is cut short.
+    void waitIfHeld(CheckHold where)
+    {
+        CheckGate& g = checkGate();
+        std::unique_lock<std::mutex> lock(g.mutex);
+        if (!g.held || g.at != where || cancelled)
+            return;
+        ++g.waiting;
+        g.changed.wait(lock, [&] { return !g.held || g.at != where || cancelled; });
+        --g.waiting;
+    }
 };
 
 void Connection::holdCheckpoints(bool hold)
@@ -1003,7 +1027,15 @@ void Connection::checkIntactInBackground()
     BackgroundCheck* c = check.get();
     c->thread = std::thread([c, file] {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        // The pages it reads are counted as it reads them (the tests hold
+        // it in the middle of its reading).
+        qint64 pagesSoFar = 0;
+        const PageReadsTold told([c, &pagesSoFar] {
+            ++pagesSoFar;
+            if (pagesSoFar == checkGate().pages)
+                c->waitIfHeld(CheckHold::Middle);
+        });
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, PageReadsVfs()) != SQLITE_OK) {
             const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "the file could not be read");
             sqlite3_close(db);
             c->finish({why});
@@ -1022,17 +1054,21 @@ void Connection::checkIntactInBackground()
         // last, as a reader holding it all along.
         if (!c->cancelled)
             sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        {
-            CheckGate& g = checkGate();
-            std::unique_lock<std::mutex> lock(g.mutex);
-            g.changed.wait(lock, [&] { return !g.held || c->cancelled; });
-        }
+        // Its pages are counted from here: what the engine read before it
+        // held that state depends on the saves made meanwhile (the first
+        // page is read twice while the log beside the file is still empty,
+        // the schema again when a save came between its two readings).
+        int pagesBefore = 0, highest = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesBefore, &highest, 0);
+        pagesSoFar = 0;
+        c->waitIfHeld(CheckHold::Start);
         const bool runs = !c->cancelled;
         QStringList rows = runs ? quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check")) : QStringList();
-        int pagesRead = 0, highest = 0;
+        c->waitIfHeld(CheckHold::End);
+        int pagesRead = 0;
         sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 0);
         checkReads().checks += runs ? 1 : 0;
-        checkReads().pages += pagesRead;
+        checkReads().pages += pagesRead - pagesBefore;
         {
             std::lock_guard<std::mutex> lock(c->mutex);
             c->db = nullptr;
@@ -1534,8 +1570,15 @@ QVariant Statement::value(int i, ColumnKind kind) const
     }
 }
 
-void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite)
+void Connection::lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite,
+                                Leaving leaving)
 {
+    if (mayWrite && leaving == Leaving::Allowed)
+        throw DbError(QStringLiteral("Work that writes the file cannot be left before it ends."));
+    // Inside a save an interrupted statement can undo the whole save: work
+    // there is never left.
+    if (guardDepth_ > 0)
+        leaving = Leaving::Refused;
     ensureOpen();
     checkTransaction();
     if (mayWrite && beforeWrite())
@@ -1549,7 +1592,30 @@ void Connection::lendToLongWork(const QString& title, const std::function<void(s
     lent_ = true;
     std::exception_ptr failed;
     try {
-        RunLongWork(title, [this, &work](WorkProgress& progress) { work(db_, progress); });
+        RunLongWork(title, [this, &work, leaving](WorkProgress& progress) {
+            if (leaving == Leaving::Refused) {
+                work(db_, progress);
+                return;
+            }
+            // Left, the statement running is interrupted at once, and any
+            // the work begins after it stops at its first steps.
+            sqlite3_progress_handler(db_, LongWorkMidwayHeld() ? 1 : 1000, [](void* p) {
+                const auto* work = static_cast<WorkProgress*>(p);
+                LongWorkMidway(*work);
+                return work->left() ? 1 : 0;
+            }, &progress);
+            progress.onLeaving([db = db_] { sqlite3_interrupt(db); });
+            struct Stopped {
+                sqlite3* db;
+                WorkProgress& progress;
+                ~Stopped()
+                {
+                    progress.onLeaving({}); // the handle is the caller's again
+                    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+                }
+            } stopped{db_, progress};
+            work(db_, progress);
+        }, leaving);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -1579,11 +1645,13 @@ int Connection::executeAsLongWork(const QString& title, const QString& sql, cons
     const qint64 before = totalChanges();
     const bool ownTransaction = !st->writes().isEmpty() && beforeWrite();
     try {
+        // A statement that writes nothing of the file (a report's rows put
+        // into a TEMP table) may be left.
         lendToLongWork(title, [s](sqlite3*, WorkProgress& progress) {
             progress.step(kReadingOnceText, 0, 0);
             while (s->stepWhileLent()) {
             }
-        });
+        }, false, st->writes().isEmpty() ? Leaving::Allowed : Leaving::Refused);
     } catch (...) {
         sqlite3_reset(s->raw());
         if (ownTransaction)

@@ -7,6 +7,7 @@
 #include "companyfilename.h"
 #include "dberror.h"
 #include "platform/currency.h"
+#include "platform/longwork.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,7 +27,6 @@ struct sqlite3_stmt;
 
 namespace korvana {
 
-class WorkProgress;
 struct CompanyFileSurvey;
 
 // How a stored column is converted when read and written.
@@ -233,13 +233,20 @@ public:
     // written by a script run here (executeScript), and so does a failure:
     // the work throws engineError() of the engine's code, thrown on here.
     // `mayWrite`: the work may write the file (it then carries the save mark).
-    void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite = false);
+    // `leaving` Allowed (work that writes nothing of the file: refused with
+    // mayWrite): the user may leave it (platform/longwork.h); the statement
+    // it is stepping is then interrupted, any it steps after stops at once,
+    // and WorkLeft is thrown here, the handle back in the caller's hands.
+    void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite = false,
+                        Leaving leaving = Leaving::Refused);
     // What a query read to its end as long work says it does.
     static inline const QString kReadingOnceText = QStringLiteral("Every line it needs is read once; what it shows follows.");
     // execute() as long work: one statement that takes seconds on big books
     // (a report's work table filled from a year's lines) runs on a thread of
     // its own under a window that says `title` once it lasts, so that the
     // window behind repaints. Returns the rows it changed; throws as execute().
+    // A statement that writes nothing of the file may be left (WorkLeft): it
+    // is then undone as a failing statement is.
     int executeAsLongWork(const QString& title, const QString& sql, const QVariantList& params = {});
     // Checks the whole file (quick_check) on a connection of its own in
     // another thread, never holding up this one. In the write-ahead log's
@@ -281,11 +288,17 @@ public:
         Connection& c_;
     };
     bool openingWrites() const { return openingWrites_ > 0; }
-    // Tests: while held, background checks wait once they have begun to
-    // read (holding the file as a reader, unanswered); released, they go on.
-    static void holdBackgroundChecksForTests(bool hold);
+    // Tests: while held, background checks wait where `at` says (holding
+    // the file as a reader, unanswered): once they hold the state of the
+    // file they read, once they have read `pages` pages of it (Middle), or
+    // once they have read every page (End); released, they go on.
+    enum class CheckHold { Start, Middle, End };
+    static void holdBackgroundChecksForTests(bool hold, CheckHold at = CheckHold::Start, qint64 pages = 0);
+    // Tests: whether a background check is waiting where it is held.
+    static bool backgroundCheckHeldForTests();
     // Tests: how many checks of the whole file the program has run, and how
-    // many pages its background checks read from the disk.
+    // many pages its background checks read from the disk once they held
+    // the state of the file they read.
     static std::pair<int, qint64> checkReadsForTests();
 
     // Tests: called on every connection right after it opens (nullptr: none).

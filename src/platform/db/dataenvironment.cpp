@@ -139,8 +139,22 @@ Recordset& DataEnvironment::Execute(const QString& commandName, const QVariantLi
 
 Recordset& DataEnvironment::run(const QString& commandName, const QVariantList& args)
 {
-    rs(commandName).Close();
-    return Execute(commandName, args);
+    const CommandDef& d = command(commandName);
+    Recordset& r = rs(commandName);
+    if (!r.isOpen() || d.longWork.isEmpty() || (d.kind != CommandKind::Query && d.kind != CommandKind::MemoryQuery)) {
+        r.Close();
+        return Execute(commandName, args);
+    }
+    // Rows a report reads as long work the user may leave: read beside the
+    // rows open, which stay (listed and printed as before) when it is left.
+    if (args.size() != d.parameterCount)
+        throw DbError(QStringLiteral("'%1' takes %2 argument(s), %3 given.").arg(d.name).arg(d.parameterCount).arg(args.size()));
+    auto fresh = std::make_unique<Recordset>(r.name());
+    fresh->openQuery(conn_, d.source, args, d.kind == CommandKind::Query ? LockMode::ReadOnly : LockMode::BatchOptimistic,
+                     d.resultKinds, d.longWork);
+    std::unique_ptr<Recordset>& slot = sets_[commandName.toLower()];
+    slot = std::move(fresh);
+    return *slot;
 }
 
 void DataEnvironment::closeAllRecordsets()
@@ -253,6 +267,52 @@ bool DataEnvironment::holds(const WorkTableBuild& build) const
         return false;
     const Fill* f = currentFill(command(build.table));
     return f && f->stamp == build;
+}
+
+DataEnvironment::WorkTablesRequest::WorkTablesRequest(DataEnvironment& env)
+    : env_(env), fills_(env.fills_), made_(env.madeWorkTables_), generation_(env.conn_.generation())
+{
+    Connection& c = env_.conn_;
+    if (!c.isOpen())
+        return;
+    // Outside any transaction the savepoint begins one: the file is read as
+    // it stands now until the request ends.
+    c.executeControl(QStringLiteral("SAVEPOINT korvana_request"));
+    undoable_ = true;
+}
+
+DataEnvironment::WorkTablesRequest::~WorkTablesRequest()
+{
+    if (kept_)
+        return;
+    Connection& c = env_.conn_;
+    if (!c.isOpen() || c.generation() != generation_)
+        return;
+    env_.fills_ = fills_;
+    // A table made during the request goes with it (made again when asked for).
+    if (undoable_)
+        env_.madeWorkTables_ = made_;
+    // A statement interrupted inside the transaction undid all of it already.
+    if (!undoable_ || c.autocommit())
+        return;
+    try {
+        c.executeControl(QStringLiteral("ROLLBACK TO korvana_request"));
+        c.executeControl(QStringLiteral("RELEASE korvana_request"));
+    } catch (const DbError&) {
+        // Nothing more can be done here; the tables' stamps are gone with
+        // whatever rows the engine could not put back.
+        env_.fills_.clear();
+    }
+}
+
+void DataEnvironment::WorkTablesRequest::keep()
+{
+    Connection& c = env_.conn_;
+    if (!c.isOpen() || c.generation() != generation_)
+        throw DbError(QStringLiteral("The company was closed before the report was made."));
+    if (undoable_ && !c.autocommit())
+        c.executeControl(QStringLiteral("RELEASE korvana_request"));
+    kept_ = true;
 }
 
 // ------------------------------------------------------------------ registry

@@ -97,6 +97,13 @@ class DataEnvironment {
     // before its connection, and the connection before the hold on the file.
     CompanyFileSession session_{QStringLiteral("Connection1")};
     Connection& conn_ = session_.connection();
+    // Each work table's fill on the connection: its number (counted for the
+    // whole run, lastFill_), the opening it was made on, and its stamp.
+    struct Fill {
+        quint64 number = 0;
+        quint64 generation = 0;
+        std::optional<WorkTableBuild> stamp;
+    };
 
 public:
     DataEnvironment();
@@ -140,10 +147,39 @@ public:
     // Whether the work table of `build` still holds exactly the rows stamped
     // as `build`. Never for an unstamped build, nor when no company is open.
     bool holds(const WorkTableBuild& build) const;
+    // A report's request that empties and fills work tables, as long work
+    // the user may leave (WorkLeft) or that may fail: while one lives, what
+    // the request does to the work tables (their rows and stamps) is undone
+    // unless it ends with keep(), so that a window listing or printing them
+    // goes on showing what it showed before the request. It reads the
+    // company file as it stood at its start. No save guard begins while one
+    // lives (it holds the transaction): a report saves nothing.
+    class WorkTablesRequest {
+    public:
+        explicit WorkTablesRequest(DataEnvironment& env);
+        ~WorkTablesRequest();
+        WorkTablesRequest(const WorkTablesRequest&) = delete;
+        WorkTablesRequest& operator=(const WorkTablesRequest&) = delete;
+        // What the request did stays. Throws DbError when it cannot be kept.
+        void keep();
+
+    private:
+        DataEnvironment& env_;
+        QHash<QString, Fill> fills_; // the work tables' stamps at the start
+        QSet<QString> made_;         // the work tables made by the start
+        quint64 generation_ = 0;
+        bool undoable_ = false; // a savepoint of its own holds what it did
+        bool kept_ = false;
+    };
+
     // Executes a query with its arguments into its record set; fails when the
     // record set is open (close it first), as every caller is expected to.
     Recordset& Execute(const QString& commandName, const QVariantList& args = {});
-    // Closes the record set when open, then executes.
+    // Closes the record set when open, then executes. A query read as long
+    // work (CommandDef::longWork) is read beside the open rows, which give
+    // way to the new ones once they are read: left (WorkLeft), the record set
+    // keeps what it held. The record set returned then replaces the one
+    // rs() gave before.
     Recordset& run(const QString& commandName, const QVariantList& args = {});
 
     // The company switch: closes every record set and the company open, then
@@ -170,13 +206,6 @@ private:
     void tablesChanged(Connection::TableChange kind, const QSet<QString>& tables, const void* writer);
 
     QSet<QString> madeWorkTables_; // lower-case names made on this opening of the connection
-    // Each work table's fill on the connection: its number (counted for the
-    // whole run, lastFill_), the opening it was made on, and its stamp.
-    struct Fill {
-        quint64 number = 0;
-        quint64 generation = 0;
-        std::optional<WorkTableBuild> stamp;
-    };
     const Fill* currentFill(const CommandDef& def) const;
     QHash<QString, Fill> fills_; // by lower-case table name
     quint64 lastFill_ = 0;

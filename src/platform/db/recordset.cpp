@@ -98,11 +98,12 @@ void Recordset::readStatement(Connection& c, Statement& st, const QHash<QString,
         return;
     }
     try {
+        // Rows read for a report: the user may leave the reading.
         c.lendToLongWork(longWork, [&](sqlite3*, WorkProgress& progress) {
             progress.step(Connection::kReadingOnceText, 0, 0);
             while (st.stepWhileLent())
                 readRow();
-        });
+        }, false, Leaving::Allowed);
     } catch (...) {
         st.reset();
         rows_.clear();

@@ -40,7 +40,8 @@ public:
     // cannot tell (money sums, dates from expressions). With `longWork`, the
     // rows are read as long work (Connection::lendToLongWork) under a window
     // that says it once it lasts: a query that reads seconds of lines on big
-    // books before its first row.
+    // books before its first row. The user may leave that reading (WorkLeft
+    // is thrown, the record set left closed).
     void openQuery(Connection& c, const QString& sql, const QVariantList& params = {},
                    LockMode lock = LockMode::ReadOnly, const QHash<QString, ColumnKind>& kinds = {},
                    const QString& longWork = {});

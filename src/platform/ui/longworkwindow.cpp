@@ -7,14 +7,17 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,13 +28,25 @@ namespace {
 // What the work's thread and the window share.
 struct Shared {
     std::mutex mutex;
-    std::condition_variable ended;
     bool finished = false;
     std::exception_ptr error;
     QString text;
     int done = 0;
     int steps = 0;
+    std::atomic<bool> left{false};
+    std::function<void()> stop; // how the work is stopped once it is left
 };
+
+// Leaves the work: it is stopped at once (under the lock, so that the work
+// cannot drop its way of being stopped meanwhile).
+void leave(Shared& s)
+{
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.left.exchange(true))
+        return;
+    if (s.stop)
+        s.stop();
+}
 
 class Reporter : public WorkProgress {
 public:
@@ -43,16 +58,27 @@ public:
         s_.done = done;
         s_.steps = steps;
     }
+    bool left() const override { return s_.left; }
+    void onLeaving(std::function<void()> stop) override
+    {
+        std::lock_guard<std::mutex> lock(s_.mutex);
+        s_.stop = std::move(stop);
+        if (s_.left && s_.stop)
+            s_.stop();
+    }
 
 private:
     Shared& s_;
 };
 
-// The window of work under way: what, which step, how far, how long.
+// The window of work under way: what, which step, how far, how long. It is
+// looked at, not watched: it repaints a few times a second at most, so that
+// a wait of a minute costs the processor next to nothing beside the work.
 class frmLongWork : public QDialog {
 public:
-    frmLongWork(const QString& title, Shared& shared, QWidget* parent)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shared_(shared)
+    frmLongWork(const QString& title, Shared& shared, Leaving leaving, QWidget* parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shared_(shared),
+          leavable_(leaving == Leaving::Allowed)
     {
         setObjectName(QStringLiteral("frmLongWork"));
         setWindowTitle(QStringLiteral("Korvana"));
@@ -73,14 +99,27 @@ public:
         lay->addWidget(what);
         lay->addWidget(step_);
         lay->addWidget(bar_);
-        lay->addWidget(gone_);
+        if (leavable_) {
+            cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+            cancel_->setObjectName(QStringLiteral("cmdCancel"));
+            cancel_->setDefault(true);
+            connect(cancel_, &QPushButton::clicked, this, &frmLongWork::leaveWork);
+            auto* row = new QHBoxLayout;
+            row->addWidget(gone_, 1);
+            row->addWidget(cancel_);
+            lay->addLayout(row);
+        } else {
+            lay->addWidget(gone_);
+        }
         setMinimumWidth(460);
         clock_.start();
         refresh();
         auto* tick = new QTimer(this);
-        tick->setInterval(100);
+        tick->setInterval(kTickMs);
         connect(tick, &QTimer::timeout, this, &frmLongWork::refresh);
         tick->start();
+        if (cancel_)
+            cancel_->setFocus();
     }
 
     void refresh()
@@ -93,33 +132,73 @@ public:
             done = shared_.done;
             steps = shared_.steps;
         }
-        step_->setText(text);
-        // Steps of one statement each: the bar moves a step at a time, the
-        // seconds below it every second.
+        if (shared_.left)
+            text = QStringLiteral("Stopping; nothing of it is kept.");
+        if (step_->text() != text)
+            step_->setText(text);
+        // Steps of one statement each: the bar moves a step at a time. Where
+        // how far is unknown it goes slowly to and fro, a step every few
+        // ticks, in place of the style's busy bar, which is drawn again
+        // dozens of times a second for as long as the work lasts.
         if (steps > 0) {
-            bar_->setRange(0, steps);
-            bar_->setValue(done);
+            setBar(0, steps, done, false);
         } else {
-            bar_->setRange(0, 0); // moving to and fro: under way, how far unknown
+            const int k = int(clock_.elapsed() / kSweepStepMs) % (2 * kSweepSteps);
+            setBar(0, kSweepSteps, k < kSweepSteps ? k + 1 : 2 * kSweepSteps - k, k >= kSweepSteps);
         }
-        const qint64 seconds = clock_.elapsed() / 1000;
-        gone_->setText(QStringLiteral("%1 s so far").arg(seconds));
+        const QString gone = QStringLiteral("%1 s so far").arg(clock_.elapsed() / 1000);
+        if (gone_->text() != gone)
+            gone_->setText(gone);
     }
 
 protected:
-    // The work is never cut short: Escape and closing the window do nothing.
-    void reject() override {}
-    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    // Work that writes is never cut short: Escape and closing the window do
+    // nothing. Work that only reads is left by them.
+    void reject() override
+    {
+        if (leavable_)
+            leaveWork();
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (leavable_)
+            leaveWork();
+    }
 
 private:
+    static constexpr int kTickMs = 100;
+    static constexpr int kSweepStepMs = 200;
+    static constexpr int kSweepSteps = 10;
+
+    void leaveWork()
+    {
+        leave(shared_);
+        if (cancel_)
+            cancel_->setEnabled(false);
+        refresh();
+    }
+
+    void setBar(int minimum, int maximum, int value, bool inverted)
+    {
+        if (bar_->minimum() != minimum || bar_->maximum() != maximum)
+            bar_->setRange(minimum, maximum);
+        if (bar_->value() != value)
+            bar_->setValue(value);
+        if (bar_->invertedAppearance() != inverted)
+            bar_->setInvertedAppearance(inverted);
+    }
+
     Shared& shared_;
+    const bool leavable_;
     QLabel* step_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QLabel* gone_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     QElapsedTimer clock_;
 };
 
-void runWithWindow(const QString& title, const LongWork& work)
+void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
 {
     static bool running = false;
     Shared shared;
@@ -136,6 +215,19 @@ void runWithWindow(const QString& title, const LongWork& work)
     } reset;
 
     QEventLoop loop;
+    const auto finished = [&] {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        return shared.finished;
+    };
+    // Wakes the loop once the work has ended; looks again now and then in
+    // case a loop run inside this one (a message a timer shows) took the
+    // wake-up.
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (finished())
+            loop.exit(0);
+    });
     QObject waker; // destroyed before the loop: a wake-up left pending goes with it
     std::thread worker([&] {
         try {
@@ -147,30 +239,44 @@ void runWithWindow(const QString& title, const LongWork& work)
             std::lock_guard<std::mutex> lock(shared.mutex);
             shared.finished = true;
         }
-        shared.ended.notify_all();
         QMetaObject::invokeMethod(&waker, [&loop] { loop.exit(0); }, Qt::QueuedConnection);
     });
-    const auto finished = [&] {
-        std::lock_guard<std::mutex> lock(shared.mutex);
-        return shared.finished;
-    };
-    // Work of a moment is waited for as any call is: nothing shown, no event
-    // handled meanwhile.
-    {
-        std::unique_lock<std::mutex> lock(shared.mutex);
-        shared.ended.wait_for(lock, std::chrono::milliseconds(kLongWorkWindowAfterMs), [&] { return shared.finished; });
-    }
-    if (!finished()) {
+    look.start();
+    // Work of a moment is waited for as any call is, nothing shown: keys and
+    // clicks wait for its end (they then go where they were meant to), while
+    // the loop turns for everything else, so that the windows repaint and
+    // their timers run. Longer work gets its window, shown from the loop
+    // itself (so that a timer's own wait within it does not hold it back),
+    // and the loop then takes every event: the window is modal.
+    std::unique_ptr<frmLongWork> window;
+    QPointer<QWidget> wasActive;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &loop, [&] {
+        if (finished())
+            return;
         QWidget* over = QApplication::activeModalWidget();
         if (!over)
             over = QApplication::activeWindow();
-        frmLongWork window(title, shared, over);
-        window.show();
-        while (!finished())
-            loop.exec();
-        window.hide();
+        wasActive = QApplication::activeWindow();
+        window = std::make_unique<frmLongWork>(title, shared, leaving, over);
+        window->show();
+        loop.exit(0);
+    });
+    moment.start(kLongWorkWindowAfterMs);
+    while (!finished())
+        loop.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    moment.stop();
+    if (window) {
+        window->hide();
+        // The keys go back to the window the user was in.
+        if (wasActive && wasActive->isVisible())
+            wasActive->activateWindow();
     }
+    look.stop();
     worker.join();
+    if (shared.left)
+        throw WorkLeft();
     if (shared.error)
         std::rethrow_exception(shared.error);
 }

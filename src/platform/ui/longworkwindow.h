@@ -1,16 +1,19 @@
 #pragma once
 // The windows' runner of long work (platform/longwork.h). The work runs on a
-// thread of its own. Work that ends within a moment is waited for as any
-// call is, and nothing is shown; longer work gets a window over the one the
+// thread of its own while this thread keeps turning its event loop: windows
+// repaint and timers run all along, and no key or click reaches any window
+// but the work's own. Work that ends within a moment is waited for as any
+// call is: nothing is shown, and what was typed meanwhile goes where it was
+// typed once the work has ended. Longer work gets a window over the one the
 // user is in (frmLongWork): what is being done, the step under way, a bar of
-// the steps done and the seconds gone, repainted as it goes. The window is
-// modal for the whole program and has no button: no key or click reaches any
-// other window until the work has ended (a second Return on the company list
-// cannot open the company twice), and Escape or closing it does nothing, since
-// work that writes a file is not cut short. Installed once by main() and by
-// the window tests' main().
-class QDialog;
-
+// the steps done (moving slowly to and fro where how far is unknown) and the
+// seconds gone. The window is modal for the whole program (a second Return on
+// the company list cannot open the company twice). Work that writes cannot
+// be left: the window has no button, and Escape or closing it does nothing.
+// Work that only reads for a report (Leaving::Allowed) has a Cancel button,
+// and Escape, the button or closing the window leaves it: the work is
+// stopped at once and RunLongWork throws WorkLeft. Installed once by main()
+// and by the window tests' main().
 namespace korvana {
 
 void InstallLongWorkWindow();

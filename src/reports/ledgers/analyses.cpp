@@ -106,10 +106,13 @@ QString AnalysisReport(AnalysisKind kind)
 WorkTableRows BuildAnalysis(AnalysisKind kind, const QDate& from, const QDate& to, const AnalysisFilter& filter)
 {
     Connection& c = DataEnv().Connection1();
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString table = freshTemplate();
     auto stamped = [&](int rows) {
-        return WorkTableRows{rows, DataEnv().stampWorkTable(kReportTemplate, {AnalysisReport(kind), from, to,
-                                                                              {int(filter.by), filter.id}})};
+        WorkTableRows out{rows, DataEnv().stampWorkTable(kReportTemplate, {AnalysisReport(kind), from, to,
+                                                                           {int(filter.by), filter.id}})};
+        request.keep();
+        return out;
     };
     if (filter.by == AnalysisFilter::By::Nothing)
         return stamped(0);
@@ -178,6 +181,7 @@ QString DailySummaryReport(BillBook book)
 WorkTableRows BuildDailySummary(BillBook book, const QDate& from, const QDate& to)
 {
     Connection& c = DataEnv().Connection1();
+    DataEnvironment::WorkTablesRequest request(DataEnv());
     const QString table = freshTemplate();
     const BillBookTraits& t = BookTraits(book);
     // The lines' quantities without their free goods, each in the item's
@@ -196,7 +200,9 @@ WorkTableRows BuildDailySummary(BillBook book, const QDate& from, const QDate& t
         ORDER BY T.Date1, I.Name COLLATE NOCASE, I.Name)")
                   .arg(table, QLatin1String(t.stockTable)),
               {t.billType, from, to});
-    return {filled(c, table), DataEnv().stampWorkTable(kReportTemplate, {DailySummaryReport(book), from, to, {}})};
+    WorkTableRows out{filled(c, table), DataEnv().stampWorkTable(kReportTemplate, {DailySummaryReport(book), from, to, {}})};
+    request.keep();
+    return out;
 }
 
 PagedQuerySpec DailySummaryRows()

@@ -65,6 +65,7 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
 {
     DataEnvironment& env = DataEnv();
     Connection& c = env.Connection1();
+    DataEnvironment::WorkTablesRequest request(env);
     const QString ugrahi = env.workTable(kUgrahi);
     const QString detail = env.workTable(kUgrahiDetail);
     env.clearWorkTable(kUgrahi);
@@ -123,7 +124,9 @@ int BuildCollectionReport(const QDate& asOn, std::int32_t groupId, const QDate& 
                                     .arg(TransTypeCode::CreditNote)
                                     .arg(lines),
                         params);
-    return c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(ugrahi)).toInt();
+    const int parties = c.scalar(QStringLiteral("SELECT count(*) FROM temp.\"%1\"").arg(ugrahi)).toInt();
+    request.keep();
+    return parties;
 }
 
 PagedQuerySpec CollectionDetailRows()

@@ -163,7 +163,7 @@ void PeriodReading::read(const QString& title)
                     while (p.fill->stepWhileLent()) {
                     }
             }
-        });
+        }, false, Leaving::Allowed);
     } catch (...) {
         reset();
         throw;
@@ -181,9 +181,12 @@ StatementResult RefillStatement(StatementTable table, const QDate& from, const Q
     if (!c.isOpen())
         return {false, QStringLiteral("No company is open."), {}};
     const QString cmd = command(table);
+    // Left by the user, the table is as it was before the refill.
+    DataEnvironment::WorkTablesRequest request(env);
     auto fail = [&](const QString& cause) {
         try {
             env.clearWorkTable(cmd); // no half statement stays behind
+            request.keep();
         } catch (const DbError&) {
         }
         return StatementResult{false, cause, {}};
@@ -193,7 +196,11 @@ StatementResult RefillStatement(StatementTable table, const QDate& from, const Q
         env.clearWorkTable(cmd); // a refill starts empty
         StatementRows rows(c, table, name);
         steps(rows);
-        return {true, {}, env.stampWorkTable(cmd, {StatementReport(table), from, to, {}})};
+        StatementResult done{true, {}, env.stampWorkTable(cmd, {StatementReport(table), from, to, {}})};
+        request.keep();
+        return done;
+    } catch (const WorkLeft&) {
+        throw;
     } catch (const DbError& e) {
         return fail(e.text());
     } catch (const CurrencyOverflow&) {

@@ -105,7 +105,7 @@ private:
 // its window where several short ones after another would each stand the
 // window still. Each part is prepared when given; read() steps them all,
 // in the order given, on the thread the connection is lent to. Throws
-// DbError.
+// DbError, or WorkLeft when the user leaves the reading.
 class PeriodReading {
 public:
     explicit PeriodReading(Connection& c);
@@ -139,7 +139,9 @@ struct StatementResult {
 // as the statement of from..to (StatementReport). A
 // failure of any step (a query, an amount beyond the money range, an
 // exception of the steps) empties the table again and comes back with its
-// cause; nothing is shown. Fails when no company is open.
+// cause; nothing is shown. Fails when no company is open. Left by the user
+// (its long work: WorkLeft, thrown on), the table and its stamp are as they
+// were before.
 StatementResult RefillStatement(StatementTable table, const QDate& from, const QDate& to,
                                 const std::function<void(StatementRows&)>& steps);
 

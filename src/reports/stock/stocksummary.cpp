@@ -3,7 +3,6 @@
 #include "core/converters.h"
 #include "core/dates.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/db/saveguard.h"
 #include "reports/statements/stockvaluation.h"
 #include "stockqueries.h"
 
@@ -108,7 +107,7 @@ StockSummaryResult BuildStockSummary(const StockSummaryRequest& request)
                 throw DbError(valued.error);
         }
         const double max = StockSummaryMaximum(request.maxText);
-        SaveGuard guard(c);
+        DataEnvironment::WorkTablesRequest run(StockData());
         emptyTable(c);
         if (out.mode == StockSummaryMode::AsOnDate)
             fillAsOn(c, request, request.showNil, max);
@@ -120,10 +119,10 @@ StockSummaryResult BuildStockSummary(const StockSummaryRequest& request)
         out.listed = int(counts->int64(1));
         out.printed = out.mode == StockSummaryMode::AsOnDate ? out.listed : int(counts->int64(0));
         counts->reset();
-        guard.commit();
+        run.keep();
         out.ok = true;
     } catch (const DbError& e) {
-        out.error = e.text(); // the guard took back what this run wrote
+        out.error = e.text(); // what this run wrote was taken back
     }
     return out;
 }

@@ -123,6 +123,8 @@ void ReturnPeriodDialog::cmdOK_Click()
     // half-built return is previewed.
     try {
         member_.run(p.from, p.to);
+    } catch (const WorkLeft&) {
+        // Left by the user: nothing printed, the dialog as it was.
     } catch (const DbError& e) {
         Messages::error(e.text());
     } catch (const ReportError& e) {

@@ -200,7 +200,7 @@ bool RealMessageBoxes::allAnswered(int ms)
 
 LongWorkTitles::LongWorkTitles()
 {
-    SetLongWorkRunner([this](const QString& title, const LongWork& work) {
+    SetLongWorkRunner([this](const QString& title, const LongWork& work, Leaving) {
         struct Quiet : WorkProgress {
             void step(const QString&, int, int) override {}
         } progress;

@@ -69,6 +69,8 @@ void frmFreeReport::cmdOK_Click()
     const QDate to = txtDateTo->date();
     try {
         RunFreeReport(from, to, item);
+    } catch (const WorkLeft&) {
+        return; // left by the user: nothing shown
     } catch (const DbError& e) {
         Messages::error(QStringLiteral("The free report could not be read:\n") + e.text());
         return;

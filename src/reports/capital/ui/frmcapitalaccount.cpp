@@ -138,12 +138,25 @@ void frmCapitalAccount::cmdOK_Click()
     if (!d)
         return; // the grid and the work table keep what they had
     model_->clear();
-    CapitalAccount c = ComputeCapitalAccount(d->from, d->to);
-    built_ = c;
-    if (!c.ok) {
-        ShowStatementFailure(QStringLiteral("The capital account could not be built."), c.error);
+    std::optional<CapitalAccount> c;
+    try {
+        c = ComputeCapitalAccount(d->from, d->to);
+    } catch (const WorkLeft&) {
+        // Left by the user: the table holds the last OK's rows again.
+        if (built_ && built_->ok)
+            listRows();
         return;
     }
+    built_ = c;
+    if (!c->ok) {
+        ShowStatementFailure(QStringLiteral("The capital account could not be built."), c->error);
+        return;
+    }
+    listRows();
+}
+
+void frmCapitalAccount::listRows()
+{
     try {
         model_->setQuery(DataEnv().Connection1(), gridRows());
     } catch (const DbError& e) {

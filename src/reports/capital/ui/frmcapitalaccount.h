@@ -47,6 +47,8 @@ private:
     QTableView* FGrid;
 
     PagedTableModel* model_;
+    // Lists the rows of the last OK (built_).
+    void listRows();
     std::optional<CapitalAccount> built_;
 };
 

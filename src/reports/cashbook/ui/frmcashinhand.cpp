@@ -157,13 +157,27 @@ void frmCashInHand::cmdOK_Click()
     if (!dates)
         return; // the list and the table keep what they had
     model_->clear();
-    built_.reset();
-    const StatementResult r = BuildCashInHand(dates->first, dates->second);
+    const std::optional<BuiltStatement> before = std::exchange(built_, std::nullopt);
+    StatementResult r;
+    try {
+        r = BuildCashInHand(dates->first, dates->second);
+    } catch (const WorkLeft&) {
+        // Left by the user: the table holds the last OK's rows again.
+        built_ = before;
+        if (built_)
+            listRows();
+        return;
+    }
     if (!r.ok) {
         Messages::error(QStringLiteral("The cash in hand could not be built:\n%1").arg(r.error));
         return;
     }
     built_ = BuiltStatement{r.rows, dates->first, dates->second};
+    listRows();
+}
+
+void frmCashInHand::listRows()
+{
     try {
         model_->setQuery(DataEnv().Connection1(), CashInHandRows(), 100);
     } catch (const DbError& e) {

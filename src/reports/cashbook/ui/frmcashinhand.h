@@ -49,6 +49,8 @@ private:
     QTableView* lvDetail;
 
     PagedTableModel* model_;
+    // Lists the rows of the last OK (built_).
+    void listRows();
     std::optional<BuiltStatement> built_; // this window's last OK
 };
 

@@ -139,6 +139,8 @@ void frmItemAnalysis::cmdOK_Click()
     Recordset* rows = nullptr;
     try {
         rows = &RunItemAnalysis(from, to, item);
+    } catch (const WorkLeft&) {
+        return; // left by the user: the list and its print as they were
     } catch (const DbError& e) {
         run_.reset();
         FGrid1->clear();

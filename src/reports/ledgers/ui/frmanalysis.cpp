@@ -167,6 +167,8 @@ void frmAnalysis::cmdOK_Click()
     try {
         built_ = BuildAnalysis(kind_, from, to, filter()).build;
         model_->setQuery(DataEnv().Connection1(), AnalysisRows());
+    } catch (const WorkLeft&) {
+        return; // left by the user: the list and its print as they were
     } catch (const DbError& e) {
         failed();
         Messages::error(QStringLiteral("The analysis could not be read:\n%1").arg(e.text()));

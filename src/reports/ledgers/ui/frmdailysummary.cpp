@@ -86,6 +86,8 @@ void frmDailySummary::cmdOK_Click()
     try {
         built_ = BuildDailySummary(book_, from, to).build;
         model_->setQuery(DataEnv().Connection1(), DailySummaryRows());
+    } catch (const WorkLeft&) {
+        return; // left by the user: the list and its print as they were
     } catch (const DbError& e) {
         failed();
         Messages::error(QStringLiteral("The summary could not be read:\n%1").arg(e.text()));

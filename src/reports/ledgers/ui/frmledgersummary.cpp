@@ -113,6 +113,8 @@ void frmLedgerSummary::cmdOK_Click()
     auto rows = std::make_unique<Recordset>();
     try {
         OpenLedgerSummary(*rows, book_, txtName->currentData().toInt(), *from, *to);
+    } catch (const WorkLeft&) {
+        return; // left by the user: the list and its print as they were
     } catch (const DbError& e) {
         // The last ledger's rows are neither shown nor printed for this one.
         rows_.reset();

@@ -66,7 +66,11 @@ void frmUgrahi::cmdOK_Click()
 {
     if (txtGroup->currentIndex() < 0)
         return; // no group chosen
-    PrintCollectionReport(App().WorkingDate, txtGroup->currentData().toInt());
+    try {
+        PrintCollectionReport(App().WorkingDate, txtGroup->currentData().toInt());
+    } catch (const WorkLeft&) {
+        return; // left by the user: nothing printed, the window stays
+    }
     accept();
 }
 
@@ -80,7 +84,10 @@ bool PrintCollectionReport(const QDate& asOn, std::int32_t groupId)
         Messages::error(QStringLiteral("The collection report could not be read:\n%1").arg(e.text()));
         return false;
     }
-    return ShowCollectionReport(CollectionDetailRows()).ok;
+    const PrintResult printed = ShowCollectionReport(CollectionDetailRows());
+    if (printed.left)
+        throw WorkLeft();
+    return printed.ok;
 }
 
 void ShowCollectionDialog(QWidget* parent)

@@ -225,11 +225,20 @@ void TwoSidedStatementWindow::cmdOK_Click()
         return; // the grid keeps what it had
     model_->clear();
     clearTotals();
-    built_.reset();
+    const std::optional<BuiltStatement> before = std::exchange(built_, std::nullopt);
     BuiltStatement b;
     b.from = d->from;
     b.to = d->to;
-    const StatementResult r = compute(*d, b);
+    StatementResult r;
+    try {
+        r = compute(*d, b);
+    } catch (const WorkLeft&) {
+        // Left by the user: the table holds the last OK's rows again.
+        built_ = before;
+        if (built_)
+            list();
+        return;
+    }
     if (!r.ok) {
         ShowStatementFailure(setup_.failure, r.error);
         return;

@@ -112,7 +112,12 @@ void frmStockSummary::cmdShow_Click()
     request.group = txtGroup->currentText();
     request.showNil = chkShowNillItem->isChecked();
     request.maxText = txtMax->text();
-    const StockSummaryResult result = BuildStockSummary(request);
+    StockSummaryResult result;
+    try {
+        result = BuildStockSummary(request);
+    } catch (const WorkLeft&) {
+        return; // left by the user: the list and what Preview prints as they were
+    }
     if (!result.ok) {
         // The list and what Preview prints stay those of the Show before.
         showFailure(QStringLiteral("The stock summary could not be read"), result.error);

@@ -90,9 +90,9 @@ TaxNumberChoice frmTradingAccount::taxNumbers() const
 
 StatementResult frmTradingAccount::compute(const StatementDates& dates, BuiltStatement& built)
 {
-    trading_.reset();
     const TradingMode mode = OpnSaleGroup->isChecked() ? TradingMode::ByGroups : TradingMode::ByItem;
-    TradingAccount t = ComputeTrading(mode, dates.from, dates.to);
+    TradingAccount t = ComputeTrading(mode, dates.from, dates.to); // left by the user: trading_ as it was
+    trading_.reset();
     StatementResult r{t.ok, t.error, t.rows};
     built = TradingAccountPrint(t, taxNumbers());
     if (t.ok)

@@ -292,7 +292,17 @@ void frmTrialBalance::cmdOk_Click()
 void frmTrialBalance::buildAndList(const TrialBalanceOptions& o)
 {
     model_->clear();
-    TrialBalance tb = BuildTrialBalance(o);
+    TrialBalance tb;
+    try {
+        tb = BuildTrialBalance(o);
+    } catch (const WorkLeft&) {
+        // Left by the user: the table holds the last OK's rows again.
+        if (built_ && built_->ok) {
+            TrialBalance last = *built_;
+            listBuilt(std::move(last));
+        }
+        return;
+    }
     if (!tb.ok) {
         // Nothing of a half statement stays up or prints.
         lblTotalDebit->clear();
@@ -302,6 +312,11 @@ void frmTrialBalance::buildAndList(const TrialBalanceOptions& o)
         ShowStatementFailure(QStringLiteral("The trial balance could not be built."), built_->error);
         return;
     }
+    listBuilt(std::move(tb));
+}
+
+void frmTrialBalance::listBuilt(TrialBalance tb)
+{
     try {
         PagedQuerySpec spec = StatementRowsSpec(StatementTable::TrialBalance);
         spec.sql = QStringLiteral(R"(SELECT rowid AS RowNo, "Group", Name, DebitInt, CreditInt, Debit, Credit FROM temp."%1")")

@@ -46,6 +46,8 @@ private:
     std::optional<TrialBalanceOptions> readOptions();
     TrialBalanceMode mode() const;
     void buildAndList(const TrialBalanceOptions& o);
+    // Lists a build's rows and totals and keeps it as the last OK's.
+    void listBuilt(TrialBalance tb);
     void say(const QString& text);
 
     QRadioButton* opnOpeningBal;

@@ -11,6 +11,7 @@
 #include "reports/ledgers/ui/frmugrahi.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
 #include "core/windowcatalogue.h"
+#include "platform/db/pagedmodel.h"
 #include "platform/longwork.h"
 #include "support/ui/windows.h"
 #include "support/refusals.h"
@@ -518,6 +519,121 @@ TEST_F(AnalysisWindows, LedgerSummariesAddUpUnderTheLongWorksWindow)
         EXPECT_FALSE(okTakenMeanwhile);
         EXPECT_EQ(treeRows(list), k.rows);
         EXPECT_TRUE(button("cmdPrint")->isEnabled());
+    }
+}
+
+// A report's sums left by the user (Escape on the long work's window, or its
+// Cancel button) at the work's start, in the middle of its statement, or
+// once it has read every row but before the window has them: the window
+// stays as it was (its rows, and what its print prints), nothing is said,
+// and the same request made again gives what a run left alone gives. The
+// ledger summary reads its rows into memory; the daily summary fills a work
+// table, which the rows listed and printed are read from.
+TEST_F(AnalysisWindows, AReportsSumsLeftByTheUserLeaveTheWindowAsItWas)
+{
+    struct Holds {
+        ~Holds()
+        {
+            HoldLongWorkForTests(false);
+            HoldLongWorkMidwayForTests(false);
+            HoldLongWorkEndForTests(false);
+        }
+    } holds;
+    struct Point {
+        const char* name;
+        void (*hold)(bool);
+        bool byCancel; // the Cancel button clicked, not Escape
+    } points[] = {
+        {"at its start", HoldLongWorkForTests, false},
+        {"in the middle of its statement", HoldLongWorkMidwayForTests, true},
+        {"with every row read", HoldLongWorkEndForTests, false},
+    };
+    // Leaves the long work `act` starts once it waits where it is held:
+    // whether its window was there to leave.
+    auto leaving = [&](const Point& p, const std::function<void()>& act) {
+        bool left = false;
+        auto* look = new QTimer(window_.get());
+        look->setInterval(5);
+        QObject::connect(look, &QTimer::timeout, [&] {
+            QWidget* up = QApplication::activeModalWidget();
+            if (!up || up->objectName() != QLatin1String("frmLongWork") || LongWorkWaitingForTests() == 0)
+                return;
+            look->stop();
+            left = true;
+            if (p.byCancel)
+                QTest::mouseClick(Ui::child<QPushButton>(up, "cmdCancel"), Qt::LeftButton);
+            else
+                QTest::keyClick(up, Qt::Key_Escape);
+        });
+        look->start();
+        p.hold(true);
+        act();
+        p.hold(false);
+        delete look;
+        Ui::activate(window_.get()); // as the user's next key finds it
+        return left;
+    };
+
+    // What the summaries list left alone.
+    auto* w = open(std::make_unique<frmLedgerSummary>(BillBook::Sale));
+    auto* list = child<QTreeWidget>("lvDetail");
+    choose("txtName", QStringLiteral("me"));
+    press(Qt::Key_O, "cmdOK");
+    const QStringList mehtasYear = treeRows(list);
+    ASSERT_FALSE(mehtasYear.isEmpty());
+    auto* d = open(std::make_unique<frmDailySummary>(BillBook::Sale));
+    auto* grid = child<QTableView>("DataGrid1");
+    typeInto(child<QLineEdit>("txtDateFrom"), QStringLiteral("010526"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("310726"));
+    press(Qt::Key_O, "cmdOK");
+    const QStringList mayToJuly = Ui::rowsShown(grid);
+    ASSERT_EQ(mayToJuly.size(), 3);
+    (void)d;
+
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.name);
+        // The ledger summary: Kapoor's year listed, then Mehta's asked for and left.
+        w = open(std::make_unique<frmLedgerSummary>(BillBook::Sale));
+        list = child<QTreeWidget>("lvDetail");
+        choose("txtName", QStringLiteral("kap"));
+        press(Qt::Key_O, "cmdOK");
+        const QStringList kapoorsYear = treeRows(list);
+        choose("txtName", QStringLiteral("me"));
+        EXPECT_TRUE(leaving(p, [&] { press(Qt::Key_O, "cmdOK"); }));
+        EXPECT_EQ(treeRows(list), kapoorsYear);
+        EXPECT_TRUE(messages->asked().isEmpty());
+        previews.clear();
+        press(Qt::Key_P, "cmdPrint");
+        ASSERT_EQ(previews.size(), 1);
+        expectLines(printed(), {"Kapoor & Sons", "Basmati Rice 12 Kg 500.00", "Total 1320.00"});
+        EXPECT_FALSE(printed().join(u'\n').contains(QStringLiteral("Mehta")));
+        press(Qt::Key_O, "cmdOK");
+        EXPECT_EQ(treeRows(list), mehtasYear);
+
+        // The daily summary: the whole period listed, then May to July asked for and left.
+        open(std::make_unique<frmDailySummary>(BillBook::Sale));
+        grid = child<QTableView>("DataGrid1");
+        press(Qt::Key_O, "cmdOK");
+        const QStringList wholePeriod = Ui::rowsShown(grid);
+        ASSERT_EQ(wholePeriod.size(), 4);
+        typeInto(child<QLineEdit>("txtDateFrom"), QStringLiteral("010526"));
+        typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("310726"));
+        // Days edited since the list: its prints wait for an OK.
+        EXPECT_TRUE(leaving(p, [&] { press(Qt::Key_O, "cmdOK"); }));
+        EXPECT_EQ(Ui::rowsShown(grid), wholePeriod);
+        EXPECT_TRUE(messages->asked().isEmpty());
+        // The work table holds them still: read again, as a long list's
+        // pages are when it scrolls back to them.
+        qobject_cast<PagedTableModel*>(grid->model())->refresh();
+        EXPECT_EQ(Ui::rowsShown(grid), wholePeriod);
+        press(Qt::Key_O, "cmdOK");
+        EXPECT_EQ(Ui::rowsShown(grid), mayToJuly);
+        previews.clear();
+        press(Qt::Key_V, "cmdPreview");
+        ASSERT_EQ(previews.size(), 1);
+        const QStringList lines = printed();
+        expectLines(lines, {"8. May 2026 Basmati Rice 60", "8. May 2026 Moong Dal 2.5", "1. July 2026 Mustard Oil 2"});
+        EXPECT_FALSE(lines.contains(QStringLiteral("15. August 2026 Basmati Rice 3")));
     }
 }
 
