@@ -552,9 +552,11 @@ int main(int argc, char** argv)
     InstallLongWorkWindow();
     RegisterCoreCommands();
     closeRightAfterOpen(path);
-    closeAfterSaveChecking(path);
     afterACrash(QCoreApplication::applicationFilePath(), path);
     refillKeptTables(path);
     firstOpenOlder(path);
+    // Last: it puts the books' pages out of the system's cache, which the
+    // lines above would otherwise read from the disk.
+    closeAfterSaveChecking(path);
     return 0;
 }
