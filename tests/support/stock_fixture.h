@@ -84,7 +84,7 @@ protected:
     // straight from its lines.
     struct LineSums {
         double in = 0, out = 0;
-        qint64 lines = 0;
+        qint64 lines = 0, linesIn = 0, linesOut = 0;
         Currency amountIn, amountOut;
     };
     static LineSums linesOf(int itemNo, const QDate& from, const QDate& to)
@@ -98,7 +98,8 @@ protected:
             st->bindAll({itemNo, from, to});
             EXPECT_TRUE(st->step());
             (in ? s.in : s.out) = st->value(0, ColumnKind::Plain).toDouble();
-            s.lines += st->value(1, ColumnKind::Plain).toLongLong();
+            (in ? s.linesIn : s.linesOut) = st->value(1, ColumnKind::Plain).toLongLong();
+            s.lines += in ? s.linesIn : s.linesOut;
             (in ? s.amountIn : s.amountOut) = Currency::fromRaw(st->value(2, ColumnKind::Plain).toLongLong());
             st->reset();
         }

@@ -15,30 +15,32 @@ const QString kNetStock = QStringLiteral("GetNetStock");
 const QString kItemDaily = QStringLiteral("rptItemDaily");
 const QString kSummaryDate = QStringLiteral("StockSummaryDate");
 
-// Goods in (or out) of the item K.<item> up to the day K.<day>, from its kept
-// months before the day's month and its kept days of that month up to the
-// day, each read by the item's key: Qty, Lines.
-QString keptSide(bool in, const char* item, const char* day)
+// The kept totals of the item K.<item> up to the day K.<day>: its months
+// before the day's month and its days of that month up to the day, each read
+// by the item's key; `sum` is what is summed of each row.
+QString keptUpTo(const char* sum, const char* item, const char* day)
 {
-    const QString side = in ? QStringLiteral("In") : QStringLiteral("Out");
-    return QStringLiteral(R"(SELECT total(%1Qty) AS Qty, total(%1Lines) AS Lines FROM (
-            SELECT M.%1Qty, M.%1Lines FROM K, ItemMonthTotal M
-            WHERE M.Item_No = K.%2 AND M.Date1 < date(K.%3, 'start of month')
-            UNION ALL
-            SELECT D.%1Qty, D.%1Lines FROM K, ItemDayTotal D
-            WHERE D.Item_No = K.%2 AND D.Date1 >= date(K.%3, 'start of month') AND D.Date1 <= K.%3))")
-        .arg(side, QLatin1String(item), QLatin1String(day));
+    return QStringLiteral(R"(((SELECT %1 FROM ItemMonthTotal M WHERE M.Item_No = K.%2 AND M.Date1 < date(K.%3, 'start of month'))
+         + (SELECT %1 FROM ItemDayTotal D WHERE D.Item_No = K.%2 AND D.Date1 >= date(K.%3, 'start of month') AND D.Date1 <= K.%3)))")
+        .arg(QLatin1String(sum), QLatin1String(item), QLatin1String(day));
 }
 
 QString netStockSql()
 {
-    // The item's goods in and goods out up to their days; a row only when it
-    // has a line up to them, with the item's unit.
-    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT ? AS InItem, ? AS InDay, ? AS OutItem, ? AS OutDay)
-        SELECT A.Qty - B.Qty AS Total, I.Unit AS Unit
-        FROM K JOIN Item I ON I.Item_No = K.InItem, (%1) A, (%2) B
-        WHERE A.Lines > 0 OR B.Lines > 0)")
-        .arg(keptSide(true, "InItem", "InDay"), keptSide(false, "OutItem", "OutDay"));
+    // Goods in of the first item up to the first day less goods out of the
+    // second up to the second, with the first item's unit; a row only when
+    // either has a line up to its day. Every caller asks for one item and
+    // one day: both are then read in one pass over its kept totals, and its
+    // first day with a line either way gives the row.
+    return QStringLiteral(R"(WITH K AS MATERIALIZED (SELECT *, OutItem IS InItem AND OutDay IS InDay AS Same
+                                  FROM (SELECT ? AS InItem, ? AS InDay, ? AS OutItem, ? AS OutDay))
+        SELECT CASE WHEN K.Same THEN %1 ELSE %2 - %3 END AS Total, I.Unit AS Unit
+        FROM K JOIN Item I ON I.Item_No = K.InItem
+        WHERE EXISTS (SELECT 1 FROM ItemDayTotal D WHERE D.Item_No = K.InItem AND D.Date1 <= K.InDay
+                                                      AND (D.InLines > 0 OR (K.Same AND D.OutLines > 0)))
+           OR EXISTS (SELECT 1 FROM ItemDayTotal D WHERE D.Item_No = K.OutItem AND D.Date1 <= K.OutDay AND D.OutLines > 0))")
+        .arg(keptUpTo("total(InQty) - total(OutQty)", "InItem", "InDay"), keptUpTo("total(InQty)", "InItem", "InDay"),
+             keptUpTo("total(OutQty)", "OutItem", "OutDay"));
 }
 
 QString itemDailySql()

@@ -7,6 +7,8 @@
 #include "reports/registers/registertexts.h"
 #include "reports/stock/stockqueries.h"
 
+#include <algorithm>
+
 namespace korvana::testing {
 namespace {
 
@@ -129,7 +131,9 @@ TEST_F(StockQueries, StockSummaryOverARange)
 }
 
 // Every item on days before, on and after its movements: the kept totals
-// give what the lines sum to.
+// give what the lines sum to. The net stock's command also takes its two
+// sides apart: goods in of one item up to one day less goods out of another
+// up to another, with the first item's unit.
 TEST_F(StockQueries, NetStockAndSummaryEqualTheLinesOnEveryDay)
 {
     std::vector<QDate> days{QDate(1900, 12, 31), QDate(1901, 1, 1), QDate(2026, 3, 31)};
@@ -146,6 +150,15 @@ TEST_F(StockQueries, NetStockAndSummaryEqualTheLinesOnEveryDay)
             ASSERT_EQ(net.has_value(), lines.lines > 0);
             const bool listed = summary.RecordCount() > 0 && (summary.MoveFirst(), summary.Find(u"Item_No", item));
             ASSERT_EQ(listed, lines.lines > 0 && item != items.jaggery);
+            const std::vector<int> all = items.all();
+            const int other = all[(std::find(all.begin(), all.end(), item) - all.begin() + 1) % all.size()];
+            const QDate otherDay = days[(&day - days.data() + 1) % days.size()];
+            const LineSums in = lines, out = linesUpTo(other, otherDay);
+            Recordset& apart = DataEnv().run(QStringLiteral("GetNetStock"), {item, day, other, otherDay});
+            ASSERT_EQ(apart.RecordCount(), in.linesIn > 0 || out.linesOut > 0 ? 1 : 0);
+            if (apart.RecordCount() > 0) {
+                EXPECT_NEAR(apart.value(u"Total").toDouble(), in.in - out.out, 1e-9);
+            }
             if (!net)
                 continue;
             EXPECT_NEAR(net->total, lines.in - lines.out, 1e-9);
