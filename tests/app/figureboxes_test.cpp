@@ -110,16 +110,7 @@ TEST_P(EveryFigureBox, RefusesALetterAndAnyTextThatIsNoNumberAtItsSave)
     RecordProperty("boxes", boxes);
 }
 
-std::vector<Window> everyWindow()
-{
-    std::vector<Window> out;
-    for (const WindowInfo& w : CatalogueWindows())
-        if (w.id != Window::PrintLedgerList)
-            out.push_back(w.id);
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryFigureBox, ::testing::ValuesIn(everyWindow()),
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryFigureBox, ::testing::ValuesIn(CatalogueWindowsOnScreen()),
                          [](const ::testing::TestParamInfo<Window>& p) { return WindowName(p.param).toStdString(); });
 
 } // namespace

@@ -268,16 +268,7 @@ TEST_P(EveryListBox, ChoosesTheEntryTypedIntoIt)
     RecordProperty("boxes", boxes);
 }
 
-std::vector<Window> windowsWithLists()
-{
-    std::vector<Window> out;
-    for (const WindowInfo& w : CatalogueWindows())
-        if (w.id != Window::PrintLedgerList) // prints at once, without a window
-            out.push_back(w.id);
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryListBox, ::testing::ValuesIn(windowsWithLists()),
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryListBox, ::testing::ValuesIn(CatalogueWindowsOnScreen()),
                          [](const ::testing::TestParamInfo<Window>& p) { return WindowName(p.param).toStdString(); });
 
 // The ledger form by keys as a user fills it: a name, Enter, the group typed

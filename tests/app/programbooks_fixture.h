@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace korvana {
 // A window's name in the names of the tests over the catalogue.
@@ -22,6 +23,18 @@ inline void PrintTo(Window w, std::ostream* os) { *os << WindowName(w).toStdStri
 } // namespace korvana
 
 namespace korvana::testing {
+
+// Every window of the catalogue that opens as a window (the account list
+// prints at once, without one): the windows the tests over the catalogue
+// look into.
+inline std::vector<Window> CatalogueWindowsOnScreen()
+{
+    std::vector<Window> out;
+    for (const WindowInfo& w : CatalogueWindows())
+        if (w.id != Window::PrintLedgerList)
+            out.push_back(w.id);
+    return out;
+}
 
 // What the windows said since the message log was cleared: their message
 // boxes and the message line `line`, one text.

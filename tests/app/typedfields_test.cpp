@@ -139,16 +139,7 @@ TEST_P(EveryDateBox, RefusesAnImpossibleDateKeepingTheFocusAndTakesTheDateTypedA
     RecordProperty("boxes", boxes);
 }
 
-std::vector<Window> windowsWithDates()
-{
-    std::vector<Window> out;
-    for (const WindowInfo& w : CatalogueWindows())
-        if (w.id != Window::PrintLedgerList)
-            out.push_back(w.id);
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryDateBox, ::testing::ValuesIn(windowsWithDates()),
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryDateBox, ::testing::ValuesIn(CatalogueWindowsOnScreen()),
                          [](const ::testing::TestParamInfo<Window>& p) { return WindowName(p.param).toStdString(); });
 
 // Every report's period boxes refuse a date outside the period alike,
