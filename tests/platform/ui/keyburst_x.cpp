@@ -4,8 +4,11 @@
 // typist makes them. Enter in the main box opens a modal pick list, which
 // Enter closes, the text typed into it kept. Prints what each box got:
 //   keyburst_x      ->  main=abc picks=xy,z
-// Run by keydelivery_test with DISPLAY set to an Xvfb of its own.
+// Run by keydelivery_test on an Xvfb of its own, with each way of moving
+// the X server's focus between windows (with no window manager, with one
+// that moves it late, with one that keeps it on the first window).
 #include "platform/ui/dialogkeys.h"
+#include "support/xkeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,33 +17,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
-
-namespace {
-
-// Every key of `keys` pressed and let go by the X server's keyboard, at once.
-void typeInOneBurst(const char* keys)
-{
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) {
-        std::puts("no display");
-        std::exit(2);
-    }
-    for (const char* k = keys; *k; ++k) {
-        const char name[2] = {*k, 0};
-        const KeyCode code = XKeysymToKeycode(d, *k == '\r' ? XK_Return : XStringToKeysym(name));
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
-    }
-    XSync(d, False);
-    XCloseDisplay(d);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,7 +52,10 @@ int main(int argc, char** argv)
         while (QWidget* open = QApplication::activeModalWidget())
             open->close();
     });
-    typeInOneBurst("ab\rxy\rc\rz\r");
+    {
+        using korvana::testing::XKeys;
+        korvana::testing::XTyping burst(XKeys().text("ab").enter().text("xy").enter().text("c").enter().text("z").enter(), 0);
+    }
     (void)QTest::qWaitFor([&] { return picks.size() == 2 && !QApplication::activeModalWidget(); }, 12000);
     QTest::qWait(300); // nothing more comes
     std::printf("main=%s picks=%s\n", qPrintable(box->text()), qPrintable(picks.join(u',')));
