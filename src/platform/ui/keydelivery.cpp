@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
 
@@ -167,9 +168,32 @@ namespace {
 // and come back marked as sent by a client (ours).
 constexpr std::uint8_t kAgainMark = 0xA5;
 
-class XKeys : public QAbstractNativeEventFilter, public KeySender {
+class XKeys : public QObject, public QAbstractNativeEventFilter, public KeySender {
 public:
     explicit XKeys(xcb_connection_t* connection) : connection_(connection), delivery_(*this) {}
+
+    // A window that has the X server's focus and closes hands it, before it
+    // goes, to the window it was opened over. Left to the X server, the focus
+    // goes to no window of the program until someone gives it back (a window
+    // manager, late), and the keys made meanwhile go to whatever window is
+    // under the pointer, or nowhere.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || !o->isWidgetType())
+            return false;
+        auto* closing = static_cast<QWidget*>(o);
+        QWindow* w = closing->isWindow() ? closing->windowHandle() : nullptr;
+        if (!w || !w->handle() || xcb_window_t(w->winId()) != xFocusNow())
+            return false;
+        QWindow* beneath = w->transientParent();
+        while (beneath && !beneath->isVisible())
+            beneath = beneath->transientParent();
+        if (beneath && beneath->handle()) {
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+        }
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -234,9 +258,19 @@ private:
         xcb_flush(connection_);
     }
 
+    // The window that has the X server's own focus now (a focus it has
+    // given may not have been told to the program yet).
+    xcb_window_t xFocusNow() const
+    {
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t w = r ? r->focus : XCB_NONE;
+        std::free(r);
+        return w;
+    }
+
     // A key for a window that is gone, which no window took within the wait:
     // it comes back as if handed over, and goes nowhere.
-    void dropped(const QByteArray& key) { QTimer::singleShot(0, &delivery_, [this, key] { delivery_.take(nullptr, true, key); }); }
+    void dropped(const QByteArray& key) { QTimer::singleShot(0, this, [this, key] { delivery_.take(nullptr, true, key); }); }
 
     static QWindow* windowOf(xcb_window_t id)
     {
@@ -268,7 +302,7 @@ private:
 
     xcb_connection_t* connection_;
     KeyDelivery delivery_;
-    xcb_window_t focus_ = XCB_NONE;
+    xcb_window_t focus_ = XCB_NONE; // as the toolkit was told
 };
 
 XKeys* installed = nullptr;
@@ -284,6 +318,7 @@ void InstallKeyDelivery()
         return;
     installed = new XKeys(x11->connection());
     qApp->installNativeEventFilter(installed);
+    qApp->installEventFilter(installed);
 }
 
 bool KeysOnTheirWay() { return installed && installed->busy(); }

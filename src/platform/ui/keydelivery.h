@@ -24,6 +24,10 @@
 // been told that window has the keyboard. A key waits at most a second: where
 // no window takes it by then it goes as the window system addressed it.
 // What the held keys of the type-ahead do with them after that is theirs.
+//
+// Keys the window system makes while its focus is on no window of the
+// program never reach it at all; so a window that has that focus and closes
+// hands it to the window beneath before it goes.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>

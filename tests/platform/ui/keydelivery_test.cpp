@@ -200,7 +200,10 @@ using namespace korvana::testing;
 // close, each land where it would have landed typed key by key: with no
 // window manager, with one that gives the pick list the keyboard late, and
 // with one that keeps the X server's focus on the main window while the
-// pick list is up (every key lands there too, none left waiting).
+// pick list is up (every key lands there too, none left waiting). And a
+// pick list that closes gives the X server's focus back to the main window
+// before it goes, not a moment later as a window manager would: a key made
+// then goes to the main window, not to whatever is under the pointer.
 TEST(KeyDeliveryOnX, ABurstThroughModalPickListsLandsAsTypedKeyByKey)
 {
     for (const auto& [focus, name] : {std::pair{XFocus::ByProgram, "no window manager"},
@@ -210,7 +213,7 @@ TEST(KeyDeliveryOnX, ABurstThroughModalPickListsLandsAsTypedKeyByKey)
         const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_KEYBURST_X), {}, 60000, focus);
         EXPECT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QStringLiteral("main=abc picks=xy,z"))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("main=abc picks=xy,z focus=main,main"))) << run.output.toStdString();
     }
 }
 
