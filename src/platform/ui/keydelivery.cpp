@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
 
@@ -15,14 +16,16 @@ namespace korvana {
 
 namespace {
 
-// How long keys wait for a window to take them (the window system's focus to
-// follow a window the program opened) before they go as the toolkit sends
-// them all the same: a window system whose focus never follows does not hold
-// the keyboard for ever.
-constexpr qint64 kLongestWaitMs = 1000;
+std::function<qint64()>& testClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
 
 qint64 nowMs()
 {
+    if (testClock())
+        return testClock()();
     static QElapsedTimer since = [] {
         QElapsedTimer t;
         t.start();
@@ -49,6 +52,15 @@ bool blockedByModal(const QWindow* window)
     return true;
 }
 
+// The window a key goes to: the one that has the keyboard in the program;
+// where none has it, the window the key was addressed to, when it can take it.
+QWindow* targetOf(QWindow* addressed)
+{
+    if (QWindow* keyboard = KeyboardWindow())
+        return keyboard;
+    return TakesKeys(addressed) ? addressed : nullptr;
+}
+
 } // namespace
 
 bool TakesKeys(const QWindow* window) { return window && window->isVisible() && !blockedByModal(window); }
@@ -58,12 +70,15 @@ QWindow* KeyboardWindow()
     QWidget* w = QApplication::activeModalWidget();
     if (!w)
         w = QApplication::activeWindow();
-    if (w)
-        if (QWindow* h = w->windowHandle(); h && h->isVisible())
-            return h;
-    QWindow* f = QGuiApplication::focusWindow();
-    return f && f->isVisible() ? f : nullptr;
+    QWindow* h = w ? w->windowHandle() : QGuiApplication::focusWindow();
+    // The active window closed (the window system has not said yet which
+    // window has the keyboard now): the window it was opened over.
+    while (h && !h->isVisible())
+        h = h->transientParent();
+    return h;
 }
+
+void SetKeyDeliveryClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }
 
 // ---------------------------------------------------------------- delivery
 
@@ -71,44 +86,45 @@ KeyDelivery::KeyDelivery(KeySender& sender, QObject* parent) : QObject(parent), 
 
 KeyDelivery::~KeyDelivery() = default;
 
-bool KeyDelivery::busy() const { return !waiting_.empty() || onTheirWay_ > 0; }
+bool KeyDelivery::busy() const { return !waiting_.empty() || onItsWay_.has_value(); }
 
-bool KeyDelivery::take(QWindow* reaches, bool again, const QByteArray& key)
+bool KeyDelivery::take(QWindow* addressed, bool again, const QByteArray& key)
 {
-    if (again && onTheirWay_ > 0)
-        --onTheirWay_;
-    // A key made after keys that wait waits behind them. A key coming back is
-    // the first of those on their way, those waiting were made after it: it
-    // waits only when one before it was called back.
-    const bool behind = again ? calledBack_ : busy();
-    const bool stuck = again && stuckSince_ >= 0 && nowMs() - stuckSince_ > kLongestWaitMs;
-    if (!behind && !passed_ && (TakesKeys(reaches) || stuck)) {
+    qint64 since = nowMs();
+    if (again && onItsWay_) {
+        since = *onItsWay_;
+        onItsWay_.reset();
+    }
+    // A key made after keys that wait waits behind them. The one coming back
+    // was made before all that wait (one is on its way at a time).
+    const bool behind = !again && busy();
+    // The toolkit hands a key to the window that has its focus, else to the
+    // window the key is addressed to; it lands where it belongs when that is
+    // the window that has the keyboard and the toolkit's focus is on it.
+    QWindow* focus = sender_.focusWindow();
+    QWindow* target = targetOf(addressed);
+    const bool lands = target && focus == target;
+    const bool waitedTooLong = nowMs() - since > kLongestWaitMs;
+    if (!behind && !passed_ && (lands || waitedTooLong)) {
         // The toolkit routes every key of a batch before it handles one: the
         // next key goes on once this one has been handled, from the event loop.
         passed_ = true;
-        stuckSince_ = -1;
         QTimer::singleShot(0, this, [this] {
             passed_ = false;
             sendSoon(0);
         });
         return false;
     }
+    const Waiting w{key, addressed, since};
     if (again) {
-        if (!TakesKeys(reaches) && stuckSince_ < 0)
-            stuckSince_ = nowMs();
-        // It waits in front of the keys that came since; those on their way
-        // after it, made after it, come back to wait behind it.
-        if (!calledBack_) {
-            calledBack_ = true;
-            calledBackAt_ = 0;
-        }
-        waiting_.insert(waiting_.begin() + std::ptrdiff_t(calledBackAt_++), key);
+        waiting_.push_front(w);
+        // Handed over to a window that still did not take it: again a
+        // moment later, until the wait runs out.
+        sendSoon(passed_ ? 0 : 5);
     } else {
-        waiting_.push_back(key);
+        waiting_.push_back(w);
+        sendSoon(0);
     }
-    if (onTheirWay_ == 0)
-        calledBack_ = false;
-    sendSoon(0);
     return true;
 }
 
@@ -123,25 +139,24 @@ void KeyDelivery::sendSoon(int ms)
 void KeyDelivery::sendNext()
 {
     sendQueued_ = false;
-    // The key that went on is handled first; the keys on their way come back first.
-    if (waiting_.empty() || onTheirWay_ > 0 || passed_)
+    // The key that went on is handled first; the key on its way comes back first.
+    if (waiting_.empty() || onItsWay_ || passed_)
         return;
-    QWindow* to = KeyboardWindow();
-    const bool ready = to && sender_.readyFor(to);
-    if (ready || !to) {
-        unreadySince_ = -1;
-    } else if (unreadySince_ < 0) {
-        unreadySince_ = nowMs();
-    }
-    if (!to || (!ready && nowMs() - unreadySince_ <= kLongestWaitMs)) {
-        sendSoon(5);
+    const Waiting& w = waiting_.front();
+    QWindow* to = targetOf(w.addressed);
+    if (!to && nowMs() - w.since <= kLongestWaitMs) {
+        sendSoon(5); // no window takes the keyboard yet
         return;
     }
-    // One at a time: each comes back by itself, and goes on once the one
+    // The toolkit's focus follows the window that has the keyboard in the
+    // program, not the window system's focus, which may never follow.
+    if (to && sender_.focusWindow() != to)
+        sender_.giveKeyboardTo(to);
+    // One at a time: it comes back by itself, and goes on once the one
     // before has been handled.
-    const QByteArray key = waiting_.front();
+    const QByteArray key = w.key;
+    onItsWay_ = w.since;
     waiting_.pop_front();
-    ++onTheirWay_;
     sender_.sendAgain(key, to);
 }
 
@@ -149,13 +164,36 @@ void KeyDelivery::sendNext()
 
 namespace {
 
-// Keys handed over again carry this in the byte the protocol leaves unused,
+// Events handed over again carry this in a byte the protocol leaves unused,
 // and come back marked as sent by a client (ours).
 constexpr std::uint8_t kAgainMark = 0xA5;
 
-class XKeys : public QAbstractNativeEventFilter, public KeySender {
+class XKeys : public QObject, public QAbstractNativeEventFilter, public KeySender {
 public:
     explicit XKeys(xcb_connection_t* connection) : connection_(connection), delivery_(*this) {}
+
+    // A window that has the X server's focus and closes hands it, before it
+    // goes, to the window it was opened over. Left to the X server, the focus
+    // goes to no window of the program until someone gives it back (a window
+    // manager, late), and the keys made meanwhile go to whatever window is
+    // under the pointer, or nowhere.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || !o->isWidgetType())
+            return false;
+        auto* closing = static_cast<QWidget*>(o);
+        QWindow* w = closing->isWindow() ? closing->windowHandle() : nullptr;
+        if (!w || !w->handle() || xcb_window_t(w->winId()) != xFocusNow())
+            return false;
+        QWindow* beneath = w->transientParent();
+        while (beneath && !beneath->isVisible())
+            beneath = beneath->transientParent();
+        if (beneath && beneath->handle()) {
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+        }
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -171,17 +209,14 @@ public:
             return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);
         const bool again = (event->response_type & 0x80) && key->pad0 == kAgainMark;
-        // The toolkit hands a key to the window that has its focus, else to
-        // the window the key is addressed to.
         QWindow* addressed = windowOf(key->event);
-        QWindow* focus = windowOf(focus_);
-        QWindow* reaches = focus ? focus : addressed;
-        if (delivery_.take(reaches, again, QByteArray(static_cast<const char*>(message), sizeof *key))) {
+        if (delivery_.take(addressed, again, QByteArray(static_cast<const char*>(message), sizeof *key)))
             return true;
-        }
-        // It also drops a key whose own window is gone, wherever its focus is.
-        if (!addressed && reaches)
-            key->event = xcb_window_t(reaches->winId());
+        // The toolkit drops a key whose own window is gone, wherever its
+        // focus is: it goes to the window that has the focus.
+        if (!addressed)
+            if (QWindow* focus = windowOf(focus_))
+                key->event = xcb_window_t(focus->winId());
         return false;
     }
 
@@ -190,21 +225,53 @@ public:
         xcb_key_press_event_t e;
         std::memcpy(&e, key.constData(), sizeof e);
         e.response_type &= 0x7f;
-        e.event = xcb_window_t(to->winId());
+        if (to)
+            e.event = xcb_window_t(to->winId());
+        else if (!windowOf(e.event))
+            return dropped(key);
         e.child = XCB_NONE;
         e.pad0 = kAgainMark;
-        // With no event mask the event goes to the client that made the window: this program.
-        xcb_send_event(connection_, false, e.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        send(e.event, reinterpret_cast<const char*>(&e));
+    }
+
+    QWindow* focusWindow() const override { return windowOf(focus_); }
+
+    void giveKeyboardTo(QWindow* to) override
+    {
+        // What the X server sends when its focus comes to the window: the
+        // toolkit routes the keys after it there and makes it active.
+        xcb_focus_in_event_t e{};
+        e.response_type = XCB_FOCUS_IN;
+        e.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        e.event = xcb_window_t(to->winId());
+        e.mode = XCB_NOTIFY_MODE_NORMAL;
+        send(e.event, reinterpret_cast<const char*>(&e));
+    }
+
+    bool busy() const { return delivery_.busy(); }
+
+private:
+    // With no event mask an event goes to the client that made the window: this program.
+    void send(xcb_window_t to, const char* event)
+    {
+        xcb_send_event(connection_, false, to, XCB_EVENT_MASK_NO_EVENT, event);
         xcb_flush(connection_);
     }
 
-    bool readyFor(QWindow*) const override
+    // The window that has the X server's own focus now (a focus it has
+    // given may not have been told to the program yet).
+    xcb_window_t xFocusNow() const
     {
-        QWindow* focus = windowOf(focus_);
-        return !focus || TakesKeys(focus);
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t w = r ? r->focus : XCB_NONE;
+        std::free(r);
+        return w;
     }
 
-private:
+    // A key for a window that is gone, which no window took within the wait:
+    // it comes back as if handed over, and goes nowhere.
+    void dropped(const QByteArray& key) { QTimer::singleShot(0, this, [this, key] { delivery_.take(nullptr, true, key); }); }
+
     static QWindow* windowOf(xcb_window_t id)
     {
         if (id == XCB_NONE)
@@ -235,21 +302,25 @@ private:
 
     xcb_connection_t* connection_;
     KeyDelivery delivery_;
-    xcb_window_t focus_ = XCB_NONE;
+    xcb_window_t focus_ = XCB_NONE; // as the toolkit was told
 };
+
+XKeys* installed = nullptr;
 
 } // namespace
 
 void InstallKeyDelivery()
 {
-    static XKeys* keys = nullptr;
-    if (keys || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (installed || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    keys = new XKeys(x11->connection());
-    qApp->installNativeEventFilter(keys);
+    installed = new XKeys(x11->connection());
+    qApp->installNativeEventFilter(installed);
+    qApp->installEventFilter(installed);
 }
+
+bool KeysOnTheirWay() { return installed && installed->busy(); }
 
 } // namespace korvana

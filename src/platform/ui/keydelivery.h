@@ -4,36 +4,56 @@
 // The window system addresses a key to the window that had its input focus
 // when the key was made, and the program reads keys in batches, long after a
 // fast typist or a scanner made them. Meanwhile the program may have opened a
-// modal window (a pick list's window, a message) or closed one. The toolkit
-// then drops, before anything of ours sees it, a key addressed to a window
-// that a modal window blocks, or to a window that is gone, and hands one
-// addressed to a window just hidden to that hidden window's control. It also
-// routes every key of a batch before any of them is handled, so a key that
-// opens a modal window has the keys after it in the batch dropped.
+// modal window (a pick list's window, a message) or closed one, and the
+// window system's focus follows late or not at all: a window manager gives
+// the keyboard to a new window a moment after it opens, or never; a window
+// that closes leaves the keyboard nowhere until someone gives it back. The
+// toolkit routes a key by that focus: it drops a key for a window a modal
+// window blocks, hands one for a hidden window to that window's control, and
+// one that comes while no window has the focus to a window it holds inactive,
+// whose controls then take it as if typed elsewhere. It also routes every key
+// of a batch before any of them is handled, so a key that opens a modal
+// window has the keys after it in the batch dropped.
 //
-// So the keys are let through one at a time: a key goes on only when the
-// window it reaches can take it and the key before it has been handled; every
-// other key waits, in the order made, and is handed over again, one by one,
-// addressed to the window that takes the keyboard then. What the held keys of
-// the type-ahead do with them after that is theirs.
+// So the keys are let through one at a time, each to the window that has
+// the keyboard in the program (the modal window on top, else the active
+// window) when the key before it has been handled, whatever the window
+// system's focus: a key goes on only when the toolkit's focus is on that
+// window and the key before has been handled; every other key waits, in the
+// order made, and is handed over again, one by one, once the toolkit has
+// been told that window has the keyboard. A key waits at most a second: where
+// no window takes it by then it goes as the window system addressed it.
+// What the held keys of the type-ahead do with them after that is theirs.
+//
+// Keys the window system makes while its focus is on no window of the
+// program never reach it at all; so a window that has that focus and closes
+// hands it to the window beneath before it goes.
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 #include <deque>
-
-class QWindow;
+#include <functional>
+#include <optional>
 
 namespace korvana {
 
-// The window system's side: how a key handed over is handed over again.
+// The window system's side.
 class KeySender {
 public:
     virtual ~KeySender() = default;
     // Hands `key` (as this window system keeps one) over again, addressed to
-    // `to`; it comes back through KeyDelivery::take with `again` set.
+    // `to` (nullptr: as it was addressed); it comes back through
+    // KeyDelivery::take with `again` set.
     virtual void sendAgain(const QByteArray& key, QWindow* to) = 0;
-    // A key addressed to `to` now would reach a window that can take it
-    // (the window system's own focus has followed the program's).
-    virtual bool readyFor(QWindow* to) const = 0;
+    // The window whose focus the toolkit routes keys by, as the window
+    // system last told it (nullptr: none; each key then goes to the window
+    // it is addressed to).
+    virtual QWindow* focusWindow() const = 0;
+    // Tells the toolkit that `to` has the keyboard, as the window system
+    // would once its focus followed: the keys handed over after this reach
+    // `to`, and the toolkit makes it the active window.
+    virtual void giveKeyboardTo(QWindow* to) = 0;
 };
 
 // The keys of one window system, let through one at a time.
@@ -43,31 +63,36 @@ public:
     ~KeyDelivery() override;
 
     // Given every key event the window system hands over, before the toolkit
-    // routes it: `reaches` the window the toolkit would hand it to (nullptr:
-    // one that is gone), `again` when it is one handed over again. False
-    // lets it go on; true when it waits (it is handed over again later).
-    bool take(QWindow* reaches, bool again, const QByteArray& key);
+    // routes it: `addressed` the window the window system addressed it to
+    // (nullptr: one that is gone), `again` when it is one handed over again.
+    // False lets it go on; true when it waits (it is handed over again later).
+    bool take(QWindow* addressed, bool again, const QByteArray& key);
 
-    // Keys waiting or on their way back.
+    // Keys waiting or on their way.
     bool busy() const;
 
+    // How long a key waits at most for a window to take it.
+    static constexpr qint64 kLongestWaitMs = 1000;
+
 private:
+    struct Waiting {
+        QByteArray key;
+        QPointer<QWindow> addressed;
+        qint64 since; // when it was first handed over
+    };
     void sendNext();
     void sendSoon(int ms);
 
     KeySender& sender_;
-    std::deque<QByteArray> waiting_; // in the order made
-    int onTheirWay_ = 0;             // handed over again, not back yet
-    bool calledBack_ = false;        // the keys coming back wait too (see take)
-    std::size_t calledBackAt_ = 0;   // where the next of them goes in waiting_
-    bool passed_ = false;            // a key went on this turn of the event loop
+    std::deque<Waiting> waiting_;      // in the order made
+    std::optional<qint64> onItsWay_;   // the one handed over again: when it was first handed over
+    bool passed_ = false;              // a key went on this turn of the event loop
     bool sendQueued_ = false;
-    qint64 unreadySince_ = -1; // since when the window system's focus has not followed
-    qint64 stuckSince_ = -1;   // since when keys coming back have found no window to take them
 };
 
-// The window that takes the keyboard now: the modal window on top, else the
-// active window.
+// The window that takes the keyboard in the program now: the modal window
+// on top, else the active window; a window just closed hands it to the
+// window it was opened over. Nullptr when no window of the program has it.
 QWindow* KeyboardWindow();
 
 // A key reaching `window` is handled there: it is shown, and no modal window
@@ -77,5 +102,13 @@ bool TakesKeys(const QWindow* window);
 // Installs the delivery over the program's window system (X11); elsewhere
 // the toolkit's own routing stays.
 void InstallKeyDelivery();
+
+// Keys of the installed delivery waiting or on their way (false where none
+// is installed).
+bool KeysOnTheirWay();
+
+// Tests: the clock the waits are measured on, in milliseconds (nullptr: the
+// real one).
+void SetKeyDeliveryClockForTests(std::function<qint64()> msecs);
 
 } // namespace korvana

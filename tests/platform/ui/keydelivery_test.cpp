@@ -1,15 +1,18 @@
 // Keys made in one burst reach the program in the order made, each to the
-// window that takes the keyboard when it is handled: a key that opens a modal
-// window has the keys after it go to that window, not dropped as keys for a
-// blocked window; a key for a window that is gone goes to the window that
-// has the keyboard; and keys do not wait for ever on a window system whose
-// focus never follows the program's.
+// window that has the keyboard in the program when it is handled, whatever
+// the window system's focus: a key that opens a modal window has the keys
+// after it go to that window, not dropped as keys for a blocked window; a
+// key for a window that is gone goes to the window that has the keyboard;
+// the toolkit's focus follows that window where the window system's stays
+// behind; and no key waits longer than the delivery's limit.
 //
 // The window system's side is played here: each key is a byte, handed to the
 // delivery as the window system hands keys over (a whole batch before any of
 // them is handled), and a key the delivery lets through is handled by the
-// window it reached.
+// window the toolkit routes it to: the one its focus is on, else the one the
+// key is addressed to.
 #include "platform/ui/keydelivery.h"
+#include "support/xserver.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -33,17 +36,18 @@ struct Handled {
 
 class FakeWindowSystem : public KeySender {
 public:
-    FakeWindowSystem() : delivery(*this) {}
+    explicit FakeWindowSystem(QWindow* focused) : focus(focused), delivery(*this) {}
 
-    // A batch of keys made while `to` had the keyboard, routed before any is handled.
+    // A batch of keys made while `to` had the window system's focus, routed
+    // before any is handled.
     void make(const QByteArray& keys, QWindow* to)
     {
-        std::vector<char> through;
+        std::vector<std::pair<char, QWindow*>> through;
         for (char k : keys)
             if (!delivery.take(to, false, QByteArray(1, k)))
-                through.push_back(k);
-        for (char k : through)
-            handle(k, to);
+                through.push_back({k, routed(to)});
+        for (auto [k, by] : through)
+            handle(k, by);
     }
 
     void sendAgain(const QByteArray& key, QWindow* to) override
@@ -53,11 +57,18 @@ public:
         QTimer::singleShot(0, [this, key, addressed] {
             QWindow* reaches = addressed && addressed->isVisible() ? addressed.data() : nullptr;
             if (!delivery.take(reaches, true, key))
-                handle(key[0], reaches);
+                handle(key[0], routed(reaches));
         });
     }
 
-    bool readyFor(QWindow*) const override { return focusFollows; }
+    QWindow* focusWindow() const override { return focus; }
+    void giveKeyboardTo(QWindow* to) override
+    {
+        if (toolkitFollows)
+            focus = to;
+    }
+
+    QWindow* routed(QWindow* addressed) const { return focus ? focus.data() : addressed; }
 
     void handle(char key, QWindow* by)
     {
@@ -66,7 +77,8 @@ public:
             onKey(key);
     }
 
-    bool focusFollows = true;
+    QPointer<QWindow> focus;   // the toolkit's focus, as the window system told it
+    bool toolkitFollows = true; // the toolkit takes the focus it is given
     std::function<void(char)> onKey;
     std::vector<Handled> handled;
     KeyDelivery delivery;
@@ -100,7 +112,7 @@ protected:
 
 TEST_F(KeyDeliveryTest, KeysAfterOneThatOpensAModalWindowGoToItInTheOrderMade)
 {
-    FakeWindowSystem ws;
+    FakeWindowSystem ws(mainWindow());
     // Enter ('\r') opens the pick list on the main window and closes it on the pick list.
     ws.onKey = [&](char k) {
         if (k != '\r')
@@ -121,7 +133,7 @@ TEST_F(KeyDeliveryTest, KeysAfterOneThatOpensAModalWindowGoToItInTheOrderMade)
 
 TEST_F(KeyDeliveryTest, AKeyForAWindowThatIsGoneGoesToTheWindowThatHasTheKeyboard)
 {
-    FakeWindowSystem ws;
+    FakeWindowSystem ws(mainWindow());
     ws.make("q", nullptr);
     settle(ws, 1);
     ASSERT_EQ(ws.handled.size(), 1u);
@@ -130,7 +142,7 @@ TEST_F(KeyDeliveryTest, AKeyForAWindowThatIsGoneGoesToTheWindowThatHasTheKeyboar
 
 TEST_F(KeyDeliveryTest, KeysComingBackToAWindowNowBlockedWaitForTheModalWindow)
 {
-    FakeWindowSystem ws;
+    FakeWindowSystem ws(mainWindow());
     // The pick list opens from outside the keys (a window the program opens
     // by itself) while the second key is on its way back to the main window.
     bool opened = false;
@@ -150,12 +162,24 @@ TEST_F(KeyDeliveryTest, KeysComingBackToAWindowNowBlockedWaitForTheModalWindow)
     }
 }
 
-TEST_F(KeyDeliveryTest, KeysDoNotWaitForEverWhereTheWindowSystemsFocusNeverFollows)
+TEST_F(KeyDeliveryTest, NoKeyWaitsLongerThanTheLimitWhereTheToolkitsFocusCannotFollow)
 {
-    FakeWindowSystem ws;
-    ws.focusFollows = false;
+    // The pick list is up; the toolkit's focus stays on the main window
+    // beneath it whatever it is told. The keys wait, in their order, until
+    // they have waited the limit, and then go as the toolkit routes them.
+    qint64 now = 0;
+    SetKeyDeliveryClockForTests([&] { return now; });
+    FakeWindowSystem ws(mainWindow());
+    ws.toolkitFollows = false;
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
     ws.make("abc", mainWindow());
+    QTest::qWait(50);
+    EXPECT_TRUE(ws.handled.empty()) << "within the limit the keys wait for the pick list";
+    EXPECT_TRUE(ws.delivery.busy());
+    now = KeyDelivery::kLongestWaitMs + 1;
     settle(ws, 3);
+    SetKeyDeliveryClockForTests(nullptr);
     std::string order;
     for (const Handled& h : ws.handled)
         order += h.key;
@@ -169,33 +193,28 @@ TEST_F(KeyDeliveryTest, KeysDoNotWaitForEverWhereTheWindowSystemsFocusNeverFollo
 namespace korvana {
 namespace {
 
+using namespace korvana::testing;
+
 // The whole road on a real X server: keys made in one burst by the server's
 // own keyboard, through a modal pick list that the keys themselves open and
-// close, each land where it would have landed typed key by key.
+// close, each land where it would have landed typed key by key: with no
+// window manager, with one that gives the pick list the keyboard late, and
+// with one that keeps the X server's focus on the main window while the
+// pick list is up (every key lands there too, none left waiting). And a
+// pick list that closes gives the X server's focus back to the main window
+// before it goes, not a moment later as a window manager would: a key made
+// then goes to the main window, not to whatever is under the pointer.
 TEST(KeyDeliveryOnX, ABurstThroughModalPickListsLandsAsTypedKeyByKey)
 {
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24")});
-    ASSERT_TRUE(server.waitForStarted(10000)) << "Xvfb is one of the program's set-up packages";
-    QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(10000))
-        number += server.readAllStandardOutput();
-    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
-
-    QProcess typed;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    typed.setProcessEnvironment(env);
-    typed.start(QStringLiteral(KORVANA_KEYBURST_X), {});
-    ASSERT_TRUE(typed.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(typed.readAllStandardOutput() + typed.readAllStandardError());
-    server.terminate();
-    server.waitForFinished(5000);
-    EXPECT_EQ(typed.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("main=abc picks=xy,z"))) << out.toStdString();
+    for (const auto& [focus, name] : {std::pair{XFocus::ByProgram, "no window manager"},
+                                      std::pair{XFocus::LateByWm, "a late window manager"},
+                                      std::pair{XFocus::KeptByWm, "the focus kept on the main window"}}) {
+        SCOPED_TRACE(name);
+        const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_KEYBURST_X), {}, 60000, focus);
+        EXPECT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("main=abc picks=xy,z focus=main,main"))) << run.output.toStdString();
+    }
 }
 
 } // namespace

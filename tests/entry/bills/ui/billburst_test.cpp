@@ -1,0 +1,33 @@
+// Whole bills typed on a real X server by its own keyboard, in one burst and
+// a few milliseconds a key: billburst_x, run on an Xvfb of its own, one kind
+// of bill a run. The sale under a window manager that gives each window the
+// keyboard late (the keys of a burst come long before), the purchase under
+// one that keeps the X server's focus on the main window whatever opens.
+#include "support/xserver.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvana::testing;
+
+namespace {
+
+void typedOnX(const char* test, XFocus focus)
+{
+    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_BILLBURST_X),
+                                     {QStringLiteral("--gtest_filter=BillsOnX.%1").arg(QLatin1String(test))}, 110000, focus);
+    EXPECT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.output.toStdString();
+}
+
+TEST(BillsTypedOnX, ASaleTypedAtAnySpeedStoresWhatItsKeysSay)
+{
+    typedOnX("ASaleTypedAtAnySpeedStoresWhatItsKeysSay", XFocus::LateByWm);
+}
+
+TEST(BillsTypedOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay)
+{
+    typedOnX("APurchaseTypedAtAnySpeedStoresWhatItsKeysSay", XFocus::KeptByWm);
+}
+
+} // namespace

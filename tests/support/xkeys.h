@@ -1,0 +1,61 @@
+#pragma once
+// Keys made by an X server's own keyboard (the XTest extension), as a person
+// or a barcode scanner makes them: the server addresses each to the window
+// that has its input focus when the key is made, whatever the program is
+// doing. Typed in one burst, every key is made before the program reads the
+// first; typed a few milliseconds apart, they keep coming while the program
+// is busy with the earlier ones.
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvana::testing {
+
+struct XKey {
+    unsigned long sym; // an X key symbol: XK_Return, 'a', ...
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// A typist's keys in the order made.
+class XKeys {
+public:
+    // The characters of `text` (digits, letters, space, '.', '-', '/'),
+    // each by its key; a capital letter with Shift.
+    XKeys& text(const std::string& text);
+    XKeys& key(unsigned long sym, bool ctrl = false, bool alt = false);
+    XKeys& enter();
+    XKeys& escape();
+    XKeys& then(const XKeys& more);
+    const std::vector<XKey>& list() const { return keys_; }
+    std::size_t size() const { return keys_.size(); }
+
+private:
+    std::vector<XKey> keys_;
+};
+
+// Makes `keys` on the keyboard of the X server that DISPLAY names, from a
+// thread of its own (the program's own thread goes on reading them): all at
+// once, or `msApart` milliseconds apart as the server makes them. The
+// destructor waits until every key has been made.
+class XTyping {
+public:
+    XTyping(const XKeys& keys, int msApart);
+    ~XTyping();
+    XTyping(const XTyping&) = delete;
+    XTyping& operator=(const XTyping&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// Makes one key and returns once the X server has made it.
+void TypeOnXKeyboard(const XKey& key);
+
+// The X window that has the X server's input focus now (0: none).
+unsigned long XInputFocus();
+
+// Moves the X server's pointer to (x, y) of its screen.
+void MoveXPointerTo(int x, int y);
+
+} // namespace korvana::testing
