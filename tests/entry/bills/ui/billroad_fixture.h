@@ -46,7 +46,7 @@ public:
             ++count;
             w->activateWindow();
             QApplication::setActiveWindow(w);
-            QTest::qWaitForWindowActive(w);
+            (void)QTest::qWaitForWindowActive(w);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
         });
         timer_.start(5);

@@ -462,8 +462,9 @@ TEST_F(BillRoad, AChangedQuantityStoresItsTaxesOnTheNewAmounts)
             const QStringList r = rows(QStringLiteral("SELECT Amount FROM %1 WHERE T_ID = ? AND ID = %2").arg(QLatin1String(table)).arg(id), now);
             return r.size() == 1 ? money(r[0]) : r.join(u';');
         };
-        if (c.vat)
+        if (c.vat) {
             EXPECT_EQ(stored("Tax", vatId), QLatin1String(c.vatDue));
+        }
         EXPECT_EQ(stored("OtherTax", discountId), QLatin1String(c.discountDue));
         EXPECT_EQ(stored("OtherTax", feeId), QLatin1String(c.feeDue));
         db().execute(QStringLiteral(R"(DELETE FROM "Transaction" WHERE T_ID = ?)"), {now});
