@@ -10,9 +10,9 @@
 // them is handled), and a key the delivery lets through is handled by the
 // window it reached.
 #include "platform/ui/keydelivery.h"
+#include "onxvfb.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -174,27 +174,10 @@ namespace {
 // close, each land where it would have landed typed key by key.
 TEST(KeyDeliveryOnX, ABurstThroughModalPickListsLandsAsTypedKeyByKey)
 {
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24")});
-    ASSERT_TRUE(server.waitForStarted(10000)) << "Xvfb is one of the program's set-up packages";
-    QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(10000))
-        number += server.readAllStandardOutput();
-    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
-
-    QProcess typed;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    typed.setProcessEnvironment(env);
-    typed.start(QStringLiteral(KORVANA_KEYBURST_X), {});
-    ASSERT_TRUE(typed.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(typed.readAllStandardOutput() + typed.readAllStandardError());
-    server.terminate();
-    server.waitForFinished(5000);
-    EXPECT_EQ(typed.exitCode(), 0) << out.toStdString();
+    const testing::XvfbRun run = testing::RunOnXvfb(QStringLiteral(KORVANA_KEYBURST_X));
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    const QString& out = run.output;
+    EXPECT_EQ(run.exitCode, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("main=abc picks=xy,z"))) << out.toStdString();
 }
 
