@@ -121,7 +121,7 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     txtItemName->setMinimumWidth(150);
     txtProblemDesc->setMinimumWidth(180);
     txtExpCharge->setMaximumWidth(100);
-    TakeFiguresOnly(txtExpCharge, QStringLiteral("Expected Charges"));
+    TakeFiguresOnly(txtExpCharge, FigureKind::Amount, QStringLiteral("Expected Charges"));
     entry->setColumnStretch(2, 1);
     entry->setColumnStretch(5, 2);
 

@@ -179,9 +179,9 @@ void frmQuotation::buildControls()
     txtRate = sized(EntryTextBox(PictureItemLine, "txtRate"), kLineWidths[3]);
     txtDiscount = sized(EntryTextBox(PictureItemLine, "txtDiscount"), kLineWidths[4]);
     txtAmount = sized(EntryTextBox(PictureItemLine, "txtAmount"), kLineWidths[5]);
-    TakeFiguresOnly(txtRate, QStringLiteral("Rate"));
-    TakeFiguresOnly(txtDiscount, QStringLiteral("Discount"));
-    TakeFiguresOnly(txtAmount, QStringLiteral("Amount"));
+    TakeFiguresOnly(txtRate, FigureKind::Amount, QStringLiteral("Rate"));
+    TakeFiguresOnly(txtDiscount, FigureKind::Amount, QStringLiteral("Discount"));
+    TakeFiguresOnly(txtAmount, FigureKind::Amount, QStringLiteral("Amount"));
     for (QLineEdit* e : {txtRate, txtDiscount, txtAmount})
         e->setAlignment(Qt::AlignRight);
     captionedRow(PictureItemLine, {{"Item Name", txtItemName},
@@ -200,7 +200,7 @@ void frmQuotation::buildControls()
         kind = sized(EntryDropDown(p, kindName), kTaxWidths[2]);
         value = sized(EntryTextBox(p, valueName), kTaxWidths[3]);
         value->setAlignment(Qt::AlignRight);
-        TakeFiguresOnly(value, QString::fromLatin1(caption) + QStringLiteral(" Value"));
+        TakeFiguresOnly(value, FigureKind::Percentage, QString::fromLatin1(caption) + QStringLiteral(" Value"));
         captionedRow(p, {{caption, tax}, {"Add / Subtract", direction}, {"Fixed / Percent", kind}, {"Value", value}});
         p->hide();
         return p;
@@ -216,7 +216,7 @@ void frmQuotation::buildControls()
     txtItem = sized(EntryDropDown(this, "txtItem"), 260);
     FrameItemName = picker(this, "FrameItemName", QStringLiteral("Select Item"), {{"ID", txtID}, {"Name", txtItem}});
     txtQuantity = sized(EntryTextBox(this, "txtQuantity"), 90);
-    TakeFiguresOnly(txtQuantity, QStringLiteral("Qty."));
+    TakeFiguresOnly(txtQuantity, FigureKind::Quantity, QStringLiteral("Qty."));
     txtUnit = sized(EntryDropDown(this, "txtUnit"), 130);
     FrameItemQuantity =
         picker(this, "FrameItemQuantity", QStringLiteral("Select Quantity"), {{"Qty.", txtQuantity}, {"Unit", txtUnit}});

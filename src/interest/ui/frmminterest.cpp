@@ -75,8 +75,8 @@ frmMInterest::frmMInterest(QWidget* parent)
     txtDesc = box("txtDesc", Frame1);
     txtDebit = box("txtDebit", Frame1);
     txtCredit = box("txtCredit", Frame1);
-    TakeFiguresOnly(txtDebit, QStringLiteral("Debit"));
-    TakeFiguresOnly(txtCredit, QStringLiteral("Credit"));
+    TakeFiguresOnly(txtDebit, FigureKind::Amount, QStringLiteral("Debit"));
+    TakeFiguresOnly(txtCredit, FigureKind::Amount, QStringLiteral("Credit"));
     txtDebit->setMaximumWidth(110);
     txtCredit->setMaximumWidth(110);
     cmdSaveEntry = EntryButton(QStringLiteral("&Save"), "cmdSaveEntry", Frame1);

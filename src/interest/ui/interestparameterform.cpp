@@ -54,7 +54,9 @@ InterestParameterForm::InterestParameterForm(Parts parts, QWidget* parent) : QWi
     txtRate = new QLineEdit(this);
     txtRate->setObjectName(QStringLiteral("txtRate"));
     txtRate->setMaxLength(32);
-    TakeFiguresOnly(txtRate, QStringLiteral("Rate"));
+    // A comma or a second decimal point is no part of a rate: the form says
+    // so in its own words.
+    TakeFiguresOnly(txtRate, FigureKind::Percentage, QStringLiteral("Rate"), {{}, InterestRateTextMessage});
     txtCIP = list("txtCIP", InterestPeriodEntries(), this);
     lblCIP = new QLabel(QStringLiteral("Compound Interest Period"), this);
     lblCIP->setObjectName(QStringLiteral("lblCIP"));
@@ -63,7 +65,7 @@ InterestParameterForm::InterestParameterForm(Parts parts, QWidget* parent) : QWi
     txtGrace = new QLineEdit(this);
     txtGrace->setObjectName(QStringLiteral("txtGrace"));
     txtGrace->setMaxLength(32);
-    TakeFiguresOnly(txtGrace, QStringLiteral("Grace Days"));
+    TakeFiguresOnly(txtGrace, FigureKind::Whole, QStringLiteral("Grace Days"));
     txtGrace->setMaximumWidth(70);
     txtDrCr = list("txtDrCr", InterestGraceOnEntries(), this);
     txtDays = list("txtDays", InterestYearEntries(), this);

@@ -1,28 +1,147 @@
 #include "amountboxes.h"
 
+#include "linerefusal.h"
 #include "platform/messages.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QValidator>
+#include <memory>
 
 namespace korvana {
 
 namespace {
 
-constexpr char kFiguresOnly[] = "korvanaFiguresOnly";
-constexpr char kFigureName[] = "korvanaFigureName";
+constexpr char kFigureBox[] = "korvanaFigureBox";
 
-bool isFigure(QChar c) { return c.isDigit() || c == u'.' || c == u'-'; }
+// A figure box's kind, name and words, and its check of every edit: the
+// characters an edit puts in are typed anew, one after another, by the rules
+// of its kind. It stands in front of any check the box had before.
+class FigureBox : public QValidator {
+public:
+    explicit FigureBox(QLineEdit* box) : QValidator(box), box_(box), inner_(box->validator()), last_(box->text())
+    {
+        setObjectName(QLatin1String(kFigureBox));
+        box->setValidator(this);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+    }
 
-bool allFigures(const QString& text)
+    State validate(QString& input, int& pos) const override
+    {
+        // Only the user's edits: a text the program shows is its own.
+        if (kind && box_->isModified() && input != last_) {
+            // What the edit put in between what stayed before and after it:
+            // what follows the cursor stayed (a paste over a selection too),
+            // unless the edit was no insertion at the cursor (an undo).
+            const qsizetype shorter = std::min(input.size(), last_.size());
+            qsizetype s = input.size() - pos;
+            if (pos < 0 || s < 0 || s > shorter || !last_.endsWith(QStringView(input).mid(pos))) {
+                s = 0;
+                while (s < shorter && input[input.size() - 1 - s] == last_[last_.size() - 1 - s])
+                    ++s;
+            }
+            qsizetype p = 0;
+            while (p < shorter - s && input[p] == last_[p])
+                ++p;
+            const QString put = input.mid(p, input.size() - p - s);
+            if (!put.isEmpty()) {
+                const QString around = input.left(p) + input.right(s);
+                // Blanks around a pasted figure are no part of it.
+                const QString typed = put.size() > 1 ? put.trimmed() : put;
+                const FiguresTyped t = TypeFigures(around, p, typed, *kind);
+                const bool oneKey = put.size() == 1;
+                if (t.refusal != FigureRefusal::None)
+                    say(t.refusal, around.left(p) + typed + around.mid(p), t.refused, oneKey ? around : t.text);
+                if (oneKey && t.refusal != FigureRefusal::None)
+                    return Invalid; // the box as it was
+                input = t.text;
+                pos = int(t.cursor);
+            }
+        }
+        return inner_ ? inner_->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override
+    {
+        if (inner_)
+            inner_->fixup(input);
+    }
+
+    // Says a refusal: one that changes the figure holds the box until the
+    // user has changed `stays` (what the keys after it type on) by more than
+    // typing on.
+    void say(FigureRefusal why, const QString& text, const QString& refused, const QString& stays) const
+    {
+        const QString message = FigureRefusalMessage(box_, why, text, refused);
+        if (!ChangesTheFigure(why)) {
+            RefuseOnMessageLine(message);
+            return;
+        }
+        auto seen = std::make_shared<Seen>(Seen{stays});
+        seen_ = seen;
+        QLineEdit* box = box_;
+        HoldRefusal(box_, message, [box, seen] {
+            const QString now = box->text();
+            if (now != seen->text) {
+                seen->changed = seen->changed || !typedOn(seen->text, now);
+                seen->text = now;
+            }
+            return seen->changed;
+        });
+    }
+
+    // A key that takes out (Backspace, Delete) answers a refusal, even in a
+    // box it leaves as it was (an empty one after a refused minus).
+    void erasing() const
+    {
+        if (seen_)
+            seen_->changed = true;
+    }
+
+    std::optional<FigureKind> kind;
+    QString name;
+    FigureWords words;
+
+private:
+    // What the box held when its refusal was said, and whether the user has
+    // changed it since by more than typing on.
+    struct Seen {
+        QString text;
+        bool changed = false;
+    };
+    mutable std::shared_ptr<Seen> seen_;
+
+    // `after` is `before` with characters typed into it, nothing taken out.
+    static bool typedOn(const QString& before, const QString& after)
+    {
+        if (after.size() <= before.size())
+            return false;
+        qsizetype p = 0;
+        while (p < before.size() && before[p] == after[p])
+            ++p;
+        return after.endsWith(QStringView(before).mid(p));
+    }
+
+    QLineEdit* box_;
+    QPointer<const QValidator> inner_;
+    QString last_;
+};
+
+FigureBox* figureBoxOf(const QWidget* w)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return isFigure(c) || c.isSpace(); });
+    const auto* box = qobject_cast<const QLineEdit*>(w);
+    return box ? box->findChild<FigureBox*>(QLatin1String(kFigureBox), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The figure box `w` is while it takes figures.
+FigureBox* activeFigureBox(const QWidget* w)
+{
+    FigureBox* f = figureBoxOf(w);
+    return f && f->kind ? f : nullptr;
 }
 
 // Where the letters typed into a proposal go, kept on the box.
@@ -52,32 +171,38 @@ bool sendLetterOn(QLineEdit* box, const QKeyEvent* key)
     return true;
 }
 
-bool isPaste(const QKeyEvent* key)
-{
-    return key->matches(QKeySequence::Paste) ||
-           (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
-}
-
 } // namespace
 
-void TakeFiguresOnly(QLineEdit* box, const QString& name) { SetFiguresOnly(box, true, name); }
-
-void SetFiguresOnly(QLineEdit* box, bool figures, const QString& name)
+void TakeFiguresOnly(QLineEdit* box, FigureKind kind, const QString& name, FigureWords words)
 {
-    box->setProperty(kFiguresOnly, figures);
-    box->setProperty(kFigureName, name);
+    SetFiguresOnly(box, kind, name);
+    figureBoxOf(box)->words = std::move(words);
 }
 
-bool TakesFiguresOnly(const QWidget* w)
+void SetFiguresOnly(QLineEdit* box, std::optional<FigureKind> kind, const QString& name)
 {
-    const auto* box = qobject_cast<const QLineEdit*>(w);
-    return box && box->property(kFiguresOnly).toBool();
+    FigureBox* f = figureBoxOf(box);
+    if (!f) {
+        if (!kind)
+            return;
+        f = new FigureBox(box);
+    }
+    f->kind = kind;
+    f->name = name;
+}
+
+bool TakesFiguresOnly(const QWidget* w) { return activeFigureBox(w); }
+
+std::optional<FigureKind> FigureKindOf(const QWidget* w)
+{
+    const FigureBox* f = activeFigureBox(w);
+    return f ? f->kind : std::nullopt;
 }
 
 QString FigureBoxName(const QLineEdit* box)
 {
-    if (const QString name = box->property(kFigureName).toString(); !name.isEmpty())
-        return name;
+    if (const FigureBox* f = figureBoxOf(box); f && !f->name.isEmpty())
+        return f->name;
     for (QLabel* l : box->window()->findChildren<QLabel*>())
         if (l->buddy() == box) {
             QString caption = l->text();
@@ -91,31 +216,93 @@ QString FigureBoxName(const QLineEdit* box)
     return box->objectName();
 }
 
+QString FigureRefusalMessage(const QLineEdit* box, FigureRefusal why, const QString& text, const QString& refused)
+{
+    const QString name = FigureBoxName(box);
+    const FigureBox* f = figureBoxOf(box);
+    switch (why) {
+    case FigureRefusal::None: return {};
+    case FigureRefusal::NotAFigure:
+        return QStringLiteral("%1 takes figures only: \"%2\" is left out.").arg(name, refused);
+    case FigureRefusal::Minus: return QStringLiteral("%1 takes no negative figure: a minus means nothing here.").arg(name);
+    case FigureRefusal::MinusPlace: return QStringLiteral("%1: a minus stands only before the figures.").arg(name);
+    case FigureRefusal::WholeOnly: return QStringLiteral("%1 takes whole numbers only.").arg(name);
+    case FigureRefusal::SecondPoint:
+        if (f && f->words.writing)
+            return f->words.writing(text);
+        return QStringLiteral("%1 takes one decimal point.").arg(name);
+    case FigureRefusal::Decimals: {
+        const int kept = f && f->kind ? f->kind->decimals() : 0;
+        return QStringLiteral("%1 keeps %2 decimals: a figure past them would be lost.").arg(name).arg(kept);
+    }
+    case FigureRefusal::Comma:
+        if (f && f->words.writing)
+            return f->words.writing(text);
+        if (f && f->kind && f->kind->decimals() == 0)
+            return QStringLiteral("%1 takes no comma: write the figures alone, as 1500.").arg(name);
+        return QStringLiteral("%1 takes no comma: write it with one decimal point and no commas, as 1.5.").arg(name);
+    case FigureRefusal::Groups:
+        return QStringLiteral("%1: \"%2\" is no amount. A comma stands only between groups of figures, as 1,00,000.50 "
+                              "or 100,000.50; a decimal is written with a point, as 1.5.")
+            .arg(name, text.trimmed());
+    }
+    return {};
+}
+
 bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
 {
     auto* box = qobject_cast<QLineEdit*>(w);
-    if (!TakesFiguresOnly(box) || box->isReadOnly())
+    FigureBox* f = activeFigureBox(box);
+    if (!f || box->isReadOnly())
         return false;
-    if (isPaste(key)) {
-        // Pasted text is taken whole or not at all.
-        if (allFigures(QApplication::clipboard()->text()))
-            return false;
-        QApplication::beep();
-        return true;
-    }
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        f->erasing();
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
+        return false; // a paste among them: the box's check reads it
     const QString text = key->text();
     if (text.size() != 1 || !text[0].isPrint())
         return false;
-    if (isFigure(text[0])) {
-        SendLettersTo(box, nullptr); // the amount is being changed: the proposal is gone
-        return false;
-    }
     if (text[0].isLetter() && sendLetterOn(box, key))
         return true;
-    QApplication::beep();
-    return true;
+    // Judged here as the box would judge it, so that a refused key reaches
+    // no window's handling of it: the selection goes, the key comes at the cursor.
+    QString around = box->text();
+    qsizetype at = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        at = box->selectionStart();
+        around.remove(at, box->selectedText().size());
+    }
+    const FiguresTyped t = TypeFigures(around, at, text, *f->kind);
+    if (t.refusal != FigureRefusal::None) {
+        // What the keys after it type on: the text without the selection it would have replaced.
+        f->say(t.refusal, around.left(at) + text + around.mid(at), t.refused, around);
+        return true;
+    }
+    SendLettersTo(box, nullptr); // the amount is being changed: the proposal is gone
+    const QChar digit = t.text.at(at);
+    if (digit != text[0]) {
+        // A digit of an Indian script: the key of the digit it stands for.
+        QKeyEvent ascii(key->type(), Qt::Key_0 + digit.digitValue(), key->modifiers(), QString(digit),
+                        key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(box, &ascii);
+        return true;
+    }
+    return false;
+}
+
+bool LeaveFigureBox(QLineEdit* box, bool refuse)
+{
+    const FigureBox* f = activeFigureBox(box);
+    if (!f || box->isReadOnly() || !f->kind->groups() || !box->text().contains(u','))
+        return true;
+    if (const auto plain = WithoutGroups(box->text())) {
+        box->setText(*plain);
+        return true;
+    }
+    if (refuse)
+        HoldRefusal(box, FigureRefusalMessage(box, FigureRefusal::Groups, box->text(), QString(u',')),
+                    [box] { return WithoutGroups(box->text()).has_value(); });
+    return false;
 }
 
 void SendLettersTo(QLineEdit* box, QWidget* to)
@@ -135,6 +322,16 @@ bool IsFigureText(const QString& text)
     return number.match(text).hasMatch();
 }
 
+bool HoldsNoFigure(const QLineEdit* box)
+{
+    const QString text = box->text();
+    if (text.trimmed().isEmpty())
+        return false;
+    const auto kind = FigureKindOf(box);
+    const auto plain = kind && kind->groups() ? WithoutGroups(text) : std::optional<QString>(text);
+    return !plain || !IsFigureText(*plain);
+}
+
 QLineEdit* BoxWithoutFigure(QWidget* within)
 {
     // In the order Tab walks the window: the first box the user meets.
@@ -142,7 +339,7 @@ QLineEdit* BoxWithoutFigure(QWidget* within)
     do {
         auto* box = qobject_cast<QLineEdit*>(w);
         if (TakesFiguresOnly(box) && within->isAncestorOf(box) && box->isEnabledTo(within) && !box->isReadOnly() &&
-            !box->text().trimmed().isEmpty() && !IsFigureText(box->text()))
+            HoldsNoFigure(box))
             return box;
         w = w->nextInFocusChain();
     } while (w && w != within);
@@ -160,14 +357,23 @@ void FocusFigureBox(QLineEdit* box)
     box->selectAll();
 }
 
+QString NoFigureMessage(const QLineEdit* box)
+{
+    if (const FigureBox* f = figureBoxOf(box); f && !f->words.notANumber.isEmpty())
+        return f->words.notANumber;
+    return NotAFigureMessage(FigureBoxName(box), box->text());
+}
+
 bool RefuseBoxWithoutFigure(QWidget* within, const std::function<void(const QString&)>& say)
 {
-    QLineEdit* box = BoxWithoutFigure(within);
-    if (!box)
-        return false;
-    say(NotAFigureMessage(FigureBoxName(box), box->text()));
-    FocusFigureBox(box);
-    return true;
+    if (QLineEdit* box = BoxWithoutFigure(within)) {
+        say(NoFigureMessage(box));
+        FocusFigureBox(box);
+        return true;
+    }
+    for (QLineEdit* box : within->findChildren<QLineEdit*>())
+        LeaveFigureBox(box, false);
+    return false;
 }
 
 } // namespace korvana

@@ -1,18 +1,38 @@
 #pragma once
 // A figure box (an amount, a rate, a percentage, a quantity, a number of
-// days) takes figures only: digits, the decimal point and a minus sign. Any
-// other character typed into it (a letter of a name typed a box too far), or
-// pasted into it with a key, is refused with the refusal sound, the box
-// unchanged; the keys after it go on into the box while it keeps the focus.
+// days) takes the figures its kind takes (figures.h): what is stored is what
+// a person reads in what was typed, or the box refuses at the key, saying
+// why on the message line.
+// - Every character that comes into the box, typed, pasted (Ctrl+V,
+//   Shift+Insert, the context menu, the selection under X), dropped or sent
+//   by an input method, is read as the same keys typed one by one: each is
+//   taken or refused by the text it would make. A digit of an Indian script
+//   is the digit it stands for; blanks around a pasted figure are no part of
+//   it.
+// - A refused letter (a name typed a box too far) is said in passing; the
+//   keys after it go on into the box while it keeps the focus.
+// - A refused minus, decimal point, comma or digit past the decimals kept
+//   changes what a person would read in the figure: the box keeps the focus
+//   (Enter, Tab, a key with Alt, a window's command with Ctrl, a click
+//   elsewhere say it again) until the user has changed what it holds by more
+//   than typing on, or pressed Backspace or Delete in it: the figure is then
+//   the user's, seen.
+// - Commas between groups of thousands stand while the figure is typed and
+//   are taken out as the box is left (1,00,000.00 reads 100000.00); a comma
+//   where no group ends ("1,5") is refused as the box is left, and at a save.
 // Keys with Ctrl or Alt go their way; a text the program sets is its own.
-// The dialog keys (InstallDialogKeys) hand it every key typed into a box so
-// marked.
+// The dialog keys (InstallDialogKeys) hand this every key typed into a box
+// so marked, and tell it when a box is left.
 //
-// A window marks its figure boxes where it makes them, and nowhere else:
-// what it marks is what its save checks (RefuseBoxWithoutFigure), so that no
-// save reads a box that holds no number as 0.
+// A window marks its figure boxes where it makes them, with their kind, and
+// nowhere else: what it marks is what its save checks
+// (RefuseBoxWithoutFigure), so that no save reads a box that holds no number
+// as 0.
+#include "platform/figures.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -20,18 +40,39 @@ class QWidget;
 
 namespace korvana {
 
-// Marks `box` as a figure box. `name` is what a refusal calls it; without
-// one, the caption whose buddy the box is ("&Value" gives "Value").
-void TakeFiguresOnly(QLineEdit* box, const QString& name = {});
+// The words a box's own window has for its refusals, where it has them.
+struct FigureWords {
+    // What a save says of a text that is no number, in place of the common
+    // words (NotAFigureMessage).
+    QString notANumber;
+    // What is said of a comma where a comma is no part of the number, or of
+    // a second decimal point, given the text it would make ("1,5").
+    std::function<QString(const QString&)> writing;
+};
+
+// Marks `box` as a figure box of `kind`. `name` is what a refusal calls it;
+// without one, the caption whose buddy the box is ("&Value" gives "Value").
+void TakeFiguresOnly(QLineEdit* box, FigureKind kind, const QString& name = {}, FigureWords words = {});
 // For one editor that serves cells of figures and of words in turn (a
-// grid's floating editor): a figure box while `figures` holds, named `name`.
-void SetFiguresOnly(QLineEdit* box, bool figures, const QString& name = {});
+// grid's floating editor): a figure box of `kind`, named `name`, while a
+// kind is given; a box of words without one.
+void SetFiguresOnly(QLineEdit* box, std::optional<FigureKind> kind, const QString& name = {});
 bool TakesFiguresOnly(const QWidget* w);
+// The kind of the figure box `w`; nothing for any other control.
+std::optional<FigureKind> FigureKindOf(const QWidget* w);
 // What refusals call the figure box `box`.
 QString FigureBoxName(const QLineEdit* box);
+// What the box says of a refusal: `text` is the text the refused characters
+// would have made, `refused` the characters.
+QString FigureRefusalMessage(const QLineEdit* box, FigureRefusal why, const QString& text, const QString& refused);
 
 // True when `w` is a figure box and refuses `key` (the key goes no further).
 bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key);
+// The box is being left (`refuse`: by a key or click that a refusal may
+// keep): commas between groups of figures are taken out of its text. A
+// comma that stands where no group ends is refused when `refuse` holds,
+// the box kept: false then.
+bool LeaveFigureBox(QLineEdit* box, bool refuse = true);
 
 // A proposal a window put into a figure box (the cash line a receipt
 // proposes, its amount selected) is a line the user may give to another
@@ -45,17 +86,23 @@ void SendLettersTo(QLineEdit* box, QWidget* to);
 // point and a sign before them (blanks around them aside). A blank text
 // holds none, which is no refusal: a window reads it as it always has.
 bool IsFigureText(const QString& text);
+// Whether the figure box `box` holds a text that is no number for its kind
+// (commas between groups taken as they stand); a blank text is none.
+bool HoldsNoFigure(const QLineEdit* box);
 
 // The first figure box within `within` (a window, or a part of one), in the
 // order Tab walks them, that can be typed into and holds a text that is no
 // number; nullptr when there is none.
 QLineEdit* BoxWithoutFigure(QWidget* within);
 // Before a save: when a figure box within `within` holds no number, `say` tells
-// it, naming the box (NotAFigureMessage), the box is shown (its page of a tab
-// widget turned to) and takes the focus, its text selected for the
-// correction; the save is then refused (true). False when every figure box
-// holds a number or nothing.
+// it, naming the box (NotAFigureMessage, or the box's own words), the box is
+// shown (its page of a tab widget turned to) and takes the focus, its text
+// selected for the correction; the save is then refused (true). False when
+// every figure box holds a number or nothing: their commas between groups
+// are then taken out, so that the save reads plain figures.
 bool RefuseBoxWithoutFigure(QWidget* within, const std::function<void(const QString&)>& say);
+// What a save says of the figure box `box` that holds no number.
+QString NoFigureMessage(const QLineEdit* box);
 // Shows `box` (its tab widget's page) and puts the focus on it, its text selected.
 void FocusFigureBox(QLineEdit* box);
 

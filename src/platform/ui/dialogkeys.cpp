@@ -136,6 +136,8 @@ protected:
                 }
                 else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly())
                     RefuseMaskedDateOnLeaving(masked); // its reason now, the text typed since the last
+                else if (auto* figures = qobject_cast<QLineEdit*>(focus); figures && TakesFiguresOnly(figures))
+                    LeaveFigureBox(figures); // its commas between groups out, or refused where they stand wrong
             }
         }
         return KeptByRefusal(o, e);
@@ -161,6 +163,13 @@ protected:
             return true;
         if (e->type() == QEvent::KeyPress && RefusedByAmountBox(w, static_cast<QKeyEvent*>(e)))
             return true;
+        // A figure box left for another control, however the focus went:
+        // commas between groups of figures are no part of what it holds.
+        if (e->type() == QEvent::FocusOut && TakesFiguresOnly(w)) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                LeaveFigureBox(static_cast<QLineEdit*>(w), false);
+        }
         // Every text box refuses NUL, from its first showing; a check the
         // window set on it later is wrapped when it takes the focus.
         if (e->type() == QEvent::Polish || e->type() == QEvent::FocusIn)

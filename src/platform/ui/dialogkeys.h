@@ -28,8 +28,10 @@
 //   masked one a year typed with four digits ("31/03/2026"; see datetyping.h);
 //   a date refused keeps the focus in its box until a date it takes is
 //   typed, before any window's own handling of the key (linerefusal.h).
-// - every text box refuses the character NUL (see nulrefusal.h), and an
-//   amount box every character that is no figure (amountboxes.h).
+// - every text box refuses the character NUL (see nulrefusal.h), and a
+//   figure box every character its kind of figures does not take; a figure
+//   box that is left loses the commas between its groups of figures, or
+//   refuses a comma that stands where no group ends (amountboxes.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

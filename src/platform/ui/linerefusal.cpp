@@ -107,8 +107,23 @@ bool withinHeldBox(const QObject* receiver)
     return w == h.box || h.box->isAncestorOf(w);
 }
 
-// A key that leaves a box: Enter, Tab, and a key with Alt (a button's or a
-// caption's letter).
+// A key of a line box's own editing with Ctrl: it stays in the box.
+bool editsTheBox(const QKeyEvent* k)
+{
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::SelectAll, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+          QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+          QKeySequence::SelectPreviousWord, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+          QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine})
+        if (k->matches(edit))
+            return true;
+    return false;
+}
+
+// A key that leaves a box: Enter, Tab, a key with Alt (a button's or a
+// caption's letter), and a window's command with Ctrl (print, save) that is
+// no editing of the box.
 bool leaves(const QKeyEvent* k)
 {
     if (modifierAlone(k->key()))
@@ -117,7 +132,10 @@ bool leaves(const QKeyEvent* k)
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab: return true;
     default: break;
     }
-    return (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+    const Qt::KeyboardModifiers mods = k->modifiers();
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))
+        return true;
+    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && !editsTheBox(k);
 }
 
 // The user tried to leave the box: said again.

@@ -8,8 +8,9 @@
 //   its own reason), or another window opening or closing.
 // - A refusal that holds its box (HoldRefusal: a date or a figure the box
 //   cannot keep) stands until it is answered: the box keeps the focus (Enter,
-//   Tab, a key with Alt and a click elsewhere in its window only sound again
-//   and say the reason again) until it holds a value it takes, and the
+//   Tab, a key with Alt, a window's command with Ctrl and a click elsewhere
+//   in its window only sound again and say the reason again) until it holds
+//   a value it takes, and the
 //   reason leaves the message line then, or when the box's window closes.
 //   Escape still closes a window that Escape closes.
 // What a window writes on the line meanwhile is its own: it stays.

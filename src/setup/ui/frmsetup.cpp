@@ -247,10 +247,16 @@ QLineEdit* frmSetup::addText(QWidget* parent, const char* name, const char* key,
     e->setObjectName(QString::fromLatin1(name));
     // What is stored is what is shown: a key keeps at most 250 characters.
     LimitText(e, maxLength);
-    if (form != Form::Text)
-        TakeFiguresOnly(e);
     if (key)
         texts_.push_back({e, QString::fromLatin1(key), form});
+    return e;
+}
+
+QLineEdit* frmSetup::addFigures(QWidget* parent, const char* name, const char* key, Form form, FigureKind kind,
+                                FigureWords words, int maxLength)
+{
+    QLineEdit* e = addText(parent, name, key, form, maxLength);
+    TakeFiguresOnly(e, kind, {}, std::move(words));
     return e;
 }
 
@@ -516,7 +522,7 @@ void frmSetup::buildReportSettingPage()
                     {"txtBottomM", "Bottom Margin", "vexBottomMargin"}};
     int row = 0;
     for (const M& m : ms) {
-        QLineEdit* e = addText(p, m.name, m.key, Form::Number);
+        QLineEdit* e = addFigures(p, m.name, m.key, Form::Number, FigureKind::Whole); // twips
         e->setMaximumWidth(90);
         margins->addWidget(label(p, QString::fromLatin1(m.caption), e), row, 0);
         margins->addWidget(e, row++, 1);
@@ -572,9 +578,8 @@ void frmSetup::buildBalanceSheetPage()
 {
     QWidget* p = newPage(QStringLiteral("Balance Sheet"));
     auto* g = new QGridLayout(p);
-    QLineEdit* no = addText(p, "txtNo", "MaxNoInBalanceSheet", Form::Count, 9);
     // A whole number, as the balance sheet reads it; 0 means no limit.
-    no->setValidator(new QIntValidator(0, 999999999, no));
+    QLineEdit* no = addFigures(p, "txtNo", "MaxNoInBalanceSheet", Form::Count, FigureKind::Whole, {}, 9);
     no->setMaximumWidth(90);
     QLineEdit* msg = addText(p, "txtMsg", "MessageInBalanceSheet", Form::Text);
     g->addWidget(label(p, QStringLiteral("Max No of Ledger Entries"), no), 0, 0);
@@ -738,7 +743,8 @@ void frmSetup::buildTaxPage()
     chkUseSurcharge = new QCheckBox(QStringLiteral("Use Surchage"), p);
     chkUseSurcharge->setObjectName(QStringLiteral("chkUseSurcharge"));
     g->addWidget(chkUseSurcharge, row++, 0, 1, 2);
-    txtSurcharge = addText(p, "txtSurcharge", nullptr, Form::Amount);
+    // A percent of the payable tax; no number is refused in the window's own words.
+    txtSurcharge = addFigures(p, "txtSurcharge", nullptr, Form::Amount, FigureKind::Percentage, {kSurchargeValueMessage, {}});
     txtSurcharge->setMaximumWidth(90);
     g->addWidget(label(p, QStringLiteral("Surcharge Value"), txtSurcharge), row, 0);
     g->addWidget(txtSurcharge, row++, 1, Qt::AlignLeft);

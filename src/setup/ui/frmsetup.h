@@ -2,6 +2,8 @@
 // The features dialog (frmSetup, caption "Setup"): the open company's fixed
 // settings on twelve pages. It shows the program-wide copies; "&SAVE" checks
 // and stores every key (features.h) and closes, "E&XIT" drops the changes.
+#include "platform/ui/amountboxes.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <vector>
@@ -48,6 +50,9 @@ private:
     void giveSwitchesLetters();
     QCheckBox* addSwitch(QWidget* parent, const char* name, const QString& caption, const char* key);
     QLineEdit* addText(QWidget* parent, const char* name, const char* key, Form form, int maxLength = 250);
+    // A box of figures of `kind`, kept under `key` (when given) in the way `form` says.
+    QLineEdit* addFigures(QWidget* parent, const char* name, const char* key, Form form, FigureKind kind,
+                          FigureWords words = {}, int maxLength = 250);
     QPushButton* addColour(QWidget* parent, const char* name, const char* key);
     static QLabel* label(QWidget* parent, const QString& text, QWidget* buddy = nullptr);
     static void setColour(QPushButton* b, int value);

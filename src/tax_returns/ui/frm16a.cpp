@@ -172,7 +172,7 @@ frm16A::frm16A(QWidget* parent) : QDialog(parent)
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         // The amounts of the payment take figures only, called by their captions.
         if (box == txtAmount || box == txtTaxAmount || box == txtSurcharge || box == txtEducationCess || box == txtTotalTax)
-            TakeFiguresOnly(box, text);
+            TakeFiguresOnly(box, FigureKind::Amount, text);
         payment->addWidget(l, 0, col);
         payment->addWidget(box, 1, col);
         payment->setColumnStretch(col, 1);

@@ -283,8 +283,8 @@ TEST_F(RepairWindows, SaveCRRefusesWhatItCannotStore)
     withWindow<frmCR>(
         [&](frmCR* w) {
             header(w, QStringLiteral("Rep"), QStringLiteral("Kap"));
-            addLine(w, fan, QStringLiteral("S"), {}, QStringLiteral("P"), QStringLiteral("1-2"));
-            EXPECT_EQ(messages->texts(), QStringList{NotAFigureMessage(QStringLiteral("Expected Charges"), QStringLiteral("1-2"))});
+            addLine(w, fan, QStringLiteral("S"), {}, QStringLiteral("P"), QStringLiteral("."));
+            EXPECT_EQ(messages->texts(), QStringList{NotAFigureMessage(QStringLiteral("Expected Charges"), QStringLiteral("."))});
             EXPECT_EQ(where(), QStringLiteral("txtExpCharge"));
             EXPECT_EQ(child<QTreeWidget>(w, "lvDetail")->topLevelItemCount(), 0);
         },

@@ -25,6 +25,7 @@
 #include "support/refusals.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -254,27 +255,19 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
           {"To before From", [](Fill& f) { f.to = QStringLiteral("310324"); }, "Check Date", false, "cmdOK"},
           {"no rate", [](Fill& f) { f.rate.clear(); }, "Rate can't be zero", false, "txtRate"},
           {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0"); }, "Rate can't be zero", false, "txtRate"},
-          {"a rate with two points", [](Fill& f) { f.rate = QStringLiteral("1.5.0"); },
-           "The Rate \"1.5.0\" cannot be read: write it with one decimal point and no commas, as 1.5.", false, "txtRate"},
           {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1") + QString(31, u'0'); },
            "The interest at a rate of 1e+31% is beyond the largest amount that can be kept (922337203685477.58).",
            false, "txtRate"},
-          {"no period", [](Fill& f) { f.period.clear(); }, "Select Period From List", false, "txtCIP"},
-          {"grace that is no number", [](Fill& f) { f.grace = QStringLiteral("1-0"); },
-           "Grace Days is not Numeric", false, "cmdOK"}}},
+          {"no period", [](Fill& f) { f.period.clear(); }, "Select Period From List", false, "txtCIP"}}},
         {"Cross",
          {{"no ledger", [](Fill& f) { f.ledger.clear(); }, "Select Name from List", true, "txtName"},
           {"a day June lacks", [](Fill& f) { f.to = QStringLiteral("310624"); }, "Check Date", true, "cmdOK"},
           {"To before From", [](Fill& f) { f.to = QStringLiteral("310324"); }, "Check Date", false, "cmdOK"},
           {"no rate", [](Fill& f) { f.rate.clear(); }, "Rate can't be zero", true, "txtRate"},
           {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0.0"); }, "Rate can't be zero", true, "txtRate"},
-          {"a rate with two points", [](Fill& f) { f.rate = QStringLiteral("1.5.0"); },
-           "The Rate \"1.5.0\" cannot be read: write it with one decimal point and no commas, as 1.5.", true, "txtRate"},
           {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1") + QString(31, u'0'); },
            "The interest at a rate of 1e+31% is beyond the largest amount that can be kept (922337203685477.58).",
-           true, "txtRate"},
-          {"grace that is no number", [](Fill& f) { f.grace = QStringLiteral("1-0"); },
-           "Grace Days is not Numeric", true, "cmdOK"}}},
+           true, "txtRate"}}},
     };
     for (const auto& [method, cases] : runs) {
         for (const Case& c : cases) {
@@ -307,6 +300,65 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
             EXPECT_TRUE(w->isVisible()) << name;
         }
     }
+}
+
+// A rate written with a comma or a second point, a negative rate or grace,
+// grace in parts of a day: each refused at its key in the form's words, OK
+// kept from the run until the box is written anew; then the rate typed on a
+// Hindi keyboard layout runs as the same rate typed in ASCII digits, to the
+// paisa.
+TEST_F(InterestWindow, TheRateAndTheGraceDaysRefuseAtTheKeyWhatTheyCannotTake)
+{
+    RecordingReportPresenter presenter;
+    open();
+    Fill f;
+    f.ledger = QStringLiteral("An");
+    f.period = QStringLiteral("S"); // Simple Interest
+    f.grace = QStringLiteral("0");
+    fill(f);
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* shown;
+        QString why;
+    } refused[] = {
+        {"txtRate", "1,5", "15", InterestRateTextMessage(QStringLiteral("1,"))},
+        {"txtRate", "1.5.0", "1.50", InterestRateTextMessage(QStringLiteral("1.5."))},
+        {"txtRate", "-12", "12", QStringLiteral("Rate takes no negative figure: a minus means nothing here.")},
+        {"txtGrace", "-5", "5", QStringLiteral("Grace Days takes no negative figure: a minus means nothing here.")},
+        {"txtGrace", "2.5", "25", QStringLiteral("Grace Days takes whole numbers only.")},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        QLineEdit* box = edit(r.box);
+        Ui::typeInto(box, QString::fromLatin1(r.typed));
+        Ui::settle();
+        EXPECT_EQ(box->text(), QLatin1String(r.shown));
+        EXPECT_EQ(status(), r.why);
+        window.panels.clear();
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier); // OK, typed where the focus is
+        Ui::settle();
+        EXPECT_EQ(status(), r.why) << "said again";
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(presenter.reports().empty()) << "run at a rate or grace not typed";
+        Ui::typeInto(box, QStringLiteral("0"));
+    }
+    // The rate and grace typed anew, on a Hindi layout: १.५ % with ० days' grace.
+    for (const auto& [name, typed] : {std::pair{"txtRate", "१.५"}, std::pair{"txtGrace", "०"}}) {
+        QLineEdit* box = edit(name);
+        box->setFocus();
+        box->selectAll();
+        for (const QChar c : QString::fromUtf8(typed))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+    }
+    EXPECT_EQ(edit("txtRate")->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(edit("txtGrace")->text(), QStringLiteral("0"));
+    ok();
+    ASSERT_EQ(presenter.reports().size(), 1u);
+    // 100.00 for 90 days at 1.5 % a year of 365 days: 100 x 1.5 x 90 / 36500,
+    // 37 paise.
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Voucher, Amount, Days, round(Interest, 2) FROM InterestDetail")),
+              QStringList{QStringLiteral("OpeningBal|1000000|90|0.37")});
 }
 
 TEST_F(InterestWindow, AnEmptyGraceBoxRunsAsZeroAndSaysSo)

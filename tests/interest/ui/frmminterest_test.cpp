@@ -411,11 +411,19 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
     EXPECT_EQ(focusName(), QStringLiteral("txtDate"));
     EXPECT_TRUE(w->txtDate->hasSelectedText());
 
-    // An amount in one box empties the other; a negative one is taken.
-    typeEntry(QStringLiteral("010324"), QStringLiteral("Repaid"), QStringLiteral("5"), QStringLiteral("-25.25"));
-    EXPECT_EQ(stored().last(), QStringLiteral("3|2|2024-03-01|Repaid|0|-252500"));
+    // A minus is refused as it is typed (the other box is the other side),
+    // the box kept until it is written anew.
+    Ui::typeInto(w->txtCredit, QStringLiteral("-25.25"));
+    EXPECT_EQ(w->txtCredit->text(), QStringLiteral("25.25"));
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("txtCredit"));
+    EXPECT_EQ(status(), QStringLiteral("Credit takes no negative figure: a minus means nothing here."));
+    w->txtCredit->clear();
+    // An amount in one box empties the other.
+    typeEntry(QStringLiteral("010324"), QStringLiteral("Repaid"), QStringLiteral("5"), QStringLiteral("25.25"));
+    EXPECT_EQ(stored().last(), QStringLiteral("3|2|2024-03-01|Repaid|0|252500"));
     // Before the period, yet at the grid's end until it is read again.
-    EXPECT_EQ(grid(), (QStringList{"10-Apr-2024|Lent|1000.5|0", "01-Mar-2024|Repaid|0|-25.25"}));
+    EXPECT_EQ(grid(), (QStringList{"10-Apr-2024|Lent|1000.5|0", "01-Mar-2024|Repaid|0|25.25"}));
 
     // Refusals: each message and where the focus goes; nothing stored.
     struct Refusal {
@@ -457,8 +465,8 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
     Ui::typeInto(w->txtDesc, QStringLiteral("Lent more"));
     altKey(w.get(), Qt::Key_S, w->cmdSaveEntry);
     EXPECT_EQ(stored(), (QStringList{"1|1|2024-04-01|First's|700000|0", "2|2|2024-04-10|Lent more|12000000|0",
-                                     "3|2|2024-03-01|Repaid|0|-252500"}));
-    EXPECT_EQ(grid(), (QStringList{"10-Apr-2024|Lent more|1200|0", "01-Mar-2024|Repaid|0|-25.25"}));
+                                     "3|2|2024-03-01|Repaid|0|252500"}));
+    EXPECT_EQ(grid(), (QStringList{"10-Apr-2024|Lent more|1200|0", "01-Mar-2024|Repaid|0|25.25"}));
     // The change is done: the next save adds an entry.
     typeEntry(QStringLiteral("300624"), QStringLiteral("Interest due"), QStringLiteral("12"), QString());
     EXPECT_EQ(stored().size(), 4);

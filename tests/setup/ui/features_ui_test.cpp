@@ -211,16 +211,16 @@ TEST_F(FeaturesDialogTest, ARefusedSaveWritesNothingAndKeepsTheDialogOpen)
              press(child<QCheckBox>(d, "chkUseSurcharge"));
          },
          kSelectSurchargeAccountMessage},
-        {"surcharge value not a number",
+        {"surcharge value not a number, in the window's own words",
          [](frmSetup* d) {
              openPage(d, "tabTax");
              press(child<QCheckBox>(d, "chkUseSurcharge"));
              auto* list = child<QComboBox>(d, "cmbSurchargeAccount");
              list->setFocus();
              QTest::keyClicks(list, QStringLiteral("Cash"));
-             typeInto(child<QLineEdit>(d, "txtSurcharge"), QStringLiteral("1-0"));
+             typeInto(child<QLineEdit>(d, "txtSurcharge"), QStringLiteral("."));
          },
-         NotAFigureMessage(QStringLiteral("Surcharge Value"), QStringLiteral("1-0"))},
+         kSurchargeValueMessage},
         {"round off without account",
          [](frmSetup* d) { press(child<QCheckBox>(d, "chkUseRoundOff")); },
          kSelectRoundOffAccountMessage},
@@ -254,6 +254,55 @@ TEST_F(FeaturesDialogTest, ARefusedSaveWritesNothingAndKeepsTheDialogOpen)
         EXPECT_TRUE(ran);
         EXPECT_EQ(genVarDump(), before);
     }
+}
+
+// The surcharge's value, with the real message boxes answered by keys: a
+// minus and a comma are refused as they are typed, saying why on the message
+// line, and the save kept from them; a value that is no number is refused
+// by the save in the window's own words; 12.5 typed anew is stored.
+TEST_F(FeaturesDialogTest, TheSurchargeValueTakesAPercentAndSaysWhyInItsOwnWords)
+{
+    addLedger(6, QStringLiteral("Surcharge"), QStringLiteral("Surcharge Collected"));
+    messages.reset(); // the real boxes
+    RealMessageBoxes boxes;
+    bool ran = false;
+    whenModal<frmSetup>([&](frmSetup* d) {
+        openPage(d, "tabTax");
+        press(child<QCheckBox>(d, "chkUseSurcharge"));
+        auto* list = child<QComboBox>(d, "cmbSurchargeAccount");
+        list->setFocus();
+        QTest::keyClicks(list, QStringLiteral("Surcharge"));
+        auto* value = child<QLineEdit>(d, "txtSurcharge");
+        for (const auto& [typed, why] :
+             {std::pair{"-2", "Surcharge Value takes no negative figure: a minus means nothing here."},
+              std::pair{"1,5", "Surcharge Value takes no comma: write it with one decimal point and no commas, as 1.5."}}) {
+            SCOPED_TRACE(typed);
+            typeInto(value, QString::fromLatin1(typed));
+            settle();
+            EXPECT_EQ(window->panels.value(1), QLatin1String(why));
+            window->panels.remove(1);
+            QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
+            settle();
+            EXPECT_EQ(window->panels.value(1), QLatin1String(why)) << "said again";
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), value);
+        }
+        typeInto(value, QStringLiteral("."));
+        boxes.answer(Qt::Key_Return);
+        save(d);
+        EXPECT_TRUE(boxes.allAnswered());
+        settle();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), value);
+        typeInto(value, QStringLiteral("12.5"));
+        ran = true;
+        save(d);
+    });
+    ShowFeaturesDialog(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(boxes.texts, QStringList{kSurchargeValueMessage});
+    EXPECT_EQ(stored(QStringLiteral("UseSurcharge")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("SurchargeValue")), QStringLiteral("12.5"));
 }
 
 TEST_F(FeaturesDialogTest, RoundOffRefusedThenCorrectedSavesEverything)

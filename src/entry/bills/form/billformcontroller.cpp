@@ -110,7 +110,7 @@ EditorOpening BillFormController::gridGotFocus()
     return OpenCellEditor();
 }
 
-EditorOpening BillFormController::textEditor(bool rightAligned, const QString& figures)
+EditorOpening BillFormController::textEditor(bool rightAligned, std::optional<FigureCell> figures)
 {
     // Once right-aligned, Text1 stays so until the form loads again.
     if (rightAligned)
@@ -143,13 +143,13 @@ EditorOpening BillFormController::OpenCellEditor()
         // The cells of figures, by their headings; the item's number may be
         // a name's first letters too (it then leads to the item list).
         case BillCol::ItemNo: return textEditor(true);
-        case BillCol::Quantity: return textEditor(true, QStringLiteral("Qnty"));
-        case BillCol::Rate: return textEditor(true, QStringLiteral("Rate"));
-        case BillCol::Amount: return textEditor(true, QStringLiteral("Amount"));
+        case BillCol::Quantity: return textEditor(true, FigureCell{QStringLiteral("Qnty"), FigureKind::Quantity});
+        case BillCol::Rate: return textEditor(true, FigureCell{QStringLiteral("Rate"), FigureKind::Amount});
+        case BillCol::Amount: return textEditor(true, FigureCell{QStringLiteral("Amount"), FigureKind::Amount});
         case BillCol::Name: return list(BillEditor::List1);
         case BillCol::Unit: return ShowUnitCombo();
         case BillCol::Description: return textEditor(false);
-        case BillCol::Free: return textEditor(false, QStringLiteral("Free"));
+        case BillCol::Free: return textEditor(false, FigureCell{QStringLiteral("Free"), FigureKind::Quantity});
         case BillCol::Batch: return ShowBatchCombo();
         default: return none;
         }
@@ -166,8 +166,10 @@ EditorOpening BillFormController::OpenCellEditor()
             return {BillEditor::Narration, gridRow_, col, {}, text1Right_};
         case BillCol::Direction: return ShowBatchCombo();
         case BillCol::RateKind: return ShowUnitCombo();
-        case BillCol::TaxValue: return textEditor(false, QStringLiteral("Tax value"));
-        case BillCol::TaxAmount: return textEditor(false, QStringLiteral("Tax amount"));
+        // A tax's value is a percent or a fixed amount; its amount takes its
+        // sign from "Add" or "Subtract", never from a minus.
+        case BillCol::TaxValue: return textEditor(false, FigureCell{QStringLiteral("Tax value"), FigureKind::Percentage});
+        case BillCol::TaxAmount: return textEditor(false, FigureCell{QStringLiteral("Tax amount"), FigureKind::Amount});
         default: return none;
         }
     case BillEntryStage::NarrationEntry: return none;

@@ -16,6 +16,7 @@
 #include "entry/bills/billkind.h"
 #include "masters/inventory/lineattributes.h"
 #include "platform/currency.h"
+#include "platform/figures.h"
 #include "posting/transaction.h"
 
 #include <QDate>
@@ -37,6 +38,12 @@ enum class BillEntryStage : std::int16_t { ItemEntry = 1, ItemTaxEntry = 2, Bill
 // focus goes to the narration box. None: nothing opens, the grid keeps the focus.
 enum class BillEditor { None, Text1, List1, List2, List3, Combo1, Combo2, Narration };
 
+// A cell of figures: what a refusal calls it, and the figures it takes.
+struct FigureCell {
+    QString name;
+    FigureKind kind;
+};
+
 struct EditorOpening {
     BillEditor editor = BillEditor::None;
     int row = 0, col = 0;      // the cell: CurRow, CurCol
@@ -44,8 +51,8 @@ struct EditorOpening {
                                // tax list: its first entry when the cell holds none of its entries)
     bool rightAligned = false; // Text1's alignment
     // Text1 over a cell of figures (a quantity, a rate, an amount, a tax's
-    // value): it takes figures only, and `figures` names the cell in a refusal.
-    QString figures;
+    // value): it takes the figures of its kind, and names the cell in a refusal.
+    std::optional<FigureCell> figures = std::nullopt;
 };
 
 // A drop-down list of the grid: its entries in list-box order and the one
@@ -223,8 +230,8 @@ public:
     QString vatCaption() const;
 
 private:
-    // Text1 over the current cell; `figures` names a cell of figures, empty for words.
-    EditorOpening textEditor(bool rightAligned, const QString& figures = {});
+    // Text1 over the current cell; `figures`: a cell of figures, nothing for words.
+    EditorOpening textEditor(bool rightAligned, std::optional<FigureCell> figures = {});
     EditorOpening ShowUnitCombo();
     EditorOpening ShowBatchCombo();
     void warnIfBatchExpired();

@@ -975,7 +975,10 @@ void frmBill::showEditor(const EditorOpening& op)
     case BillEditor::Narration: txtDesc->setFocus(Qt::OtherFocusReason); return;
     case BillEditor::Text1:
         Text1->setAlignment(op.rightAligned ? Qt::AlignRight : Qt::AlignLeft);
-        SetFiguresOnly(Text1, !op.figures.isEmpty(), op.figures);
+        if (op.figures)
+            SetFiguresOnly(Text1, op.figures->kind, op.figures->name);
+        else
+            SetFiguresOnly(Text1, std::nullopt);
         Text1->setText(op.text);
         editor_ = Text1;
         break;
@@ -1118,9 +1121,8 @@ void frmBill::afterCommit(CommitResult r)
     case CommitResult::Refused:
         // The editor keeps its text and the focus; a cell of figures says
         // what it refused, as the range refusals do.
-        if (editor_ == Text1 && TakesFiguresOnly(Text1) && !Text1->text().trimmed().isEmpty() &&
-            !IsFigureText(Text1->text()))
-            Messages::show(NotAFigureMessage(FigureBoxName(Text1), Text1->text()));
+        if (editor_ == Text1 && TakesFiguresOnly(Text1) && HoldsNoFigure(Text1))
+            Messages::show(NoFigureMessage(Text1));
         return;
     case CommitResult::MovedOn:
         // The grid takes the focus first; its next editor opens once this has

@@ -53,7 +53,7 @@ frmGroupEntry::frmGroupEntry(QWidget* parent)
     txtAmount->setObjectName(QStringLiteral("txtAmount"));
     txtAmount->setAlignment(Qt::AlignRight);
     txtAmount->setMaxLength(32);
-    TakeFiguresOnly(txtAmount);
+    TakeFiguresOnly(txtAmount, FigureKind::Amount);
     txtName = new QComboBox(this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtDesc = new QLineEdit(this);

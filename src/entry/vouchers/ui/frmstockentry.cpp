@@ -80,9 +80,9 @@ frmStockEntry::frmStockEntry(StockEntryKind kind, QWidget* parent, bool flagModi
     txtBatch = list("txtBatch", frame);
     txtRate = textBox("txtRate", frame);
     txtAmount = textBox("txtAmount", frame);
-    TakeFiguresOnly(txtQuantity);
-    TakeFiguresOnly(txtRate);
-    TakeFiguresOnly(txtAmount);
+    TakeFiguresOnly(txtQuantity, FigureKind::Quantity);
+    TakeFiguresOnly(txtRate, FigureKind::Amount);
+    TakeFiguresOnly(txtAmount, FigureKind::Amount);
     txtAmount->setEnabled(false);
     for (QLineEdit* e : {txtQuantity, txtRate, txtAmount})
         e->setAlignment(Qt::AlignRight);

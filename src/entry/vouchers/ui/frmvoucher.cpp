@@ -151,8 +151,8 @@ void frmVoucher::build()
     txtDesc->setFixedWidth(kDescWidth + kNarrationButton - cmdNewNarration->width());
     txtDebit = box("txtDebit", this, kAmountWidth);
     txtCredit = box("txtCredit", this, kAmountWidth);
-    TakeFiguresOnly(txtDebit);
-    TakeFiguresOnly(txtCredit);
+    TakeFiguresOnly(txtDebit, FigureKind::Amount);
+    TakeFiguresOnly(txtCredit, FigureKind::Amount);
     txtDebit->setAlignment(Qt::AlignRight);
     txtCredit->setAlignment(Qt::AlignRight);
 

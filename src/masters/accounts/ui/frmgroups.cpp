@@ -59,7 +59,7 @@ GroupDialog::GroupDialog(const char* name, const QString& heading, const QString
     LimitText(txtDesc);
     txtPriority = new QLineEdit(this);
     txtPriority->setObjectName(QStringLiteral("txtPriority"));
-    TakeFiguresOnly(txtPriority);
+    TakeFiguresOnly(txtPriority, FigureKind::Order); // a negative one comes before 0
     cmdAccept = new QPushButton(saveCaption, this);
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     cmdExit = new QPushButton(exitCaption, this);

@@ -158,7 +158,7 @@ void frmLedger::buildPages()
     txtGroup->setObjectName(QStringLiteral("txtGroup"));
     cmdNewGroup = smallButton("cmdNewGroup", p, Qt::Key_R);
     txtOpenBal = textBox("txtOpenBal", p, 32);
-    TakeFiguresOnly(txtOpenBal);
+    TakeFiguresOnly(txtOpenBal, FigureKind::Amount); // its side is Dr or Cr, never a minus
     txtOpenBal->setAlignment(Qt::AlignRight);
     txtDrCr = new QComboBox(p);
     txtDrCr->setObjectName(QStringLiteral("txtDrCr"));
@@ -225,7 +225,7 @@ void frmLedger::buildPages()
         cmbLedgerType->addItem(LedgerTypeEntries()[i], i); // item data = the stored code
     txtGroupAmount = textBox("txtGroupAmount", p, 32);
     txtGroupAmount->setAlignment(Qt::AlignRight);
-    TakeFiguresOnly(txtGroupAmount, QStringLiteral("Amount To be used for group entry"));
+    TakeFiguresOnly(txtGroupAmount, FigureKind::Amount, QStringLiteral("Amount To be used for group entry"));
     chkLocked = new QCheckBox(QStringLiteral("Locked"), p);
     chkLocked->setObjectName(QStringLiteral("chkLocked"));
     g->addWidget(caption(QStringLiteral("Contact Person"), txtContact, p), 0, 0);
@@ -509,7 +509,7 @@ void frmLedger::cmdAccept_Click()
         txtName1->setText(txtName->text());
     // An opening balance that is no number is refused in the ledger's own
     // words; any other box of figures in the common ones.
-    if (const QString opening = txtOpenBal->text().trimmed(); !opening.isEmpty() && !IsFigureText(opening)) {
+    if (HoldsNoFigure(txtOpenBal)) {
         MainWindow().setStatusPanel(1, kNotANumeralMessage);
         FocusFigureBox(txtOpenBal);
         return;

@@ -96,8 +96,10 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     txtPacking = box("txtPacking");
     LimitText(txtPacking, 50);
     txtMRP = box("txtMRP");
-    for (QLineEdit* figures : {txtOpenStock, txtPrice, txtTotalPrice, txtGP, txtOpnStockPrice, txtClosStockPrice, txtMRP})
-        TakeFiguresOnly(figures);
+    TakeFiguresOnly(txtOpenStock, FigureKind::Quantity);
+    for (QLineEdit* money : {txtPrice, txtTotalPrice, txtOpnStockPrice, txtClosStockPrice, txtMRP})
+        TakeFiguresOnly(money, FigureKind::Amount);
+    TakeFiguresOnly(txtGP, FigureKind::Margin); // a gross profit, or a loss
 
     // ---- tab "Name": two columns, read top to bottom, left then right
     auto* names = new QWidget;
@@ -144,7 +146,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     for (int n = 0; n < 3; ++n) {
         AltUnit[size_t(n)] = box(QStringLiteral("AltUnit%1").arg(n + 1).toLatin1().constData());
         UnitConv[size_t(n)] = box(QStringLiteral("UnitConv%1").arg(n + 1).toLatin1().constData());
-        TakeFiguresOnly(UnitConv[size_t(n)], QStringLiteral("Conv Fact %1").arg(n + 1));
+        TakeFiguresOnly(UnitConv[size_t(n)], FigureKind::Quantity, QStringLiteral("Conv Fact %1").arg(n + 1));
         auto* a = new QLabel(QStringLiteral("Alt Unit&%1").arg(n + 1), units);
         a->setBuddy(AltUnit[size_t(n)]);
         auto* f = new QLabel(QStringLiteral("Conv Fact"), units);

@@ -78,7 +78,7 @@ frmAccountBooks::frmAccountBooks(QWidget* parent)
     lblFrom->setBuddy(txtDateFrom);
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
-    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
+    TakeFiguresOnly(txtPageFrom, FigureKind::Whole, QStringLiteral("Page Number From"));
     auto* lblPage = new QLabel(QStringLiteral("&Page Number From"), this);
     lblPage->setObjectName(QStringLiteral("lblPageFrom"));
     lblPage->setBuddy(txtPageFrom);

@@ -94,7 +94,7 @@ frmCashBook::frmCashBook(QWidget* parent)
     Label1 = label(this, "Label1", QStringLiteral("Page Number From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
-    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
+    TakeFiguresOnly(txtPageFrom, FigureKind::Whole, QStringLiteral("Page Number From"));
     txtPageFrom->setFixedWidth(60);
     txtPageFrom->setMaxLength(16);
     Label1->setBuddy(txtPageFrom);

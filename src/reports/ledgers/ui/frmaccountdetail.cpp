@@ -97,7 +97,7 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     lvDetail = NewReportView(this, "lvDetail", model_);
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
-    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
+    TakeFiguresOnly(txtPageFrom, FigureKind::Whole, QStringLiteral("Page Number From"));
     txtPageFrom->setMaximumWidth(70);
     txtPageFrom->setMaxLength(16);
     cmdModify = pictureButton(QStringLiteral("&Modify"), QStringLiteral("Modify"), QStringLiteral("Modify"), "cmdModify", this);

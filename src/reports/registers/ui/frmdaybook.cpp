@@ -120,7 +120,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     lblPageFrom = label(this, "lblPageFrom", QStringLiteral("Page No From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
-    TakeFiguresOnly(txtPageFrom, QStringLiteral("Page Number From"));
+    TakeFiguresOnly(txtPageFrom, FigureKind::Whole, QStringLiteral("Page Number From"));
     txtPageFrom->setMaximumWidth(60);
     txtPageFrom->setMaxLength(16);
     lblPageFrom->setBuddy(txtPageFrom);

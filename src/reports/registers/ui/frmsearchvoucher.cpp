@@ -66,7 +66,8 @@ const std::initializer_list<ListedColumn> kColumns = {
 } // namespace
 
 // The controls are named after what the frame bounds: opnVoucherAll, txtVoucherFrom, ...
-frmSearchVoucher::RangeGroup frmSearchVoucher::rangeGroup(QWidget* parent, const QString& title, const char* what)
+frmSearchVoucher::RangeGroup frmSearchVoucher::rangeGroup(QWidget* parent, const QString& title, const char* what,
+                                                        FigureKind kind)
 {
     auto name = [what](const char* prefix, const char* suffix) { return QByteArray(prefix) + what + suffix; };
     RangeGroup g;
@@ -77,8 +78,8 @@ frmSearchVoucher::RangeGroup frmSearchVoucher::rangeGroup(QWidget* parent, const
     g.from = numberBox(g.box, name("txt", "From"));
     g.lblFrom = caption(g.box, name("lbl", "From"), QStringLiteral("From"), g.from);
     g.to = numberBox(g.box, name("txt", "To"));
-    TakeFiguresOnly(g.from, title + QStringLiteral(" From"));
-    TakeFiguresOnly(g.to, title + QStringLiteral(" To"));
+    TakeFiguresOnly(g.from, kind, title + QStringLiteral(" From"));
+    TakeFiguresOnly(g.to, kind, title + QStringLiteral(" To"));
     g.lblTo = caption(g.box, name("lbl", "To"), QStringLiteral("To"), g.to);
     auto* grid = new QGridLayout(g.box);
     grid->addWidget(g.all, 0, 0);
@@ -118,8 +119,8 @@ frmSearchVoucher::frmSearchVoucher(QWidget* parent)
     txtDateTo = EntryDatePicker("txtDateTo", dates);
     lblDateTo = caption(dates, "lblDateTo", QStringLiteral("To"), txtDateTo);
 
-    numbers_ = rangeGroup(this, QStringLiteral("Voucher No"), "Voucher");
-    amounts_ = rangeGroup(this, QStringLiteral("Amount"), "Amount");
+    numbers_ = rangeGroup(this, QStringLiteral("Voucher No"), "Voucher", FigureKind::Whole);
+    amounts_ = rangeGroup(this, QStringLiteral("Amount"), "Amount", FigureKind::Amount);
 
     cmdSearch = EntryButton(QStringLiteral("F&ind"), "cmdSearch", this);
 

@@ -5,6 +5,7 @@
 // Enter) on a row opens its document for change. Each opening starts from
 // every type, no ledger, no text, all days (the pickers on the period, not
 // before the books' start), all numbers and all amounts.
+#include "platform/figures.h"
 #include "reports/registers/vouchersearch.h"
 
 #include <QDialog>
@@ -63,7 +64,7 @@ private:
         QLabel *lblFrom, *lblTo;
         QLineEdit *from, *to;
     };
-    static RangeGroup rangeGroup(QWidget* parent, const QString& title, const char* what);
+    static RangeGroup rangeGroup(QWidget* parent, const QString& title, const char* what, FigureKind kind);
     RangeGroup numbers_;
     RangeGroup amounts_;
     QPushButton* cmdSearch;

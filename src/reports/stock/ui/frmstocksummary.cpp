@@ -32,7 +32,7 @@ frmStockSummary::frmStockSummary(QWidget* parent)
     txtGroup->setEditable(false);
     txtMax = new QLineEdit(this);
     txtMax->setObjectName(QStringLiteral("txtMax"));
-    TakeFiguresOnly(txtMax);
+    TakeFiguresOnly(txtMax, FigureKind::Quantity);
     txtDate = dateBox("txtDate");
     txtDateTo = dateBox("txtDateTo");
     cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);

@@ -57,7 +57,7 @@ QLineEdit* limitBox(const char* name, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setMaximumWidth(100);
-    TakeFiguresOnly(e);
+    TakeFiguresOnly(e, FigureKind::Amount);
     return e;
 }
 

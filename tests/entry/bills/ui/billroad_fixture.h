@@ -230,9 +230,18 @@ protected:
         if (strayLetters) {
             ASSERT_EQ(focusName(), QStringLiteral("Text1"));
             EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("10"));
+            // A minus would turn the rate round: refused as it is typed, the
+            // cell kept until it is written anew.
             type(QStringLiteral("2-5"));
+            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("25"));
             key(Qt::Key_Return);
-            EXPECT_EQ(messages->texts().value(0), QStringLiteral("Rate takes figures only: \"2-5\" is not a number."));
+            ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+            EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
+            EXPECT_EQ(Messages::messageLine(), QStringLiteral("Rate takes no negative figure: a minus means nothing here."));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("."));
+            key(Qt::Key_Return);
+            EXPECT_EQ(messages->texts().value(0), QStringLiteral("Rate takes figures only: \".\" is not a number."));
             ASSERT_EQ(focusName(), QStringLiteral("Text1"));
             EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
             key(Qt::Key_A, Qt::ControlModifier);

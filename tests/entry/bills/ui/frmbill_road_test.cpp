@@ -6,6 +6,8 @@
 // its number, changed and saved, and the refusals of opening a stored one.
 #include "billroad_fixture.h"
 
+#include <QClipboard>
+
 using namespace korvana;
 using namespace korvana::testing;
 
@@ -87,11 +89,95 @@ TEST_F(BillRoad, AStrayLetterInTheRateIsRefusedAndTheBillStoresItsFigures)
         EXPECT_EQ(window->statusPanel(1), Traits(BillKind::Purchase).addedText());
         key(Qt::Key_X, Qt::AltModifier);
     });
-    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Rate takes figures only: \"2-5\" is not a number."),
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Rate takes figures only: \".\" is not a number."),
                                               kPrintVoucherQuestion}));
     const int tId = storedBill(BillKind::Purchase, 501);
     ASSERT_GT(tId, 0);
     expectStored(BillKind::Purchase, tId);
+}
+
+// The figures of a sale line typed and pasted as a person reads them: a
+// minus is refused at the key in every cell of figures, the cell kept until
+// it is written anew; 12 typed on a Hindi keyboard layout is 12; a rate
+// pasted as 1,250.50 is 1250.50; a tax value finer than four decimals is
+// refused at its key. Stored to the paisa.
+TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
+{
+    messages->push(MsgAnswer::No); // "Print Voucher?"
+    AvailableItemsAnswered available;
+    // Leaving a cell is refused while its refusal holds; it says why again.
+    auto heldAt = [&](frmBill* f, int col, const QString& why) {
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+        EXPECT_EQ(f->controller().CurCol(), col);
+        EXPECT_EQ(Messages::messageLine(), why);
+    };
+    // A minus typed into the cell of figures open: refused, the cell as it was.
+    auto minusRefused = [&](frmBill* f, int col, const QString& name) {
+        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+        const QString before = w<QLineEdit>("Text1")->text();
+        type(QStringLiteral("-"));
+        EXPECT_EQ(w<QLineEdit>("Text1")->text(), before);
+        heldAt(f, col, name + QStringLiteral(" takes no negative figure: a minus means nothing here."));
+        key(Qt::Key_Backspace); // seen: the cell is the user's again
+    };
+    fromMainWindow(BillKind::Sale, [&](frmBill* f) {
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("601"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the date
+        type(QStringLiteral("Anil"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the account
+        cell("", "2");       // sugar
+        minusRefused(f, BillCol::Quantity, QStringLiteral("Qnty"));
+        for (const QChar c : QString::fromUtf8("१२"))
+            QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        cell("12");
+        comboTo(QStringLiteral("Kg"));
+        minusRefused(f, BillCol::Free, QStringLiteral("Free"));
+        cell(""); // no free goods
+        comboTo(QString());
+        minusRefused(f, BillCol::Rate, QStringLiteral("Rate"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("1,250.50"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        cell("1,250.50");
+        minusRefused(f, BillCol::Amount, QStringLiteral("Amount"));
+        cell("", "15006"); // the amount shown was taken out by Backspace
+        listTo(QStringLiteral("VAT 5%"));
+        comboTo(QStringLiteral("Add"));
+        comboTo(QStringLiteral("Percentage"));
+        minusRefused(f, BillCol::TaxValue, QStringLiteral("Tax value"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("0.00005"));
+        EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("0.0000"));
+        heldAt(f, BillCol::TaxValue, QStringLiteral("Tax value keeps 4 decimals: a figure past them would be lost."));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("5"));
+        cell("5");
+        minusRefused(f, BillCol::TaxAmount, QStringLiteral("Tax amount"));
+        cell("", "750.30");
+        key(Qt::Key_Escape); // no more taxes on sugar
+        cell("");            // no more items
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape); // no bill tax
+        ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+        EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("15756.30"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // Save
+        EXPECT_EQ(window->statusPanel(1), QStringLiteral("Sale Added"));
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    const int tId = storedBill(BillKind::Sale, 601);
+    ASSERT_GT(tId, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Item_No, Unit, Quantity, Free, Rate, Amount FROM Consumption WHERE T_ID = ?"), tId),
+              QStringList{QStringLiteral("%1|Kg|12|0|12505000|150060000").arg(sugar)});
+    EXPECT_EQ(rows(QStringLiteral(R"(SELECT ID, Amount, Mode, Fixed, "Value" FROM Tax WHERE T_ID = ?)"), tId),
+              QStringList{QStringLiteral("%1|7503000|1|0|50000").arg(vatId)});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Ledger_ID, Debit, Credit FROM Ledger_detail WHERE T_ID = ? ORDER BY Ledger_ID"), tId),
+              (QStringList{QStringLiteral("2|0|150060000"), QStringLiteral("%1|157563000|0").arg(buyer),
+                           QStringLiteral("%1|0|7503000").arg(outputVat)}));
 }
 
 // The character NUL, pasted or sent with a key into the number, a line's

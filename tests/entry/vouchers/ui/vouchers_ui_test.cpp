@@ -11,6 +11,7 @@
 #include "masters/accounts/ui/frmnamelist.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
@@ -256,6 +257,44 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
     });
 }
 
+// A journal's amounts as a person reads them: a minus is refused at its key
+// (the other box is the other side) and the line kept from being taken; an
+// amount pasted with its Indian commas is the amount they group; the second
+// line takes it over, to the paisa.
+TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
+{
+    withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        auto* name = child<QComboBox>(v, "txtName");
+        search(name, QStringLiteral("ren"));
+        enter(name);
+        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
+        auto* debit = child<QLineEdit>(v, "txtDebit");
+        QTest::keyClicks(debit, QStringLiteral("-500"));
+        EXPECT_EQ(debit->text(), QStringLiteral("500"));
+        enter(debit);
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        EXPECT_EQ(Messages::messageLine(), QStringLiteral("Debit takes no negative figure: a minus means nothing here."));
+        QTest::keyClick(debit, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));
+        QTest::keyClick(debit, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(debit->text(), QStringLiteral("1,00,000.50"));
+        enter(debit);
+        ASSERT_EQ(where(), QStringLiteral("txtCredit"));
+        EXPECT_EQ(debit->text(), QStringLiteral("100000.50"));
+        enter(focusWidget());
+        line(v, QStringLiteral("kap"), QStringLiteral("adjusted"), Credit, QString());
+        ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        enter(focusWidget());
+    });
+    const QList<int> docs = documents(TransTypeCode::Journal);
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(voucherOf(docs[0]), QStringLiteral("4|2026-08-14|2026-08-14|1|100000.5|Rent"));
+    EXPECT_EQ(linesOf(docs[0]), (QStringList{"Rent A/c|100000.5|0|Rent", "Kapoor & Sons|0|100000.5|adjusted"}));
+}
+
 TEST_F(VoucherWindows, ABanksNameTypedOverTheProposedCashLineIsTheLinesLedger)
 {
     ledger(QStringLiteral("State Bank of India"), QStringLiteral("Bank Accounts"));
@@ -446,8 +485,8 @@ TEST_F(VoucherWindows, NoBoxOfTheVoucherTakesNul)
         takeCashProposal(v, QStringLiteral("txtDebit"), QStringLiteral("400.5"));
         enter(focusWidget());
     });
-    // The amount box refuses the pasted text whole, for its letters, before its NUL.
-    EXPECT_EQ(messages->texts(), QStringList(5, kNulRefusedMessage));
+    // Every box says so, the amount box too: twice each, pasted and typed.
+    EXPECT_EQ(messages->texts(), QStringList(6, kNulRefusedMessage));
     const QList<int> receipts = documents(TransTypeCode::Receipt);
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(voucherOf(receipts[0]), QStringLiteral("2|2026-08-14|2026-08-14|1|400.5|Cheque 4512"));

@@ -13,7 +13,9 @@
 #include "support/ui/windows.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -85,7 +87,13 @@ TEST_F(AccountWindowsTest, GroupsAreCreatedChangedAndKeptWhileInUse)
             enter(type);
             QTest::keyClicks(child<QLineEdit>(g, "txtDesc"), QStringLiteral(" north zone"));
             enter(child<QLineEdit>(g, "txtDesc"));
+            // A priority is a whole number: a decimal point is refused as it is
+            // typed, the box kept until what it holds is changed.
             QTest::keyClicks(child<QLineEdit>(g, "txtPriority"), QStringLiteral("12.5"));
+            enter(child<QLineEdit>(g, "txtPriority"));
+            EXPECT_EQ(focused(), QStringLiteral("txtPriority"));
+            EXPECT_EQ(status(), QStringLiteral("Priority In Balance Sheet takes whole numbers only."));
+            typeInto(child<QLineEdit>(g, "txtPriority"), QStringLiteral("12"));
             enter(child<QLineEdit>(g, "txtPriority"));
             EXPECT_EQ(focused(), QStringLiteral("cmdAccept"));
             enter(child<QPushButton>(g, "cmdAccept"));
@@ -93,7 +101,7 @@ TEST_F(AccountWindowsTest, GroupsAreCreatedChangedAndKeptWhileInUse)
             EXPECT_EQ(name->text(), QString());
             EXPECT_EQ(child<QLineEdit>(g, "txtDesc")->text(), QString());
             EXPECT_EQ(type->currentText(), QStringLiteral("Assets"));
-            EXPECT_EQ(child<QLineEdit>(g, "txtPriority")->text(), QStringLiteral("12.5"));
+            EXPECT_EQ(child<QLineEdit>(g, "txtPriority")->text(), QStringLiteral("12"));
             EXPECT_EQ(focused(), QStringLiteral("txtName"));
 
             QTest::keyClicks(name, QStringLiteral("Branch Creditors"));
@@ -257,7 +265,7 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         // A letter is refused as it is typed; figures that make no number by the save.
         QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12x"));
         EXPECT_EQ(child<QLineEdit>(f, "txtOpenBal")->text(), QStringLiteral("12"));
-        QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral(".5.1"));
+        QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral(",5"));
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Opening Balance is not a numeral"));
         EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));
@@ -292,6 +300,70 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
                                              JOIN "Transaction" T USING (T_ID) WHERE D.Ledger_ID = 5)")),
               QStringList{QStringLiteral("15005000|0|New Ledger|8|1901-01-01")});
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'KAPOOR & SONS'")), 1);
+}
+
+// A ledger's opening balance as a person reads it: a minus (the side is Dr
+// or Cr), a fifth decimal and a comma where no group ends are refused, the
+// save kept from the figure until it is written anew; 1,00,000.50 pasted
+// by the context menu is stored as 1,00,000.50 on the side chosen.
+TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
+{
+    bool ran = false;
+    ui.whenModal<frmLedger>([&](frmLedger* f) {
+        auto* opening = child<QLineEdit>(f, "txtOpenBal");
+        QTest::keyClicks(child<QLineEdit>(f, "txtName"), QStringLiteral("Bansal Traders"));
+        auto* group = child<QComboBox>(f, "txtGroup");
+        group->setFocus();
+        QTest::keyClicks(group, QStringLiteral("Sundry"));
+        key(group, Qt::Key_Down); // "Sundry Debtors"
+        key(child<QComboBox>(f, "txtDrCr"), Qt::Key_Up); // "Dr"
+        const struct {
+            const char* typed;
+            const char* shown;
+            const char* why;
+        } refused[] = {
+            {"-5", "5", "Opening Balance takes no negative figure: a minus means nothing here."},
+            {"0.00005", "0.0000", "Opening Balance keeps 4 decimals: a figure past them would be lost."},
+            {"1,5", "1,5", "Opening Balance: \"1,5\" is no amount. A comma stands only between groups of figures, as "
+                           "1,00,000.50 or 100,000.50; a decimal is written with a point, as 1.5."},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.typed);
+            typeInto(opening, QString::fromLatin1(r.typed));
+            settle();
+            EXPECT_EQ(opening->text(), QLatin1String(r.shown));
+            window.panels.remove(1);
+            QTest::keyClick(opening, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
+            settle();
+            EXPECT_EQ(status(), QLatin1String(r.why));
+            EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'Bansal Traders'")), 0);
+        }
+        opening->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));
+        QTimer::singleShot(0, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                QTest::keyClick(menu, Qt::Key_P); // Paste
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, opening->rect().center(),
+                                  opening->mapToGlobal(opening->rect().center()));
+        QApplication::sendEvent(opening, &menuKey);
+        (void)QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 2000);
+        EXPECT_EQ(opening->text(), QStringLiteral("1,00,000.50"));
+        Ui::activate(f); // the window has the keyboard again once its menu is gone
+        opening->setFocus();
+        save(f);
+        EXPECT_EQ(status(), QStringLiteral("Ledger Created"));
+        ran = true;
+        f->close();
+    });
+    ShowLedgerForm(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Debit, Credit FROM Ledger WHERE Name = 'Bansal Traders'")),
+              QStringList{QStringLiteral("1000005000|0")});
+    EXPECT_EQ(rowsOf(db(), QStringLiteral(R"(SELECT D.Debit, D.Credit FROM Ledger_detail D JOIN Ledger L USING (Ledger_ID)
+                                             WHERE L.Name = 'Bansal Traders')")),
+              QStringList{QStringLiteral("1000005000|0")});
 }
 
 // The pages turned by keys as quick hands do, no pause between the keys:

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -152,7 +153,14 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         EXPECT_TRUE(unit->hasFocus());
         typeInto(stock, QStringLiteral("ten"));
         EXPECT_EQ(stock->text(), QString()) << "letters in a box of figures";
-        typeInto(stock, QStringLiteral("1-0"));
+        // A negative stock means nothing: its minus is refused as it is typed
+        // and the box kept until it is written anew.
+        typeInto(stock, QStringLiteral("-3"));
+        QTest::keyClick(stock, Qt::Key_Tab);
+        EXPECT_EQ(stock->text(), QStringLiteral("3"));
+        EXPECT_EQ(status(), QStringLiteral("Opn Stock takes no negative figure: a minus means nothing here."));
+        EXPECT_TRUE(stock->hasFocus());
+        typeInto(stock, QStringLiteral("."));
         QTest::keyClick(stock, Qt::Key_Tab);
         EXPECT_EQ(status(), QStringLiteral("Stock must be in numbers"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return stock->hasFocus(); }, 2000));
@@ -200,9 +208,9 @@ TEST_F(ItemWindowTest, TheRateRefusesLettersAndTheFieldsTypedAfterItReachTheirOw
         EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text(), QStringLiteral("1800.00"));
         screenshot(d, QStringLiteral("frmItem-typed-ahead"));
         // Figures that make no number: the save names the box, the focus on it.
-        typeInto(child<QLineEdit>(d, "txtMRP"), QStringLiteral("2.5.0"));
+        typeInto(child<QLineEdit>(d, "txtMRP"), QStringLiteral("."));
         ASSERT_TRUE(save(d));
-        EXPECT_EQ(status(), QStringLiteral("MRP takes figures only: \"2.5.0\" is not a number."));
+        EXPECT_EQ(status(), QStringLiteral("MRP takes figures only: \".\" is not a number."));
         EXPECT_TRUE(child<QLineEdit>(d, "txtMRP")->hasFocus());
         EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
@@ -215,6 +223,53 @@ TEST_F(ItemWindowTest, TheRateRefusesLettersAndTheFieldsTypedAfterItReachTheirOw
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, Price, Unit, OpeningStock, Tax, ItemType, OpenStockPrice, MRP FROM Item")),
               QStringList{QStringLiteral("Basmati Rice|18000000|Kg|10|%1|2|18000000|250000").arg(vatId)});
+}
+
+// An item's rate and opening stock as a person reads them: a negative rate
+// and a fifth decimal are refused at their keys, the save kept from them; a
+// rate pasted as 1,250.75 is 1250.75 and 10 typed on a Hindi keyboard
+// layout is 10; the opening stock's line is worth their product, to the paisa.
+TEST_F(ItemWindowTest, AnItemsRateAndOpeningStockAreStoredAsAPersonReadsThem)
+{
+    bool ran = false;
+    whenModal<frmItem>([&](frmItem* d) {
+        auto* rate = child<QLineEdit>(d, "txtPrice");
+        auto* stock = child<QLineEdit>(d, "txtOpenStock");
+        typeInto(child<QLineEdit>(d, "txtName"), QStringLiteral("Basmati Rice"));
+        choose(child<QComboBox>(d, "txtItemGroup"), QStringLiteral("Grains"));
+        typeInto(child<QLineEdit>(d, "txtUnit"), QStringLiteral("Kg"));
+        for (const auto& [typed, why] :
+             {std::pair{"-5", "Rate takes no negative figure: a minus means nothing here."},
+              std::pair{"0.00005", "Rate keeps 4 decimals: a figure past them would be lost."}}) {
+            SCOPED_TRACE(typed);
+            typeInto(rate, QString::fromLatin1(typed));
+            settle();
+            window->panels.remove(1);
+            QTest::keyClick(rate, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
+            settle();
+            EXPECT_EQ(status(), QLatin1String(why));
+            EXPECT_TRUE(rate->hasFocus());
+            EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
+        }
+        rate->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("1,250.75"));
+        QTest::keyClick(rate, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(rate, Qt::Key_Tab);
+        EXPECT_EQ(rate->text(), QStringLiteral("1250.75"));
+        stock->setFocus();
+        for (const QChar c : QString::fromUtf8("१०"))
+            QTest::sendKeyEvent(QTest::Click, stock, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        EXPECT_EQ(stock->text(), QStringLiteral("10"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Item Created"));
+        ran = true;
+        QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
+    });
+    ASSERT_TRUE(OpenWindow(Window::frmItem, nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Price, OpeningStock FROM Item")), QStringList{QStringLiteral("12507500|10")});
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Quantity, Rate, Amount FROM Production")),
+              QStringList{QStringLiteral("10|12507500|125075000")});
 }
 
 TEST_F(ItemWindowTest, ANewGroupFromARealInputBoxAndANewTaxFromTheTaxForm)

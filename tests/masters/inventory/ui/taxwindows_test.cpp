@@ -202,19 +202,48 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
         typeInto(value, QStringLiteral("12.x5"));
         EXPECT_EQ(value->text(), QStringLiteral("12.5"));
         EXPECT_TRUE(value->hasFocus());
-        // Pasted, the text is refused whole.
+        // Pasted over it, the text reads as the same keys typed.
+        value->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("12.x5"));
         QTest::keyClick(value, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"x\" is left out."));
+        // What would change the figure is refused at its key, and the window
+        // cannot be saved until the value is written anew.
+        const struct {
+            const char* typed;
+            const char* shown;
+            const char* why;
+        } refused[] = {
+            {"-5", "5", "Value takes no negative figure: a minus means nothing here."},
+            {"0.00005", "0.0000", "Value keeps 4 decimals: a figure past them would be lost."},
+            {"1.2.5", "1.25", "Value takes one decimal point."},
+            {"1,5", "15", "Value takes no comma: write it with one decimal point and no commas, as 1.5."},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.typed);
+            typeInto(value, QString::fromLatin1(r.typed));
+            settle();
+            EXPECT_EQ(value->text(), QLatin1String(r.shown));
+            EXPECT_EQ(status(), QLatin1String(r.why));
+            window->panels.remove(1);
+            QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // typed where the focus is
+            settle();
+            EXPECT_EQ(status(), QLatin1String(r.why)) << "said again as the save is asked for";
+            EXPECT_TRUE(value->hasFocus());
+            EXPECT_TRUE(taxTypes().isEmpty()) << "saved as typed otherwise";
+        }
         // Figures that make no number are refused by the save, naming the box.
-        typeInto(value, QStringLiteral("1.2.5"));
+        typeInto(value, QStringLiteral("."));
         ASSERT_TRUE(save(d));
-        EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"1.2.5\" is not a number."));
+        EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \".\" is not a number."));
         EXPECT_TRUE(value->hasFocus());
-        EXPECT_EQ(value->selectedText(), QStringLiteral("1.2.5"));
+        EXPECT_EQ(value->selectedText(), QStringLiteral("."));
         EXPECT_TRUE(taxTypes().isEmpty()) << "saved as 0";
         screenshot(d, QStringLiteral("frmTax-value-refused"));
-        QTest::keyClicks(value, QStringLiteral("12.5")); // over the refused text
+        for (const QChar c : QString::fromUtf8("१२.५")) // over the refused text, on a Hindi layout
+            QTest::sendKeyEvent(QTest::Click, value, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
         ASSERT_TRUE(save(d));
         EXPECT_EQ(status(), QStringLiteral("Tax Added"));
         ran = true;

@@ -4,6 +4,7 @@
 // print, F2 to F12, showing again), and the cash in hand over a range with
 // empty and negative days, its date messages, Enter on a row and Print.
 #include "reports/cashbook/cashbook_fixture.h"
+#include "platform/ui/linerefusal.h"
 #include "reports/registers/ui/register_windows.h"
 
 #include "core/ui/frm_date.h"
@@ -238,11 +239,22 @@ TEST_F(CashBookWindows, ThePageNumberGoesToThePrintOrIsRefused)
         const char* typed;
         const char* page; // the first page's number, or none when refused
     };
-    const Case cases[] = {{"", "Page 1"}, {"0", "Page 1"}, {"5", "Page 5"}, {"2.5", "Page 2"}, {"-3", "Page -2"},
-                          {"99999999999", nullptr}};
+    const Case cases[] = {{"", "Page 1"}, {"0", "Page 1"}, {"5", "Page 5"}, {"99999999999", nullptr}};
     frmCashBook w;
     w.show();
     Ui::activate(&w);
+    // A page is a whole number from 1: a minus or a decimal point is refused
+    // as it is typed, the box kept, nothing printed.
+    for (const char* text : {"2.5", "-3"}) {
+        previews.clear();
+        auto* box = child<QLineEdit>(&w, "txtPageFrom");
+        typeInto(box, QString::fromLatin1(text));
+        typed(Qt::Key_P);
+        QApplication::processEvents();
+        EXPECT_TRUE(previews.isEmpty()) << text;
+        EXPECT_TRUE(box->hasFocus()) << text;
+        EXPECT_TRUE(RefusalHolds(box)) << text;
+    }
     for (const Case& c : cases) {
         previews.clear();
         typeInto(child<QLineEdit>(&w, "txtPageFrom"), QString::fromUtf8(c.typed));

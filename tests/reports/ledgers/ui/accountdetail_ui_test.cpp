@@ -3,6 +3,7 @@
 // Invoice on the selected row, Print with its first page number, the
 // new-document keys; stored rows and printed pages checked afterwards.
 #include "reports/ledgers/statement_fixture.h"
+#include "platform/ui/linerefusal.h"
 
 #include "entry/vouchers/ui/frmvoucher.h"
 #include "entry/vouchers/vouchercommands.h"
@@ -378,9 +379,20 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
     const struct {
         const char* typed;
         int firstPage; // 0: refused
-    } cases[] = {{"5", 5}, {"1", 1}, {"", 1}, {"0", 1}, {"abc", 1}, {"-3", -2}, {"2.5", 2}, {"3.5", 4},
-                 {"32768", 32768}, {"1000000000", 1000000000}, {"2147483647", 2147483647}, {"2147483648", 0},
-                 {"-3000000000", 0}};
+    } cases[] = {{"5", 5}, {"1", 1}, {"", 1}, {"0", 1}, {"abc", 1}, {"32768", 32768}, {"1000000000", 1000000000},
+                 {"2147483647", 2147483647}, {"2147483648", 0}};
+    // A page is a whole number from 1: a minus or a decimal point is refused
+    // as it is typed, the box kept, nothing printed.
+    for (const char* typed : {"-3", "2.5", "3.5", "-3000000000"}) {
+        previews.clear();
+        auto* box = child<QLineEdit>("txtPageFrom");
+        typeInto(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+        settle();
+        EXPECT_TRUE(previews.isEmpty()) << typed;
+        EXPECT_TRUE(box->hasFocus()) << typed;
+        EXPECT_TRUE(RefusalHolds(box)) << typed;
+    }
     for (const auto& c : cases) {
         previews.clear();
         Messages::clearLog();

@@ -1,0 +1,74 @@
+// A figure box on a real X display, pasted into by the middle button of the
+// X server's own mouse (the XTest extension): the text selected elsewhere
+// (the X selection) comes in as the same keys typed one by one would. Prints
+// what the box holds after each paste and whether a refusal keeps it:
+//   selectionpaste_x  ->  grouped=1,00,000.50/kept=0 minus=5/kept=1
+// Run by the figure box tests with DISPLAY set to an Xvfb of its own.
+#include "platform/ui/amountboxes.h"
+#include "platform/ui/dialogkeys.h"
+#include "platform/ui/linerefusal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+
+namespace {
+
+// The middle button pressed and let go at `at` (screen pixels) by the X
+// server's mouse, and the server waited for.
+void middleClick(Display* x, QPoint at)
+{
+    XTestFakeMotionEvent(x, -1, at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(x, 2, True, CurrentTime);
+    XTestFakeButtonEvent(x, 2, False, CurrentTime);
+    XSync(x, False);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    korvana::InstallDialogKeys();
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    korvana::TakeFiguresOnly(box, korvana::FigureKind::Amount, QStringLiteral("Amount"));
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.resize(300, 80);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::puts("no window");
+        return 3;
+    }
+    if (!QApplication::clipboard()->supportsSelection()) {
+        std::puts("no selection");
+        return 4;
+    }
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        std::puts("no display");
+        return 2;
+    }
+    QString out;
+    for (const auto& [name, selected] : {std::pair{"grouped", "1,00,000.50 Rs"}, std::pair{"minus", "-5"}}) {
+        box->clear();
+        korvana::AnswerRefusal(box);
+        QApplication::clipboard()->setText(QString::fromLatin1(selected), QClipboard::Selection);
+        const QString before = box->text();
+        middleClick(x, box->mapToGlobal(box->rect().center()));
+        (void)QTest::qWaitFor([&] { return box->text() != before; }, 5000);
+        out += QStringLiteral("%1=%2/kept=%3 ").arg(QLatin1String(name), box->text()).arg(korvana::RefusalHolds(box));
+    }
+    XCloseDisplay(x);
+    std::puts(qPrintable(out.trimmed()));
+    return 0;
+}
