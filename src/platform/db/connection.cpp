@@ -456,10 +456,24 @@ void Connection::openForWork(const CompanyFileSurvey& file)
         // nothing, and from then on the file's logs tell whose they are.
         markNeedsTable_ = !markSaves_;
         markSaves_ = true;
+        if (wal_)
+            keepEngineLocks(true);
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::keepEngineLocks(bool keep)
+{
+    if (keep == engineLocksKept_ || !engineLocksKeeper_)
+        return;
+    // The engine opens the log and its index with the first read of the
+    // file in the log's mode.
+    if (keep)
+        scalar(QStringLiteral("PRAGMA schema_version"));
+    engineLocksKeeper_(keep);
+    engineLocksKept_ = keep;
 }
 
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
@@ -584,6 +598,8 @@ void Connection::keepWriteAheadLog()
         return;
     try {
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+        if (wal_)
+            keepEngineLocks(true);
     } catch (const DbError&) {
     }
 }
@@ -669,6 +685,9 @@ void Connection::close()
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_commit_hook(db_, nullptr, nullptr);
     sqlite3_wal_hook(db_, nullptr, nullptr);
+    // The close locks the file alone to move the log in.
+    if (std::exchange(engineLocksKept_, false))
+        engineLocksKeeper_(false);
     // An open transaction left by a failure of our own code is rolled back.
     sqlite3_close_v2(db_);
     db_ = nullptr;

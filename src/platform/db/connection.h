@@ -195,6 +195,13 @@ public:
     // it does (the file may have been moved away from its log). It may be
     // asked on the thread of long work. Kept across openings.
     void setCheckpointCheck(std::function<bool()> check) { checkpointCheck_ = std::move(check); }
+    // Told true once the engine has the log and its index open on a file
+    // opened for work (kept in the write-ahead log's mode at its opening, or
+    // converted to it), false just before the connection's close, which
+    // locks the file alone to move the log in: the company file's session
+    // keeps other programs off the log meanwhile (CompanyFileLock::
+    // keepEngineLocks). Kept across openings.
+    void setEngineLocksKeeper(std::function<void(bool keep)> keeper) { engineLocksKeeper_ = std::move(keeper); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
@@ -439,6 +446,11 @@ private:
     sqlite3_stmt* markStmt_ = nullptr;
     std::function<void()> saveCheck_;
     std::function<bool()> checkpointCheck_;
+    std::function<void(bool)> engineLocksKeeper_;
+    bool engineLocksKept_ = false;
+    // Tells the keeper, once, that the engine has the log and its index
+    // open (a read of the file opens them), or that they are let go.
+    void keepEngineLocks(bool keep);
     bool mayCheckpoint() const { return !checkpointCheck_ || checkpointCheck_(); }
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     bool readsLogInMemory_ = false;   // a read-only opening reading the file's log in memory
