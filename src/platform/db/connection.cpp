@@ -915,11 +915,9 @@ sqlite3* openReaderBeside(sqlite3* same, const QByteArray& file, QString& why)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
-    // Every page is read once, so a cache of a few pages serves as well as a
-    // big one, and a close that stops the check does not wait for a big one
-    // to be given back.
-    sqlite3_exec(db, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
-    const int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The read begun with the file's header alone: the schema is read on the
+    // check's own thread, in the same state of the file.
+    const int rc = sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
     // Both opens of the file lead where its name leads now: to one file.
     int movedThere = 1, movedHere = 1;
     if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movedThere) == SQLITE_OK &&
@@ -1100,12 +1098,17 @@ void Connection::checkIntactInBackground()
             if (pagesSoFar == checkGate().pages)
                 c->waitIfHeld(CheckHold::Middle);
         });
-        // Its pages are counted from here: what the engine read before it
-        // held that state depends on the saves made meanwhile (the first
-        // page is read twice while the log beside the file is still empty,
-        // the schema again when a save came between its two readings).
+        // Every page is read once, so a cache of a few pages serves as well
+        // as a big one, and a close that stops the check does not wait for a
+        // big one to be given back. Set here, it reads the schema on this
+        // thread, not on the opening's.
+        sqlite3_exec(db, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
+        // Its pages are counted from here: what the engine read before
+        // depends on the saves made meanwhile (the first page is read twice
+        // while the log beside the file is still empty).
         int pagesBefore = 0, highest = 0;
         sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesBefore, &highest, 0);
+        pagesSoFar = 0;
         c->waitIfHeld(CheckHold::Start);
         // The check reads that one state of the file from its first page to
         // its last, as a reader holding it all along.
