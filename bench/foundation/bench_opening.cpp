@@ -376,11 +376,11 @@ int crashAfterSaves(const QString& path)
                       {QStringLiteral("Town saved before the crash %1").arg(i)});
             g.commit();
         }
+        std::_Exit(0); // the session still open: nothing closed, nothing moved
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         std::_Exit(1);
     }
-    std::_Exit(0); // the session still open: nothing closed, nothing moved
 }
 
 // Leaves the books at `listed` as a killed copy leaves them, its lock file

@@ -8,6 +8,7 @@
 #include "core/companyload.h"
 #include "core/derivedtables.h"
 #include "core/startup.h"
+#include "core/upgrade.h"
 #include "core_fixture.h"
 #include "platform/appfolder.h"
 #include "platform/db/companylog.h"
@@ -27,6 +28,7 @@
 #include <thread>
 #include <condition_variable>
 #include <mutex>
+#include <unistd.h>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -998,6 +1000,58 @@ TEST_F(CompanyFiles, ANormalCloseLeavesNoLogAndTheFileAloneHoldsEverySave)
     const QStringList exitBackups = QDir(AppFolder::backupDir()).entryList({QStringLiteral("Exit *.sdb")}, QDir::Files);
     ASSERT_EQ(exitBackups.size(), 1);
     EXPECT_EQ(areasOf(AppFolder::backupDir() + u'/' + exitBackups[0]), saved);
+}
+
+// While a company is open, the program keeps other programs off its log by
+// locks of its own (a program opening and closing the file then leaves the
+// log alone); and whatever the program itself must do to the file alone
+// still works meanwhile: converting a file of the rollback journal's mode to
+// the log's at its opening, upgrading a file of an earlier version, a backup,
+// and the close's move of the log into the file, after which the file alone
+// holds every save and nothing is left beside it.
+TEST_F(CompanyFiles, TheOpenCompanysLogIsKeptFromOtherProgramsAndItsOwnWorkOnItStillWorks)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make; // the company file as it is before its opening
+    } cases[] = {
+        {"kept in the log's mode", [](const QString&) {}},
+        {"kept in the rollback journal's mode", [](const QString& path) { keepOldJournal(path); }},
+        {"made by an earlier version", [](const QString& path) {
+             runScript(path, QStringLiteral("DELETE FROM GenVar WHERE Name = 'CompanyDBVersion'"));
+             ASSERT_TRUE(keepsWriteAheadLog(path));
+         }},
+    };
+    const QString alone = folder->path() + QStringLiteral("/alone.sdb");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString file = QString::fromLatin1(k.what).replace(u' ', u'_').remove(u'\'');
+        CreateCompany(details(file, file));
+        DataEnv().closeCompany();
+        const QString path = AppFolder::companyPath(file + QStringLiteral(".sdb"));
+        k.make(path);
+        OpenCompany(file + QStringLiteral(".sdb"));
+        EXPECT_EQ(App().CompanyDBVersion, kCurrentCompanyDBVersion);
+        EXPECT_TRUE(keepsWriteAheadLog(path));
+        EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), path));
+        QStringList saved = areasOf(path);
+        for (const char* town : {"Ludhiana", "Patiala"}) {
+            saved << QString::fromLatin1(town);
+            addArea(DataEnv().Connection1(), saved.last());
+        }
+        ASSERT_TRUE(openAndCloseInAnotherProgram(path));
+        EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 32) << "another program took the log";
+        const QString backup = AppFolder::backupDir() + u'/' + file + QStringLiteral(" backup.sdb");
+        BackupCompanyTo(backup);
+        EXPECT_EQ(areasOf(backup), saved);
+        EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), path));
+        DataEnv().closeCompany();
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << beside;
+        QFile::remove(alone);
+        ASSERT_TRUE(QFile::copy(path, alone));
+        EXPECT_EQ(areasOf(alone), saved);
+    }
 }
 
 // A close after a save waits for the whole file's check the opening began

@@ -719,6 +719,71 @@ TEST_F(CompanyLogs, AHeldFileThatLeavesItsNameKeepsEverySaveInAWholeFile)
     }
 }
 
+// The whole file's check reads the file the session holds: its reading is
+// bound to that file before the opening returns, so a check held back at its
+// start past a rename or a deletion of the file reads the held file all the
+// same and finds it sound. No damage is told; the save after the move is
+// refused with the move's own words, and every save is in a whole file.
+TEST_F(CompanyLogs, TheChecksReadingIsBoundToTheHeldFileWhateverItsNameBecomes)
+{
+    const QString data = QFileInfo(folder.newCompanyFile(QStringLiteral("Made.sdb"))).absolutePath();
+    const QStringList saved{"Ludhiana", "Patiala", "Sangrur"};
+    struct Way {
+        const char* what;
+        QString name;
+        std::function<QString(const QString& file)> act; // returns where the books are afterwards
+    } ways[] = {
+        {"renamed", QStringLiteral("Renamed.sdb"),
+         [&](const QString& f) {
+             const QString to = data + QStringLiteral("/Renamed again.sdb");
+             EXPECT_EQ(std::rename(QFile::encodeName(f).constData(), QFile::encodeName(to).constData()), 0);
+             return to;
+         }},
+        {"deleted", QStringLiteral("Deleted.sdb"),
+         [](const QString& f) {
+             EXPECT_TRUE(QFile::remove(f));
+             return f; // written again under the name it had
+         }},
+    };
+    // However long the machine takes: the test's own time limit stands.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        while (!done()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        const QString file = company(w.name, saved[0]);
+        struct Released {
+            ~Released() { Connection::holdBackgroundChecksForTests(false); }
+        } released;
+        Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Start);
+        CompanyFileSession session;
+        session.open(file);
+        Connection& c = session.connection();
+        waitFor([] { return Connection::backgroundCheckHeldForTests(); });
+        for (int i = 1; i < saved.size(); ++i)
+            addArea(c, saved[i]);
+        const int told = int(messages.texts().size());
+        const QString books = w.act(file);
+        Connection::holdBackgroundChecksForTests(false);
+        waitFor([&] { return messages.texts().size() > told && c.checkAnswer() != Connection::CheckAnswer::Running; });
+        EXPECT_EQ(c.checkAnswer(), Connection::CheckAnswer::Sound);
+        EXPECT_EQ(c.takeDamageNotice(), QString());
+        try {
+            addArea(c, QStringLiteral("Refused"));
+            ADD_FAILURE() << "saved after the file left its name";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), messages.texts().back());
+        }
+        session.close();
+        for (const QString& text : messages.texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+        EXPECT_EQ(areasOf(books), saved);
+    }
+}
+
 // The saves of a copy that ended just after its file was renamed lie in a log
 // beside the former name, where no file is: the renamed file reads them in
 // at its opening, and the user is told. A log beside no file that the file

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <sys/stat.h>
 
 namespace korvana::testing {
@@ -32,6 +33,48 @@ bool holdsPosixLock(qint64 pid, const QString& path)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The locks the process `pid` holds on the file at `path` through opens of
+// its own (not of the process: OFD locks), as the kernel lists them for
+// each of its open files: "READ <first byte> <last byte>".
+QStringList ownOpenLocks(qint64 pid, const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/%1/fdinfo").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::Files)) {
+        QFile info(fds.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        // "lock:	1: OFDLCK ADVISORY  READ -1 fd:01:5678 1073741824 1073742335"
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() >= 9 && f[0] == "lock:" && f[2] == "OFDLCK" && f[6].endsWith(inode))
+                out << QString::fromLatin1(f[4] + ' ' + f[7] + ' ' + f[8]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool keepsOthersOffTheLog(qint64 pid, const QString& path)
+{
+    return ownOpenLocks(pid, path).contains(QStringLiteral("READ 1073741824 1073742335")) &&
+           ownOpenLocks(pid, path + QStringLiteral("-shm")).contains(QStringLiteral("READ 128 128"));
+}
+
+bool openAndCloseInAnotherProgram(const QString& path)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
+    return sqlite.waitForFinished(30000) && sqlite.exitStatus() == QProcess::NormalExit && sqlite.exitCode() == 0;
 }
 
 QString folderOnAnotherDisk(const QString& path)

@@ -49,6 +49,18 @@ void breakIndexEntry(const QString& path);
 // engine holds one on a file it has open in the write-ahead log's mode.
 bool holdsPosixLock(qint64 pid, const QString& path);
 
+// Whether the process `pid` keeps other programs off the log of the company
+// file at `path` by locks of opens of its own, which no close of another
+// handle of it drops: read locks on the file's lock bytes (which a program
+// must lock alone before it moves the log in and deletes it) and on the
+// in-use byte of the log's index ("-shm").
+bool keepsOthersOffTheLog(qint64 pid, const QString& path);
+
+// Opens the database file at `path` in another program (the sqlite3 command),
+// reads it and closes it, as a database browser or a script does; whether
+// that program ran well.
+bool openAndCloseInAnotherProgram(const QString& path);
+
 // A folder on another file system than the folder of `path` (a memory file
 // system the machine has to hand), where a file moved is copied, then
 // deleted, as moves between disks are made; empty when there is none.

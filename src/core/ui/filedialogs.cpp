@@ -1,6 +1,8 @@
 #include "filedialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 
 namespace korvana {
 
@@ -10,13 +12,45 @@ std::function<QString(const FileDialogRequest&)>& responder()
     static std::function<QString(const FileDialogRequest&)> r;
     return r;
 }
+
+// Tells a listed file's icon and type by its name alone. The toolkit's own
+// provider reads the first bytes of every file it lists to tell its type,
+// through a handle whose close drops every lock this process holds on the
+// file: on an open company file, the engine's, whose locks keep other
+// programs from moving its log in and deleting it meanwhile.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Drive");
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : QStringLiteral("%1 File").arg(suffix.toUpper());
+    }
+};
 } // namespace
 
 QString ChooseFile(const FileDialogRequest& r, QWidget* parent)
 {
     if (responder())
         return responder()(r);
+    // Outlives the dialog, whose list asks it until the dialog has ended.
+    NameOnlyIconProvider names;
     QFileDialog dlg(parent, r.title, r.folder, r.filter);
+    // The toolkit's own dialog, never the desktop's, which reads the files it
+    // lists as it pleases; its list asks the provider of every file listed,
+    // from the event loop, so it is set before the dialog is shown.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&names);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(r.defaultSuffix);

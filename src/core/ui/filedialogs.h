@@ -15,7 +15,8 @@ struct FileDialogRequest {
     bool save = false;     // a save dialog, else an open dialog
 };
 
-// The chosen file's full path, or "" when the dialog was cancelled.
+// The chosen file's full path, or "" when the dialog was cancelled. The
+// dialog tells the files it lists by their names and reads none of them.
 QString ChooseFile(const FileDialogRequest& r, QWidget* parent = nullptr);
 
 // Tests: answer every file dialog with `r` (nullptr: show dialogs again).

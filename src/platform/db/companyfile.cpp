@@ -117,6 +117,10 @@ CompanyFileSession::CompanyFileSession(const QString& purpose) : conn_(purpose)
 {
     conn_.setSaveCheck([this] { checkBeforeSave(); });
     conn_.setCheckpointCheck([this] { return logBesideTheFile(); });
+    conn_.setEngineLocksKeeper([this](bool keep) {
+        if (hold_)
+            hold_->keepEngineLocks(keep);
+    });
 }
 
 CompanyFileSession::~CompanyFileSession() { end(); }

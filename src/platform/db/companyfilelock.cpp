@@ -110,14 +110,44 @@ QHash<QString, OpenHere>& logIndexesOpenHere()
     return *open;
 }
 
-struct flock holderByte(short type)
+struct flock lockOf(short type, off_t start, off_t length)
 {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = kHolderByte;
-    fl.l_len = 1;
+    fl.l_start = start;
+    fl.l_len = length;
     return fl;
+}
+
+struct flock holderByte(short type) { return lockOf(type, kHolderByte, 1); }
+
+// The bytes of a database file the engine locks (its unix file layer): one at
+// a gigabyte that a connection locks alone before it locks the file alone,
+// one it locks to write in the rollback journal's mode, and the range every
+// reader shares. A connection moves the log into the file and deletes it at
+// its close only once it has locked them all alone.
+constexpr off_t kEngineLockBytesStart = 0x40000000;
+constexpr off_t kEngineLockBytesLength = 1 + 1 + 510;
+// The byte of the log's index that every connection using it keeps read
+// locked (the engine's "dead man switch"): a connection that finds it
+// unlocked takes the index for unused and builds it anew.
+constexpr off_t kIndexInUseByte = 128;
+
+// Sets the lock `fl` of the open file description `fd`, tried again for a
+// moment while another program's engine has it in its way (as it has for
+// the moment it tries to lock the file alone and fails).
+bool setOwnLock(int fd, struct flock fl)
+{
+    for (int tries = 0; tries < 200; ++tries) {
+        struct flock attempt = fl;
+        if (::fcntl(fd, F_OFD_SETLK, &attempt) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return false;
+        ::usleep(1000);
+    }
+    return false;
 }
 
 // Whether another open of the file (another copy of the program) keeps the
@@ -446,12 +476,32 @@ CompanyFileLock::~CompanyFileLock()
     watch_.reset();
     if (!engineNames_.file.isEmpty())
         noteLogIndexOpenHere(engineNames_, false);
+    keepEngineLocks(false);
+    // Closed once the engine has let the file go (see companylog.h).
+    if (indexFd_ >= 0)
+        ::close(indexFd_);
     if (fileFd_ >= 0) {
-        // Closed once the engine has let the file go (see companylog.h).
         ::close(fileFd_);
         filesHeldHere().remove(fileId_);
     }
     releaseLockFile();
+}
+
+void CompanyFileLock::keepEngineLocks(bool keep)
+{
+    if (keep == engineLocksKept_ || fileFd_ < 0)
+        return;
+    const short type = keep ? F_RDLCK : F_UNLCK;
+    if (!setOwnLock(fileFd_, lockOf(type, kEngineLockBytesStart, kEngineLockBytesLength)) && keep)
+        return; // a file system without such locks: the engine's own alone keep them
+    // Opened once the engine has made the index and opened it; never
+    // closed before the engine has let it go.
+    if (keep && indexFd_ < 0)
+        indexFd_ = ::open(QFile::encodeName(engineNames_.logIndex()).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (indexFd_ >= 0)
+        setOwnLock(indexFd_, lockOf(type, kIndexInUseByte, 1));
+    engineLocksKept_ = keep;
 }
 
 void CompanyFileLock::releaseLockFile()
@@ -563,13 +613,9 @@ bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)
     const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    // Every connection keeps a read lock on the index's byte 128 for as
-    // long as it has the index open (the engine's "dead man switch").
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 128;
-    fl.l_len = 1;
+    // Every connection keeps a read lock on the index's in-use byte for as
+    // long as it has the index open.
+    struct flock fl = lockOf(F_WRLCK, kIndexInUseByte, 1);
     const bool used = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return used;

@@ -120,6 +120,24 @@ public:
     // where there is no event loop).
     void later(int ms, std::function<void()> work);
 
+    // Keeps other programs off the engine's log of the held file, whatever
+    // this process does meanwhile (true), or lets them at it again (false).
+    // A program that opens and closes the file moves the log into it and
+    // deletes it when, at its close, it can lock the file's lock bytes alone,
+    // and takes an index no one holds for unused and builds it anew. The
+    // engine's own locks say that this process uses both; but they are the
+    // process's, dropped by the close of any handle of it on the file (a file
+    // dialog reading the file's first bytes to tell its type, a reader to
+    // come). Kept here, these are read locks of the hold's own opens, of the
+    // file on those lock bytes and of the log's index on its in-use byte,
+    // which no other close drops. Asked for once the engine has the log and
+    // its index open (so that the engine, the index's first user, still
+    // builds a stale one anew), and let go just before the engine's last
+    // close, which must lock those bytes alone itself: these locks stand in
+    // the way of this process's own as well. Changes nothing where the file
+    // system takes no such locks.
+    void keepEngineLocks(bool keep);
+
 private:
     struct Watch;
     void takeLockFile(const QString& companyName);
@@ -128,6 +146,8 @@ private:
     QString path_;    // the lock file
     int fd_ = -1;     // the lock file, advisory-locked while held
     int fileFd_ = -1; // the company file itself, its holder's byte locked while held
+    int indexFd_ = -1; // the engine's index of the log, while its in-use byte is kept (keepEngineLocks)
+    bool engineLocksKept_ = false;
     QByteArray fileId_;
     CompanyFilePlace engineNames_; // where the engine keeps the file's log, noted as open here
     std::unique_ptr<Watch> watch_;

@@ -456,10 +456,24 @@ void Connection::openForWork(const CompanyFileSurvey& file)
         // nothing, and from then on the file's logs tell whose they are.
         markNeedsTable_ = !markSaves_;
         markSaves_ = true;
+        if (wal_)
+            keepEngineLocks(true);
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::keepEngineLocks(bool keep)
+{
+    if (keep == engineLocksKept_ || !engineLocksKeeper_)
+        return;
+    // The engine opens the log and its index with the first read of the
+    // file in the log's mode.
+    if (keep)
+        scalar(QStringLiteral("PRAGMA schema_version"));
+    engineLocksKeeper_(keep);
+    engineLocksKept_ = keep;
 }
 
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
@@ -584,6 +598,8 @@ void Connection::keepWriteAheadLog()
         return;
     try {
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+        if (wal_)
+            keepEngineLocks(true);
     } catch (const DbError&) {
     }
 }
@@ -669,6 +685,9 @@ void Connection::close()
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_commit_hook(db_, nullptr, nullptr);
     sqlite3_wal_hook(db_, nullptr, nullptr);
+    // The close locks the file alone to move the log in.
+    if (std::exchange(engineLocksKept_, false))
+        engineLocksKeeper_(false);
     // An open transaction left by a failure of our own code is rolled back.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -860,21 +879,54 @@ DbError damaged(const QStringList& problems)
     return DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, problems.join(QStringLiteral("; "))), SQLITE_CORRUPT);
 }
 
+// Whether the engine's result `rc` says the file is not sound: any other
+// failure (the file out of reach, a disk error, an interruption) tells
+// nothing of it.
+bool saysDamaged(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
 // The first three rows of a quick check on `db`: {"ok"} for a sound file;
-// nothing when it was interrupted.
+// nothing when it did not check the file (interrupted, or the file could not
+// be read).
 QStringList quickCheckRows(sqlite3* db, const QByteArray& sql)
 {
     QStringList rows;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
     if (rc != SQLITE_OK)
-        return {QString::fromUtf8(sqlite3_errmsg(db))};
+        return saysDamaged(rc) ? QStringList{QString::fromUtf8(sqlite3_errmsg(db))} : QStringList();
     while ((rc = sqlite3_step(st)) == SQLITE_ROW && rows.size() < 3)
         rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        rows = rc == SQLITE_INTERRUPT ? QStringList() : QStringList{QString::fromUtf8(sqlite3_errmsg(db))};
+        rows = saysDamaged(rc) ? QStringList{QString::fromUtf8(sqlite3_errmsg(db))} : QStringList();
     sqlite3_finalize(st);
     return rows;
+}
+
+// A reader of the very file the connection `same` of this process has open,
+// through PageReadsVfs, holding one state of it (a read begun, its log
+// opened): nullptr when it cannot be opened, or when the name `file` no
+// longer leads to that file; with `why` the engine's words when it found the
+// file damaged.
+sqlite3* openReaderBeside(sqlite3* same, const QByteArray& file, QString& why)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, PageReadsVfs()) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // The read begun with the file's header alone: the schema is read on the
+    // check's own thread, in the same state of the file.
+    const int rc = sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
+    // Both opens of the file lead where its name leads now: to one file.
+    int movedThere = 1, movedHere = 1;
+    if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movedThere) == SQLITE_OK &&
+        sqlite3_file_control(same, "main", SQLITE_FCNTL_HAS_MOVED, &movedHere) == SQLITE_OK && !movedThere && !movedHere)
+        return db;
+    if (saysDamaged(rc))
+        why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return nullptr;
 }
 
 // Background checks held back by a test.
@@ -1023,10 +1075,21 @@ void Connection::checkIntactInBackground()
     damageTold_ = false;
     holdCheckpoints(true);
     auto check = std::make_shared<BackgroundCheck>();
-    const QByteArray file = QFile::encodeName(path_);
+    background_ = check;
     BackgroundCheck* c = check.get();
-    c->thread = std::thread([c, file] {
-        sqlite3* db = nullptr;
+    // Its connection is opened here, before this returns, on the file this
+    // one has open, and holds the state of it that it reads: the file may
+    // leave its name (renamed, deleted, another put in its place) a moment
+    // after, and the check must not reach another file, or none, by it.
+    // A check that cannot read this very file has not checked it.
+    QString damagedWhy;
+    sqlite3* const db = openReaderBeside(db_, QFile::encodeName(path_), damagedWhy);
+    if (!db) {
+        c->finish(damagedWhy.isEmpty() ? QStringList() : QStringList{damagedWhy});
+        return;
+    }
+    c->db = db; // from here a close interrupts the check at once
+    c->thread = std::thread([c, db] {
         // The pages it reads are counted as it reads them (the tests hold
         // it in the middle of its reading).
         qint64 pagesSoFar = 0;
@@ -1035,33 +1098,20 @@ void Connection::checkIntactInBackground()
             if (pagesSoFar == checkGate().pages)
                 c->waitIfHeld(CheckHold::Middle);
         });
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, PageReadsVfs()) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "the file could not be read");
-            sqlite3_close(db);
-            c->finish({why});
-            return;
-        }
-        sqlite3_busy_timeout(db, 5000);
         // Every page is read once, so a cache of a few pages serves as well
-        // as a big one, and a close that stops the check does not wait for
-        // a big one to be given back.
+        // as a big one, and a close that stops the check does not wait for a
+        // big one to be given back. Set here, it reads the schema on this
+        // thread, not on the opening's.
         sqlite3_exec(db, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
-        {
-            std::lock_guard<std::mutex> lock(c->mutex);
-            c->db = db; // from here a close interrupts the check at once
-        }
-        // The check reads one state of the file from its first page to its
-        // last, as a reader holding it all along.
-        if (!c->cancelled)
-            sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        // Its pages are counted from here: what the engine read before it
-        // held that state depends on the saves made meanwhile (the first
-        // page is read twice while the log beside the file is still empty,
-        // the schema again when a save came between its two readings).
+        // Its pages are counted from here: what the engine read before
+        // depends on the saves made meanwhile (the first page is read twice
+        // while the log beside the file is still empty).
         int pagesBefore = 0, highest = 0;
         sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &pagesBefore, &highest, 0);
         pagesSoFar = 0;
         c->waitIfHeld(CheckHold::Start);
+        // The check reads that one state of the file from its first page to
+        // its last, as a reader holding it all along.
         const bool runs = !c->cancelled;
         QStringList rows = runs ? quickCheckRows(db, QByteArrayLiteral("PRAGMA quick_check")) : QStringList();
         c->waitIfHeld(CheckHold::End);
@@ -1076,7 +1126,6 @@ void Connection::checkIntactInBackground()
         sqlite3_close(db); // ends the read
         c->finish(std::move(rows));
     });
-    background_ = std::move(check);
 }
 
 void Connection::takeCheckAnswer(int waitMs)
@@ -1084,9 +1133,11 @@ void Connection::takeCheckAnswer(int waitMs)
     if (!background_ || lent_) // a sound file's checkpoints resume on the handle, once it is back
         return;
     const std::optional<QStringList> problems = background_->answer(waitMs);
-    if (!problems || problems->isEmpty()) // still running, or cut short
+    if (!problems) // still running
         return;
     background_.reset();
+    if (problems->isEmpty()) // it could not read the file: not checked (checkAtOnceIfUnanswered)
+        return;
     if (*problems == QStringList{QStringLiteral("ok")})
         holdCheckpoints(false);
     else
@@ -1110,6 +1161,11 @@ bool Connection::moveLogIntoFile(const QString& title)
         return !logHoldsPages(path_);
     waitForCheckAsLongWork(title);
     takeCheckAnswer(0);
+    try {
+        checkAtOnceIfUnanswered(title);
+    } catch (const DbError&) {
+        return false; // still not checked: the log stays
+    }
     if (!damage_.isEmpty() || checkpointsHeld_ || !mayCheckpoint())
         return false;
     // Every page into the file and the log emptied, even while another
@@ -1685,30 +1741,54 @@ void Connection::waitForCheckAsLongWork(const QString& title)
 void Connection::awaitIntactAsLongWork(const QString& title)
 {
     waitForCheckAsLongWork(title);
+    takeCheckAnswer(0);
+    checkAtOnceIfUnanswered(title);
     awaitIntact();
 }
 
 void Connection::checkIntactAsLongWork()
 {
+    const QStringList problems = wholeCheckAsLongWork(QStringLiteral("Checking the company file"));
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw notSound(problems);
+}
+
+QStringList Connection::wholeCheckAsLongWork(const QString& title)
+{
     checkReads().checks += 1;
     QStringList problems;
-    lendToLongWork(QStringLiteral("Checking the company file"), [&](sqlite3* db, WorkProgress& progress) {
+    lendToLongWork(title, [&](sqlite3* db, WorkProgress& progress) {
         progress.step(QStringLiteral("Every page of the file is read once, before the file is used."), 0, 0);
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, wholeCheckSql(), -1, &st, nullptr);
-        if (rc != SQLITE_OK)
-            throw engineError(rc);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW && problems.size() < 3)
-            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW && problems.size() < 3)
+                problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            // Damage the check meets as an error is told in the engine's words.
             const DbError e = engineError(rc);
+            problems = QStringList{QString::fromUtf8(sqlite3_errmsg(db))};
             sqlite3_finalize(st);
-            throw e;
+            if (!saysDamaged(rc))
+                throw e;
+            return;
         }
         sqlite3_finalize(st);
     });
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw notSound(problems);
+    return problems;
+}
+
+void Connection::checkAtOnceIfUnanswered(const QString& title)
+{
+    // Checkpoints held, no check running and no damage found: the check in
+    // the background could not read the file.
+    if (!db_ || background_ || !checkpointsHeld_ || !damage_.isEmpty())
+        return;
+    const QStringList problems = wholeCheckAsLongWork(title);
+    if (problems == QStringList{QStringLiteral("ok")})
+        holdCheckpoints(false);
+    else
+        damage_ = problems; // the log is never moved into this file
 }
 
 const char* Connection::wholeCheckSql() const

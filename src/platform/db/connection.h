@@ -195,6 +195,13 @@ public:
     // it does (the file may have been moved away from its log). It may be
     // asked on the thread of long work. Kept across openings.
     void setCheckpointCheck(std::function<bool()> check) { checkpointCheck_ = std::move(check); }
+    // Told true once the engine has the log and its index open on a file
+    // opened for work (kept in the write-ahead log's mode at its opening, or
+    // converted to it), false just before the connection's close, which
+    // locks the file alone to move the log in: the company file's session
+    // keeps other programs off the log meanwhile (CompanyFileLock::
+    // keepEngineLocks). Kept across openings.
+    void setEngineLocksKeeper(std::function<void(bool keep)> keeper) { engineLocksKeeper_ = std::move(keeper); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
@@ -249,7 +256,13 @@ public:
     // is then undone as a failing statement is.
     int executeAsLongWork(const QString& title, const QString& sql, const QVariantList& params = {});
     // Checks the whole file (quick_check) on a connection of its own in
-    // another thread, never holding up this one. In the write-ahead log's
+    // another thread, never holding up this one. That connection is opened
+    // before this returns, on the file this one has open, and holds the
+    // state of it that it reads: the file leaving its name afterwards
+    // (renamed, deleted, another put in its place) changes nothing of what
+    // it reads. A check that cannot read the file answers nothing (None),
+    // never damage; the file is then checked at once where a sound file is
+    // needed (moveLogIntoFile, awaitIntactAsLongWork). In the write-ahead log's
     // mode nothing is moved from the log into the file (no checkpoint, not
     // even at closing) until the check has answered that the file is sound,
     // so that a damaged file stays as it was; from then on checkpoints run
@@ -258,7 +271,7 @@ public:
     void checkIntactInBackground();
     // What the background check has answered so far, without waiting:
     // Running until it answers; Sound also for a file checked at its opening
-    // or not asked about; None when a check was cut short before answering.
+    // or not asked about; None when a check ended without reading the file.
     enum class CheckAnswer { None, Running, Sound, Damaged };
     CheckAnswer checkAnswer();
     // Throws as checkIntact once the background check has found damage;
@@ -401,6 +414,14 @@ private:
     // Waits for the background check, if it has not answered, as long work
     // whose window says `title`; nothing runs on this connection meanwhile.
     void waitForCheckAsLongWork(const QString& title);
+    // The first rows of the whole file's check on this connection, as long
+    // work under `title` ({"ok"} for a sound file); throws the engine's
+    // error when the file could not be read.
+    QStringList wholeCheckAsLongWork(const QString& title);
+    // Checks the file at once, as long work under `title`, when the check in
+    // the background ended without checking it (it could not read the file);
+    // throws as wholeCheckAsLongWork.
+    void checkAtOnceIfUnanswered(const QString& title);
     friend class Statement;
     static int authorize(void* self, int action, const char* a1, const char* a2, const char* dbName, const char* trigger);
     static void rolledBack(void* self);
@@ -439,6 +460,11 @@ private:
     sqlite3_stmt* markStmt_ = nullptr;
     std::function<void()> saveCheck_;
     std::function<bool()> checkpointCheck_;
+    std::function<void(bool)> engineLocksKeeper_;
+    bool engineLocksKept_ = false;
+    // Tells the keeper, once, that the engine has the log and its index
+    // open (a read of the file opens them), or that they are let go.
+    void keepEngineLocks(bool keep);
     bool mayCheckpoint() const { return !checkpointCheck_ || checkpointCheck_(); }
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     bool readsLogInMemory_ = false;   // a read-only opening reading the file's log in memory

@@ -1,0 +1,271 @@
+// A copy of the program holding a company open in its main window, whose
+// windows that list files are shown on the Data folder, driven line by line
+// (the held company's windows test runs it):
+//   held_dialogs_child <company file name>   (in the Data folder of KORVANA_HOME)
+// It opens the company as the company list does and says "open"; then, for
+// each line it reads:
+//   <n>       saves n areas, saying "saved <count>" after each one kept
+//   backup | restore | restore-company | export | picture | import
+//             shows the window's list of files (Tools > Backup, Tools >
+//             Restore, Restore Existing Company in the company list, Export
+//             PDF in the report viewer, the background picture in Setup >
+//             Features, the folder step of Utilities > Import Data), moves
+//             it to the Data folder as a user does, the folder's path in its
+//             name box and Enter, waits until it lists every file there with
+//             its type, and cancels it: "shown <what>"
+//   read      opens the company file and its log's index with a plain QFile,
+//             reads their first bytes and closes them, as a reader of the
+//             program's own might: "read"
+//   close     closes the company as the user does: "closed"
+// Every message the program shows is printed on one line, "told <text>".
+#include "app/programwindows.h"
+#include "core/commands.h"
+#include "core/companyload.h"
+#include "core/mainwindowmenus.h"
+#include "core/ui/frm_select_company.h"
+#include "masters/accounts/ui/frmimportdata.h"
+#include "platform/appfolder.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
+#include "platform/messages.h"
+#include "platform/ui/longworkwindow.h"
+#include "posting/postingcommands.h"
+#include "printing/layouts.h"
+#include "printing/printframe.h"
+#include "printing/reportengine.h"
+#include "setup/ui/frmsetup.h"
+#include "shell/ui/frmmain.h"
+#include "shell/ui/frmviewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+using namespace korvana;
+
+namespace {
+
+void say(const QByteArray& what)
+{
+    std::printf("%s\n", what.constData());
+    std::fflush(stdout);
+}
+
+// Sees to events until `done`: as long as it takes (the test's own time
+// limit stands).
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+// Types the Data folder's path into the file dialog `d` as a user does,
+// waits until its list holds the folder with every file's type, and cancels
+// it.
+void listDataFolder(QWidget* w)
+{
+    auto* d = static_cast<QFileDialog*>(w);
+    const QString data = QDir(AppFolder::dataDir()).canonicalPath();
+    auto* model = d->findChild<QFileSystemModel*>();
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, d,
+                     [&](const QString& path) { loaded = loaded || QDir(path).canonicalPath() == data; });
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    // The path put in the name box whole (typed key by key, the box's
+    // completion moves the list meanwhile), then Enter.
+    name->setFocus();
+    name->setText(data);
+    QTest::keyClick(name, Qt::Key_Return);
+    waitUntil([&] { return loaded && QDir(d->directory()).canonicalPath() == data; });
+    // The folder read (the list has the icon and type of each of its files,
+    // shown or kept from view by the dialog's filter, once it says so), and
+    // every row shown has its type.
+    const QModelIndex root = model->index(model->rootPath());
+    waitUntil([&] {
+        for (int row = 0; row < model->rowCount(root); ++row)
+            if (model->type(model->index(row, 0, root)).isEmpty())
+                return false;
+        return true;
+    });
+    d->reject();
+}
+
+// One step of a window's way to its list of files: done on the first modal
+// window it is meant for.
+struct Step {
+    std::function<bool(QWidget*)> is;
+    std::function<void(QWidget*)> act;
+};
+
+template <class T> std::function<bool(QWidget*)> a() { return [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; }; }
+
+// Runs `steps` in order, each as its modal window comes up, while `open`
+// (which shows the first of them) runs; whether every step ran.
+bool drive(const std::vector<Step>& steps, const std::function<void()>& open)
+{
+    size_t next = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (next < steps.size() && w && steps[next].is(w))
+            steps[next++].act(w);
+    });
+    timer.start();
+    open();
+    return next == steps.size();
+}
+
+// Acts later, once the modal window's own loop runs.
+std::function<void(QWidget*)> later(std::function<void(QWidget*)> act)
+{
+    return [act](QWidget* w) { QTimer::singleShot(0, w, [act, w] { act(w); }); };
+}
+
+bool show(frmMain& window, const QByteArray& what)
+{
+    const Step fileList{a<QFileDialog>(), listDataFolder};
+    const auto entry = [&window](const char* name) { return [&window, name] { window.menuEntry(QString::fromLatin1(name))->trigger(); }; };
+    if (what == "backup")
+        return drive({fileList}, entry("mnuBackup"));
+    if (what == "restore")
+        return drive({fileList}, entry("mnuRestore"));
+    if (what == "restore-company")
+        return drive({{a<frm_Select_Company>(), later([](QWidget* w) { static_cast<frm_Select_Company*>(w)->RestoreExistingCompany(); })},
+                      fileList,
+                      // Closed as a list closes, without its question of leaving the program.
+                      {a<frm_Select_Company>(), later([](QWidget* w) { static_cast<QDialog*>(w)->QDialog::reject(); })}},
+                     entry("mnuSelectCompany"));
+    if (what == "picture")
+        return drive({{a<frmSetup>(), later([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdGetPicture"))->click(); })},
+                      fileList,
+                      {a<frmSetup>(), later([](QWidget* w) { static_cast<QDialog*>(w)->reject(); })}},
+                     entry("GenVarSetup"));
+    if (what == "import")
+        return drive({{a<frmImportData>(), later([](QWidget* w) {
+                           auto* list = w->findChild<QListWidget*>(QStringLiteral("lstAction"));
+                           list->setCurrentRow(0);
+                           w->findChild<QPushButton*>(QStringLiteral("cmdNext"))->click();
+                       })},
+                      {a<frmImportFromFA>(), later([](QWidget* w) {
+                           auto* page = static_cast<frmImportFromFA*>(w);
+                           page->setFolder(AppFolder::dataDir());
+                           QCoreApplication::processEvents();
+                           page->reject();
+                       })}},
+                     entry("mnuImportData"));
+    if (what == "export")
+        return drive({{a<frmViewer>(), later([](QWidget* w) { w->findChild<QAction*>(QStringLiteral("actExportPdf"))->trigger(); })},
+                      fileList,
+                      {a<frmViewer>(), later([](QWidget* w) { static_cast<QDialog*>(w)->reject(); })}},
+                     [] {
+                         RunPrint(QStringLiteral("PartyList.rpt"), [] {
+                             Report& r = OpenPrintReport(QStringLiteral("PartyList.rpt"));
+                             r.SetDataSource(1, testing::partyRows(testing::manyPartyLines({QStringLiteral("Apex Traders")}, 3)));
+                             ShowReport(r, true);
+                         });
+                     });
+    return false;
+}
+
+// Opens the file with a handle of its own, reads and closes it.
+void readPlainly(const QString& path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        f.read(16);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    Messages::setResponder([](const MessageRequest& r) {
+        say("told " + QString(r.text).replace(u'\n', u' ').toUtf8());
+        return MessageReply{};
+    });
+    InstallLongWorkWindow();
+    RegisterCoreCommands();
+    RegisterPostingCommands();
+    InitReportEngine();
+    InstallReportViewer();
+    AttachProgramWindows();
+    testing::writeLayout(AppFolder::reportsDir(), QStringLiteral("PartyList.rpt"), testing::kPartyList);
+
+    frmMain window;
+    SetMainWindow(&window);
+    window.show();
+    try {
+        OpenCompany(file);
+    } catch (const CompanyOpenError& e) {
+        say("refused " + e.text().toUtf8());
+        return 1;
+    }
+    FinishCompanyOpening();
+    window.refreshMenuStates();
+    say("open");
+
+    int saved = 0;
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        input.setEnabled(false);
+        char buf[256];
+        const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (got <= 0) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        pending.append(buf, got);
+        for (qsizetype eol; (eol = pending.indexOf('\n')) >= 0;) {
+            const QByteArray line = pending.left(eol).trimmed();
+            pending.remove(0, eol + 1);
+            if (line == "read") {
+                const QString path = AppFolder::companyPath(file);
+                readPlainly(path);
+                readPlainly(path + QStringLiteral("-shm"));
+                say("read");
+            } else if (line == "close") {
+                DataEnv().closeCompany();
+                say("closed");
+            } else if (bool number = false; line.toInt(&number), number) {
+                Connection& c = DataEnv().Connection1();
+                for (int i = 0, n = line.toInt(); i < n; ++i) {
+                    try {
+                        SaveGuard g(c);
+                        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
+                                  {QStringLiteral("Saved %1").arg(saved + 1)});
+                        g.commit();
+                        say("saved " + QByteArray::number(++saved));
+                    } catch (const DbError& e) {
+                        say("refused " + e.text().toUtf8());
+                    }
+                }
+            } else {
+                say((show(window, line) ? "shown " : "not shown ") + line);
+            }
+        }
+        input.setEnabled(true);
+    });
+    return app.exec();
+}
