@@ -12,6 +12,7 @@
 #include "core_fixture.h"
 #include "platform/appfolder.h"
 #include "platform/db/companylog.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/messages.h"
@@ -23,6 +24,8 @@
 #include <QMap>
 #include <chrono>
 #include <QProcess>
+#include <QRegularExpression>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -940,6 +943,154 @@ struct LongWorkTitles {
 };
 
 } // namespace
+
+namespace {
+
+// Another running copy of the program with the company `file` of the Data
+// folder open and two towns saved, whose company file the test then takes
+// away: its books are written again as it closes, and it stops at the stage
+// `stage` of the temporary file they are written into.
+class BooksWrittenAgain {
+public:
+    BooksWrittenAgain(const QString& file, const char* stage) : stage_(stage)
+    {
+        QProcessEnvironment home = QProcessEnvironment::systemEnvironment();
+        home.insert(QStringLiteral("KORVANA_HOME"), AppFolder::dataHome());
+        child_.setProcessEnvironment(home);
+        child_.start(QStringLiteral(KORVANA_OPENING_CHILD),
+                     {file,
+                      QStringLiteral("INSERT INTO Area (ID, Name) VALUES (501, 'Ludhiana'); "
+                                     "INSERT INTO Area (ID, Name) VALUES (502, 'Moga');"),
+                      QString::fromLatin1(stage)});
+        EXPECT_TRUE(child_.waitForStarted(10000));
+        EXPECT_FALSE(awaitLine("saved").isNull()) << child_.readAllStandardError().constData();
+    }
+    ~BooksWrittenAgain()
+    {
+        child_.kill();
+        child_.waitForFinished(10000);
+    }
+    // Closes the company there: the temporary file the books go into, once
+    // at the stage.
+    QString closeUntilTheStage()
+    {
+        child_.write("\n");
+        const QByteArray said = awaitLine(stage_);
+        return said.isNull() ? QString() : QFile::decodeName(said.mid(qsizetype(std::strlen(stage_)) + 1));
+    }
+    // Lets it go on to its end; whether it ended well.
+    bool goOn()
+    {
+        child_.write("\n");
+        return !awaitLine("closed").isNull() && child_.waitForFinished(30000) && child_.exitCode() == 0;
+    }
+    // Ends it as a crash would.
+    void kill()
+    {
+        child_.kill();
+        child_.waitForFinished(10000);
+    }
+
+private:
+    // The first line it says that starts with `word` (null when it ends first).
+    QByteArray awaitLine(const char* word)
+    {
+        for (;;) {
+            while (child_.canReadLine()) {
+                const QByteArray line = child_.readLine().trimmed();
+                if (line.startsWith(word))
+                    return line;
+            }
+            if (!child_.waitForReadyRead(60000))
+                return {};
+        }
+    }
+
+    const char* stage_;
+    QProcess child_;
+};
+
+QStringList areasSavedThere(const QString& path)
+{
+    return rowsOf(path, QStringLiteral("SELECT Name FROM Area WHERE ID > 500 ORDER BY ID"));
+}
+
+} // namespace
+
+// The complete books of a company taken away while it was open, written
+// again into a temporary file and left there whole by a kill before they
+// were named, are kept by the next start under a name of their own that says
+// when they were written; they show in the company list, and the user is
+// told. A temporary file a kill left unfinished is removed.
+TEST_F(CompanyFiles, BooksWrittenAgainAndLeftWholeByAKillAreKeptAtTheNextStart)
+{
+    for (const char* stage : {"made", "whole"}) {
+        SCOPED_TRACE(stage);
+        const bool whole = std::strcmp(stage, "whole") == 0;
+        const QString name = QStringLiteral("Gone %1").arg(QLatin1String(stage));
+        CreateCompany(details(name, name));
+        const QString file = AppFolder::companyPath(name + QStringLiteral(".sdb"));
+        BooksWrittenAgain there(name + QStringLiteral(".sdb"), stage);
+        ASSERT_TRUE(QFile::remove(file));
+        const QString part = there.closeUntilTheStage();
+        ASSERT_TRUE(QFileInfo::exists(part)) << part.toStdString();
+        there.kill();
+        Messages::clearLog();
+        RemoveTemporaryCopies();
+        EXPECT_FALSE(QFileInfo::exists(part));
+        EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
+        const QStringList kept = QDir(AppFolder::dataDir()).entryList({name + QStringLiteral("-saved-*")}, QDir::Files);
+        if (!whole) {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(messages->texts(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Gone whole-saved-\\d{8}-\\d{6}\\.sdb$")).match(kept[0]).hasMatch())
+            << kept[0].toStdString();
+        const QString books = AppFolder::companyPath(kept[0]);
+        EXPECT_EQ(areasSavedThere(books), (QStringList{"Ludhiana", "Moga"}));
+        EXPECT_EQ(rowsOf(books, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("\"Gone whole.sdb\""))) << messages->texts()[0].toStdString();
+        EXPECT_TRUE(messages->texts()[0].contains(u'"' + kept[0] + u'"')) << messages->texts()[0].toStdString();
+        const std::vector<CompanyListEntry> list = ListCompanies();
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const CompanyListEntry& e) {
+            return e.fileName == kept[0] && e.readable && e.name == name;
+        }));
+        OpenCompany(kept[0]);
+        addArea(DataEnv().Connection1(), QStringLiteral("Sangrur"));
+        DataEnv().closeCompany();
+        EXPECT_EQ(areasSavedThere(books), (QStringList{"Ludhiana", "Moga", "Sangrur"}));
+    }
+}
+
+// The start of a copy of the program leaves alone the temporary file another
+// running copy writes the books into, whether it has only just made it or
+// filled it whole: that copy then names its books as it would have.
+TEST_F(CompanyFiles, AStartLeavesTheTemporaryFileAnotherRunningCopyWritesAlone)
+{
+    for (const char* stage : {"made", "whole"}) {
+        SCOPED_TRACE(stage);
+        const QString name = QStringLiteral("Written %1").arg(QLatin1String(stage));
+        CreateCompany(details(name, name));
+        const QString file = AppFolder::companyPath(name + QStringLiteral(".sdb"));
+        BooksWrittenAgain there(name + QStringLiteral(".sdb"), stage);
+        ASSERT_TRUE(QFile::remove(file));
+        const QString part = there.closeUntilTheStage();
+        ASSERT_TRUE(QFileInfo::exists(part)) << part.toStdString();
+        const QByteArray before = fileBytes(part);
+        Messages::clearLog();
+        EXPECT_EQ(RemoveTemporaryCopies(), 0);
+        EXPECT_TRUE(QFileInfo::exists(part));
+        EXPECT_EQ(fileBytes(part), before);
+        EXPECT_EQ(messages->texts(), QStringList());
+        ASSERT_TRUE(there.goOn());
+        EXPECT_FALSE(QFileInfo::exists(part));
+        EXPECT_EQ(areasSavedThere(file), (QStringList{"Ludhiana", "Moga"}));
+        EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
 
 // Every normal close leaves the company file alone holding every save, even
 // when the whole file's check had not answered yet: the close finishes the
