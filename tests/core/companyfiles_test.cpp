@@ -1383,7 +1383,9 @@ TEST_F(CompanyFiles, ACloseWithNothingSavedNeitherWaitsForTheCheckNorLeavesALog)
 
 // A log that cannot belong to its file is never played into it: a backup
 // copied back by hand over a company file whose log a crash left beside it,
-// or a log written for another page size. However the file is reached first,
+// a log written for another page size, or a crash's log beside its file
+// after another program removed the file's save mark (the file then reads
+// well with the log, and breaks at the next save). However the file is reached first,
 // the log is set aside under a name that says so, the user is told once, and
 // the file reads as it is: sound, and saves go on.
 TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
@@ -1423,6 +1425,23 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
              ASSERT_TRUE(QFile::copy(backup, path));
              runScript(path, QStringLiteral("PRAGMA journal_mode = WAL"));
              ASSERT_TRUE(QFile::copy(wide + QStringLiteral("-wal"), log));
+         }},
+        {"a crash's log beside the file whose save mark another program removed since", [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(backup, path));
+             runScript(path, QStringLiteral("PRAGMA journal_mode = WAL"));
+             crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (7, 'Moga')"));
+             ASSERT_GT(QFileInfo(log).size(), 32);
+             // The file alone copied out, its mark's table dropped there by
+             // the engine's own shell, and the copy put back over it.
+             const QString byHand = folder->path() + QStringLiteral("/by hand.sdb");
+             QFile::remove(byHand);
+             ASSERT_TRUE(QFile::copy(path, byHand));
+             QProcess sqlite;
+             sqlite.start(QStringLiteral("sqlite3"), {byHand, QStringLiteral("DROP TABLE SaveMark;")});
+             ASSERT_TRUE(sqlite.waitForFinished(30000) && sqlite.exitCode() == 0) << sqlite.readAllStandardError().constData();
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(byHand, path));
          }},
     };
     // Only an opening for work sets a log aside; a look at the file (the
