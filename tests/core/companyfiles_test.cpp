@@ -430,7 +430,8 @@ TEST_F(CompanyFiles, ACompanyOpenInAnotherCopyIsRefusedUntilThatCopyEndsEvenByAC
 
 // A lock file is judged by the copy it names: its host, its boot and its
 // process's start time, not the process id alone, which a restart or a new
-// process may have given to another copy of the program or to this one.
+// process may have given to another copy of the program or to this one. The
+// opening refused names the other machine that holds the company.
 TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
@@ -481,8 +482,14 @@ TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
             EXPECT_FALSE(QFile::exists(lockFile));
         } catch (const CompanyOpenError& e) {
             EXPECT_FALSE(k.takenOver) << e.text().toStdString();
-            EXPECT_EQ(e.text(), QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it there, "
-                                               "then open it here."));
+            if (k.owner.onAnotherMachine()) {
+                // Named, with the lock file to remove once it no longer has the company open.
+                EXPECT_TRUE(e.text().contains(QStringLiteral("on another machine, \"elsewhere\""))) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(lockFile))) << e.text().toStdString();
+            } else {
+                EXPECT_EQ(e.text(), QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it "
+                                                   "there, then open it here."));
+            }
             EXPECT_FALSE(DataEnv().Connection1().isOpen());
         }
         QFile::remove(lockFile);
