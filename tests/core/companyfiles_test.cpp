@@ -953,38 +953,37 @@ struct LongWorkTitles {
 
 namespace {
 
-// Another running copy of the program with the company `file` of the Data
-// folder open and two towns saved, whose company file the test then takes
-// away: its books are written again as it closes, and it stops at the stage
-// `stage` of the temporary file they are written into.
+// Another running copy of the program with the company `d` open (made in
+// the Data folder) and two towns saved there, whose company file is then
+// taken away (deleted): its books are written again as it closes, and it
+// stops at the stage `stage` of the temporary file they are written into.
 class BooksWrittenAgain {
 public:
-    BooksWrittenAgain(const QString& file, const char* stage) : stage_(stage)
+    BooksWrittenAgain(const CompanyDetails& d, const char* stage)
+        : file_(AppFolder::companyPath(d.fileName + QStringLiteral(".sdb"))), stage_(stage)
     {
+        CreateCompany(d);
         QProcessEnvironment home = QProcessEnvironment::systemEnvironment();
         home.insert(QStringLiteral("KORVANA_HOME"), AppFolder::dataHome());
         child_.setProcessEnvironment(home);
         child_.start(QStringLiteral(KORVANA_OPENING_CHILD),
-                     {file,
+                     {QFileInfo(file_).fileName(),
                       QStringLiteral("INSERT INTO Area (ID, Name) VALUES (501, 'Ludhiana'); "
                                      "INSERT INTO Area (ID, Name) VALUES (502, 'Moga');"),
                       QString::fromLatin1(stage)});
         EXPECT_TRUE(child_.waitForStarted(10000));
         EXPECT_FALSE(awaitLine("saved").isNull()) << child_.readAllStandardError().constData();
-    }
-    ~BooksWrittenAgain()
-    {
-        child_.kill();
-        child_.waitForFinished(10000);
-    }
-    // Closes the company there: the temporary file the books go into, once
-    // at the stage.
-    QString closeUntilTheStage()
-    {
+        EXPECT_TRUE(QFile::remove(file_));
         child_.write("\n");
         const QByteArray said = awaitLine(stage_);
-        return said.isNull() ? QString() : QFile::decodeName(said.mid(qsizetype(std::strlen(stage_)) + 1));
+        if (!said.isNull())
+            part_ = QFile::decodeName(said.mid(qsizetype(std::strlen(stage_)) + 1));
+        EXPECT_TRUE(QFileInfo::exists(part_)) << part_.toStdString();
     }
+    ~BooksWrittenAgain() { kill(); }
+    const QString& file() const { return file_; }
+    // The temporary file the books go into, at the stage.
+    const QString& part() const { return part_; }
     // Lets it go on to its end; whether it ended well.
     bool goOn()
     {
@@ -1013,7 +1012,9 @@ private:
         }
     }
 
+    const QString file_;
     const char* stage_;
+    QString part_;
     QProcess child_;
 };
 
@@ -1035,12 +1036,9 @@ TEST_F(CompanyFiles, BooksWrittenAgainAndLeftWholeByAKillAreKeptAtTheNextStart)
         SCOPED_TRACE(stage);
         const bool whole = std::strcmp(stage, "whole") == 0;
         const QString name = QStringLiteral("Gone %1").arg(QLatin1String(stage));
-        CreateCompany(details(name, name));
-        const QString file = AppFolder::companyPath(name + QStringLiteral(".sdb"));
-        BooksWrittenAgain there(name + QStringLiteral(".sdb"), stage);
-        ASSERT_TRUE(QFile::remove(file));
-        const QString part = there.closeUntilTheStage();
-        ASSERT_TRUE(QFileInfo::exists(part)) << part.toStdString();
+        BooksWrittenAgain there(details(name, name), stage);
+        const QString part = there.part();
+        ASSERT_TRUE(QFileInfo::exists(part));
         there.kill();
         Messages::clearLog();
         RemoveTemporaryCopies();
@@ -1080,12 +1078,9 @@ TEST_F(CompanyFiles, AStartLeavesTheTemporaryFileAnotherRunningCopyWritesAlone)
     for (const char* stage : {"made", "whole"}) {
         SCOPED_TRACE(stage);
         const QString name = QStringLiteral("Written %1").arg(QLatin1String(stage));
-        CreateCompany(details(name, name));
-        const QString file = AppFolder::companyPath(name + QStringLiteral(".sdb"));
-        BooksWrittenAgain there(name + QStringLiteral(".sdb"), stage);
-        ASSERT_TRUE(QFile::remove(file));
-        const QString part = there.closeUntilTheStage();
-        ASSERT_TRUE(QFileInfo::exists(part)) << part.toStdString();
+        BooksWrittenAgain there(details(name, name), stage);
+        const QString part = there.part();
+        ASSERT_TRUE(QFileInfo::exists(part));
         const QByteArray before = fileBytes(part);
         Messages::clearLog();
         EXPECT_EQ(RemoveTemporaryCopies(), 0);
@@ -1094,7 +1089,7 @@ TEST_F(CompanyFiles, AStartLeavesTheTemporaryFileAnotherRunningCopyWritesAlone)
         EXPECT_EQ(messages->texts(), QStringList());
         ASSERT_TRUE(there.goOn());
         EXPECT_FALSE(QFileInfo::exists(part));
-        EXPECT_EQ(areasSavedThere(file), (QStringList{"Ludhiana", "Moga"}));
+        EXPECT_EQ(areasSavedThere(there.file()), (QStringList{"Ludhiana", "Moga"}));
         EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
     }
 }
