@@ -8,6 +8,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
+#include "platform/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,44 +35,48 @@ void clearBeside(const QString& target, const QString& refused, Clear clear)
     }
 }
 
-// Copies the database behind `src` into the new file `path` page by page,
-// written in the journal mode `use` asks for.
-void snapshotInto(sqlite3* src, const QString& path, CopyFor use)
+// Makes the temporary file a copy for `target` is written into.
+CopyPart partBeside(const QString& target)
 {
     try {
-        copyDatabaseInto(src, path, use == CopyFor::Company);
+        return CopyPart(target);
     } catch (const DbError& e) {
-        throw CompanyFileError(QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(path), e.text()));
+        throw CompanyFileError(QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target), e.text()));
+    }
+}
+
+// Copies the database behind `src` into `part` page by page, written in the
+// journal mode `use` asks for.
+void snapshotInto(sqlite3* src, const CopyPart& part, CopyFor use)
+{
+    try {
+        copyDatabaseInto(src, part, use == CopyFor::Company);
+    } catch (const DbError& e) {
+        throw CompanyFileError(
+            QStringLiteral("Cannot copy the database to '%1': %2").arg(QDir::toNativeSeparators(part.path()), e.text()));
     }
 }
 
 // Puts the finished copy in place of `target` in one step.
-void moveIntoPlace(const QString& part, const QString& target)
+void moveIntoPlace(const CopyPart& part, const QString& target)
 {
     // A journal or log left beside the old file must not be played into the new one.
-    try {
-        clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
-                    [](const QString& t) {
-                        if (QFileInfo::exists(t))
-                            CompanyFileSession::clearBesideReplacedFile(t);
-                        else
-                            CompanyFileSession::clearBesideNewFile(t);
-                    });
-    } catch (...) {
-        removeDatabaseFiles(part);
-        throw;
-    }
+    clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
+                [](const QString& t) {
+                    if (QFileInfo::exists(t))
+                        CompanyFileSession::clearBesideReplacedFile(t);
+                    else
+                        CompanyFileSession::clearBesideNewFile(t);
+                });
     for (const QString& suffix : CompanyFileSession::companionSuffixes())
-        QFile::remove(part + suffix); // the finished copy has none
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        removeDatabaseFiles(part);
+        QFile::remove(part.path() + suffix); // the finished copy has none
+    if (std::rename(QFile::encodeName(part.path()).constData(), QFile::encodeName(target).constData()) != 0)
         throw CompanyFileError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(target)));
-    }
 }
 
 void backupHandleTo(sqlite3* src, const QString& target, CopyFor use)
 {
-    const QString part = copyPartBeside(target);
+    const CopyPart part = partBeside(target);
     snapshotInto(src, part, use);
     moveIntoPlace(part, target);
 }
@@ -372,30 +377,26 @@ void CreateCompany(const CompanyDetails& d)
     if (!FindDataFileIgnoringCase(fullName).isEmpty())
         throw CompanyFileError(kFileNameTakenMessage);
     const QString target = AppFolder::companyPath(fullName);
-    const QString part = copyPartBeside(target);
-    try {
-        {
-            Connection tmpl(QStringLiteral("template"));
-            tmpl.open(AppFolder::templatePath(), Connection::Mode::ReadOnly);
-            snapshotInto(tmpl.handle(), part, CopyFor::Company);
-        }
-        Connection c(QStringLiteral("company"));
-        c.open(part);
-        writeCompanyRow(c, d);
-        c.close();
-        // A journal or log left by a deleted, moved or crashed company of
-        // this name belongs to no file now: read into the new company it
-        // would corrupt it. One a running copy still works with is not
-        // touched, and the name is refused.
-        if (!QFileInfo::exists(target))
-            clearBeside(target, QStringLiteral("%1"), &CompanyFileSession::clearBesideNewFile);
-        // Refuses to replace a file that appeared meanwhile.
-        if (!QFile::rename(part, target))
-            throw CompanyFileError(kFileNameTakenMessage);
-    } catch (...) {
-        removeDatabaseFiles(part);
-        throw;
+    const CopyPart part = partBeside(target);
+    {
+        Connection tmpl(QStringLiteral("template"));
+        tmpl.open(AppFolder::templatePath(), Connection::Mode::ReadOnly);
+        snapshotInto(tmpl.handle(), part, CopyFor::Company);
     }
+    {
+        Connection c(QStringLiteral("company"));
+        c.open(part.path());
+        writeCompanyRow(c, d);
+    }
+    // A journal or log left by a deleted, moved or crashed company of this
+    // name belongs to no file now: read into the new company it would
+    // corrupt it. One a running copy still works with is not touched, and
+    // the name is refused.
+    if (!QFileInfo::exists(target))
+        clearBeside(target, QStringLiteral("%1"), &CompanyFileSession::clearBesideNewFile);
+    // Refuses to replace a file that appeared meanwhile.
+    if (!QFile::rename(part.path(), target))
+        throw CompanyFileError(kFileNameTakenMessage);
     copyDetailsToApp(d, fullName);
 }
 
@@ -523,11 +524,14 @@ int RemoveTemporaryCopies()
 {
     int removed = 0;
     for (const QString& folder : {AppFolder::dataDir(), AppFolder::backupDir()}) {
-        const QDir dir(folder);
-        const QStringList parts =
-            dir.entryList({kCopyPartPrefix + QStringLiteral("*") + kCopyPartSuffix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
-        for (const QString& f : parts)
-            removed += QFile::remove(dir.filePath(f)) ? 1 : 0;
+        const PartsSwept swept = sweepCopyParts(folder);
+        removed += swept.removed;
+        for (const PartsSwept::Kept& k : swept.kept)
+            Messages::info(QStringLiteral("Korvana ended while it was writing again the complete books of the company "
+                                          "file \"%1\", which had been taken away while it was open, before it could "
+                                          "name them. They were whole, and are kept as \"%2\": open that company to "
+                                          "work on them.")
+                               .arg(k.of, QFileInfo(k.books).fileName()));
     }
     return removed;
 }

@@ -142,8 +142,10 @@ RestoreSource CheckRestoreSource(const QString& chosenPath);
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile);
 
 // Removes the temporary copies that a backup, restore or upgrade cut short
-// by a crash left in the Data and Backup folders; returns how many. Run at
-// start, before any copy is made.
+// by a crash left in the Data and Backup folders; returns how many files went.
+// Those a running copy of the program still writes are left alone; complete
+// books written again that a crash left unnamed are kept under a dated name
+// of their own, and the user is told. Run at start, before any copy is made.
 int RemoveTemporaryCopies();
 
 } // namespace korvana

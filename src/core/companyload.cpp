@@ -176,8 +176,10 @@ void OpenCompany(const QString& fileName)
         // opening, keeps the write-ahead log from now on.
         c.keepWriteAheadLog();
     } catch (const std::exception& e) {
-        if (dynamic_cast<const CompanyInUseError*>(&e)) {
+        if (auto* inUse = dynamic_cast<const CompanyInUseError*>(&e)) {
             App() = before;
+            if (inUse->onAnotherMachine())
+                throw CompanyOpenError(inUse->text());
             throw CompanyOpenError(QStringLiteral("The company '%1' is open in another Korvana window. Close it there, "
                                                   "then open it here.")
                                        .arg(fileName));

@@ -12,6 +12,7 @@
 #include "core_fixture.h"
 #include "platform/appfolder.h"
 #include "platform/db/companylog.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/messages.h"
@@ -23,6 +24,8 @@
 #include <QMap>
 #include <chrono>
 #include <QProcess>
+#include <QRegularExpression>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -427,7 +430,8 @@ TEST_F(CompanyFiles, ACompanyOpenInAnotherCopyIsRefusedUntilThatCopyEndsEvenByAC
 
 // A lock file is judged by the copy it names: its host, its boot and its
 // process's start time, not the process id alone, which a restart or a new
-// process may have given to another copy of the program or to this one.
+// process may have given to another copy of the program or to this one. The
+// opening refused names the other machine that holds the company.
 TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
 {
     CreateCompany(details(QStringLiteral("Demo"), QStringLiteral("Demo")));
@@ -478,8 +482,14 @@ TEST_F(CompanyFiles, ALockIsStaleUnlessTheVeryCopyThatWroteItStillRuns)
             EXPECT_FALSE(QFile::exists(lockFile));
         } catch (const CompanyOpenError& e) {
             EXPECT_FALSE(k.takenOver) << e.text().toStdString();
-            EXPECT_EQ(e.text(), QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it there, "
-                                               "then open it here."));
+            if (k.owner.onAnotherMachine()) {
+                // Named, with the lock file to remove once it no longer has the company open.
+                EXPECT_TRUE(e.text().contains(QStringLiteral("on another machine, \"elsewhere\""))) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(lockFile))) << e.text().toStdString();
+            } else {
+                EXPECT_EQ(e.text(), QStringLiteral("The company 'Demo.sdb' is open in another Korvana window. Close it "
+                                                   "there, then open it here."));
+            }
             EXPECT_FALSE(DataEnv().Connection1().isOpen());
         }
         QFile::remove(lockFile);
@@ -941,6 +951,149 @@ struct LongWorkTitles {
 
 } // namespace
 
+namespace {
+
+// Another running copy of the program with the company `d` open (made in
+// the Data folder) and two towns saved there, whose company file is then
+// taken away (deleted): its books are written again as it closes, and it
+// stops at the stage `stage` of the temporary file they are written into.
+class BooksWrittenAgain {
+public:
+    BooksWrittenAgain(const CompanyDetails& d, const char* stage)
+        : file_(AppFolder::companyPath(d.fileName + QStringLiteral(".sdb"))), stage_(stage)
+    {
+        CreateCompany(d);
+        QProcessEnvironment home = QProcessEnvironment::systemEnvironment();
+        home.insert(QStringLiteral("KORVANA_HOME"), AppFolder::dataHome());
+        child_.setProcessEnvironment(home);
+        child_.start(QStringLiteral(KORVANA_OPENING_CHILD),
+                     {QFileInfo(file_).fileName(),
+                      QStringLiteral("INSERT INTO Area (ID, Name) VALUES (501, 'Ludhiana'); "
+                                     "INSERT INTO Area (ID, Name) VALUES (502, 'Moga');"),
+                      QString::fromLatin1(stage)});
+        EXPECT_TRUE(child_.waitForStarted(10000));
+        EXPECT_FALSE(awaitLine("saved").isNull()) << child_.readAllStandardError().constData();
+        EXPECT_TRUE(QFile::remove(file_));
+        child_.write("\n");
+        const QByteArray said = awaitLine(stage_);
+        if (!said.isNull())
+            part_ = QFile::decodeName(said.mid(qsizetype(std::strlen(stage_)) + 1));
+        EXPECT_TRUE(QFileInfo::exists(part_)) << part_.toStdString();
+    }
+    ~BooksWrittenAgain() { kill(); }
+    const QString& file() const { return file_; }
+    // The temporary file the books go into, at the stage.
+    const QString& part() const { return part_; }
+    // Lets it go on to its end; whether it ended well.
+    bool goOn()
+    {
+        child_.write("\n");
+        return !awaitLine("closed").isNull() && child_.waitForFinished(30000) && child_.exitCode() == 0;
+    }
+    // Ends it as a crash would.
+    void kill()
+    {
+        child_.kill();
+        child_.waitForFinished(10000);
+    }
+
+private:
+    // The first line it says that starts with `word` (null when it ends first).
+    QByteArray awaitLine(const char* word)
+    {
+        for (;;) {
+            while (child_.canReadLine()) {
+                const QByteArray line = child_.readLine().trimmed();
+                if (line.startsWith(word))
+                    return line;
+            }
+            if (!child_.waitForReadyRead(60000))
+                return {};
+        }
+    }
+
+    const QString file_;
+    const char* stage_;
+    QString part_;
+    QProcess child_;
+};
+
+QStringList areasSavedThere(const QString& path)
+{
+    return rowsOf(path, QStringLiteral("SELECT Name FROM Area WHERE ID > 500 ORDER BY ID"));
+}
+
+} // namespace
+
+// The complete books of a company taken away while it was open, written
+// again into a temporary file and left there whole by a kill before they
+// were named, are kept by the next start under a name of their own that says
+// when they were written; they show in the company list, and the user is
+// told. A temporary file a kill left unfinished is removed.
+TEST_F(CompanyFiles, BooksWrittenAgainAndLeftWholeByAKillAreKeptAtTheNextStart)
+{
+    for (const char* stage : {"made", "whole"}) {
+        SCOPED_TRACE(stage);
+        const bool whole = std::strcmp(stage, "whole") == 0;
+        const QString name = QStringLiteral("Gone %1").arg(QLatin1String(stage));
+        BooksWrittenAgain there(details(name, name), stage);
+        const QString part = there.part();
+        ASSERT_TRUE(QFileInfo::exists(part));
+        there.kill();
+        Messages::clearLog();
+        RemoveTemporaryCopies();
+        EXPECT_FALSE(QFileInfo::exists(part));
+        EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
+        const QStringList kept = QDir(AppFolder::dataDir()).entryList({name + QStringLiteral("-saved-*")}, QDir::Files);
+        if (!whole) {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(messages->texts(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Gone whole-saved-\\d{8}-\\d{6}\\.sdb$")).match(kept[0]).hasMatch())
+            << kept[0].toStdString();
+        const QString books = AppFolder::companyPath(kept[0]);
+        EXPECT_EQ(areasSavedThere(books), (QStringList{"Ludhiana", "Moga"}));
+        EXPECT_EQ(rowsOf(books, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("\"Gone whole.sdb\""))) << messages->texts()[0].toStdString();
+        EXPECT_TRUE(messages->texts()[0].contains(u'"' + kept[0] + u'"')) << messages->texts()[0].toStdString();
+        const std::vector<CompanyListEntry> list = ListCompanies();
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const CompanyListEntry& e) {
+            return e.fileName == kept[0] && e.readable && e.name == name;
+        }));
+        OpenCompany(kept[0]);
+        addArea(DataEnv().Connection1(), QStringLiteral("Sangrur"));
+        DataEnv().closeCompany();
+        EXPECT_EQ(areasSavedThere(books), (QStringList{"Ludhiana", "Moga", "Sangrur"}));
+    }
+}
+
+// The start of a copy of the program leaves alone the temporary file another
+// running copy writes the books into, whether it has only just made it or
+// filled it whole: that copy then names its books as it would have.
+TEST_F(CompanyFiles, AStartLeavesTheTemporaryFileAnotherRunningCopyWritesAlone)
+{
+    for (const char* stage : {"made", "whole"}) {
+        SCOPED_TRACE(stage);
+        const QString name = QStringLiteral("Written %1").arg(QLatin1String(stage));
+        BooksWrittenAgain there(details(name, name), stage);
+        const QString part = there.part();
+        ASSERT_TRUE(QFileInfo::exists(part));
+        const QByteArray before = fileBytes(part);
+        Messages::clearLog();
+        EXPECT_EQ(RemoveTemporaryCopies(), 0);
+        EXPECT_TRUE(QFileInfo::exists(part));
+        EXPECT_EQ(fileBytes(part), before);
+        EXPECT_EQ(messages->texts(), QStringList());
+        ASSERT_TRUE(there.goOn());
+        EXPECT_FALSE(QFileInfo::exists(part));
+        EXPECT_EQ(areasSavedThere(there.file()), (QStringList{"Ludhiana", "Moga"}));
+        EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 // Every normal close leaves the company file alone holding every save, even
 // when the whole file's check had not answered yet: the close finishes the
 // check, moves the log into the file and empties it. A wait for the check
@@ -1232,7 +1385,9 @@ TEST_F(CompanyFiles, ACloseWithNothingSavedNeitherWaitsForTheCheckNorLeavesALog)
 
 // A log that cannot belong to its file is never played into it: a backup
 // copied back by hand over a company file whose log a crash left beside it,
-// or a log written for another page size. However the file is reached first,
+// a log written for another page size, or a crash's log beside its file
+// after another program removed the file's save mark (the file then reads
+// well with the log, and breaks at the next save). However the file is reached first,
 // the log is set aside under a name that says so, the user is told once, and
 // the file reads as it is: sound, and saves go on.
 TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
@@ -1272,6 +1427,23 @@ TEST_F(CompanyFiles, ALogThatIsNotTheFilesOwnIsSetAsideAndNeverPlayedIn)
              ASSERT_TRUE(QFile::copy(backup, path));
              runScript(path, QStringLiteral("PRAGMA journal_mode = WAL"));
              ASSERT_TRUE(QFile::copy(wide + QStringLiteral("-wal"), log));
+         }},
+        {"a crash's log beside the file whose save mark another program removed since", [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(backup, path));
+             runScript(path, QStringLiteral("PRAGMA journal_mode = WAL"));
+             crashWhileOpen(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (7, 'Moga')"));
+             ASSERT_GT(QFileInfo(log).size(), 32);
+             // The file alone copied out, its mark's table dropped there by
+             // the engine's own shell, and the copy put back over it.
+             const QString byHand = folder->path() + QStringLiteral("/by hand.sdb");
+             QFile::remove(byHand);
+             ASSERT_TRUE(QFile::copy(path, byHand));
+             QProcess sqlite;
+             sqlite.start(QStringLiteral("sqlite3"), {byHand, QStringLiteral("DROP TABLE SaveMark;")});
+             ASSERT_TRUE(sqlite.waitForFinished(30000) && sqlite.exitCode() == 0) << sqlite.readAllStandardError().constData();
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(byHand, path));
          }},
     };
     // Only an opening for work sets a log aside; a look at the file (the

@@ -5,6 +5,7 @@
 // copy of the files taken while a connection still holds them leaves: the
 // log holds every committed save, the file what the last checkpoint put in.
 #include "platform/db/companyfile.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
 #include "support/fixture.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -716,6 +718,69 @@ TEST_F(CompanyLogs, AHeldFileThatLeavesItsNameKeepsEverySaveInAWholeFile)
         EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         // Nothing was left beside the former name to be read into another file.
         EXPECT_LE(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    }
+}
+
+// Complete books written again take the first name nothing has as they are
+// named: a name another program takes while they are written (the file's
+// former name, the name that says when they were written) moves them on to
+// the next, never throws them away, and never replaces what took it.
+TEST_F(CompanyLogs, BooksWrittenAgainMoveOnFromANameTakenMeanwhile)
+{
+    const QString data = QFileInfo(folder.newCompanyFile(QStringLiteral("Made.sdb"))).absolutePath();
+    const QStringList saved{"Ludhiana", "Patiala", "Sangrur"};
+    struct Way {
+        const char* what;
+        QString name;
+        std::function<void(const QString& file)> act;
+    } ways[] = {
+        {"deleted", QStringLiteral("Deleted.sdb"), [](const QString& f) { EXPECT_TRUE(QFile::remove(f)); }},
+        {"replaced by a copy put over it", QStringLiteral("Replaced.sdb"),
+         [&](const QString& f) {
+             const QString copy = data + QStringLiteral("/copy.sdb");
+             EXPECT_TRUE(QFile::copy(f, copy));
+             EXPECT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f).constData()), 0);
+         }},
+    };
+    struct Unhooked {
+        ~Unhooked() { CopyPart::setStageHookForTests(nullptr); }
+    } unhooked;
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        const QString file = company(w.name, saved[0]);
+        QStringList taken;
+        // Once the books are whole, another program takes the former name
+        // and the first dated one.
+        CopyPart::setStageHookForTests([&](const char* stage, const QString& part) {
+            if (std::strcmp(stage, "whole") != 0)
+                return;
+            const QDateTime written = QFileInfo(part).lastModified();
+            for (const QString& name : {file, savedBooksName(file, written, 1)}) {
+                if (QFileInfo::exists(name))
+                    continue;
+                writeBytes(name, "taken meanwhile");
+                taken << name;
+            }
+        });
+        CompanyFileSession session;
+        session.open(file);
+        for (int i = 1; i < saved.size(); ++i)
+            addArea(session.connection(), saved[i]);
+        const int told = int(messages.texts().size());
+        w.act(file);
+        ASSERT_TRUE(waitUntil([&] { return messages.texts().size() > told; })) << "nothing was told";
+        session.close();
+        CopyPart::setStageHookForTests(nullptr);
+        ASSERT_FALSE(taken.isEmpty());
+        const QString text = messages.texts().back();
+        const QStringList again = QDir(data).entryList({QFileInfo(w.name).completeBaseName() + QStringLiteral("-saved-*-2.sdb")});
+        ASSERT_EQ(again.size(), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(again[0])) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("replaced by another file"))) << text.toStdString();
+        EXPECT_EQ(areasOf(data + u'/' + again[0]), saved);
+        for (const QString& name : taken)
+            EXPECT_EQ(fileBytes(name), QByteArray("taken meanwhile")) << name.toStdString();
+        EXPECT_EQ(QDir(data).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
     }
 }
 

@@ -30,7 +30,8 @@ void Main(int splashDelayMs)
     QApplication::setQuitOnLastWindowClosed(false);
     // The shared connection opens nothing until a company is chosen.
     App().CompanyStateCode = 5;
-    // Copies that a crash cut short are of no use to anyone.
+    // Copies that a crash cut short are of no use to anyone; complete books
+    // it left unnamed are kept, and told.
     RemoveTemporaryCopies();
     auto* splash = new frm_Splash(splashDelayMs);
     splash->setAttribute(Qt::WA_DeleteOnClose);

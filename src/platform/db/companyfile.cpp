@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,35 +34,21 @@ bool removeIfThere(const QString& path)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Gives `from` the name `to` where nothing has it, in one step.
-bool renameWithoutReplacing(const QString& from, const QString& to)
-{
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) // a file system without it: a second name, then the first goes
-        return false;
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    ::unlink(a.constData());
-    return true;
-}
-
 // Copies the log `from` whole to `to`, with the permissions `mode`: written
 // under a temporary name beside it and synced first, so that a copy cut short
 // by a crash is never taken for a log. Empty when it went well, else why not.
 QString copyLogWhole(const QString& from, const QString& to, mode_t mode)
 {
-    const QString part = copyPartBeside(to);
+    std::optional<CopyPart> part;
+    try {
+        part.emplace(to, mode & 0666);
+    } catch (const DbError& e) {
+        return e.text();
+    }
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return systemError(errno);
-    const int out = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0666);
-    if (out < 0) {
-        const int why = errno;
-        ::close(in);
-        return systemError(why);
-    }
+    const int out = part->fd();
     int why = 0;
     std::vector<char> buf(1 << 20);
     for (;;) {
@@ -84,29 +71,12 @@ QString copyLogWhole(const QString& from, const QString& to, mode_t mode)
     if (why == 0 && ::fsync(out) != 0)
         why = errno;
     ::close(in);
-    if (::close(out) != 0 && why == 0)
+    if (why == 0 && std::rename(QFile::encodeName(part->path()).constData(), QFile::encodeName(to).constData()) != 0)
         why = errno;
-    if (why == 0 && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0)
-        why = errno;
-    if (why != 0) {
-        removeIfThere(part);
+    if (why != 0)
         return systemError(why);
-    }
     syncFolder(QFileInfo(to).absolutePath());
     return {};
-}
-
-// A free name for the books written again beside `former`, saying when.
-QString booksAgainName(const QString& former)
-{
-    const QFileInfo fi(former);
-    const QString stem = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral("-saved-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
-    QString name = stem + suffix;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = stem + u'-' + QString::number(n) + suffix;
-    return name;
 }
 
 } // namespace
@@ -305,21 +275,29 @@ void CompanyFileSession::writeBooksAgain(const QString& movedTo, const QString& 
     savesMoved_ = true;
     const QString former = openedAs_;
     const QString name = QFileInfo(former).fileName();
-    const bool nameFree = !QFileInfo::exists(former) && !QFileInfo(former).isSymLink();
-    const QString target = nameFree ? former : booksAgainName(former);
-    const QString part = copyPartBeside(target);
+    const bool formerFree = !QFileInfo::exists(former) && !QFileInfo(former).isSymLink();
+    QString target;
     QString why;
     try {
+        CopyPart part(former);
         conn_.lendToLongWork(kWritingBooksTitle, [&](sqlite3* db, WorkProgress& progress) {
-            progress.step(QStringLiteral("Every page is copied into %1").arg(QDir::toNativeSeparators(target)), 0, 0);
+            progress.step(QStringLiteral("Every page is copied into a new file beside %1").arg(QDir::toNativeSeparators(former)),
+                          0, 0);
             copyDatabaseInto(db, part, true);
         });
-        if (!renameWithoutReplacing(part, target))
-            throw DbError(systemError(errno));
-        syncFolder(QFileInfo(target).absolutePath());
+        // From here the part is the only place of the latest saves: should
+        // the program end before it is named, the next start keeps it.
+        part.markWhole(former);
+        // The former name while nothing has it, else one saying when the
+        // books were written; a name taken meanwhile moves on to the next.
+        const QDateTime written = QFileInfo(part.path()).lastModified();
+        target = part.putUnderFreeName([&](int n) {
+            if (formerFree)
+                return n == 1 ? former : savedBooksName(former, written, n - 1);
+            return savedBooksName(former, written, n);
+        });
     } catch (const DbError& e) {
         why = e.text();
-        removeDatabaseFiles(part);
     }
     movedTold_ = true;
     // What is told is also what every refused save says from now on.
@@ -351,7 +329,8 @@ void CompanyFileSession::writeBooksAgain(const QString& movedTo, const QString& 
              false);
         return;
     }
-    tell(nameFree ? QStringLiteral("The company file \"%1\" was deleted or moved to another disk while it was open. "
+    const bool asFormer = target == former; // under the former name, which nothing had taken
+    tell(asFormer ? QStringLiteral("The company file \"%1\" was deleted or moved to another disk while it was open. "
                                    "Not one save is lost: the complete books were written again as \"%2\". A copy of "
                                    "the file kept elsewhere (one moved to another disk) lacks the latest saves: use "
                                    "this one. Nothing more can be saved until the company is opened again.")

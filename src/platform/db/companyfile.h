@@ -96,7 +96,9 @@ private:
     // file found there set aside first); why it cannot be put there, or "".
     QString putLogBeside(const CompanyFilePlace& there);
     // Writes the complete books from the connection into a new file beside
-    // the former name (that name itself when it is free), and tells where:
+    // the former name (that name itself when it is free, else one saying
+    // when they were written; a name taken meanwhile moves on to the next
+    // free one), and tells where:
     // for a file out of reach, or one moved to `movedTo` where its log
     // cannot be put (`notThere` says why).
     void writeBooksAgain(const QString& movedTo, const QString& notThere);

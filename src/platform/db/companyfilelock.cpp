@@ -46,7 +46,8 @@ CompanyInUseError inUse(const QString& companyPath)
             QStringLiteral("'%1' is open in Korvana on another machine, \"%2\". Once that machine no longer has it "
                            "open (Korvana ended there without closing it, or the machine was switched off), remove "
                            "the hidden file \"%3\" and open the company again.")
-                .arg(name, owner.host, QDir::toNativeSeparators(lockFile)));
+                .arg(name, owner.host, QDir::toNativeSeparators(lockFile)),
+            true);
     return CompanyInUseError(QStringLiteral("'%1' is open in another Korvana window.").arg(name));
 }
 

@@ -25,7 +25,17 @@ namespace korvana {
 // A company file open in another running copy of the program.
 class CompanyInUseError : public DbError {
 public:
-    using DbError::DbError;
+    explicit CompanyInUseError(const QString& text, bool onAnotherMachine = false)
+        : DbError(text), onAnotherMachine_(onAnotherMachine)
+    {
+    }
+    // Held on another machine: the text names that machine and the lock
+    // file to remove once it no longer has the file open, which no shorter
+    // word in its place may leave out.
+    bool onAnotherMachine() const { return onAnotherMachine_; }
+
+private:
+    bool onAnotherMachine_ = false;
 };
 
 // Who wrote a lock file. Its text is one value a line: process id, program,

@@ -69,6 +69,9 @@ struct LogSaves {
     // holds, or none where the page holds none (the table removed by hand, or
     // another file's page).
     std::vector<std::optional<SaveMark>> marks;
+    // Whether a whole save writes a page the file holds free as the save
+    // mark's page: the mark's one row, alone on it.
+    bool markOnAFreePage = false;
 };
 
 // Where a database's first page keeps the number an earlier release gave
@@ -162,8 +165,9 @@ std::optional<SaveMark> markOfPage(const char* page, qint64 usable)
 // opening: a frame counts while its salts are the header's and the running
 // sum agrees; the pages count up to the last frame that ends a save.
 // `markPage`: the page the file keeps its save mark on (0: none), whose first
-// `usable` bytes hold its cells.
-LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qint64 usable)
+// `usable` bytes hold its cells; `freePages`: the pages the file holds free.
+LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qint64 usable,
+                      const QSet<quint32>& freePages = {})
 {
     LogSaves out;
     // Read through a handle of our own: the engine keeps no lock on a log.
@@ -184,6 +188,7 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qi
     std::vector<quint32> pages; // of every frame, in order
     std::vector<std::pair<int, quint32>> numbers; // the frames of the first page, with the number each carries
     std::vector<std::pair<int, std::optional<SaveMark>>> marks; // the frames of the mark's page
+    std::vector<int> markOnFreePageAt; // the frames of a page the file holds free, holding a mark
     int frames = 0;
     QByteArray frame;
     for (;;) {
@@ -205,6 +210,9 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qi
             numbers.emplace_back(frames, be32(h + 24 + kNumberAt));
         if (markPage != 0 && pages.back() == markPage)
             marks.emplace_back(frames, markOfPage(h + 24, std::min(usable, pageSize)));
+        if (freePages.contains(pages.back()) && ((quint8(h[24 + 3]) << 8) | quint8(h[24 + 4])) == 1 &&
+            markOfPage(h + 24, std::min(usable, pageSize)))
+            markOnFreePageAt.push_back(frames);
         if (const quint32 pagesAfter = be32(h + 4); pagesAfter != 0) { // the frame that ends a save
             out.frames = frames;
             out.pagesAfter = pagesAfter;
@@ -221,6 +229,7 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qi
             break;
         out.marks.push_back(mark);
     }
+    out.markOnAFreePage = !markOnFreePageAt.empty() && markOnFreePageAt.front() <= out.frames;
     return out;
 }
 
@@ -562,6 +571,42 @@ bool readFileMark(const CompanyFileSurvey& s, quint32& page, SaveMark& mark)
     return found;
 }
 
+// Where a database's first page keeps its free list: the first page of the
+// list's trunk, and how many pages are free.
+constexpr int kFreeListAt = 32;
+constexpr int kFreePagesAt = 36;
+
+// The pages the file `s` surveys holds free as it lies, its log left out, as
+// far as its free list reads as the format has it.
+QSet<quint32> freePagesOf(const CompanyFileSurvey& s)
+{
+    QSet<quint32> free;
+    const qint64 pages = s.size / s.pageSize;
+    const qint64 usable = s.pageSize - quint8(s.header[20]);
+    qint64 left = be32(s.header.constData() + kFreePagesAt);
+    quint32 trunk = be32(s.header.constData() + kFreeListAt);
+    try {
+        // Through the engine's file layer, as the mark is read.
+        const EngineFile f(s.place.file);
+        while (left > 0 && trunk >= 2 && trunk <= pages && !free.contains(trunk)) {
+            free.insert(trunk);
+            --left;
+            const QByteArray t = f.read(qint64(trunk - 1) * s.pageSize, int(s.pageSize));
+            if (t.size() != s.pageSize)
+                break;
+            const quint32 leaves = be32(t.constData() + 4);
+            if (leaves > quint32(usable / 4 - 2))
+                break;
+            for (quint32 i = 0; i < leaves && left > 0; ++i, --left)
+                if (const quint32 leaf = be32(t.constData() + 8 + 4 * i); leaf >= 2 && leaf <= pages)
+                    free.insert(leaf);
+            trunk = be32(t.constData());
+        }
+    } catch (const DbError&) {
+    }
+    return free;
+}
+
 // Reads the header of the file again (after a journal was played back).
 void readHeader(CompanyFileSurvey& s)
 {
@@ -682,8 +727,8 @@ CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
         return s; // no log, or one without a page
     quint32 markPage = 0;
     s.marked = readFileMark(s, markPage, s.mark);
-    const LogSaves saves =
-        readLogSaves(place.log(), s.size / s.pageSize, s.marked ? markPage : 0, s.pageSize - quint8(s.header[20]));
+    const LogSaves saves = readLogSaves(place.log(), s.size / s.pageSize, s.marked ? markPage : 0,
+                                        s.pageSize - quint8(s.header[20]), s.marked ? QSet<quint32>() : freePagesOf(s));
     if (!saves.header.valid)
         return s; // one the engine does not read holds nothing it plays in
     if (saves.header.pageSize != s.pageSize) {
@@ -695,10 +740,20 @@ CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
     s.savedFrames = saves.frames;
     if (saves.frames == 0)
         return s;
-    if (s.marked && !saves.marks.empty())
+    if (s.marked && !saves.marks.empty()) {
         judgeByMark(s, saves);
-    else
+    } else if (!s.marked && saves.markOnAFreePage && saves.numbers.isEmpty()) {
+        // Its saves wrote the save mark on a page the file now holds free,
+        // and changed no table (every such change writes the first page): the
+        // file had the mark when they were written, and another program has
+        // removed it since. Laid over the file as it is now, they would
+        // damage it, however well the file reads with them at first.
+        s.owner = LogOwner::Foreign;
+        s.foreignWhy = QStringLiteral("its saves were written while the file kept its save mark, which another "
+                                      "program has removed from the file since");
+    } else {
         judgeByBytes(s, saves);
+    }
     return s;
 }
 

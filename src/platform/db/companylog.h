@@ -14,7 +14,10 @@
 // the file says which state the file is. A log is the file's own when its
 // first save was written on the file as it lies, or when the file already
 // holds some of the log's saves (a checkpoint cut short). Nothing else is
-// asked: not a file beside it, not a check of the whole file.
+// asked: not a file beside it, not a check of the whole file. A file whose
+// mark another program removed (its table dropped) has no state left to
+// compare: a log whose saves wrote the mark on a page the file now holds
+// free, and changed no table, was written while the file still had it.
 //
 // Files and logs without the mark (kept by an earlier release of the
 // program) are judged as that release judged them: by what their bytes rule

@@ -1,21 +1,259 @@
 #include "databasecopy.h"
 
-#include "connection.h"
+#include "dberror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QUuid>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace korvana {
 
-QString copyPartBeside(const QString& target)
+namespace {
+
+// Beside a part: the mark that it is whole, naming the company file whose
+// books it holds; and what the engine makes beside a database it writes.
+const QString kWholeMarkSuffix = QStringLiteral("-whole");
+const char* const kBesideAPart[] = {"-whole", "-journal", "-wal", "-shm"};
+
+// The byte of a part its writer keeps locked: far past the bytes the engine
+// locks (at one gigabyte), and not the byte a company file's holder locks,
+// so that a part just put in place as a company file is not taken for one a
+// running copy holds. A lock of the open itself ("open file description"):
+// no close of another handle on the file drops it.
+constexpr off_t kWriterByte = (off_t(1) << 62) + 1;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool lockAsWriter(int fd)
 {
-    return QFileInfo(target).absolutePath() + u'/' + kCopyPartPrefix +
-           QUuid::createUuid().toString(QUuid::Id128).left(12) + kCopyPartSuffix;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWriterByte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
+
+bool unlinked(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0; }
+
+// The parts this process writes: never opened by its own sweep, whose close
+// of a handle would drop the engine's locks on a part it is writing.
+std::mutex& heldMutex()
+{
+    static std::mutex m;
+    return m;
+}
+QSet<QString>& heldHere()
+{
+    static auto* held = new QSet<QString>;
+    return *held;
+}
+
+std::function<void(const char*, const QString&)>& stageHook()
+{
+    static std::function<void(const char*, const QString&)> hook;
+    return hook;
+}
+
+// Makes the file `path` (refused when the name is taken) held as a part's
+// writer holds it. Made without a name, locked, and only then named, where
+// the system allows: no other program ever finds it without its writer.
+int makeHeldFile(const QString& folder, const QString& path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        if (lockAsWriter(fd) && ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int why = errno;
+        ::close(fd);
+        if (why == EEXIST) {
+            errno = why;
+            return -1;
+        }
+        // No such locks, or no /proc to name it through: made by its name.
+    }
+    fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0)
+        lockAsWriter(fd); // where the file system takes no such lock, a part is held by nothing
+    return fd;
+}
+
+// The company file named by the whole mark `mark`; a mark the disk lost the
+// text of (a power cut before it was synced) names a plain company.
+QString formerNamedBy(const QString& mark)
+{
+    QFile f(mark);
+    QString name;
+    if (f.open(QIODevice::ReadOnly))
+        name = QFile::decodeName(f.read(4096)).section(u'\n', 0, 0);
+    if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
+        name = QStringLiteral("Company.sdb");
+    return name;
+}
+
+// Gives `from` the first of the names `nameNo(1)`, `nameNo(2)`, ... that
+// nothing has, never one taken meanwhile, and syncs its folder: the name
+// given, or "" (errno saying why) when none could be.
+QString giveFreeName(const QString& from, const std::function<QString(int)>& nameNo)
+{
+    for (int n = 1; n <= 10000; ++n) {
+        const QString name = nameNo(n);
+        if (renameWithoutReplacing(from, name)) {
+            syncFolder(QFileInfo(name).absolutePath());
+            return name;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+} // namespace
+
+// ------------------------------------------------------------ a part
+
+CopyPart::CopyPart(const QString& target, mode_t mode)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    for (int tries = 0; fd_ < 0 && tries < 8; ++tries) {
+        path_ = folder + u'/' + kCopyPartPrefix + QUuid::createUuid().toString(QUuid::Id128).left(12) + kCopyPartSuffix;
+        fd_ = makeHeldFile(folder, path_, mode);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0)
+        throw DbError(QStringLiteral("Cannot create '%1': %2").arg(QDir::toNativeSeparators(path_), systemError(errno)));
+    {
+        const std::lock_guard lock(heldMutex());
+        heldHere().insert(path_);
+    }
+    if (stageHook())
+        stageHook()("made", path_);
+}
+
+CopyPart::~CopyPart()
+{
+    // What lies beside it first, the part itself last: a file beside no part
+    // is never one a running program still works with.
+    for (const char* suffix : kBesideAPart)
+        unlinked(path_ + QLatin1String(suffix));
+    unlinked(path_);
+    {
+        const std::lock_guard lock(heldMutex());
+        heldHere().remove(path_);
+    }
+    ::close(fd_);
+}
+
+void CopyPart::markWhole(const QString& former)
+{
+    const QString mark = path_ + kWholeMarkSuffix;
+    const QByteArray text = QFile::encodeName(QFileInfo(former).fileName()).append('\n');
+    int why = ::fsync(fd_) == 0 ? 0 : errno;
+    const int fd = why ? -1 : ::open(QFile::encodeName(mark).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (!why && fd < 0)
+        why = errno;
+    if (fd >= 0) {
+        if (::write(fd, text.constData(), size_t(text.size())) != text.size() || ::fsync(fd) != 0)
+            why = errno ? errno : EIO;
+        ::close(fd);
+    }
+    if (why) {
+        unlinked(mark);
+        throw DbError(systemError(why));
+    }
+    syncFolder(QFileInfo(path_).absolutePath());
+    if (stageHook())
+        stageHook()("whole", path_);
+}
+
+QString CopyPart::putUnderFreeName(const std::function<QString(int)>& nameNo)
+{
+    const QString name = giveFreeName(path_, nameNo);
+    if (name.isEmpty())
+        throw DbError(systemError(errno));
+    return name;
+}
+
+void CopyPart::setStageHookForTests(std::function<void(const char*, const QString&)> hook) { stageHook() = std::move(hook); }
+
+QString savedBooksName(const QString& former, const QDateTime& when, int n)
+{
+    const QFileInfo fi(former);
+    QString name = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral("-saved-") +
+                   when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (n > 1)
+        name += u'-' + QString::number(n);
+    return fi.suffix().isEmpty() ? name : name + u'.' + fi.suffix();
+}
+
+// ------------------------------------------------------------ the sweep
+
+PartsSwept sweepCopyParts(const QString& folder)
+{
+    PartsSwept out;
+    const QDir dir(folder);
+    // Each part with what lies beside it, by the part's name.
+    QMap<QString, QStringList> parts;
+    for (const QString& f : dir.entryList({kCopyPartPrefix + u'*' + kCopyPartSuffix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const qsizetype end = f.indexOf(kCopyPartSuffix, kCopyPartPrefix.size());
+        if (end >= 0)
+            parts[f.left(end + kCopyPartSuffix.size())] << f;
+    }
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        const QString part = dir.filePath(it.key());
+        {
+            const std::lock_guard lock(heldMutex());
+            if (heldHere().contains(part))
+                continue;
+        }
+        int fd = -1;
+        if (it.value().contains(it.key())) {
+            fd = ::open(QFile::encodeName(part).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+            // Held by its writer (a running program): left alone. Held here
+            // from now on, so that another start leaves it alone meanwhile.
+            if (fd < 0 || !lockAsWriter(fd)) {
+                if (fd >= 0)
+                    ::close(fd);
+                continue;
+            }
+        }
+        if (fd >= 0 && QFileInfo::exists(part + kWholeMarkSuffix)) {
+            // Complete books whose writer ended before it named them: kept
+            // under a name of their own, dated when they were written.
+            const QString former = dir.filePath(formerNamedBy(part + kWholeMarkSuffix));
+            const QDateTime written = QFileInfo(part).lastModified();
+            const QString name = giveFreeName(part, [&](int n) { return savedBooksName(former, written, n); });
+            if (name.isEmpty()) {
+                ::close(fd);
+                continue; // left as it is, for the next start to try again
+            }
+            out.kept.push_back({name, QFileInfo(former).fileName()});
+        }
+        for (const char* suffix : kBesideAPart)
+            out.removed += unlinked(part + QLatin1String(suffix)) ? 1 : 0;
+        out.removed += unlinked(part) ? 1 : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return out;
+}
+
+// ------------------------------------------------------------ copies
 
 void removeDatabaseFiles(const QString& path)
 {
@@ -24,17 +262,27 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-void copyDatabaseInto(sqlite3* src, const QString& path, bool writeAheadLog)
+bool renameWithoutReplacing(const QString& from, const QString& to)
 {
-    // The books are their owner's alone, as the settings file is: the copy,
-    // and with it its journal, is made readable by its owner only.
-    Connection::createOwnerOnlyFile(path);
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) // a file system without it: a second name, then the first goes
+        return false;
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    ::unlink(a.constData());
+    return true;
+}
+
+void copyDatabaseInto(sqlite3* src, const CopyPart& part, bool writeAheadLog)
+{
     sqlite3* dst = nullptr;
     QString error;
     int code = SQLITE_OK;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(part.path()).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        error = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "cannot create the file");
+        error = QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "cannot open the file");
         code = rc;
     } else if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
         for (int tries = 0; tries < 50; ++tries) {
@@ -62,10 +310,8 @@ void copyDatabaseInto(sqlite3* src, const QString& path, bool writeAheadLog)
     }
     if (sqlite3_close(dst) != SQLITE_OK && error.isEmpty())
         error = QStringLiteral("the copy could not be closed");
-    if (!error.isEmpty()) {
-        removeDatabaseFiles(path);
+    if (!error.isEmpty())
         throw DbError(error, code);
-    }
 }
 
 void syncFolder(const QString& folder)
