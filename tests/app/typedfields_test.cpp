@@ -5,6 +5,10 @@
 //   line, and Enter, Tab and the window's OK by its key do not leave the box
 //   (a masked box keeps the text typed); the date typed after it (15042026)
 //   is taken and the refusal leaves the message line;
+// - every date box reads what is typed by one rule, whatever came before it
+//   (End, Home, Backspace): dd mm yy or dd mm yyyy, "-", "/" and "." between
+//   its parts, Indian digits as the digits they are; and the two ends of a
+//   window's range refuse a From later than its To as the box is left;
 // - a report's period box refuses a date outside the period, naming it, and
 //   that refusal leaves the message line when its window closes.
 #include "programbooks_fixture.h"
@@ -54,7 +58,59 @@ protected:
     }
 };
 
-class EveryDateBox : public TypedFields, public ::testing::WithParamInterface<Window> {};
+class EveryDateBox : public TypedFields, public ::testing::WithParamInterface<Window> {
+protected:
+    // The date boxes of a window a user can type into: masked boxes and pickers.
+    static QList<QWidget*> dateBoxesOf(QDialog* d)
+    {
+        QList<QWidget*> boxes;
+        for (QLineEdit* box : d->findChildren<QLineEdit*>())
+            if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
+                !box->isReadOnly())
+                boxes << box;
+        for (QDateEdit* picker : d->findChildren<QDateEdit*>())
+            if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
+                picker->displayFormat().contains(u'd'))
+                boxes << picker;
+        return boxes;
+    }
+};
+
+// Types `keys` one by one as a keyboard does, whatever their script.
+void typeKeys(const QString& keys)
+{
+    for (const QChar c : keys) {
+        const auto key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key(c.unicode());
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
+    }
+    WindowHelpers::settle();
+}
+
+// The date a box holds, of either kind: none when it holds no whole date.
+std::optional<QDate> dateOf(QWidget* box)
+{
+    if (auto* picker = qobject_cast<QDateEdit*>(box))
+        return picker->date();
+    if (auto* masked = dynamic_cast<MaskedDateBox*>(box))
+        return masked->date();
+    const QStringList parts = static_cast<QLineEdit*>(box)->displayText().split(u'/');
+    bool d = false, m = false, y = false;
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QDate date(2000 + parts[2].toInt(&y), parts[1].toInt(&m), parts[0].toInt(&d));
+    return d && m && y && date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+// Puts a date in a box as its window does.
+void setDateOf(QWidget* box, const QDate& date)
+{
+    if (auto* picker = qobject_cast<QDateEdit*>(box))
+        picker->setDate(date);
+    else if (auto* masked = dynamic_cast<MaskedDateBox*>(box))
+        masked->setDate(date);
+    else
+        static_cast<QLineEdit*>(box)->setText(date.toString(QStringLiteral("dd/MM/yy")));
+}
 
 // The verdicts every date box gives, of either kind: the masked box's.
 struct Verdict {
@@ -76,21 +132,16 @@ TEST_P(EveryDateBox, RefusesAnImpossibleDateKeepingTheFocusAndTakesTheDateTypedA
         if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
             return;
         QAbstractButton* ok = okOf(d);
-        QList<QWidget*> dateBoxes;
-        for (QLineEdit* box : d->findChildren<QLineEdit*>())
-            if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
-                !box->isReadOnly())
-                dateBoxes << box;
-        for (QDateEdit* picker : d->findChildren<QDateEdit*>())
-            if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
-                picker->displayFormat().contains(u'd'))
-                dateBoxes << picker;
-        for (QWidget* box : dateBoxes) {
+        for (QWidget* box : dateBoxesOf(d)) {
             SCOPED_TRACE(box->objectName().toStdString());
             ++boxes;
             auto* masked = qobject_cast<QLineEdit*>(box);
             auto* picker = qobject_cast<QDateEdit*>(box);
             const QDate before = picker ? picker->date() : QDate();
+            // The other end of a range, wide enough for the date typed.
+            bool isFrom = false;
+            if (QWidget* other = OtherEndOf(box, &isFrom))
+                setDateOf(other, isFrom ? QDate(2026, 5, 31) : QDate(2026, 4, 1));
             const auto inBox = [&] {
                 QWidget* f = QApplication::focusWidget();
                 return f == box || box->isAncestorOf(f);
@@ -142,6 +193,139 @@ TEST_P(EveryDateBox, RefusesAnImpossibleDateKeepingTheFocusAndTakesTheDateTypedA
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryDateBox, ::testing::ValuesIn(CatalogueWindowsOnScreen()),
                          [](const ::testing::TestParamInfo<Window>& p) { return WindowName(p.param).toStdString(); });
 
+// What is typed into a date box, after the keys that came before it.
+struct Typing {
+    const char* name;
+    QList<Qt::Key> before;
+    const char* keys; // UTF-8
+    QDate taken; // none: refused, saying `why`
+    const char* why = "";
+};
+const Typing kTypings[] = {
+    {"after End", {Qt::Key_End}, "020426", QDate(2026, 4, 2)},
+    {"after End, impossible", {Qt::Key_End}, "310625", {}, "June 2025 has no day 31."},
+    {"after Home", {Qt::Key_Home}, "020426", QDate(2026, 4, 2)},
+    {"after Backspace", {Qt::Key_Backspace}, "020426", QDate(2026, 4, 2)},
+    {"after End and Backspace", {Qt::Key_End, Qt::Key_Backspace}, "02042026", QDate(2026, 4, 2)},
+    {"after Right", {Qt::Key_Right, Qt::Key_Right}, "010526", QDate(2026, 5, 1)},
+    {"dashes", {}, "1-4-26", QDate(2026, 4, 1)},
+    {"slashes", {}, "1/4/26", QDate(2026, 4, 1)},
+    {"dots", {}, "1.4.26", QDate(2026, 4, 1)},
+    {"dashes, four-digit year", {}, "1-4-2026", QDate(2026, 4, 1)},
+    {"dots, four-digit year", {}, "2.5.2026", QDate(2026, 5, 2)},
+    {"Devanagari", {}, "०२०४२६", QDate(2026, 4, 2)},
+    {"Devanagari with dashes", {}, "३-५-२०२६", QDate(2026, 5, 3)},
+};
+
+// Every date box reads what is typed into it by one rule, whatever keys came
+// before: the date taken as the box is left by Tab, or refused with its reason.
+TEST_P(EveryDateBox, ReadsTheDateTypedAlikeWhateverCameBefore)
+{
+    const WindowInfo& w = WindowInfoOf(GetParam());
+    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+        if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
+            return;
+        for (QWidget* box : dateBoxesOf(d)) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            const auto inBox = [&] {
+                QWidget* f = QApplication::focusWidget();
+                return f == box || box->isAncestorOf(f);
+            };
+            const std::optional<QDate> before = dateOf(box);
+            // The other end of a range, wide enough for every date typed here.
+            bool isFrom = false;
+            if (QWidget* other = OtherEndOf(box, &isFrom))
+                setDateOf(other, isFrom ? QDate(2026, 5, 31) : QDate(2026, 4, 1));
+            for (const Typing& t : kTypings) {
+                SCOPED_TRACE(t.name);
+                const std::optional<QDate> had = dateOf(box);
+                if (auto* masked = qobject_cast<QLineEdit*>(box))
+                    typeDate(masked, {});
+                else
+                    box->setFocus(Qt::TabFocusReason);
+                for (const Qt::Key k : t.before)
+                    press(QKeySequence(k));
+                typeKeys(QString::fromUtf8(t.keys));
+                press(QKeySequence(Qt::Key_Tab));
+                ASSERT_TRUE(d->isVisible());
+                if (t.taken.isValid()) {
+                    EXPECT_FALSE(inBox()) << "not left: " << status().toStdString();
+                    EXPECT_EQ(dateOf(box), std::optional(t.taken));
+                    continue;
+                }
+                EXPECT_TRUE(inBox());
+                EXPECT_EQ(status(), QString::fromLatin1(t.why));
+                if (qobject_cast<QDateEdit*>(box)) {
+                    EXPECT_EQ(dateOf(box), had);
+                }
+                // Answered, the box is left.
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("020426"));
+                press(QKeySequence(Qt::Key_Tab));
+                EXPECT_FALSE(inBox());
+                EXPECT_EQ(status(), QString());
+            }
+            if (before)
+                setDateOf(box, *before);
+        }
+    });
+}
+
+// The two ends of a window's range: a From later than its To is refused as
+// the box is left for anything but the other end (Tab on from the To, the
+// window's OK by its key), the box keeping the focus; in order, it is left.
+TEST_P(EveryDateBox, RefusesAFromLaterThanItsTo)
+{
+    const WindowInfo& w = WindowInfoOf(GetParam());
+    int ranges = 0;
+    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+        if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
+            return;
+        QAbstractButton* ok = okOf(d);
+        for (QWidget* box : dateBoxesOf(d)) {
+            bool isFrom = false;
+            QWidget* other = OtherEndOf(box, &isFrom);
+            if (!other)
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            ++ranges;
+            const auto inBox = [&] {
+                QWidget* f = QApplication::focusWidget();
+                return f == box || box->isAncestorOf(f);
+            };
+            const std::optional<QDate> before = dateOf(box), otherBefore = dateOf(other);
+            setDateOf(other, isFrom ? QDate(2026, 4, 1) : QDate(2026, 4, 15));
+            if (auto* masked = qobject_cast<QLineEdit*>(box))
+                typeDate(masked, {});
+            else
+                box->setFocus(Qt::TabFocusReason);
+            typeKeys(QString::fromLatin1(isFrom ? "15042026" : "01042026"));
+            QList<QKeySequence> leaving;
+            if (!isFrom)
+                leaving << QKeySequence(Qt::Key_Tab);
+            if (ok)
+                leaving << keyOf(ok);
+            for (const QKeySequence& k : leaving) {
+                SCOPED_TRACE(k.toString().toStdString());
+                press(k);
+                ASSERT_TRUE(d->isVisible());
+                EXPECT_TRUE(inBox()) << QApplication::focusWidget()->objectName().toStdString();
+                EXPECT_EQ(status(), QStringLiteral("The From date 15-Apr-2026 is later than the To date 01-Apr-2026."));
+            }
+            if (!isFrom) { // a To on or after the From is left
+                typeKeys(QStringLiteral("15042026"));
+                press(QKeySequence(Qt::Key_Tab));
+                EXPECT_FALSE(inBox());
+                EXPECT_EQ(dateOf(box), std::optional(QDate(2026, 4, 15)));
+            }
+            if (before)
+                setDateOf(box, *before);
+            if (otherBefore)
+                setDateOf(other, *otherBefore);
+        }
+    });
+    RecordProperty("ranges", ranges);
+}
+
 // Every report's period boxes refuse a date outside the period alike,
 // naming the period.
 TEST_F(TypedFields, EveryReportsPeriodBoxRefusesADateOutsideThePeriod)
@@ -164,12 +348,20 @@ TEST_F(TypedFields, EveryReportsPeriodBoxRefusesADateOutsideThePeriod)
             auto* box = d->findChild<QLineEdit*>(QLatin1String(c.box));
             QAbstractButton* ok = okOf(d);
             ASSERT_TRUE(box && ok);
+            bool isFrom = false;
+            const bool ranged = OtherEndOf(box, &isFrom);
             for (const char* date : {"010425", "010626"}) {
                 typeDate(box, QString::fromLatin1(date));
                 Messages::clearLog();
                 window.panels.remove(1);
                 press(keyOf(ok));
-                EXPECT_TRUE(said(status()).contains(period)) << date << ": " << said(status()).toStdString();
+                // A From after the period is later than its To, a To before
+                // it earlier than its From: refused as such as the box is
+                // left, where the box holds no refusal of its own.
+                const bool reversed = ranged && (isFrom ? date[5] == '6' : date[5] == '5');
+                const QString shown = said(status());
+                EXPECT_TRUE(shown.contains(period) || (reversed && shown.contains(QStringLiteral("is later than the To date"))))
+                    << date << ": " << shown.toStdString();
             }
         });
     }

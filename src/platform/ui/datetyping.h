@@ -40,9 +40,9 @@ enum class DatePart { Day, Month, Year };
 // What has been typed into a date box since the typing began.
 class TypedDate {
 public:
-    // Typing begins on `first` of a box that shows `start`, whose parts stand
-    // in `order` (the parts it does not show keep `start`'s).
-    TypedDate(const QDate& start, std::vector<DatePart> order, DatePart first);
+    // Typing begins on the first part of a box that shows `start`, whose
+    // parts stand in `order` (the parts it does not show keep `start`'s).
+    TypedDate(const QDate& start, std::vector<DatePart> order);
 
     // One typed character: a digit or a separator ("/", "-", ".", " "). False
     // for any other character, and for digits after the year is complete.
@@ -66,6 +66,8 @@ public:
     // on a later part (the user went there) changes that part and those after
     // it, the others kept.
     QString whyNotEnded() const;
+    // The digits typed of a part.
+    const QString& digitsOf(DatePart p) const { return digits(p); }
     // The part the next digit fills.
     DatePart part() const { return order_[size_t(at_)]; }
     // The last part was filled: a further digit begins a new date.
@@ -79,7 +81,6 @@ private:
 
     QDate start_;
     std::vector<DatePart> order_;
-    int first_ = 0; // where the typing began
     int at_ = 0;
     QString typed_[3];
     QString keys_; // every character taken, for taking one back
@@ -105,12 +106,6 @@ bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end = DateTypingEnd::Lea
 // Whether `key` typed into `box` leaves it: Enter, a key with Alt, and Tab
 // (Shift+Tab) on its last (first) part; Tab elsewhere goes to its next part.
 bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key);
-// The user went to a part of the box (an arrow key, a click): the next date
-// typed begins on the part the box stands on, not on its day.
-void NotePlaceInDateBox(QDateTimeEdit* box);
-// The box was entered or left: a date typed next begins on its day again.
-void ForgetPlaceInDateBox(QDateTimeEdit* box);
-
 // The masked date box a widget is ("dd/MM/yy" under the mask 99/99/99).
 QLineEdit* MaskedDateBoxOf(QWidget* w);
 // Takes a key typed into a masked date box that goes past what the mask
@@ -127,5 +122,21 @@ QString WhyMaskedDateRefused(const QLineEdit* box);
 // As the box is left by a key (Enter, Tab, a key with Alt) or a click: a whole
 // date that does not exist is refused (see above). True when it was.
 bool RefuseMaskedDateOnLeaving(QLineEdit* box);
+
+// Two date boxes of one window named alike but for their ends ("txtDateFrom"
+// and "txtDateTo") are a range the window takes: a From later than its To is
+// refused as either box is left for anything but the other end (its window's
+// OK, another box), saying why, the box keeping the focus.
+// The other end of the range `box` is one end of, whether `box` is its From;
+// none for a box that is no end of a range.
+QWidget* OtherEndOf(QWidget* box, bool* isFrom = nullptr);
+// A window that refuses its range's order itself, in its own words, when
+// its range is taken (the period dialog's "Check Date"): its ends are left
+// freely.
+void RefusesItsOwnRangeOrder(QWidget* window);
+// Why the range `box` is an end of cannot stand ("The From date 15-May-2026
+// is later than the To date 01-May-2026."); empty when it can, or while an
+// end holds no whole date (the box's own refusal says why).
+QString WhyRangeRefused(QWidget* box);
 
 } // namespace korvana
