@@ -438,7 +438,7 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
     MaskedTyping* t = maskedTypingOf(box, typing);
     if (t && t->typed && key->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
         // Takes back the last character typed; none left, the box's text back.
-        if (t->typed->takeBack()) {
+        if (t->typed->takeBack() && !t->typed->empty()) {
             showTyped(box, *t->typed);
         } else {
             t->typed.reset();
