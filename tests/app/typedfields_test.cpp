@@ -144,6 +144,20 @@ protected:
         else
             box->setFocus(Qt::TabFocusReason);
     }
+    // None of the keys `leaving` leaves the box: the window stays, the box
+    // keeps the focus, `why` stands on the message line, and `also` holds.
+    void expectKept(QDialog* d, QWidget* box, const QList<QKeySequence>& leaving, const QString& why,
+                    const std::function<void()>& also = [] {})
+    {
+        for (const QKeySequence& k : leaving) {
+            SCOPED_TRACE(k.toString().toStdString());
+            press(k);
+            ASSERT_TRUE(d->isVisible());
+            EXPECT_TRUE(inBox(box)) << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_EQ(status(), why);
+            also();
+        }
+    }
     // The other end of the box's range, if any, set to `asFrom` where it is
     // the From, `asTo` where it is the To.
     static void setOtherEnd(QWidget* box, const QDate& asFrom, const QDate& asTo)
@@ -191,17 +205,12 @@ TEST_P(EveryDateBox, RefusesAnImpossibleDateKeepingTheFocusAndTakesTheDateTypedA
             QList<QKeySequence> leaving{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Tab)};
             if (ok)
                 leaving << keyOf(ok);
-            for (const QKeySequence& k : leaving) {
-                SCOPED_TRACE(k.toString().toStdString());
-                press(k);
-                ASSERT_TRUE(d->isVisible());
-                EXPECT_TRUE(inBox(box)) << QApplication::focusWidget()->objectName().toStdString();
-                EXPECT_EQ(status(), QString::fromLatin1(v.why));
+            expectKept(d, box, leaving, QString::fromLatin1(v.why), [&] {
                 if (masked)
                     EXPECT_EQ(held(masked), QString::fromLatin1(v.kept));
                 else
                     EXPECT_EQ(picker->date(), had);
-            }
+            });
             // The date typed again is taken, and the refusal is gone.
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15042026"));
             if (masked)
@@ -345,13 +354,7 @@ TEST_P(EveryDateBox, RefusesAFromLaterThanItsTo)
             leaving << QKeySequence(Qt::Key_Tab);
         if (QAbstractButton* ok = okOf(d))
             leaving << keyOf(ok);
-        for (const QKeySequence& k : leaving) {
-            SCOPED_TRACE(k.toString().toStdString());
-            press(k);
-            ASSERT_TRUE(d->isVisible());
-            EXPECT_TRUE(inBox(box)) << QApplication::focusWidget()->objectName().toStdString();
-            EXPECT_EQ(status(), QStringLiteral("The From date 15-Apr-2026 is later than the To date 01-Apr-2026."));
-        }
+        expectKept(d, box, leaving, QStringLiteral("The From date 15-Apr-2026 is later than the To date 01-Apr-2026."));
         if (!isFrom) { // a To on or after the From is left
             typeKeys(QStringLiteral("15042026"));
             press(QKeySequence(Qt::Key_Tab));

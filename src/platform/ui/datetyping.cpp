@@ -452,6 +452,8 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
         ForgetMaskedDateTyping(box); // a date typed after any other key begins anew
         return false;
     }
+    if (!t->typed && isSeparator(text[0]))
+        return true; // no part typed for it to end: the box keeps its date
     // A date begins on its day wherever the cursor stood (Home, End, a
     // Backspace, a click on its year), over what the box held, as it does in
     // every date box; a digit after a whole date begins the next one.
