@@ -392,6 +392,17 @@ MaskedTyping* maskedTypingOf(QLineEdit* box, bool make)
     return t || !make ? t : new MaskedTyping(box);
 }
 
+// A masked box's text ("31/03/26", "3/3/26" without its blanks) as typed
+// from its day; none where a character is no part of a date.
+std::optional<TypedDate> typedFrom(const QString& text)
+{
+    TypedDate typed(QDate::currentDate(), kDayMonthYear);
+    for (QChar c : text)
+        if (!typed.type(c))
+            return std::nullopt;
+    return typed;
+}
+
 // The typed date as the mask shows it: a part ended by a separator with its
 // leading 0 ("3/" is "03/"), blanks where nothing is typed yet, a year of
 // four digits by its last two, and none while its third waits for its fourth.
@@ -493,11 +504,10 @@ QString WhyMaskedDateRefused(const QLineEdit* box)
     const QString text = box->text();
     if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return {}; // a blank box: the window says what it makes of it
-    TypedDate typed(QDate::currentDate(), kDayMonthYear);
-    for (QChar c : text)
-        if (!typed.type(c))
-            return QStringLiteral("\"%1\" is no date: a date is typed as dd/mm/yy or dd/mm/yyyy.").arg(text);
-    return typed.whyNotEnded();
+    const std::optional<TypedDate> typed = typedFrom(text);
+    if (!typed)
+        return QStringLiteral("\"%1\" is no date: a date is typed as dd/mm/yy or dd/mm/yyyy.").arg(text);
+    return typed->whyNotEnded();
 }
 
 bool RefuseMaskedDateOnLeaving(QLineEdit* box)
@@ -547,11 +557,8 @@ std::optional<QDate> dateIn(QWidget* w)
     const QString text = line->text().trimmed();
     if (!WhyMaskedDateRefused(line).isEmpty() || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
-    TypedDate typed(QDate::currentDate(), kDayMonthYear);
-    for (QChar c : text)
-        if (!typed.type(c))
-            return std::nullopt;
-    return typed.whyNotEnded().isEmpty() ? std::optional(typed.date()) : std::nullopt;
+    const std::optional<TypedDate> typed = typedFrom(text);
+    return typed ? std::optional(typed->date()) : std::nullopt;
 }
 
 } // namespace
