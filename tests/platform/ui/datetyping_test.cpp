@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -164,6 +165,23 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
     EXPECT_EQ(d.date->currentSection(), QDateTimeEdit::MonthSection);
     QTest::keyClicks(d.date, QStringLiteral("030527"));
     EXPECT_EQ(d.date->date(), QDate(2027, 5, 3));
+    // A click on the year, End, Home: the date typed after begins on its day.
+    auto* text = d.date->findChild<QLineEdit*>();
+    const auto onYear = [&] {
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 8, text->height() / 2));
+        EXPECT_EQ(d.date->currentSection(), QDateTimeEdit::YearSection);
+    };
+    const auto key = [&](Qt::Key k) { return [&d, k] { QTest::keyClick(d.date, k); }; };
+    const std::pair<const char*, std::function<void()>> befores[] = {
+        {"a click on the year", onYear}, {"End", key(Qt::Key_End)}, {"Home", key(Qt::Key_Home)}};
+    for (const auto& [name, before] : befores) {
+        SCOPED_TRACE(name);
+        d.date->setDate(QDate(2026, 4, 14));
+        before();
+        QTest::keyClicks(d.date, QStringLiteral("020426"));
+        QTest::keyClick(d.date, Qt::Key_Return);
+        EXPECT_EQ(d.date->date(), QDate(2026, 4, 2));
+    }
 }
 
 // A date typed afresh begins on the box's day wherever the box stood (a
