@@ -5,10 +5,15 @@
 //   line, and Enter, Tab and the window's OK by its key do not leave the box
 //   (a masked box keeps the text typed); the date typed after it (15042026)
 //   is taken and the refusal leaves the message line;
+// - every date box reads what is typed by one rule, whatever came before it
+//   (End, Home, Backspace): dd mm yy or dd mm yyyy, "-", "/" and "." between
+//   its parts, Indian digits as the digits they are; and the two ends of a
+//   window's range refuse a From later than its To as the box is left;
 // - a report's period box refuses a date outside the period, naming it, and
 //   that refusal leaves the message line when its window closes.
 #include "programbooks_fixture.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
+#include "reports/cashbook/cashinhand.h"
 #include "platform/messages.h"
 #include "platform/ui/datetyping.h"
 
@@ -54,7 +59,114 @@ protected:
     }
 };
 
-class EveryDateBox : public TypedFields, public ::testing::WithParamInterface<Window> {};
+// Types `keys` one by one as a keyboard does, whatever their script ("\b"
+// for Backspace).
+void typeKeys(const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == u'\b') {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            continue;
+        }
+        const auto key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key(c.unicode());
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
+    }
+    WindowHelpers::settle();
+}
+
+// The date a box holds, of either kind: none when it holds no whole date.
+std::optional<QDate> dateOf(QWidget* box)
+{
+    if (auto* picker = qobject_cast<QDateEdit*>(box))
+        return picker->date();
+    if (auto* masked = dynamic_cast<MaskedDateBox*>(box))
+        return masked->date();
+    const QStringList parts = static_cast<QLineEdit*>(box)->displayText().split(u'/');
+    bool d = false, m = false, y = false;
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QDate date(2000 + parts[2].toInt(&y), parts[1].toInt(&m), parts[0].toInt(&d));
+    return d && m && y && date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+// Puts a date in a box as its window does.
+void setDateOf(QWidget* box, const QDate& date)
+{
+    if (auto* picker = qobject_cast<QDateEdit*>(box))
+        picker->setDate(date);
+    else if (auto* masked = dynamic_cast<MaskedDateBox*>(box))
+        masked->setDate(date);
+    else
+        static_cast<QLineEdit*>(box)->setText(date.toString(QStringLiteral("dd/MM/yy")));
+}
+
+class EveryDateBox : public TypedFields, public ::testing::WithParamInterface<Window> {
+protected:
+    // The date boxes of a window a user can type into: masked boxes and pickers.
+    static QList<QWidget*> dateBoxesOf(QDialog* d)
+    {
+        QList<QWidget*> boxes;
+        for (QLineEdit* box : d->findChildren<QLineEdit*>())
+            if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
+                !box->isReadOnly())
+                boxes << box;
+        for (QDateEdit* picker : d->findChildren<QDateEdit*>())
+            if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
+                picker->displayFormat().contains(u'd'))
+                boxes << picker;
+        return boxes;
+    }
+    // Opens the window of the test and looks at each of its date boxes in
+    // turn (the interest window's after the account it asks for first).
+    void eachDateBox(const std::function<void(QDialog*, QWidget*)>& look)
+    {
+        const WindowInfo& w = WindowInfoOf(GetParam());
+        openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+            if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
+                return;
+            for (QWidget* box : dateBoxesOf(d)) {
+                SCOPED_TRACE(box->objectName().toStdString());
+                look(d, box);
+            }
+        });
+    }
+    // The focus is in the box (or the text box of a picker).
+    static bool inBox(const QWidget* box)
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f == box || box->isAncestorOf(f);
+    }
+    // Into the box by Tab order, its date selected, nothing typed yet.
+    static void into(QWidget* box)
+    {
+        if (auto* masked = qobject_cast<QLineEdit*>(box))
+            typeDate(masked, {});
+        else
+            box->setFocus(Qt::TabFocusReason);
+    }
+    // None of the keys `leaving` leaves the box: the window stays, the box
+    // keeps the focus, `why` stands on the message line, and `also` holds.
+    void expectKept(QDialog* d, QWidget* box, const QList<QKeySequence>& leaving, const QString& why,
+                    const std::function<void()>& also = [] {})
+    {
+        for (const QKeySequence& k : leaving) {
+            SCOPED_TRACE(k.toString().toStdString());
+            press(k);
+            ASSERT_TRUE(d->isVisible());
+            EXPECT_TRUE(inBox(box)) << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_EQ(status(), why);
+            also();
+        }
+    }
+    // The other end of the box's range, if any, set to `asFrom` where it is
+    // the From, `asTo` where it is the To.
+    static void setOtherEnd(QWidget* box, const QDate& asFrom, const QDate& asTo)
+    {
+        bool isFrom = false;
+        if (QWidget* other = OtherEndOf(box, &isFrom))
+            setDateOf(other, isFrom ? asTo : asFrom);
+    }
+};
 
 // The verdicts every date box gives, of either kind: the masked box's.
 struct Verdict {
@@ -71,76 +183,191 @@ TEST_P(EveryDateBox, RefusesAnImpossibleDateKeepingTheFocusAndTakesTheDateTypedA
 {
     const WindowInfo& w = WindowInfoOf(GetParam());
     int boxes = 0;
-    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
-        // What a window asks for before its dates: the account of the interest.
-        if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
-            return;
+    eachDateBox([&](QDialog* d, QWidget* box) {
         QAbstractButton* ok = okOf(d);
-        QList<QWidget*> dateBoxes;
-        for (QLineEdit* box : d->findChildren<QLineEdit*>())
-            if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
-                !box->isReadOnly())
-                dateBoxes << box;
-        for (QDateEdit* picker : d->findChildren<QDateEdit*>())
-            if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
-                picker->displayFormat().contains(u'd'))
-                dateBoxes << picker;
-        for (QWidget* box : dateBoxes) {
-            SCOPED_TRACE(box->objectName().toStdString());
-            ++boxes;
-            auto* masked = qobject_cast<QLineEdit*>(box);
-            auto* picker = qobject_cast<QDateEdit*>(box);
-            const QDate before = picker ? picker->date() : QDate();
-            const auto inBox = [&] {
-                QWidget* f = QApplication::focusWidget();
-                return f == box || box->isAncestorOf(f);
-            };
-            for (const Verdict& v : kRefused) {
-                SCOPED_TRACE(v.keys);
-                const QDate had = picker ? picker->date() : QDate();
-                if (masked) {
-                    typeDate(masked, QString::fromLatin1(v.keys));
-                } else {
-                    picker->setFocus(Qt::TabFocusReason);
-                    QTest::keyClicks(picker, QString::fromLatin1(v.keys));
-                }
-                // Enter, Tab and the window's OK by its key: none leaves the
-                // box, the reason stays, the box keeps what it kept.
-                QList<QKeySequence> leaving{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Tab)};
-                if (ok)
-                    leaving << keyOf(ok);
-                for (const QKeySequence& k : leaving) {
-                    SCOPED_TRACE(k.toString().toStdString());
-                    press(k);
-                    ASSERT_TRUE(d->isVisible());
-                    EXPECT_TRUE(inBox()) << QApplication::focusWidget()->objectName().toStdString();
-                    EXPECT_EQ(status(), QString::fromLatin1(v.why));
-                    if (masked)
-                        EXPECT_EQ(held(masked), QString::fromLatin1(v.kept));
-                    else
-                        EXPECT_EQ(picker->date(), had);
-                }
-                // The date typed again is taken, and the refusal is gone.
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15042026"));
-                if (masked)
-                    EXPECT_EQ(held(masked), QStringLiteral("15/04/26"));
-                else
-                    EXPECT_EQ(picker->date(), QDate(2026, 4, 15));
-                EXPECT_EQ(status(), QString()) << "the refusal outlived the date that answered it";
+        ++boxes;
+        auto* masked = qobject_cast<QLineEdit*>(box);
+        auto* picker = qobject_cast<QDateEdit*>(box);
+        const QDate before = picker ? picker->date() : QDate();
+        // The other end of a range, wide enough for the date typed.
+        setOtherEnd(box, QDate(2026, 4, 1), QDate(2026, 5, 31));
+        for (const Verdict& v : kRefused) {
+            SCOPED_TRACE(v.keys);
+            const QDate had = picker ? picker->date() : QDate();
+            if (masked) {
+                typeDate(masked, QString::fromLatin1(v.keys));
+            } else {
+                picker->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(picker, QString::fromLatin1(v.keys));
             }
-            // Answered, Tab leaves the box.
-            press(QKeySequence(Qt::Key_Tab));
-            EXPECT_FALSE(inBox());
-            if (picker)
-                picker->setDate(before);
-            screenshot(d, QStringLiteral("datebox-%1-%2").arg(QString::fromLatin1(w.name), box->objectName()));
+            // Enter, Tab and the window's OK by its key: none leaves the
+            // box, the reason stays, the box keeps what it kept.
+            QList<QKeySequence> leaving{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Tab)};
+            if (ok)
+                leaving << keyOf(ok);
+            expectKept(d, box, leaving, QString::fromLatin1(v.why), [&] {
+                if (masked)
+                    EXPECT_EQ(held(masked), QString::fromLatin1(v.kept));
+                else
+                    EXPECT_EQ(picker->date(), had);
+            });
+            // The date typed again is taken, and the refusal is gone.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15042026"));
+            if (masked)
+                EXPECT_EQ(held(masked), QStringLiteral("15/04/26"));
+            else
+                EXPECT_EQ(picker->date(), QDate(2026, 4, 15));
+            EXPECT_EQ(status(), QString()) << "the refusal outlived the date that answered it";
         }
+        // Answered, Tab leaves the box.
+        press(QKeySequence(Qt::Key_Tab));
+        EXPECT_FALSE(inBox(box));
+        if (picker)
+            picker->setDate(before);
+        screenshot(d, QStringLiteral("datebox-%1-%2").arg(QString::fromLatin1(w.name), box->objectName()));
     });
     RecordProperty("boxes", boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryDateBox, ::testing::ValuesIn(CatalogueWindowsOnScreen()),
                          [](const ::testing::TestParamInfo<Window>& p) { return WindowName(p.param).toStdString(); });
+
+// What is typed into a date box, after the keys that came before it.
+struct Typing {
+    const char* name;
+    QList<Qt::Key> before;
+    const char* keys; // UTF-8
+    QDate taken; // none: refused, saying `why`
+    const char* why = "";
+};
+const Typing kTypings[] = {
+    {"after End", {Qt::Key_End}, "020426", QDate(2026, 4, 2)},
+    {"after End, impossible", {Qt::Key_End}, "310625", {}, "June 2025 has no day 31."},
+    {"after Home", {Qt::Key_Home}, "020426", QDate(2026, 4, 2)},
+    {"after Backspace", {Qt::Key_Backspace}, "020426", QDate(2026, 4, 2)},
+    {"after End and Backspace", {Qt::Key_End, Qt::Key_Backspace}, "02042026", QDate(2026, 4, 2)},
+    {"emptied by Backspace", {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace}, "020426", QDate(2026, 4, 2)},
+    {"a digit taken back", {}, "0304207\b26", QDate(2026, 4, 3)},
+    {"after Right", {Qt::Key_Right, Qt::Key_Right}, "010526", QDate(2026, 5, 1)},
+    {"dashes", {}, "1-4-26", QDate(2026, 4, 1)},
+    {"slashes", {}, "1/4/26", QDate(2026, 4, 1)},
+    {"dots", {}, "1.4.26", QDate(2026, 4, 1)},
+    {"dashes, four-digit year", {}, "1-4-2026", QDate(2026, 4, 1)},
+    {"dots, four-digit year", {}, "2.5.2026", QDate(2026, 5, 2)},
+    {"Devanagari", {}, "०२०४२६", QDate(2026, 4, 2)},
+    {"Devanagari with dashes", {}, "३-५-२०२६", QDate(2026, 5, 3)},
+};
+
+// Every date box reads what is typed into it by one rule, whatever keys came
+// before: the date taken as the box is left by Tab, or refused with its reason.
+TEST_P(EveryDateBox, ReadsTheDateTypedAlikeWhateverCameBefore)
+{
+    eachDateBox([&](QDialog* d, QWidget* box) {
+        const std::optional<QDate> before = dateOf(box);
+        // The other end of a range, wide enough for every date typed here.
+        setOtherEnd(box, QDate(2026, 4, 1), QDate(2026, 5, 31));
+        for (const Typing& t : kTypings) {
+            SCOPED_TRACE(t.name);
+            const std::optional<QDate> had = dateOf(box);
+            into(box);
+            for (const Qt::Key k : t.before)
+                press(QKeySequence(k));
+            typeKeys(QString::fromUtf8(t.keys));
+            press(QKeySequence(Qt::Key_Tab));
+            ASSERT_TRUE(d->isVisible());
+            if (t.taken.isValid()) {
+                EXPECT_FALSE(inBox(box)) << "not left: " << status().toStdString();
+                EXPECT_EQ(dateOf(box), std::optional(t.taken));
+                continue;
+            }
+            EXPECT_TRUE(inBox(box));
+            EXPECT_EQ(status(), QString::fromLatin1(t.why));
+            if (qobject_cast<QDateEdit*>(box)) {
+                EXPECT_EQ(dateOf(box), had);
+            }
+            // Answered, the box is left.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("020426"));
+            press(QKeySequence(Qt::Key_Tab));
+            EXPECT_FALSE(inBox(box));
+            EXPECT_EQ(status(), QString());
+        }
+        if (before)
+            setDateOf(box, *before);
+    });
+}
+
+// The two ends of a window's range: a From later than its To is refused as
+// the box is left for anything but the other end (Tab on from the To, the
+// window's OK by its key), the box keeping the focus; in order, it is left.
+// A window that refuses the order itself as its range is taken does so in
+// its own words.
+TEST_P(EveryDateBox, RefusesAFromLaterThanItsTo)
+{
+    int ranges = 0;
+    eachDateBox([&](QDialog* d, QWidget* box) {
+        // The To of a From, by its name: a date in it, so that the two are a range.
+        const QString name = box->objectName();
+        QWidget* to = nullptr;
+        for (QWidget* b : dateBoxesOf(d))
+            if (name.endsWith(u"From") && b->objectName() == name.chopped(4) + QStringLiteral("To"))
+                to = b;
+        const std::optional<QDate> toBefore = to ? dateOf(to) : std::nullopt;
+        if (to && !toBefore)
+            setDateOf(to, QDate(2026, 5, 31));
+        bool isFrom = false;
+        QWidget* other = OtherEndOf(box, &isFrom);
+        if (!other) {
+            QAbstractButton* ok = okOf(d);
+            if (!to || !ok)
+                return;
+            ++ranges;
+            const std::optional<QDate> before = dateOf(box);
+            setDateOf(to, QDate(2026, 4, 1));
+            into(box);
+            typeKeys(QStringLiteral("15042026"));
+            Messages::clearLog();
+            window.panels.remove(1);
+            press(keyOf(ok));
+            const QString shown = said(status());
+            EXPECT_TRUE(shown.contains(QStringLiteral("Check Date")) || shown.contains(QStringLiteral("Enter Valid Dates")) ||
+                        shown.contains(kFromAfterToText) || shown.contains(QStringLiteral("The To date is before the From date.")))
+                << shown.toStdString();
+            while (QWidget* m = QApplication::activeModalWidget()) {
+                if (m == d)
+                    break;
+                m->close();
+                settle();
+            }
+            if (before)
+                setDateOf(box, *before);
+            if (toBefore)
+                setDateOf(to, *toBefore);
+            return;
+        }
+        ++ranges;
+        const std::optional<QDate> before = dateOf(box), otherBefore = dateOf(other);
+        setOtherEnd(box, QDate(2026, 4, 15), QDate(2026, 4, 1));
+        into(box);
+        typeKeys(QString::fromLatin1(isFrom ? "15042026" : "01042026"));
+        QList<QKeySequence> leaving;
+        if (!isFrom)
+            leaving << QKeySequence(Qt::Key_Tab);
+        if (QAbstractButton* ok = okOf(d))
+            leaving << keyOf(ok);
+        expectKept(d, box, leaving, QStringLiteral("The From date 15-Apr-2026 is later than the To date 01-Apr-2026."));
+        if (!isFrom) { // a To on or after the From is left
+            typeKeys(QStringLiteral("15042026"));
+            press(QKeySequence(Qt::Key_Tab));
+            EXPECT_FALSE(inBox(box));
+            EXPECT_EQ(dateOf(box), std::optional(QDate(2026, 4, 15)));
+        }
+        if (before)
+            setDateOf(box, *before);
+        if (otherBefore)
+            setDateOf(other, *otherBefore);
+    });
+    RecordProperty("ranges", ranges);
+}
 
 // Every report's period boxes refuse a date outside the period alike,
 // naming the period.
@@ -164,12 +391,20 @@ TEST_F(TypedFields, EveryReportsPeriodBoxRefusesADateOutsideThePeriod)
             auto* box = d->findChild<QLineEdit*>(QLatin1String(c.box));
             QAbstractButton* ok = okOf(d);
             ASSERT_TRUE(box && ok);
+            bool isFrom = false;
+            const bool ranged = OtherEndOf(box, &isFrom);
             for (const char* date : {"010425", "010626"}) {
                 typeDate(box, QString::fromLatin1(date));
                 Messages::clearLog();
                 window.panels.remove(1);
                 press(keyOf(ok));
-                EXPECT_TRUE(said(status()).contains(period)) << date << ": " << said(status()).toStdString();
+                // A From after the period is later than its To, a To before
+                // it earlier than its From: refused as such as the box is
+                // left, where the box holds no refusal of its own.
+                const bool reversed = ranged && (isFrom ? date[5] == '6' : date[5] == '5');
+                const QString shown = said(status());
+                EXPECT_TRUE(shown.contains(period) || (reversed && shown.contains(QStringLiteral("is later than the To date"))))
+                    << date << ": " << shown.toStdString();
             }
         });
     }

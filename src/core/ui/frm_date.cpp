@@ -6,6 +6,7 @@
 #include "core/mainwindowmenus.h"
 #include "core/workingdate.h"
 #include "platform/messages.h"
+#include "platform/ui/datetyping.h"
 #include "platform/ui/linerefusal.h"
 #include "skinui.h"
 
@@ -135,6 +136,7 @@ frm_Period::frm_Period(QWidget* parent) : DateDialogBase(QStringLiteral("Period"
     g->addLayout(buttons, 1, 0, 1, 4);
     setFixedSize(340, 130);
     ApplySkin(this);
+    RefusesItsOwnRangeOrder(this); // "Check Date" as OK is pressed
     txtPeriodFrom->setText(Dates::formatShort(App().PeriodFrom));
     txtPeriodTo->setText(Dates::formatShort(App().PeriodTo));
     txtPeriodFrom->installEventFilter(this);

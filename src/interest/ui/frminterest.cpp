@@ -7,6 +7,7 @@
 #include "core/ui/skinui.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/datetyping.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ frmInterest::frmInterest(QWidget* parent)
     lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblName->setBuddy(txtName);
     txtDateFrom = new ShortDateBox("txtDateFrom");
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = new ShortDateBox("txtDateTo");
 
     InterestParameterForm::Parts parts;

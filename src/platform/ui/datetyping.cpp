@@ -1,6 +1,7 @@
 #include "datetyping.h"
 
 #include "linerefusal.h"
+#include "platform/digits.h"
 #include "platform/messages.h"
 #include "platform/years.h"
 
@@ -18,6 +19,11 @@ namespace {
 
 bool isSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.' || c == u' '; }
 
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A key that types a date: a digit (of any Indian script too) or a separator.
+bool typesDate(QChar c) { return isAsciiDigit(AsciiDigit(c)) || isSeparator(c); }
+
 // The widest a part is typed.
 int widthOf(DatePart p) { return p == DatePart::Year ? 4 : 2; }
 
@@ -28,11 +34,9 @@ bool full(DatePart p, const QString& digits) { return digits.size() >= widthOf(p
 
 } // namespace
 
-TypedDate::TypedDate(const QDate& start, std::vector<DatePart> order, DatePart first)
+TypedDate::TypedDate(const QDate& start, std::vector<DatePart> order)
     : start_(start.isValid() ? start : QDate::currentDate()), order_(std::move(order))
 {
-    const auto it = std::find(order_.begin(), order_.end(), first);
-    at_ = first_ = it == order_.end() ? 0 : int(it - order_.begin());
 }
 
 void TypedDate::moveOn(bool byItself)
@@ -44,8 +48,9 @@ void TypedDate::moveOn(bool byItself)
         complete_ = true;
 }
 
-bool TypedDate::type(QChar c)
+bool TypedDate::type(QChar typed)
 {
+    const QChar c = AsciiDigit(typed);
     if (!typeOne(c))
         return false;
     keys_ += c;
@@ -60,7 +65,7 @@ bool TypedDate::takeBack()
     for (QString& t : typed_)
         t.clear();
     keys_.clear();
-    at_ = first_;
+    at_ = 0;
     movedByItself_ = complete_ = false;
     for (QChar c : keys)
         type(c);
@@ -78,7 +83,7 @@ bool TypedDate::typeOne(QChar c)
             moveOn(false);
         return true;
     }
-    if (!c.isDigit() || complete_)
+    if (!isAsciiDigit(c) || complete_)
         return false;
     movedByItself_ = false;
     QString& d = digits(part());
@@ -122,9 +127,7 @@ QString TypedDate::whyNotEnded() const
 {
     if (QString why = whyNoDate(); !why.isEmpty())
         return why;
-    // Begun on the first part: every part is typed. (Begun later, the parts
-    // before are the box's own.)
-    for (int i = first_ == 0 ? 0 : int(order_.size()); i < int(order_.size()); ++i) {
+    for (int i = 0; i < int(order_.size()); ++i) {
         if (!digits(order_[size_t(i)]).isEmpty())
             continue;
         switch (order_[size_t(i)]) {
@@ -158,8 +161,6 @@ public:
     }
     std::optional<TypedDate> typed;
     QDate before;
-    // The user went to a part of the box: the next date typed begins there.
-    bool placed = false;
 };
 
 QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); }
@@ -200,7 +201,6 @@ QString whyRefused(const QDateTimeEdit* box, const TypedDate& typed, bool ended)
 void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
 {
     t->typed.reset();
-    t->placed = false;
     box->setDate(t->before);
     // The date is typed again from its first part, not into the part the
     // refused typing ended on.
@@ -285,29 +285,31 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
         return false;
     }
     const QString text = key->text();
-    const bool typing = mods == Qt::NoModifier && text.size() == 1 && (text[0].isDigit() || isSeparator(text[0]));
+    const bool typing = mods == Qt::NoModifier && text.size() == 1 && typesDate(text[0]);
+    const bool tabWithin = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !LeavesDateBox(box, key);
+    if (tabWithin && key->key() == Qt::Key_Tab && t->typed && !t->typed->complete()) {
+        // Tab to the next part while a date is typed separates its parts as
+        // "/" does: "1", Tab, "4", Tab, "26" is 1 April 2026.
+        t->typed->type(u'/');
+        const QDateTimeEdit::Section next = sectionOf(t->typed->part());
+        box->setCurrentSection(next);
+        box->setSelectedSection(next);
+        return true;
+    }
     if (!typing || box->isReadOnly()) {
-        if (LeavesDateBox(box, key)) {
-            ForgetDateTyping(box, DateTypingEnd::Leaving);
-        } else {
-            // A key within the box (an arrow, Tab to its next part): the
-            // digits typed next go to the part it then stands on.
-            ForgetDateTyping(box, DateTypingEnd::WithinBox);
-            t->placed = true;
-        }
+        // Any other key (an arrow, Home, End, Tab to another part) ends the
+        // typing; the digits typed next are a new date, from its day.
+        ForgetDateTyping(box, LeavesDateBox(box, key) ? DateTypingEnd::Leaving : DateTypingEnd::WithinBox);
         return false;
     }
     const auto order = partsOf(box);
     if (!order)
         return false;
-    // A new date begins on the box's first part, after a complete one too;
-    // on the part the box stands on only where the user went to it.
-    if (!t->typed || (t->typed->complete() && text[0].isDigit())) {
-        const auto current = partOf(box->currentSection());
-        const bool there = t->placed && current && !t->typed;
-        t->typed.emplace(box->date(), *order, there ? *current : order->front());
+    // A new date begins on the box's first part, wherever the box stands
+    // (a part clicked, End, Home): read as every date box reads its digits.
+    if (!t->typed || (t->typed->complete() && !isSeparator(text[0]))) {
+        t->typed.emplace(box->date(), *order);
         t->before = box->date();
-        t->placed = false;
     }
     if (!t->typed->type(text[0]))
         return true; // swallowed: no digit of the box's own goes past the typing
@@ -368,44 +370,62 @@ bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key)
     return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
 }
 
-void NotePlaceInDateBox(QDateTimeEdit* box) { typingOf(box, true)->placed = true; }
-
-void ForgetPlaceInDateBox(QDateTimeEdit* box)
-{
-    if (Typing* t = typingOf(box, false))
-        t->placed = false;
-}
-
 // ------------------------------------------------------------ masked boxes
 
 namespace {
 
 const QString kShortDateMask = QStringLiteral("99/99/99;_");
-constexpr int kYearAt = 6; // "dd/MM/" before it
-constexpr int kMaskEnd = 8;
+const std::vector<DatePart> kDayMonthYear{DatePart::Day, DatePart::Month, DatePart::Year};
 
-// The digits of the year typed into one masked box so far, kept on the box,
-// and whether a date is being typed into it now.
-class YearTyping : public QObject {
+// The date being typed into one masked box, kept on the box, with the text
+// the box had before it.
+class MaskedTyping : public QObject {
 public:
-    explicit YearTyping(QLineEdit* box) : QObject(box) { setObjectName(QStringLiteral("korvanaYearTyping")); }
-    QString digits;
-    // No digit typed since the box took the focus, was clicked or refused a
-    // year: a digit typed at its end begins a new date.
-    bool afresh = true;
+    explicit MaskedTyping(QLineEdit* box) : QObject(box) { setObjectName(QStringLiteral("korvanaMaskedTyping")); }
+    std::optional<TypedDate> typed;
+    QString before;
 };
 
-YearTyping* yearTypingOf(QLineEdit* box, bool make)
+MaskedTyping* maskedTypingOf(QLineEdit* box, bool make)
 {
-    auto* t = box->findChild<YearTyping*>(QStringLiteral("korvanaYearTyping"), Qt::FindDirectChildrenOnly);
-    return t || !make ? t : new YearTyping(box);
+    auto* t = box->findChild<MaskedTyping*>(QStringLiteral("korvanaMaskedTyping"), Qt::FindDirectChildrenOnly);
+    return t || !make ? t : new MaskedTyping(box);
 }
 
-// Puts `year` (two digits, or none for blanks) in the year of the box.
-void showYear(QLineEdit* box, const QString& year)
+// A masked box's text ("31/03/26", "3/3/26" without its blanks) as typed
+// from its day; none where a character is no part of a date.
+std::optional<TypedDate> typedFrom(const QString& text)
 {
-    box->setText(box->displayText().left(kYearAt) + year);
-    box->setCursorPosition(kMaskEnd);
+    TypedDate typed(QDate::currentDate(), kDayMonthYear);
+    for (QChar c : text)
+        if (!typed.type(c))
+            return std::nullopt;
+    return typed;
+}
+
+// The typed date as the mask shows it: a part ended by a separator with its
+// leading 0 ("3/" is "03/"), blanks where nothing is typed yet, a year of
+// four digits by its last two, and none while its third waits for its fourth.
+void showTyped(QLineEdit* box, const TypedDate& typed)
+{
+    QString text;
+    int cursor = 0;
+    for (const DatePart p : kDayMonthYear) {
+        QString digits = typed.digitsOf(p);
+        const bool ended = typed.complete() || p < typed.part();
+        if (p == DatePart::Year)
+            digits = digits.size() == 4 ? digits.right(2) : digits.size() == 3 ? QString() : digits;
+        else if (ended)
+            digits = digits.rightJustified(2, u'0');
+        if (p == typed.part() && !typed.complete())
+            cursor = int(text.size() + digits.size());
+        text += digits.leftJustified(2, u'_');
+        if (p != DatePart::Year)
+            text += u'/';
+    }
+    box->setText(text);
+    box->setCursorPosition(typed.complete() ? int(text.size()) : cursor);
+    emit box->textEdited(box->text()); // typed, as a window that follows the box's typing sees it
 }
 
 } // namespace
@@ -420,86 +440,74 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
 {
     const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();
-    const bool digit = mods == Qt::NoModifier && text.size() == 1 && text[0].isDigit();
     switch (key->key()) {
     case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
         return false; // typing a digit on some keyboards
     default: break;
     }
-    YearTyping* t = yearTypingOf(box, digit);
-    if (!digit || box->isReadOnly()) {
-        if (t && !(text.size() == 1 && text[0] == u'/')) {
-            t->digits.clear();
-            t->afresh = true; // a date typed after any other key begins anew
+    const bool typing = mods == Qt::NoModifier && text.size() == 1 && typesDate(text[0]) && !box->isReadOnly();
+    MaskedTyping* t = maskedTypingOf(box, typing);
+    if (t && t->typed && key->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
+        // Takes back the last character typed; none left, the box's text back.
+        if (t->typed->takeBack() && !t->typed->empty()) {
+            showTyped(box, *t->typed);
+        } else {
+            t->typed.reset();
+            box->setText(t->before);
+            box->selectAll();
+            emit box->textEdited(box->text());
         }
-        return false;
-    }
-    // A date typed anew with the cursor at the end of the box (where a
-    // refusal's message box, or Alt and the box's letter, left it) is typed
-    // over the date the box holds, as a date typed into the box afresh: the
-    // mask alone would drop every digit.
-    if (t->afresh && !box->hasSelectedText() && box->cursorPosition() >= kMaskEnd && t->digits.isEmpty())
-        box->selectAll();
-    t->afresh = false;
-    // Where the mask puts the digit: on the first place for one at or after
-    // the cursor (or the selection's start), past a separator.
-    int at = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-    if (at == 2 || at == 5)
-        ++at;
-    if (at < kMaskEnd || box->hasSelectedText()) {
-        // The mask takes it; only the year's own two places are followed.
-        if (at == kYearAt)
-            t->digits = text;
-        else if (at == kYearAt + 1 && t->digits.size() == 1)
-            t->digits += text;
-        else
-            t->digits.clear();
-        return false;
-    }
-    // Past the end of the box: the third and fourth digit of a year whose
-    // first two were typed into it just now. Any other digit the mask drops.
-    if (t->digits.size() != 2 && t->digits.size() != 3)
-        return false;
-    t->digits += text;
-    if (t->digits.size() == 3) {
-        showYear(box, QString()); // no date while the year is half typed
         return true;
     }
-    const int year = t->digits.toInt();
-    t->digits.clear();
-    if (year >= kFirstTwoDigitYear && year <= kLastTwoDigitYear) {
-        showYear(box, QString::number(year % 100).rightJustified(2, u'0'));
-    } else {
-        showYear(box, QString());
-        box->setCursorPosition(kYearAt); // where the year is typed again
-        RefuseOnMessageLine(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
-                   .arg(year)
-                   .arg(kFirstTwoDigitYear)
-                   .arg(kLastTwoDigitYear));
+    if (!typing) {
+        ForgetMaskedDateTyping(box); // a date typed after any other key begins anew
+        return false;
     }
+    if (!t->typed && isSeparator(text[0]))
+        return true; // no part typed for it to end: the box keeps its date
+    // A date begins on its day wherever the cursor stood (Home, End, a
+    // Backspace, a click on its year), over what the box held, as it does in
+    // every date box; a digit after a whole date begins the next one.
+    if (!t->typed || (t->typed->complete() && !isSeparator(text[0]))) {
+        t->typed.emplace(QDate::currentDate(), kDayMonthYear);
+        t->before = box->text();
+    }
+    if (!t->typed->type(text[0]))
+        return true; // a separator after a whole date: nothing to separate
+    const QString year = t->typed->digitsOf(DatePart::Year);
+    if (year.size() == 4 && (year.toInt() < kFirstTwoDigitYear || year.toInt() > kLastTwoDigitYear)) {
+        // The box cannot show it: its year blank, typed again.
+        for (int i = 0; i < 4; ++i)
+            t->typed->takeBack();
+        RefuseOnMessageLine(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
+                                .arg(year)
+                                .arg(kFirstTwoDigitYear)
+                                .arg(kLastTwoDigitYear));
+    }
+    showTyped(box, *t->typed);
     return true;
 }
 
 void ForgetMaskedDateTyping(QLineEdit* box)
 {
-    if (YearTyping* t = yearTypingOf(box, false)) {
-        t->digits.clear();
-        t->afresh = true;
-    }
+    if (MaskedTyping* t = maskedTypingOf(box, false))
+        t->typed.reset();
 }
 
 QString WhyMaskedDateRefused(const QLineEdit* box)
 {
+    // The date being typed, whose year of three digits the box cannot show.
+    if (MaskedTyping* t = maskedTypingOf(const_cast<QLineEdit*>(box), false); t && t->typed)
+        return t->typed->whyNotEnded();
     // The box's text without its blanks ("3/3/26" of "3_/3_/26"), read as
     // if typed into a picker from its day.
     const QString text = box->text();
     if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return {}; // a blank box: the window says what it makes of it
-    TypedDate typed(QDate::currentDate(), {DatePart::Day, DatePart::Month, DatePart::Year}, DatePart::Day);
-    for (QChar c : text)
-        if (!typed.type(c))
-            return QStringLiteral("\"%1\" is no date: a date is typed as dd/mm/yy or dd/mm/yyyy.").arg(text);
-    return typed.whyNotEnded();
+    const std::optional<TypedDate> typed = typedFrom(text);
+    if (!typed)
+        return QStringLiteral("\"%1\" is no date: a date is typed as dd/mm/yy or dd/mm/yyyy.").arg(text);
+    return typed->whyNotEnded();
 }
 
 bool RefuseMaskedDateOnLeaving(QLineEdit* box)
@@ -512,6 +520,79 @@ bool RefuseMaskedDateOnLeaving(QLineEdit* box)
     box->selectAll();
     HoldRefusal(box, why, [box] { return WhyMaskedDateRefused(box).isEmpty(); });
     return true;
+}
+
+// ------------------------------------------------------------ ranges
+
+namespace {
+
+const QString kFrom = QStringLiteral("From");
+const QString kTo = QStringLiteral("To");
+constexpr const char* kOwnRangeOrder = "korvanaOwnRangeOrder";
+
+QDate shownDate(const QLineEdit* box)
+{
+    return QLocale::c().toDate(box->text().trimmed(), QStringLiteral("dd/MMM/yyyy"));
+}
+
+// A picker, a masked box, or a masked box between its typings ("01/Apr/2026").
+bool isDateBox(QWidget* w)
+{
+    auto* line = qobject_cast<QLineEdit*>(w);
+    return qobject_cast<QDateTimeEdit*>(w) || MaskedDateBoxOf(w) || (line && shownDate(line).isValid());
+}
+
+// The date a box of either kind holds: a picker's; a masked box's while it
+// is typed into ("dd/MM/yy") or as it shows it between ("dd/MMM/yyyy");
+// none for a box that holds no whole date.
+std::optional<QDate> dateIn(QWidget* w)
+{
+    if (auto* picker = qobject_cast<QDateTimeEdit*>(w))
+        return picker->date();
+    auto* line = qobject_cast<QLineEdit*>(w);
+    if (!line)
+        return std::nullopt;
+    if (const QDate shown = shownDate(line); shown.isValid())
+        return shown;
+    const QString text = line->text().trimmed();
+    if (!WhyMaskedDateRefused(line).isEmpty() || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    const std::optional<TypedDate> typed = typedFrom(text);
+    return typed ? std::optional(typed->date()) : std::nullopt;
+}
+
+} // namespace
+
+void RefusesItsOwnRangeOrder(QWidget* window) { window->setProperty(kOwnRangeOrder, true); }
+
+QWidget* OtherEndOf(QWidget* box, bool* isFrom)
+{
+    if (!box || !isDateBox(box) || box->window()->property(kOwnRangeOrder).toBool())
+        return nullptr;
+    const QString name = box->objectName();
+    const bool from = name.endsWith(kFrom);
+    if (!from && !name.endsWith(kTo))
+        return nullptr;
+    const QString other = name.chopped(from ? kFrom.size() : kTo.size()) + (from ? kTo : kFrom);
+    for (QWidget* w : box->window()->findChildren<QWidget*>(other))
+        if (w != box && isDateBox(w) && w->isVisible() && w->isEnabled() && w->window() == box->window()) {
+            if (isFrom)
+                *isFrom = from;
+            return w;
+        }
+    return nullptr;
+}
+
+QString WhyRangeRefused(QWidget* box)
+{
+    bool from = false;
+    QWidget* other = OtherEndOf(box, &from);
+    if (!other)
+        return {};
+    const auto first = dateIn(from ? box : other), last = dateIn(from ? other : box);
+    if (!first || !last || *first <= *last)
+        return {};
+    return QStringLiteral("The From date %1 is later than the To date %2.").arg(dayText(*first), dayText(*last));
 }
 
 } // namespace korvana

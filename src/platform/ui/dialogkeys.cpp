@@ -129,18 +129,74 @@ protected:
             if (e->spontaneous() && KeysHeldAhead(o))
                 return false;
             if (QWidget* focus = QApplication::focusWidget(); focus && leavesFocus(o, e, focus)) {
+                QWidget* dateBox = nullptr;
                 if (QDateTimeEdit* box = dateBoxOf(focus)) {
                     const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
-                    if (!key || LeavesDateBox(box, static_cast<QKeyEvent*>(e)))
+                    if (!key || LeavesDateBox(box, static_cast<QKeyEvent*>(e))) {
                         ForgetDateTyping(box, DateTypingEnd::Leaving);
+                        dateBox = box;
+                    }
                 }
-                else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly())
+                else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly()) {
                     RefuseMaskedDateOnLeaving(masked); // its reason now, the text typed since the last
+                    dateBox = masked;
+                }
                 else if (auto* figures = qobject_cast<QLineEdit*>(focus); figures && TakesFiguresOnly(figures))
                     LeaveFigureBox(figures); // its commas between groups out, or refused where they stand wrong
+                if (dateBox && !RefusalHolds(dateBox) && keptInRange(dateBox, o, e))
+                    return true;
             }
         }
         return KeptByRefusal(o, e);
+    }
+
+private:
+    // The next (or the one before) control that Tab reaches from `box`.
+    static QWidget* byTab(QWidget* box, bool forward)
+    {
+        QWidget* w = box;
+        for (int i = 0; i < 256; ++i) {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == box)
+                return nullptr;
+            if (w->window() == box->window() && !box->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+                w->isVisible() && w->isEnabled() && !w->focusProxy())
+                return w;
+        }
+        return nullptr;
+    }
+
+    // A date box left for anything but the other end of its range, with a
+    // From later than its To: the key or click goes no further, the box
+    // keeps the focus and the reason is said.
+    static bool keptInRange(QWidget* box, QObject* o, QEvent* e)
+    {
+        bool isFrom = false;
+        QWidget* other = OtherEndOf(box, &isFrom);
+        if (!other)
+            return false;
+        const auto atOther = [other](const QWidget* w) { return w && (w == other || other->isAncestorOf(w)); };
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            if (atOther(static_cast<QWidget*>(o)))
+                return false;
+        } else if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<const QKeyEvent*>(e);
+            const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            // Tab or Enter on to the To from its From, Shift+Tab back from the To.
+            if ((tab || (enter && !defaultButton(box->window()))) && back != isFrom && atOther(byTab(box, !back)))
+                return false;
+        }
+        const QString why = WhyRangeRefused(box);
+        if (why.isEmpty())
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept(); // the key comes to the box as a key, refused then
+            return true;
+        }
+        RefuseOnMessageLine(why);
+        return true;
     }
 };
 
@@ -203,15 +259,10 @@ protected:
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
                 const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
                 ForgetDateTyping(box, left ? DateTypingEnd::Leaving : DateTypingEnd::WithinBox);
-                // A click into the box goes to the part clicked; any other
-                // way in begins a date on its day.
-                if (reason != Qt::MouseFocusReason)
-                    ForgetPlaceInDateBox(box);
                 break;
             }
             case QEvent::MouseButtonPress:
                 ForgetDateTyping(box, DateTypingEnd::WithinBox);
-                NotePlaceInDateBox(box);
                 break;
             default: break;
             }

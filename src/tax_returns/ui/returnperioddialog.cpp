@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "printing/report.h"
+#include "platform/ui/datetyping.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -78,6 +79,7 @@ ReturnPeriodDialog::ReturnPeriodDialog(const ReturnMember& member, QWidget* pare
     auto* lblFrom = new QLabel(QStringLiteral("&From"), this);
     auto* lblTo = new QLabel(QStringLiteral("&To"), this);
     txtDateFrom = new MaskedDateBox("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = new MaskedDateBox("txtDateTo", this);
     for (MaskedDateBox* b : {txtDateFrom, txtDateTo}) {
         QFont f = b->font();

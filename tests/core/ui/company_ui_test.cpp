@@ -94,6 +94,19 @@ TEST_F(CompanyWindows, CreateACompanyByKeysThenOpenItFromTheList)
         typeAndEnter(alias, QString());
         typeAndEnter(child<QLineEdit>(d, "txtFileName"), QStringLiteral("sharma"));
         EXPECT_EQ(d->focusWidget(), date);
+        // Digits typed after End or Home are a date from its day, as every
+        // date box reads them: 31 June is refused, never 25-Apr-3106.
+        const QDate proposed = date->date();
+        QTest::keyClick(date, Qt::Key_End);
+        typeAndEnter(date, QStringLiteral("310625"));
+        EXPECT_EQ(d->focusWidget(), date);
+        EXPECT_EQ(date->date(), proposed);
+        QTest::keyClick(date, Qt::Key_End);
+        QTest::keyClicks(date, QStringLiteral("020426"));
+        EXPECT_EQ(date->date(), QDate(2026, 4, 2));
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClicks(date, QStringLiteral("01042026"));
+        EXPECT_EQ(date->date(), QDate(2026, 4, 1));
         // Books from 1 April 2027: the year section, one step up.
         date->setCurrentSection(QDateTimeEdit::YearSection);
         QTest::keyClick(date, Qt::Key_Up);

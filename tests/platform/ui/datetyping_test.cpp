@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korvana;
@@ -18,12 +19,21 @@ namespace {
 
 const std::vector<DatePart> kDayMonthYear{DatePart::Day, DatePart::Month, DatePart::Year};
 
-QDate typed(const QString& keys, const QDate& start = QDate(2026, 4, 14), DatePart first = DatePart::Day)
+QDate typed(const QString& keys, const QDate& start = QDate(2026, 4, 14))
 {
-    TypedDate t(start, kDayMonthYear, first);
+    TypedDate t(start, kDayMonthYear);
     for (QChar c : keys)
         t.type(c);
     return t.date();
+}
+
+// Types `keys` one by one as a keyboard does, whatever their script.
+void typeKeys(QWidget* box, const QString& keys)
+{
+    for (const QChar c : keys) {
+        const auto key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key(c.unicode());
+        QTest::sendKeyEvent(QTest::Click, box, key, QString(c), Qt::NoModifier);
+    }
 }
 
 struct Case {
@@ -55,6 +65,8 @@ const Case kCases[] = {
     {"010468", QDate(2068, 4, 1)},
     {"010469", QDate(1969, 4, 1)},       // 69-99 the 1900s, whatever the year shown
     {"010499", QDate(1999, 4, 1)},
+    {"०१०४२६", QDate(2026, 4, 1)},      // Devanagari digits are the digits they stand for
+    {"१-४-२०२६", QDate(2026, 4, 1)},
 };
 
 } // namespace
@@ -62,14 +74,14 @@ const Case kCases[] = {
 TEST(DateTyping, DigitsAndSeparatorsGiveTheDate)
 {
     for (const Case& c : kCases) {
-        EXPECT_EQ(typed(QString::fromLatin1(c.keys)), c.expected) << c.keys;
-        TypedDate t(QDate(2026, 4, 14), kDayMonthYear, DatePart::Day);
-        for (QChar k : QString::fromLatin1(c.keys))
+        EXPECT_EQ(typed(QString::fromUtf8(c.keys)), c.expected) << c.keys;
+        TypedDate t(QDate(2026, 4, 14), kDayMonthYear);
+        for (QChar k : QString::fromUtf8(c.keys))
             t.type(k);
         EXPECT_EQ(t.whyNotEnded(), QString::fromLatin1(c.why)) << c.keys;
     }
     // A character taken back is typed again: "31062" back to "3106", then "25".
-    TypedDate back(QDate(2026, 4, 14), kDayMonthYear, DatePart::Day);
+    TypedDate back(QDate(2026, 4, 14), kDayMonthYear);
     for (QChar c : QStringLiteral("3106209"))
         back.type(c);
     back.takeBack();
@@ -77,17 +89,8 @@ TEST(DateTyping, DigitsAndSeparatorsGiveTheDate)
     back.type(u'6');
     EXPECT_EQ(back.date(), QDate(2026, 6, 30));
     EXPECT_EQ(back.whyNotEnded(), QStringLiteral("June 2026 has no day 31."));
-    // Begun on a later part (the user went there), the parts before are the box's.
-    TypedDate month(QDate(2026, 4, 14), kDayMonthYear, DatePart::Month);
-    for (QChar c : QStringLiteral("12"))
-        month.type(c);
-    EXPECT_EQ(month.whyNotEnded(), QString());
-    EXPECT_EQ(month.date(), QDate(2026, 12, 14));
-    // Typing that begins on the month or the year fills that part first.
-    EXPECT_EQ(typed(QStringLiteral("122026"), QDate(2026, 4, 14), DatePart::Month), QDate(2026, 12, 14));
-    EXPECT_EQ(typed(QStringLiteral("2027"), QDate(2026, 4, 14), DatePart::Year), QDate(2027, 4, 14));
     // The box's own order of parts is followed.
-    TypedDate us(QDate(2026, 4, 14), {DatePart::Month, DatePart::Day, DatePart::Year}, DatePart::Month);
+    TypedDate us(QDate(2026, 4, 14), {DatePart::Month, DatePart::Day, DatePart::Year});
     for (QChar c : QStringLiteral("12072026"))
         us.type(c);
     EXPECT_EQ(us.date(), QDate(2026, 12, 7));
@@ -129,7 +132,7 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
         d.other->setFocus(Qt::TabFocusReason);
         d.date->setFocus(Qt::TabFocusReason); // into the box afresh, on its day
         ASSERT_EQ(QApplication::focusWidget(), d.date);
-        QTest::keyClicks(d.date, QString::fromLatin1(c.keys));
+        typeKeys(d.date, QString::fromUtf8(c.keys));
         QTest::keyClick(d.date, Qt::Key_Return); // the typing ends, the box left
         // A date that does not exist is refused: the box keeps its own.
         EXPECT_EQ(d.date->date(), *c.why ? QDate(2026, 4, 14) : c.expected) << c.keys;
@@ -153,15 +156,32 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
     d.other->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(d.other, QStringLiteral("07122026"));
     EXPECT_EQ(d.other->date(), QDate(2026, 12, 7));
-    // A key of another kind ends the typing: the next digit begins on the
-    // part the box stands on.
+    // A key of another kind ends the typing: the next digits are a new
+    // date, from its day, whatever part the box stands on.
     d.other->setFocus(Qt::TabFocusReason);
     d.date->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(d.date, QStringLiteral("07122026"));
     QTest::keyClick(d.date, Qt::Key_Left);
     EXPECT_EQ(d.date->currentSection(), QDateTimeEdit::MonthSection);
-    QTest::keyClicks(d.date, QStringLiteral("3"));
-    EXPECT_EQ(d.date->date(), QDate(2026, 3, 7));
+    QTest::keyClicks(d.date, QStringLiteral("030527"));
+    EXPECT_EQ(d.date->date(), QDate(2027, 5, 3));
+    // A click on the year, End, Home: the date typed after begins on its day.
+    auto* text = d.date->findChild<QLineEdit*>();
+    const auto onYear = [&] {
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 8, text->height() / 2));
+        EXPECT_EQ(d.date->currentSection(), QDateTimeEdit::YearSection);
+    };
+    const auto key = [&](Qt::Key k) { return [&d, k] { QTest::keyClick(d.date, k); }; };
+    const std::pair<const char*, std::function<void()>> befores[] = {
+        {"a click on the year", onYear}, {"End", key(Qt::Key_End)}, {"Home", key(Qt::Key_Home)}};
+    for (const auto& [name, before] : befores) {
+        SCOPED_TRACE(name);
+        d.date->setDate(QDate(2026, 4, 14));
+        before();
+        QTest::keyClicks(d.date, QStringLiteral("020426"));
+        QTest::keyClick(d.date, Qt::Key_Return);
+        EXPECT_EQ(d.date->date(), QDate(2026, 4, 2));
+    }
 }
 
 // A date typed afresh begins on the box's day wherever the box stood (a
@@ -199,17 +219,19 @@ TEST(DateTyping, ADateTypedAfreshBeginsOnTheDayAndItsRefusalHoldsTheBox)
         QTest::keyClick(d.date, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.other);
     }
-    // Tab within the box goes to its next part and keeps the parts typed:
-    // the day, then the month by the arrow, then the year typed there.
+    // Tab within the box, while a date is typed, separates its parts as "/"
+    // does: "1", Tab, "4", Tab, "27".
     d.date->setDate(QDate(2026, 4, 14));
     d.other->setFocus(Qt::TabFocusReason);
     d.date->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(d.date, QStringLiteral("30"));
-    QTest::keyClick(d.date, Qt::Key_Up);
-    QTest::keyClick(d.date, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d.date);
-    QTest::keyClicks(d.date, QStringLiteral("2027"));
-    EXPECT_EQ(d.date->date(), QDate(2027, 5, 30));
+    for (const char* part : {"1", "4"}) {
+        QTest::keyClicks(d.date, QString::fromLatin1(part));
+        QTest::keyClick(d.date, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.date);
+    }
+    QTest::keyClicks(d.date, QStringLiteral("27"));
+    QTest::keyClick(d.date, Qt::Key_Return);
+    EXPECT_EQ(d.date->date(), QDate(2027, 4, 1));
     EXPECT_EQ(line, QString());
     // Outside the dates a box takes: refused as its year is typed whole.
     d.other->setFocus(Qt::TabFocusReason);

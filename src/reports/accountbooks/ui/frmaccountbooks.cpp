@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "reports/accountbooks/bookruns.h"
 #include "reports/registers/accountbooks.h"
+#include "platform/ui/datetyping.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -69,6 +70,7 @@ frmAccountBooks::frmAccountBooks(QWidget* parent)
     Tree1->setHeaderHidden(true);
     Tree1->setColumnCount(1);
     txtDateFrom = EntryDatePicker("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = EntryDatePicker("txtDateTo", this);
     auto* lblTo = new QLabel(QStringLiteral("&To"), this);
     lblTo->setObjectName(QStringLiteral("lblTo"));

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "reports/statements/ui/statementwindows.h"
 #include "shell/ui/listviews.h"
+#include "platform/ui/datetyping.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -75,6 +76,7 @@ frmCapitalAccount::frmCapitalAccount(QWidget* parent)
     bold.setBold(true);
     bold.setPointSizeF(9.75);
     txtDateFrom = new MaskedDateBox("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = new MaskedDateBox("txtDateTo", this);
     for (MaskedDateBox* box : {txtDateFrom, txtDateTo}) {
         box->setFont(bold);

@@ -13,6 +13,7 @@
 #include "shell/ui/frmtools.h"
 #include "shell/ui/listviews.h"
 #include "shell/ui/toolbaricons.h"
+#include "platform/ui/datetyping.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ frmCashInHand::frmCashInHand(QWidget* parent)
     setWindowTitle(QStringLiteral("Cash In Hand"));
 
     txtDateFrom = new MaskedDateBox("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     lblFrom = caption(this, "lblFrom", QStringLiteral("&From"), txtDateFrom);
     txtDateTo = new MaskedDateBox("txtDateTo", this);
     lblTo = caption(this, "lblTo", QStringLiteral("&To"), txtDateTo);

@@ -9,6 +9,7 @@
 #include "reports/itemanalysis/itemanalysis.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 #include "shell/ui/frmtools.h"
+#include "platform/ui/datetyping.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +30,7 @@ frmItemAnalysis::frmItemAnalysis(QWidget* parent)
     setWindowTitle(QStringLiteral("Item Analysis"));
     RegisterItemAnalysisCommands();
     txtDateFrom = DatePicker("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     Label1 = Caption(this, "Label1", QStringLiteral("&From"), txtDateFrom);
     txtDateTo = DatePicker("txtDateTo", this);
     Label2 = Caption(this, "Label2", QStringLiteral("&To"), txtDateTo);

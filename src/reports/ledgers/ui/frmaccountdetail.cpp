@@ -21,6 +21,7 @@
 #include "shell/ui/toolbaricons.h"
 #include "shell/ui/frmtools.h"
 #include "core/windowcatalogue.h"
+#include "platform/ui/datetyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,6 +78,7 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     txtName->setEditable(false);
     txtName->setMinimumWidth(280);
     txtDateFrom = new MaskedDateBox(this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateFrom->setObjectName(QStringLiteral("txtDateFrom"));
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));

@@ -11,6 +11,7 @@
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
 #include "reports/ledgers/analysisprints.h"
+#include "platform/ui/datetyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,7 @@ frmAnalysis::frmAnalysis(AnalysisKind kind, QWidget* parent)
     const bool byLedger = kind == AnalysisKind::Ledger;
 
     txtDateFrom = DatePicker("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     Label2 = Caption(this, "Label2", QStringLiteral("&From"), txtDateFrom);
     txtDateTo = DatePicker("txtDateTo", this);
     Label3 = Caption(this, "Label3", QStringLiteral("&To"), txtDateTo);

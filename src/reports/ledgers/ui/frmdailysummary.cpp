@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
+#include "platform/ui/datetyping.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@ frmDailySummary::frmDailySummary(BillBook book, QWidget* parent)
     const bool sale = book == BillBook::Sale;
     const DateRangeBoxes dates = PeriodBoxes(this);
     txtDateFrom = dates.txtDateFrom;
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = dates.txtDateTo;
     cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     // The day as the window writes it: a short date on the sale window, the

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
+#include "platform/ui/datetyping.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ frmLedgerSummary::frmLedgerSummary(BillBook book, QWidget* parent)
     QLabel* Label1 = Caption(this, "Label1", QStringLiteral("&Name"), txtName);
     const DateRangeBoxes range = PeriodBoxes(this);
     txtDateFrom = range.txtDateFrom;
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = range.txtDateTo;
     cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
     cmdPrint = EntryButton(QStringLiteral("&Print"), "cmdPrint", this);

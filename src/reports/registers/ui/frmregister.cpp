@@ -22,6 +22,7 @@
 #include "shell/ui/toolbaricons.h"
 #include "shell/ui/frmtools.h"
 #include "core/windowcatalogue.h"
+#include "platform/ui/datetyping.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -73,6 +74,7 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     Label2 = new QLabel(QStringLiteral("From"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     txtDateFrom = new MaskedDateBox(this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateFrom->setObjectName(QStringLiteral("txtDateFrom"));
     Label3 = new QLabel(QStringLiteral("To"), this);
     Label3->setObjectName(QStringLiteral("Label3"));

@@ -8,6 +8,7 @@
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
 #include "shell/ui/listviews.h"
+#include "platform/ui/datetyping.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -92,6 +93,7 @@ TwoSidedStatementWindow::TwoSidedStatementWindow(const TwoSidedWindowSetup& setu
     }
 
     txtDateFrom = new MaskedDateBox("txtDateFrom", this);
+    RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = new MaskedDateBox("txtDateTo", this);
     for (MaskedDateBox* b : {txtDateFrom, txtDateTo}) {
         QFont f = b->font();

@@ -13,6 +13,7 @@
 #include "core/workingdate.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "entry/vouchers/ui/maskeddatebox.h"
+#include "platform/ui/datetyping.h"
 #include "support/ui/windows.h"
 
 #include <QDateEdit>
@@ -90,7 +91,9 @@ const Case kMaskedCases[] = {
     {"31032026", {2026, 3, 31}, "31/03/26", ""},
     {"31/03/26", {2026, 3, 31}, "31/03/26", ""},
     {"31/03/2026", {2026, 3, 31}, "31/03/26", ""},
-    {"3/3/2026", {2026, 3, 3}, "3_/3_/26", ""},
+    {"3/3/2026", {2026, 3, 3}, "03/03/26", ""},
+    {"1-4-26", {2026, 4, 1}, "01/04/26", ""},
+    {"1.4.2026", {2026, 4, 1}, "01/04/26", ""},
     {"010169", {1969, 1, 1}, "01/01/69", ""},        // 69-99: the 1900s
     {"01/01/1969", {1969, 1, 1}, "01/01/69", ""},
     {"311268", {2068, 12, 31}, "31/12/68", ""},      // 00-68: the 2000s
@@ -131,13 +134,26 @@ TEST_F(DateBoxTyping, AMaskedBoxTakesTwoDigitsOfTheYearOrFour)
     boxes->other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(boxes->masked->text(), QStringLiteral("31/Mar/2026"));
     screenshot(boxes.get(), QStringLiteral("dateboxes-masked"));
-    // A digit past a four-digit year, and a year typed over the year alone.
+    // A digit past a four-digit year begins the next date, and digits typed
+    // with the year alone selected are a date from its day, as in a picker.
     boxes->plain->setFocus(Qt::TabFocusReason);
     boxes->plain->selectAll();
     QTest::keyClicks(boxes->plain, QStringLiteral("310320269"));
-    EXPECT_EQ(boxes->plain->displayText(), QStringLiteral("31/03/26")) << "the mask drops what the date has no place for";
-    boxes->plain->setSelection(6, 2);
+    EXPECT_EQ(boxes->plain->displayText(), QStringLiteral("9_/__/__"));
+    QTest::keyClick(boxes->plain, Qt::Key_Backspace);
+    EXPECT_EQ(boxes->plain->displayText(), QStringLiteral("31/03/26")) << "Backspace takes back the digit, the date back";
+    const auto selectYear = [&] {
+        QTest::keyClick(boxes->plain, Qt::Key_End);
+        QTest::keyClick(boxes->plain, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(boxes->plain, Qt::Key_Left, Qt::ShiftModifier);
+    };
+    selectYear();
+    EXPECT_EQ(boxes->plain->selectedText(), QStringLiteral("26"));
     QTest::keyClicks(boxes->plain, QStringLiteral("2027"));
+    EXPECT_EQ(boxes->plain->displayText(), QStringLiteral("20/27/__"));
+    EXPECT_EQ(WhyMaskedDateRefused(boxes->plain), QStringLiteral("There is no month 27."));
+    selectYear();
+    QTest::keyClicks(boxes->plain, QStringLiteral("31032027"));
     EXPECT_EQ(boxes->plain->displayText(), QStringLiteral("31/03/27"));
 }
 

@@ -542,14 +542,17 @@ TEST_F(ItemWindowTest, BatchesAreAddedByKeysAndListed)
         EXPECT_EQ(status(), QStringLiteral("Batch No can't be Null"));
         EXPECT_TRUE(number->hasFocus());
         typeInto(number, QStringLiteral("B-01"));
-        // Day, month, year in turn: a whole day moves on to the month by itself.
+        // Day, month, year in turn: a whole day moves on to the month by
+        // itself, the arrows step the month; digits typed on are a date
+        // from its day, wherever the picker stands.
         QTest::keyClick(number, Qt::Key_Tab);
         QTest::keyClicks(expiry, QStringLiteral("30"));
         EXPECT_EQ(expiry->currentSection(), QDateTimeEdit::MonthSection);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(expiry, Qt::Key_Up);
+        EXPECT_EQ(expiry->date().month(), 6);
         QTest::keyClick(expiry, Qt::Key_Tab);
-        QTest::keyClicks(expiry, QStringLiteral("2027"));
+        QTest::keyClicks(expiry, QStringLiteral("30062027"));
         EXPECT_EQ(expiry->date(), QDate(2027, 6, 30));
         screenshot(d, QStringLiteral("frm_NewBatch"));
         ASSERT_TRUE(save(d));
