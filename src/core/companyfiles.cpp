@@ -51,11 +51,13 @@ void moveIntoPlace(const QString& part, const QString& target)
     // A journal or log left beside the old file must not be played into the new one.
     try {
         clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
-                    [](const QString& t) {
+                    [&part](const QString& t) {
+                        // A log of saves written on the very copy coming
+                        // (one moved away while open, brought back) is its own.
                         if (QFileInfo::exists(t))
-                            CompanyFileSession::clearBesideReplacedFile(t);
+                            CompanyFileSession::clearBesideReplacedFile(t, part);
                         else
-                            CompanyFileSession::clearBesideNewFile(t);
+                            CompanyFileSession::clearBesideNewFile(t, part);
                     });
     } catch (...) {
         removeDatabaseFiles(part);
@@ -388,7 +390,7 @@ void CreateCompany(const CompanyDetails& d)
         // would corrupt it. One a running copy still works with is not
         // touched, and the name is refused.
         if (!QFileInfo::exists(target))
-            clearBeside(target, QStringLiteral("%1"), &CompanyFileSession::clearBesideNewFile);
+            clearBeside(target, QStringLiteral("%1"), [](const QString& t) { CompanyFileSession::clearBesideNewFile(t); });
         // Refuses to replace a file that appeared meanwhile.
         if (!QFile::rename(part, target))
             throw CompanyFileError(kFileNameTakenMessage);

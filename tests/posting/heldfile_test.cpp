@@ -253,3 +253,106 @@ TEST_F(HeldFiles, AKillJustAfterARenameLosesNoSave)
         EXPECT_LE(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
     }
 }
+
+// Another copy of the company with a crash's log of its own, renamed over the
+// held file together with that log (as a copy brought back from a pen drive
+// is): the holder writes its complete books again under a name of their own;
+// closed as the user closes it, or killed once it has told so, it leaves the
+// other copy's log where it lies. Each copy then opens with every save
+// confirmed on it.
+TEST_F(HeldFiles, ACopyPutOverTheHeldFileWithItsOwnLogKeepsThatLog)
+{
+    const QString other = data + QStringLiteral("/Other.sdb");
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "then closed" : "then killed once told");
+        auto w = holdingWriter(20);
+        // The other copy: the same company, ten saves left in its log by a crash.
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(pristine, other));
+        {
+            Writer copy({other, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+            ASSERT_GE(copy.waitFor("open"), 1) << copy.p.readAllStandardError().constData();
+            copy.p.write("10\n");
+            ASSERT_EQ(copy.waitFor("saved 10"), 10);
+            EXPECT_TRUE(copy.kill());
+        }
+        ASSERT_GT(QFileInfo(other + QStringLiteral("-wal")).size(), 32);
+        QFile::remove(other + QStringLiteral("-shm"));
+        ASSERT_EQ(std::rename(QFile::encodeName(other + QStringLiteral("-wal")), QFile::encodeName(companyPath + QStringLiteral("-wal"))), 0);
+        ASSERT_EQ(std::rename(QFile::encodeName(other), QFile::encodeName(companyPath)), 0);
+        const QByteArray otherLog = fileBytes(companyPath + QStringLiteral("-wal"));
+        ASSERT_GE(w->waitFor("told"), 0) << "nothing was told";
+        if (closed) {
+            w->p.write("close\n");
+            ASSERT_GE(w->waitFor("closed"), 0) << w->p.readAllStandardError().constData();
+        }
+        EXPECT_TRUE(w->kill());
+        EXPECT_EQ(w->confirmed, 20);
+        EXPECT_EQ(fileBytes(companyPath + QStringLiteral("-wal")), otherLog);
+        const QStringList again = QDir(data).entryList({QStringLiteral("Test-saved-*.sdb")});
+        ASSERT_EQ(again.size(), 1) << w->told.constData();
+        EXPECT_TRUE(w->told.contains(again.front().toUtf8())) << w->told.constData();
+        EXPECT_EQ(wholeBooksAt(data + u'/' + again.front()), 20);
+        EXPECT_EQ(wholeBooksAt(companyPath), 10);
+    }
+}
+
+// The held file renamed at the very first write of the close's move of its
+// log into it, and the copy killed at each write of that move after it (k =
+// 1, 2, ... until the close ends without one): the renamed file lies torn,
+// and the log beside its former name, which repairs it, is read into it at
+// its opening. Every confirmed save is in it, whole.
+TEST_F(HeldFiles, AFileRenamedWhileItsLogMovesInIsRepairedByThatLog)
+{
+    const QString renamed = data + QStringLiteral("/Renamed.sdb");
+    int kills = 0;
+    for (int k = 1; k < 500; ++k) {
+        SCOPED_TRACE(k);
+        auto w = holdingWriter(20);
+        w->p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
+        ASSERT_EQ(w->waitFor("armed"), 1);
+        w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
+        ASSERT_EQ(w->waitFor("armed"), k);
+        w->p.write("close\n");
+        const bool closed = w->waitFor("closed") >= 0;
+        if (!closed)
+            EXPECT_EQ(w->p.state(), QProcess::NotRunning);
+        w->kill();
+        ASSERT_FALSE(QFileInfo::exists(companyPath));
+        const int told = int(messages->texts().size());
+        EXPECT_EQ(wholeBooksAt(renamed), 20);
+        for (const QString& text : messages->texts().mid(told))
+            EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+        if (closed)
+            break;
+        ++kills;
+    }
+    std::printf("kills while the log moved into the renamed file: %d\n", kills);
+    EXPECT_GE(kills, 3);
+}
+
+// The held file moved to another disk (copied there, then deleted, as such a
+// move is made) and the copy killed while it writes the books again beside
+// the former name: Restore Existing Company of the moved copy reads in the
+// saves its log beside that name holds, as putting the file back by hand does.
+TEST_F(HeldFiles, RestoringACopyMovedAwayWhileHeldReadsInItsSavesLeftBehind)
+{
+    QTemporaryDir pen(folder->path() + QStringLiteral("/pen-XXXXXX"));
+    const QString onPen = pen.path() + QStringLiteral("/Test.sdb");
+    for (int k : {1, 4}) {
+        SCOPED_TRACE(k);
+        auto w = holdingWriter(20);
+        w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
+        ASSERT_EQ(w->waitFor("armed"), k);
+        QFile::remove(onPen);
+        ASSERT_TRUE(QFile::copy(companyPath, onPen));
+        ASSERT_TRUE(QFile::remove(companyPath));
+        ASSERT_LT(w->waitFor("told"), 0) << "the books were written again before the kill";
+        w->kill();
+        EXPECT_EQ(w->confirmed, 20);
+        ASSERT_FALSE(QFileInfo::exists(companyPath));
+        RestoreCompanyFile(onPen, QFileInfo(companyPath).fileName());
+        EXPECT_EQ(wholeBooksAt(companyPath), 20);
+        EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files), QStringList());
+    }
+}
