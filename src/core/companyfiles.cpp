@@ -52,10 +52,11 @@ void moveIntoPlace(const QString& part, const QString& target)
     try {
         clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
                     [&part](const QString& t) {
-                        // A log of saves written on the very copy coming
-                        // (one moved away while open, brought back) is its own.
+                        // Where no file is, a log of saves written on the very
+                        // copy coming (one moved away while open, brought
+                        // back) is its own.
                         if (QFileInfo::exists(t))
-                            CompanyFileSession::clearBesideReplacedFile(t, part);
+                            CompanyFileSession::clearBesideReplacedFile(t);
                         else
                             CompanyFileSession::clearBesideNewFile(t, part);
                     });

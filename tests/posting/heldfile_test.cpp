@@ -206,32 +206,59 @@ TEST_F(HeldFiles, AHeldFileThatLeavesItsNameKeepsEveryConfirmedSave)
     EXPECT_GE(tried, 11);
 }
 
-// A kill at each single write to the file while the saves of a renamed file
-// move into it (k = 1, 2, ... until the move ends without one): the file
-// opens afterwards with every confirmed save, whole, its kept totals equal
-// to its lines.
+// A kill at each single write to the file while a renamed file gets its
+// saves (k = 1, 2, ... until the work ends without one):
+// - renamed while held: the saves move into it;
+// - renamed at the very first write of the close's move of the log into the
+//   file: the move goes on into the renamed file, torn by the kill; the log
+//   beside the former name repairs it, and is read in at its opening.
+// The file opens afterwards with every confirmed save, whole, its kept totals
+// equal to its lines, and no damage told.
 TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
 {
     const QString renamed = data + QStringLiteral("/Renamed.sdb");
-    int kills = 0;
-    for (int k = 1; k < 500; ++k) {
-        SCOPED_TRACE(k);
-        auto w = holdingWriter(20);
-        w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
-        ASSERT_EQ(w->waitFor("armed"), k);
-        ASSERT_EQ(std::rename(QFile::encodeName(companyPath), QFile::encodeName(renamed)), 0);
-        // Killed by the armed write, or told that the saves moved.
-        const bool moved = w->waitFor("told") >= 0;
-        if (!moved)
-            EXPECT_EQ(w->p.state(), QProcess::NotRunning);
-        w->kill();
-        EXPECT_EQ(wholeBooksAt(renamed), 20);
-        if (moved)
-            break;
-        ++kills;
+    struct Moment {
+        const char* what;
+        std::function<void(Writer&)> start; // once the kill is armed
+        QByteArray ended;                   // what the copy says when the work ended without a kill
+    } moments[] = {
+        {"renamed while held",
+         [&](Writer&) { ASSERT_EQ(std::rename(QFile::encodeName(companyPath), QFile::encodeName(renamed)), 0); },
+         "told"},
+        {"renamed at the first write of the close's move",
+         [&](Writer& w) {
+             w.p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
+             ASSERT_EQ(w.waitFor("armed"), 1);
+             w.p.write("close\n");
+         },
+         "closed"},
+    };
+    for (const Moment& m : moments) {
+        int kills = 0;
+        for (int k = 1; k < 500; ++k) {
+            SCOPED_TRACE(std::string(m.what) + ", killed at write " + std::to_string(k));
+            auto w = holdingWriter(20);
+            w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
+            ASSERT_EQ(w->waitFor("armed"), k);
+            m.start(*w);
+            // Killed by the armed write, or the work ended.
+            const bool ended = w->waitFor(m.ended) >= 0;
+            if (!ended) {
+                EXPECT_EQ(w->p.state(), QProcess::NotRunning);
+            }
+            w->kill();
+            ASSERT_FALSE(QFileInfo::exists(companyPath));
+            const int told = int(messages->texts().size());
+            EXPECT_EQ(wholeBooksAt(renamed), 20);
+            for (const QString& text : messages->texts().mid(told))
+                EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+            if (ended)
+                break;
+            ++kills;
+        }
+        std::printf("%s: kills while the saves moved: %d\n", m.what, kills);
+        EXPECT_GE(kills, 3) << m.what;
     }
-    std::printf("kills while the saves moved: %d\n", kills);
-    EXPECT_GE(kills, 3);
 }
 
 // A kill 0 to 50 ms after the held file is renamed, whatever the copy was
@@ -295,40 +322,6 @@ TEST_F(HeldFiles, ACopyPutOverTheHeldFileWithItsOwnLogKeepsThatLog)
         EXPECT_EQ(wholeBooksAt(data + u'/' + again.front()), 20);
         EXPECT_EQ(wholeBooksAt(companyPath), 10);
     }
-}
-
-// The held file renamed at the very first write of the close's move of its
-// log into it, and the copy killed at each write of that move after it (k =
-// 1, 2, ... until the close ends without one): the renamed file lies torn,
-// and the log beside its former name, which repairs it, is read into it at
-// its opening. Every confirmed save is in it, whole.
-TEST_F(HeldFiles, AFileRenamedWhileItsLogMovesInIsRepairedByThatLog)
-{
-    const QString renamed = data + QStringLiteral("/Renamed.sdb");
-    int kills = 0;
-    for (int k = 1; k < 500; ++k) {
-        SCOPED_TRACE(k);
-        auto w = holdingWriter(20);
-        w->p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
-        ASSERT_EQ(w->waitFor("armed"), 1);
-        w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
-        ASSERT_EQ(w->waitFor("armed"), k);
-        w->p.write("close\n");
-        const bool closed = w->waitFor("closed") >= 0;
-        if (!closed)
-            EXPECT_EQ(w->p.state(), QProcess::NotRunning);
-        w->kill();
-        ASSERT_FALSE(QFileInfo::exists(companyPath));
-        const int told = int(messages->texts().size());
-        EXPECT_EQ(wholeBooksAt(renamed), 20);
-        for (const QString& text : messages->texts().mid(told))
-            EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
-        if (closed)
-            break;
-        ++kills;
-    }
-    std::printf("kills while the log moved into the renamed file: %d\n", kills);
-    EXPECT_GE(kills, 3);
 }
 
 // The held file moved to another disk (copied there, then deleted, as such a

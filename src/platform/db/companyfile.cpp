@@ -329,10 +329,13 @@ bool CompanyFileSession::removeCopyOfLog()
     if (logCopy_.isEmpty())
         return true;
     struct stat st {};
-    const QByteArray name = QFile::encodeName(logCopy_);
-    const bool gone = ::lstat(name.constData(), &st) != 0 ? errno == ENOENT
-                      : fileIdOf(logCopy_) != logCopyId_ || S_ISLNK(st.st_mode) ? true // another file now: not ours to remove
-                                                                                 : removeIfThere(logCopy_);
+    bool gone = false;
+    if (::lstat(QFile::encodeName(logCopy_).constData(), &st) != 0)
+        gone = errno == ENOENT;
+    else if (S_ISLNK(st.st_mode) || fileIdOf(logCopy_) != logCopyId_)
+        gone = true; // another file under that name now: not ours to remove
+    else
+        gone = removeIfThere(logCopy_);
     if (gone) {
         logCopy_.clear();
         logCopyId_.clear();
@@ -455,11 +458,10 @@ void CompanyFileSession::clearBesideNewFile(const QString& path, const QString& 
     removeCompanions(place, logOfComing);
 }
 
-void CompanyFileSession::clearBesideReplacedFile(const QString& path, const QString& coming)
+void CompanyFileSession::clearBesideReplacedFile(const QString& path)
 {
     refuseIfNameInUse(path);
-    const CompanyFilePlace place = placeOf(path);
-    removeCompanions(place, !coming.isEmpty() && logWrittenOn(place.log(), coming));
+    removeCompanions(placeOf(path), false);
 }
 
 void CompanyFileSession::removeCompanions(const CompanyFilePlace& place, bool keepLog)

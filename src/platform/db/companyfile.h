@@ -77,9 +77,9 @@ public:
     static void clearBesideNewFile(const QString& path, const QString& coming = {});
     // Before the file at `path` is replaced whole by another (a restore, a
     // backup written over it; refused as refuseIfNameInUse): its journal,
-    // log and index go, never to be read into the file put in its place;
-    // a log written on `coming` itself stays, as above.
-    static void clearBesideReplacedFile(const QString& path, const QString& coming = {});
+    // log and index go, never to be read into the file put in its place
+    // (its saves are the replaced file's, which the user chose to replace).
+    static void clearBesideReplacedFile(const QString& path);
     // The names beside a company file that go with it when it is renamed or
     // deleted: journal, log, index.
     static QStringList companionSuffixes();
