@@ -210,10 +210,12 @@ TEST_F(HeldFiles, AHeldFileThatLeavesItsNameKeepsEveryConfirmedSave)
 // saves (k = 1, 2, ... until the work ends without one):
 // - renamed while held: the saves move into it;
 // - renamed at the very first write of the close's move of the log into the
-//   file: the move goes on into the renamed file, torn by the kill; the log
+//   file, or of the move the engine makes as the log grows past a thousand
+//   pages: the move goes on into the renamed file, torn by the kill; the log
 //   beside the former name repairs it, and is read in at its opening.
-// The file opens afterwards with every confirmed save, whole, its kept totals
-// equal to its lines, and no damage told.
+// The file opens afterwards with every confirmed save (and the one whose
+// commit began the move, not yet confirmed), whole, its kept totals equal to
+// its lines, and no damage told.
 TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
 {
     const QString renamed = data + QStringLiteral("/Renamed.sdb");
@@ -221,6 +223,7 @@ TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
         const char* what;
         std::function<void(Writer&)> start; // once the kill is armed
         QByteArray ended;                   // what the copy says when the work ended without a kill
+        int unconfirmed = 0;                // saves in the file the copy may not have confirmed
     } moments[] = {
         {"renamed while held",
          [&](Writer&) { ASSERT_EQ(std::rename(QFile::encodeName(companyPath), QFile::encodeName(renamed)), 0); },
@@ -232,6 +235,15 @@ TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
              w.p.write("close\n");
          },
          "closed"},
+        {"renamed at the first write of the move as the log grows",
+         [&](Writer& w) {
+             w.p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
+             ASSERT_EQ(w.waitFor("armed"), 1);
+             // Past a thousand pages of log; the saves after the move are
+             // refused, and the close puts them into the renamed file.
+             w.p.write("40\nclose\n");
+         },
+         "closed", 1},
     };
     for (const Moment& m : moments) {
         int kills = 0;
@@ -249,7 +261,10 @@ TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
             w->kill();
             ASSERT_FALSE(QFileInfo::exists(companyPath));
             const int told = int(messages->texts().size());
-            EXPECT_EQ(wholeBooksAt(renamed), 20);
+            const qint64 sales = wholeBooksAt(renamed);
+            EXPECT_GE(w->confirmed, 20);
+            EXPECT_GE(sales, w->confirmed);
+            EXPECT_LE(sales, w->confirmed + m.unconfirmed);
             for (const QString& text : messages->texts().mid(told))
                 EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
             if (ended)
