@@ -219,6 +219,14 @@ TEST_F(HeldFiles, AHeldFileThatLeavesItsNameKeepsEveryConfirmedSave)
 TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
 {
     const QString renamed = data + QStringLiteral("/Renamed.sdb");
+    // The copy renames its file at its next write to it, then is told `then`.
+    const auto renamedAtFirstWrite = [&](const QByteArray& then) {
+        return [&, then](Writer& w) {
+            w.p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
+            ASSERT_EQ(w.waitFor("armed"), 1);
+            w.p.write(then);
+        };
+    };
     struct Moment {
         const char* what;
         std::function<void(Writer&)> start; // once the kill is armed
@@ -228,22 +236,10 @@ TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
         {"renamed while held",
          [&](Writer&) { ASSERT_EQ(std::rename(QFile::encodeName(companyPath), QFile::encodeName(renamed)), 0); },
          "told"},
-        {"renamed at the first write of the close's move",
-         [&](Writer& w) {
-             w.p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
-             ASSERT_EQ(w.waitFor("armed"), 1);
-             w.p.write("close\n");
-         },
-         "closed"},
-        {"renamed at the first write of the move as the log grows",
-         [&](Writer& w) {
-             w.p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
-             ASSERT_EQ(w.waitFor("armed"), 1);
-             // Past a thousand pages of log; the saves after the move are
-             // refused, and the close puts them into the renamed file.
-             w.p.write("40\nclose\n");
-         },
-         "closed", 1},
+        {"renamed at the first write of the close's move", renamedAtFirstWrite("close\n"), "closed"},
+        // Past a thousand pages of log; the saves after the move are refused,
+        // and the close puts them into the renamed file.
+        {"renamed at the first write of the move as the log grows", renamedAtFirstWrite("40\nclose\n"), "closed", 1},
     };
     for (const Moment& m : moments) {
         int kills = 0;
