@@ -62,11 +62,14 @@ void moveIntoPlace(const CopyPart& part, const QString& target)
 {
     // A journal or log left beside the old file must not be played into the new one.
     clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
-                [](const QString& t) {
+                [&part](const QString& t) {
+                    // Where no file is, a log of saves written on the very
+                    // copy coming (one moved away while open, brought back)
+                    // is its own.
                     if (QFileInfo::exists(t))
                         CompanyFileSession::clearBesideReplacedFile(t);
                     else
-                        CompanyFileSession::clearBesideNewFile(t);
+                        CompanyFileSession::clearBesideNewFile(t, part.path());
                 });
     for (const QString& suffix : CompanyFileSession::companionSuffixes())
         QFile::remove(part.path() + suffix); // the finished copy has none
@@ -393,7 +396,7 @@ void CreateCompany(const CompanyDetails& d)
     // corrupt it. One a running copy still works with is not touched, and
     // the name is refused.
     if (!QFileInfo::exists(target))
-        clearBeside(target, QStringLiteral("%1"), &CompanyFileSession::clearBesideNewFile);
+        clearBeside(target, QStringLiteral("%1"), [](const QString& t) { CompanyFileSession::clearBesideNewFile(t); });
     // Refuses to replace a file that appeared meanwhile.
     if (!QFile::rename(part.path(), target))
         throw CompanyFileError(kFileNameTakenMessage);

@@ -22,6 +22,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -985,4 +987,135 @@ TEST_F(CompanyLogs, ALockFileOfAnotherMachineNamesItAndTheFileToRemove)
     }
     QFile::remove(placeOf(a).lockFile());
     EXPECT_NO_THROW(session.open(a));
+}
+
+// What the user is told of a held file that left its name names where the
+// file lies now and what happened to it: renamed where nothing more can be
+// written (a full disk: no file may grow), where its saves stay beside the
+// former name; renamed and then given its name back; renamed a second time
+// while the saves were being moved into it, whose opening then finds nothing
+// left behind to tell of.
+TEST_F(CompanyLogs, WhatIsToldOfAMovedFileNamesWhereItLiesNow)
+{
+    const QString data = QFileInfo(folder.newCompanyFile(QStringLiteral("Made.sdb"))).absolutePath();
+    const QStringList saved{"Ludhiana", "Patiala", "Sangrur"};
+    const auto renameFile = [](const QString& from, const QString& to) {
+        EXPECT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    };
+    struct Way {
+        const char* what;
+        QString name;
+        // Does to `file` what was done to it, once the user was told if
+        // `told` says so; returns where the books are opened afterwards.
+        std::function<QString(const QString& file, const std::function<void()>& told)> act;
+        QStringList says, saysNot; // in every refusal, and in what was told when the file has not moved since
+        bool movedSinceTold = false;
+        bool nameGivenBack = false; // as the user is told, before the books are opened
+        bool checkHeld = false;     // the file's check held back at the opening
+    };
+    const std::vector<Way> ways{
+        {"renamed where no file may grow", QStringLiteral("Full.sdb"),
+         [&](const QString& f, const std::function<void()>& told) {
+             struct rlimit was {};
+             ::getrlimit(RLIMIT_FSIZE, &was);
+             const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+             struct rlimit full = was;
+             full.rlim_cur = 1;
+             ::setrlimit(RLIMIT_FSIZE, &full);
+             renameFile(f, data + QStringLiteral("/Full now.sdb"));
+             told();
+             ::setrlimit(RLIMIT_FSIZE, &was);
+             std::signal(SIGXFSZ, signal);
+             return data + QStringLiteral("/Full now.sdb");
+         },
+         {QStringLiteral("it is now \"%1\"").arg(QDir::toNativeSeparators(data + QStringLiteral("/Full now.sdb"))),
+          QStringLiteral("Full.sdb-wal")},
+         {QStringLiteral("deleted")},
+         false,
+         true},
+        {"renamed, then given its name back", QStringLiteral("Back.sdb"),
+         [&](const QString& f, const std::function<void()>& told) {
+             renameFile(f, data + QStringLiteral("/Elsewhere.sdb"));
+             told();
+             renameFile(data + QStringLiteral("/Elsewhere.sdb"), f);
+             return f;
+         },
+         {QStringLiteral("\"Back.sdb\""), QStringLiteral("its own name again")},
+         {QStringLiteral("Elsewhere")},
+         true},
+        {"renamed twice while its saves moved", QStringLiteral("Twice.sdb"),
+         [&](const QString& f, const std::function<void()>& told) {
+             // The second rename comes once the log's copy lies beside the
+             // first new name, as the saves are being moved in (the move
+             // waits for the file's check, held back meanwhile).
+             bool renamedAgain = false;
+             SetLongWorkRunner([&](const QString& title, const LongWork& work, Leaving) {
+                 if (title.startsWith(QStringLiteral("Moving the saves")) && !std::exchange(renamedAgain, true)) {
+                     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/First.sdb-wal")));
+                     renameFile(data + QStringLiteral("/First.sdb"), data + QStringLiteral("/Second.sdb"));
+                     Connection::holdBackgroundChecksForTests(false);
+                 }
+                 struct Quiet : WorkProgress {
+                     void step(const QString&, int, int) override {}
+                 } quiet;
+                 work(quiet);
+             });
+             renameFile(f, data + QStringLiteral("/First.sdb"));
+             told();
+             EXPECT_TRUE(renamedAgain);
+             // The copy beside the first new name goes once the saves are in.
+             EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(data + QStringLiteral("/First.sdb-wal")); }));
+             SetLongWorkRunner(nullptr);
+             return data + QStringLiteral("/Second.sdb");
+         },
+         {QStringLiteral("it is now \"%1\"").arg(QDir::toNativeSeparators(data + QStringLiteral("/Second.sdb")))},
+         {QStringLiteral("First.sdb")},
+         false,
+         false,
+         true},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        const QString file = company(w.name, saved[0]);
+        QString books;
+        {
+            struct Released {
+                ~Released() { Connection::holdBackgroundChecksForTests(false); }
+            } released;
+            if (w.checkHeld)
+                Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Start);
+            CompanyFileSession session;
+            session.open(file);
+            for (int i = 1; i < saved.size(); ++i)
+                addArea(session.connection(), saved[i]);
+            const int told = int(messages.texts().size());
+            books = w.act(file, [&] { ASSERT_TRUE(waitUntil([&] { return messages.texts().size() > told; })) << "nothing was told"; });
+            ASSERT_EQ(messages.texts().size(), told + 1) << messages.texts().join(u'\n').toStdString();
+            QStringList texts;
+            if (!w.movedSinceTold)
+                texts << messages.texts().back();
+            try {
+                addArea(session.connection(), QStringLiteral("Refused"));
+                ADD_FAILURE() << "saved after the file left its name";
+            } catch (const DbError& e) {
+                texts << e.text();
+            }
+            for (const QString& text : texts) {
+                for (const QString& word : w.says)
+                    EXPECT_TRUE(text.contains(word)) << text.toStdString();
+                for (const QString& word : w.saysNot)
+                    EXPECT_FALSE(text.contains(word)) << text.toStdString();
+            }
+        }
+        // The opening finds every save, with nothing more to tell.
+        if (w.nameGivenBack) {
+            renameFile(books, file);
+            books = file;
+        }
+        const int told = int(messages.texts().size());
+        CompanyFileSession after;
+        after.open(books);
+        EXPECT_EQ(after.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), saved);
+        EXPECT_EQ(messages.texts().mid(told), QStringList());
+    }
 }

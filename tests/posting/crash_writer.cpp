@@ -30,6 +30,11 @@
 //                killat k kills itself, as a crash would, just before the
 //                         k-th write to a company file from then on
 //                         ("armed")
+//                renameat k <path>
+//                         renames the company file to <path>, as another
+//                         program would at that moment, just before the
+//                         k-th write to a company file from then on (before
+//                         a kill at the same write) ("armed")
 //              Every message the program shows is printed on one line,
 //              "told <text>".
 #include "core/commands.h"
@@ -39,6 +44,7 @@
 #include "posting/posting.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -57,6 +63,9 @@ namespace {
 // A file layer over the engine's own that kills the process just before the
 // k-th write to a database file once armed: a crash at that very write.
 std::atomic<int> writesLeft{0};
+// The company file renamed just before the k-th write to a database file.
+std::atomic<int> writesBeforeRename{0};
+std::string renameFrom, renameTo;
 
 struct CountedFile {
     sqlite3_file base;
@@ -77,7 +86,10 @@ void installKillingVfs()
     m.xClose = [](sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; };
     m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
     m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-        if (reinterpret_cast<CountedFile*>(f)->database && writesLeft.load() > 0 && --writesLeft == 0)
+        const bool database = reinterpret_cast<CountedFile*>(f)->database;
+        if (database && writesBeforeRename.load() > 0 && --writesBeforeRename == 0)
+            std::rename(renameFrom.c_str(), renameTo.c_str());
+        if (database && writesLeft.load() > 0 && --writesLeft == 0)
             ::kill(::getpid(), SIGKILL);
         return real(f)->pMethods->xWrite(real(f), b, n, o);
     };
@@ -220,6 +232,14 @@ int main(int argc, char** argv)
                 if (line == "close") {
                     DataEnv().closeCompany();
                     confirm("closed", 0);
+                    continue;
+                }
+                if (line.rfind("renameat ", 0) == 0) {
+                    const size_t path = line.find(' ', 9);
+                    renameFrom = QFile::encodeName(company).toStdString();
+                    renameTo = path == std::string::npos ? std::string() : line.substr(path + 1);
+                    writesBeforeRename = std::atoi(line.c_str() + 9);
+                    confirm("armed", writesBeforeRename);
                     continue;
                 }
                 if (line.rfind("killat ", 0) == 0) {

@@ -206,32 +206,70 @@ TEST_F(HeldFiles, AHeldFileThatLeavesItsNameKeepsEveryConfirmedSave)
     EXPECT_GE(tried, 11);
 }
 
-// A kill at each single write to the file while the saves of a renamed file
-// move into it (k = 1, 2, ... until the move ends without one): the file
-// opens afterwards with every confirmed save, whole, its kept totals equal
-// to its lines.
+// A kill at each single write to the file while a renamed file gets its
+// saves (k = 1, 2, ... until the work ends without one):
+// - renamed while held: the saves move into it;
+// - renamed at the very first write of the close's move of the log into the
+//   file, or of the move the engine makes as the log grows past a thousand
+//   pages: the move goes on into the renamed file, torn by the kill; the log
+//   beside the former name repairs it, and is read in at its opening.
+// The file opens afterwards with every confirmed save (and the one whose
+// commit began the move, not yet confirmed), whole, its kept totals equal to
+// its lines, and no damage told.
 TEST_F(HeldFiles, AKillAtAnyWriteOfTheSavesMoveLeavesAWholeFile)
 {
     const QString renamed = data + QStringLiteral("/Renamed.sdb");
-    int kills = 0;
-    for (int k = 1; k < 500; ++k) {
-        SCOPED_TRACE(k);
-        auto w = holdingWriter(20);
-        w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
-        ASSERT_EQ(w->waitFor("armed"), k);
-        ASSERT_EQ(std::rename(QFile::encodeName(companyPath), QFile::encodeName(renamed)), 0);
-        // Killed by the armed write, or told that the saves moved.
-        const bool moved = w->waitFor("told") >= 0;
-        if (!moved)
-            EXPECT_EQ(w->p.state(), QProcess::NotRunning);
-        w->kill();
-        EXPECT_EQ(wholeBooksAt(renamed), 20);
-        if (moved)
-            break;
-        ++kills;
+    // The copy renames its file at its next write to it, then is told `then`.
+    const auto renamedAtFirstWrite = [&](const QByteArray& then) {
+        return [&, then](Writer& w) {
+            w.p.write("renameat 1 " + QFile::encodeName(renamed) + '\n');
+            ASSERT_EQ(w.waitFor("armed"), 1);
+            w.p.write(then);
+        };
+    };
+    struct Moment {
+        const char* what;
+        std::function<void(Writer&)> start; // once the kill is armed
+        QByteArray ended;                   // what the copy says when the work ended without a kill
+        int unconfirmed = 0;                // saves in the file the copy may not have confirmed
+    } moments[] = {
+        {"renamed while held",
+         [&](Writer&) { ASSERT_EQ(std::rename(QFile::encodeName(companyPath), QFile::encodeName(renamed)), 0); },
+         "told"},
+        {"renamed at the first write of the close's move", renamedAtFirstWrite("close\n"), "closed"},
+        // Past a thousand pages of log; the saves after the move are refused,
+        // and the close puts them into the renamed file.
+        {"renamed at the first write of the move as the log grows", renamedAtFirstWrite("40\nclose\n"), "closed", 1},
+    };
+    for (const Moment& m : moments) {
+        int kills = 0;
+        for (int k = 1; k < 500; ++k) {
+            SCOPED_TRACE(std::string(m.what) + ", killed at write " + std::to_string(k));
+            auto w = holdingWriter(20);
+            w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
+            ASSERT_EQ(w->waitFor("armed"), k);
+            m.start(*w);
+            // Killed by the armed write, or the work ended.
+            const bool ended = w->waitFor(m.ended) >= 0;
+            if (!ended) {
+                EXPECT_EQ(w->p.state(), QProcess::NotRunning);
+            }
+            w->kill();
+            ASSERT_FALSE(QFileInfo::exists(companyPath));
+            const int told = int(messages->texts().size());
+            const qint64 sales = wholeBooksAt(renamed);
+            EXPECT_GE(w->confirmed, 20);
+            EXPECT_GE(sales, w->confirmed);
+            EXPECT_LE(sales, w->confirmed + m.unconfirmed);
+            for (const QString& text : messages->texts().mid(told))
+                EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+            if (ended)
+                break;
+            ++kills;
+        }
+        std::printf("%s: kills while the saves moved: %d\n", m.what, kills);
+        EXPECT_GE(kills, 3) << m.what;
     }
-    std::printf("kills while the saves moved: %d\n", kills);
-    EXPECT_GE(kills, 3);
 }
 
 // A kill 0 to 50 ms after the held file is renamed, whatever the copy was
@@ -251,5 +289,74 @@ TEST_F(HeldFiles, AKillJustAfterARenameLosesNoSave)
         // Nothing of those saves is left beside the former name to be read
         // into a file made there later.
         EXPECT_LE(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 32);
+    }
+}
+
+// Another copy of the company with a crash's log of its own, renamed over the
+// held file together with that log (as a copy brought back from a pen drive
+// is): the holder writes its complete books again under a name of their own;
+// closed as the user closes it, or killed once it has told so, it leaves the
+// other copy's log where it lies. Each copy then opens with every save
+// confirmed on it.
+TEST_F(HeldFiles, ACopyPutOverTheHeldFileWithItsOwnLogKeepsThatLog)
+{
+    const QString other = data + QStringLiteral("/Other.sdb");
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "then closed" : "then killed once told");
+        auto w = holdingWriter(20);
+        // The other copy: the same company, ten saves left in its log by a crash.
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(pristine, other));
+        {
+            Writer copy({other, QString::number(rice), QString::number(party), QStringLiteral("hold")}, folder->path());
+            ASSERT_GE(copy.waitFor("open"), 1) << copy.p.readAllStandardError().constData();
+            copy.p.write("10\n");
+            ASSERT_EQ(copy.waitFor("saved 10"), 10);
+            EXPECT_TRUE(copy.kill());
+        }
+        ASSERT_GT(QFileInfo(other + QStringLiteral("-wal")).size(), 32);
+        QFile::remove(other + QStringLiteral("-shm"));
+        ASSERT_EQ(std::rename(QFile::encodeName(other + QStringLiteral("-wal")), QFile::encodeName(companyPath + QStringLiteral("-wal"))), 0);
+        ASSERT_EQ(std::rename(QFile::encodeName(other), QFile::encodeName(companyPath)), 0);
+        const QByteArray otherLog = fileBytes(companyPath + QStringLiteral("-wal"));
+        ASSERT_GE(w->waitFor("told"), 0) << "nothing was told";
+        if (closed) {
+            w->p.write("close\n");
+            ASSERT_GE(w->waitFor("closed"), 0) << w->p.readAllStandardError().constData();
+        }
+        EXPECT_TRUE(w->kill());
+        EXPECT_EQ(w->confirmed, 20);
+        EXPECT_EQ(fileBytes(companyPath + QStringLiteral("-wal")), otherLog);
+        const QStringList again = QDir(data).entryList({QStringLiteral("Test-saved-*.sdb")});
+        ASSERT_EQ(again.size(), 1) << w->told.constData();
+        EXPECT_TRUE(w->told.contains(again.front().toUtf8())) << w->told.constData();
+        EXPECT_EQ(wholeBooksAt(data + u'/' + again.front()), 20);
+        EXPECT_EQ(wholeBooksAt(companyPath), 10);
+    }
+}
+
+// The held file moved to another disk (copied there, then deleted, as such a
+// move is made) and the copy killed while it writes the books again beside
+// the former name: Restore Existing Company of the moved copy reads in the
+// saves its log beside that name holds, as putting the file back by hand does.
+TEST_F(HeldFiles, RestoringACopyMovedAwayWhileHeldReadsInItsSavesLeftBehind)
+{
+    QTemporaryDir pen(folder->path() + QStringLiteral("/pen-XXXXXX"));
+    const QString onPen = pen.path() + QStringLiteral("/Test.sdb");
+    for (int k : {1, 4}) {
+        SCOPED_TRACE(k);
+        auto w = holdingWriter(20);
+        w->p.write(QByteArray("killat ") + QByteArray::number(k) + '\n');
+        ASSERT_EQ(w->waitFor("armed"), k);
+        QFile::remove(onPen);
+        ASSERT_TRUE(QFile::copy(companyPath, onPen));
+        ASSERT_TRUE(QFile::remove(companyPath));
+        ASSERT_LT(w->waitFor("told"), 0) << "the books were written again before the kill";
+        w->kill();
+        EXPECT_EQ(w->confirmed, 20);
+        ASSERT_FALSE(QFileInfo::exists(companyPath));
+        RestoreCompanyFile(onPen, QFileInfo(companyPath).fileName());
+        EXPECT_EQ(wholeBooksAt(companyPath), 20);
+        EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files), QStringList());
     }
 }

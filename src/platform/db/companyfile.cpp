@@ -34,31 +34,32 @@ bool removeIfThere(const QString& path)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Copies the log `from` whole to `to`, with the permissions `mode`: written
-// under a temporary name beside it and synced first, so that a copy cut short
-// by a crash is never taken for a log. Empty when it went well, else why not.
-QString copyLogWhole(const QString& from, const QString& to, mode_t mode)
+// Copies the log open as `in` whole to `to`, with the permissions `mode`:
+// written under a temporary name beside it and synced first, so that a copy
+// cut short by a crash is never taken for a log. Empty when it went well,
+// else why not.
+QString copyLogWhole(int in, const QString& to, mode_t mode)
 {
+    if (in < 0)
+        return systemError(ENOENT);
     std::optional<CopyPart> part;
     try {
         part.emplace(to, mode & 0666);
     } catch (const DbError& e) {
         return e.text();
     }
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return systemError(errno);
     const int out = part->fd();
     int why = 0;
     std::vector<char> buf(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, buf.data(), buf.size());
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(in, buf.data(), buf.size(), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             why = n < 0 ? errno : 0;
             break;
         }
+        at += n;
         for (ssize_t done = 0; done < n && why == 0;) {
             const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
             if (w < 0 && errno != EINTR)
@@ -70,7 +71,6 @@ QString copyLogWhole(const QString& from, const QString& to, mode_t mode)
     }
     if (why == 0 && ::fsync(out) != 0)
         why = errno;
-    ::close(in);
     if (why == 0 && std::rename(QFile::encodeName(part->path()).constData(), QFile::encodeName(to).constData()) != 0)
         why = errno;
     if (why != 0)
@@ -132,23 +132,25 @@ void CompanyFileSession::close()
 
 void CompanyFileSession::end()
 {
-    // The engine moves nothing into a file that left its name, not even at
-    // its close: a log whose every save is in a whole file now (moved into
-    // the file where it lies, or the books written again) is removed here,
-    // while the file is still held, never to be read into a file put where
-    // it lies.
-    const QString spent = savesMoved_ && (logSpent_ || QFileInfo(placeOf(openedAs_).log()).size() <= 32)
-                              ? placeOf(openedAs_).log()
-                              : QString();
     conn_.close();
-    if (!spent.isEmpty()) {
-        removeIfThere(spent);
-        removeIfThere(spent.chopped(4) + QStringLiteral("-shm"));
+    // The engine deletes no log at its close (Connection::
+    // setEngineLocksKeeper): a log that is spent (emptied into the file, or
+    // every save of it in whole books written again) and its index are
+    // removed here while the file is still held, and only where the names
+    // beside the file as it was opened still reach the engine's very files:
+    // never another copy's log put there since, and never under a
+    // connection that still uses them.
+    if (hold_ && !openedAs_.isEmpty() && (logSpent_ || hold_->engineLogSize() <= 32) && !hold_->engineIndexInUse()) {
+        const CompanyFilePlace opened = placeOf(openedAs_);
+        hold_->removeEngineFile(opened.log());
+        hold_->removeEngineFile(opened.logIndex());
     }
     hold_.reset();
     openedAs_.clear();
     movedText_.clear();
+    movesWithTheFile_ = false;
     logCopy_.clear();
+    logCopyId_.clear();
     movedTold_ = savesMoved_ = moving_ = logSpent_ = false;
 }
 
@@ -171,7 +173,7 @@ void CompanyFileSession::checkBeforeSave()
     // soon as this one has been undone.
     movedTold_ = true;
     hold_->later(0, [this] { moveSavesIntoMovedFile(); });
-    throw DbError(movedText_);
+    throw DbError(refusalText());
 }
 
 bool CompanyFileSession::noticeWhereTheFileIs()
@@ -183,18 +185,37 @@ bool CompanyFileSession::noticeWhereTheFileIs()
     if (hold_->reaches(openedAs_))
         return true;
     const QString now = hold_->fileNowAt();
-    const QString name = QFileInfo(openedAs_).fileName();
+    movesWithTheFile_ = !now.isEmpty();
     movedText_ = now.isEmpty()
                      ? QStringLiteral("The company file \"%1\" was deleted, replaced by another file or moved to "
                                       "another disk while it was open. Nothing more can be saved to it. Every save "
                                       "made before is kept: the books are written again as a whole, and you are told "
                                       "where.")
-                           .arg(name)
-                     : QStringLiteral("The company file \"%1\" was moved or renamed while it was open: it is now \"%2\". "
-                                      "Every save made before is in it; nothing more can be saved here. Close the "
-                                      "company and open it again where it now is.")
-                           .arg(name, now);
+                           .arg(QFileInfo(openedAs_).fileName())
+                     : refusalText();
     return false;
+}
+
+QString CompanyFileSession::refusalText()
+{
+    // The file where it can still be reached is named where it is now (it
+    // may have moved again, or got its name back); what was told of books
+    // written again stays as told.
+    const QString now = movesWithTheFile_ && hold_ ? hold_->fileNowAt() : QString();
+    if (now.isEmpty())
+        return movedText_;
+    const QString name = QFileInfo(openedAs_).fileName();
+    if (isSameFile(now, openedAs_) && QFileInfo(now).fileName() == name)
+        movedText_ = QStringLiteral("The company file \"%1\" was moved or renamed while it was open, and lies under "
+                                    "its own name again now. Every save made before is in it; nothing more can be "
+                                    "saved here. Close the company and open it again.")
+                         .arg(name);
+    else
+        movedText_ = QStringLiteral("The company file \"%1\" was moved or renamed while it was open: it is now \"%2\". "
+                                    "Every save made before is in it; nothing more can be saved here. Close the "
+                                    "company and open it again where it now is.")
+                         .arg(name, now);
+    return movedText_;
 }
 
 void CompanyFileSession::tellOnce(const QString& text)
@@ -220,14 +241,14 @@ void CompanyFileSession::moveSavesIntoMovedFile()
         return;
     }
     const CompanyFilePlace there = placeOf(now);
-    if (logCopy_.isEmpty() && QFileInfo(placeOf(openedAs_).log()).size() <= 32) {
+    if (logCopy_.isEmpty() && hold_->engineLogSize() >= 0 && hold_->engineLogSize() <= 32) {
         savesMoved_ = true; // the file holds every save
     } else if (const QString why = putLogBeside(there); !why.isEmpty()) {
         writeBooksAgain(now, why);
         return;
     } else if (conn_.moveLogIntoFile(kMovingSavesTitle)) {
         // Every save is in the file: the copy beside it has done its work.
-        removeIfThere(std::exchange(logCopy_, QString()));
+        removeCopyOfLog();
         savesMoved_ = true;
     } else if (conn_.checkAnswer() == Connection::CheckAnswer::Damaged) {
         // A damaged file takes nothing more: the copy of its log beside it
@@ -240,13 +261,18 @@ void CompanyFileSession::moveSavesIntoMovedFile()
         hold_->later(500, [this] { moveSavesIntoMovedFile(); });
     }
     hold_->followTo(there);
-    tellOnce(movedText_);
+    tellOnce(refusalText());
 }
 
 QString CompanyFileSession::putLogBeside(const CompanyFilePlace& there)
 {
-    if (logCopy_ == there.log() && QFileInfo::exists(logCopy_))
+    if (logCopy_ == there.log() && hold_->reaches(there.file) && QFileInfo::exists(logCopy_))
         return {}; // put there by an earlier try
+    // Put beside a name the file has left since: a copy of the engine's log
+    // beside no file, no one's once the saves are in the file.
+    if (!logCopy_.isEmpty() && logCopy_ != there.log() && !removeCopyOfLog())
+        return QStringLiteral("a copy of its log put beside \"%1\" cannot be removed")
+            .arg(QFileInfo(logCopy_.chopped(4)).fileName());
     // A log another file left beside the new name: set aside, never read
     // into this one; one a running copy works with is not touched.
     if (QFileInfo::exists(there.log()) || QFileInfo(there.log()).isSymLink()) {
@@ -259,15 +285,35 @@ QString CompanyFileSession::putLogBeside(const CompanyFilePlace& there)
         return systemError(errno);
     struct stat st {};
     const mode_t mode = ::stat(QFile::encodeName(there.file).constData(), &st) == 0 ? st.st_mode : 0600;
-    const QString log = placeOf(openedAs_).log();
-    if (const QString why = copyLogWhole(log, there.log(), mode); !why.isEmpty())
+    // The engine's own log, whatever lies beside the former name now.
+    if (const QString why = copyLogWhole(hold_->engineLog(), there.log(), mode); !why.isEmpty())
         return why;
     logCopy_ = there.log();
+    logCopyId_ = fileIdOf(logCopy_);
     // Beside no file, the log is left to the engine alone (which keeps it
     // open): a crash from here leaves the file with its copy, nothing beside
     // a name where another file may come.
-    removeIfThere(log);
+    hold_->removeEngineFile(placeOf(openedAs_).log());
     return {};
+}
+
+bool CompanyFileSession::removeCopyOfLog()
+{
+    if (logCopy_.isEmpty())
+        return true;
+    struct stat st {};
+    bool gone = false;
+    if (::lstat(QFile::encodeName(logCopy_).constData(), &st) != 0)
+        gone = errno == ENOENT;
+    else if (S_ISLNK(st.st_mode) || fileIdOf(logCopy_) != logCopyId_)
+        gone = true; // another file under that name now: not ours to remove
+    else
+        gone = removeIfThere(logCopy_);
+    if (gone) {
+        logCopy_.clear();
+        logCopyId_.clear();
+    }
+    return gone;
 }
 
 void CompanyFileSession::writeBooksAgain(const QString& movedTo, const QString& notThere)
@@ -302,9 +348,25 @@ void CompanyFileSession::writeBooksAgain(const QString& movedTo, const QString& 
     movedTold_ = true;
     // What is told is also what every refused save says from now on.
     const auto tell = [this](const QString& text, bool failed) {
+        movesWithTheFile_ = false;
         movedText_ = text;
         failed ? Messages::error(text) : Messages::info(text);
     };
+    if (!why.isEmpty() && !movedTo.isEmpty()) {
+        // The file can still be reached: the engine's log stays beside its
+        // former name, read into it once it is given that name back (or
+        // opened beside it: a log beside no file that was written on it).
+        conn_.keepLogAtClose();
+        tell(QStringLiteral("The company file \"%1\" was moved or renamed while it was open: it is now \"%2\". Its "
+                            "latest saves could not be put there (%3), nor could the books be written again (%4). "
+                            "They are kept in \"%5\" beside its former name: with the company closed, give the file "
+                            "back its name \"%1\" in \"%6\" and open it; they are read in.")
+                 .arg(name, QDir::toNativeSeparators(movedTo), notThere, why,
+                      QFileInfo(placeOf(former).log()).fileName(),
+                      QDir::toNativeSeparators(QFileInfo(former).absolutePath())),
+             true);
+        return;
+    }
     if (!why.isEmpty()) {
         // The log is all that is left of the latest saves: it stays beside
         // the former name, to be read into the file put back there.
@@ -359,13 +421,14 @@ void CompanyFileSession::refuseIfNameInUse(const QString& path)
                           .arg(name));
 }
 
-void CompanyFileSession::clearBesideNewFile(const QString& path)
+void CompanyFileSession::clearBesideNewFile(const QString& path, const QString& coming)
 {
     refuseIfNameInUse(path);
     const CompanyFilePlace place = placeOf(path);
+    const bool logOfComing = !coming.isEmpty() && logWrittenOn(place.log(), coming);
     // A log of saves whose file is gone (deleted, or moved while open and
     // then ended by a crash) is all that is left of those saves.
-    if (QFileInfo(place.log()).size() > 32) {
+    if (!logOfComing && QFileInfo(place.log()).size() > 32) {
         const QString aside = setAsideLog(place.log());
         if (aside.isEmpty())
             throw DbError(QStringLiteral("'%1' cannot be made: a log of saves left beside the name cannot be moved aside.")
@@ -374,16 +437,20 @@ void CompanyFileSession::clearBesideNewFile(const QString& path)
                                       "there. It was kept, set aside as \"%2\".")
                            .arg(QFileInfo(path).fileName(), QFileInfo(aside).fileName()));
     }
-    for (const QString& suffix : companionSuffixes())
-        removeIfThere(place.file + suffix);
+    removeCompanions(place, logOfComing);
 }
 
 void CompanyFileSession::clearBesideReplacedFile(const QString& path)
 {
     refuseIfNameInUse(path);
-    const CompanyFilePlace place = placeOf(path);
+    removeCompanions(placeOf(path), false);
+}
+
+void CompanyFileSession::removeCompanions(const CompanyFilePlace& place, bool keepLog)
+{
     for (const QString& suffix : companionSuffixes())
-        removeIfThere(place.file + suffix);
+        if (!keepLog || place.file + suffix != place.log())
+            removeIfThere(place.file + suffix);
 }
 
 QStringList CompanyFileSession::companionSuffixes()

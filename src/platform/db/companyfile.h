@@ -70,17 +70,23 @@ public:
     // Before a new company file is made at `path`, where none is (refused as
     // refuseIfNameInUse): a log holding saves left beside the name is set
     // aside (and the user told), an empty log, an index and a journal of no
-    // file are removed, so that none is read into the new file.
-    static void clearBesideNewFile(const QString& path);
+    // file are removed, so that none is read into the new file. Given the
+    // file `coming` there (a copy brought back), a log that was written on
+    // that very file (logWrittenOn: its saves of a copy moved away while
+    // open, the program ended meanwhile) stays, to be read into it.
+    static void clearBesideNewFile(const QString& path, const QString& coming = {});
     // Before the file at `path` is replaced whole by another (a restore, a
     // backup written over it; refused as refuseIfNameInUse): its journal,
-    // log and index go, never to be read into the file put in its place.
+    // log and index go, never to be read into the file put in its place
+    // (its saves are the replaced file's, which the user chose to replace).
     static void clearBesideReplacedFile(const QString& path);
     // The names beside a company file that go with it when it is renamed or
     // deleted: journal, log, index.
     static QStringList companionSuffixes();
 
 private:
+    // Removes the journal, log (unless `keepLog`) and index beside `place`.
+    static void removeCompanions(const CompanyFilePlace& place, bool keepLog);
     // Ends the connection and lets the file go, waiting for nothing.
     void end();
     // Asked before every save: refuses it once the file was moved.
@@ -88,6 +94,9 @@ private:
     // Whether the held file still lies where it was opened; when it does
     // not, notes it (saves refused from then on).
     bool noticeWhereTheFileIs();
+    // Why saves are refused once the file was moved, naming where it lies
+    // now (noted as movedText_).
+    QString refusalText();
     // Puts every save where the file now lies, or writes the books again
     // beside its former name, once the connection is free (no save open,
     // no long work): tried again shortly until it is.
@@ -95,6 +104,9 @@ private:
     // Copies the log beside the file's new place `there` (a log of another
     // file found there set aside first); why it cannot be put there, or "".
     QString putLogBeside(const CompanyFilePlace& there);
+    // Removes the copy of the log put beside a name of the file (where that
+    // name still holds the very copy); true when it is no longer there.
+    bool removeCopyOfLog();
     // Writes the complete books from the connection into a new file beside
     // the former name (that name itself when it is free, else one saying
     // when they were written; a name taken meanwhile moves on to the next
@@ -112,7 +124,9 @@ private:
     Connection conn_;
     QString openedAs_;  // the file as it was opened: the engine keeps its log beside it
     QString movedText_; // why saves are refused, once the file was moved
+    bool movesWithTheFile_ = false; // ... naming where the file lies, asked again each time
     QString logCopy_;   // a copy of the log put beside the file's new name
+    QByteArray logCopyId_; // ... that very file (fileIdOf)
     bool movedTold_ = false;
     bool savesMoved_ = false;
     bool moving_ = false;   // the saves are being moved now

@@ -481,6 +481,8 @@ CompanyFileLock::~CompanyFileLock()
     // Closed once the engine has let the file go (see companylog.h).
     if (indexFd_ >= 0)
         ::close(indexFd_);
+    if (logFd_ >= 0)
+        ::close(logFd_);
     if (fileFd_ >= 0) {
         ::close(fileFd_);
         filesHeldHere().remove(fileId_);
@@ -490,19 +492,57 @@ CompanyFileLock::~CompanyFileLock()
 
 void CompanyFileLock::keepEngineLocks(bool keep)
 {
+    // Opened once the engine has made the log and its index and opened
+    // them, so that they are the engine's own; never closed before the
+    // engine has let them go.
+    const auto openEngineFile = [](const QString& path) {
+        return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    };
+    if (keep && logFd_ < 0 && indexFd_ < 0 && !engineNames_.file.isEmpty()) {
+        logFd_ = openEngineFile(engineNames_.log());
+        indexFd_ = openEngineFile(engineNames_.logIndex());
+    }
     if (keep == engineLocksKept_ || fileFd_ < 0)
         return;
     const short type = keep ? F_RDLCK : F_UNLCK;
     if (!setOwnLock(fileFd_, lockOf(type, kEngineLockBytesStart, kEngineLockBytesLength)) && keep)
         return; // a file system without such locks: the engine's own alone keep them
-    // Opened once the engine has made the index and opened it; never
-    // closed before the engine has let it go.
-    if (keep && indexFd_ < 0)
-        indexFd_ = ::open(QFile::encodeName(engineNames_.logIndex()).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (indexFd_ >= 0)
         setOwnLock(indexFd_, lockOf(type, kIndexInUseByte, 1));
     engineLocksKept_ = keep;
+}
+
+qint64 CompanyFileLock::engineLogSize() const
+{
+    struct stat st {};
+    return logFd_ >= 0 && ::fstat(logFd_, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+bool CompanyFileLock::removeEngineFile(const QString& path) const
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0)
+        return errno == ENOENT;
+    for (const int fd : {logFd_, indexFd_}) {
+        struct stat own {};
+        if (fd >= 0 && ::fstat(fd, &own) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+            return ::unlink(name.constData()) == 0 || errno == ENOENT;
+    }
+    return false;
+}
+
+bool CompanyFileLock::engineIndexInUse() const
+{
+    if (indexFd_ < 0)
+        return false;
+    // Every connection keeps a read lock on the index's in-use byte while it
+    // has the index open; the hold's own lock (this very open) is no other.
+    struct flock fl = lockOf(F_WRLCK, kIndexInUseByte, 1);
+    if (::fcntl(indexFd_, F_OFD_GETLK, &fl) == 0)
+        return fl.l_type != F_UNLCK;
+    fl = lockOf(F_WRLCK, kIndexInUseByte, 1);
+    return ::fcntl(indexFd_, F_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
 }
 
 void CompanyFileLock::releaseLockFile()

@@ -148,6 +148,28 @@ public:
     // system takes no such locks.
     void keepEngineLocks(bool keep);
 
+    // The engine's log of the held file and the log's index, as the engine
+    // opened them beside the name the file was opened under: known by the
+    // files themselves from the first keepEngineLocks(true) on, whatever
+    // names they go by later (a log or index of another copy of the company
+    // may be put under those names meanwhile). No lock is taken through
+    // these handles (the engine locks no log; the index's are kept above).
+    // A handle on the engine's log, to read it from the start (-1 when it is
+    // not known); it stays the hold's.
+    int engineLog() const { return logFd_; }
+    // The engine's log's size now, the engine's own file whatever its name;
+    // -1 when it is not known.
+    qint64 engineLogSize() const;
+    // Removes the name `path` when it names the engine's log or its index
+    // itself (device and inode), never another file put under that name.
+    // True when nothing of the engine's is left under it.
+    bool removeEngineFile(const QString& path) const;
+    // Whether a connection other than this process's engine ones (another
+    // program, a connection of this process still open) uses the engine's
+    // index of the log: what the engine asks before it deletes a log at its
+    // close.
+    bool engineIndexInUse() const;
+
 private:
     struct Watch;
     void takeLockFile(const QString& companyName);
@@ -156,7 +178,8 @@ private:
     QString path_;    // the lock file
     int fd_ = -1;     // the lock file, advisory-locked while held
     int fileFd_ = -1; // the company file itself, its holder's byte locked while held
-    int indexFd_ = -1; // the engine's index of the log, while its in-use byte is kept (keepEngineLocks)
+    int indexFd_ = -1; // the engine's index of the log, from the first keepEngineLocks(true) on
+    int logFd_ = -1;   // the engine's log, from the first keepEngineLocks(true) on
     bool engineLocksKept_ = false;
     QByteArray fileId_;
     CompanyFilePlace engineNames_; // where the engine keeps the file's log, noted as open here

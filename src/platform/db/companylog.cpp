@@ -72,6 +72,8 @@ struct LogSaves {
     // Whether a whole save writes a page the file holds free as the save
     // mark's page: the mark's one row, alone on it.
     bool markOnAFreePage = false;
+    // Where in the log each page's last image among the whole saves lies.
+    QHash<quint32, qint64> lastImage;
 };
 
 // Where a database's first page keeps the number an earlier release gave
@@ -218,9 +220,11 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qi
             out.pagesAfter = pagesAfter;
         }
     }
-    for (int i = 0; i < out.frames; ++i)
+    for (int i = 0; i < out.frames; ++i) {
         if (pages[size_t(i)] > filePages)
             out.beyond.insert(pages[size_t(i)]);
+        out.lastImage.insert(pages[size_t(i)], 32 + qint64(i) * frameSize + 24);
+    }
     for (const auto& [at, number] : numbers)
         if (at <= out.frames)
             out.numbers.insert(number);
@@ -245,6 +249,28 @@ bool pagesBeyondTheFileAreInTheLog(qint64 filePages, const LogSaves& saves)
     for (qint64 page = filePages + 1; page <= saves.pagesAfter; ++page)
         if (!saves.beyond.contains(quint32(page)))
             return false;
+    return true;
+}
+
+// Whether the file at `file` holds, byte for byte, the last image of every
+// page the log's whole saves leave in the file (a move of the log into the
+// file that ended). False when either cannot be read.
+bool fileHoldsEveryPageOf(const QString& log, const QString& file, qint64 pageSize, const LogSaves& saves)
+{
+    QFile f(log); // the engine keeps no lock on a log
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        const EngineFile db(file);
+        for (auto it = saves.lastImage.cbegin(); it != saves.lastImage.cend(); ++it) {
+            if (it.key() > saves.pagesAfter)
+                continue; // cut off the file by the save that ends the log
+            if (!f.seek(it.value()) || f.read(pageSize) != db.read(qint64(it.key() - 1) * pageSize, int(pageSize)))
+                return false;
+        }
+    } catch (const DbError&) {
+        return false;
+    }
     return true;
 }
 
@@ -780,6 +806,28 @@ QString setAsideLog(const QString& log)
     return aside;
 }
 
+bool logWrittenOn(const QString& log, const QString& file)
+{
+    if (QFileInfo(log).size() <= 32 || QFileInfo(log).isSymLink())
+        return false;
+    CompanyFileSurvey s;
+    s.place = placeOf(file);
+    quint32 markPage = 0;
+    try {
+        readHeader(s);
+    } catch (const DbError&) {
+        return false;
+    }
+    if (!s.database || s.pageSize == 0 || !readFileMark(s, markPage, s.mark))
+        return false;
+    const LogSaves saves = readLogSaves(log, s.size / s.pageSize, markPage, s.pageSize - quint8(s.header[20]));
+    if (!saves.header.valid || saves.header.pageSize != s.pageSize || saves.frames == 0 || saves.marks.empty())
+        return false;
+    const std::optional<SaveMark>& first = saves.marks.front();
+    return (first && first->writtenOn == s.mark.leaves && first->writtenOn != kMarkMadeAnew) ||
+           std::any_of(saves.marks.begin(), saves.marks.end(), [&](const auto& m) { return m && m->leaves == s.mark.leaves; });
+}
+
 QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringList& alsoIn)
 {
     if (QFileInfo(place.log()).isSymLink())
@@ -831,14 +879,20 @@ QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringLis
         if (!saves.header.valid || saves.header.pageSize != file->pageSize || saves.frames == 0 || saves.marks.empty())
             continue;
         // Begun on the file as it lies, or partly in it (a move cut short):
-        // not a log whose every save the file holds already.
+        // not a log whose every save the file holds already. A file that
+        // carries the log's last mark holds every save of it only once
+        // every page of it reached the file: the file renamed while the
+        // engine moved the log into it, the move cut short past the mark's
+        // page, lacks the rest, which the log gives it whole.
         const std::optional<SaveMark>& first = saves.marks.front();
         const std::optional<SaveMark>& last = saves.marks.back();
         const bool begun = first && first->writtenOn == file->mark.leaves && first->writtenOn != kMarkMadeAnew;
         const bool whole = last && last->leaves == file->mark.leaves;
         const bool partly = std::any_of(saves.marks.begin(), saves.marks.end(),
                                         [&](const auto& m) { return m && m->leaves == file->mark.leaves; });
-        if (!begun && (whole || !partly))
+        if (!begun && !partly)
+            continue;
+        if (!begun && whole && fileHoldsEveryPageOf(log, place.file, file->pageSize, saves))
             continue;
         // The index of that log, if any, belongs to no one now.
         ::unlink(QFile::encodeName(formerPlace.logIndex()).constData());
@@ -857,7 +911,7 @@ CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place)
     if (const QString former = adoptLogLeftBesideNoFile(place, {AppFolder::dataDir()}); !former.isEmpty())
         Messages::info(QStringLiteral("The saves last made on the company file \"%1\" lay beside the name it had "
                                       "before it was renamed or moved, \"%2\" (the program ended before they were "
-                                      "moved into it). They are read into it now.")
+                                      "all moved into it). They are read into it now.")
                            .arg(QFileInfo(place.named).fileName(),
                                 isSameFile(QFileInfo(former).absolutePath(), place.folder())
                                     ? QFileInfo(former).fileName()

@@ -181,6 +181,12 @@ CompanyFileSurvey judgeLogForWork(const CompanyFilePlace& place);
 // works with is never taken.
 QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringList& alsoIn = {});
 
+// Whether the log at `log` was written on the file at `file` as it lies,
+// told by their save marks alone: its first save was written on that state
+// of the file, or some of its saves are in the file already. For a file put
+// under the name the log lies beside (a copy brought back), whose log it is.
+bool logWrittenOn(const QString& log, const QString& file);
+
 // What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");
 

@@ -658,6 +658,17 @@ void Connection::close()
         const bool keepLog =
             keepLogAtClose_ || ((unproven || readsThroughWriter_ || !mayCheckpoint()) && logHoldsPages(path_));
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
+        if (engineLocksKept_) {
+            // The engine deletes a log and its index at its close by their
+            // names, whatever lies under them by then (another copy of the
+            // company's, put there with its file). Where a hold knows them
+            // as the engine's own files, the engine only empties the log it
+            // has moved into the file, and the hold removes what is still
+            // its own (CompanyFileLock::removeEngineFile).
+            int persist = 1;
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+            sqlite3_exec(db_, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
+        }
     }
     background_.reset(); // a check still running is interrupted; the log stays
     keepLogAtClose_ = false;

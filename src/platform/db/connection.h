@@ -200,7 +200,9 @@ public:
     // converted to it), false just before the connection's close, which
     // locks the file alone to move the log in: the company file's session
     // keeps other programs off the log meanwhile (CompanyFileLock::
-    // keepEngineLocks). Kept across openings.
+    // keepEngineLocks). From then on the engine deletes neither the log
+    // nor its index at its close: the keeper removes them where they are
+    // still the engine's own. Kept across openings.
     void setEngineLocksKeeper(std::function<void(bool keep)> keeper) { engineLocksKeeper_ = std::move(keeper); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
