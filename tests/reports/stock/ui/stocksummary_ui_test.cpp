@@ -5,6 +5,7 @@
 #include "support/stock_fixture.h"
 
 #include "core/workingdate.h"
+#include "platform/longwork.h"
 #include "printing/pdftools.h"
 #include "reports/stock/ui/frmstocksummary.h"
 #include "reports/stock/ui/stockwindows.h"
@@ -299,6 +300,48 @@ TEST_F(StockSummaryWindow, PreviewFollowsTheLastShowOnly)
     EXPECT_EQ(previews.size(), 2);
     expectEnding(printed(), {"01-Apr-2026 - 30-Apr-2026"});
     db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO ItemGroup"));
+}
+
+// Show left by Escape on its long work's window, in either mode: nothing is
+// said, and the list is the one shown before.
+TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
+{
+    struct Released {
+        ~Released() { HoldLongWorkForTests(false); }
+    } released;
+    open();
+    typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
+    show();
+    const QStringList april = Ui::allRowsShown(list());
+    ASSERT_FALSE(april.isEmpty());
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    } cases[] = {{"as on a day, its stock valued first", "150426", "150426"}, {"over a fortnight", "010426", "150426"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(child<QLineEdit>("txtDate"), QString::fromLatin1(c.from));
+        typeInto(child<QLineEdit>("txtDateTo"), QString::fromLatin1(c.to));
+        const int said = messages->texts().size();
+        bool left = false;
+        HoldLongWorkForTests(true);
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] {
+                QWidget* up = QApplication::activeModalWidget();
+                return up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0;
+            }, 10000));
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+            left = true;
+            HoldLongWorkForTests(false);
+        });
+        show();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(messages->texts().size(), said) << messages->texts().join(u'\n').toStdString();
+        EXPECT_EQ(Ui::allRowsShown(list()), april);
+        Ui::activate(w_.get());
+    }
 }
 
 TEST_F(StockSummaryWindow, TheMenuEntryOpensIt)
