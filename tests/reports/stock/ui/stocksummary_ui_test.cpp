@@ -344,6 +344,45 @@ TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
     }
 }
 
+// Keys typed while Show's long work runs leave nothing: the work ends and
+// lists its rows; the Return typed then shows again, as it would have after
+// the work, and the figures typed after it land in the box that had the
+// focus.
+TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
+{
+    struct Released {
+        ~Released() { HoldLongWorkForTests(false); }
+    } released;
+    open();
+    typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
+    auto* show = child<QPushButton>("cmdShow");
+    QSignalSpy shows(show, &QPushButton::clicked);
+    bool typed = false;
+    HoldLongWorkForTests(true);
+    QTimer::singleShot(0, [&] {
+        struct Going {
+            ~Going() { HoldLongWorkForTests(false); }
+        } going;
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            QWidget* up = QApplication::activeModalWidget();
+            return up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0 &&
+                   QGuiApplication::focusWindow() == up->windowHandle();
+        }, 10000));
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_2, Qt::Key_4})
+            QTest::keyClick(QGuiApplication::focusWindow(), k);
+        typed = true;
+    });
+    auto* max = child<QLineEdit>("txtMax");
+    max->setFocus();
+    QTest::keyClick(max, Qt::Key_Return);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return max->text() == QStringLiteral("24"); }, 10000)) << max->text().toStdString();
+    EXPECT_EQ(shows.count(), 2);
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_EQ(names(), (QStringList{"Basmati Rice", "Wheat Flour"}));
+}
+
 TEST_F(StockSummaryWindow, TheMenuEntryOpensIt)
 {
     RegisterStockReportWindows();
