@@ -20,31 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 
 namespace {
-
-// A gate the first work waits at until the keys meant for its window are made.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    void pass()
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [this] { return open; });
-    }
-    void release()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m);
-            open = true;
-        }
-        cv.notify_all();
-    }
-};
 
 QWidget* workWindow()
 {
@@ -71,16 +49,12 @@ int main(int argc, char** argv)
     auto* lay = new QVBoxLayout(&form);
     lay->addWidget(box);
     lay->addWidget(ok);
-    Gate gate;
     int works = 0, left = 0;
     bool windowCame = false;
     QObject::connect(ok, &QPushButton::clicked, [&] {
-        const bool first = ++works == 1;
+        ++works;
         try {
-            korvana::RunLongWork(QStringLiteral("Reading the books"), [&](korvana::WorkProgress&) {
-                if (first)
-                    gate.pass();
-            }, korvana::Leaving::Allowed);
+            korvana::RunLongWork(QStringLiteral("Reading the books"), [](korvana::WorkProgress&) {}, korvana::Leaving::Allowed);
         } catch (const korvana::WorkLeft&) {
             ++left;
         }
@@ -109,11 +83,13 @@ int main(int argc, char** argv)
             korvana::testing::XTyping later(XKeys().text("c").enter().text("d"), 0);
         }
         QTest::qWait(500); // read by the program meanwhile, most likely; after it, they land the same
-        gate.release();
+        korvana::HoldLongWorkForTests(false);
     });
     look->start();
-    // However the typing goes, the work ends.
-    QTimer::singleShot(20000, [&] { gate.release(); });
+    // The first work waits until the keys meant for its window are made;
+    // however the typing goes, it ends.
+    korvana::HoldLongWorkForTests(true);
+    QTimer::singleShot(20000, [] { korvana::HoldLongWorkForTests(false); });
     {
         korvana::testing::XTyping burst(XKeys().enter().enter().text("ab"), 0);
     }

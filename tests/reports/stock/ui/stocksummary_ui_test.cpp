@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        HoldLongWorkForTests(false);
         w_.reset();
         WithWindows<StockBooksTest>::TearDown();
     }
@@ -46,6 +47,15 @@ protected:
         w_ = std::make_unique<frmStockSummary>();
         Ui::activate(w_.get());
         return w_.get();
+    }
+    // The long work's window once the work waits where the test holds it
+    // and the window has the keyboard; nullptr before.
+    static QWidget* heldWorkWindow()
+    {
+        QWidget* up = QApplication::activeModalWidget();
+        const bool held = up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0 &&
+                          QGuiApplication::focusWindow() == up->windowHandle();
+        return held ? up : nullptr;
     }
     template <class T> T* child(const char* name) { return Ui::child<T>(w_.get(), name); }
     QTableView* list() { return child<QTableView>("lvDetail"); }
@@ -306,9 +316,6 @@ TEST_F(StockSummaryWindow, PreviewFollowsTheLastShowOnly)
 // said, and the list is the one shown before.
 TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
 {
-    struct Released {
-        ~Released() { HoldLongWorkForTests(false); }
-    } released;
     open();
     typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
@@ -328,11 +335,8 @@ TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
         bool left = false;
         HoldLongWorkForTests(true);
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] {
-                QWidget* up = QApplication::activeModalWidget();
-                return up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0;
-            }, 10000));
-            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([] { return heldWorkWindow() != nullptr; }, 10000));
+            QTest::keyClick(heldWorkWindow(), Qt::Key_Escape);
             left = true;
             HoldLongWorkForTests(false);
         });
@@ -350,9 +354,6 @@ TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
 // focus.
 TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
 {
-    struct Released {
-        ~Released() { HoldLongWorkForTests(false); }
-    } released;
     open();
     typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
@@ -364,11 +365,7 @@ TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
         struct Going {
             ~Going() { HoldLongWorkForTests(false); }
         } going;
-        ASSERT_TRUE(QTest::qWaitFor([] {
-            QWidget* up = QApplication::activeModalWidget();
-            return up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0 &&
-                   QGuiApplication::focusWindow() == up->windowHandle();
-        }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return heldWorkWindow() != nullptr; }, 10000));
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_2, Qt::Key_4})
             QTest::keyClick(QGuiApplication::focusWindow(), k);
         typed = true;
