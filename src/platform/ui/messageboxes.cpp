@@ -7,7 +7,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 
 namespace korvana {
@@ -115,6 +114,7 @@ class MessageLineOwner : public QObject {
 public:
     MessageLineOwner() : QObject(qApp)
     {
+        qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &MessageLineOwner::focusMoved);
     }
 
@@ -129,20 +129,24 @@ public:
         if (!w)
             return; // said with no window of the program in front: it stays
         own(w);
-        // Said within this turn of the event loop until it ends.
-        const int said = ++said_;
-        QTimer::singleShot(0, this, [this, said] {
-            if (said_ == said)
-                fresh_ = false;
-        });
         fresh_ = true;
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == owner_ && e->type() == QEvent::Hide)
-            ownerGone();
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            fresh_ = false; // what closes the window now is not what said it
+            break;
+        case QEvent::Hide:
+            if (o == owner_)
+                ownerGone();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -150,7 +154,6 @@ private:
     void own(QWidget* w)
     {
         owner_ = w;
-        w->installEventFilter(this);
         gone_ = connect(w, &QObject::destroyed, this, [this] { ownerGone(); });
     }
 
@@ -184,8 +187,6 @@ private:
 
     void forget()
     {
-        if (owner_)
-            owner_->removeEventFilter(this);
         disconnect(gone_);
         owner_ = nullptr;
         adopt_ = false;
@@ -200,8 +201,7 @@ private:
     QPointer<QWidget> owner_;
     QMetaObject::Connection gone_;
     bool adopt_ = false; // the owner closed as it said it: the next window takes it
-    bool fresh_ = false; // said within this turn of the event loop
-    int said_ = 0;
+    bool fresh_ = false; // no key or click has come since it was said
 };
 } // namespace
 
