@@ -270,7 +270,7 @@ protected:
                 return true;
             keys_.push_back(KeptKey(*k));
             if (!typedAt_ && !inWindow(o))
-                typedAt_ = const_cast<QWidget*>(topOf(o));
+                typedAt_ = topOf(o);
             return true;
         }
         case QEvent::MouseButtonPress:
@@ -285,7 +285,7 @@ protected:
 
 private:
     // The top-level window of a control, or of a window system's window.
-    static const QWidget* topOf(const QObject* o)
+    static QWidget* topOf(const QObject* o)
     {
         if (o->isWidgetType())
             return static_cast<const QWidget*>(o)->window();

@@ -35,6 +35,14 @@ void makeActive(QWidget* w)
 
 void WindowHelpers::activate(QWidget* w) { makeActive(w); }
 
+QWidget* WindowHelpers::heldLongWorkWindow()
+{
+    QWidget* up = QApplication::activeModalWidget();
+    const bool held = up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0 &&
+                      QGuiApplication::focusWindow() == up->windowHandle();
+    return held ? up : nullptr;
+}
+
 void TypeAtFocus(const QString& keys)
 {
     for (const QChar c : keys) {

@@ -5,6 +5,7 @@
 #include "support/stock_bills_fixture.h"
 
 #include "core/windowcatalogue.h"
+#include "platform/longwork.h"
 #include "reports/itemanalysis/ui/frmitemanalysis.h"
 #include "reports/itemanalysis/ui/itemanalysiswindows.h"
 #include "support/ui/windows.h"
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -152,6 +154,35 @@ TEST_F(ItemAnalysisWindow, GroupsAndPartiesByKeysWithRealMessageBoxes)
     EXPECT_TRUE(tree().isEmpty());
     EXPECT_FALSE(child<QPushButton>("cmdPreview")->isEnabled());
     db().execute(QStringLiteral("ALTER TABLE GroupOne RENAME TO Group1"));
+}
+
+// An OK on another item left by Escape on its long work's window: nothing
+// is said, the rows stay, and the item box names the item they are of.
+TEST_F(ItemAnalysisWindow, AnOkLeftByEscapeKeepsTheRowsUnderTheirItem)
+{
+    open();
+    choose("txtName", QStringLiteral("ba"));
+    press(Qt::Key_O, "cmdOK");
+    const QStringList rice = tree();
+    ASSERT_FALSE(rice.isEmpty());
+    choose("txtName", QStringLiteral("mo"));
+    bool left = false;
+    HoldLongWorkForTests(true);
+    QTimer::singleShot(0, [&] {
+        struct Going {
+            ~Going() { HoldLongWorkForTests(false); }
+        } going;
+        ASSERT_TRUE(QTest::qWaitFor([] { return Ui::heldLongWorkWindow() != nullptr; }, 10000));
+        QTest::keyClick(Ui::heldLongWorkWindow(), Qt::Key_Escape);
+        left = true;
+    });
+    press(Qt::Key_O, "cmdOK");
+    EXPECT_TRUE(left);
+    Ui::activate(window_.get());
+    EXPECT_EQ(tree(), rice);
+    EXPECT_EQ(child<QComboBox>("txtName")->currentText(), QStringLiteral("Basmati Rice"));
+    EXPECT_TRUE(child<QPushButton>("cmdPreview")->isEnabled());
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
 TEST_F(ItemAnalysisWindow, DaysAreCheckedAndOneDayIsAccepted)

@@ -48,15 +48,6 @@ protected:
         Ui::activate(w_.get());
         return w_.get();
     }
-    // The long work's window once the work waits where the test holds it
-    // and the window has the keyboard; nullptr before.
-    static QWidget* heldWorkWindow()
-    {
-        QWidget* up = QApplication::activeModalWidget();
-        const bool held = up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0 &&
-                          QGuiApplication::focusWindow() == up->windowHandle();
-        return held ? up : nullptr;
-    }
     template <class T> T* child(const char* name) { return Ui::child<T>(w_.get(), name); }
     QTableView* list() { return child<QTableView>("lvDetail"); }
 
@@ -335,8 +326,8 @@ TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
         bool left = false;
         HoldLongWorkForTests(true);
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return heldWorkWindow() != nullptr; }, 10000));
-            QTest::keyClick(heldWorkWindow(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([] { return Ui::heldLongWorkWindow() != nullptr; }, 10000));
+            QTest::keyClick(Ui::heldLongWorkWindow(), Qt::Key_Escape);
             left = true;
             HoldLongWorkForTests(false);
         });
@@ -365,7 +356,7 @@ TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
         struct Going {
             ~Going() { HoldLongWorkForTests(false); }
         } going;
-        ASSERT_TRUE(QTest::qWaitFor([] { return heldWorkWindow() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return Ui::heldLongWorkWindow() != nullptr; }, 10000));
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_2, Qt::Key_4})
             QTest::keyClick(QGuiApplication::focusWindow(), k);
         typed = true;
