@@ -43,6 +43,21 @@ QWidget* WindowHelpers::heldLongWorkWindow()
     return held ? up : nullptr;
 }
 
+void WindowHelpers::whenLongWorkHeld(std::function<void(QWidget*)> act)
+{
+    HoldLongWorkForTests(true);
+    QTimer::singleShot(0, [act = std::move(act)] {
+        struct Going {
+            ~Going() { HoldLongWorkForTests(false); }
+        } going;
+        if (!QTest::qWaitFor([] { return heldLongWorkWindow() != nullptr; }, 10000)) {
+            ADD_FAILURE() << "the long work's window never came";
+            return;
+        }
+        act(heldLongWorkWindow());
+    });
+}
+
 void TypeAtFocus(const QString& keys)
 {
     for (const QChar c : keys) {

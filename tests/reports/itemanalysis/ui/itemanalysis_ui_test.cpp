@@ -5,7 +5,6 @@
 #include "support/stock_bills_fixture.h"
 
 #include "core/windowcatalogue.h"
-#include "platform/longwork.h"
 #include "reports/itemanalysis/ui/frmitemanalysis.h"
 #include "reports/itemanalysis/ui/itemanalysiswindows.h"
 #include "support/ui/windows.h"
@@ -16,7 +15,6 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -167,13 +165,8 @@ TEST_F(ItemAnalysisWindow, AnOkLeftByEscapeKeepsTheRowsUnderTheirItem)
     ASSERT_FALSE(rice.isEmpty());
     choose("txtName", QStringLiteral("mo"));
     bool left = false;
-    HoldLongWorkForTests(true);
-    QTimer::singleShot(0, [&] {
-        struct Going {
-            ~Going() { HoldLongWorkForTests(false); }
-        } going;
-        ASSERT_TRUE(QTest::qWaitFor([] { return Ui::heldLongWorkWindow() != nullptr; }, 10000));
-        QTest::keyClick(Ui::heldLongWorkWindow(), Qt::Key_Escape);
+    Ui::whenLongWorkHeld([&](QWidget* work) {
+        QTest::keyClick(work, Qt::Key_Escape);
         left = true;
     });
     press(Qt::Key_O, "cmdOK");

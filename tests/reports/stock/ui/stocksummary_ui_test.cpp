@@ -324,12 +324,9 @@ TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
         typeInto(child<QLineEdit>("txtDateTo"), QString::fromLatin1(c.to));
         const int said = messages->texts().size();
         bool left = false;
-        HoldLongWorkForTests(true);
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return Ui::heldLongWorkWindow() != nullptr; }, 10000));
-            QTest::keyClick(Ui::heldLongWorkWindow(), Qt::Key_Escape);
+        Ui::whenLongWorkHeld([&](QWidget* work) {
+            QTest::keyClick(work, Qt::Key_Escape);
             left = true;
-            HoldLongWorkForTests(false);
         });
         show();
         EXPECT_TRUE(left);
@@ -351,12 +348,7 @@ TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
     auto* show = child<QPushButton>("cmdShow");
     QSignalSpy shows(show, &QPushButton::clicked);
     bool typed = false;
-    HoldLongWorkForTests(true);
-    QTimer::singleShot(0, [&] {
-        struct Going {
-            ~Going() { HoldLongWorkForTests(false); }
-        } going;
-        ASSERT_TRUE(QTest::qWaitFor([] { return Ui::heldLongWorkWindow() != nullptr; }, 10000));
+    Ui::whenLongWorkHeld([&](QWidget*) {
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_2, Qt::Key_4})
             QTest::keyClick(QGuiApplication::focusWindow(), k);
         typed = true;
