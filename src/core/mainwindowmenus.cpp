@@ -6,12 +6,18 @@ namespace korvana {
 
 MainWindowMenus::~MainWindowMenus() = default;
 
+void MainWindowMenus::setStatusPanel(int panel, const QString& text)
+{
+    showStatusPanel(panel, text);
+    if (panel == 1)
+        Messages::messageLineSet(text);
+}
+
 namespace {
 class NoMainWindow final : public MainWindowMenus {
 public:
     void setMenuVisible(const QString&, bool) override {}
     bool isMenuVisible(const QString&) const override { return false; }
-    void setStatusPanel(int, const QString&) override {}
     QString statusPanel(int) const override { return {}; }
     void setTitle(const QString&) override {}
     QString title() const override { return {}; }
@@ -19,6 +25,9 @@ public:
     void setBackgroundPicture(const QString&) override {}
     void showMainWindow() override {}
     void selectCompany() override {}
+
+protected:
+    void showStatusPanel(int, const QString&) override {}
 };
 
 MainWindowMenus*& installed()

@@ -29,8 +29,10 @@ public:
     // names the window does not have are ignored (and read as hidden).
     virtual void setMenuVisible(const QString& name, bool visible) = 0;
     virtual bool isMenuVisible(const QString& name) const = 0;
-    // Panel 1 is the message line, panel 2 the logged-in user's name.
-    virtual void setStatusPanel(int panel, const QString& text) = 0;
+    // Panel 1 is the message line, panel 2 the logged-in user's name. What
+    // is put on the message line belongs to the window the user is in (it
+    // leaves with that window: Messages::messageLineSet).
+    void setStatusPanel(int panel, const QString& text);
     virtual QString statusPanel(int panel) const = 0;
     virtual void setTitle(const QString& title) = 0;
     virtual QString title() const = 0;
@@ -46,6 +48,10 @@ public:
     virtual void loadScheduler() {}
     virtual void unloadScheduler() {}
     virtual SkinDefaults skinDefaults() const { return {}; }
+
+protected:
+    // Shows `text` in the panel (setStatusPanel).
+    virtual void showStatusPanel(int panel, const QString& text) = 0;
 };
 
 // The installed main window, or a stand-in that ignores everything.

@@ -48,11 +48,11 @@ using LongWork = std::function<void(WorkProgress&)>;
 
 // Thrown by RunLongWork when the user left the work (Leaving::Allowed): the
 // caller keeps nothing the work read, and whoever asked for it stays as it
-// was before it asked. Not a failure: nothing is told to the user.
-class WorkLeft : public std::runtime_error {
-public:
-    WorkLeft() : std::runtime_error("The work was left before it ended.") {}
-};
+// was before it asked. Not a failure: nothing is told to the user. So it is
+// no std::exception either: a handler that turns failures into words (a
+// status with an error text, a message box) never catches it; it passes on
+// to the window that asked, or to the event loop, which says nothing of it.
+class WorkLeft {};
 
 // Runs `work` and returns once it has ended, throwing what it threw (WorkLeft
 // when the user left it); `title` says what is being done ("Checking the

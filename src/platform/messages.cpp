@@ -10,6 +10,7 @@ struct State {
     Messages::BoxShower shower;
     Messages::MessageLine line;
     Messages::MessageLineReader readLine;
+    Messages::MessageLineWatcher lineWatcher;
     QList<MessageRequest> log;
 };
 State& state()
@@ -97,5 +98,11 @@ void Messages::setMessageLine(MessageLine line, MessageLineReader read)
     state().line = std::move(line);
     state().readLine = std::move(read);
 }
+void Messages::messageLineSet(const QString& text)
+{
+    if (state().lineWatcher)
+        state().lineWatcher(text);
+}
+void Messages::setMessageLineWatcher(MessageLineWatcher watcher) { state().lineWatcher = std::move(watcher); }
 
 } // namespace korvana

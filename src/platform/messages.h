@@ -84,6 +84,13 @@ public:
     using MessageLine = std::function<void(const QString&)>;
     using MessageLineReader = std::function<QString()>;
     static void setMessageLine(MessageLine line, MessageLineReader read = {});
+    // Told by the message line each time its text is set. What a window puts
+    // there is its own: the windows' side (platform/ui/messageboxes.h) sets
+    // a watcher that takes it away when that window closes or another window
+    // becomes the user's; a program without windows keeps it.
+    static void messageLineSet(const QString& text);
+    using MessageLineWatcher = std::function<void(const QString&)>;
+    static void setMessageLineWatcher(MessageLineWatcher watcher);
 
 private:
     static MessageReply dispatch(const MessageRequest& req);

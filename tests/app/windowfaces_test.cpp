@@ -20,7 +20,9 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -183,28 +185,6 @@ protected:
     }
 };
 
-// Keys the windows' own descriptions give to two controls of one window:
-// they stay shared, and the key moves the focus between the two.
-const struct {
-    const char* window;
-    const char* button;
-    const char* key;
-} kSharedAsDescribed[] = {
-    {"frmSale", "cmdSave", "Alt+S"},       // with "&Sale A/C"
-    {"frmSaleReturn", "cmdSave", "Alt+S"}, // with "&Sale A/C"
-    {"frmQuotation", "cmdSave", "Alt+S"},  // with "&Sale A/C"
-    {"frmLedger", "cmdNext", "Alt+N"},     // with "&Name"
-};
-
-bool sharedAsDescribed(const QWidget* window, const QAbstractButton* b, const QKeySequence& key)
-{
-    for (const auto& s : kSharedAsDescribed)
-        if (window->objectName() == QLatin1String(s.window) && b->objectName() == QLatin1String(s.button) &&
-            keyText(key) == QLatin1String(s.key))
-            return true;
-    return false;
-}
-
 // Every button of the window whose face shows no key, or whose key does not
 // press it alone (another control of the window shares it, or nothing takes
 // it), as "<button>: <what>"; empty when every button can be pressed by the
@@ -234,8 +214,7 @@ QStringList buttonsWithoutTheirKey(QWidget* window)
         QTest::keyClick(at, Qt::Key(key[0].key()), key[0].keyboardModifiers());
         const bool pressed = probe.caught.size() == 1 && !probe.caught.front().second &&
                              (probe.caught.front().first == b || (action && probe.caught.front().first == action));
-        const bool shared = probe.caught.size() == 1 && probe.caught.front().second;
-        if (!pressed && !(shared && sharedAsDescribed(window, b, key)))
+        if (!pressed)
             missing << name + QStringLiteral(": %1 %2").arg(keyText(key), probe.caught.isEmpty()                 ? QStringLiteral("presses nothing")
                                                                           : probe.caught.front().second ? QStringLiteral("is shared")
                                                                                                         : QStringLiteral("presses another"));
@@ -293,7 +272,85 @@ QStringList cutLists(QWidget* window)
     return cut;
 }
 
-class WindowFaces : public ProgramOnBooks {};
+// Every Alt letter the window gives more than once, as "Alt+X: <control>,
+// <control>": its labels' (those with a buddy), its buttons' and check
+// boxes', its group boxes', its tabs' and its menu bar's, of what it shows
+// now. Empty when each letter goes to one control.
+QStringList mnemonicsUsedTwice(QWidget* window)
+{
+    QMap<QString, QStringList> users;
+    auto add = [&](const QString& text, const QString& who) {
+        const QKeySequence m = QKeySequence::mnemonic(text);
+        if (!m.isEmpty())
+            users[keyText(m)] << who;
+    };
+    auto named = [](const QObject* o, const QString& text) { return o->objectName().isEmpty() ? text : o->objectName(); };
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() && shownIn(window, l))
+            add(l->text(), named(l, l->text()));
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (shownIn(window, b) && !b->objectName().startsWith(u"qt_"))
+            add(b->text(), named(b, b->text()));
+    for (QGroupBox* g : window->findChildren<QGroupBox*>())
+        if (shownIn(window, g))
+            add(g->title(), named(g, g->title()));
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        if (shownIn(window, tabs))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    add(tabs->tabText(i), named(tabs, tabs->tabText(i)) + u'[' + QString::number(i) + u']');
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (shownIn(window, bar))
+            for (QAction* a : bar->actions())
+                if (a->isVisible())
+                    add(a->text(), named(a, a->text()));
+    QStringList twice;
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        if (it->size() > 1)
+            twice << it.key() + QStringLiteral(": ") + it->join(QStringLiteral(", "));
+    return twice;
+}
+
+class WindowFaces : public ProgramOnBooks {
+protected:
+    // Brings each page of the window's tabs behind the one shown to the
+    // front in turn, looks at the window with it, and shows the first again.
+    void eachPageBehind(QDialog* d, const std::function<void(const QString& page)>& look)
+    {
+        for (QTabWidget* tabs : d->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(d))
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (page == shown || !tabs->isTabEnabled(page))
+                    continue;
+                tabs->setCurrentIndex(page);
+                settle();
+                look(tabs->tabText(page));
+            }
+            tabs->setCurrentIndex(shown);
+            settle();
+        }
+    }
+};
+
+// Every window of the catalogue, each page of its tabs in front in turn:
+// no Alt letter is given to two of its controls, so that the letter goes
+// where its caption says, wherever the focus is.
+TEST_F(WindowFaces, NoWindowGivesAnAltLetterTwice)
+{
+    for (const WindowInfo& w : CatalogueWindows()) {
+        if (w.id == Window::PrintLedgerList)
+            continue; // prints at once, without a window of its own
+        SCOPED_TRACE(w.name);
+        openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+            EXPECT_EQ(mnemonicsUsedTwice(d), QStringList());
+            eachPageBehind(d, [&](const QString& page) {
+                EXPECT_EQ(mnemonicsUsedTwice(d), QStringList()) << "page " << page.toStdString();
+            });
+        });
+    }
+}
 
 TEST_F(WindowFaces, TheScreenIsALaptops)
 {
@@ -317,20 +374,9 @@ TEST_F(WindowFaces, EveryWindowShowsTheKeysOfItsButtons)
             EXPECT_EQ(unseenKeys(d), QStringList());
             EXPECT_EQ(buttonsWithoutTheirKey(d), QStringList());
             // The buttons of the pages behind, each page brought to the front.
-            for (QTabWidget* tabs : d->findChildren<QTabWidget*>()) {
-                if (!tabs->isVisibleTo(d))
-                    continue;
-                const int shown = tabs->currentIndex();
-                for (int page = 0; page < tabs->count(); ++page) {
-                    if (page == shown || !tabs->isTabEnabled(page))
-                        continue;
-                    tabs->setCurrentIndex(page);
-                    settle();
-                    EXPECT_EQ(buttonsWithoutTheirKey(d), QStringList()) << "page " << tabs->tabText(page).toStdString();
-                }
-                tabs->setCurrentIndex(shown);
-                settle();
-            }
+            eachPageBehind(d, [&](const QString& page) {
+                EXPECT_EQ(buttonsWithoutTheirKey(d), QStringList()) << "page " << page.toStdString();
+            });
             EXPECT_EQ(squeezedControls(d), QStringList());
             screenshot(d, QStringLiteral("keys-") + QString::fromLatin1(w.name));
         });

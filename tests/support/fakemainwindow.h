@@ -13,7 +13,7 @@ class FakeMainWindow : public MainWindowMenus {
 public:
     void setMenuVisible(const QString& name, bool visible) override { menus[name] = visible; }
     bool isMenuVisible(const QString& name) const override { return menus.value(name, true); }
-    void setStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
+    void showStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
     QString statusPanel(int panel) const override { return panels.value(panel); }
     void setTitle(const QString& t) override { titleText = t; }
     QString title() const override { return titleText; }

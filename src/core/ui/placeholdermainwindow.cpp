@@ -142,7 +142,7 @@ bool PlaceholderMainWindow::isMenuVisible(const QString& name) const
     return a && a->isVisible();
 }
 
-void PlaceholderMainWindow::setStatusPanel(int panel, const QString& text)
+void PlaceholderMainWindow::showStatusPanel(int panel, const QString& text)
 {
     if (panel >= 1 && panel <= panels_.size())
         panels_[panel - 1]->setText(text);

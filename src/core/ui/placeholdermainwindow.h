@@ -21,7 +21,7 @@ public:
 
     void setMenuVisible(const QString& name, bool visible) override;
     bool isMenuVisible(const QString& name) const override;
-    void setStatusPanel(int panel, const QString& text) override;
+    void showStatusPanel(int panel, const QString& text) override;
     QString statusPanel(int panel) const override;
     void setTitle(const QString& title) override;
     QString title() const override;

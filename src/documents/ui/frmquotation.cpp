@@ -291,7 +291,7 @@ void frmQuotation::buildLayout()
     fields->addWidget(txtFormNo, 2, 3);
     fields->addWidget(EntryLabel(this, "Label4", QStringLiteral("&Name"), txtName), 3, 0);
     fields->addWidget(txtName, 3, 1, 1, 3);
-    fields->addWidget(EntryLabel(this, "Label6", QStringLiteral("&Sale A/C"), txtBy), 4, 0);
+    fields->addWidget(EntryLabel(this, "Label6", QStringLiteral("Sa&le A/C"), txtBy), 4, 0);
     fields->addWidget(txtBy, 4, 1, 1, 3);
 
     auto* right = new QVBoxLayout;
@@ -363,7 +363,7 @@ void frmQuotation::buildLayout()
 
     // The narration, Save and Exit.
     auto* footer = new QHBoxLayout;
-    footer->addWidget(EntryLabel(this, "Label2", QStringLiteral("&Narration"), txtDesc));
+    footer->addWidget(EntryLabel(this, "Label2", QStringLiteral("Na&rration"), txtDesc));
     footer->addWidget(txtDesc, 1);
     footer->addWidget(cmdNewNarration);
     footer->addWidget(EntryLabel(this, "lblNote", QStringLiteral("Note:")));

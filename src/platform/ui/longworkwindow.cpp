@@ -1,6 +1,7 @@
 #include "longworkwindow.h"
 
 #include "platform/longwork.h"
+#include "platform/ui/typeahead.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -15,11 +17,15 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace korvana {
 
@@ -100,9 +106,12 @@ public:
         lay->addWidget(step_);
         lay->addWidget(bar_);
         if (leavable_) {
-            cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+            // Pressed by a click or by its own letter, never by a Return
+            // typed for the window behind: no default button, no focus.
+            cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
             cancel_->setObjectName(QStringLiteral("cmdCancel"));
-            cancel_->setDefault(true);
+            cancel_->setAutoDefault(false);
+            cancel_->setFocusPolicy(Qt::NoFocus);
             connect(cancel_, &QPushButton::clicked, this, &frmLongWork::leaveWork);
             auto* row = new QHBoxLayout;
             row->addWidget(gone_, 1);
@@ -118,8 +127,20 @@ public:
         tick->setInterval(kTickMs);
         connect(tick, &QTimer::timeout, this, &frmLongWork::refresh);
         tick->start();
-        if (cancel_)
-            cancel_->setFocus();
+    }
+
+    // The keys that are this window's own, typed while it is up: Escape,
+    // and its Cancel's letter. Each leaves work that may be left and does
+    // nothing else; every other key waits for the window behind.
+    bool ownKey(const QKeyEvent& k)
+    {
+        const bool escape = k.key() == Qt::Key_Escape && (k.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool cancel = cancel_ && QKeySequence(k.keyCombination()) == QKeySequence::mnemonic(cancel_->text());
+        if (!escape && !cancel)
+            return false;
+        if (k.type() == QEvent::KeyPress && !k.isAutoRepeat())
+            reject();
+        return true;
     }
 
     void refresh()
@@ -198,6 +219,100 @@ private:
     QElapsedTimer clock_;
 };
 
+// Every key typed while long work runs waits: no key reaches a window that
+// was there before it began, and none is lost. The work's window takes its
+// own keys (Escape, its Cancel's letter); the rest are typed, in the order
+// typed, into the window the user was in once the work has ended. No
+// shortcut acts meanwhile (the key comes as a key and waits), and a click
+// reaches none of those windows. A window that comes while the work runs (a
+// reminder a timer shows) is on top of it all and takes its keys and clicks.
+class KeysWaiting : public QObject {
+public:
+    KeysWaiting()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                there_.push_back(w);
+        qApp->installEventFilter(this); // asked before the filters installed earlier
+    }
+    ~KeysWaiting() override { qApp->removeEventFilter(this); }
+
+    void windowUp(frmLongWork* w) { window_ = w; }
+    // The window the first key held was typed at, the work's own aside.
+    QWidget* typedAt() const { return typedAt_; }
+    std::deque<std::unique_ptr<QKeyEvent>> take() { return std::move(keys_); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (!waits(o))
+                return false;
+            break;
+        default:
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            e->accept(); // claimed as a key: it waits with the others
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (inWindow(o) && window_->ownKey(*k))
+                return true;
+            keys_.push_back(KeptKey(*k));
+            if (!typedAt_ && !inWindow(o))
+                typedAt_ = topOf(o);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return !inWindow(o);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The top-level window of a control, or of a window system's window.
+    static QWidget* topOf(const QObject* o)
+    {
+        if (o->isWidgetType())
+            return static_cast<const QWidget*>(o)->window();
+        if (o->isWindowType())
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (static_cast<const QObject*>(top->windowHandle()) == o)
+                    return top;
+        return nullptr;
+    }
+
+    // Whether what reaches `o` waits for the work (or is the work window's).
+    bool waits(const QObject* o) const
+    {
+        const QWidget* top = topOf(o);
+        if (!top || top == window_)
+            return true;
+        return std::any_of(there_.begin(), there_.end(), [&](const QPointer<QWidget>& w) { return w == top; });
+    }
+
+    bool inWindow(const QObject* o) const { return window_ && topOf(o) == window_; }
+
+    QPointer<frmLongWork> window_;
+    std::vector<QPointer<QWidget>> there_; // the windows up when the work began
+    QPointer<QWidget> typedAt_;
+    std::deque<std::unique_ptr<QKeyEvent>> keys_;
+};
+
 void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
 {
     static bool running = false;
@@ -213,6 +328,12 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     struct Reset {
         ~Reset() { running = false; }
     } reset;
+    // The window the keys typed meanwhile are for: the one the user is in
+    // (where the program is between two windows, the one they were typed at).
+    QPointer<QWidget> typedFor = QApplication::activeModalWidget();
+    if (!typedFor)
+        typedFor = QApplication::activeWindow();
+    auto waiting = std::make_unique<KeysWaiting>();
 
     QEventLoop loop;
     const auto finished = [&] {
@@ -255,12 +376,18 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     QObject::connect(&moment, &QTimer::timeout, &loop, [&] {
         if (finished())
             return;
+        // Keys typed before the window comes are the window behind's: they
+        // wait for it with the rest, none is taken for this window's own.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (finished())
+            return;
         QWidget* over = QApplication::activeModalWidget();
         if (!over)
             over = QApplication::activeWindow();
         wasActive = QApplication::activeWindow();
         window = std::make_unique<frmLongWork>(title, shared, leaving, over);
         window->show();
+        waiting->windowUp(window.get());
         loop.exit(0);
     });
     moment.start(kLongWorkWindowAfterMs);
@@ -275,6 +402,10 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     }
     look.stop();
     worker.join();
+    std::deque<std::unique_ptr<QKeyEvent>> typed = waiting->take();
+    QWidget* to = typedFor ? typedFor.data() : waiting->typedAt();
+    waiting.reset();
+    TypeWhenHandled(to, std::move(typed));
     if (shared.left)
         throw WorkLeft();
     if (shared.error)

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 
 namespace korvana {
 
@@ -102,7 +103,119 @@ MessageReply showBox(const MessageRequest& req)
 }
 } // namespace
 
-void InstallMessageBoxes() { Messages::setBoxShower(showBox); }
+namespace {
+// What the message line says belongs to the window the user was in when it
+// was said (a refusal of that window's box): it goes when that window closes
+// or another window becomes the user's. A window that window opened over
+// itself (a pick list, a box, the long work's window) keeps it. What a
+// window says as it closes ("Group Modified", and the window gone) is for
+// the window the user comes back to, and belongs to that one.
+class MessageLineOwner : public QObject {
+public:
+    MessageLineOwner() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &MessageLineOwner::focusMoved);
+    }
+
+    void said(const QString& text)
+    {
+        forget();
+        if (text.isEmpty())
+            return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            w = QApplication::activeWindow();
+        if (!w)
+            return; // said with no window of the program in front: it stays
+        own(w);
+        fresh_ = true;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            fresh_ = false; // what closes the window now is not what said it
+            break;
+        case QEvent::Hide:
+            if (o == owner_)
+                ownerGone();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void own(QWidget* w)
+    {
+        owner_ = w;
+        gone_ = connect(w, &QObject::destroyed, this, [this] { ownerGone(); });
+    }
+
+    void ownerGone()
+    {
+        if (!fresh_)
+            return clear();
+        forget();
+        adopt_ = true; // said as it closed: the next window the user is in has it
+    }
+
+    void focusMoved(QWindow* now)
+    {
+        if (!now || (!owner_ && !adopt_))
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != now)
+                continue;
+            if (adopt_) {
+                adopt_ = false;
+                own(top);
+                return;
+            }
+            for (QWidget* w = top; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+                if (w == owner_)
+                    return;
+            clear();
+            return;
+        }
+    }
+
+    void forget()
+    {
+        disconnect(gone_);
+        owner_ = nullptr;
+        adopt_ = false;
+    }
+
+    void clear()
+    {
+        forget();
+        Messages::showOnMessageLine(QString());
+    }
+
+    QPointer<QWidget> owner_;
+    QMetaObject::Connection gone_;
+    bool adopt_ = false; // the owner closed as it said it: the next window takes it
+    bool fresh_ = false; // no key or click has come since it was said
+};
+} // namespace
+
+void InstallMessageBoxes()
+{
+    Messages::setBoxShower(showBox);
+    static QPointer<MessageLineOwner> owner;
+    if (!owner)
+        owner = new MessageLineOwner;
+    Messages::setMessageLineWatcher([](const QString& text) {
+        if (owner)
+            owner->said(text);
+    });
+}
 
 void Messages::setParentWindow(QWidget* w) { parentWindow() = w; }
 

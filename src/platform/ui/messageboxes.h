@@ -3,6 +3,7 @@
 // QInputDialog over the window the user is in, every button with its own key,
 // Enter on the default (the safe answer of a question that destroys data),
 // Escape on the least committal answer; and the busy notice's small window.
+// What the message line says leaves with the window it was said in.
 // Installed once by main() and by the window tests' main(); a responder, when
 // set, still answers first.
 namespace korvana {

@@ -15,7 +15,8 @@ namespace korvana {
 namespace {
 
 // The control that takes a key typed now: the open drop-down's, the modal
-// window's on top, else the focus.
+// window's on top, else the focus; none where no window of the program has
+// the keyboard and `window` is hidden.
 QWidget* keyboardOwner(QWidget* window)
 {
     if (QWidget* p = QApplication::activePopupWidget())
@@ -24,6 +25,8 @@ QWidget* keyboardOwner(QWidget* window)
         return m->focusWidget() ? m->focusWidget() : m;
     if (QWidget* f = QApplication::focusWidget())
         return f;
+    if (!window->isVisible())
+        return nullptr;
     return window->focusWidget() ? window->focusWidget() : window;
 }
 
@@ -57,6 +60,16 @@ public:
         });
     }
 
+    void typeLater(QWidget* window, std::deque<std::unique_ptr<QKeyEvent>> keys)
+    {
+        if (!window || keys.empty())
+            return;
+        Held* h = heldFor(window, true);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+            h->keys.push_front(std::move(*k));
+        opening(window, [] {});
+    }
+
     bool holds(const QObject* o)
     {
         if (replaying_ || held_.empty())
@@ -85,10 +98,7 @@ protected:
             return false;
         // Typed again later as the program types keys, so that the shortcut
         // keys among them still act then.
-        const auto* k = static_cast<QKeyEvent*>(e);
-        h->keys.push_back(std::make_unique<QKeyEvent>(type, k->key(), k->modifiers(), k->nativeScanCode(),
-                                                      k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
-                                                      k->isAutoRepeat(), k->count(), k->device()));
+        h->keys.push_back(KeptKey(*static_cast<QKeyEvent*>(e)));
         return true;
     }
 
@@ -161,8 +171,11 @@ private:
         // Queued before the key is typed: when the key opens a modal window,
         // the keys after it go to that window from within its event loop.
         keepTyping(*h);
+        QWidget* owner = keyboardOwner(window);
+        if (!owner)
+            return;
         const bool was = std::exchange(replaying_, true);
-        QCoreApplication::sendEvent(keyboardOwner(window), key.get());
+        QCoreApplication::sendEvent(owner, key.get());
         replaying_ = was;
     }
 
@@ -175,6 +188,17 @@ private:
 void OpenWhenHandled(QWidget* window, std::function<void()> open)
 {
     KeysAhead::instance().opening(window, std::move(open));
+}
+
+std::unique_ptr<QKeyEvent> KeptKey(const QKeyEvent& k)
+{
+    return std::make_unique<QKeyEvent>(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(),
+                                       k.nativeModifiers(), k.text(), k.isAutoRepeat(), k.count(), k.device());
+}
+
+void TypeWhenHandled(QWidget* window, std::deque<std::unique_ptr<QKeyEvent>> keys)
+{
+    KeysAhead::instance().typeLater(window, std::move(keys));
 }
 
 bool KeysHeldAhead(const QObject* receiver) { return KeysAhead::instance().holds(receiver); }

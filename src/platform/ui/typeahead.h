@@ -8,8 +8,11 @@
 // opening has run (the new editor, list or form), in the order typed, one at
 // a time, so that what each key starts (another opening) comes before the
 // next key.
+#include <deque>
 #include <functional>
+#include <memory>
 
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -20,6 +23,15 @@ namespace korvana {
 // keys held are then typed into whatever has the keyboard. Nothing runs
 // when `window` is gone by then.
 void OpenWhenHandled(QWidget* window, std::function<void()> open);
+
+// Keys held while the program could take none (long work under way): typed
+// into whatever has the keyboard in `window`, in the order typed and ahead
+// of any typed since, once the handler now running has returned, as the
+// keys of an opening are. Dropped when `window` is gone by then.
+void TypeWhenHandled(QWidget* window, std::deque<std::unique_ptr<QKeyEvent>> keys);
+
+// A key as typed, kept to be typed again later.
+std::unique_ptr<QKeyEvent> KeptKey(const QKeyEvent& key);
 
 // Keys typed now into the window `receiver` is in are held for an opening
 // (one is queued, or keys held wait to be typed): they are not its yet.

@@ -756,7 +756,7 @@ bool frmMain::isMenuVisible(const QString& name) const
     return a && a->isVisible();
 }
 
-void frmMain::setStatusPanel(int panel, const QString& text)
+void frmMain::showStatusPanel(int panel, const QString& text)
 {
     if (panel >= 1 && panel <= panels_.size())
         panels_[panel - 1]->setText(text);

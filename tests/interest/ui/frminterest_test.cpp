@@ -25,6 +25,7 @@
 #include "support/refusals.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
@@ -300,6 +301,45 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
             EXPECT_TRUE(w->isVisible()) << name;
         }
     }
+}
+
+// A refusal on the message line is the window's that said it: it stays
+// while a window of its own (a box, a list) is over it, and goes when
+// another window becomes the user's, or when its own closes.
+TEST_F(InterestWindow, ARefusalLeavesTheMessageLineWithItsWindow)
+{
+    const auto refuse = [&] {
+        open();
+        Fill f;
+        f.period.clear();
+        f.days = QStringLiteral("360");
+        fill(f);
+        box("txtType")->setFocus();
+        enter();
+        enter();
+    };
+    refuse();
+    ASSERT_EQ(status(), kInterestSelectPeriodMessage);
+    {
+        QDialog over(w.get());
+        over.show();
+        Ui::activate(&over);
+        EXPECT_EQ(status(), kInterestSelectPeriodMessage);
+    }
+    Ui::activate(w.get());
+    EXPECT_EQ(status(), kInterestSelectPeriodMessage);
+    QDialog other; // a window of its own, not the interest window's
+    other.setWindowModality(Qt::ApplicationModal);
+    other.show();
+    Ui::activate(&other);
+    EXPECT_EQ(status(), QString());
+    other.hide();
+
+    refuse();
+    ASSERT_EQ(status(), kInterestSelectPeriodMessage);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(status(), QString());
 }
 
 // A rate written with a comma or a second point, a negative rate or grace,

@@ -6,12 +6,14 @@
 #include "platform/longwork.h"
 #include "platform/ui/longworkwindow.h"
 #include "support/ui/windows.h"
+#include "support/xserver.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <condition_variable>
@@ -106,18 +108,23 @@ TEST_F(LongWorkWindow, LongWorkTellsItsStepsTakesNoKeyElsewhereAndCannotBeClosed
         ASSERT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
         QWidget* w = workWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Adding up"); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 10000));
         look(w);
         screenshot(w, QStringLiteral("long-work"));
-        // Keys and clicks meant for the window behind reach nothing there.
+        // Keys typed meanwhile (the window system hands them to the window
+        // that has the keyboard: the work's) and clicks on the window behind
+        // reach nothing there while the work runs.
         for (const char c : {'a', 'b', 'c'})
-            QTest::keyClick(other.windowHandle(), c);
-        QTest::keyClick(other.windowHandle(), Qt::Key_Return);
+            QTest::keyClick(QGuiApplication::focusWindow(), c);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        QTest::keyClick(other.windowHandle(), 'd');
         QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, box->geometry().center());
         // Escape and closing leave the work's window up.
         QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
         w->close();
         QApplication::processEvents();
         stillUp = workWindow() == w;
+        EXPECT_EQ(box->text(), QString());
         first.release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Indexing"); }, 10000));
         look(w);
@@ -137,11 +144,82 @@ TEST_F(LongWorkWindow, LongWorkTellsItsStepsTakesNoKeyElsewhereAndCannotBeClosed
     EXPECT_EQ(seen[1].step, QStringLiteral("Indexing them"));
     EXPECT_EQ(seen[1].value, 1);
     EXPECT_TRUE(stillUp);
-    EXPECT_EQ(box->text(), QString());
-    // Gone once the work has ended; the window behind takes the keys again.
+    // Gone once the work has ended; the window behind takes the keys typed
+    // meanwhile, then the keys again.
     EXPECT_EQ(workWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("abc"); }, 10000)) << box->text().toStdString();
     QTest::keyClicks(box, QStringLiteral("x"));
-    EXPECT_EQ(box->text(), QStringLiteral("x"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("abcx"); }, 10000)) << box->text().toStdString();
+}
+
+// Work a user may leave, asked for by a window's default button: a Return,
+// a Space and letters typed while it runs leave nothing; the work ends as
+// it would have, and what was typed lands where it was typed for, in the
+// order typed, once it has (the Return presses the window's default button
+// again, as it would have after the work). Escape, or the Cancel button's
+// own letter, leaves the work, and nothing typed beside them is lost.
+TEST_F(LongWorkWindow, KeysTypedDuringWorkWaitForTheWindowTheyWereTypedFor)
+{
+    struct Case {
+        const char* what;
+        QList<QKeyCombination> keys; // typed while the work's window is up
+        bool left;
+        const char* box;
+        int works; // how many times the default button ran the work
+    } cases[] = {
+        {"Return and letters", {Qt::Key_Return, Qt::Key_A, Qt::Key_B}, false, "ab", 2},
+        {"letters, Space and Return", {Qt::Key_A, Qt::Key_Space, Qt::Key_B, Qt::Key_Return}, false, "a b", 2},
+        {"Escape among letters", {Qt::Key_A, Qt::Key_Escape, Qt::Key_B}, true, "ab", 1},
+        {"the Cancel button's letter", {Qt::Key_A, Qt::AltModifier | Qt::Key_C}, true, "a", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog form;
+        auto* box = new QLineEdit(&form);
+        box->setObjectName(QStringLiteral("txtName"));
+        auto* ok = new QPushButton(QStringLiteral("&OK"), &form);
+        ok->setDefault(true);
+        auto* lay = new QVBoxLayout(&form);
+        lay->addWidget(box);
+        lay->addWidget(ok);
+        int works = 0, left = 0, ended = 0;
+        bool first = true;
+        QObject::connect(ok, &QPushButton::clicked, [&] {
+            ++works;
+            const bool hold = std::exchange(first, false);
+            HoldLongWorkForTests(hold);
+            if (hold)
+                QTimer::singleShot(0, [&] {
+                    struct Released {
+                        ~Released() { HoldLongWorkForTests(false); }
+                    } released;
+                    ASSERT_TRUE(QTest::qWaitFor([] {
+                        return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle() &&
+                               LongWorkWaitingForTests() > 0;
+                    }, 10000));
+                    for (const QKeyCombination k : c.keys)
+                        QTest::keyClick(QGuiApplication::focusWindow(), k.key(), k.keyboardModifiers());
+                });
+            try {
+                RunLongWork(QStringLiteral("Reading the books"), [](WorkProgress&) {}, Leaving::Allowed);
+                ++ended;
+            } catch (const WorkLeft&) {
+                ++left;
+            }
+        });
+        form.show();
+        activate(&form);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QLatin1String(c.box) && works == c.works; }, 10000))
+            << box->text().toStdString() << " " << works;
+        QApplication::processEvents();
+        EXPECT_EQ(works, c.works);
+        EXPECT_EQ(left, c.left ? 1 : 0);
+        EXPECT_EQ(ended, c.works - left);
+        EXPECT_EQ(box->text(), QLatin1String(c.box));
+        EXPECT_EQ(workWindow(), nullptr);
+    }
 }
 
 TEST_F(LongWorkWindow, WhatTheWorkThrowsComesBackToTheCaller)
@@ -206,4 +284,22 @@ TEST_F(LongWorkWindow, AStatementRunAsLongWorkWritesItsRowsOrFailsAsExecuteWould
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1000);
     EXPECT_EQ(c.executeAsLongWork(QStringLiteral("Counting on"), thousand, {1001}), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT max(N) FROM T")).toInt(), 1001);
+}
+
+// Under X, typed by the X server's own keyboard (longwork_x): the Return
+// and letters made in one burst with the key that starts the work, before
+// its window comes, and those made once it is up, leave nothing; each lands
+// where it was typed for once the work has ended, whichever way the X
+// server's focus moves.
+TEST(LongWorkUnderX, KeysMadeBeforeAndWhileTheWorksWindowIsUpLeaveNothing)
+{
+    for (const auto& [focus, name] : {std::pair{XFocus::ByProgram, "no window manager"},
+                                      std::pair{XFocus::LateByWm, "a late window manager"},
+                                      std::pair{XFocus::KeptByWm, "the focus kept on the first window"}}) {
+        SCOPED_TRACE(name);
+        const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_LONGWORK_X), {}, 90000, focus);
+        EXPECT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("box=abcd works=3 left=0 window=came"))) << run.output.toStdString();
+    }
 }

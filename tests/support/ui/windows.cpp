@@ -35,6 +35,29 @@ void makeActive(QWidget* w)
 
 void WindowHelpers::activate(QWidget* w) { makeActive(w); }
 
+QWidget* WindowHelpers::heldLongWorkWindow()
+{
+    QWidget* up = QApplication::activeModalWidget();
+    const bool held = up && up->objectName() == QLatin1String("frmLongWork") && LongWorkWaitingForTests() > 0 &&
+                      QGuiApplication::focusWindow() == up->windowHandle();
+    return held ? up : nullptr;
+}
+
+void WindowHelpers::whenLongWorkHeld(std::function<void(QWidget*)> act)
+{
+    HoldLongWorkForTests(true);
+    QTimer::singleShot(0, [act = std::move(act)] {
+        struct Going {
+            ~Going() { HoldLongWorkForTests(false); }
+        } going;
+        if (!QTest::qWaitFor([] { return heldLongWorkWindow() != nullptr; }, 10000)) {
+            ADD_FAILURE() << "the long work's window never came";
+            return;
+        }
+        act(heldLongWorkWindow());
+    });
+}
+
 void TypeAtFocus(const QString& keys)
 {
     for (const QChar c : keys) {

@@ -75,6 +75,13 @@ public:
     static QStringList allRowsShown(QTableView* list);
     // Saves a window's picture when KORVANA_SCREENSHOTS names a folder.
     static void screenshot(QWidget* w, const QString& name);
+    // The long work's window once the work waits where a test holds it
+    // (platform/longwork.h) and the window has the keyboard; nullptr before.
+    static QWidget* heldLongWorkWindow();
+    // Holds the next long work at its start and, from the event loop, once
+    // its window is up and has the keyboard, acts on that window; the work
+    // then goes on, however `act` ends.
+    static void whenLongWorkHeld(std::function<void(QWidget*)> act);
 
     // Closes, as a test failure, any modal window a test left unanswered for
     // 15 s, so the run goes on; stopModalWatchdog() ends it.

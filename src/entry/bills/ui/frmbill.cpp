@@ -196,7 +196,7 @@ void frmBill::buildControls()
     Label4->setBuddy(txtName);
     txtBy = dropDown(this, "txtBy");
     txtBy->setMinimumWidth(210);
-    Label6 = label(this, "Label6", sale ? QStringLiteral("&Sale A/C") : QStringLiteral("&Purchase A/C"));
+    Label6 = label(this, "Label6", sale ? QStringLiteral("Sale &A/C") : QStringLiteral("Purchase &A/C"));
     Label6->setBuddy(txtBy);
     txtVat36 = textBox(this, "txtVat36");
     lblVAT = label(this, "lblVAT", QStringLiteral("Vat 36 No"));
@@ -221,7 +221,7 @@ void frmBill::buildControls()
     lblStock = infoLabel(this, "lblStock", QStringLiteral("Current Stock"));
     lblStock->setAlignment(Qt::AlignCenter);
 
-    FrameTransport = new QGroupBox(QStringLiteral("&Transport"), this);
+    FrameTransport = new QGroupBox(QStringLiteral("Transp&ort"), this);
     FrameTransport->setObjectName(QStringLiteral("FrameTransport"));
     txtTransporter = textBox(FrameTransport, "txtTransporter");
     txtVehicle = typingCombo(FrameTransport, "txtVehicle");
@@ -294,7 +294,7 @@ void frmBill::buildControls()
         w->hide();
 
     txtDesc = typingCombo(this, "txtDesc");
-    Label2 = label(this, "Label2", QStringLiteral("&Narration"));
+    Label2 = label(this, "Label2", QStringLiteral("Na&rration"));
     Label2->setBuddy(txtDesc);
     cmdNewNarration = new QPushButton(QStringLiteral("..."), this);
     cmdNewNarration->setObjectName(QStringLiteral("cmdNewNarration"));

@@ -252,7 +252,7 @@ void frmLedger::buildPages()
 
     cmdBack = new QPushButton(QStringLiteral("&Back"), this);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    cmdNext = new QPushButton(QStringLiteral("&Next"), this);
+    cmdNext = new QPushButton(QStringLiteral("Ne&xt"), this);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
     cmdAccept = new QPushButton(QStringLiteral("&SAVE"), this);
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));

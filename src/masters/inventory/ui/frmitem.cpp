@@ -124,7 +124,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     labelled(3, 0, QStringLiteral("&Opn Stock"), txtOpenStock);
     labelled(4, 0, QStringLiteral("&Unit"), txtUnit);
     labelled(5, 0, QStringLiteral("&Rate"), txtPrice);
-    labelled(6, 0, QStringLiteral("Total &Price"), txtTotalPrice);
+    labelled(6, 0, QStringLiteral("Total Pr&ice"), txtTotalPrice);
     labelled(7, 0, QStringLiteral("G&P"), txtGP);
     labelled(8, 0, QStringLiteral("T&ype"), cmbItemType);
     labelled(0, 2, QStringLiteral("T&ax"), cmbTax, cmdNewTax);

@@ -142,7 +142,17 @@ void frmItemAnalysis::cmdOK_Click()
     try {
         rows = &RunItemAnalysis(from, to, item);
     } catch (const WorkLeft&) {
-        return; // left by the user: the list and its print as they were
+        // Left by the user: the list and its print as they were, and the
+        // boxes back to the item and days of that list, so that no name
+        // stands above another item's rows.
+        if (run_) {
+            txtName->setCurrentIndex(txtName->findText(run_->item));
+            txtDateFrom->setDate(run_->from);
+            txtDateTo->setDate(run_->to);
+            cmdPreview->setEnabled(true);
+            cmdPrint->setEnabled(true);
+        }
+        return;
     } catch (const DbError& e) {
         run_.reset();
         FGrid1->clear();

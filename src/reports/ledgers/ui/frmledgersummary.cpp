@@ -116,7 +116,15 @@ void frmLedgerSummary::cmdOK_Click()
     try {
         OpenLedgerSummary(*rows, book_, txtName->currentData().toInt(), *from, *to);
     } catch (const WorkLeft&) {
-        return; // left by the user: the list and its print as they were
+        // Left by the user: the list and its print as they were, and the
+        // boxes back to the ledger and days of that list, so that no name
+        // stands above another ledger's rows.
+        if (rows_) {
+            txtName->setCurrentIndex(txtName->findData(ledgerId_));
+            txtDateFrom->setDate(from_);
+            txtDateTo->setDate(to_);
+        }
+        return;
     } catch (const DbError& e) {
         // The last ledger's rows are neither shown nor printed for this one.
         rows_.reset();
@@ -128,6 +136,7 @@ void frmLedgerSummary::cmdOK_Click()
     cmdPrint->setEnabled(true);
     rows_ = std::move(rows);
     ledgerText_ = txtName->currentText();
+    ledgerId_ = txtName->currentData();
     from_ = *from;
     to_ = *to;
 

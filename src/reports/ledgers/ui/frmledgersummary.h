@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QComboBox;
@@ -43,6 +44,7 @@ private:
     // The last OK's rows, the ledger's text and the days (no rows before it).
     std::unique_ptr<Recordset> rows_;
     QString ledgerText_;
+    QVariant ledgerId_;
     QDate from_, to_;
 };
 

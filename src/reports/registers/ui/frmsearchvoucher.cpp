@@ -112,7 +112,7 @@ frmSearchVoucher::frmSearchVoucher(QWidget* parent)
     txtDesc->setMaxLength(250);
 
     auto* dates = new QGroupBox(QStringLiteral("Date"), this);
-    opnAllDates = option(dates, "opnAllDates", QStringLiteral("A&ll"));
+    opnAllDates = option(dates, "opnAllDates", QStringLiteral("&All"));
     opnSpecifiedInterval = option(dates, "opnSpecifiedInterval", QStringLiteral("&Range"));
     txtDateFrom = EntryDatePicker("txtDateFrom", dates);
     lblDateFrom = caption(dates, "lblDateFrom", QStringLiteral("From"), txtDateFrom);

@@ -73,7 +73,7 @@ frmItemDetail::frmItemDetail(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(Caption(this, "Label1", QStringLiteral("&Item"), txtName));
     top->addWidget(txtName, 3);
-    top->addWidget(Caption(this, "Label4", QStringLiteral("&ID"), txtID));
+    top->addWidget(Caption(this, "Label4", QStringLiteral("I&D"), txtID));
     top->addWidget(txtID, 1);
     top->addWidget(Caption(this, "Label2", QStringLiteral("&From"), txtDateFrom));
     top->addWidget(txtDateFrom);

@@ -155,7 +155,7 @@ TEST_F(BillFormGrid, Text1ReturnCommitsEscapeDoesNothingAndARefusalKeepsTheFocus
     EXPECT_EQ(focus(), text1);
     key(Qt::Key_Tab);
     EXPECT_EQ(focus(), text1);
-    QTest::keyClick(text1, Qt::Key_S, Qt::AltModifier); // the access key of the account box
+    QTest::keyClick(text1, Qt::Key_A, Qt::AltModifier); // the access key of the account box
     settle();
     EXPECT_EQ(focus(), text1);
     EXPECT_EQ(lines->calls, QStringList({"text bad", "text bad", "text bad", "text bad"}));

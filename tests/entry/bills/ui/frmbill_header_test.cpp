@@ -138,6 +138,23 @@ TEST_F(BillFormHeader, TheHandOverGoesToTheFirstCellWhateverTheGridHolds)
     EXPECT_EQ(f->controller().stage(), BillEntryStage::ItemEntry);
 }
 
+// Each box's letter takes the focus to that box alone, in every kind of
+// bill, from wherever the focus is (the party's own letter pressed in the
+// party's box keeps it there: a name typed after it is the party's).
+TEST_F(BillFormHeader, EachLetterGoesToItsOwnBox)
+{
+    for (const BillKind kind : {BillKind::Sale, BillKind::Purchase, BillKind::SaleReturn, BillKind::PurchaseReturn}) {
+        SCOPED_TRACE(int(kind));
+        open(kind);
+        for (const auto& [letter, box] : {std::pair{Qt::Key_N, "txtName"}, std::pair{Qt::Key_N, "txtName"},
+                                          std::pair{Qt::Key_R, "txtDesc"}, std::pair{Qt::Key_A, "txtBy"},
+                                          std::pair{Qt::Key_N, "txtName"}}) {
+            key(letter, Qt::AltModifier);
+            EXPECT_EQ(focusName(), QLatin1String(box)) << QKeySequence(Qt::AltModifier | letter).toString().toStdString();
+        }
+    }
+}
+
 TEST_F(BillFormHeader, EnterInTheNarrationGoesToSaveWhichAloneSaves)
 {
     open(BillKind::Sale);

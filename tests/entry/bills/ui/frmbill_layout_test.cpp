@@ -66,12 +66,12 @@ TEST_F(BillFormLayout, EachKindOpensWithItsCaptionListsAndDefaults)
         const char* number;
         bool vatBox;
     } cases[] = {
-        {BillKind::Sale, "frmSale", "Sale", "&Sale A/C", "txtSaleType", {"Sales A/c"}, "Sales A/c", "", false},
-        {BillKind::Purchase, "frmPurchase", "Purchase", "&Purchase A/C", "txtPurchaseType", {"", "Purchase A/c"},
+        {BillKind::Sale, "frmSale", "Sale", "Sale &A/C", "txtSaleType", {"Sales A/c"}, "Sales A/c", "", false},
+        {BillKind::Purchase, "frmPurchase", "Purchase", "Purchase &A/C", "txtPurchaseType", {"", "Purchase A/c"},
          "Purchase A/c", "", false},
-        {BillKind::SaleReturn, "frmSaleReturn", "Sale Return", "&Sale A/C", "txtSaleType", {"", "Sales A/c"}, "Sales A/c",
+        {BillKind::SaleReturn, "frmSaleReturn", "Sale Return", "Sale &A/C", "txtSaleType", {"", "Sales A/c"}, "Sales A/c",
          "", false},
-        {BillKind::PurchaseReturn, "frmPurchaseReturn", "Purchase Return", "&Purchase A/C", "txtPurchaseType",
+        {BillKind::PurchaseReturn, "frmPurchaseReturn", "Purchase Return", "Purchase &A/C", "txtPurchaseType",
          {"Purchase A/c"}, "Purchase A/c", "1", true},
     };
     for (const auto& k : cases) {

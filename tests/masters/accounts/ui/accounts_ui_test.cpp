@@ -367,8 +367,9 @@ TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
 }
 
 // The pages turned by keys as quick hands do, no pause between the keys:
-// Alt+N shared by Name and Next keeps the name; Next by Enter or by Alt+N
-// leaves the typing in the new page's boxes; all of it is saved.
+// Alt+N, Name's own letter, keeps the name and the page; Next by Enter or
+// by its own Alt+X leaves the typing in the new page's boxes; all of it is
+// saved.
 TEST_F(AccountWindowsTest, TheLedgerFormsPagesTurnedByKeysKeepWhatIsTyped)
 {
     bool ran = false;
@@ -379,7 +380,8 @@ TEST_F(AccountWindowsTest, TheLedgerFormsPagesTurnedByKeysKeepWhatIsTyped)
         QTest::keyClicks(name, QStringLiteral("Kapoor Stores"));
         QTest::keyClick(name, Qt::Key_N, Qt::AltModifier);
         QTest::keyClick(focus(), Qt::Key_N, Qt::AltModifier);
-        EXPECT_EQ(pages->currentIndex(), frmLedger::LedgerDetail) << "a shared Alt key only moves the focus";
+        EXPECT_EQ(pages->currentIndex(), frmLedger::LedgerDetail) << "Name's letter only moves the focus";
+        EXPECT_EQ(focus(), name);
         EXPECT_EQ(name->text(), QStringLiteral("Kapoor Stores"));
         child<QComboBox>(f, "txtGroup")->setCurrentIndex(child<QComboBox>(f, "txtGroup")->findText(QStringLiteral("Sundry Debtors")));
         next->setFocus();
@@ -389,7 +391,7 @@ TEST_F(AccountWindowsTest, TheLedgerFormsPagesTurnedByKeysKeepWhatIsTyped)
         EXPECT_EQ(child<QLineEdit>(f, "txtAdd1")->text(), QStringLiteral("Mall Road")) << "typed into the page, not on Next";
         child<QLineEdit>(f, "txtEMail")->setFocus();
         QTest::keyClicks(focus(), QStringLiteral("k@example.in"));
-        QTest::keyClick(focus(), Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(focus(), Qt::Key_X, Qt::AltModifier);
         QTest::keyClick(focus(), Qt::Key_Tab);
         QTest::keyClick(focus(), Qt::Key_Tab);
         QTest::keyClicks(focus(), QStringLiteral("03ABC12345"));

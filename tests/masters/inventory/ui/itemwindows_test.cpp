@@ -572,7 +572,7 @@ TEST_F(ItemWindowTest, BatchesAreAddedByKeysAndListed)
     });
     ASSERT_TRUE(OpenWindow(Window::frm_NewBatch, nullptr));
     ASSERT_TRUE(ran);
-    EXPECT_EQ(status(), QStringLiteral("Batch No Added")) << "the last message stays";
+    EXPECT_EQ(status(), QString()) << "closed by a key of its own, the window took its message with it";
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT ID, ItemId, Name, Expiry FROM Batch ORDER BY ID")),
               (QStringList{QStringLiteral("1|1|B-01|2027-06-30"), QStringLiteral("2|1| B-02|2027-06-30")}));
 

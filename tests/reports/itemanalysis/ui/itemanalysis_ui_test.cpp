@@ -154,6 +154,30 @@ TEST_F(ItemAnalysisWindow, GroupsAndPartiesByKeysWithRealMessageBoxes)
     db().execute(QStringLiteral("ALTER TABLE GroupOne RENAME TO Group1"));
 }
 
+// An OK on another item left by Escape on its long work's window: nothing
+// is said, the rows stay, and the item box names the item they are of.
+TEST_F(ItemAnalysisWindow, AnOkLeftByEscapeKeepsTheRowsUnderTheirItem)
+{
+    open();
+    choose("txtName", QStringLiteral("ba"));
+    press(Qt::Key_O, "cmdOK");
+    const QStringList rice = tree();
+    ASSERT_FALSE(rice.isEmpty());
+    choose("txtName", QStringLiteral("mo"));
+    bool left = false;
+    Ui::whenLongWorkHeld([&](QWidget* work) {
+        QTest::keyClick(work, Qt::Key_Escape);
+        left = true;
+    });
+    press(Qt::Key_O, "cmdOK");
+    EXPECT_TRUE(left);
+    Ui::activate(window_.get());
+    EXPECT_EQ(tree(), rice);
+    EXPECT_EQ(child<QComboBox>("txtName")->currentText(), QStringLiteral("Basmati Rice"));
+    EXPECT_TRUE(child<QPushButton>("cmdPreview")->isEnabled());
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
 TEST_F(ItemAnalysisWindow, DaysAreCheckedAndOneDayIsAccepted)
 {
     open();

@@ -10,6 +10,7 @@
 #include "reports/ledgers/ui/frmledgersummary.h"
 #include "reports/ledgers/ui/frmugrahi.h"
 #include "reports/ledgers/ui/ledgerwindows.h"
+#include "core/dates.h"
 #include "core/windowcatalogue.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/longwork.h"
@@ -598,15 +599,26 @@ TEST_F(AnalysisWindows, AReportsSumsLeftByTheUserLeaveTheWindowAsItWas)
         choose("txtName", QStringLiteral("kap"));
         press(Qt::Key_O, "cmdOK");
         const QStringList kapoorsYear = treeRows(list);
+        const QString kapoor = chosen("txtName");
+        const auto days = [&] {
+            return std::pair{Dates::parseDate(child<QLineEdit>("txtDateFrom")->text()),
+                             Dates::parseDate(child<QLineEdit>("txtDateTo")->text())};
+        };
+        const auto kapoorsDays = days();
         choose("txtName", QStringLiteral("me"));
+        typeInto(child<QLineEdit>("txtDateFrom"), QStringLiteral("010526"));
         EXPECT_TRUE(leaving(p, [&] { press(Qt::Key_O, "cmdOK"); }));
         EXPECT_EQ(treeRows(list), kapoorsYear);
+        // The boxes name what the rows are of, not what was left.
+        EXPECT_EQ(chosen("txtName"), kapoor);
+        EXPECT_EQ(days(), kapoorsDays);
         EXPECT_TRUE(messages->asked().isEmpty());
         previews.clear();
         press(Qt::Key_P, "cmdPrint");
         ASSERT_EQ(previews.size(), 1);
         expectLines(printed(), {"Kapoor & Sons", "Basmati Rice 12 Kg 500.00", "Total 1320.00"});
         EXPECT_FALSE(printed().join(u'\n').contains(QStringLiteral("Mehta")));
+        choose("txtName", QStringLiteral("me"));
         press(Qt::Key_O, "cmdOK");
         EXPECT_EQ(treeRows(list), mehtasYear);
 

@@ -5,6 +5,7 @@
 #include "support/stock_fixture.h"
 
 #include "core/workingdate.h"
+#include "platform/longwork.h"
 #include "printing/pdftools.h"
 #include "reports/stock/ui/frmstocksummary.h"
 #include "reports/stock/ui/stockwindows.h"
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        HoldLongWorkForTests(false);
         w_.reset();
         WithWindows<StockBooksTest>::TearDown();
     }
@@ -299,6 +301,66 @@ TEST_F(StockSummaryWindow, PreviewFollowsTheLastShowOnly)
     EXPECT_EQ(previews.size(), 2);
     expectEnding(printed(), {"01-Apr-2026 - 30-Apr-2026"});
     db().execute(QStringLiteral("ALTER TABLE Unreadable RENAME TO ItemGroup"));
+}
+
+// Show left by Escape on its long work's window, in either mode: nothing is
+// said, and the list is the one shown before.
+TEST_F(StockSummaryWindow, AShowLeftByEscapeSaysNothing)
+{
+    open();
+    typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
+    show();
+    const QStringList april = Ui::allRowsShown(list());
+    ASSERT_FALSE(april.isEmpty());
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    } cases[] = {{"as on a day, its stock valued first", "150426", "150426"}, {"over a fortnight", "010426", "150426"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(child<QLineEdit>("txtDate"), QString::fromLatin1(c.from));
+        typeInto(child<QLineEdit>("txtDateTo"), QString::fromLatin1(c.to));
+        const int said = messages->texts().size();
+        bool left = false;
+        Ui::whenLongWorkHeld([&](QWidget* work) {
+            QTest::keyClick(work, Qt::Key_Escape);
+            left = true;
+        });
+        show();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(messages->texts().size(), said) << messages->texts().join(u'\n').toStdString();
+        EXPECT_EQ(Ui::allRowsShown(list()), april);
+        Ui::activate(w_.get());
+    }
+}
+
+// Keys typed while Show's long work runs leave nothing: the work ends and
+// lists its rows; the Return typed then shows again, as it would have after
+// the work, and the figures typed after it land in the box that had the
+// focus.
+TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
+{
+    open();
+    typeInto(child<QLineEdit>("txtDate"), QStringLiteral("010426"));
+    typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("300426"));
+    auto* show = child<QPushButton>("cmdShow");
+    QSignalSpy shows(show, &QPushButton::clicked);
+    bool typed = false;
+    Ui::whenLongWorkHeld([&](QWidget*) {
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_2, Qt::Key_4})
+            QTest::keyClick(QGuiApplication::focusWindow(), k);
+        typed = true;
+    });
+    auto* max = child<QLineEdit>("txtMax");
+    max->setFocus();
+    QTest::keyClick(max, Qt::Key_Return);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return max->text() == QStringLiteral("24"); }, 10000)) << max->text().toStdString();
+    EXPECT_EQ(shows.count(), 2);
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_EQ(names(), (QStringList{"Basmati Rice", "Wheat Flour"}));
 }
 
 TEST_F(StockSummaryWindow, TheMenuEntryOpensIt)
