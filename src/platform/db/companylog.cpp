@@ -806,6 +806,34 @@ QString setAsideLog(const QString& log)
     return aside;
 }
 
+namespace {
+
+// The whole saves of the log `log` as they stand to the file `s` surveys,
+// whose save mark (on page `markPage`) is read: nothing where the log holds
+// no save the engine would read into it, or none that carries a mark.
+struct MarkedSaves {
+    LogSaves saves;
+    bool begun = false;  // its first save was written on the file as it lies
+    bool partly = false; // one of its saves leaves the file's mark: a move cut short
+    bool whole = false;  // its last save leaves the file's mark
+};
+std::optional<MarkedSaves> markedSavesOf(const QString& log, const CompanyFileSurvey& s, quint32 markPage)
+{
+    MarkedSaves m;
+    m.saves = readLogSaves(log, s.size / s.pageSize, markPage, s.pageSize - quint8(s.header[20]));
+    if (!m.saves.header.valid || m.saves.header.pageSize != s.pageSize || m.saves.frames == 0 || m.saves.marks.empty())
+        return std::nullopt;
+    const std::optional<SaveMark>& first = m.saves.marks.front();
+    const std::optional<SaveMark>& last = m.saves.marks.back();
+    m.begun = first && first->writtenOn == s.mark.leaves && first->writtenOn != kMarkMadeAnew;
+    m.whole = last && last->leaves == s.mark.leaves;
+    m.partly = std::any_of(m.saves.marks.begin(), m.saves.marks.end(),
+                           [&](const auto& mark) { return mark && mark->leaves == s.mark.leaves; });
+    return m;
+}
+
+} // namespace
+
 bool logWrittenOn(const QString& log, const QString& file)
 {
     if (QFileInfo(log).size() <= 32 || QFileInfo(log).isSymLink())
@@ -820,12 +848,8 @@ bool logWrittenOn(const QString& log, const QString& file)
     }
     if (!s.database || s.pageSize == 0 || !readFileMark(s, markPage, s.mark))
         return false;
-    const LogSaves saves = readLogSaves(log, s.size / s.pageSize, markPage, s.pageSize - quint8(s.header[20]));
-    if (!saves.header.valid || saves.header.pageSize != s.pageSize || saves.frames == 0 || saves.marks.empty())
-        return false;
-    const std::optional<SaveMark>& first = saves.marks.front();
-    return (first && first->writtenOn == s.mark.leaves && first->writtenOn != kMarkMadeAnew) ||
-           std::any_of(saves.marks.begin(), saves.marks.end(), [&](const auto& m) { return m && m->leaves == s.mark.leaves; });
+    const std::optional<MarkedSaves> m = markedSavesOf(log, s, markPage);
+    return m && (m->begun || m->partly);
 }
 
 QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringList& alsoIn)
@@ -874,9 +898,8 @@ QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringLis
         }
         if (!file->marked)
             return {}; // only the mark can tell a log left elsewhere to be this file's
-        const LogSaves saves = readLogSaves(log, file->size / file->pageSize, markPage,
-                                            file->pageSize - quint8(file->header[20]));
-        if (!saves.header.valid || saves.header.pageSize != file->pageSize || saves.frames == 0 || saves.marks.empty())
+        const std::optional<MarkedSaves> m = markedSavesOf(log, *file, markPage);
+        if (!m)
             continue;
         // Begun on the file as it lies, or partly in it (a move cut short):
         // not a log whose every save the file holds already. A file that
@@ -884,15 +907,9 @@ QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringLis
         // every page of it reached the file: the file renamed while the
         // engine moved the log into it, the move cut short past the mark's
         // page, lacks the rest, which the log gives it whole.
-        const std::optional<SaveMark>& first = saves.marks.front();
-        const std::optional<SaveMark>& last = saves.marks.back();
-        const bool begun = first && first->writtenOn == file->mark.leaves && first->writtenOn != kMarkMadeAnew;
-        const bool whole = last && last->leaves == file->mark.leaves;
-        const bool partly = std::any_of(saves.marks.begin(), saves.marks.end(),
-                                        [&](const auto& m) { return m && m->leaves == file->mark.leaves; });
-        if (!begun && !partly)
+        if (!m->begun && !m->partly)
             continue;
-        if (!begun && whole && fileHoldsEveryPageOf(log, place.file, file->pageSize, saves))
+        if (!m->begun && m->whole && fileHoldsEveryPageOf(log, place.file, file->pageSize, m->saves))
             continue;
         // The index of that log, if any, belongs to no one now.
         ::unlink(QFile::encodeName(formerPlace.logIndex()).constData());
