@@ -7,12 +7,16 @@
 #include "app/programwindows.h"
 #include "core/appstate.h"
 #include "core/windowcatalogue.h"
+#include "entry/vouchers/ui/maskeddatebox.h"
 #include "platform/messages.h"
+#include "platform/ui/datetyping.h"
 #include "support/stock_bills_fixture.h"
 #include "support/ui/windows.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -34,6 +38,21 @@ inline std::vector<Window> CatalogueWindowsOnScreen()
         if (w.id != Window::PrintLedgerList)
             out.push_back(w.id);
     return out;
+}
+
+// The date boxes of a window a user can type into: masked boxes and pickers.
+inline QList<QWidget*> DateBoxesOf(QDialog* d)
+{
+    QList<QWidget*> boxes;
+    for (QLineEdit* box : d->findChildren<QLineEdit*>())
+        if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
+            !box->isReadOnly())
+            boxes << box;
+    for (QDateEdit* picker : d->findChildren<QDateEdit*>())
+        if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
+            picker->displayFormat().contains(u'd'))
+            boxes << picker;
+    return boxes;
 }
 
 // What the windows said since the message log was cleared: their message

@@ -102,20 +102,6 @@ void setDateOf(QWidget* box, const QDate& date)
 
 class EveryDateBox : public TypedFields, public ::testing::WithParamInterface<Window> {
 protected:
-    // The date boxes of a window a user can type into: masked boxes and pickers.
-    static QList<QWidget*> dateBoxesOf(QDialog* d)
-    {
-        QList<QWidget*> boxes;
-        for (QLineEdit* box : d->findChildren<QLineEdit*>())
-            if ((MaskedDateBoxOf(box) || dynamic_cast<MaskedDateBox*>(box)) && box->isVisible() && box->isEnabled() &&
-                !box->isReadOnly())
-                boxes << box;
-        for (QDateEdit* picker : d->findChildren<QDateEdit*>())
-            if (picker->isVisible() && picker->isEnabled() && !picker->isReadOnly() && picker->window() == d &&
-                picker->displayFormat().contains(u'd'))
-                boxes << picker;
-        return boxes;
-    }
     // Opens the window of the test and looks at each of its date boxes in
     // turn (the interest window's after the account it asks for first).
     void eachDateBox(const std::function<void(QDialog*, QWidget*)>& look)
@@ -124,7 +110,7 @@ protected:
         openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
             if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
                 return;
-            for (QWidget* box : dateBoxesOf(d)) {
+            for (QWidget* box : DateBoxesOf(d)) {
                 SCOPED_TRACE(box->objectName().toStdString());
                 look(d, box);
             }
@@ -308,7 +294,7 @@ TEST_P(EveryDateBox, RefusesAFromLaterThanItsTo)
         // The To of a From, by its name: a date in it, so that the two are a range.
         const QString name = box->objectName();
         QWidget* to = nullptr;
-        for (QWidget* b : dateBoxesOf(d))
+        for (QWidget* b : DateBoxesOf(d))
             if (name.endsWith(u"From") && b->objectName() == name.chopped(4) + QStringLiteral("To"))
                 to = b;
         const std::optional<QDate> toBefore = to ? dateOf(to) : std::nullopt;

@@ -111,4 +111,16 @@ void MoveXPointerTo(int x, int y)
     XCloseDisplay(d);
 }
 
+void ClickOnXScreen(int x, int y, unsigned button, int times)
+{
+    Display* d = openDisplay();
+    XTestFakeMotionEvent(d, -1, x, y, 0);
+    for (int i = 0; i < times; ++i) {
+        XTestFakeButtonEvent(d, button, True, 0);
+        XTestFakeButtonEvent(d, button, False, 0);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
 } // namespace korvana::testing

@@ -4,7 +4,8 @@
 // that has its input focus when the key is made, whatever the program is
 // doing. Typed in one burst, every key is made before the program reads the
 // first; typed a few milliseconds apart, they keep coming while the program
-// is busy with the earlier ones.
+// is busy with the earlier ones. Clicks of the server's own pointer go to
+// the window under it.
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,5 +58,10 @@ unsigned long XInputFocus();
 
 // Moves the X server's pointer to (x, y) of its screen.
 void MoveXPointerTo(int x, int y);
+
+// A person's click with the X server's own pointer: moved to (x, y) of the
+// screen, its button pressed and let go, `times` in a row (2: a double
+// click). Buttons 4 and 5 turn the wheel up and down a step.
+void ClickOnXScreen(int x, int y, unsigned button = 1, int times = 1);
 
 } // namespace korvana::testing

@@ -278,10 +278,7 @@ bool TypeIntoDateBox(QDateTimeEdit* box, const QKeyEvent* key)
         return true;
     }
     if (key->key() == Qt::Key_Escape && t->typed) {
-        // The typing is dropped, the box's own date back: nothing refused.
-        const QDate before = t->before;
-        t->typed.reset();
-        box->setDate(before);
+        DropDateTyping(box);
         return false;
     }
     const QString text = key->text();
@@ -351,6 +348,16 @@ bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end)
     if (typedAny)
         AnswerRefusal(box);
     return false;
+}
+
+void DropDateTyping(QDateTimeEdit* box)
+{
+    Typing* t = typingOf(box, false);
+    if (!t || !t->typed)
+        return;
+    const QDate before = t->before;
+    t->typed.reset();
+    box->setDate(before);
 }
 
 bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key)
@@ -569,17 +576,18 @@ QWidget* OtherEndOf(QWidget* box, bool* isFrom)
 {
     if (!box || !isDateBox(box) || box->window()->property(kOwnRangeOrder).toBool())
         return nullptr;
+    // A From is named for its To, or is its To's name without "To".
     const QString name = box->objectName();
-    const bool from = name.endsWith(kFrom);
-    if (!from && !name.endsWith(kTo))
-        return nullptr;
-    const QString other = name.chopped(from ? kFrom.size() : kTo.size()) + (from ? kTo : kFrom);
-    for (QWidget* w : box->window()->findChildren<QWidget*>(other))
-        if (w != box && isDateBox(w) && w->isVisible() && w->isEnabled() && w->window() == box->window()) {
-            if (isFrom)
-                *isFrom = from;
-            return w;
-        }
+    const bool to = name.endsWith(kTo);
+    const QString stem = to ? name.chopped(kTo.size()) : name.endsWith(kFrom) ? name.chopped(kFrom.size()) : name;
+    const QStringList others = to ? QStringList{stem + kFrom, stem} : QStringList{stem + kTo};
+    for (const QString& other : others)
+        for (QWidget* w : box->window()->findChildren<QWidget*>(other))
+            if (w != box && isDateBox(w) && w->isVisible() && w->isEnabled() && w->window() == box->window()) {
+                if (isFrom)
+                    *isFrom = !to;
+                return w;
+            }
     return nullptr;
 }
 

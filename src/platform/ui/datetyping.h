@@ -102,6 +102,9 @@ enum class DateTypingEnd { Leaving, WithinBox };
 // (the others the box's own). The next digits begin a new date. True when
 // the typing ended on a refusal.
 bool ForgetDateTyping(QDateTimeEdit* box, DateTypingEnd end = DateTypingEnd::Leaving);
+// Drops the typing into `box`, refusing nothing: the box's date back as it
+// was before it (Escape, the window left by its Exit).
+void DropDateTyping(QDateTimeEdit* box);
 // Whether `key` typed into `box` leaves it: Enter, a key with Alt, and Tab
 // (Shift+Tab) on its last (first) part; Tab elsewhere goes to its next part.
 bool LeavesDateBox(const QDateTimeEdit* box, const QKeyEvent* key);
@@ -123,7 +126,7 @@ QString WhyMaskedDateRefused(const QLineEdit* box);
 bool RefuseMaskedDateOnLeaving(QLineEdit* box);
 
 // Two date boxes of one window named alike but for their ends ("txtDateFrom"
-// and "txtDateTo") are a range the window takes: a From later than its To is
+// and "txtDateTo", or "txtDate" and "txtDateTo") are a range the window takes: a From later than its To is
 // refused as either box is left for anything but the other end (its window's
 // OK, another box), saying why, the box keeping the focus.
 // The other end of the range `box` is one end of, whether `box` is its From;

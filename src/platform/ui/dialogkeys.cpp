@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,6 +31,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
+#include <optional>
 
 namespace korvana {
 
@@ -79,38 +83,123 @@ QDateTimeEdit* dateBoxOf(QWidget* w)
     return qobject_cast<QLineEdit*>(w) ? qobject_cast<QDateTimeEdit*>(w->parentWidget()) : nullptr;
 }
 
-// A key or click that leaves the box with the focus: Enter, Tab, a key with
-// Alt (a button's or a caption's letter), a click elsewhere in its window.
-bool leavesFocus(const QObject* o, const QEvent* e, QWidget* focus)
+// A key that leaves the box with the focus: Enter, Tab, a key with Alt (a
+// button's or a caption's letter).
+bool leavesByKey(const QObject* o, const QKeyEvent* k, QWidget* focus)
 {
     if (!o->isWidgetType())
         return false;
     const auto* w = static_cast<const QWidget*>(o);
-    const bool within = w == focus || focus->isAncestorOf(w);
-    switch (e->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride: {
-        const auto* k = static_cast<const QKeyEvent*>(e);
-        if (!within)
-            return false;
-        switch (k->key()) {
-        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta: return false;
-        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
-            return e->type() == QEvent::KeyPress;
-        default: break;
+    if (w != focus && !focus->isAncestorOf(w))
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta: return false;
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+        return k->type() == QEvent::KeyPress;
+    default: break;
+    }
+    return (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+}
+
+// The control that has the focus as a field: a date picker or a list box
+// for the text box inside it.
+QWidget* fieldOf(QWidget* focus)
+{
+    if (QDateTimeEdit* box = dateBoxOf(focus))
+        return box;
+    if (auto* list = qobject_cast<QComboBox*>(focus->parentWidget()); list && list->lineEdit() == focus)
+        return list;
+    return focus;
+}
+
+// A button that leaves its window without saving: its Exit, Cancel or Close.
+bool leavesTheWindow(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b)
+        return false;
+    if (auto* box = qobject_cast<QDialogButtonBox*>(b->parentWidget()))
+        if (box->buttonRole(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::RejectRole)
+            return true;
+    QString caption = b->text();
+    caption.remove(u'&');
+    for (const char* leaving : {"Exit", "Cancel", "Close"})
+        if (b->objectName() == QLatin1String("cmd") + QLatin1String(leaving) ||
+            caption.trimmed().compare(QLatin1String(leaving), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The one button of `window` that the key with Alt `k` presses; nullptr for
+// none, or for a key two controls share (it only moves the focus).
+QAbstractButton* buttonOfKey(QWidget* window, const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+        return nullptr;
+    const QKeySequence typed(QKeyCombination(mods, Qt::Key(k->key())));
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window && b->isVisible() && b->isEnabled() && b->shortcut() == typed) {
+            if (found)
+                return nullptr;
+            found = b;
         }
-        return (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+    return found;
+}
+
+// The typing into a date box is dropped as its window is left: nothing is
+// refused on the way out.
+void dropTyping(QWidget* focus)
+{
+    if (QDateTimeEdit* box = focus ? dateBoxOf(focus) : nullptr)
+        DropDateTyping(box);
+    else if (QLineEdit* masked = focus ? MaskedDateBoxOf(focus) : nullptr)
+        ForgetMaskedDateTyping(masked);
+}
+
+// A press, a double click or a turn of the wheel, and where it is.
+struct Pointer {
+    QEvent::Type type;
+    ulong timestamp;
+    QPointF global;
+    Qt::MouseButton button;
+    bool operator==(const Pointer&) const = default;
+};
+
+Pointer pointerOf(const QEvent* e)
+{
+    if (e->type() == QEvent::Wheel) {
+        const auto* w = static_cast<const QWheelEvent*>(e);
+        return {e->type(), w->timestamp(), w->globalPosition(), Qt::NoButton};
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: return !within && w->window() == focus->window();
-    default: return false;
+    const auto* m = static_cast<const QMouseEvent*>(e);
+    return {e->type(), m->timestamp(), m->globalPosition(), m->button()};
+}
+
+// The control a turn of the wheel over `w` gives the focus to, as Qt
+// gives it (a date box, a list box); nullptr when it moves no focus.
+QWidget* takesFocusByWheel(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            return w;
+        if (w->isWindow() || (w->focusProxy() ? w->focusProxy() : w)->hasFocus())
+            return nullptr;
     }
+    return nullptr;
 }
 
 // Sees every event before the windows' own handling of it (a bill form's
 // filter over the whole program among them): a key or click that leaves a
 // date box ends the date typed into it first, refused where it cannot stand,
 // and a refusal that holds its box keeps it from going on (linerefusal.h).
+// A click is judged as it comes to its window, before Qt moves the focus to
+// the control clicked: a click on another control (a box, Save, OK, Show,
+// Print) leaves the box with the focus as a key does, and goes no further
+// where a key would not; a press that goes no further takes its release and
+// moves with it. The window's own Exit (its button, its Alt key) always
+// leaves, the date being typed dropped.
 class LeavingGuard : public QObject {
 public:
     using QObject::QObject;
@@ -119,38 +208,164 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type type = e->type();
-        if (type == QEvent::Show && qobject_cast<QDialog*>(o) && static_cast<QWidget*>(o)->isWindow())
-            // In front again of the filters a window installs as it opens.
-            QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
-        if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
-            type == QEvent::MouseButtonDblClick) {
+        switch (type) {
+        case QEvent::Show:
+            if (qobject_cast<QDialog*>(o) && static_cast<QWidget*>(o)->isWindow())
+                // In front again of the filters a window installs as it opens.
+                QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+            break;
+        case QEvent::Hide:
+            // A window left while a date is typed into it: nothing is refused on the way out.
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                dropTyping(static_cast<QWidget*>(o)->focusWidget());
+            break;
+        case QEvent::FocusAboutToChange:
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                focusBeforeClick_ = QApplication::focusWidget();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel: return pointerKept(o, e);
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: {
             // Keys held for a window that is opening something are typed
             // later, in their order: they are seen then.
             if (e->spontaneous() && KeysHeldAhead(o))
                 return false;
-            if (QWidget* focus = QApplication::focusWidget(); focus && leavesFocus(o, e, focus)) {
-                QWidget* dateBox = nullptr;
-                if (QDateTimeEdit* box = dateBoxOf(focus)) {
-                    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
-                    if (!key || LeavesDateBox(box, static_cast<QKeyEvent*>(e))) {
-                        ForgetDateTyping(box, DateTypingEnd::Leaving);
-                        dateBox = box;
-                    }
-                }
-                else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly()) {
-                    RefuseMaskedDateOnLeaving(masked); // its reason now, the text typed since the last
-                    dateBox = masked;
-                }
-                else if (auto* figures = qobject_cast<QLineEdit*>(focus); figures && TakesFiguresOnly(figures))
-                    LeaveFigureBox(figures); // its commas between groups out, or refused where they stand wrong
-                if (dateBox && !RefusalHolds(dateBox) && keptInRange(dateBox, o, e))
-                    return true;
+            auto* k = static_cast<QKeyEvent*>(e);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !leavesByKey(o, k, focus))
+                break;
+            if (leavesTheWindow(buttonOfKey(focus->window(), k))) {
+                dropTyping(focus);
+                return false; // the window's Exit by its key
             }
+            if (keptOnLeaving(focus, nullptr, k))
+                return true;
+            break;
+        }
+        default: break;
         }
         return KeptByRefusal(o, e);
     }
 
 private:
+    // The box with the focus is left by the key `k` or by a click on
+    // `clicked`: the date typed into it is ended, refused where it cannot
+    // stand, a figure box's commas between groups taken out or refused; true
+    // when a range of dates keeps the key or click from going on.
+    static bool keptOnLeaving(QWidget* focus, QWidget* clicked, QKeyEvent* k)
+    {
+        QWidget* dateBox = nullptr;
+        if (QDateTimeEdit* box = dateBoxOf(focus)) {
+            if (!k || LeavesDateBox(box, k)) {
+                ForgetDateTyping(box, DateTypingEnd::Leaving);
+                dateBox = box;
+            }
+        }
+        else if (QLineEdit* masked = MaskedDateBoxOf(focus); masked && !masked->isReadOnly()) {
+            RefuseMaskedDateOnLeaving(masked); // its reason now, the text typed since the last
+            ForgetMaskedDateTyping(masked);    // a date typed next begins anew, though the box is kept
+            dateBox = masked;
+        }
+        else if (auto* figures = qobject_cast<QLineEdit*>(focus); figures && TakesFiguresOnly(figures))
+            LeaveFigureBox(figures); // its commas between groups out, or refused where they stand wrong
+        return dateBox && !RefusalHolds(dateBox) && keptInRange(dateBox, clicked, k);
+    }
+
+    // A click on `target` while `focus` has the focus: true when it goes no
+    // further, the box keeping the focus with its text selected.
+    static bool clickKept(QWidget* focus, QWidget* target)
+    {
+        if (!focus || !target)
+            return false;
+        QWidget* field = fieldOf(focus);
+        if (target == field || field->isAncestorOf(target) || target->window() != field->window())
+            return false;
+        QWidget* button = target;
+        while (button && !qobject_cast<QAbstractButton*>(button) && !button->isWindow())
+            button = button->parentWidget();
+        if (leavesTheWindow(button)) {
+            dropTyping(focus);
+            return false;
+        }
+        bool kept = keptOnLeaving(focus, target, nullptr);
+        // Figures that make no number, which no key took as such (a point alone).
+        if (auto* figures = qobject_cast<QLineEdit*>(focus);
+            !kept && figures && TakesFiguresOnly(figures) && !figures->isReadOnly() && !RefusalHolds(figures) &&
+            HoldsNoFigure(figures))
+            HoldRefusal(figures, NoFigureMessage(figures), [figures] { return !HoldsNoFigure(figures); });
+        kept = kept || ClickKeptByRefusal(focus, target);
+        if (kept) {
+            if (auto* line = qobject_cast<QLineEdit*>(focus); line && !dateBoxOf(focus))
+                line->selectAll(); // what is typed once the refusal is read replaces it
+        }
+        return kept;
+    }
+
+    // A press, double click or turn of the wheel, seen first as it comes to
+    // its window (before the focus moves) and again at the control it
+    // reaches; a press sent straight to a control (by the program, or a
+    // test) is seen there only, after Qt has moved the focus.
+    bool pointerKept(QObject* o, QEvent* e)
+    {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::Wheel) {
+            // What follows a press kept goes nowhere either: its moves, its
+            // release, the second press of a double click.
+            const auto* m = static_cast<const QMouseEvent*>(e);
+            if (type == QEvent::MouseMove) {
+                kept_ &= m->buttons();
+                return kept_ != Qt::NoButton;
+            }
+            if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+                if (!(kept_ & m->button()))
+                    return false;
+                if (type == QEvent::MouseButtonRelease)
+                    kept_ &= ~m->button();
+                return true;
+            }
+            kept_ &= ~m->button(); // a new press is judged anew
+        }
+        const Pointer at = pointerOf(e);
+        QWidget* target = nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        if (o->isWindowType()) {
+            auto* top = QWidget::find(static_cast<QWindow*>(o)->winId());
+            if (!top)
+                return false;
+            const QPoint local = type == QEvent::Wheel ? static_cast<QWheelEvent*>(e)->position().toPoint()
+                                                       : static_cast<QMouseEvent*>(e)->position().toPoint();
+            target = top->childAt(local);
+            if (!target)
+                target = top;
+            judged_ = at;
+        } else if (o->isWidgetType()) {
+            // Seen at its window already, or on its way up to the parents.
+            const QPointer<QWidget> before = std::exchange(focusBeforeClick_, nullptr);
+            if (judged_ == at)
+                return false;
+            judged_ = at;
+            target = static_cast<QWidget*>(o);
+            if (before)
+                focus = before;
+        } else {
+            return false;
+        }
+        if (type == QEvent::Wheel && !(target = takesFocusByWheel(target)))
+            return false; // a turn that moves no focus (a list scrolled)
+        if (!clickKept(focus, target))
+            return false;
+        // Sent straight to the control, after the focus went to it: back.
+        if (QApplication::focusWidget() != focus && focus->isVisible())
+            focus->setFocus(Qt::OtherFocusReason);
+        if (type != QEvent::Wheel)
+            kept_ |= static_cast<QMouseEvent*>(e)->button();
+        return true;
+    }
+
     // The next (or the one before) control that Tab reaches from `box`.
     static QWidget* byTab(QWidget* box, bool forward)
     {
@@ -166,21 +381,21 @@ private:
         return nullptr;
     }
 
-    // A date box left for anything but the other end of its range, with a
-    // From later than its To: the key or click goes no further, the box
-    // keeps the focus and the reason is said.
-    static bool keptInRange(QWidget* box, QObject* o, QEvent* e)
+    // A date box left for anything but the other end of its range (by the
+    // key `k`, or a click on `clicked`), with a From later than its To: the
+    // key or click goes no further, the box keeps the focus and the reason
+    // is said.
+    static bool keptInRange(QWidget* box, QWidget* clicked, QKeyEvent* k)
     {
         bool isFrom = false;
         QWidget* other = OtherEndOf(box, &isFrom);
         if (!other)
             return false;
         const auto atOther = [other](const QWidget* w) { return w && (w == other || other->isAncestorOf(w)); };
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
-            if (atOther(static_cast<QWidget*>(o)))
+        if (clicked) {
+            if (atOther(clicked))
                 return false;
-        } else if (e->type() == QEvent::KeyPress) {
-            const auto* k = static_cast<const QKeyEvent*>(e);
+        } else if (k->type() == QEvent::KeyPress) {
             const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
             const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -191,13 +406,17 @@ private:
         const QString why = WhyRangeRefused(box);
         if (why.isEmpty())
             return false;
-        if (e->type() == QEvent::ShortcutOverride) {
-            e->accept(); // the key comes to the box as a key, refused then
+        if (k && k->type() == QEvent::ShortcutOverride) {
+            k->accept(); // the key comes to the box as a key, refused then
             return true;
         }
         RefuseOnMessageLine(why);
         return true;
     }
+
+    QPointer<QWidget> focusBeforeClick_; // the focus a press sent straight to a control took
+    std::optional<Pointer> judged_;      // the last press or turn judged
+    Qt::MouseButtons kept_;              // buttons whose press went no further, still down
 };
 
 class DialogKeys : public QObject {

@@ -28,6 +28,12 @@
 //   masked one a year typed with four digits ("31/03/2026"; see datetyping.h);
 //   a date refused keeps the focus in its box until a date it takes is
 //   typed, before any window's own handling of the key (linerefusal.h).
+// - a click is judged as it comes to its window, before Qt moves the focus
+//   to the control clicked: a click on another control of the window (a
+//   box, Save, OK, Show, Print) leaves the box with the focus as a key does
+//   and goes no further where a key would not, nor does a turn of the wheel
+//   that would take the focus; the window's Exit (clicked, or by its Alt
+//   key), Escape and its close always leave it, a date half typed dropped.
 // - every text box refuses the character NUL (see nulrefusal.h), and a
 //   figure box every character its kind of figures does not take; a figure
 //   box that is left loses the commas between its groups of figures, or

@@ -98,10 +98,23 @@ bool answeredNow()
     return false;
 }
 
+// A refusal is held: ended when its box or its window is gone.
+bool holding()
+{
+    Held& h = held();
+    if (h.why.isEmpty())
+        return false;
+    if (!h.box || !h.window) {
+        endHeld();
+        return false;
+    }
+    return true;
+}
+
 bool withinHeldBox(const QObject* receiver)
 {
     const Held& h = held();
-    if (!h.box || !receiver->isWidgetType())
+    if (!h.box || !receiver || !receiver->isWidgetType())
         return false;
     const auto* w = static_cast<const QWidget*>(receiver);
     return w == h.box || h.box->isAncestorOf(w);
@@ -181,20 +194,15 @@ bool RefusalHolds(const QWidget* box) { return box && held().box == box; }
 bool KeptByRefusal(const QObject* receiver, QEvent* e)
 {
     Held& h = held();
-    if (h.why.isEmpty())
+    if (!holding())
         return false;
-    if (!h.box || !h.window) { // gone with its window
-        endHeld();
-        return false;
-    }
     const QEvent::Type type = e->type();
     if ((type == QEvent::Hide || type == QEvent::Close) && receiver == h.window) {
         endHeld(); // the window is left
         return false;
     }
     // Kept only while the box has the focus (the program may have moved it).
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !(focus == h.box || h.box->isAncestorOf(focus)))
+    if (!withinHeldBox(QApplication::focusWidget()))
         return false;
     switch (type) {
     case QEvent::KeyPress:
@@ -210,19 +218,20 @@ bool KeptByRefusal(const QObject* receiver, QEvent* e)
             sayAgain();
         return true;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (!receiver->isWidgetType() || withinHeldBox(receiver))
-            return false;
-        const auto* w = static_cast<const QWidget*>(receiver);
-        if (w->window() != h.window || answeredNow())
-            return false;
-        if (!std::exchange(h.fresh, false))
-            sayAgain();
-        return true;
-    }
     default: return false;
     }
+}
+
+bool ClickKeptByRefusal(const QWidget* focus, const QWidget* target)
+{
+    Held& h = held();
+    if (!holding() || !withinHeldBox(focus))
+        return false;
+    if (!target || withinHeldBox(target) || target->window() != h.window || answeredNow())
+        return false;
+    if (!std::exchange(h.fresh, false))
+        sayAgain();
+    return true;
 }
 
 void RefuseOnMessageLine(const QString& why)

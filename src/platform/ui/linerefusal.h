@@ -12,7 +12,8 @@
 //   in its window only sound again and say the reason again) until it holds
 //   a value it takes, and the
 //   reason leaves the message line then, or when the box's window closes.
-//   Escape still closes a window that Escape closes.
+//   Escape still closes a window that Escape closes, and the window's own
+//   Exit (its button clicked or its Alt key) and close still leave it.
 // What a window writes on the line meanwhile is its own: it stays.
 #include <QString>
 #include <functional>
@@ -41,8 +42,12 @@ bool RefusalHolds(const QWidget* box);
 // a held refusal ends with its window.
 void EndRefusalOnMessageLine(const QObject* receiver, const QEvent* e);
 // What a held refusal keeps from its box, seen before any other handling of
-// the event: true when `e` must go no further (a key or click that would
-// leave the box).
+// the event: true when `e` must go no further (a key that would leave the
+// box).
 bool KeptByRefusal(const QObject* receiver, QEvent* e);
+// A click on `target` while `focus` has the focus, judged before the click
+// moves it (the dialog keys' gate for clicks): true when a held refusal of
+// the box with the focus keeps the click from going on, said again.
+bool ClickKeptByRefusal(const QWidget* focus, const QWidget* target);
 
 } // namespace korvana
