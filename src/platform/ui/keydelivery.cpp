@@ -199,7 +199,8 @@ public:
     void visibleChanged(bool visible)
     {
         auto* w = qobject_cast<QWindow*>(sender());
-        if (visible || !w || !w->handle() || standsUnder(w))
+        // Pop-ups and tooltips pass the window manager by: it never gives them the focus.
+        if (visible || !w || !w->handle() || w->type() == Qt::Popup || w->type() == Qt::ToolTip || standsUnder(w))
             return;
         QWindow* beneath = w->transientParent();
         while (beneath && !beneath->isVisible())
