@@ -1,17 +1,28 @@
 // A window manager for tests on an X server of their own, as far as the
-// keyboard goes: it says it runs (so a program asks it to give a window the
-// keyboard instead of taking it itself), draws no frames, and moves the X
-// input focus the way one of two kinds of window manager does:
-//   windowmanager_x late MS   gives the keyboard to each new window, back to
-//                             the window beneath when one closes, and to a
-//                             window the program asks for, each MS ms late
-//                             (a busy desktop, or one that animates);
+// keyboard goes. It says it runs (so a program asks it to give a window the
+// keyboard instead of taking it itself) and manages the program's windows as
+// a reparenting window manager (openbox) does: each in a frame of its own
+// (drawn with no border), shown and configured only by it, a window hidden
+// again before it came to it never shown. It moves the X input focus the way
+// one of two kinds of window manager does:
+//   windowmanager_x late MS   handles what the program asks (a window shown,
+//                             hidden, moved, given the keyboard) in the order
+//                             asked, at once or, now and then, after a pause
+//                             of up to MS ms (a busy machine); gives the
+//                             keyboard to each window it shows and to a window
+//                             the program asks for (to its modal window when
+//                             it has one up), in the way that lets it fall to
+//                             no window when that window goes; once it has
+//                             fallen, to its own window first, then to the
+//                             window the lost one was opened over, or to the
+//                             one used last;
 //   windowmanager_x keeps     gives it to the first window and never moves it
 //                             again (one that refuses to let a window take
 //                             the keyboard from another).
 // Prints "ready" once a program started after it sees it; runs until killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <poll.h>
 
@@ -20,6 +31,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -33,6 +47,324 @@ long long nowMs()
 // A window gone between two requests is no error of ours.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+struct Client {
+    Window frame;
+    bool input;     // the program lets the window manager give the window the keyboard
+    bool takeFocus; // and is told when it does (WM_TAKE_FOCUS)
+};
+
+class Manager {
+public:
+    Manager(Display* d, bool keeps, long long lateMs)
+        : d_(d), root_(DefaultRootWindow(d)), keeps_(keeps), lateMs_(lateMs), random_(std::random_device{}())
+    {
+        own_ = XCreateSimpleWindow(d, root_, -10, -10, 1, 1, 0, 0, 0);
+        XSelectInput(d, own_, PropertyChangeMask);
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        active_ = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+        protocols_ = XInternAtom(d, "WM_PROTOCOLS", False);
+        takeFocus_ = XInternAtom(d, "WM_TAKE_FOCUS", False);
+        wmState_ = XInternAtom(d, "WM_STATE", False);
+        netState_ = XInternAtom(d, "_NET_WM_STATE", False);
+        modal_ = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+        // The marks of a running window manager: its own window named on the
+        // root window, the requests it takes, and the root's redirection.
+        XChangeProperty(d, own_, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own_), 1);
+        XChangeProperty(d, root_, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own_), 1);
+        Atom taken[] = {active_, check};
+        XChangeProperty(d, root_, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(taken), 2);
+        XSelectInput(d, root_, SubstructureRedirectMask | SubstructureNotifyMask | FocusChangeMask);
+        XSync(d, False);
+    }
+
+    // Handles each event once it is due; returns how long until the next is.
+    long long run()
+    {
+        readIn();
+        while (!due_.empty() && due_.front().at <= nowMs()) {
+            const XEvent e = due_.front().event;
+            due_.pop_front();
+            handle(e);
+            XFlush(d_);
+            readIn();
+        }
+        return due_.empty() ? 100 : std::max(0LL, due_.front().at - nowMs());
+    }
+
+private:
+    struct Due {
+        long long at;
+        XEvent event;
+    };
+
+    // Each event is due when the window manager comes to it: at once, or,
+    // one time in two that it has nothing to do when the event comes, after
+    // a pause of up to MS ms (a busy machine), never before one that came
+    // earlier.
+    void readIn()
+    {
+        while (XPending(d_)) {
+            long long at = nowMs();
+            if (!due_.empty())
+                at = std::max(at, due_.back().at);
+            else if (std::uniform_int_distribution<int>(0, 1)(random_))
+                at += std::uniform_int_distribution<long long>(0, lateMs_)(random_);
+            Due w{at, {}};
+            XNextEvent(d_, &w.event);
+            due_.push_back(w);
+        }
+    }
+
+    // An event that came after the one handled now (as far as the X server
+    // has sent them) is as `is` says.
+    template <typename Is>
+    bool comesAfter(Is is)
+    {
+        XSync(d_, False);
+        readIn();
+        return std::any_of(due_.begin(), due_.end(), [&](const Due& w) { return is(w.event); });
+    }
+
+    void handle(const XEvent& e)
+    {
+        switch (e.type) {
+        case MapRequest: manage(e.xmaprequest.window); break;
+        case ConfigureRequest: configure(e.xconfigurerequest); break;
+        case UnmapNotify:
+            // The program's own (the window unmapped inside its frame), or the
+            // one it sends the root window as it withdraws a window.
+            if (clients_.count(e.xunmap.window) && e.xunmap.event != clients_[e.xunmap.window].frame)
+                unmanage(e.xunmap.window, false);
+            break;
+        case DestroyNotify:
+            if (clients_.count(e.xdestroywindow.window))
+                unmanage(e.xdestroywindow.window, true);
+            break;
+        case ClientMessage:
+            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_)
+                focus(modalOver(e.xclient.window));
+            break;
+        case FocusIn: focusCame(e.xfocus); break;
+        default: break;
+        }
+    }
+
+    // As openbox does, with the X server held: no request of the program
+    // comes between what is looked at and what is done.
+    void manage(Window w)
+    {
+        XGrabServer(d_);
+        manageHeld(w);
+        XUngrabServer(d_);
+    }
+
+    void manageHeld(Window w)
+    {
+        // A window the program has hidden or destroyed again by now is not shown.
+        if (comesAfter([w](const XEvent& e) {
+                return (e.type == UnmapNotify && e.xunmap.window == w) || (e.type == DestroyNotify && e.xdestroywindow.window == w);
+            }))
+            return;
+        XWindowAttributes a;
+        if (clients_.count(w) || !XGetWindowAttributes(d_, w, &a) || a.override_redirect)
+            return;
+        Client c{XCreateSimpleWindow(d_, root_, a.x, a.y, unsigned(std::max(a.width, 1)), unsigned(std::max(a.height, 1)), 0, 0, 0),
+                 true, false};
+        XSelectInput(d_, c.frame, SubstructureRedirectMask | SubstructureNotifyMask | FocusChangeMask);
+        if (XWMHints* h = XGetWMHints(d_, w)) {
+            if (h->flags & InputHint)
+                c.input = h->input;
+            XFree(h);
+        }
+        Atom* p = nullptr;
+        int n = 0;
+        if (XGetWMProtocols(d_, w, &p, &n)) {
+            c.takeFocus = std::find(p, p + n, takeFocus_) != p + n;
+            XFree(p);
+        }
+        XAddToSaveSet(d_, w);
+        XSelectInput(d_, w, StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
+        XSetWindowBorderWidth(d_, w, 0);
+        XReparentWindow(d_, w, c.frame, 0, 0);
+        clients_[w] = c;
+        long state[2] = {NormalState, None};
+        XChangeProperty(d_, w, wmState_, wmState_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state), 2);
+        XMapWindow(d_, w);
+        XMapWindow(d_, c.frame);
+        tellGeometry(w, a.x, a.y, a.width, a.height);
+        if (!keeps_ || !gaveFirst_)
+            focus(w);
+        gaveFirst_ = true;
+    }
+
+    void unmanage(Window w, bool destroyed)
+    {
+        const Client c = clients_[w];
+        clients_.erase(w);
+        order_.erase(std::remove(order_.begin(), order_.end(), w), order_.end());
+        if (!destroyed) {
+            XSelectInput(d_, w, NoEventMask);
+            XWindowAttributes a;
+            int x = 0, y = 0;
+            if (XGetWindowAttributes(d_, c.frame, &a)) {
+                x = a.x;
+                y = a.y;
+            }
+            XUnmapWindow(d_, c.frame);
+            XReparentWindow(d_, w, root_, x, y);
+            XRemoveFromSaveSet(d_, w);
+            XDeleteProperty(d_, w, wmState_);
+        }
+        XDestroyWindow(d_, c.frame);
+        // The window the keyboard falls back to: the one this one was opened over.
+        Window parent = None;
+        if (focused_ == w && !destroyed && XGetTransientForHint(d_, w, &parent) && clients_.count(parent))
+            lostTo_ = parent;
+        if (focused_ == w)
+            focused_ = None;
+    }
+
+    void configure(const XConfigureRequestEvent& r)
+    {
+        XWindowChanges ch{};
+        ch.x = r.x;
+        ch.y = r.y;
+        ch.width = r.width;
+        ch.height = r.height;
+        ch.sibling = r.above;
+        ch.stack_mode = r.detail;
+        const auto c = clients_.find(r.window);
+        if (c == clients_.end()) {
+            XConfigureWindow(d_, r.window, unsigned(r.value_mask), &ch);
+            return;
+        }
+        XConfigureWindow(d_, c->second.frame, unsigned(r.value_mask & (CWX | CWY | CWWidth | CWHeight)), &ch);
+        XResizeWindow(d_, r.window, unsigned(std::max(r.width, 1)), unsigned(std::max(r.height, 1)));
+        XWindowAttributes f;
+        if (XGetWindowAttributes(d_, c->second.frame, &f))
+            tellGeometry(r.window, f.x, f.y, f.width, f.height);
+    }
+
+    // Where the window stands on the screen, as a reparenting window manager tells it.
+    void tellGeometry(Window w, int x, int y, int width, int height)
+    {
+        XEvent ce{};
+        ce.xconfigure.type = ConfigureNotify;
+        ce.xconfigure.event = w;
+        ce.xconfigure.window = w;
+        ce.xconfigure.x = x;
+        ce.xconfigure.y = y;
+        ce.xconfigure.width = width;
+        ce.xconfigure.height = height;
+        ce.xconfigure.above = None;
+        XSendEvent(d_, w, False, StructureNotifyMask, &ce);
+    }
+
+    // The window a request for `w` gives the keyboard: its modal window, when it has one up.
+    Window modalOver(Window w)
+    {
+        for (const auto& [other, c] : clients_) {
+            Window parent = None;
+            if (other == w || !XGetTransientForHint(d_, other, &parent) || parent != w)
+                continue;
+            Atom type;
+            int format;
+            unsigned long n = 0, left = 0;
+            unsigned char* data = nullptr;
+            bool modal = false;
+            if (XGetWindowProperty(d_, other, netState_, 0, 32, False, XA_ATOM, &type, &format, &n, &left, &data) == Success &&
+                data) {
+                const Atom* s = reinterpret_cast<const Atom*>(data);
+                modal = std::find(s, s + n, modal_) != s + n;
+            }
+            if (data)
+                XFree(data);
+            if (modal)
+                return modalOver(other);
+        }
+        return w;
+    }
+
+    // The X server's time now: a property of our own window changed, as openbox takes it.
+    Time serverTime()
+    {
+        XChangeProperty(d_, own_, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent e;
+        XWindowEvent(d_, own_, PropertyChangeMask, &e);
+        return e.xproperty.time;
+    }
+
+    void focus(Window w)
+    {
+        const auto c = clients_.find(w);
+        if (c == clients_.end())
+            return;
+        const Time t = serverTime();
+        if (c->second.input)
+            XSetInputFocus(d_, w, RevertToPointerRoot, t);
+        if (c->second.takeFocus) {
+            XEvent m{};
+            m.xclient.type = ClientMessage;
+            m.xclient.window = w;
+            m.xclient.message_type = protocols_;
+            m.xclient.format = 32;
+            m.xclient.data.l[0] = long(takeFocus_);
+            m.xclient.data.l[1] = long(t);
+            XSendEvent(d_, w, False, NoEventMask, &m);
+        }
+    }
+
+    // The focus came to a window of a program (that one has the keyboard), or
+    // fell to no window.
+    static bool cameToWindow(const XFocusChangeEvent& f)
+    {
+        return f.detail == NotifyNonlinear || f.detail == NotifyAncestor || f.detail == NotifyInferior;
+    }
+
+    void focusCame(const XFocusChangeEvent& f)
+    {
+        if (f.detail == NotifyPointer || f.window == own_)
+            return;
+        if (clients_.count(f.window) && cameToWindow(f)) {
+            focused_ = f.window;
+            order_.erase(std::remove(order_.begin(), order_.end(), f.window), order_.end());
+            order_.push_back(f.window);
+            return;
+        }
+        // The focus fell to the root window (the window that had it went) or
+        // to a frame (the window inside it unmapped itself). Once no other
+        // window has taken it meanwhile, it goes to our own window, then to
+        // the window the lost one was opened over, or the one used last.
+        const bool fell = (f.window == root_ && (f.detail == NotifyPointerRoot || f.detail == NotifyDetailNone)) ||
+                          (f.window != root_ && !clients_.count(f.window) && f.detail == NotifyInferior);
+        if (!fell || keeps_ || comesAfter([this](const XEvent& e) {
+                return e.type == FocusIn && e.xfocus.window != root_ && e.xfocus.window != own_ && clients_.count(e.xfocus.window) &&
+                       cameToWindow(e.xfocus);
+            }))
+            return;
+        XSetInputFocus(d_, own_, RevertToPointerRoot, serverTime());
+        Window to = lostTo_ != None && clients_.count(lostTo_) ? lostTo_ : order_.empty() ? None : order_.back();
+        lostTo_ = None;
+        if (to != None)
+            focus(modalOver(to));
+    }
+
+    Display* d_;
+    Window root_;
+    Window own_ = None;
+    bool keeps_;
+    bool gaveFirst_ = false;
+    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_;
+    long long lateMs_;
+    std::mt19937 random_;
+    std::deque<Due> due_;
+    std::map<Window, Client> clients_;
+    std::vector<Window> order_; // the windows that had the keyboard, the last one last
+    Window focused_ = None;
+    Window lostTo_ = None;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,67 +375,18 @@ int main(int argc, char** argv)
         std::fputs("windowmanager_x late MS | keeps\n", stderr);
         return 2;
     }
-    const long long lateMs = late ? std::atoll(argv[2]) : 0;
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return 2;
     XSetErrorHandler(ignoreErrors);
-    const Window root = DefaultRootWindow(d);
-
-    // The marks of a running window manager: its own window named on the
-    // root window, and the requests it takes.
-    Window own = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
-    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    XChangeProperty(d, own, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own), 1);
-    XChangeProperty(d, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own), 1);
-    Atom taken[] = {active, check};
-    XChangeProperty(d, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(taken), 2);
-    XSelectInput(d, root, SubstructureNotifyMask);
-    XSync(d, False);
+    Manager manager(d, keeps, late ? std::atoll(argv[2]) : 0);
     std::puts("ready");
     std::fflush(stdout);
-
-    std::vector<Window> shown; // the top-level windows, the newest last
-    bool gaveFirst = false;
-    Window due = None;
-    long long dueAt = 0;
     for (;;) {
-        while (!XPending(d)) {
-            if (due != None && nowMs() >= dueAt) {
-                XSetInputFocus(d, due, RevertToParent, CurrentTime);
-                XSync(d, False);
-                due = None;
-            }
-            pollfd p{ConnectionNumber(d), POLLIN, 0};
-            poll(&p, 1, due != None ? 1 : 100);
-        }
-        XEvent e;
-        XNextEvent(d, &e);
-        Window give = None;
-        if (e.type == MapNotify) {
-            XWindowAttributes a;
-            if (e.xmap.override_redirect || !XGetWindowAttributes(d, e.xmap.window, &a))
-                continue;
-            shown.push_back(e.xmap.window);
-            if (!gaveFirst || !keeps)
-                give = e.xmap.window;
-            gaveFirst = true;
-        } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
-            const Window gone = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
-            const auto at = std::find(shown.begin(), shown.end(), gone);
-            if (at == shown.end())
-                continue;
-            shown.erase(at);
-            if (!keeps && !shown.empty())
-                give = shown.back();
-        } else if (e.type == ClientMessage && e.xclient.message_type == active && !keeps) {
-            give = e.xclient.window;
-        }
-        if (give != None) {
-            due = give;
-            dueAt = nowMs() + lateMs;
-        }
+        const long long wait = manager.run();
+        if (XPending(d))
+            continue;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, int(std::min(wait, 100LL)));
     }
 }

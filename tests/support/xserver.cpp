@@ -44,7 +44,7 @@ XRun RunOnOwnXServer(const QString& program, const QStringList& args, int ms, XF
     QProcess wm;
     if (focus != XFocus::ByProgram) {
         wm.setProcessEnvironment(env);
-        // 150 ms: later than the keys of a burst, well within what a person waits.
+        // Pauses of up to 150 ms: later than the keys of a burst, well within what a person waits.
         wm.start(QStringLiteral(KORVANA_WINDOWMANAGER_X), focus == XFocus::LateByWm
                                                              ? QStringList{QStringLiteral("late"), QStringLiteral("150")}
                                                              : QStringList{QStringLiteral("keeps")});

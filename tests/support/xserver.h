@@ -32,7 +32,7 @@ struct XRun {
 // How the X server's keyboard focus moves between the program's windows.
 enum class XFocus {
     ByProgram,  // no window manager: the program gives its windows the focus itself
-    LateByWm,   // a window manager gives it to each new window, and back, late
+    LateByWm,   // a window manager (reparenting, as openbox) gives it to each new window, and back, at once or late
     KeptByWm,   // a window manager gives it to the first window and never moves it
 };
 

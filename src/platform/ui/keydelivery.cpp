@@ -170,29 +170,48 @@ constexpr std::uint8_t kAgainMark = 0xA5;
 
 class XKeys : public QObject, public QAbstractNativeEventFilter, public KeySender {
 public:
-    explicit XKeys(xcb_connection_t* connection) : connection_(connection), delivery_(*this) {}
+    explicit XKeys(xcb_connection_t* connection)
+        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), delivery_(*this)
+    {
+    }
 
-    // A window that has the X server's focus and closes hands it, before it
-    // goes, to the window it was opened over. Left to the X server, the focus
-    // goes to no window of the program until someone gives it back (a window
-    // manager, late), and the keys made meanwhile go to whatever window is
-    // under the pointer, or nowhere.
+    // A window that hides (closes) while the X server's focus is in the
+    // program (on one of its windows, or fallen to none) hands it to the
+    // window it was opened over, in the same batch of requests as its own
+    // unmapping. Left to the X server, a focus on the window going goes to no
+    // window of the program until someone gives it back (a window manager,
+    // late), and the keys made meanwhile go to whatever window is under the
+    // pointer, or nowhere. Not only when the window has the focus now: a
+    // window manager gives a window the focus as it shows it, late on a busy
+    // desktop, by when a burst may have opened the window and be closing it;
+    // a focus it gives between this look and the unmapping would be left on
+    // the window as it goes. Handed over with the unmapping, it is the
+    // window manager's that comes first (and is moved on) or after (and
+    // finds the window gone).
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Close || !o->isWidgetType())
-            return false;
-        auto* closing = static_cast<QWidget*>(o);
-        QWindow* w = closing->isWindow() ? closing->windowHandle() : nullptr;
-        if (!w || !w->handle() || xcb_window_t(w->winId()) != xFocusNow())
-            return false;
+        if (e->type() == QEvent::Show && o->isWindowType() && !static_cast<QWindow*>(o)->parent())
+            connect(static_cast<QWindow*>(o), &QWindow::visibleChanged, this, &XKeys::visibleChanged, Qt::UniqueConnection);
+        return false;
+    }
+
+    // Told as the window hides, before the toolkit unmaps it.
+    void visibleChanged(bool visible)
+    {
+        auto* w = qobject_cast<QWindow*>(sender());
+        // Pop-ups and tooltips pass the window manager by: it never gives them the focus.
+        if (visible || !w || !w->handle() || w->type() == Qt::Popup || w->type() == Qt::ToolTip || standsUnder(w))
+            return;
         QWindow* beneath = w->transientParent();
         while (beneath && !beneath->isVisible())
             beneath = beneath->transientParent();
-        if (beneath && beneath->handle()) {
-            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
-            xcb_flush(connection_);
-        }
-        return false;
+        if (!beneath || !beneath->handle())
+            return;
+        const xcb_window_t focus = xFocusNow();
+        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus))
+            return; // another program's window has it
+        // Not sent yet: it goes with the unmapping, which follows at once.
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -258,6 +277,15 @@ private:
         xcb_flush(connection_);
     }
 
+    // Another window of the program, opened over `w`, is up: the keyboard is its.
+    static bool standsUnder(const QWindow* w)
+    {
+        for (QWindow* other : QGuiApplication::topLevelWindows())
+            if (other != w && other->isVisible() && w->isAncestorOf(other, QWindow::IncludeTransients))
+                return true;
+        return false;
+    }
+
     // The window that has the X server's own focus now (a focus it has
     // given may not have been told to the program yet).
     xcb_window_t xFocusNow() const
@@ -301,6 +329,7 @@ private:
     }
 
     xcb_connection_t* connection_;
+    xcb_window_t root_; // of the program's screen
     KeyDelivery delivery_;
     xcb_window_t focus_ = XCB_NONE; // as the toolkit was told
 };

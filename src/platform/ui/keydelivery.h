@@ -26,8 +26,12 @@
 // What the held keys of the type-ahead do with them after that is theirs.
 //
 // Keys the window system makes while its focus is on no window of the
-// program never reach it at all; so a window that has that focus and closes
-// hands it to the window beneath before it goes.
+// program never reach it at all; so a window that closes while that focus is
+// in the program hands it to the window beneath as it goes, whichever of the
+// program's windows has it at that moment: a window manager gives a window
+// the focus as it shows it, late on a busy desktop (a burst may have opened
+// and closed the window by then), and a focus it gives the window up to its
+// going would otherwise fall to no window with it.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>

@@ -195,25 +195,49 @@ namespace {
 
 using namespace korvana::testing;
 
+// keyburst_x run on an X server of its own: every key where it was typed
+// for, the main window with the X server's focus after each pick list.
+void burstLandsAsTyped(const QStringList& args, XFocus focus)
+{
+    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_KEYBURST_X), args, 60000, focus);
+    EXPECT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("main=abc picks=xy,z focus=main,main fell=no"))) << run.output.toStdString();
+}
+
 // The whole road on a real X server: keys made in one burst by the server's
 // own keyboard, through a modal pick list that the keys themselves open and
 // close, each land where it would have landed typed key by key: with no
-// window manager, with one that gives the pick list the keyboard late, and
-// with one that keeps the X server's focus on the main window while the
-// pick list is up (every key lands there too, none left waiting). And a
-// pick list that closes gives the X server's focus back to the main window
-// before it goes, not a moment later as a window manager would: a key made
-// then goes to the main window, not to whatever is under the pointer.
+// window manager, with one that gives the pick list the keyboard at once or
+// late, and with one that keeps the X server's focus on the main window
+// while the pick list is up (every key lands there too, none left waiting).
+// And a pick list that closes gives the X server's focus back to the main
+// window as it goes, not a moment later as a window manager would: a key
+// made then goes to the main window, not to whatever is under the pointer;
+// the focus never falls to no window.
 TEST(KeyDeliveryOnX, ABurstThroughModalPickListsLandsAsTypedKeyByKey)
 {
     for (const auto& [focus, name] : {std::pair{XFocus::ByProgram, "no window manager"},
                                       std::pair{XFocus::LateByWm, "a late window manager"},
                                       std::pair{XFocus::KeptByWm, "the focus kept on the main window"}}) {
         SCOPED_TRACE(name);
-        const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_KEYBURST_X), {}, 60000, focus);
-        EXPECT_TRUE(run.finished) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QStringLiteral("main=abc picks=xy,z focus=main,main"))) << run.output.toStdString();
+        burstLandsAsTyped({}, focus);
+    }
+}
+
+// A window manager may give a window the X server's focus at any moment
+// until the window is gone: one that shows a window late gives it the focus
+// late, by when a burst may have had the program close it. Played here by a
+// stand-in that gives each pick list the focus as the program hides it,
+// after the program has looked where the focus is: the main window has it
+// once each pick list is gone all the same, and it never falls to no window
+// (where the keys made meanwhile would reach no program).
+TEST(KeyDeliveryOnX, APickListGivenTheFocusAsItClosesLeavesItToTheWindowBeneath)
+{
+    for (const auto& [focus, name] : {std::pair{XFocus::ByProgram, "no window manager"},
+                                      std::pair{XFocus::KeptByWm, "the focus kept on the main window"}}) {
+        SCOPED_TRACE(name);
+        burstLandsAsTyped({QStringLiteral("--focus-as-it-hides")}, focus);
     }
 }
 

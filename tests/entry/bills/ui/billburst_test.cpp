@@ -1,8 +1,10 @@
 // Whole bills typed on a real X server by its own keyboard, in one burst and
 // a few milliseconds a key: billburst_x, run on an Xvfb of its own, one kind
 // of bill a run. The sale under a window manager that gives each window the
-// keyboard late (the keys of a burst come long before), the purchase under
-// one that keeps the X server's focus on the main window whatever opens.
+// keyboard at once or late (the keys of a burst come long before), the
+// purchase under one that keeps the X server's focus on the main window
+// whatever opens; and the sale typed again and again, alone and two back to
+// back, under the one that gives each window the keyboard at once or late.
 #include "support/xserver.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,11 @@ void typedOnX(const char* test, XFocus focus)
 TEST(BillsTypedOnX, ASaleTypedAtAnySpeedStoresWhatItsKeysSay)
 {
     typedOnX("ASaleTypedAtAnySpeedStoresWhatItsKeysSay", XFocus::LateByWm);
+}
+
+TEST(BillsTypedOnX, ASaleTypedAgainAndAgainStoresWhatItsKeysSayEveryTime)
+{
+    typedOnX("ASaleTypedAgainAndAgainStoresWhatItsKeysSayEveryTime", XFocus::LateByWm);
 }
 
 TEST(BillsTypedOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay)

@@ -142,12 +142,13 @@ protected:
     // Types the bill from the main window, all keys `msApart` (-1: one at a
     // time, each once the program has done with the one before), and waits
     // until the bill form has closed.
-    void typeBill(BillKind kind, int number, int msApart)
+    void typeBill(BillKind kind, int number, int msApart) { typeBills(billKeys(kind, number), msApart); }
+
+    // Types `keys` (whole bills, one after another) from the main window, as
+    // typeBill does, and waits until the last bill form has closed.
+    void typeBills(const XKeys& keys, int msApart)
     {
-        SCOPED_TRACE(QStringLiteral("bill %1, %2").arg(number).arg(msApart < 0 ? QStringLiteral("key by key")
-                                                                             : QStringLiteral("%1 ms a key").arg(msApart))
-                         .toStdString());
-        const XKeys keys = billKeys(kind, number);
+        SCOPED_TRACE((msApart < 0 ? QStringLiteral("key by key") : QStringLiteral("%1 ms a key").arg(msApart)).toStdString());
         // The keys are made where the X server's focus is: on the main window
         // (given back to it after the bill before, late by a window manager).
         ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == main->winId(); }, 10000))
@@ -193,6 +194,8 @@ protected:
                                   30000);
         }
         EXPECT_FALSE(left) << "the bill was left open, its keys lost";
+        // A key made while the X server's focus was on no window of the program reached none.
+        EXPECT_EQ(fromServer.events, msApart >= 0 ? expectedEvents(keys) : fromServer.events) << "key events that never reached the program";
     }
 
     static int expectedEvents(const XKeys& keys)
@@ -251,6 +254,34 @@ protected:
 };
 
 TEST_F(BillsOnX, ASaleTypedAtAnySpeedStoresWhatItsKeysSay) { typedAtAnySpeed(BillKind::Sale); }
+
+// The sale typed again and again at a typist's pace (a burst spread over
+// seconds, as a scanner or a fast hand makes it, each key made wherever the X
+// server's focus is at that moment while pick lists open and close under a
+// window manager), alone and two sales back to back: each stores what the
+// same keys store typed one at a time. A few runs here; KORVANA_BURST_RUNS=N
+// runs N sales alone and (N+1)/2 pairs, for a longer check by hand (billburst_x
+// on an X server with the test's window manager, beyond ctest's limits).
+TEST_F(BillsOnX, ASaleTypedAgainAndAgainStoresWhatItsKeysSayEveryTime)
+{
+    const int runs = qEnvironmentVariableIsSet("KORVANA_BURST_RUNS") ? qEnvironmentVariableIntValue("KORVANA_BURST_RUNS") : 3;
+    openMainWindow();
+    typeBill(BillKind::Sale, 200, -1);
+    const QStringList byKey = stored(BillKind::Sale, 200);
+    ASSERT_TRUE(byKey.contains(QStringLiteral("bill|31562800|twenty lines"))) << byKey.join(u'\n').toStdString();
+    static const int paces[] = {5, 12, 20}; // ms a key
+    int number = 200;
+    for (int i = 0; i < runs; ++i) {
+        typeBill(BillKind::Sale, ++number, paces[i % 3]);
+        EXPECT_EQ(stored(BillKind::Sale, number), byKey) << "bill " << number << " of " << runs << " alone";
+    }
+    for (int i = 0; i < (runs + 1) / 2; ++i) {
+        typeBills(XKeys(billKeys(BillKind::Sale, number + 1)).then(billKeys(BillKind::Sale, number + 2)), paces[i % 2]);
+        for (int n : {number + 1, number + 2})
+            EXPECT_EQ(stored(BillKind::Sale, n), byKey) << "bill " << n << ", of a pair typed back to back";
+        number += 2;
+    }
+}
 
 TEST_F(BillsOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay) { typedAtAnySpeed(BillKind::Purchase); }
 
