@@ -1,5 +1,8 @@
 #include "filedialogs.h"
 
+#include "platform/db/filegate.h"
+#include "platform/messages.h"
+
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -37,6 +40,33 @@ public:
         return suffix.isEmpty() ? QStringLiteral("File") : QStringLiteral("%1 File").arg(suffix.toUpper());
     }
 };
+
+// The toolkit's dialog, whose choice passes the file gate before the
+// dialog takes it (and asks whether to replace an existing file).
+class GatedFileDialog : public QFileDialog {
+public:
+    GatedFileDialog(QWidget* parent, const FileDialogRequest& r)
+        : QFileDialog(parent, r.title, r.folder, r.filter), use_(r.save ? FileUse::Write : FileUse::Read)
+    {
+    }
+    void accept() override
+    {
+        // What the dialog's own accept() takes: the typed name (with the
+        // default suffix) or the file selected. A folder is entered, not chosen.
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !QFileInfo(files.constFirst()).isDir()) {
+            const QString refused = FileGateRefusal(files.constFirst(), use_);
+            if (!refused.isEmpty()) {
+                Messages::error(refused);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    FileUse use_;
+};
 } // namespace
 
 QString ChooseFile(const FileDialogRequest& r, QWidget* parent)
@@ -45,7 +75,7 @@ QString ChooseFile(const FileDialogRequest& r, QWidget* parent)
         return responder()(r);
     // Outlives the dialog, whose list asks it until the dialog has ended.
     NameOnlyIconProvider names;
-    QFileDialog dlg(parent, r.title, r.folder, r.filter);
+    GatedFileDialog dlg(parent, r);
     // The toolkit's own dialog, never the desktop's, which reads the files it
     // lists as it pleases; its list asks the provider of every file listed,
     // from the event loop, so it is set before the dialog is shown.
@@ -54,6 +84,7 @@ QString ChooseFile(const FileDialogRequest& r, QWidget* parent)
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(r.defaultSuffix);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.askBeforeReplacing);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().constFirst();

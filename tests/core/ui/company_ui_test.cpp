@@ -459,15 +459,23 @@ TEST_F(CompanyWindows, DeleteAndRestoreFromTheList)
     EXPECT_TRUE(QFile::exists(AppFolder::companyPath(QStringLiteral("Demo.sdb.del"))));
 
     // Not a company database: said, nothing restored.
-    const QString master = AppFolder::masterPath();
+    const QString noCompany = AppFolder::backupDir() + QStringLiteral("/no company.sdb");
+    Connection(QStringLiteral("empty")).create(noCompany);
+    QString chosen = noCompany;
     SetFileDialogResponder([&](const FileDialogRequest& r) {
         EXPECT_EQ(r.title, QStringLiteral("Restore"));
         EXPECT_EQ(r.folder, AppFolder::backupDir());
-        return master;
+        return chosen;
     });
     clickAction(list, "lblRestoreCompany");
     EXPECT_TRUE(listed(list).isEmpty());
     EXPECT_TRUE(messages->texts().constLast().contains(QStringLiteral("is not a Korvana company database")));
+    // The company register is not even opened to be looked at.
+    chosen = AppFolder::masterPath();
+    clickAction(list, "lblRestoreCompany");
+    EXPECT_TRUE(listed(list).isEmpty());
+    EXPECT_TRUE(messages->texts().constLast().startsWith(QStringLiteral("\"comp.akr\" is the company register")))
+        << messages->texts().constLast().toStdString();
 
     // The backup comes back under its company's name; again, it asks first.
     SetFileDialogResponder([&](const FileDialogRequest&) { return backup; });

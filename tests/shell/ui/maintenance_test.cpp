@@ -280,12 +280,15 @@ TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
     }
     EXPECT_EQ(CheckCompanyDatabase(target), QStringLiteral("Alpha Traders"));
 
-    // A backup over the company's own file would lose it: refused.
+    // A backup over the company's own file would lose it: refused, in words
+    // that say what the file is.
     const QByteArray own = fileHash(companyPath);
     SetFileDialogResponder([this](const FileDialogRequest&) { return companyPath; });
     window->mnuBackup_Click();
     ASSERT_EQ(messages->texts().size(), 2);
-    EXPECT_TRUE(messages->texts().constLast().startsWith(QStringLiteral("A backup cannot be written over")));
+    EXPECT_TRUE(messages->texts().constLast().startsWith(
+        QStringLiteral("No copy was made: \"Test.sdb\" is the company file open in this Korvana window")))
+        << messages->texts().constLast().toStdString();
     EXPECT_EQ(fileHash(companyPath), own);
 }
 
@@ -411,7 +414,7 @@ TEST_F(MaintenanceTest, DeleteCompanyStopsWhenTheBackupFails)
     messages->push(MsgAnswer::Ok);
     window->mnuDeleteCompany_Click();
     ASSERT_EQ(messages->texts().size(), 3);
-    EXPECT_TRUE(messages->texts()[2].contains(QStringLiteral("cannot be written over")));
+    EXPECT_TRUE(messages->texts()[2].contains(QStringLiteral("is the company file open in this Korvana window")));
     EXPECT_TRUE(QFileInfo::exists(companyPath));
     EXPECT_TRUE(db().isOpen());
 }
