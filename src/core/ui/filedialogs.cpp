@@ -3,6 +3,7 @@
 #include "platform/db/filegate.h"
 #include "platform/messages.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -54,12 +55,18 @@ public:
         // What the dialog's own accept() takes: the typed name (with the
         // default suffix) or the file selected. A folder is entered, not chosen.
         const QStringList files = selectedFiles();
-        if (files.size() == 1 && !QFileInfo(files.constFirst()).isDir()) {
-            const QString refused = FileGateRefusal(files.constFirst(), use_);
-            if (!refused.isEmpty()) {
-                Messages::error(refused);
-                return;
-            }
+        for (const QString& file : files) {
+            if (QFileInfo(file).isDir())
+                continue;
+            const QString refused = FileGateRefusal(file, use_);
+            if (refused.isEmpty())
+                continue;
+            Messages::error(refused);
+            // The refused file stays selected in the list, where the
+            // dialog would take it again whatever name is typed next.
+            for (QAbstractItemView* list : findChildren<QAbstractItemView*>())
+                list->clearSelection();
+            return;
         }
         QFileDialog::accept();
     }

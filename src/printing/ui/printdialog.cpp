@@ -4,6 +4,7 @@
 #include "platform/db/filegate.h"
 #include "platform/messages.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -31,6 +32,33 @@ PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(prin
         disconnect(browse, &QToolButton::clicked, nullptr, nullptr);
         connect(browse, &QToolButton::clicked, this, [this] { chooseOutputFile(); });
     }
+    // Print (the button, or Enter) has the toolkit check the output file
+    // before accept(): it opens the file named to see that it can be written,
+    // and asks whether to replace it. The gate comes first.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            if (outputFileRefused())
+                return;
+            if (!QMetaObject::invokeMethod(this, "_q_checkFields"))
+                accept();
+        });
+    }
+}
+
+bool PrintDialog::outputFileRefused()
+{
+    // The box takes a name only while Print to File is the printer chosen.
+    QLineEdit* box = outputFileBox(*this);
+    if (!box || !box->isEnabled() || box->text().isEmpty())
+        return false;
+    const QString refused = FileGateRefusal(box->text(), FileUse::Write);
+    if (refused.isEmpty())
+        return false;
+    Messages::error(refused);
+    box->setFocus();
+    box->selectAll();
+    return true;
 }
 
 void PrintDialog::chooseOutputFile()
@@ -52,18 +80,8 @@ void PrintDialog::chooseOutputFile()
 
 void PrintDialog::accept()
 {
-    // The box takes a name only while Print to File is the printer chosen.
-    QLineEdit* box = outputFileBox(*this);
-    if (box && box->isEnabled() && !box->text().isEmpty()) {
-        const QString refused = FileGateRefusal(box->text(), FileUse::Write);
-        if (!refused.isEmpty()) {
-            Messages::error(refused);
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-    }
-    QPrintDialog::accept();
+    if (!outputFileRefused())
+        QPrintDialog::accept();
 }
 
 QString PrinterFileRefusal(const QPrinter& printer)

@@ -20,6 +20,9 @@ public:
 
 private:
     void chooseOutputFile();
+    // Whether the file gate refuses the output file of Print to File: then
+    // said in its words, the box keeping the focus for another name.
+    bool outputFileRefused();
 };
 
 // Asked by every writer of a print-out at the moment it prints: a printer
