@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace korvana {
 
@@ -52,21 +53,23 @@ public:
     }
     void accept() override
     {
-        // What the dialog's own accept() takes: the typed name (with the
-        // default suffix) or the file selected. A folder is entered, not chosen.
-        const QStringList files = selectedFiles();
-        for (const QString& file : files) {
-            if (QFileInfo(file).isDir())
-                continue;
-            const QString refused = FileGateRefusal(file, use_);
-            if (refused.isEmpty())
-                continue;
-            Messages::error(refused);
-            // The refused file stays selected in the list, where the
-            // dialog would take it again whatever name is typed next.
+        // The dialog takes the files selected in its list before the name
+        // in its box; but its box, typed into while the dialog has not the
+        // keyboard (a window manager slow to give it back), selects every
+        // file and folder the name passes on the way, and a file clicked
+        // puts its name in the box. What the box says is what is taken.
+        if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); box && !box->text().isEmpty())
             for (QAbstractItemView* list : findChildren<QAbstractItemView*>())
                 list->clearSelection();
-            return;
+        // What the dialog's own accept() takes then: the typed name (with
+        // the default suffix). A folder is entered, not chosen.
+        for (const QString& file : selectedFiles()) {
+            if (QFileInfo(file).isDir())
+                continue;
+            if (const QString refused = FileGateRefusal(file, use_); !refused.isEmpty()) {
+                Messages::error(refused);
+                return;
+            }
         }
         QFileDialog::accept();
     }
