@@ -486,12 +486,21 @@ QString CheckCompanyDatabase(const QString& path)
     auto notCompany = [&](const QString& why) {
         return CompanyFileError(QStringLiteral("'%1' is not a Korvana company database (%2). Nothing was restored.").arg(shown, why));
     };
+    // A file that is no database at all is said so once: the opening's own
+    // words would name the file again inside these.
+    if (QFile f(path); f.open(QIODevice::ReadOnly)) {
+        const QByteArray head = f.read(16);
+        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
+            throw notCompany(QStringLiteral("it is not a database"));
+    }
     Connection c(QStringLiteral("restore"));
     try {
         c.open(path, Connection::Mode::ReadOnly);
     } catch (const DbError& e) {
-        // The engine's reason alone: the opening's own words name the file again.
-        throw notCompany(e.engineCode() != 0 ? QString::fromUtf8(sqlite3_errstr(e.engineCode())) : e.text());
+        QString why = e.text();
+        if (const QString named = u'\'' + path + QStringLiteral("' "); why.startsWith(named))
+            why = QStringLiteral("it ") + why.mid(named.size());
+        throw notCompany(why);
     }
     QString name;
     try {
