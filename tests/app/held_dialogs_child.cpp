@@ -26,22 +26,12 @@
 //             program's own might: "read"
 //   close     closes the company as the user does: "closed"
 // Every message the program shows is printed on one line, "told <text>".
-#include "app/programwindows.h"
-#include "core/commands.h"
-#include "core/companyload.h"
-#include "core/mainwindowmenus.h"
+#include "programcopy.h"
 #include "core/ui/frm_select_company.h"
 #include "masters/accounts/ui/frmimportdata.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/db/saveguard.h"
 #include "platform/messages.h"
-#include "platform/ui/longworkwindow.h"
-#include "posting/postingcommands.h"
-#include "printing/layouts.h"
-#include "printing/printframe.h"
-#include "printing/reportengine.h"
-#include "printing/ui/reportprinter.h"
 #include "setup/ui/frmsetup.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/frmviewer.h"
@@ -62,20 +52,14 @@
 #include <QThread>
 #include <QToolButton>
 #include <QTimer>
-#include <cstdio>
 #include <functional>
 #include <unistd.h>
 #include <vector>
 
 using namespace korvana;
+using namespace korvana::testing;
 
 namespace {
-
-void say(const QByteArray& what)
-{
-    std::printf("%s\n", what.constData());
-    std::fflush(stdout);
-}
 
 // Sees to events until `done`: as long as it takes (the test's own time
 // limit stands).
@@ -181,7 +165,7 @@ void activate(QWidget* w)
     w->activateWindow();
     QApplication::setActiveWindow(w);
     if (!QTest::qWaitForWindowActive(w))
-        say("not active " + w->windowTitle().toUtf8());
+        Say("not active " + w->windowTitle().toUtf8());
 }
 
 // Types `text` into the box key by key, as a user does once its window has
@@ -221,16 +205,6 @@ std::function<void(QWidget*)> typeFileName(const QString& path)
     };
 }
 
-// Shows the party list in the report viewer, as a print routine does.
-void previewPartyList()
-{
-    RunPrint(QStringLiteral("PartyList.rpt"), [] {
-        Report& r = OpenPrintReport(QStringLiteral("PartyList.rpt"));
-        r.SetDataSource(1, testing::partyRows(testing::manyPartyLines({QStringLiteral("Apex Traders")}, 3)));
-        ShowReport(r, true);
-    });
-}
-
 std::function<void(QWidget*)> trigger(const char* action)
 {
     return later([action](QWidget* w) { w->findChild<QAction*>(QLatin1String(action))->trigger(); });
@@ -242,14 +216,14 @@ bool aim(frmMain& window, const QByteArray& what, const QString& path)
     const auto entry = [&window](const char* name) { return [&window, name] { window.menuEntry(QString::fromLatin1(name))->trigger(); }; };
     if (what == "export")
         return drive({{a<frmViewer>(), trigger("actExportPdf")}, {a<QFileDialog>(), typeFileName(path)}, {a<frmViewer>(), leave()}},
-                     previewPartyList);
+                     PreviewPartyList);
     if (what == "print")
         return drive({{a<frmViewer>(), trigger("actPrint")},
                       {a<QPrintDialog>(), [path](QWidget* w) {
                            typeAndLeave(static_cast<QDialog*>(w), w->findChild<QLineEdit*>(QStringLiteral("filename")), path);
                        }},
                       {a<frmViewer>(), leave()}},
-                     previewPartyList);
+                     PreviewPartyList);
     if (what == "backup")
         return drive({{a<QFileDialog>(), typeFileName(path)}}, entry("mnuBackup"));
     if (what == "picture")
@@ -299,7 +273,7 @@ bool show(frmMain& window, const QByteArray& what)
                        })}},
                      entry("mnuImportData"));
     if (what == "export")
-        return drive({{a<frmViewer>(), trigger("actExportPdf")}, fileList, {a<frmViewer>(), leave()}}, previewPartyList);
+        return drive({{a<frmViewer>(), trigger("actExportPdf")}, fileList, {a<frmViewer>(), leave()}}, PreviewPartyList);
     if (what == "print")
         return drive({{a<frmViewer>(), trigger("actPrint")},
                       {a<QPrintDialog>(), later([](QWidget* w) { w->findChild<QToolButton*>(QStringLiteral("fileBrowser"))->click(); })},
@@ -313,7 +287,7 @@ bool show(frmMain& window, const QByteArray& what)
                            static_cast<QDialog*>(w)->reject();
                        })},
                       {a<frmViewer>(), leave()}},
-                     previewPartyList);
+                     PreviewPartyList);
     return false;
 }
 
@@ -334,30 +308,14 @@ int main(int argc, char** argv)
         return 2;
     const QString file = QString::fromLocal8Bit(argv[1]);
     Messages::setResponder([](const MessageRequest& r) {
-        say("told " + QString(r.text).replace(u'\n', u' ').toUtf8());
+        Say("told " + QString(r.text).replace(u'\n', u' ').toUtf8());
         return MessageReply{};
     });
-    InstallLongWorkWindow();
-    RegisterCoreCommands();
-    RegisterPostingCommands();
-    InitReportEngine();
-    InstallReportPrinter();
-    InstallReportViewer();
-    AttachProgramWindows();
-    testing::writeLayout(AppFolder::reportsDir(), QStringLiteral("PartyList.rpt"), testing::kPartyList);
-
+    SetUpProgramCopy();
     frmMain window;
-    SetMainWindow(&window);
-    window.show();
-    try {
-        OpenCompany(file);
-    } catch (const CompanyOpenError& e) {
-        say("refused " + e.text().toUtf8());
+    if (!OpenCompanyIn(window, file))
         return 1;
-    }
-    FinishCompanyOpening();
-    window.refreshMenuStates();
-    say("open");
+    Say("open");
 
     int saved = 0;
     QByteArray pending;
@@ -378,31 +336,20 @@ int main(int argc, char** argv)
                 const QString path = AppFolder::companyPath(file);
                 readPlainly(path);
                 readPlainly(path + QStringLiteral("-shm"));
-                say("read");
+                Say("read");
             } else if (line.startsWith("aim ")) {
                 const QByteArray rest = line.mid(4);
                 const qsizetype space = rest.indexOf(' ');
                 const QByteArray what = rest.left(space);
                 const QString path = QString::fromUtf8(rest.mid(space + 1));
-                say((aim(window, what, path) ? "aimed " : "not aimed ") + what);
+                Say((aim(window, what, path) ? "aimed " : "not aimed ") + what);
             } else if (line == "close") {
                 DataEnv().closeCompany();
-                say("closed");
+                Say("closed");
             } else if (bool number = false; line.toInt(&number), number) {
-                Connection& c = DataEnv().Connection1();
-                for (int i = 0, n = line.toInt(); i < n; ++i) {
-                    try {
-                        SaveGuard g(c);
-                        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
-                                  {QStringLiteral("Saved %1").arg(saved + 1)});
-                        g.commit();
-                        say("saved " + QByteArray::number(++saved));
-                    } catch (const DbError& e) {
-                        say("refused " + e.text().toUtf8());
-                    }
-                }
+                SaveAreas(line.toInt(), saved);
             } else {
-                say((show(window, line) ? "shown " : "not shown ") + line);
+                Say((show(window, line) ? "shown " : "not shown ") + line);
             }
         }
         input.setEnabled(true);

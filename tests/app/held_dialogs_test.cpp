@@ -6,12 +6,14 @@
 // leaves its log alone, and every save the copy confirmed is in the file
 // after the copy is killed, or in the file alone after a normal close.
 #include "platform/db/connection.h"
+#include "support/xserver.h"
 #include "support/fixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QDir>
 #include "platform/appfolder.h"
 #include <gtest/gtest.h>
@@ -138,7 +140,8 @@ TEST(HeldCompanyWindows, NoWindowListingTheDataFolderLetsAnotherProgramTakeTheLo
 }
 
 // Export PDF, Print to File and Backup aimed by keys at the open company's
-// file, its log and its log's index, and at the file of a company another
+// file, its log and its log's index (Backup at its lock file too), and at
+// the file of a company another
 // running copy has open; the open company's file chosen as the background
 // picture and typed into its box: each refused in the program's words,
 // nothing written, nothing read (the engine's locks stand throughout).
@@ -176,6 +179,8 @@ TEST(HeldCompanyWindows, NothingAimedAtTheBooksIsWrittenOrReadAndEverySaveIsKept
         {"export", path, open},   {"export", log, ofLog},   {"export", index, ofIndex},   {"export", gamma, elsewhere},
         {"print", path, open},    {"print", log, ofLog},    {"print", index, ofIndex},    {"print", gamma, elsewhere},
         {"backup", path, open},   {"backup", log, ofLog},   {"backup", index, ofIndex},   {"backup", gamma, elsewhere},
+        {"backup", QFileInfo(path).dir().filePath(QStringLiteral(".Test.sdb.lock")),
+         "\".Test.sdb.lock\" is the lock file of the company file \"Test.sdb\", open in this Korvana window"},
         {"picture", path, open},
     };
     for (const auto& a : aims) {
@@ -213,4 +218,34 @@ TEST(HeldCompanyWindows, NothingAimedAtTheBooksIsWrittenOrReadAndEverySaveIsKept
     ASSERT_TRUE(other.p.waitForFinished(10000));
     EXPECT_EQ(savesIn(path), saves);
     EXPECT_EQ(savesIn(gamma), otherSaves);
+}
+
+// On a real X server with a window manager that gives each window the
+// keyboard late, the program typed into by the server's own keyboard, its
+// real boxes answered by keys (booksrefused_x): Backup aimed at the open
+// company's log index in one burst, Export PDF at its file and Print to
+// File at its log at a person's speed. Each refused in the program's words,
+// nothing written; after an outside client and kill -9, every save in the file.
+TEST(HeldCompanyWindowsOnX, TypedAtTheBooksEachWriterIsRefusedInARealBoxAndEverySaveIsKept)
+{
+    const TempAppFolder folder;
+    const QString path = heldCompany(folder, QStringLiteral("Test.sdb"), QStringLiteral("Held Traders"));
+    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_BOOKSREFUSED_X), {folder.path(), QStringLiteral("Test.sdb")},
+                                     100000, XFocus::LateByWm);
+    const std::string out = run.output.toStdString();
+    ASSERT_TRUE(run.finished) << out;
+    EXPECT_FALSE(run.output.contains(QStringLiteral("stalled"))) << out;
+    const QStringList boxes = run.output.split(u'\n').filter(QRegularExpression(QStringLiteral("^box ")));
+    ASSERT_EQ(boxes.size(), 3) << out;
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("box \"Test.sdb-shm\" is the index of the log of saves of the company file \"Test.sdb\"")))
+        << out;
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("box \"Test.sdb\" is the company file open in this Korvana window"))) << out;
+    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("box \"Test.sdb-wal\" is the log of saves of the company file \"Test.sdb\""))) << out;
+    for (const char* line : {"head Test.sdb database", "head Test.sdb-wal other", "head Test.sdb-shm other", "outside ok"})
+        EXPECT_TRUE(run.output.contains(QLatin1String(line))) << line << "\n" << out;
+    const QStringList saves = run.output.split(u'\n').filter(QRegularExpression(QStringLiteral("^saved ")));
+    ASSERT_FALSE(saves.isEmpty()) << out;
+    EXPECT_EQ(saves.constLast(), QStringLiteral("saved 5"));
+    EXPECT_EQ(savesIn(path), 5);
+    EXPECT_TRUE(QDir(AppFolder::backupDir()).isEmpty());
 }
