@@ -6,6 +6,7 @@
 #include "platform/db/companyfile.h"
 #include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/db/filegate.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
 #include "platform/messages.h"
@@ -224,7 +225,13 @@ void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
     copyCheckedDatabase(c, target, use, [&c] { c.checkIntactAsLongWork(); });
 }
 
-void BackupCompanyTo(const QString& target) { BackupDatabaseTo(DataEnv().Connection1(), target); }
+void BackupCompanyTo(const QString& target)
+{
+    // The name the user chose: never one of the books.
+    if (const QString refused = FileGateRefusal(target, FileUse::Write); !refused.isEmpty())
+        throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(refused));
+    BackupDatabaseTo(DataEnv().Connection1(), target);
+}
 
 void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor use)
 {
@@ -471,15 +478,29 @@ void DeleteCompanyFile(const QString& fileName)
 
 QString CheckCompanyDatabase(const QString& path)
 {
+    // A file the user chose to restore from: never one of the books, which
+    // are not even opened to be looked at.
+    if (const QString refused = FileGateRefusal(path, FileUse::Read); !refused.isEmpty())
+        throw CompanyFileError(refused + QStringLiteral(" Nothing was restored."));
     const QString shown = QDir::toNativeSeparators(path);
     auto notCompany = [&](const QString& why) {
         return CompanyFileError(QStringLiteral("'%1' is not a Korvana company database (%2). Nothing was restored.").arg(shown, why));
     };
+    // A file that is no database at all is said so once: the opening's own
+    // words would name the file again inside these.
+    if (QFile f(path); f.open(QIODevice::ReadOnly)) {
+        const QByteArray head = f.read(16);
+        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
+            throw notCompany(QStringLiteral("it is not a database"));
+    }
     Connection c(QStringLiteral("restore"));
     try {
         c.open(path, Connection::Mode::ReadOnly);
     } catch (const DbError& e) {
-        throw notCompany(e.text());
+        QString why = e.text();
+        if (const QString named = u'\'' + path + QStringLiteral("' "); why.startsWith(named))
+            why = QStringLiteral("it ") + why.mid(named.size());
+        throw notCompany(why);
     }
     QString name;
     try {
@@ -519,6 +540,8 @@ RestoreSource CheckRestoreSource(const QString& chosenPath)
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
 {
     const QString target = AppFolder::companyPath(targetFile);
+    if (const QString refused = FileGateRefusal(chosenPath, FileUse::Read); !refused.isEmpty())
+        throw CompanyFileError(refused + QStringLiteral(" Nothing was restored."));
     refuseIfNameInUse(target);
     CopyCompanyDatabase(chosenPath, target, CopyFor::Company);
 }

@@ -45,7 +45,10 @@ enum class CopyFor {
 // company another running copy has open. The
 // copy is made under a short temporary name beside `target`, removed on failure.
 void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use = CopyFor::Backup);
-// The same for the open company (Connection1); the Backup menu calls this.
+// The same for the open company (Connection1), to a file the user named:
+// the Backup menu calls this. A target the file gate refuses
+// (platform/db/filegate.h: one of the books, the Data folder, a pattern of
+// names) is refused first in its words, after "No copy was made: ".
 void BackupCompanyTo(const QString& target);
 // Copies a database file that may or may not be open elsewhere: the source is
 // opened read-only and copied through the backup API.
@@ -125,7 +128,8 @@ void SaveCompanyDetails(const CompanyDetails& d);
 void DeleteCompanyFile(const QString& fileName);
 
 // The Company row's Name of a database file, opened read-only. Refuses
-// (CompanyFileError, "... Nothing was restored.") a file that is not a
+// (CompanyFileError, "... Nothing was restored.") a file the file gate
+// refuses to read (one of the books: never opened), and a file that is not a
 // company database: not SQLite, without the company, settings, transaction
 // and ledger tables, without a company name, or damaged (PRAGMA quick_check).
 QString CheckCompanyDatabase(const QString& path);
@@ -138,7 +142,8 @@ struct RestoreSource {
 // Reads a chosen file; refuses (CompanyFileError) a file that is not a
 // company database or whose company name cannot name a file.
 RestoreSource CheckRestoreSource(const QString& chosenPath);
-// Copies the chosen file in as Data/<targetFile>, replacing it whole.
+// Copies the chosen file in as Data/<targetFile>, replacing it whole; a
+// chosen file the file gate refuses to read is refused as above.
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile);
 
 // Removes the temporary copies that a backup, restore or upgrade cut short

@@ -2,6 +2,7 @@
 
 #include "reportengine.h"
 #include "reportrender.h"
+#include "platform/db/filegate.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>
@@ -471,6 +472,10 @@ int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal
 
 int Report::renderPdf(const QString& path) const
 {
+    // A file named at a user's word: never one of the books, whatever the
+    // dialog that named it let through.
+    if (const QString refused = FileGateRefusal(path, FileUse::Write); !refused.isEmpty())
+        throw ReportError(refused);
     QPdfWriter pdf(path);
     pdf.setResolution(1200);
     pdf.setTitle(fileName_);

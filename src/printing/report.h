@@ -254,6 +254,9 @@ public:
     // pages are counted by a layout first.
     int render(QPagedPaintDevice& device, int first = 0, int last = std::numeric_limits<int>::max(),
                int pageTotal = -1) const;
+    // Writes every page as a PDF file at `path`; ReportError when the file
+    // gate refuses the file (platform/db/filegate.h: its words, nothing
+    // written) or the file cannot be written.
     void ExportPdf(const QString& path) const;
     // One print-out of all pages on the report's own printer, without a dialog
     // (through the installed report printer, reportengine.h).

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "platform/currency.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/db/filegate.h"
 #include "platform/db/saveguard.h"
 
 #include <QFileInfo>
@@ -110,6 +111,11 @@ FeaturesSaveResult SaveFeatures(const FeaturesForm& f)
     }
     if (f.useRoundOff && (!f.roundOffAccount || f.roundOffAccount->text.isEmpty()))
         return {false, kSelectRoundOffAccountMessage};
+    // The picture is read at every opening: never one of the books.
+    for (const auto& [key, text] : f.values)
+        if (key == u"BGPicture")
+            if (const QString refused = FileGateRefusal(text, FileUse::Read); !refused.isEmpty())
+                return {false, QStringLiteral("Background Picture: ") + refused};
 
     std::vector<std::pair<const SettingEntry*, QString>> writes;
     auto add = [&](const QString& key, const QString& text) -> bool {

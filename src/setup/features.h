@@ -71,7 +71,8 @@ inline const QString kSelectRoundOffAccountMessage = QStringLiteral("Please sele
 // Checks that no text is longer than a key keeps (kTextColumnWidth: "Screen
 // Unlock Password: This box takes at most 250 characters."), the password
 // against its retype, the surcharge account and value
-// (surcharge on) and the round-off account (round-off on); a refusal writes
+// (surcharge on), the round-off account (round-off on) and the background
+// picture against the file gate (platform/db/filegate.h); a refusal writes
 // nothing. Then every key is written to GenVar in one transaction; when the
 // store fails nothing of it stays and the result carries the failure. Only
 // after the commit do the program-wide copies (App()) take the new values and

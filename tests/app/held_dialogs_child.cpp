@@ -5,65 +5,61 @@
 // It opens the company as the company list does and says "open"; then, for
 // each line it reads:
 //   <n>       saves n areas, saying "saved <count>" after each one kept
-//   backup | restore | restore-company | export | picture | import
+//   backup | restore | restore-company | export | picture | import | print
 //             shows the window's list of files (Tools > Backup, Tools >
 //             Restore, Restore Existing Company in the company list, Export
 //             PDF in the report viewer, the background picture in Setup >
-//             Features, the folder step of Utilities > Import Data), moves
+//             Features, the folder step of Utilities > Import Data, the
+//             "..." of Print to File in the viewer's print dialog), moves
 //             it to the Data folder as a user does, the folder's path in its
 //             name box and Enter, waits until it lists every file there with
-//             its type, and cancels it: "shown <what>"
+//             its type, and cancels it; the print dialog then has the Data
+//             folder's path typed into its output file box, its completions
+//             (were there any) listed with every file's type: "shown <what>"
+//   aim <export | print | backup | picture> <path>
+//             types <path> by keys as the file to write (Export PDF, Print
+//             to File, Tools > Backup) or the background picture (chosen in
+//             its file dialog, then typed into its box and saved), Enter,
+//             and leaves the window: "aimed <what>"
 //   read      opens the company file and its log's index with a plain QFile,
 //             reads their first bytes and closes them, as a reader of the
 //             program's own might: "read"
 //   close     closes the company as the user does: "closed"
 // Every message the program shows is printed on one line, "told <text>".
-#include "app/programwindows.h"
-#include "core/commands.h"
-#include "core/companyload.h"
-#include "core/mainwindowmenus.h"
+#include "programcopy.h"
 #include "core/ui/frm_select_company.h"
 #include "masters/accounts/ui/frmimportdata.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
-#include "platform/db/saveguard.h"
 #include "platform/messages.h"
-#include "platform/ui/longworkwindow.h"
-#include "posting/postingcommands.h"
-#include "printing/layouts.h"
-#include "printing/printframe.h"
-#include "printing/reportengine.h"
 #include "setup/ui/frmsetup.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/frmviewer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QTimer>
-#include <cstdio>
 #include <functional>
 #include <unistd.h>
 #include <vector>
 
 using namespace korvana;
+using namespace korvana::testing;
 
 namespace {
-
-void say(const QByteArray& what)
-{
-    std::printf("%s\n", what.constData());
-    std::fflush(stdout);
-}
 
 // Sees to events until `done`: as long as it takes (the test's own time
 // limit stands).
@@ -106,6 +102,27 @@ void listDataFolder(QWidget* w)
     d->reject();
 }
 
+// The completions of the box `box`, were there any, as their list shows
+// them once `folder` is typed: every file there with its type.
+void showCompletions(QLineEdit* box, const QString& folder)
+{
+    QCompleter* completion = box->completer();
+    auto* list = completion ? qobject_cast<QFileSystemModel*>(completion->model()) : nullptr;
+    if (!list)
+        return;
+    bool loaded = false;
+    QObject::connect(list, &QFileSystemModel::directoryLoaded, box,
+                     [&](const QString& path) { loaded = loaded || QDir(path).canonicalPath() == folder; });
+    const QModelIndex root = list->setRootPath(folder);
+    waitUntil([&] { return loaded; });
+    waitUntil([&] {
+        for (int row = 0; row < list->rowCount(root); ++row)
+            if (list->type(list->index(row, 0, root)).isEmpty())
+                return false;
+        return true;
+    });
+}
+
 // One step of a window's way to its list of files: done on the first modal
 // window it is meant for.
 struct Step {
@@ -136,6 +153,91 @@ bool drive(const std::vector<Step>& steps, const std::function<void()>& open)
 std::function<void(QWidget*)> later(std::function<void(QWidget*)> act)
 {
     return [act](QWidget* w) { QTimer::singleShot(0, w, [act, w] { act(w); }); };
+}
+
+// Gives `w` the keyboard, as a user's window has it: no window manager
+// gives it here, and a dialog's boxes without it take no typing for a user's
+// (a file dialog's name box then has the file its list finds written over
+// what was typed).
+void activate(QWidget* w)
+{
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        Say("not active " + w->windowTitle().toUtf8());
+}
+
+// Types `text` into the box key by key, as a user does once its window has
+// the keyboard.
+void typeInto(QLineEdit* box, const QString& text)
+{
+    activate(box->window());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// Types `path` into the name box `box` key by key, then Enter; the dialog
+// `d`, when it is still up (the file was refused), is left.
+void typeAndLeave(QDialog* d, QLineEdit* box, const QString& path)
+{
+    typeInto(box, path);
+    QTest::keyClick(box, Qt::Key_Return);
+    if (d->isVisible())
+        d->reject();
+}
+
+// The file dialog's name box `path`, then Enter; the dialog, still up (the
+// file was refused), left. The path is put in whole, as listDataFolder
+// does: typed key by key, the box's completion moves the list meanwhile.
+std::function<void(QWidget*)> typeFileName(const QString& path)
+{
+    return [path](QWidget* w) {
+        auto* d = static_cast<QDialog*>(w);
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        activate(w);
+        box->setFocus();
+        box->setText(path);
+        QTest::keyClick(box, Qt::Key_Return);
+        if (d->isVisible())
+            d->reject();
+    };
+}
+
+std::function<void(QWidget*)> trigger(const char* action)
+{
+    return later([action](QWidget* w) { w->findChild<QAction*>(QLatin1String(action))->trigger(); });
+}
+std::function<void(QWidget*)> leave() { return later([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }); }
+
+bool aim(frmMain& window, const QByteArray& what, const QString& path)
+{
+    const auto entry = [&window](const char* name) { return [&window, name] { window.menuEntry(QString::fromLatin1(name))->trigger(); }; };
+    if (what == "export")
+        return drive({{a<frmViewer>(), trigger("actExportPdf")}, {a<QFileDialog>(), typeFileName(path)}, {a<frmViewer>(), leave()}},
+                     PreviewPartyList);
+    if (what == "print")
+        return drive({{a<frmViewer>(), trigger("actPrint")},
+                      {a<QPrintDialog>(), [path](QWidget* w) {
+                           typeAndLeave(static_cast<QDialog*>(w), w->findChild<QLineEdit*>(QStringLiteral("filename")), path);
+                       }},
+                      {a<frmViewer>(), leave()}},
+                     PreviewPartyList);
+    if (what == "backup")
+        return drive({{a<QFileDialog>(), typeFileName(path)}}, entry("mnuBackup"));
+    if (what == "picture")
+        return drive({{a<frmSetup>(), later([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdGetPicture"))->click(); })},
+                      {a<QFileDialog>(), typeFileName(path)},
+                      // Typed into its box and saved, the same file.
+                      {a<frmSetup>(), later([path](QWidget* w) {
+                           typeInto(w->findChild<QLineEdit*>(QStringLiteral("BGPath")), path);
+                           w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                           if (w->isVisible())
+                               static_cast<QDialog*>(w)->reject();
+                       })}},
+                     entry("GenVarSetup"));
+    return false;
 }
 
 bool show(frmMain& window, const QByteArray& what)
@@ -171,16 +273,21 @@ bool show(frmMain& window, const QByteArray& what)
                        })}},
                      entry("mnuImportData"));
     if (what == "export")
-        return drive({{a<frmViewer>(), later([](QWidget* w) { w->findChild<QAction*>(QStringLiteral("actExportPdf"))->trigger(); })},
+        return drive({{a<frmViewer>(), trigger("actExportPdf")}, fileList, {a<frmViewer>(), leave()}}, PreviewPartyList);
+    if (what == "print")
+        return drive({{a<frmViewer>(), trigger("actPrint")},
+                      {a<QPrintDialog>(), later([](QWidget* w) { w->findChild<QToolButton*>(QStringLiteral("fileBrowser"))->click(); })},
                       fileList,
-                      {a<frmViewer>(), later([](QWidget* w) { static_cast<QDialog*>(w)->reject(); })}},
-                     [] {
-                         RunPrint(QStringLiteral("PartyList.rpt"), [] {
-                             Report& r = OpenPrintReport(QStringLiteral("PartyList.rpt"));
-                             r.SetDataSource(1, testing::partyRows(testing::manyPartyLines({QStringLiteral("Apex Traders")}, 3)));
-                             ShowReport(r, true);
-                         });
-                     });
+                      // The output file box, the Data folder's path typed into it.
+                      {a<QPrintDialog>(), later([](QWidget* w) {
+                           const QString data = QDir(AppFolder::dataDir()).canonicalPath();
+                           auto* box = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+                           typeInto(box, data + u'/');
+                           showCompletions(box, data);
+                           static_cast<QDialog*>(w)->reject();
+                       })},
+                      {a<frmViewer>(), leave()}},
+                     PreviewPartyList);
     return false;
 }
 
@@ -201,29 +308,14 @@ int main(int argc, char** argv)
         return 2;
     const QString file = QString::fromLocal8Bit(argv[1]);
     Messages::setResponder([](const MessageRequest& r) {
-        say("told " + QString(r.text).replace(u'\n', u' ').toUtf8());
+        Say("told " + QString(r.text).replace(u'\n', u' ').toUtf8());
         return MessageReply{};
     });
-    InstallLongWorkWindow();
-    RegisterCoreCommands();
-    RegisterPostingCommands();
-    InitReportEngine();
-    InstallReportViewer();
-    AttachProgramWindows();
-    testing::writeLayout(AppFolder::reportsDir(), QStringLiteral("PartyList.rpt"), testing::kPartyList);
-
+    SetUpProgramCopy();
     frmMain window;
-    SetMainWindow(&window);
-    window.show();
-    try {
-        OpenCompany(file);
-    } catch (const CompanyOpenError& e) {
-        say("refused " + e.text().toUtf8());
+    if (!OpenCompanyIn(window, file))
         return 1;
-    }
-    FinishCompanyOpening();
-    window.refreshMenuStates();
-    say("open");
+    Say("open");
 
     int saved = 0;
     QByteArray pending;
@@ -244,25 +336,20 @@ int main(int argc, char** argv)
                 const QString path = AppFolder::companyPath(file);
                 readPlainly(path);
                 readPlainly(path + QStringLiteral("-shm"));
-                say("read");
+                Say("read");
+            } else if (line.startsWith("aim ")) {
+                const QByteArray rest = line.mid(4);
+                const qsizetype space = rest.indexOf(' ');
+                const QByteArray what = rest.left(space);
+                const QString path = QString::fromUtf8(rest.mid(space + 1));
+                Say((aim(window, what, path) ? "aimed " : "not aimed ") + what);
             } else if (line == "close") {
                 DataEnv().closeCompany();
-                say("closed");
+                Say("closed");
             } else if (bool number = false; line.toInt(&number), number) {
-                Connection& c = DataEnv().Connection1();
-                for (int i = 0, n = line.toInt(); i < n; ++i) {
-                    try {
-                        SaveGuard g(c);
-                        c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
-                                  {QStringLiteral("Saved %1").arg(saved + 1)});
-                        g.commit();
-                        say("saved " + QByteArray::number(++saved));
-                    } catch (const DbError& e) {
-                        say("refused " + e.text().toUtf8());
-                    }
-                }
+                SaveAreas(line.toInt(), saved);
             } else {
-                say((show(window, line) ? "shown " : "not shown ") + line);
+                Say((show(window, line) ? "shown " : "not shown ") + line);
             }
         }
         input.setEnabled(true);

@@ -8,6 +8,7 @@
 #include "frm_login.h"
 #include "frm_new_company.h"
 #include "platform/appfolder.h"
+#include "platform/db/companyfilename.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 #include "skinui.h"
@@ -282,14 +283,17 @@ void frm_Select_Company::RestoreExistingCompany()
         Messages::error(e.text());
         return;
     }
-    // The file may be the open company's: nothing stays open on it.
-    DataEnv().closeCompany();
-    if (!source.targetExists || Messages::askBeforeDestroying(QStringLiteral("Do you want to overwrite existing file?"))) {
-        try {
-            RestoreCompanyFile(chosen, source.targetFile);
-        } catch (const std::exception& e) {
-            Messages::error(QString::fromStdString(e.what()));
-        }
+    // Asked before anything closes: No leaves the open company as it was.
+    if (source.targetExists && !Messages::askBeforeDestroying(QStringLiteral("Do you want to overwrite existing file?")))
+        return;
+    // The company open now is closed only to be replaced, as the user said.
+    const Connection& open = DataEnv().Connection1();
+    if (open.isOpen() && isSameFile(open.path(), AppFolder::companyPath(source.targetFile)))
+        DataEnv().closeCompany();
+    try {
+        RestoreCompanyFile(chosen, source.targetFile);
+    } catch (const std::exception& e) {
+        Messages::error(QString::fromStdString(e.what()));
     }
     FillCompanyList();
 }

@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "platform/db/filegate.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,6 +71,13 @@ QPixmap background(int width, int height, bool withName)
     p.setPen(QColor(255, 255, 255, 150));
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Korvana"));
     return pm;
+}
+
+QPixmap fromFile(const QString& file)
+{
+    if (!FileGateRefusal(file, FileUse::Read).isEmpty())
+        return {};
+    return QPixmap(file);
 }
 
 } // namespace korvana::Pictures

@@ -159,7 +159,7 @@ void PlaceholderMainWindow::setPeriodCaption(const QString& text) { CompName->se
 
 void PlaceholderMainWindow::setBackgroundPicture(const QString& file)
 {
-    QPixmap pm(file);
+    const QPixmap pm = Pictures::fromFile(file);
     if (pm.isNull())
         return;
     picture_ = pm;

@@ -1,6 +1,7 @@
 #include "foxprotable.h"
 
 #include "platform/currency.h"
+#include "platform/db/filegate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -125,6 +126,9 @@ FoxProTable::FoxProTable(const QString& path) : h_(std::make_unique<Handle>()), 
     const QFileInfo info(path);
     if (!info.isFile())
         throw TableError(QStringLiteral("The table %1 is not there.").arg(fileName_));
+    // A table of the folder the user chose, which may be a link to one of the books.
+    if (const QString refused = FileGateRefusal(path, FileUse::Read); !refused.isEmpty())
+        throw TableError(refused);
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.Error = &onShapelibError;

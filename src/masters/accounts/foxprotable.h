@@ -2,7 +2,9 @@
 // A dBase / FoxPro table (.dbf) read through shapelib, every value turned into
 // text: character fields decoded from the table's code page into Unicode,
 // the binary FoxPro fields (integer, currency, date-time, double) decoded
-// here. The file is only read. A table that is cut short, whose header does
+// here. The file is only read, and only when the file gate lets it be
+// (platform/db/filegate.h: a link to one of the books is refused in its
+// words before it is opened). A table that is cut short, whose header does
 // not add up, or whose code page is unknown is refused when it is opened; a
 // record that cannot be decoded is refused when it is read.
 #include <QString>

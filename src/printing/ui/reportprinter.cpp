@@ -1,8 +1,8 @@
 #include "reportprinter.h"
 
+#include "printdialog.h"
 #include "printing/reportengine.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <limits>
@@ -13,6 +13,8 @@ namespace {
 // Every page, or the page range the print dialog left on the printer.
 int printOn(const Report& report, QPrinter& printer, int pageTotal)
 {
+    if (const QString refused = PrinterFileRefusal(printer); !refused.isEmpty())
+        throw ReportError(refused);
     printer.setFullPage(true);
     int first = 0, last = std::numeric_limits<int>::max();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -41,7 +43,7 @@ std::optional<int> printWithDialog(const Report& report, QString& printerName, Q
     printer.setDocName(report.fileName());
     const int pages = report.pageCount();
     printer.setFromTo(1, pages);
-    QPrintDialog dialog(&printer, parent);
+    PrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -557,11 +557,6 @@ frmMain::BackupResult frmMain::backupCompany()
     const QString chosen = ChooseFile(r, this);
     if (chosen.isEmpty())
         return BackupResult::Cancelled;
-    const QString own = AppFolder::companyPath(App().CompanyFileName);
-    if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(own).absoluteFilePath()) {
-        Messages::error(QStringLiteral("A backup cannot be written over the company's own file. Choose another file."));
-        return BackupResult::Failed;
-    }
     try {
         BackupCompanyTo(chosen);
         // Where the copy went, so that it can be found when it is needed.
@@ -773,7 +768,7 @@ void frmMain::setPeriodCaption(const QString& text) { CompName->setText(text); }
 
 void frmMain::setBackgroundPicture(const QString& file)
 {
-    QPixmap pm(file);
+    const QPixmap pm = Pictures::fromFile(file);
     if (pm.isNull())
         return;
     picture_ = pm;

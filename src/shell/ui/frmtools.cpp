@@ -3,6 +3,7 @@
 #include "core/ui/pictures.h"
 #include "core/ui/skinui.h"
 #include "platform/messages.h"
+#include "printing/ui/printdialog.h"
 #include "shell/tools.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -332,6 +332,8 @@ void frmSupport::Init() { setWindowIcon(QIcon(Pictures::logo(32))); }
 
 bool PrintPlainText(const QString& text, QPrinter& printer)
 {
+    if (!PrinterFileRefusal(printer).isEmpty())
+        return false;
     QPainter p;
     if (!p.begin(&printer))
         return false;
@@ -379,12 +381,16 @@ bool PrintTextWithDialog(const QString& text, QWidget* parent)
     if (printResponder()) {
         chosen = printResponder()(printer);
     } else {
-        QPrintDialog dialog(&printer, parent);
+        PrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Print"));
         chosen = dialog.exec() == QDialog::Accepted;
     }
     if (!chosen)
         return false;
+    if (const QString refused = PrinterFileRefusal(printer); !refused.isEmpty()) {
+        Messages::error(refused);
+        return false;
+    }
     if (!PrintPlainText(text, printer)) {
         Messages::error(QStringLiteral("The printer could not be started."));
         return false;

@@ -15,10 +15,12 @@ class QPushButton;
 namespace korvana {
 
 // Prints `text` as plain lines on `printer` (a printer the print dialog
-// chose, or a PDF file); false when the printer cannot be started.
+// chose, or a PDF file); false when the printer cannot be started, or its
+// file is one the file gate refuses (nothing is written then).
 bool PrintPlainText(const QString& text, QPrinter& printer);
 // Asks for a printer with the print dialog and prints `text` on it; false
-// when the dialog was cancelled or printing failed.
+// when the dialog was cancelled, the file gate refused its file (said in
+// its words) or printing failed.
 bool PrintTextWithDialog(const QString& text, QWidget* parent);
 // Tests: answer the print dialog with `r` (set up the printer, return true to
 // print) instead of showing it; nullptr shows the dialog again.

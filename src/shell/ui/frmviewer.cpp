@@ -234,7 +234,13 @@ void frmViewer::exportPdf()
                                     this);
     if (path.isEmpty())
         return;
-    guarded([&] { m_Report->ExportPdf(path); });
+    try {
+        m_Report->ExportPdf(path);
+    } catch (const ReportError& e) {
+        Messages::error(QStringLiteral("The report was not exported: %1").arg(e.text()));
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+    }
 }
 
 void frmViewer::mnuPrinterSetup_Click()

@@ -459,15 +459,23 @@ TEST_F(CompanyWindows, DeleteAndRestoreFromTheList)
     EXPECT_TRUE(QFile::exists(AppFolder::companyPath(QStringLiteral("Demo.sdb.del"))));
 
     // Not a company database: said, nothing restored.
-    const QString master = AppFolder::masterPath();
+    const QString noCompany = AppFolder::backupDir() + QStringLiteral("/no company.sdb");
+    Connection(QStringLiteral("empty")).create(noCompany);
+    QString chosen = noCompany;
     SetFileDialogResponder([&](const FileDialogRequest& r) {
         EXPECT_EQ(r.title, QStringLiteral("Restore"));
         EXPECT_EQ(r.folder, AppFolder::backupDir());
-        return master;
+        return chosen;
     });
     clickAction(list, "lblRestoreCompany");
     EXPECT_TRUE(listed(list).isEmpty());
     EXPECT_TRUE(messages->texts().constLast().contains(QStringLiteral("is not a Korvana company database")));
+    // The company register is not even opened to be looked at.
+    chosen = AppFolder::masterPath();
+    clickAction(list, "lblRestoreCompany");
+    EXPECT_TRUE(listed(list).isEmpty());
+    EXPECT_TRUE(messages->texts().constLast().startsWith(QStringLiteral("\"comp.akr\" is the company register")))
+        << messages->texts().constLast().toStdString();
 
     // The backup comes back under its company's name; again, it asks first.
     SetFileDialogResponder([&](const FileDialogRequest&) { return backup; });
@@ -485,6 +493,43 @@ TEST_F(CompanyWindows, DeleteAndRestoreFromTheList)
     SetFileDialogResponder([](const FileDialogRequest&) { return QString(); });
     clickAction(list, "lblRestoreCompany");
     EXPECT_EQ(messages->asked().size(), asked + 1);
+}
+
+// Restore Existing Company while a company is open (the list reached from
+// its main window): its own file chosen is refused in words without closing
+// it; a backup of it asks first, and No leaves it open; Yes replaces it.
+TEST_F(CompanyWindows, RestoreOverTheOpenCompanyAsksBeforeClosingIt)
+{
+    const QString demo = makeCompany(QStringLiteral("Demo.sdb"), QStringLiteral("Demo"));
+    OpenCompany(QStringLiteral("Demo.sdb"));
+    const QString backup = AppFolder::backupDir() + QStringLiteral("/Demo 01-Apr-2026.sdb");
+    BackupCompanyTo(backup);
+    runScript(backup, QStringLiteral("UPDATE \"Company\" SET Address1 = 'Restored Road'"));
+
+    frm_Select_Company list;
+    activate(&list);
+    QString chosen = demo;
+    SetFileDialogResponder([&](const FileDialogRequest&) { return chosen; });
+    clickAction(list, "lblRestoreCompany");
+    ASSERT_EQ(messages->asked().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("\"Demo.sdb\" is the company file open in this Korvana window")))
+        << messages->texts()[0].toStdString();
+    EXPECT_EQ(messages->asked()[0].buttons, MsgButtons::Ok); // refused, not asked
+    EXPECT_TRUE(DataEnv().Connection1().isOpen());
+
+    chosen = backup;
+    messages->push(MsgAnswer::No);
+    clickAction(list, "lblRestoreCompany");
+    ASSERT_EQ(messages->asked().size(), 2);
+    EXPECT_EQ(messages->asked()[1].text, QStringLiteral("Do you want to overwrite existing file?"));
+    EXPECT_TRUE(DataEnv().Connection1().isOpen());
+    EXPECT_EQ(rowsOf(demo, QStringLiteral("SELECT Address1 FROM \"Company\"")), QStringList{"Mall Road"});
+
+    messages->push(MsgAnswer::Yes);
+    clickAction(list, "lblRestoreCompany");
+    EXPECT_EQ(messages->asked().size(), 3);
+    EXPECT_FALSE(DataEnv().Connection1().isOpen());
+    EXPECT_EQ(rowsOf(demo, QStringLiteral("SELECT Address1 FROM \"Company\"")), QStringList{"Restored Road"});
 }
 
 TEST_F(CompanyWindows, NothingSelectedAndLeavingTheList)

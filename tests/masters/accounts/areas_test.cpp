@@ -401,6 +401,13 @@ TEST_F(AreasTest, FirmsAreListedFromAnFaFolderOnly)
     const FaFirmList damaged = ReadFaFirms(fa.path());
     EXPECT_TRUE(damaged.firms.empty());
     EXPECT_TRUE(damaged.failure.startsWith(QLatin1String("The table firm.dbf is cut short"))) << damaged.failure.toStdString();
+
+    // A table that is a link to the open company's file is refused unread.
+    ASSERT_TRUE(QFile::remove(fa.file(QStringLiteral("firm.dbf"))));
+    ASSERT_TRUE(QFile::link(companyPath, fa.file(QStringLiteral("firm.dbf"))));
+    const FaFirmList books = ReadFaFirms(fa.path());
+    EXPECT_TRUE(books.firms.empty());
+    EXPECT_TRUE(books.failure.contains(QLatin1String("is the company file open in this Korvana window"))) << books.failure.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/ui/filedialogs.h"
+#include "core/ui/pictures.h"
 #include "core/ui/skinui.h"
 #include "platform/db/dataenvironment.h"
 #include "setup/ui/commondialogs.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <unistd.h>
 
 namespace korvana::testing {
 namespace {
@@ -388,6 +390,10 @@ TEST_F(FeaturesDialogTest, MenusFollowTheSavedSettingsAtOnce)
 
 TEST_F(FeaturesDialogTest, MarqueeAndBackgroundPictureFollowTheSave)
 {
+    // As the program keeps company files: the engine's lock on the file
+    // stays only while nothing of this process closes a handle on it.
+    DataEnv().Connection1().keepWriteAheadLog();
+    ASSERT_TRUE(holdsPosixLock(::getpid(), companyPath));
     const QString picture = folder->path() + QStringLiteral("/Back Ground.png");
     QImage(8, 8, QImage::Format_RGB32).save(picture);
     QList<FileDialogRequest> asked;
@@ -437,6 +443,25 @@ TEST_F(FeaturesDialogTest, MarqueeAndBackgroundPictureFollowTheSave)
     ShowFeaturesDialog(nullptr);
     EXPECT_EQ(stored(QStringLiteral("BGPicture")), QStringLiteral("/no/such/picture.jpg"));
     EXPECT_EQ(window->picture, QStringLiteral("unchanged"));
+
+    // The company's own file typed as the picture: refused in words at the
+    // save, nothing stored; never read as a picture.
+    whenModal<frmSetup>([&](frmSetup* d) {
+        openPage(d, "tabMisc");
+        typeInto(child<QLineEdit>(d, "BGPath"), companyPath);
+        save(d);
+        EXPECT_TRUE(d->isVisible());
+        leave(d);
+    });
+    ShowFeaturesDialog(nullptr);
+    EXPECT_TRUE(messages->texts().constLast().startsWith(
+        QStringLiteral("Background Picture: \"Sharma.sdb\" is the company file open in this Korvana window")))
+        << messages->texts().constLast().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("BGPicture")), QStringLiteral("/no/such/picture.jpg"));
+    EXPECT_EQ(window->picture, QStringLiteral("unchanged"));
+    EXPECT_TRUE(Pictures::fromFile(companyPath).isNull());
+    EXPECT_FALSE(Pictures::fromFile(picture).isNull());
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath)); // the file was not read
 }
 
 TEST_F(FeaturesDialogTest, CancelledColourAndExitChangeNothing)

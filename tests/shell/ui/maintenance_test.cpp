@@ -280,12 +280,15 @@ TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
     }
     EXPECT_EQ(CheckCompanyDatabase(target), QStringLiteral("Alpha Traders"));
 
-    // A backup over the company's own file would lose it: refused.
+    // A backup over the company's own file would lose it: refused, in words
+    // that say what the file is.
     const QByteArray own = fileHash(companyPath);
     SetFileDialogResponder([this](const FileDialogRequest&) { return companyPath; });
     window->mnuBackup_Click();
     ASSERT_EQ(messages->texts().size(), 2);
-    EXPECT_TRUE(messages->texts().constLast().startsWith(QStringLiteral("A backup cannot be written over")));
+    EXPECT_TRUE(messages->texts().constLast().startsWith(
+        QStringLiteral("No copy was made: \"Test.sdb\" is the company file open in this Korvana window")))
+        << messages->texts().constLast().toStdString();
     EXPECT_EQ(fileHash(companyPath), own);
 }
 
@@ -316,8 +319,40 @@ TEST_F(MaintenanceTest, RestoreOfAFileThatIsNoCompanyIsRefused)
         window->mnuRestore_Click();
         ASSERT_EQ(messages->texts().size(), 1);
         EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("Nothing was restored"))) << messages->texts()[0].toStdString();
+        // The file is named once, not again in the engine's own words.
+        EXPECT_EQ(messages->texts()[0].count(QFileInfo(chosen).fileName()), 1) << messages->texts()[0].toStdString();
         EXPECT_TRUE(endCodes.isEmpty());
         EXPECT_EQ(fileHash(companyPath), before);
+        ASSERT_TRUE(db().isOpen());
+        EXPECT_EQ(contents(), rowsBefore);
+    }
+}
+
+// The open company's own file, or its log, chosen to restore from: said
+// what it is, never opened nor called a backup; nothing asked, the company
+// stays open as it was.
+TEST_F(MaintenanceTest, RestoreFromTheOpenCompanysOwnFilesSaysWhatTheyAre)
+{
+    const int debtor = ledger(QStringLiteral("Ravi Stores"), QStringLiteral("Sundry Debtors"), rupees("10"));
+    voucher(TransTypeCode::Receipt, 1, debtor, rupees("5"));
+    const QStringList rowsBefore = contents();
+    const struct {
+        QString chosen, told;
+    } cases[] = {
+        {companyPath, QStringLiteral("\"Test.sdb\" is the company file open in this Korvana window")},
+        {companyPath + QStringLiteral("-wal"), QStringLiteral("\"Test.sdb-wal\" is the log of saves of the company file \"Test.sdb\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        messages.reset();
+        messages = std::make_unique<ScriptedMessages>();
+        SetFileDialogResponder([&c](const FileDialogRequest&) { return c.chosen; });
+        window->mnuRestore_Click();
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts()[0].startsWith(c.told)) << messages->texts()[0].toStdString();
+        EXPECT_TRUE(messages->texts()[0].endsWith(QStringLiteral("Nothing was restored."))) << messages->texts()[0].toStdString();
+        EXPECT_FALSE(messages->texts()[0].contains(QStringLiteral("backup"))) << messages->texts()[0].toStdString();
+        EXPECT_TRUE(endCodes.isEmpty());
         ASSERT_TRUE(db().isOpen());
         EXPECT_EQ(contents(), rowsBefore);
     }
@@ -411,7 +446,7 @@ TEST_F(MaintenanceTest, DeleteCompanyStopsWhenTheBackupFails)
     messages->push(MsgAnswer::Ok);
     window->mnuDeleteCompany_Click();
     ASSERT_EQ(messages->texts().size(), 3);
-    EXPECT_TRUE(messages->texts()[2].contains(QStringLiteral("cannot be written over")));
+    EXPECT_TRUE(messages->texts()[2].contains(QStringLiteral("is the company file open in this Korvana window")));
     EXPECT_TRUE(QFileInfo::exists(companyPath));
     EXPECT_TRUE(db().isOpen());
 }

@@ -160,6 +160,19 @@ TEST_F(ToolsTest, ScratchPadPrintsTheSelectionOrTheWholeText)
     SetPrintDialogResponder([](QPrinter&) { return false; });
     QTest::mouseClick(child<QPushButton>(&dlg, "cmdPrint"), Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // Printed to the open company's own file: refused in words, nothing written.
+    const QString demo = AppFolder::companyPath(QStringLiteral("Demo.sdb"));
+    const QByteArray before = fileBytes(demo);
+    SetPrintDialogResponder([&demo](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(demo);
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>(&dlg, "cmdPrint"), Qt::LeftButton);
+    EXPECT_TRUE(messages->texts().constLast().startsWith(QStringLiteral("\"Demo.sdb\" is the company file open in this Korvana window")))
+        << messages->texts().constLast().toStdString();
+    EXPECT_EQ(fileBytes(demo), before);
 }
 
 TEST_F(ToolsTest, AboutBoxShowsThePlainVersion)

@@ -19,12 +19,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include "printing/ui/reportpreview.h"
@@ -447,6 +450,96 @@ TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
         EXPECT_EQ(pdfInfo(pdf).pages, 3);
         EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Chawla's Mart")));
     }
+}
+
+// Export PDF and the print dialog's Print to File, typed by keys at the
+// open company's file, its log and its log's index: each refused in the
+// program's words before the toolkit's own question of replacing it, the
+// dialog staying for another name; nothing written, and the company saves
+// on. Print to File completes no names, and its "..." opens the program's
+// chooser, which tells a file's type by its name.
+TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
+{
+    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+    const QString targets[] = {companyPath, companyPath + QStringLiteral("-wal"), companyPath + QStringLiteral("-shm")};
+    const QString told[] = {QStringLiteral("\"Test.sdb\" is the company file open in this Korvana window"),
+                            QStringLiteral("\"Test.sdb-wal\" is the log of saves of the company file \"Test.sdb\""),
+                            QStringLiteral("\"Test.sdb-shm\" is the index of the log of saves of the company file \"Test.sdb\"")};
+    const QString chosenByDots = out.filePath(QStringLiteral("by dots.pdf"));
+    QString replaceAsked;
+    const PrintResult r = preview([&](frmViewer& v) {
+        ReportPreview& view = *v.CRViewer1;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(targets[i].toStdString());
+            const qsizetype before = messages->texts().size();
+            bool exportStayed = false, printStayed = false;
+            WindowHelpers::whenModal<QFileDialog>([&](QFileDialog* d) {
+                auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(box, nullptr);
+                box->selectAll();
+                QTest::keyClicks(box, targets[i]);
+                QTest::keyClick(box, Qt::Key_Return);
+                exportStayed = QApplication::activeModalWidget() == d; // no question of its own over it
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            WindowHelpers::activate(&v);
+            QTest::keyClick(&view, Qt::Key_E, Qt::ControlModifier);
+            EXPECT_TRUE(exportStayed);
+            WindowHelpers::whenModal<QPrintDialog>([&](QPrintDialog* d) {
+                auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                ASSERT_NE(file, nullptr);
+                EXPECT_EQ(file->completer(), nullptr);
+                EXPECT_EQ(d->findChild<QFileSystemModel*>(), nullptr);
+                file->setFocus();
+                file->selectAll();
+                QTest::keyClicks(file, targets[i]);
+                QTest::keyClick(file, Qt::Key_Return);
+                printStayed = QApplication::activeModalWidget() == d;
+                d->reject();
+            });
+            WindowHelpers::activate(&v);
+            QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(printStayed);
+            ASSERT_EQ(messages->texts().size(), before + 2) << messages->texts().join(u'|').toStdString();
+            for (const QString& text : messages->texts().mid(before))
+                EXPECT_TRUE(text.startsWith(told[i])) << text.toStdString();
+        }
+
+        // "..." of Print to File: the program's chooser, then the print over
+        // a file of the user's, after the toolkit's own question.
+        QFile(chosenByDots).open(QIODevice::WriteOnly);
+        WindowHelpers::whenModal<QMessageBox>([&](QMessageBox* box) {
+            replaceAsked = box->text();
+            QTest::keyClick(box, Qt::Key_Y);
+        });
+        WindowHelpers::whenModal<QPrintDialog>([&](QPrintDialog* d) {
+            WindowHelpers::whenModal<QFileDialog>([&](QFileDialog* chooser) {
+                EXPECT_EQ(chooser->iconProvider()->type(QFileInfo(companyPath)), QStringLiteral("SDB File"));
+                auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(box, nullptr);
+                box->selectAll();
+                QTest::keyClicks(box, chosenByDots);
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("fileBrowser")), Qt::LeftButton);
+            auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            EXPECT_EQ(file->text(), chosenByDots);
+            file->setFocus();
+            QTest::keyClick(file, Qt::Key_Return);
+        });
+        WindowHelpers::activate(&v);
+        QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(replaceAsked.contains(QStringLiteral("already exists"))) << replaceAsked.toStdString();
+    EXPECT_EQ(pdfInfo(chosenByDots).pages, 3);
+    EXPECT_EQ(fileBytes(companyPath).left(16), QByteArray("SQLite format 3\0", 16));
+    EXPECT_FALSE(fileBytes(companyPath + QStringLiteral("-wal")).startsWith("%PDF"));
+    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (2, 'Patiala')"));
+    DataEnv().closeCompany();
+    Connection c(QStringLiteral("areas"));
+    c.open(companyPath, Connection::Mode::ReadOnly);
+    EXPECT_EQ(c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala"}));
 }
 
 // The menu opens by Alt+O and by F10, as a menu bar does, wherever the focus
