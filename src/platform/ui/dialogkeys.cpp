@@ -107,6 +107,16 @@ bool leavesFocus(const QObject* o, const QEvent* e, QWidget* focus)
     }
 }
 
+// A window's command with Ctrl (a save, a print) typed into `box`, as it
+// reaches the box before a shortcut acts on it.
+bool commandWithCtrl(const QObject* o, const QEvent* e, QWidget* box)
+{
+    if (e->type() != QEvent::ShortcutOverride || (o != box && !box->isAncestorOf(qobject_cast<const QWidget*>(o))))
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return (k->modifiers() & Qt::ControlModifier) && !(k->modifiers() & Qt::AltModifier) && LeavesTheBox(k);
+}
+
 // Sees every event before the windows' own handling of it (a bill form's
 // filter over the whole program among them): a key or click that leaves a
 // date box ends the date typed into it first, refused where it cannot stand,
@@ -122,12 +132,20 @@ protected:
         if (type == QEvent::Show && qobject_cast<QDialog*>(o) && static_cast<QWidget*>(o)->isWindow())
             // In front again of the filters a window installs as it opens.
             QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+        // Keys typed before a refusal could be seen go nowhere.
+        if (TypedBeforeRefusalSeen(o, e))
+            return true;
         if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
             type == QEvent::MouseButtonDblClick) {
             // Keys held for a window that is opening something are typed
             // later, in their order: they are seen then.
             if (e->spontaneous() && KeysHeldAhead(o))
                 return false;
+            // A figure box is left by a window's command with Ctrl too (a save):
+            // what it holds is judged first, as for Enter.
+            if (auto* figures = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                figures && TakesFiguresOnly(figures) && commandWithCtrl(o, e, figures))
+                LeaveFigureBox(figures);
             if (QWidget* focus = QApplication::focusWidget(); focus && leavesFocus(o, e, focus)) {
                 QWidget* dateBox = nullptr;
                 if (QDateTimeEdit* box = dateBoxOf(focus)) {

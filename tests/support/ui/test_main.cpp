@@ -8,6 +8,7 @@
 #include "platform/ui/longworkwindow.h"
 #include "platform/ui/messageboxes.h"
 #include "printing/ui/reportprinter.h"
+#include "support/ui/windows.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -26,5 +27,6 @@ int main(int argc, char** argv)
     korvana::InstallMessageBoxes();
     korvana::InstallLongWorkWindow();
     korvana::InstallReportPrinter();
+    korvana::testing::InstallRefusalClockForTests();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "platform/longwork.h"
+#include "platform/ui/linerefusal.h"
 #include "platform/ui/listtyping.h"
 #include "platform/ui/longworkwindow.h"
 
@@ -57,6 +58,17 @@ void WindowHelpers::whenLongWorkHeld(std::function<void(QWidget*)> act)
         act(heldLongWorkWindow());
     });
 }
+
+namespace {
+qint64 refusalClockMs = 0;
+} // namespace
+
+void InstallRefusalClockForTests()
+{
+    SetRefusalClockForTests([] { return refusalClockMs; });
+}
+
+void PassRefusalReadingTime() { refusalClockMs += kRefusalReadingMs + 1; }
 
 void TypeAtFocus(const QString& keys)
 {

@@ -139,6 +139,14 @@ protected:
 // then, with a short pause after it; "\r" is Enter.
 void TypeAtFocus(const QString& keys);
 
+// The window tests' clock of a person's reaction to a refusal (linerefusal.h)
+// stands still, so that every key a test types after a refusal of a figure
+// box was typed before it could be seen, however slowly the test runs; this
+// moves it on past that time, as a person who has read the refusal types
+// on. Installed by the window tests' main().
+void InstallRefusalClockForTests();
+void PassRefusalReadingTime();
+
 // Answers the program's real message boxes from the event loop with the keys
 // queued, one key per box, and keeps each box's text: the message service's
 // real path, as a user at the keyboard meets it.
