@@ -120,7 +120,7 @@ frmTaxWizard::frmTaxWizard(QWidget* parent)
         auto* txtType = NewWordList(p, "txtType", {TaxWords::Fixed, TaxWords::Percentage});
         auto* txtValue = new QLineEdit(p);
         txtValue->setObjectName(QStringLiteral("txtValue"));
-        TakeFiguresOnly(txtValue, FigureKind::Percentage, QStringLiteral("Value"));
+        TakeFiguresOnly(txtValue, FigureKind::TaxValue, QStringLiteral("Value")); // a rate, or a fixed amount
         auto* txtMode = NewWordList(p, "txtMode", {TaxWords::Add, TaxWords::Subtract});
         fields_.type = txtType;
         fields_.value = txtValue;
