@@ -41,9 +41,11 @@ public:
     static const FigureKind TaxValue;
     // A gross profit in percent: a loss is negative (up to 999.99 either way).
     static const FigureKind Margin;
-    // A whole number of days, pages or vouchers, or twips of a margin (up to 999,999,999).
+    // A whole number of days, pages or vouchers, or twips of a margin (up to
+    // 2,147,483,647, what the counters of the books hold).
     static const FigureKind Whole;
-    // A place in an order: a whole number, a negative one before 0.
+    // A place in an order: a whole number, a negative one before 0 (as large
+    // as a whole number either way).
     static const FigureKind Order;
 
     bool negative() const { return negative_; }
@@ -76,8 +78,8 @@ inline const FigureKind FigureKind::Quantity{false, 4, true, 9999999999999999};
 inline const FigureKind FigureKind::Percentage{false, 4, false, 9999900, true};
 inline const FigureKind FigureKind::TaxValue{false, 4, false, 9999999999999999};
 inline const FigureKind FigureKind::Margin{true, 4, false, 9999900, true};
-inline const FigureKind FigureKind::Whole{false, 0, false, 999999999};
-inline const FigureKind FigureKind::Order{true, 0, false, 999999999};
+inline const FigureKind FigureKind::Whole{false, 0, false, 2147483647};
+inline const FigureKind FigureKind::Order{true, 0, false, 2147483647};
 
 // Why a character typed into a box of figures is refused.
 enum class FigureRefusal {

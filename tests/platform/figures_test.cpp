@@ -108,7 +108,7 @@ TEST(LargestFigure, IsNamedAsTheProgramWritesFiguresAndComparedToTheLastDecimal)
 {
     EXPECT_EQ(LargestFigureText(FigureKind::Amount), QStringLiteral("999,999,999,999.9999"));
     EXPECT_EQ(LargestFigureText(FigureKind::Percentage), QStringLiteral("999.99"));
-    EXPECT_EQ(LargestFigureText(FigureKind::Whole), QStringLiteral("999,999,999"));
+    EXPECT_EQ(LargestFigureText(FigureKind::Whole), QStringLiteral("2,147,483,647"));
     EXPECT_EQ(LargestFigureText(FigureKind::Whole.upTo(59)), QStringLiteral("59"));
     EXPECT_EQ(PastTheLargestMessage(QStringLiteral("Value"), FigureKind::Percentage),
               QStringLiteral("Value takes rates up to 999.99 %: no rate is higher."));

@@ -66,6 +66,11 @@ qint64 refusalClockMs = 0;
 void InstallRefusalClockForTests()
 {
     SetRefusalClockForTests([] { return refusalClockMs; });
+    // No test begins within the reaction time of a refusal said in the one before.
+    struct EachTestBeginsRead : ::testing::EmptyTestEventListener {
+        void OnTestStart(const ::testing::TestInfo&) override { PassRefusalReadingTime(); }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EachTestBeginsRead);
 }
 
 void PassRefusalReadingTime() { refusalClockMs += kRefusalReadingMs + 1; }

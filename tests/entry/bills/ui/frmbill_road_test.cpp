@@ -118,7 +118,9 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         const QString before = w<QLineEdit>("Text1")->text();
         type(QStringLiteral("-"));
         EXPECT_EQ(w<QLineEdit>("Text1")->text(), before);
+        PassRefusalReadingTime();
         heldAt(f, col, name + QStringLiteral(" takes no negative figure: a minus means nothing here."));
+        PassRefusalReadingTime();
         key(Qt::Key_Backspace); // seen: the cell is the user's again
     };
     fromMainWindow(BillKind::Sale, [&](frmBill* f) {
@@ -152,7 +154,9 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0.00005"));
         EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("0.0000"));
+        PassRefusalReadingTime();
         heldAt(f, BillCol::TaxValue, QStringLiteral("Tax value keeps 4 decimals: a figure past them would be lost."));
+        PassRefusalReadingTime();
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("5"));
         cell("5");

@@ -216,9 +216,11 @@ TEST_F(VoucherWindows, FiveKindsOfVoucherAreEnteredByKeysAndStoredToThePaisa)
 }
 
 // A new receipt's second line proposes the cash ledger with the focus in
-// its debit, as the voucher does; a fast typist's ledger name typed there is
-// refused letter by letter, the proposed amount unchanged, and the receipt
-// saves balanced. Figures typed there are taken.
+// its debit, as the voucher does; figures typed there are taken. A letter
+// among the figures of an amount is refused at its key, the figures before
+// it selected and the keys typed straight after it held back; the amount
+// typed again once the refusal is read stands, and the receipt saves
+// balanced.
 TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
 {
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
@@ -235,9 +237,13 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
         // Changed, the amount is the user's: a letter among its figures is refused.
         typeInto(debit, QStringLiteral("4"));
         QTest::keyClicks(debit, QStringLiteral("0b0.5"));
-        EXPECT_EQ(debit->text(), QStringLiteral("400.5")) << "a letter stood in the amount box";
+        enter(debit);
+        EXPECT_EQ(debit->text(), QStringLiteral("40")) << "a letter stood in the amount box, or keys typed on";
+        EXPECT_EQ(debit->selectedText(), QStringLiteral("40"));
         EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         Ui::screenshot(v, QStringLiteral("frmVoucher-letters-refused"));
+        PassRefusalReadingTime();
+        QTest::keyClicks(debit, QStringLiteral("400.5"));
         enter(debit);
         enter(focusWidget());
         ASSERT_EQ(where(), QStringLiteral("cmdSave"));
@@ -248,12 +254,14 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Kapoor & Sons|0|400.5|", "Cash|400.5|0|"}));
 
-    // Typed afresh, a figure replaces the proposal; the letters among them do not stand.
+    // Typed afresh, a figure replaces the proposal; the letters among them
+    // do not stand, nor any figure typed straight after one.
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
         auto* debit = child<QLineEdit>(v, "txtDebit");
         debit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(debit, QStringLiteral("12a5.x75"));
-        EXPECT_EQ(debit->text(), QStringLiteral("125.75"));
+        EXPECT_EQ(debit->text(), QStringLiteral("12"));
+        PassRefusalReadingTime(); // Escape, read, leaves
     });
 }
 
@@ -273,10 +281,11 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
         ASSERT_EQ(where(), QStringLiteral("txtDebit"));
         auto* debit = child<QLineEdit>(v, "txtDebit");
         QTest::keyClicks(debit, QStringLiteral("-500"));
-        EXPECT_EQ(debit->text(), QStringLiteral("500"));
+        EXPECT_EQ(debit->text(), QString());
         enter(debit);
         EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         EXPECT_EQ(Messages::messageLine(), QStringLiteral("Debit takes no negative figure: a minus means nothing here."));
+        PassRefusalReadingTime();
         QTest::keyClick(debit, Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));
         QTest::keyClick(debit, Qt::Key_Insert, Qt::ShiftModifier);
@@ -507,7 +516,13 @@ TEST_F(VoucherWindows, AnUnbalancedVoucherIsRefusedUntilItBalances)
         search(child<QComboBox>(v, "txtName"), QStringLiteral("kap"));
         enter(focusWidget());
         enter(focusWidget());
+        // Letters are refused at the first, the rest held back; read, the
+        // refusal is answered by Backspace in the empty box.
         typeInto(child<QLineEdit>(v, "txtDebit"), QStringLiteral("abc"));
+        enter(focusWidget());
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        PassRefusalReadingTime();
+        QTest::keyClick(focusWidget(), Qt::Key_Backspace);
         enter(focusWidget());
         typeInto(child<QLineEdit>(v, "txtCredit"), QString());
         enter(focusWidget());
