@@ -28,5 +28,6 @@ int main(int argc, char** argv)
     korvana::InstallLongWorkWindow();
     korvana::InstallReportPrinter();
     korvana::testing::InstallRefusalClockForTests();
+    korvana::testing::InstallFigureBoxWatch();
     return RUN_ALL_TESTS();
 }
