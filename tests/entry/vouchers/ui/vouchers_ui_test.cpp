@@ -304,6 +304,43 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
     EXPECT_EQ(linesOf(docs[0]), (QStringList{"Rent A/c|100000.5|0|Rent", "Kapoor & Sons|0|100000.5|adjusted"}));
 }
 
+// "1,5" typed for 1.5 in a journal's Debit, then the next line's keys typed
+// straight on: the comma is refused as Enter leaves the box, and none of
+// the keys after it reach the box (where they made "1,550") or the next
+// line; the debit typed again once the refusal is read is taken, to the paisa.
+TEST_F(VoucherWindows, ASlipInADebitIsNeverCompletedByTheNextLinesKeys)
+{
+    withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
+        toLedgerBox(v);
+        auto* name = child<QComboBox>(v, "txtName");
+        search(name, QStringLiteral("ren"));
+        enter(name);
+        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
+        enter(focusWidget());
+        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
+        auto* debit = child<QLineEdit>(v, "txtDebit");
+        WindowHelpers::settle(); // the box's proposal selected as it takes the focus
+        TypeAtFocus(QStringLiteral("1,5\r"));
+        TypeAtFocus(QStringLiteral("\rCash\r\r500\r"));
+        EXPECT_EQ(debit->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(debit->selectedText(), QStringLiteral("1,5"));
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        EXPECT_TRUE(Messages::messageLine().startsWith(QStringLiteral("Debit: \"1,5\" is no amount.")))
+            << Messages::messageLine().toStdString();
+        EXPECT_EQ(v->LineCount, 0);
+        PassRefusalReadingTime();
+        TypeAtFocus(QStringLiteral("1.5\r"));
+        ASSERT_EQ(where(), QStringLiteral("txtCredit"));
+        enter(focusWidget());
+        line(v, QStringLiteral("kap"), QString(), Credit, QString());
+        ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        enter(focusWidget());
+    });
+    const QList<int> docs = documents(TransTypeCode::Journal);
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(linesOf(docs[0]), (QStringList{"Rent A/c|1.5|0|Rent", "Kapoor & Sons|0|1.5|Rent"}));
+}
+
 TEST_F(VoucherWindows, ABanksNameTypedOverTheProposedCashLineIsTheLinesLedger)
 {
     ledger(QStringLiteral("State Bank of India"), QStringLiteral("Bank Accounts"));
