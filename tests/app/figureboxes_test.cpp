@@ -178,36 +178,25 @@ protected:
     // up, and closes whatever it left open.
     void openAndLook(Outside o, const std::function<void(QDialog*)>& look)
     {
-        startModalWatchdog();
-        bool ran = false;
-        whenModal<QDialog>([&](QDialog* d) {
-            ran = true;
-            settle();
+        const auto open = [o] {
+            switch (o) {
+            case Outside::Reminder: frmScheduler(nullptr).exec(); break;
+            case Outside::TaxWizard: frmTaxWizard().exec(); break;
+            case Outside::NewCompany: frm_New_Company().exec(); break;
+            case Outside::ManualInterest: ShowManualInterestWindow(nullptr, -1, QString()); break;
+            case Outside::PeriodDate: frm_Date().exec(); break;
+            case Outside::ListOfValues: frmLOVData().exec(); break;
+            case Outside::ListViewColumns: frmConfigListView().exec(); break;
+            }
+        };
+        ProgramOnBooks::openAndLook(open, [&](QDialog* d) {
             // The wizard's value is on its page of the calculation.
-            if (auto* wizard = qobject_cast<frmTaxWizard*>(d))
+            if (auto* wizard = qobject_cast<frmTaxWizard*>(d)) {
                 wizard->showPage(frmTaxWizard::PageCalculation);
-            settle();
-            look(d);
-            settle();
-            while (QWidget* m = QApplication::activeModalWidget()) {
-                if (m == d)
-                    break;
-                m->close();
                 settle();
             }
-            d->reject();
+            look(d);
         });
-        switch (o) {
-        case Outside::Reminder: frmScheduler(nullptr).exec(); break;
-        case Outside::TaxWizard: frmTaxWizard().exec(); break;
-        case Outside::NewCompany: frm_New_Company().exec(); break;
-        case Outside::ManualInterest: ShowManualInterestWindow(nullptr, -1, QString()); break;
-        case Outside::PeriodDate: frm_Date().exec(); break;
-        case Outside::ListOfValues: frmLOVData().exec(); break;
-        case Outside::ListViewColumns: frmConfigListView().exec(); break;
-        }
-        EXPECT_TRUE(ran) << "nothing opened";
-        settle();
     }
     using ProgramOnBooks::openAndLook;
 

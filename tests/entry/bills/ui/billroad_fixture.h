@@ -190,6 +190,20 @@ protected:
         key(Qt::Key_Return);
     }
 
+    // A sale numbered `number` to Anil, by keys from its number to the
+    // quantity cell of its first line, sugar's.
+    void saleToSugarsQuantity(const QString& number)
+    {
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(number);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the date
+        type(QStringLiteral("Anil"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the account
+        cell("", "2");       // sugar
+    }
+
     // The road by keys in the open bill form `f`, up to the narration typed.
     // strayLetters: the first line's rate typed with a letter among its figures,
     // and once as figures that make no number (refused with its message).

@@ -106,14 +106,7 @@ TEST_F(BillRoad, ASlipInAQuantityIsNeverCompletedByTheKeysOfTheCellsAfterIt)
     messages->push(MsgAnswer::No); // "Print Voucher?"
     AvailableItemsAnswered available;
     fromMainWindow(BillKind::Sale, [&](frmBill* f) {
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("701"));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return); // the date
-        type(QStringLiteral("Anil"));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return); // the account
-        cell("", "2");       // sugar
+        saleToSugarsQuantity(QStringLiteral("701"));
         ASSERT_EQ(f->controller().CurCol(), BillCol::Quantity);
         TypeAtFocus(QStringLiteral("1,5\r\r\r\r10\r"));
         ASSERT_EQ(focusName(), QStringLiteral("Text1"));
@@ -180,14 +173,7 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         key(Qt::Key_Backspace); // seen: the cell is the user's again
     };
     fromMainWindow(BillKind::Sale, [&](frmBill* f) {
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("601"));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return); // the date
-        type(QStringLiteral("Anil"));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return); // the account
-        cell("", "2");       // sugar
+        saleToSugarsQuantity(QStringLiteral("601"));
         minusRefused(f, BillCol::Quantity, QStringLiteral("Qnty"));
         for (const QChar c : QString::fromUtf8("१२"))
             QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key(c.unicode()), QString(c), Qt::NoModifier);

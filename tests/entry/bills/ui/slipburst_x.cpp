@@ -20,59 +20,16 @@
 #include "billroad_fixture.h"
 
 #include "masters/inventory/ui/inventorywindows.h"
-#include "platform/ui/keydelivery.h"
 #include "platform/ui/linerefusal.h"
-#include "platform/ui/typeahead.h"
-#include "support/xkeys.h"
+#include "support/ui/keysonx.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <X11/keysym.h>
-#include <xcb/xcb.h>
 
 using namespace korvana;
 using namespace korvana::testing;
 
 namespace {
-
-// The key events the X server hands the program from its keyboard (not
-// those the program hands itself again).
-class KeysFromServer : public QAbstractNativeEventFilter {
-public:
-    KeysFromServer() { qApp->installNativeEventFilter(this); }
-    ~KeysFromServer() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        const std::uint8_t kind = e->response_type & 0x7f;
-        if ((kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) && !(e->response_type & 0x80))
-            ++events;
-        return false;
-    }
-    int events = 0;
-};
-
-// The key events `keys` make: each key and each modifier held with it, down and up.
-int eventsOf(const XKeys& keys)
-{
-    int n = 0;
-    for (const XKey& k : keys.list())
-        n += 2 * (1 + int(k.ctrl) + int(k.alt) + int(k.sym >= 'A' && k.sym <= 'Z'));
-    return n;
-}
-
-// Nothing typed is waiting anywhere in the program.
-bool keysAllHandled()
-{
-    if (KeysOnTheirWay())
-        return false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && KeysHeldAhead(top))
-            return false;
-    return true;
-}
 
 XKeys alt(char letter) { return XKeys().key(static_cast<unsigned char>(letter), false, true); }
 
@@ -111,7 +68,7 @@ protected:
     {
         KeysFromServer fromServer;
         XTyping typing(keys, msApart());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return fromServer.events >= eventsOf(keys) && keysAllHandled(); }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, 30000))
             << "keys lost on their way";
         settle();
     }

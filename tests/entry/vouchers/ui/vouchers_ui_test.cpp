@@ -46,6 +46,20 @@ protected:
             EXPECT_EQ(where(), QString::fromLatin1(next));
         }
     }
+    // From the number box to a journal's first debit, its ledger Rent A/c
+    // narrated "Rent"; nullptr (a failure) when the focus is elsewhere.
+    static QLineEdit* toRentsDebit(frmVoucher* v)
+    {
+        toLedgerBox(v);
+        auto* name = child<QComboBox>(v, "txtName");
+        search(name, QStringLiteral("ren"));
+        enter(name);
+        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
+        enter(focusWidget());
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        WindowHelpers::settle(); // the box's proposal selected as it takes the focus
+        return where() == u"txtDebit" ? child<QLineEdit>(v, "txtDebit") : nullptr;
+    }
     enum Side { Debit, Credit };
     // One line from the ledger box: the ledger by its first letters, the
     // narration (kept from the line before when null), then the amount on its
@@ -272,14 +286,8 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
 TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
 {
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
-        toLedgerBox(v);
-        auto* name = child<QComboBox>(v, "txtName");
-        search(name, QStringLiteral("ren"));
-        enter(name);
-        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
-        enter(focusWidget());
-        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
-        auto* debit = child<QLineEdit>(v, "txtDebit");
+        QLineEdit* debit = toRentsDebit(v);
+        ASSERT_TRUE(debit);
         QTest::keyClicks(debit, QStringLiteral("-500"));
         EXPECT_EQ(debit->text(), QString());
         enter(debit);
@@ -311,15 +319,8 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
 TEST_F(VoucherWindows, ASlipInADebitIsNeverCompletedByTheNextLinesKeys)
 {
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
-        toLedgerBox(v);
-        auto* name = child<QComboBox>(v, "txtName");
-        search(name, QStringLiteral("ren"));
-        enter(name);
-        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
-        enter(focusWidget());
-        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
-        auto* debit = child<QLineEdit>(v, "txtDebit");
-        WindowHelpers::settle(); // the box's proposal selected as it takes the focus
+        QLineEdit* debit = toRentsDebit(v);
+        ASSERT_TRUE(debit);
         TypeAtFocus(QStringLiteral("1,5\r"));
         TypeAtFocus(QStringLiteral("\rCash\r\r500\r"));
         EXPECT_EQ(debit->text(), QStringLiteral("1,5"));
