@@ -47,6 +47,7 @@ protected:
         a.PrintAfterVoucherEntry = 0;
         SetTipsAtStartup(false);
         main = std::make_unique<frmMain>();
+        SetMainWindow(main.get()); // its message line says the refusals
         main->refreshMenuStates();
         activate(main.get());
         // The pointer away from every window: a key made while the X focus
@@ -55,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        SetMainWindow(window.get());
         main.reset();
         BillRoad::TearDown();
     }
@@ -128,6 +130,7 @@ TEST_P(SlipsOnX, TheItemFormStoresNoSlipAndTheItemRetypedOnceItIsRead)
             EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item WHERE Name = '%1'").arg(name)),
                       QStringList{QStringLiteral("0")});
             screenshot(d, QStringLiteral("slip-item-%1").arg(msApart()));
+            screenshot(main.get(), QStringLiteral("slip-item-messageline-%1").arg(msApart()));
             // Read: typed again over the slip.
             PassRefusalReadingTime();
             typeOnX(XKeys().text("1.5").then(alt('r')));
