@@ -51,6 +51,15 @@ bool groupsStand(const QString& whole, bool complete)
     return complete ? last == 3 : last <= 3;
 }
 
+// 10 to the power `n` (0 to 18).
+qint64 tenTo(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
 // Why `c` (an ASCII digit already, for a digit) typed into `text` at `at`
 // is refused; None when it is taken.
 FigureRefusal judge(const QString& text, qsizetype at, QChar c, FigureKind kind)
@@ -64,9 +73,11 @@ FigureRefusal judge(const QString& text, qsizetype at, QChar c, FigureKind kind)
     if (ofANumber && at == 0 && text.startsWith(u'-'))
         return FigureRefusal::MinusPlace;
     if (isAsciiDigit(c)) {
-        if (point >= 0 && at > point)
-            return after.size() - point - 1 > kind.decimals() ? FigureRefusal::Decimals : FigureRefusal::None;
-        return groupsStand(wholePart(after), point >= 0) ? FigureRefusal::None : FigureRefusal::Groups;
+        if (point >= 0 && at > point && after.size() - point - 1 > kind.decimals())
+            return FigureRefusal::Decimals;
+        if ((point < 0 || at <= point) && !groupsStand(wholePart(after), point >= 0))
+            return FigureRefusal::Groups;
+        return PastTheLargest(after, kind) ? FigureRefusal::Range : FigureRefusal::None;
     }
     if (c == u'-')
         return at == 0 ? FigureRefusal::None : FigureRefusal::MinusPlace;
@@ -108,9 +119,9 @@ FiguresTyped TypeFigures(const QString& text, qsizetype at, const QString& typed
             continue;
         }
         out.refused += typedChar;
-        // The last one said, as the keys would have said it, unless only a
-        // letter came after one that changes the figure.
-        if (ChangesTheFigure(r) || !ChangesTheFigure(out.refusal))
+        // The first: the keys typed after a refusal are held back, so the
+        // first is the one said.
+        if (out.refusal == FigureRefusal::None)
             out.refusal = r;
     }
     return out;
@@ -129,6 +140,56 @@ std::optional<QString> WithoutGroups(const QString& text)
     QString plain = t;
     plain.remove(u',');
     return plain;
+}
+
+bool PastTheLargest(const QString& text, FigureKind kind)
+{
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.startsWith(u'-') || t.startsWith(u'+'))
+        t.remove(0, 1);
+    const qsizetype point = t.indexOf(u'.');
+    QString whole = point < 0 ? t : t.left(point);
+    QString decimals = point < 0 ? QString() : t.mid(point + 1);
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    // The size compared in units of the kind's last decimal; a decimal past
+    // them counts as a part of one more.
+    const int kept = kind.decimals();
+    const qint64 unit = tenTo(kept);
+    const qint64 largestWhole = kind.largest() / unit;
+    if (whole.size() > QString::number(largestWhole).size())
+        return true;
+    const qint64 w = whole.isEmpty() ? 0 : whole.toLongLong();
+    if (w != largestWhole)
+        return w > largestWhole;
+    const qint64 keptDecimals = decimals.left(kept).leftJustified(kept, u'0').toLongLong();
+    const qint64 largestDecimals = kind.largest() % unit;
+    if (keptDecimals != largestDecimals)
+        return keptDecimals > largestDecimals;
+    for (const QChar c : decimals.mid(kept))
+        if (c != u'0')
+            return true;
+    return false;
+}
+
+QString LargestFigureText(FigureKind kind)
+{
+    const qint64 unit = tenTo(kind.decimals());
+    QString whole = QString::number(kind.largest() / unit);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    QString decimals = QString::number(kind.largest() % unit).rightJustified(kind.decimals(), u'0');
+    while (decimals.endsWith(u'0'))
+        decimals.chop(1);
+    return decimals.isEmpty() ? whole : whole + u'.' + decimals;
+}
+
+QString PastTheLargestMessage(const QString& box, FigureKind kind)
+{
+    if (kind.percent())
+        return QStringLiteral("%1 takes rates up to %2 %: no rate is higher.").arg(box, LargestFigureText(kind));
+    return QStringLiteral("%1 takes figures up to %2.").arg(box, LargestFigureText(kind));
 }
 
 } // namespace korvana

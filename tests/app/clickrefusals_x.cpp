@@ -23,7 +23,7 @@
 #include "platform/appfolder.h"
 #include "platform/ui/keydelivery.h"
 #include "platform/ui/linerefusal.h"
-#include "support/xkeys.h"
+#include "support/ui/keysonx.h"
 
 #include <QAbstractItemView>
 #include <QAbstractNativeEventFilter>
@@ -39,26 +39,23 @@
 namespace korvana::testing {
 namespace {
 
-// The keys the X server makes from its keyboard (not those the program
-// hands itself again), and the buttons let go of its pointer.
-class InputFromServer : public QAbstractNativeEventFilter {
+// The buttons of the X server's pointer let go, as the program reads them.
+class ReleasesFromServer : public QAbstractNativeEventFilter {
 public:
-    InputFromServer() { qApp->installNativeEventFilter(this); }
-    ~InputFromServer() override { qApp->removeNativeEventFilter(this); }
+    ReleasesFromServer() { qApp->installNativeEventFilter(this); }
+    ~ReleasesFromServer() override { qApp->removeNativeEventFilter(this); }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         if (type != "xcb_generic_event_t" || (e->response_type & 0x80))
             return false;
         const std::uint8_t kind = e->response_type & 0x7f;
-        keys += kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE;
-        // A button let go: the toolkit reads the pointer through the X
-        // input extension (its event 5), a server without it as a core event.
+        // The toolkit reads the pointer through the X input extension (its
+        // event 5), a server without it as a core event.
         releases += kind == XCB_BUTTON_RELEASE ||
                     (kind == XCB_GE_GENERIC && reinterpret_cast<const xcb_ge_generic_event_t*>(e)->event_type == 5);
         return false;
     }
-    int keys = 0;
     int releases = 0;
 };
 
@@ -118,12 +115,9 @@ protected:
     // time after they are made).
     static void type(const XKeys& keys, int msApart = kKeyMs)
     {
-        InputFromServer fromServer;
-        int events = 0;
-        for (const XKey& k : keys.list())
-            events += 2 * (1 + int(k.ctrl) + int(k.alt) + int(k.sym >= 'A' && k.sym <= 'Z'));
+        KeysFromServer fromServer;
         XTyping typing(keys, msApart);
-        if (!QTest::qWaitFor([&] { return fromServer.keys >= events && !KeysOnTheirWay(); }, 20000))
+        if (!QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, 20000))
             ADD_FAILURE() << "keys made and never handled";
         settle(); // the work the last key queued
     }
@@ -132,7 +126,7 @@ protected:
     // A click with the X server's pointer at `at` of the screen, handled.
     static void clickAt(const QPoint& at, unsigned button = 1)
     {
-        InputFromServer fromServer;
+        ReleasesFromServer fromServer;
         ClickOnXScreen(at.x(), at.y(), button);
         if (!QTest::qWaitFor([&] { return fromServer.releases >= 1; }, 10000))
             ADD_FAILURE() << "a click made and never handled";
@@ -196,6 +190,7 @@ protected:
         screenshot(d, QStringLiteral("clicked-%1-%2").arg(d->objectName(), box->objectName()));
         nothing();
         QTest::qWait(kReadMs); // what the user types next answers the refusal
+        PassRefusalReadingTime();
     }
 
     static QStringList stored(const QString& sql) { return testing::rowsOf(db(), sql); }

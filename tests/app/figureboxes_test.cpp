@@ -1,27 +1,36 @@
 // What a user types into the figure boxes of every window, by keys, on a
-// company with stock and bills: every box that holds an amount, a rate, a
-// percentage, a quantity or a number of days (the windows mark them where
-// they make them, with the figures they take) refuses a letter as it is
-// typed, the box unchanged and the keys after it going on into it; takes the
-// figures typed after it; and a text of figures that is no number (".") is
-// refused by the window's save, naming the box, with the focus put back on
-// it, never read as 0. A box whose name says it holds figures and that is
-// not marked is a box forgotten. Then each box takes a minus, a fifth
-// decimal, a comma and Devanagari digits, typed and pasted three ways: as a
-// person reads them, or refused at the key saying why.
+// company with stock and bills: the windows of the catalogue and those
+// opened outside it (the reminder, the tax wizard, New Company, the manual
+// interest, the period, ...). Every box that holds an amount, a rate, a
+// percentage, a quantity, a number of days or a time (the windows mark them
+// where they make them, with the figures they take) refuses a letter as it
+// is typed, the box unchanged and selected, and the keys typed straight
+// after it held back; takes the figure typed once the refusal is read; and a
+// text of figures that is no number (".") is refused by the window's save,
+// naming the box, with the focus put back on it, never read as 0. A box
+// whose name says it holds figures and that is not marked is a box
+// forgotten. Then each box takes a minus, a fifth decimal, a comma, a figure
+// past the largest it takes and Devanagari digits, typed and pasted three
+// ways: as a person reads them, or refused at the key saying why, a paste
+// whole.
 #include "programbooks_fixture.h"
-#include "entry/vouchers/ui/maskeddatebox.h"
+#include "core/ui/frm_date.h"
+#include "core/ui/frm_new_company.h"
+#include "interest/ui/frmminterestrpt.h"
+#include "masters/inventory/ui/frmlovdata.h"
+#include "masters/inventory/ui/frmtaxwizard.h"
+#include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/linerefusal.h"
+#include "shell/ui/frmconfiglistview.h"
+#include "shell/ui/frmscheduler.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace korvana::testing {
 namespace {
@@ -41,83 +50,11 @@ QAbstractButton* saveOf(QDialog* d, const QLineEdit* box)
     return nullptr;
 }
 
-// The names of the boxes that hold figures, as the windows call them.
-const QRegularExpression kFigureName(QStringLiteral(
-    "(Rate|Amount|Value|Qty|Quantity|Grace|Discount|Price|OpenStock|Debit|Credit|OpenBal|Charge|Surcharge|Cess|"
-    "TotalTax|TaxAmount|MRP|GP$|UnitConv|Priority|Max|Min|PageFrom|Margin|[A-Z]M$)"));
-
-// A line box that takes typed text: not a date's, a list's or a spin box's.
-bool plainBox(QLineEdit* e)
-{
-    return !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
-           !MaskedDateBoxOf(e) && !dynamic_cast<MaskedDateBox*>(e) && e->inputMask().isEmpty();
-}
-
-class EveryFigureBox : public ProgramOnBooks, public ::testing::WithParamInterface<Window> {};
-
-TEST_P(EveryFigureBox, RefusesALetterAndAnyTextThatIsNoNumberAtItsSave)
-{
-    const WindowInfo& w = WindowInfoOf(GetParam());
-    int boxes = 0;
-    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
-        // What a window asks for before its figures: the account of the interest.
-        if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
-            return;
-        for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
-            if (!plainBox(box) || !box->isEnabled() || box->isReadOnly())
-                continue;
-            SCOPED_TRACE(box->objectName().toStdString());
-            if (!TakesFiguresOnly(box)) {
-                EXPECT_FALSE(kFigureName.match(box->objectName()).hasMatch()) << "a box of figures that takes letters";
-                continue;
-            }
-            FocusFigureBox(box); // its page shown
-            settle();
-            if (!box->isVisible() || QApplication::focusWidget() != box)
-                continue; // a part of the window not shown now (a picker)
-            ++boxes;
-            const QString before = box->text();
-            box->end(false);
-            TypeAtFocus(QStringLiteral("x"));
-            EXPECT_EQ(box->text(), before) << "a letter stood in a box of figures";
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            TypeAtFocus(QStringLiteral("7"));
-            EXPECT_EQ(box->text(), before + u'7') << "the figure after the refused letter went elsewhere";
-
-            // Figures that make no number (a point, or a minus, alone): the
-            // save names the box and keeps the focus on it. Whatever a box of
-            // whole numbers from 0 takes is a number.
-            const FigureKind kind = *FigureKindOf(box);
-            const QString noNumber = kind.decimals() > 0 ? QStringLiteral(".") : kind.negative() ? QStringLiteral("-") : QString();
-            if (noNumber.isEmpty()) {
-                box->setText(before);
-                continue;
-            }
-            box->selectAll();
-            TypeAtFocus(noNumber);
-            EXPECT_EQ(box->text(), noNumber);
-            EXPECT_EQ(BoxWithoutFigure(d), box);
-            // The interest's request says in its own words why a rate or grace is no number.
-            if (QAbstractButton* save = w.id == Window::frmInterest ? nullptr : saveOf(d, box)) {
-                SCOPED_TRACE(save->objectName().toStdString());
-                Messages::clearLog();
-                window.panels.remove(1);
-                save->click();
-                settle();
-                // In the words a box's own window has for it, or else the common ones: naming the box.
-                const QString refusal = said(status());
-                EXPECT_TRUE(refusal.contains(NoFigureMessage(box)) ||
-                            refusal.startsWith(FigureBoxName(box) + QStringLiteral(" is not a numeral")))
-                    << refusal.toStdString();
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->text(), noNumber);
-            }
-            box->setText(before);
-            screenshot(d, QStringLiteral("figurebox-%1-%2").arg(QString::fromLatin1(w.name), box->objectName()));
-        }
-    });
-    RecordProperty("boxes", boxes);
-}
+// What a window looked into does of its own with the keys typed into it.
+struct Ways {
+    bool interestRequest = false; // says in its own words why a rate or grace is no number
+    bool ctrlVPrints = false;     // Ctrl+V prints the voucher there, wherever it is typed
+};
 
 // The ways a figure comes into a box.
 enum class Entry { Typed, CtrlV, ShiftInsert, ContextMenu };
@@ -166,28 +103,40 @@ void enter(QLineEdit* box, Entry how, const QString& text)
     WindowHelpers::settle();
 }
 
-// What a box of `kind` holds after `typed` comes into it, and what it
-// refused (FigureRefusal::None: nothing), by what a person reads in it.
+// What a box of `kind` holds after `typed` comes into it `how`, and what it
+// refused (FigureRefusal::None: nothing), by what a person reads in it. A
+// key refused holds back the keys typed straight after it: the box holds the
+// figures before it. A paste refused is refused whole: the box holds none.
 struct Expected {
-    QString shown;                  // as the box shows it while it has the focus
-    FigureRefusal atTheKey;         // refused as it came in, the box kept
-    QString left;                   // what it holds once left; empty: it is not let go
+    QString shown;          // as the box shows it while it has the focus
+    FigureRefusal atTheKey; // refused as it came in, the box kept
+    QString left;           // what it holds once left; empty: it is not let go
 };
 
-Expected expected(const QString& typed, FigureKind kind)
+Expected expected(const QString& typed, FigureKind kind, Entry how)
 {
     using R = FigureRefusal;
     const bool point = kind.decimals() > 0;
+    const auto refused = [how](const char* before, R why) {
+        return Expected{how == Entry::Typed ? QString::fromLatin1(before) : QString(), why, {}};
+    };
     if (typed == u"-5")
-        return kind.negative() ? Expected{"-5", R::None, "-5"} : Expected{"5", R::Minus, {}};
+        return kind.negative() ? Expected{"-5", R::None, "-5"} : refused("", R::Minus);
     if (typed == u"0.00005")
-        return point ? Expected{"0.0000", R::Decimals, {}} : Expected{"000005", R::WholeOnly, {}};
-    if (typed == u"1,5")
-        return kind.groups() ? Expected{"1,5", R::None, {}} : Expected{"15", R::Comma, {}};
-    if (typed == u"1,00,000.00") {
-        if (kind.groups())
-            return Expected{"1,00,000.00", R::None, "100000.00"}; // amounts and quantities keep decimals
-        return point ? Expected{"100000.00", R::Comma, {}} : Expected{"10000000", R::WholeOnly, {}};
+        return point ? refused("0.0000", R::Decimals) : refused("0", R::WholeOnly);
+    if (typed == u"1,5") {
+        if (!kind.groups())
+            return refused("1", R::Comma);
+        // Typed, the comma may still be followed by its group: it is refused
+        // as the box is left. Pasted, the figure is complete.
+        return how == Entry::Typed ? Expected{"1,5", R::None, {}} : refused("", R::Groups);
+    }
+    if (typed == u"1,00,000.00")
+        return kind.groups() ? Expected{"1,00,000.00", R::None, "100000.00"} : refused("1", R::Comma);
+    if (typed == u"9999999999999") {
+        if (kind.percent())
+            return refused("999", R::Range);
+        return point ? refused("999999999999", R::Range) : refused("999999999", R::Range);
     }
     return Expected{"123", R::None, "123"}; // the Devanagari 123
 }
@@ -201,23 +150,135 @@ QString saying(FigureRefusal r)
     case FigureRefusal::WholeOnly: return QStringLiteral("whole numbers only");
     case FigureRefusal::Comma: return QStringLiteral("no comma");
     case FigureRefusal::Groups: return QStringLiteral("between groups of figures");
+    case FigureRefusal::Range: return QStringLiteral(" up to ");
     default: return {};
     }
 }
 
-TEST_P(EveryFigureBox, TakesWhatAPersonReadsInWhatIsTypedOrPastedOrRefusesItAtTheKeySayingWhy)
+// Windows that are opened outside the catalogue, by the window they serve.
+enum class Outside { Reminder, TaxWizard, NewCompany, ManualInterest, PeriodDate, ListOfValues, ListViewColumns };
+
+const char* nameOf(Outside o)
 {
-    const WindowInfo& w = WindowInfoOf(GetParam());
-    const QString typings[] = {QStringLiteral("-5"), QStringLiteral("0.00005"), QStringLiteral("1,5"),
-                               QStringLiteral("1,00,000.00"), QString::fromUtf8("१२३")};
-    int boxes = 0;
-    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
-        if (w.id == Window::frmInterest && !choose(d, "txtName=Kap"))
-            return;
+    switch (o) {
+    case Outside::Reminder: return "frmScheduler";
+    case Outside::TaxWizard: return "frmTaxWizard";
+    case Outside::NewCompany: return "frm_New_Company";
+    case Outside::ManualInterest: return "frmMInterestRpt";
+    case Outside::PeriodDate: return "frm_Date";
+    case Outside::ListOfValues: return "frmLOVData";
+    case Outside::ListViewColumns: return "frmConfigListView";
+    }
+    return "";
+}
+
+class FigureBoxes : public ProgramOnBooks {
+protected:
+    // Opens the window outside the catalogue, runs `look` on it once it is
+    // up, and closes whatever it left open.
+    void openAndLook(Outside o, const std::function<void(QDialog*)>& look)
+    {
+        const auto open = [o] {
+            switch (o) {
+            case Outside::Reminder: frmScheduler(nullptr).exec(); break;
+            case Outside::TaxWizard: frmTaxWizard().exec(); break;
+            case Outside::NewCompany: frm_New_Company().exec(); break;
+            case Outside::ManualInterest: ShowManualInterestWindow(nullptr, -1, QString()); break;
+            case Outside::PeriodDate: frm_Date().exec(); break;
+            case Outside::ListOfValues: frmLOVData().exec(); break;
+            case Outside::ListViewColumns: frmConfigListView().exec(); break;
+            }
+        };
+        ProgramOnBooks::openAndLook(open, [&](QDialog* d) {
+            // The wizard's value is on its page of the calculation.
+            if (auto* wizard = qobject_cast<frmTaxWizard*>(d)) {
+                wizard->showPage(frmTaxWizard::PageCalculation);
+                settle();
+            }
+            look(d);
+        });
+    }
+    using ProgramOnBooks::openAndLook;
+
+    // Each figure box of `d` shown now: it refuses a letter and the keys
+    // typed straight after it, takes the figure typed once that is read, and
+    // a text that is no number is refused by the save, naming the box.
+    void refusesALetterAndWhatIsNoNumber(QDialog* d, const QString& windowName, Ways ways)
+    {
+        int boxes = 0;
+        for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
+            if (!PlainLineBox(box) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            if (!TakesFiguresOnly(box)) {
+                EXPECT_FALSE(NamedAsFigureBox(box->objectName())) << "a box of figures that takes letters";
+                continue;
+            }
+            PassRefusalReadingTime();
+            FocusFigureBox(box); // its page shown
+            settle();
+            if (!box->isVisible() || QApplication::focusWidget() != box)
+                continue; // a part of the window not shown now (a picker)
+            ++boxes;
+            const QString before = box->text();
+            box->end(false);
+            TypeAtFocus(QStringLiteral("x7")); // a letter, and a figure typed straight after it
+            EXPECT_EQ(box->text(), before) << "a letter, or a key typed straight after it, stood in a box of figures";
+            EXPECT_EQ(box->selectedText(), before) << "the slip is not selected";
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_TRUE(RefusalHolds(box));
+            PassRefusalReadingTime();
+            TypeAtFocus(QStringLiteral("7"));
+            EXPECT_EQ(box->text(), QStringLiteral("7")) << "the figure typed once the refusal is read";
+            EXPECT_FALSE(RefusalHolds(box));
+
+            // Figures that make no number (a point, or a minus, alone): the
+            // save names the box and keeps the focus on it. Whatever a box of
+            // whole numbers from 0 takes is a number.
+            const FigureKind kind = *FigureKindOf(box);
+            const QString noNumber = kind.decimals() > 0 ? QStringLiteral(".") : kind.negative() ? QStringLiteral("-") : QString();
+            if (noNumber.isEmpty()) {
+                box->setText(before);
+                continue;
+            }
+            box->selectAll();
+            TypeAtFocus(noNumber);
+            EXPECT_EQ(box->text(), noNumber);
+            EXPECT_EQ(BoxWithoutFigure(d), box);
+            // The interest's request says in its own words why a rate or grace is no number.
+            if (QAbstractButton* save = ways.interestRequest ? nullptr : saveOf(d, box)) {
+                SCOPED_TRACE(save->objectName().toStdString());
+                Messages::clearLog();
+                window.panels.remove(1);
+                save->click();
+                settle();
+                // In the words a box's own window has for it, or else the common ones: naming the box.
+                const QString refusal = said(status());
+                EXPECT_TRUE(refusal.contains(NoFigureMessage(box)) ||
+                            refusal.startsWith(FigureBoxName(box) + QStringLiteral(" is not a numeral")))
+                    << refusal.toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(box->text(), noNumber);
+            }
+            box->setText(before);
+            AnswerRefusal(box);
+            screenshot(d, QStringLiteral("figurebox-%1-%2").arg(windowName, box->objectName()));
+        }
+        RecordProperty("boxes", boxes);
+    }
+
+    // Each figure box of `d` shown now, each text typed and pasted three ways.
+    void takesWhatAPersonReads(QDialog* d, Ways ways)
+    {
+        const QString typings[] = {QStringLiteral("-5"),          QStringLiteral("0.00005"),
+                                   QStringLiteral("1,5"),         QStringLiteral("1,00,000.00"),
+                                   QStringLiteral("9999999999999"), QString::fromUtf8("१२३")};
+        int boxes = 0;
         for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
             const auto kind = FigureKindOf(box);
-            if (!kind || !plainBox(box) || !box->isEnabled() || box->isReadOnly())
+            if (!kind || !PlainLineBox(box) || !box->isEnabled() || box->isReadOnly())
                 continue;
+            PassRefusalReadingTime();
             FocusFigureBox(box);
             settle();
             if (!box->isVisible() || QApplication::focusWidget() != box)
@@ -226,26 +287,33 @@ TEST_P(EveryFigureBox, TakesWhatAPersonReadsInWhatIsTypedOrPastedOrRefusesItAtTh
             ++boxes;
             for (const Entry how : {Entry::Typed, Entry::CtrlV, Entry::ShiftInsert, Entry::ContextMenu})
                 for (const QString& typed : typings) {
-                    // Ctrl+V prints the voucher there, wherever it is typed.
-                    if (how == Entry::CtrlV && (w.id == Window::frmDayBook || w.id == Window::frmCashBook))
+                    if (how == Entry::CtrlV && ways.ctrlVPrints)
+                        continue;
+                    // A box that takes fewer characters than the figure is
+                    // kept short by its length.
+                    if (typed.size() > box->maxLength())
                         continue;
                     SCOPED_TRACE(QStringLiteral("%1: %2 %3").arg(box->objectName(), typed, QLatin1String(nameOf(how))).toStdString());
                     AnswerRefusal(box);
+                    PassRefusalReadingTime();
                     box->clear();
                     FocusFigureBox(box);
                     Messages::showOnMessageLine({});
                     settle();
                     enter(box, how, typed);
-                    const Expected e = expected(typed, *kind);
+                    const Expected e = expected(typed, *kind, how);
                     EXPECT_EQ(box->text(), e.shown);
                     if (e.atTheKey != FigureRefusal::None) {
                         EXPECT_TRUE(RefusalHolds(box)) << "refused without a word";
                         EXPECT_TRUE(Messages::messageLine().contains(saying(e.atTheKey)) ||
-                                    (box->objectName() == u"txtRate" && w.id == Window::frmInterest &&
+                                    (ways.interestRequest && box->objectName() == u"txtRate" &&
                                      Messages::messageLine().contains(QStringLiteral("no commas, as 1.5"))))
                             << Messages::messageLine().toStdString();
+                        EXPECT_EQ(box->selectedText(), box->text()) << "the slip is not selected";
                     }
-                    // Leaving the box: what it holds is read as a person reads it, or it is kept.
+                    // Leaving the box once the refusal is read: what it holds
+                    // is read as a person reads it, or it is kept.
+                    PassRefusalReadingTime();
                     QTest::keyClick(box, Qt::Key_Tab);
                     settle();
                     if (e.left.isEmpty()) {
@@ -272,12 +340,85 @@ TEST_P(EveryFigureBox, TakesWhatAPersonReadsInWhatIsTypedOrPastedOrRefusesItAtTh
             AnswerRefusal(box);
             box->setText(before);
         }
+        RecordProperty("boxes", boxes);
+    }
+
+    static Ways waysOf(Window w)
+    {
+        return {w == Window::frmInterest, w == Window::frmDayBook || w == Window::frmCashBook};
+    }
+    static Ways waysOf(Outside o) { return {o == Outside::ManualInterest, false}; }
+    // What the window asks for before its figures: the account of the interest.
+    bool readyForFigures(Window w, QDialog* d) { return w != Window::frmInterest || choose(d, "txtName=Kap"); }
+};
+
+class EveryFigureBox : public FigureBoxes, public ::testing::WithParamInterface<Window> {};
+
+TEST_P(EveryFigureBox, RefusesALetterAndAnyTextThatIsNoNumberAtItsSave)
+{
+    const WindowInfo& w = WindowInfoOf(GetParam());
+    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+        if (readyForFigures(w.id, d))
+            refusesALetterAndWhatIsNoNumber(d, QString::fromLatin1(w.name), waysOf(w.id));
     });
-    RecordProperty("boxes", boxes);
+}
+
+TEST_P(EveryFigureBox, TakesWhatAPersonReadsInWhatIsTypedOrPastedOrRefusesItAtTheKeySayingWhy)
+{
+    const WindowInfo& w = WindowInfoOf(GetParam());
+    openAndLook(w.id, argumentOf(w), [&](QDialog* d) {
+        if (readyForFigures(w.id, d))
+            takesWhatAPersonReads(d, waysOf(w.id));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryFigureBox, ::testing::ValuesIn(CatalogueWindowsOnScreen()),
                          [](const ::testing::TestParamInfo<Window>& p) { return WindowName(p.param).toStdString(); });
+
+class EveryFigureBoxOutsideTheCatalogue : public FigureBoxes, public ::testing::WithParamInterface<Outside> {};
+
+TEST_P(EveryFigureBoxOutsideTheCatalogue, RefusesALetterAndAnyTextThatIsNoNumberAtItsSave)
+{
+    openAndLook(GetParam(), [&](QDialog* d) { refusesALetterAndWhatIsNoNumber(d, QLatin1String(nameOf(GetParam())), waysOf(GetParam())); });
+}
+
+TEST_P(EveryFigureBoxOutsideTheCatalogue, TakesWhatAPersonReadsInWhatIsTypedOrPastedOrRefusesItAtTheKeySayingWhy)
+{
+    openAndLook(GetParam(), [&](QDialog* d) { takesWhatAPersonReads(d, waysOf(GetParam())); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Outside, EveryFigureBoxOutsideTheCatalogue,
+                         ::testing::Values(Outside::Reminder, Outside::TaxWizard, Outside::NewCompany,
+                                           Outside::ManualInterest, Outside::PeriodDate, Outside::ListOfValues,
+                                           Outside::ListViewColumns),
+                         [](const ::testing::TestParamInfo<Outside>& p) { return std::string(nameOf(p.param)); });
+
+// The reminder's hour and minute: figures of a time of day, refused past
+// 23 and 59 naming them; a note at 09:05 is added.
+TEST_F(FigureBoxes, TheRemindersHourAndMinuteTakeATimeOfDay)
+{
+    openAndLook(Outside::Reminder, [&](QDialog* d) {
+        auto* hour = d->findChild<QLineEdit*>(QStringLiteral("txtHour"));
+        auto* minute = d->findChild<QLineEdit*>(QStringLiteral("txtMinute"));
+        ASSERT_TRUE(hour && minute);
+        hour->setFocus();
+        TypeAtFocus(QStringLiteral("25"));
+        EXPECT_EQ(hour->text(), QStringLiteral("2"));
+        EXPECT_EQ(status(), QStringLiteral("Hour takes figures up to 23."));
+        PassRefusalReadingTime();
+        TypeAtFocus(QStringLiteral("09\t60"));
+        EXPECT_EQ(minute->text(), QStringLiteral("6"));
+        EXPECT_EQ(status(), QStringLiteral("Minute takes figures up to 59."));
+        PassRefusalReadingTime();
+        TypeAtFocus(QStringLiteral("05\tTea with the auditor"));
+        EXPECT_EQ(hour->text(), QStringLiteral("09"));
+        EXPECT_EQ(minute->text(), QStringLiteral("05"));
+        d->findChild<QAbstractButton*>(QStringLiteral("cmdAdd"))->click();
+        settle();
+        EXPECT_EQ(testing::rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT strftime('%H:%M', Sdate), \"Desc\" FROM Scheduler")),
+                  QStringList{QStringLiteral("09:05|Tea with the auditor")});
+    });
+}
 
 } // namespace
 } // namespace korvana::testing

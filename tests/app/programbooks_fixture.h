@@ -128,6 +128,11 @@ protected:
     // whatever it left open.
     void openAndLook(Window w, const QVariant& arg, const std::function<void(QDialog*)>& look)
     {
+        openAndLook([&] { OpenWindow(w, nullptr, arg); }, look);
+    }
+    // The same for a window `open` shows modally (one outside the catalogue).
+    void openAndLook(const std::function<void()>& open, const std::function<void(QDialog*)>& look)
+    {
         startModalWatchdog(); // each window has its own 15 s
         bool ran = false;
         whenModal<QDialog>([&](QDialog* d) {
@@ -143,7 +148,7 @@ protected:
             }
             d->reject();
         });
-        OpenWindow(w, nullptr, arg);
+        open();
         EXPECT_TRUE(ran) << "nothing opened";
         settle();
     }

@@ -36,7 +36,8 @@ TEST(TypeFigures, TakesWhatItsKindTakesAndSaysWhyItRefusesTheRest)
         {"a comma among the decimals", amount, "12.5", -1, ",", "12.5", R::Groups},
         {"a comma first", amount, "", -1, ",5", "5", R::Groups},
         {"a unit after the figure", amount, "", -1, "12 kg", "12", R::NotAFigure},
-        {"a letter is said, a minus changes the figure", amount, "", -1, "-x1", "1", R::Minus},
+        {"the first refusal is the one said", amount, "", -1, "-x1", "1", R::Minus},
+        {"a letter before a minus", FigureKind::Order, "", -1, "x-1", "-1", R::NotAFigure},
         {"Devanagari digits", amount, "", -1, QString::fromUtf8("१२३.५"), "123.5", R::None},
         {"Bengali and Tamil digits", amount, "", -1, QString::fromUtf8("৪௭"), "47", R::None},
         {"a digit before the point of four decimals", amount, "12.3456", 2, "7", "127.3456", R::None},
@@ -52,6 +53,21 @@ TEST(TypeFigures, TakesWhatItsKindTakesAndSaysWhyItRefusesTheRest)
         {"a minus within the figures", FigureKind::Order, "", -1, "5-1", "51", R::MinusPlace},
         {"a figure before the minus", FigureKind::Order, "-5", 0, "1", "-5", R::MinusPlace},
         {"a loss", FigureKind::Margin, "", -1, "-12.5", "-12.5", R::None},
+        {"a letter between the digits", amount, "", -1, "1e3", "13", R::NotAFigure},
+        {"a blank between the digits", amount, "", -1, " 5 5 ", "55", R::NotAFigure},
+        {"a second point in an amount", amount, "", -1, "1.5.0", "1.50", R::SecondPoint},
+        {"a comma then four figures", amount, "", -1, "1,5000", "1,500", R::Groups},
+        {"twelve figures of money", amount, "", -1, "999,999,999,999.9999", "999,999,999,999.9999", R::None},
+        {"a thirteenth figure of money", amount, "", -1, "9999999999999", "999999999999", R::Range},
+        {"a thirteenth figure typed in front", amount, "999999999999", 0, "1", "999999999999", R::Range},
+        {"zeros in front take no place", amount, "", -1, "0000999999999999", "0000999999999999", R::None},
+        {"the largest rate", percent, "", -1, "999.99", "999.99", R::None},
+        {"a rate past it by a decimal", percent, "", -1, "999.991", "999.99", R::Range},
+        {"a rate of a thousand", percent, "", -1, "1000", "100", R::Range},
+        {"a loss past the largest margin", FigureKind::Margin, "", -1, "-1000", "-100", R::Range},
+        {"an hour", whole.upTo(23), "", -1, "23", "23", R::None},
+        {"an hour past the day", whole.upTo(23), "", -1, "24", "2", R::Range},
+        {"a tax's value may be an amount", FigureKind::TaxValue, "", -1, "1500", "1500", R::None},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,11 +79,11 @@ TEST(TypeFigures, TakesWhatItsKindTakesAndSaysWhyItRefusesTheRest)
 
 TEST(TypeFigures, KeepsTheCursorAfterWhatWasTakenAndNamesWhatWasRefused)
 {
-    const FiguresTyped t = TypeFigures(QStringLiteral("19"), 1, QStringLiteral("2 kg,3"), FigureKind::Percentage);
+    const FiguresTyped t = TypeFigures(QStringLiteral("19"), 1, QStringLiteral("2 kg,3"), FigureKind::TaxValue);
     EXPECT_EQ(t.text, QStringLiteral("1239"));
     EXPECT_EQ(t.cursor, 3);
     EXPECT_EQ(t.refused, QStringLiteral(" kg,"));
-    EXPECT_EQ(t.refusal, FigureRefusal::Comma); // a comma changes the figure, a letter does not
+    EXPECT_EQ(t.refusal, FigureRefusal::NotAFigure); // the first refused, the blank
 }
 
 TEST(WithoutGroups, ReadsCommasOutOnlyWhereGroupsEnd)
@@ -85,6 +101,35 @@ TEST(WithoutGroups, ReadsCommasOutOnlyWhereGroupsEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(WithoutGroups(c.text), c.plain);
+    }
+}
+
+TEST(LargestFigure, IsNamedAsTheProgramWritesFiguresAndComparedToTheLastDecimal)
+{
+    EXPECT_EQ(LargestFigureText(FigureKind::Amount), QStringLiteral("999,999,999,999.9999"));
+    EXPECT_EQ(LargestFigureText(FigureKind::Percentage), QStringLiteral("999.99"));
+    EXPECT_EQ(LargestFigureText(FigureKind::Whole), QStringLiteral("2,147,483,647"));
+    EXPECT_EQ(LargestFigureText(FigureKind::Whole.upTo(59)), QStringLiteral("59"));
+    EXPECT_EQ(PastTheLargestMessage(QStringLiteral("Value"), FigureKind::Percentage),
+              QStringLiteral("Value takes rates up to 999.99 %: no rate is higher."));
+    EXPECT_EQ(PastTheLargestMessage(QStringLiteral("Rate"), FigureKind::Amount),
+              QStringLiteral("Rate takes figures up to 999,999,999,999.9999."));
+    const struct {
+        const char* text;
+        FigureKind kind;
+        bool past;
+    } cases[] = {
+        {"999.99", FigureKind::Percentage, false},    {"999.9900", FigureKind::Percentage, false},
+        {"999.9901", FigureKind::Percentage, true},   {"999.99000001", FigureKind::Percentage, true},
+        {"1000", FigureKind::Percentage, true},       {"-999.99", FigureKind::Margin, false},
+        {"1,000", FigureKind::Amount, false},         {"999,999,999,999.9999", FigureKind::Amount, false},
+        {"1,000,000,000,000", FigureKind::Amount, true}, {"99999999999999999999999", FigureKind::Amount, true},
+        {"0023", FigureKind::Whole.upTo(23), false},  {".5", FigureKind::Percentage, false},
+        {"", FigureKind::Whole, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PastTheLargest(QString::fromLatin1(c.text), c.kind), c.past);
     }
 }
 

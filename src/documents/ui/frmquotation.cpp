@@ -200,7 +200,12 @@ void frmQuotation::buildControls()
         kind = sized(EntryDropDown(p, kindName), kTaxWidths[2]);
         value = sized(EntryTextBox(p, valueName), kTaxWidths[3]);
         value->setAlignment(Qt::AlignRight);
-        TakeFiguresOnly(value, FigureKind::Percentage, QString::fromLatin1(caption) + QStringLiteral(" Value"));
+        // A percent is a rate (up to 999.99); a fixed tax's value an amount.
+        const QString valueCaption = QString::fromLatin1(caption) + QStringLiteral(" Value");
+        TakeFiguresOnly(value, FigureKind::Percentage, valueCaption);
+        connect(kind, &QComboBox::currentTextChanged, value, [value, valueCaption](const QString& k) {
+            TakeFiguresOnly(value, k == QuotationWords::Fixed ? FigureKind::TaxValue : FigureKind::Percentage, valueCaption);
+        });
         captionedRow(p, {{caption, tax}, {"Add / Subtract", direction}, {"Fixed / Percent", kind}, {"Value", value}});
         p->hide();
         return p;

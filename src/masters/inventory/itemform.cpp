@@ -150,6 +150,13 @@ ItemSaveResult SaveItem(const ItemForm& form)
     } catch (const CurrencyOverflow&) {
         return {false, QStringLiteral("An amount of the item is too large.")};
     }
+    // The opening stock's line keeps its value: a stock and a rate each in
+    // range may still make one the books cannot keep.
+    try {
+        (void)f.price.times(f.openingStock, Rounding::HalfEven);
+    } catch (const CurrencyOverflow&) {
+        return {false, AmountRangeMessage(QStringLiteral("opening stock's value (Opn Stock x Rate)"))};
+    }
 
     modTransaction::ErrorText().clear();
     try {

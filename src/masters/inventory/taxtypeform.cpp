@@ -3,6 +3,7 @@
 #include "core/converters.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
+#include "platform/figures.h"
 #include "platform/messages.h"
 #include "taxes.h"
 
@@ -32,6 +33,9 @@ TaxTypeSaveResult SaveTaxTypeForm(const TaxTypeForm& form)
     const std::optional<double> value = TaxValueOf(form.value);
     if (!value)
         return {false, QStringLiteral("The value %1 is too large.").arg(form.value.trimmed())};
+    // A percentage is a rate: no rate is as large as an amount may be.
+    if (!form.fixed && PastTheLargest(form.value, FigureKind::Percentage))
+        return {false, PastTheLargestMessage(QStringLiteral("Value"), FigureKind::Percentage), -1, TaxTypeField::Value};
 
     try {
         Connection& c = DataEnv().Connection1();

@@ -43,8 +43,9 @@ QString TaxValueText(double value);
 
 // Refuses an empty name ("Enter Name"), a blank one ("Invalid Name"), a name
 // another tax type has ("Duplicate Name" when adding, "Duplicate Entry" when
-// changing), a value that is no number (naming the Value box) and a value
-// too large; otherwise adds or changes the tax type
+// changing), a value that is no number (naming the Value box), a value
+// too large, and a percentage above the largest rate (999.99 %, naming it);
+// otherwise adds or changes the tax type
 // and answers "Tax Added". A ledger that no longer exists is stored as none.
 TaxTypeSaveResult SaveTaxTypeForm(const TaxTypeForm& form);
 

@@ -53,12 +53,23 @@ public:
                 const QString around = input.left(p) + input.right(s);
                 // Blanks around a pasted figure are no part of it.
                 const QString typed = put.size() > 1 ? put.trimmed() : put;
-                const FiguresTyped t = TypeFigures(around, p, typed, *kind);
-                const bool oneKey = put.size() == 1;
-                if (t.refusal != FigureRefusal::None)
-                    say(t.refusal, around.left(p) + typed + around.mid(p), t.refused, oneKey ? around : t.text);
-                if (oneKey && t.refusal != FigureRefusal::None)
-                    return Invalid; // the box as it was
+                FiguresTyped t = TypeFigures(around, p, typed, *kind);
+                // A figure put in whole is complete: a comma in it stands
+                // between full groups, or it is no figure ("1,5").
+                if (t.refusal == FigureRefusal::None && put.size() > 1 && kind->groups() && !WithoutGroups(t.text)) {
+                    t.refusal = FigureRefusal::Groups;
+                    t.refused = QStringLiteral(",");
+                }
+                // Refused, nothing of it is taken: no part of a slip becomes
+                // another figure. The box holds what it held.
+                if (t.refusal != FigureRefusal::None) {
+                    const QString would = around.left(p) + typed + around.mid(p);
+                    say(t.refusal == FigureRefusal::NotAFigure && put.size() > 1
+                            ? noFigureWords(typed)
+                            : FigureRefusalMessage(box_, t.refusal, would, t.refused),
+                        last_);
+                    return Invalid;
+                }
                 input = t.text;
                 pos = int(t.cursor);
             }
@@ -71,32 +82,30 @@ public:
             inner_->fixup(input);
     }
 
-    // Says a refusal: one that changes the figure holds the box until the
-    // user has changed `stays` (what the keys after it type on) by more than
-    // typing on.
-    void say(FigureRefusal why, const QString& text, const QString& refused, const QString& stays) const
+    // Says a refusal and holds the box until the user has changed what it
+    // holds (`stays`, the text it keeps), typed a key it takes, or pressed
+    // Backspace or Delete in it: the keys typed before the refusal could be
+    // seen go nowhere, so whatever comes into the box after it is the
+    // user's, seen.
+    void say(const QString& why, const QString& stays) const
     {
-        const QString message = FigureRefusalMessage(box_, why, text, refused);
-        if (!ChangesTheFigure(why)) {
-            RefuseOnMessageLine(message);
-            return;
-        }
         auto seen = std::make_shared<Seen>(Seen{stays});
         seen_ = seen;
         QLineEdit* box = box_;
-        HoldRefusal(box_, message, [box, seen] {
-            const QString now = box->text();
-            if (now != seen->text) {
-                seen->changed = seen->changed || !typedOn(seen->text, now);
-                seen->text = now;
-            }
-            return seen->changed;
-        });
+        HoldRefusal(
+            box_, why, [box, seen] { return seen->changed || box->text() != seen->text; }, KeysAfterRefusal::HeldBack);
     }
 
-    // A key that takes out (Backspace, Delete) answers a refusal, even in a
-    // box it leaves as it was (an empty one after a refused minus).
-    void erasing() const
+    // What is said of a text put in whole that is no figure: the box's own
+    // words for it, else the common ones, naming the text.
+    QString noFigureWords(const QString& text) const
+    {
+        return words.notANumber.isEmpty() ? NotAFigureMessage(FigureBoxName(box_), text) : words.notANumber;
+    }
+
+    // A key the box takes, or one that takes out (Backspace, Delete, even in
+    // a box it leaves as it was), answers a refusal.
+    void answered() const
     {
         if (seen_)
             seen_->changed = true;
@@ -108,23 +117,12 @@ public:
 
 private:
     // What the box held when its refusal was said, and whether the user has
-    // changed it since by more than typing on.
+    // answered it since by a key.
     struct Seen {
         QString text;
         bool changed = false;
     };
     mutable std::shared_ptr<Seen> seen_;
-
-    // `after` is `before` with characters typed into it, nothing taken out.
-    static bool typedOn(const QString& before, const QString& after)
-    {
-        if (after.size() <= before.size())
-            return false;
-        qsizetype p = 0;
-        while (p < before.size() && before[p] == after[p])
-            ++p;
-        return after.endsWith(QStringView(before).mid(p));
-    }
 
     QLineEdit* box_;
     QPointer<const QValidator> inner_;
@@ -245,6 +243,7 @@ QString FigureRefusalMessage(const QLineEdit* box, FigureRefusal why, const QStr
         return QStringLiteral("%1: \"%2\" is no amount. A comma stands only between groups of figures, as 1,00,000.50 "
                               "or 100,000.50; a decimal is written with a point, as 1.5.")
             .arg(name, text.trimmed());
+    case FigureRefusal::Range: return PastTheLargestMessage(name, f && f->kind ? *f->kind : FigureKind::Amount);
     }
     return {};
 }
@@ -256,7 +255,7 @@ bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
     if (!f || box->isReadOnly())
         return false;
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-        f->erasing();
+        f->answered();
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false; // a paste among them: the box's check reads it
     const QString text = key->text();
@@ -274,10 +273,10 @@ bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
     }
     const FiguresTyped t = TypeFigures(around, at, text, *f->kind);
     if (t.refusal != FigureRefusal::None) {
-        // What the keys after it type on: the text without the selection it would have replaced.
-        f->say(t.refusal, around.left(at) + text + around.mid(at), t.refused, around);
+        f->say(FigureRefusalMessage(box, t.refusal, around.left(at) + text + around.mid(at), t.refused), box->text());
         return true;
     }
+    f->answered(); // typed once a refusal could be seen
     SendLettersTo(box, nullptr); // the amount is being changed: the proposal is gone
     const QChar digit = t.text.at(at);
     if (digit != text[0]) {
@@ -293,7 +292,12 @@ bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
 bool LeaveFigureBox(QLineEdit* box, bool refuse)
 {
     const FigureBox* f = activeFigureBox(box);
-    if (!f || box->isReadOnly() || !f->kind->groups() || !box->text().contains(u','))
+    if (!f || box->isReadOnly())
+        return true;
+    // A box whose refusal holds is not left, and holds what was refused.
+    if (RefusalHolds(box))
+        return false;
+    if (!f->kind->groups() || !box->text().contains(u','))
         return true;
     if (const auto plain = WithoutGroups(box->text())) {
         box->setText(*plain);
@@ -301,7 +305,7 @@ bool LeaveFigureBox(QLineEdit* box, bool refuse)
     }
     if (refuse)
         HoldRefusal(box, FigureRefusalMessage(box, FigureRefusal::Groups, box->text(), QString(u',')),
-                    [box] { return WithoutGroups(box->text()).has_value(); });
+                    [box] { return WithoutGroups(box->text()).has_value(); }, KeysAfterRefusal::HeldBack);
     return false;
 }
 
@@ -359,16 +363,22 @@ void FocusFigureBox(QLineEdit* box)
 
 QString NoFigureMessage(const QLineEdit* box)
 {
-    if (const FigureBox* f = figureBoxOf(box); f && !f->words.notANumber.isEmpty())
-        return f->words.notANumber;
+    if (const FigureBox* f = figureBoxOf(box))
+        return f->noFigureWords(box->text());
     return NotAFigureMessage(FigureBoxName(box), box->text());
 }
 
 bool RefuseBoxWithoutFigure(QWidget* within, const std::function<void(const QString&)>& say)
 {
     if (QLineEdit* box = BoxWithoutFigure(within)) {
-        say(NoFigureMessage(box));
+        const QString why = NoFigureMessage(box);
+        say(why);
         FocusFigureBox(box);
+        // Said on the message line, it holds the box and the keys typed
+        // after it as a refusal at a key does; answered in a message box, it
+        // was seen.
+        if (Messages::messageLine() == why)
+            HoldRefusal(box, why, [box] { return !HoldsNoFigure(box); }, KeysAfterRefusal::HeldBack);
         return true;
     }
     for (QLineEdit* box : within->findChildren<QLineEdit*>())

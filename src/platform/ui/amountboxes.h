@@ -8,18 +8,23 @@
 //   by an input method, is read as the same keys typed one by one: each is
 //   taken or refused by the text it would make. A digit of an Indian script
 //   is the digit it stands for; blanks around a pasted figure are no part of
-//   it.
-// - A refused letter (a name typed a box too far) is said in passing; the
-//   keys after it go on into the box while it keeps the focus.
-// - A refused minus, decimal point, comma or digit past the decimals kept
-//   changes what a person would read in the figure: the box keeps the focus
-//   (Enter, Tab, a key with Alt, a window's command with Ctrl, a click
-//   elsewhere say it again) until the user has changed what it holds by more
-//   than typing on, or pressed Backspace or Delete in it: the figure is then
-//   the user's, seen.
+//   it. A text put in at once is taken whole or refused whole, and it is a
+//   complete figure: a comma in it stands between full groups.
+// - What no figure holds is refused at the key that makes it: a letter, a
+//   blank, a minus where a negative means nothing, a second decimal point,
+//   a comma where a comma is no part of the number or where no group can
+//   end, a digit past the decimals kept or past the largest figure the box
+//   takes. The box keeps the focus (Enter, Tab, a key with Alt, a window's
+//   command with Ctrl, a click elsewhere say it again), its text selected,
+//   and the keys typed before the user could have seen the refusal go
+//   nowhere (linerefusal.h), so no slip is completed into another figure
+//   by keys typed ahead. Then the first key the box takes, Backspace or
+//   Delete, or any change of its text answers it: what comes in was typed
+//   once the refusal could be seen.
 // - Commas between groups of thousands stand while the figure is typed and
 //   are taken out as the box is left (1,00,000.00 reads 100000.00); a comma
-//   where no group ends ("1,5") is refused as the box is left, and at a save.
+//   where no group ends ("1,5") is refused as the box is left (by a key, a
+//   click, a save) in the same way.
 // Keys with Ctrl or Alt go their way; a text the program sets is its own.
 // The dialog keys (InstallDialogKeys) hand this every key typed into a box
 // so marked, and tell it when a box is left.

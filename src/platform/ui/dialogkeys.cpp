@@ -190,6 +190,16 @@ QWidget* takesFocusByWheel(QWidget* w)
     return nullptr;
 }
 
+// A window's command with Ctrl (a save, a print) typed into `box`, as it
+// reaches the box before a shortcut acts on it.
+bool commandWithCtrl(const QObject* o, const QEvent* e, QWidget* box)
+{
+    if (e->type() != QEvent::ShortcutOverride || (o != box && !box->isAncestorOf(qobject_cast<const QWidget*>(o))))
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return (k->modifiers() & Qt::ControlModifier) && !(k->modifiers() & Qt::AltModifier) && LeavesTheBox(k);
+}
+
 // Sees every event before the windows' own handling of it (a bill form's
 // filter over the whole program among them): a key or click that leaves a
 // date box ends the date typed into it first, refused where it cannot stand,
@@ -208,6 +218,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type type = e->type();
+        // Keys typed before a refusal could be seen go nowhere.
+        if (TypedBeforeRefusalSeen(o, e))
+            return true;
         switch (type) {
         case QEvent::Show:
             if (qobject_cast<QDialog*>(o) && static_cast<QWidget*>(o)->isWindow())
@@ -234,6 +247,11 @@ protected:
             // later, in their order: they are seen then.
             if (e->spontaneous() && KeysHeldAhead(o))
                 return false;
+            // A figure box is left by a window's command with Ctrl too (a save):
+            // what it holds is judged first, as for Enter.
+            if (auto* figures = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                figures && TakesFiguresOnly(figures) && commandWithCtrl(o, e, figures))
+                LeaveFigureBox(figures);
             auto* k = static_cast<QKeyEvent*>(e);
             QWidget* focus = QApplication::focusWidget();
             if (!focus || !leavesByKey(o, k, focus))
@@ -296,7 +314,8 @@ private:
         if (auto* figures = qobject_cast<QLineEdit*>(focus);
             !kept && figures && TakesFiguresOnly(figures) && !figures->isReadOnly() && !RefusalHolds(figures) &&
             HoldsNoFigure(figures))
-            HoldRefusal(figures, NoFigureMessage(figures), [figures] { return !HoldsNoFigure(figures); });
+            HoldRefusal(figures, NoFigureMessage(figures), [figures] { return !HoldsNoFigure(figures); },
+                        KeysAfterRefusal::HeldBack);
         kept = kept || ClickKeptByRefusal(focus, target);
         if (kept) {
             if (auto* line = qobject_cast<QLineEdit*>(focus); line && !dateBoxOf(focus))

@@ -36,8 +36,11 @@
 //   key), Escape and its close always leave it, a date half typed dropped.
 // - every text box refuses the character NUL (see nulrefusal.h), and a
 //   figure box every character its kind of figures does not take; a figure
-//   box that is left loses the commas between its groups of figures, or
-//   refuses a comma that stands where no group ends (amountboxes.h).
+//   box that is left (by Enter, Tab, a key with Alt, a window's command with
+//   Ctrl, a click) loses the commas between its groups of figures, or
+//   refuses a comma that stands where no group ends (amountboxes.h); the
+//   keys typed before a figure box's refusal could be seen go nowhere
+//   (linerefusal.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

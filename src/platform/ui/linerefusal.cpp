@@ -1,6 +1,8 @@
 #include "linerefusal.h"
 
+#include "paceclock.h"
 #include "platform/messages.h"
+#include "typeahead.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,12 +69,48 @@ struct Held {
     QMetaObject::Connection changed;
     // Said just now, by the key or click being handled: not said again for it.
     bool fresh = false;
+    KeysAfterRefusal keys = KeysAfterRefusal::GoOn;
 };
 
 Held& held()
 {
     static Held h;
     return h;
+}
+
+PaceClock& refusalClock()
+{
+    static PaceClock c;
+    return c;
+}
+
+// The keys held back after the refusal said last: until when, and the box
+// it was said of.
+struct KeysHeldBack {
+    qint64 until = -1;
+    QPointer<QWidget> box;
+};
+
+KeysHeldBack& heldBack()
+{
+    static KeysHeldBack k;
+    return k;
+}
+
+// The refusal of `box` is said: the keys typed from now on, for a person's
+// reaction time, go nowhere; the box's text is selected for the keys typed
+// once it has been seen. Selected again from the event loop: a paste
+// refused puts the box's text back after it is said.
+void holdKeysBack(QWidget* box)
+{
+    heldBack() = {refusalClock().now() + kRefusalReadingMs, box};
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->selectAll();
+        QTimer::singleShot(0, line, [line] {
+            if (RefusalHolds(line))
+                line->selectAll();
+        });
+    }
 }
 
 void endHeld()
@@ -134,10 +172,9 @@ bool editsTheBox(const QKeyEvent* k)
     return false;
 }
 
-// A key that leaves a box: Enter, Tab, a key with Alt (a button's or a
-// caption's letter), and a window's command with Ctrl (print, save) that is
-// no editing of the box.
-bool leaves(const QKeyEvent* k)
+} // namespace
+
+bool LeavesTheBox(const QKeyEvent* k)
 {
     if (modifierAlone(k->key()))
         return false;
@@ -151,16 +188,20 @@ bool leaves(const QKeyEvent* k)
     return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && !editsTheBox(k);
 }
 
+namespace {
+
 // The user tried to leave the box: said again.
 void sayAgain()
 {
     QApplication::beep();
     Messages::showOnMessageLine(held().why);
+    if (held().keys == KeysAfterRefusal::HeldBack)
+        holdKeysBack(held().box);
 }
 
 } // namespace
 
-void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered)
+void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered, KeysAfterRefusal keys)
 {
     Held& h = held();
     const bool again = h.box == box && h.why == why; // the same refusal, found again
@@ -169,6 +210,7 @@ void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answere
     h.window = box->window();
     h.why = why;
     h.answered = std::move(answered);
+    h.keys = keys;
     if (auto* line = qobject_cast<QLineEdit*>(box); line && h.answered)
         h.changed = QObject::connect(line, &QLineEdit::textChanged, line, [line] {
             if (held().box == line)
@@ -181,12 +223,18 @@ void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answere
     shownRefusal().clear(); // a refusal in passing gives way
     QApplication::beep();
     Messages::showOnMessageLine(why);
+    if (keys == KeysAfterRefusal::HeldBack)
+        holdKeysBack(box);
 }
 
 void AnswerRefusal(QWidget* box)
 {
-    if (held().box == box && box)
+    if (!box)
+        return;
+    if (held().box == box)
         endHeld();
+    if (heldBack().box == box)
+        heldBack() = {};
 }
 
 bool RefusalHolds(const QWidget* box) { return box && held().box == box; }
@@ -208,7 +256,7 @@ bool KeptByRefusal(const QObject* receiver, QEvent* e)
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: {
         const auto* k = static_cast<const QKeyEvent*>(e);
-        if (!withinHeldBox(receiver) || !leaves(k) || answeredNow())
+        if (!withinHeldBox(receiver) || !LeavesTheBox(k) || answeredNow())
             return false;
         if (type == QEvent::ShortcutOverride) {
             e->accept(); // the key comes to the box as a key, kept below
@@ -233,6 +281,30 @@ bool ClickKeptByRefusal(const QWidget* focus, const QWidget* target)
         sayAgain();
     return true;
 }
+
+bool TypedBeforeRefusalSeen(const QObject*, QEvent* e)
+{
+    KeysHeldBack& k = heldBack();
+    if (k.until < 0)
+        return false;
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    // What the user typed: the program's own keys (a key passed on within
+    // the handling of one) go their way. A shortcut's override is asked of
+    // a key as it comes, before anything handles it.
+    if (type != QEvent::ShortcutOverride && !e->spontaneous() && !TypingHeldKeys())
+        return false;
+    if (refusalClock().now() >= k.until) {
+        k = {};
+        return false;
+    }
+    if (type == QEvent::ShortcutOverride)
+        e->accept(); // no shortcut acts on it: the key itself comes, and goes no further
+    return true;
+}
+
+void SetRefusalClockForTests(std::function<qint64()> msecs) { refusalClock().setForTests(std::move(msecs)); }
 
 void RefuseOnMessageLine(const QString& why)
 {

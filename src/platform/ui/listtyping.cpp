@@ -1,12 +1,12 @@
 #include "listtyping.h"
 
 #include "linerefusal.h"
+#include "paceclock.h"
 #include "platform/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
@@ -14,23 +14,13 @@ namespace korvana {
 
 namespace {
 
-std::function<qint64()>& testClock()
+PaceClock& paceClock()
 {
-    static std::function<qint64()> clock;
-    return clock;
+    static PaceClock c;
+    return c;
 }
 
-qint64 now()
-{
-    if (testClock())
-        return testClock()();
-    static QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
+qint64 now() { return paceClock().now(); }
 
 // What has been typed into one box, kept on the box itself: the keys of the
 // name being typed.
@@ -270,7 +260,7 @@ void ForgetListTyping(QComboBox* box)
         t->keys.clear();
 }
 
-void SetListTypingClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }
+void SetListTypingClockForTests(std::function<qint64()> msecs) { paceClock().setForTests(std::move(msecs)); }
 
 void BeginNewSearch(QAbstractItemView* view)
 {

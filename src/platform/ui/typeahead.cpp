@@ -1,5 +1,7 @@
 #include "typeahead.h"
 
+#include "linerefusal.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -70,6 +72,8 @@ public:
         opening(window, [] {});
     }
 
+    bool replaying() const { return replaying_; }
+
     bool holds(const QObject* o)
     {
         if (replaying_ || held_.empty())
@@ -88,6 +92,9 @@ protected:
         Held* h = heldAt(o);
         if (!h || (h->pending == 0 && h->keys.empty()))
             return false;
+        // Typed before a refusal could be seen: not held to be typed later either.
+        if (TypedBeforeRefusalSeen(o, e))
+            return true;
         if (type == QEvent::ShortcutOverride) {
             // Claimed for the control: no shortcut acts before the keys ahead of it.
             e->accept();
@@ -202,5 +209,7 @@ void TypeWhenHandled(QWidget* window, std::deque<std::unique_ptr<QKeyEvent>> key
 }
 
 bool KeysHeldAhead(const QObject* receiver) { return KeysAhead::instance().holds(receiver); }
+
+bool TypingHeldKeys() { return KeysAhead::instance().replaying(); }
 
 } // namespace korvana

@@ -37,4 +37,7 @@ std::unique_ptr<QKeyEvent> KeptKey(const QKeyEvent& key);
 // (one is queued, or keys held wait to be typed): they are not its yet.
 bool KeysHeldAhead(const QObject* receiver);
 
+// A key held ahead is being typed now: the user's, typed before.
+bool TypingHeldKeys();
+
 } // namespace korvana

@@ -4,6 +4,7 @@
 #include "core/ui/skinui.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/amountboxes.h"
 #include "shell/scheduler.h"
 
 #include <QAbstractTableModel>
@@ -98,6 +99,9 @@ frmScheduler::frmScheduler(QMenu* trayMenu, QWidget* parent)
         e->setMaxLength(2);
         e->setFixedWidth(36);
     }
+    // Figures of a time of day: no letter, no minus, no point, no hour past 23.
+    TakeFiguresOnly(txtHour, FigureKind::Whole.upTo(23), QStringLiteral("Hour"));
+    TakeFiguresOnly(txtMinute, FigureKind::Whole.upTo(59), QStringLiteral("Minute"));
     auto* lblTime = new QLabel(QStringLiteral(" HH     MM"), this);
     lblTime->setObjectName(QStringLiteral("Label1"));
     txtDesc = new QLineEdit(this);

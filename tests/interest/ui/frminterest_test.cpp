@@ -256,19 +256,13 @@ TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
           {"To before From", [](Fill& f) { f.to = QStringLiteral("310324"); }, "Check Date", false, "cmdOK"},
           {"no rate", [](Fill& f) { f.rate.clear(); }, "Rate can't be zero", false, "txtRate"},
           {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0"); }, "Rate can't be zero", false, "txtRate"},
-          {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1") + QString(31, u'0'); },
-           "The interest at a rate of 1e+31% is beyond the largest amount that can be kept (922337203685477.58).",
-           false, "txtRate"},
           {"no period", [](Fill& f) { f.period.clear(); }, "Select Period From List", false, "txtCIP"}}},
         {"Cross",
          {{"no ledger", [](Fill& f) { f.ledger.clear(); }, "Select Name from List", true, "txtName"},
           {"a day June lacks", [](Fill& f) { f.to = QStringLiteral("310624"); }, "Check Date", true, "cmdOK"},
           {"To before From", [](Fill& f) { f.to = QStringLiteral("310324"); }, "Check Date", false, "cmdOK"},
           {"no rate", [](Fill& f) { f.rate.clear(); }, "Rate can't be zero", true, "txtRate"},
-          {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0.0"); }, "Rate can't be zero", true, "txtRate"},
-          {"a rate no kept figure can follow", [](Fill& f) { f.rate = QStringLiteral("1") + QString(31, u'0'); },
-           "The interest at a rate of 1e+31% is beyond the largest amount that can be kept (922337203685477.58).",
-           true, "txtRate"}}},
+          {"a rate of 0", [](Fill& f) { f.rate = QStringLiteral("0.0"); }, "Rate can't be zero", true, "txtRate"}}},
     };
     for (const auto& [method, cases] : runs) {
         for (const Case& c : cases) {
@@ -343,10 +337,10 @@ TEST_F(InterestWindow, ARefusalLeavesTheMessageLineWithItsWindow)
 }
 
 // A rate written with a comma or a second point, a negative rate or grace,
-// grace in parts of a day: each refused at its key in the form's words, OK
-// kept from the run until the box is written anew; then the rate typed on a
-// Hindi keyboard layout runs as the same rate typed in ASCII digits, to the
-// paisa.
+// grace in parts of a day, a rate no rate can be: each refused at its key in
+// the form's words, the keys typed straight after it held back, OK kept from
+// the run until the box is written anew; then the rate typed on a Hindi
+// keyboard layout runs as the same rate typed in ASCII digits, to the paisa.
 TEST_F(InterestWindow, TheRateAndTheGraceDaysRefuseAtTheKeyWhatTheyCannotTake)
 {
     RecordingReportPresenter presenter;
@@ -362,25 +356,31 @@ TEST_F(InterestWindow, TheRateAndTheGraceDaysRefuseAtTheKeyWhatTheyCannotTake)
         const char* shown;
         QString why;
     } refused[] = {
-        {"txtRate", "1,5", "15", InterestRateTextMessage(QStringLiteral("1,"))},
-        {"txtRate", "1.5.0", "1.50", InterestRateTextMessage(QStringLiteral("1.5."))},
-        {"txtRate", "-12", "12", QStringLiteral("Rate takes no negative figure: a minus means nothing here.")},
-        {"txtGrace", "-5", "5", QStringLiteral("Grace Days takes no negative figure: a minus means nothing here.")},
-        {"txtGrace", "2.5", "25", QStringLiteral("Grace Days takes whole numbers only.")},
+        {"txtRate", "1,5", "1", InterestRateTextMessage(QStringLiteral("1,"))},
+        {"txtRate", "1.5.0", "1.5", InterestRateTextMessage(QStringLiteral("1.5."))},
+        {"txtRate", "-12", "", QStringLiteral("Rate takes no negative figure: a minus means nothing here.")},
+        {"txtRate", "1000", "100", QStringLiteral("Rate takes rates up to 999.99 %: no rate is higher.")},
+        {"txtGrace", "-5", "", QStringLiteral("Grace Days takes no negative figure: a minus means nothing here.")},
+        {"txtGrace", "2.5", "2", QStringLiteral("Grace Days takes whole numbers only.")},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);
         QLineEdit* box = edit(r.box);
+        box->clear();
         Ui::typeInto(box, QString::fromLatin1(r.typed));
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier); // OK, typed straight on
         Ui::settle();
         EXPECT_EQ(box->text(), QLatin1String(r.shown));
         EXPECT_EQ(status(), r.why);
+        EXPECT_TRUE(presenter.reports().empty()) << "run at a rate or grace not typed";
         window.panels.clear();
+        PassRefusalReadingTime();
         QTest::keyClick(box, Qt::Key_O, Qt::AltModifier); // OK, typed where the focus is
         Ui::settle();
         EXPECT_EQ(status(), r.why) << "said again";
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_TRUE(presenter.reports().empty()) << "run at a rate or grace not typed";
+        PassRefusalReadingTime();
         Ui::typeInto(box, QStringLiteral("0"));
     }
     // The rate and grace typed anew, on a Hindi layout: १.५ % with ० days' grace.

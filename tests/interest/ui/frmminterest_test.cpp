@@ -412,13 +412,14 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
     EXPECT_TRUE(w->txtDate->hasSelectedText());
 
     // A minus is refused as it is typed (the other box is the other side),
-    // the box kept until it is written anew.
+    // the keys typed straight after it held back, the box kept until it is
+    // written anew once the refusal is read.
     Ui::typeInto(w->txtCredit, QStringLiteral("-25.25"));
-    EXPECT_EQ(w->txtCredit->text(), QStringLiteral("25.25"));
+    EXPECT_EQ(w->txtCredit->text(), QString());
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("txtCredit"));
     EXPECT_EQ(status(), QStringLiteral("Credit takes no negative figure: a minus means nothing here."));
-    w->txtCredit->clear();
+    PassRefusalReadingTime();
     // An amount in one box empties the other.
     typeEntry(QStringLiteral("010324"), QStringLiteral("Repaid"), QStringLiteral("5"), QStringLiteral("25.25"));
     EXPECT_EQ(stored().last(), QStringLiteral("3|2|2024-03-01|Repaid|0|252500"));
@@ -436,7 +437,7 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
         {"a day June lacks", QStringLiteral("310624"), QStringLiteral("5"), QString(), kManualDateMessage, "txtDate"},
         {"a half-typed date", QStringLiteral("0106"), QStringLiteral("5"), QString(), kManualDateMessage, "txtDate"},
         {"no amount", QStringLiteral("010624"), QString(), QString(), kManualAmountMessage, "txtDebit"},
-        {"amounts of 0", QStringLiteral("010624"), QStringLiteral("0.00"), QStringLiteral("abc"), kManualAmountMessage,
+        {"amounts of 0", QStringLiteral("010624"), QStringLiteral("0.00"), QStringLiteral("0"), kManualAmountMessage,
          "txtDebit"},
     };
     for (const Refusal& r : refusals) {
@@ -798,6 +799,7 @@ TEST_F(ManualInterestWindow, RefusalsFailuresAndAnAccountWithoutEntriesInRange)
         Ui::typeInto(f->txtRate, QStringLiteral("12%"));
         EXPECT_EQ(f->txtRate->text(), QStringLiteral("12")) << "the sign is no figure";
         f->txtRate->setText(QStringLiteral("12%")); // a text the box holds that the request reads
+        PassRefusalReadingTime();
         f->txtType->setFocus(Qt::TabFocusReason);
         enter();
         ASSERT_EQ(focusName(), QStringLiteral("cmdOK"));

@@ -11,6 +11,7 @@
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/linerefusal.h"
+#include "support/ui/windows.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -179,15 +180,15 @@ protected:
 struct Refused {
     const char* box;
     const char* typed;
-    const char* shown; // what the box holds, refused
+    const char* shown; // what the box holds, refused: the keys typed after a figure's refusal went nowhere
     const char* why;
 };
 
 const Refused kRefused[] = {
-    {"txtRate", "1,5", "15", "Rate takes no comma: write it with one decimal point and no commas, as 1.5."},
-    {"txtRate", "-12", "12", "Rate takes no negative figure: a minus means nothing here."},
-    {"txtPriority", "2.5", "25", "Priority takes whole numbers only."},
-    {"txtOpening", "-500", "500", "Opening takes no negative figure: a minus means nothing here."},
+    {"txtRate", "1,5", "1", "Rate takes no comma: write it with one decimal point and no commas, as 1.5."},
+    {"txtRate", "-12", "", "Rate takes no negative figure: a minus means nothing here."},
+    {"txtPriority", "2.5", "2", "Priority takes whole numbers only."},
+    {"txtOpening", "-500", "", "Opening takes no negative figure: a minus means nothing here."},
     {"txtOpening", "0.00005", "0.0000", "Opening keeps 4 decimals: a figure past them would be lost."},
     // Refused as the box is left: a comma where no group ends, a point alone.
     {"txtOpening", "1,5", "1,5",
@@ -231,7 +232,8 @@ TEST_F(ClickRefusal, AClickOnOkOrAnotherBoxIsRefusedAsTheKeysAreAndOkNeverRuns)
                     EXPECT_EQ(figures->selectedText(), figures->text()) << "not selected to be typed over";
                 EXPECT_EQ(ran.count(), 0) << "OK ran from a refused box";
                 ran.clear();
-                // The refusal answered, a click goes where it is aimed.
+                // The refusal read and answered, a click goes where it is aimed.
+                testing::PassRefusalReadingTime();
                 box->setFocus();
                 if (auto* figures = qobject_cast<QLineEdit*>(box))
                     figures->selectAll();
@@ -293,6 +295,7 @@ TEST_F(ClickRefusal, ExitAndEscapeLeaveTheWindowFromARefusal)
             QSignalSpy ran(d->ok, &QPushButton::clicked);
             typeInto(d->findChild<QWidget*>(QLatin1String(r.box)), r.typed);
             said.clear();
+            testing::PassRefusalReadingTime(); // a key typed before the refusal was read goes nowhere
             leave(d.get());
             QApplication::processEvents();
             EXPECT_FALSE(d->isVisible()) << "kept in the window by " << line.toStdString();

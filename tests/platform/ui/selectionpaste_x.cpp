@@ -1,8 +1,9 @@
 // A figure box on a real X display, pasted into by the middle button of the
 // X server's own mouse (the XTest extension): the text selected elsewhere
-// (the X selection) comes in as the same keys typed one by one would. Prints
-// what the box holds after each paste and whether a refusal keeps it:
-//   selectionpaste_x  ->  grouped=1,00,000.50/kept=0 minus=5/kept=1
+// (the X selection) comes in as the same keys typed one by one would, taken
+// whole or refused whole. Prints what the box holds after each paste and
+// whether a refusal keeps it:
+//   selectionpaste_x  ->  grouped=1,00,000.50/kept=0 minus=/kept=1 lines=/kept=1
 // Run by the figure box tests with DISPLAY set to an Xvfb of its own.
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
@@ -59,13 +60,13 @@ int main(int argc, char** argv)
         return 2;
     }
     QString out;
-    for (const auto& [name, selected] : {std::pair{"grouped", "1,00,000.50 Rs"}, std::pair{"minus", "-5"}}) {
+    for (const auto& [name, selected] : {std::pair{"grouped", " 1,00,000.50 "}, std::pair{"minus", "-5"}, std::pair{"lines", "5\n6"}}) {
         box->clear();
         korvana::AnswerRefusal(box);
         QApplication::clipboard()->setText(QString::fromLatin1(selected), QClipboard::Selection);
         const QString before = box->text();
         middleClick(x, box->mapToGlobal(box->rect().center()));
-        (void)QTest::qWaitFor([&] { return box->text() != before; }, 5000);
+        (void)QTest::qWaitFor([&] { return box->text() != before || korvana::RefusalHolds(box); }, 5000);
         out += QStringLiteral("%1=%2/kept=%3 ").arg(QLatin1String(name), box->text()).arg(korvana::RefusalHolds(box));
     }
     XCloseDisplay(x);

@@ -119,12 +119,10 @@ TEST_F(FeaturesDialogTest, SettingsChangedOnSeveralPagesAreSavedAndHoldAfterReop
         typeInto(child<QLineEdit>(d, "txtScreenUnlockPasswordRetype"), QStringLiteral("Lock-9"));
         // Report Setting
         openPage(d, "tabReportSetting");
-        typeInto(child<QLineEdit>(d, "txtTopM"), QStringLiteral("1000 twips"));
-        typeInto(child<QLineEdit>(d, "txtLeftM"), QStringLiteral("wide")); // letters refused: the box is emptied
+        typeInto(child<QLineEdit>(d, "txtTopM"), QStringLiteral("1000"));
         press(child<QRadioButton>(d, "OpnSingleCopy"));
-        // Balance Sheet: the box takes digits only
         openPage(d, "tabBalanceSheet");
-        typeInto(child<QLineEdit>(d, "txtNo"), QStringLiteral("2x5"));
+        typeInto(child<QLineEdit>(d, "txtNo"), QStringLiteral("25"));
         // Day Book
         openPage(d, "tabDayBook");
         press(child<QCheckBox>(d, "chkShowDayBookSecurity"));
@@ -283,11 +281,16 @@ TEST_F(FeaturesDialogTest, TheSurchargeValueTakesAPercentAndSaysWhyInItsOwnWords
             settle();
             EXPECT_EQ(window->panels.value(1), QLatin1String(why));
             window->panels.remove(1);
+            QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // typed straight on: it goes nowhere
+            settle();
+            EXPECT_TRUE(window->panels.value(1).isEmpty());
+            PassRefusalReadingTime();
             QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
             settle();
             EXPECT_EQ(window->panels.value(1), QLatin1String(why)) << "said again";
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), value);
+            PassRefusalReadingTime();
         }
         typeInto(value, QStringLiteral("."));
         boxes.answer(Qt::Key_Return);

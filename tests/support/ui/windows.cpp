@@ -1,6 +1,9 @@
 #include "windows.h"
 
 #include "platform/longwork.h"
+#include "platform/ui/amountboxes.h"
+#include "platform/ui/datetyping.h"
+#include "platform/ui/linerefusal.h"
 #include "platform/ui/listtyping.h"
 #include "platform/ui/longworkwindow.h"
 
@@ -13,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +61,59 @@ void WindowHelpers::whenLongWorkHeld(std::function<void(QWidget*)> act)
         act(heldLongWorkWindow());
     });
 }
+
+bool NamedAsFigureBox(const QString& objectName)
+{
+    static const QRegularExpression name(QStringLiteral(
+        "(Rate|Amount|Value|Qty|Quantity|Grace|Discount|Price|OpenStock|Debit|Credit|OpenBal|Charge|Surcharge|Cess|"
+        "TotalTax|TaxAmount|MRP|GP$|UnitConv|Priority|Max|Min|PageFrom|Margin|[A-Z]M$|Hour|Minute)"));
+    return name.match(objectName).hasMatch();
+}
+
+bool PlainLineBox(const QLineEdit* box)
+{
+    const QWidget* parent = box->parentWidget();
+    return !qobject_cast<const QComboBox*>(parent) && !qobject_cast<const QAbstractSpinBox*>(parent) &&
+           !MaskedDateBoxOf(const_cast<QLineEdit*>(box)) && box->inputMask().isEmpty();
+}
+
+namespace {
+
+// Looks into each window of the program's own as it is shown.
+class FigureBoxWatch : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !QByteArray(w->metaObject()->className()).startsWith("korvana::"))
+            return false;
+        for (QLineEdit* box : w->findChildren<QLineEdit*>())
+            if (PlainLineBox(box) && NamedAsFigureBox(box->objectName()) && !TakesFiguresOnly(box) && !box->isReadOnly())
+                ADD_FAILURE() << box->objectName().toStdString() << " of " << w->objectName().toStdString()
+                              << " is named as a box of figures and takes letters";
+        return false;
+    }
+};
+
+qint64 refusalClockMs = 0;
+
+} // namespace
+
+void InstallFigureBoxWatch() { qApp->installEventFilter(new FigureBoxWatch); }
+
+void InstallRefusalClockForTests()
+{
+    SetRefusalClockForTests([] { return refusalClockMs; });
+    // No test begins within the reaction time of a refusal said in the one before.
+    struct EachTestBeginsRead : ::testing::EmptyTestEventListener {
+        void OnTestStart(const ::testing::TestInfo&) override { PassRefusalReadingTime(); }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EachTestBeginsRead);
+}
+
+void PassRefusalReadingTime() { refusalClockMs += kRefusalReadingMs + 1; }
 
 void TypeAtFocus(const QString& keys)
 {

@@ -139,6 +139,27 @@ protected:
 // then, with a short pause after it; "\r" is Enter.
 void TypeAtFocus(const QString& keys);
 
+// Whether a line box's name says it holds figures: an amount, a rate, a
+// value, a quantity, a price, a discount, a charge, a balance, a priority,
+// a margin, a page, an hour or a minute (txtOpenBal, txtRate, UnitConv1...).
+bool NamedAsFigureBox(const QString& objectName);
+// A line box that takes typed text: not a list box's, a spin box's nor a
+// masked date box's.
+bool PlainLineBox(const QLineEdit* box);
+// Every window of the program's own that a window test shows has its boxes
+// named as figure boxes marked as such (amountboxes.h): one that is not is a
+// box forgotten, which takes letters and reads them as 0. Told as a failure
+// of the test that showed it. Installed by the window tests' main().
+void InstallFigureBoxWatch();
+
+// The window tests' clock of a person's reaction to a refusal (linerefusal.h)
+// stands still, so that every key a test types after a refusal of a figure
+// box was typed before it could be seen, however slowly the test runs; this
+// moves it on past that time, as a person who has read the refusal types
+// on. Installed by the window tests' main().
+void InstallRefusalClockForTests();
+void PassRefusalReadingTime();
+
 // Answers the program's real message boxes from the event loop with the keys
 // queued, one key per box, and keeps each box's text: the message service's
 // real path, as a user at the keyboard meets it.

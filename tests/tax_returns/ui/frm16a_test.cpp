@@ -8,6 +8,7 @@
 
 #include "support/ui/windows.h"
 #include "tax_returns/ui/frm16a.h"
+#include "platform/ui/linerefusal.h"
 #include "tax_returns/ui/taxreturnwindows.h"
 
 #include "core/mainwindowmenus.h"
@@ -197,10 +198,12 @@ TEST_F(Form16AWindow, ASaveOrDeleteThatFailsLeavesTableAndWindowAsTheyWere)
     ASSERT_EQ(messages->texts().size(), 3);
     for (const QString& m : messages->texts())
         EXPECT_TRUE(m.contains(QStringLiteral("disk full"))) << m.toStdString();
-    // The amount past what money holds is named, nothing stored.
+    // An amount past the largest the box takes is refused at its key, naming
+    // it; the save typed straight after goes nowhere, nothing is stored.
     type(form->txtAmount, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(form->txtAmount->text(), QStringLiteral("999999999999"));
+    EXPECT_TRUE(RefusalHolds(form->txtAmount));
     press(form->cmdSave);
-    EXPECT_EQ(messages->texts().last(), QStringLiteral("Amount paid/credited (Rs.): the amount is too large"));
     EXPECT_EQ(stored(), QStringLiteral("3:C3"));
 }
 

@@ -166,9 +166,13 @@ EditorOpening BillFormController::OpenCellEditor()
             return {BillEditor::Narration, gridRow_, col, {}, text1Right_};
         case BillCol::Direction: return ShowBatchCombo();
         case BillCol::RateKind: return ShowUnitCombo();
-        // A tax's value is a percent or a fixed amount; its amount takes its
-        // sign from "Add" or "Subtract", never from a minus.
-        case BillCol::TaxValue: return textEditor(false, FigureCell{QStringLiteral("Tax value"), FigureKind::Percentage});
+        // A tax's value is a percent (a rate: up to 999.99) or a fixed
+        // amount, as the row's kind says; its amount takes its sign from
+        // "Add" or "Subtract", never from a minus.
+        case BillCol::TaxValue:
+            return textEditor(false, FigureCell{QStringLiteral("Tax value"), cell(gridRow_, BillCol::RateKind) == TaxWords::Fixed
+                                                                                  ? FigureKind::TaxValue
+                                                                                  : FigureKind::Percentage});
         case BillCol::TaxAmount: return textEditor(false, FigureCell{QStringLiteral("Tax amount"), FigureKind::Amount});
         default: return none;
         }

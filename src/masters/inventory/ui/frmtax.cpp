@@ -32,7 +32,7 @@ frmTax::frmTax(QWidget* parent) : MasterGridDialog(parent)
     LimitText(txtName);
     auto* txtValue = new QLineEdit(this);
     txtValue->setObjectName(QStringLiteral("txtValue"));
-    TakeFiguresOnly(txtValue, FigureKind::Percentage);
+    TakeFiguresOnly(txtValue, FigureKind::TaxValue); // a rate, or a fixed tax's amount
     QComboBox* txtSale = NewLedgerList(this, "txtSale");
     cmdNewLedger = new QToolButton(this);
     cmdNewLedger->setObjectName(QStringLiteral("cmdNewLedger"));

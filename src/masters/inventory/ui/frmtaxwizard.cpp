@@ -120,7 +120,7 @@ frmTaxWizard::frmTaxWizard(QWidget* parent)
         auto* txtType = NewWordList(p, "txtType", {TaxWords::Fixed, TaxWords::Percentage});
         auto* txtValue = new QLineEdit(p);
         txtValue->setObjectName(QStringLiteral("txtValue"));
-        TakeFiguresOnly(txtValue, FigureKind::Percentage, QStringLiteral("Value"));
+        TakeFiguresOnly(txtValue, FigureKind::TaxValue, QStringLiteral("Value")); // a rate, or a fixed amount
         auto* txtMode = NewWordList(p, "txtMode", {TaxWords::Add, TaxWords::Subtract});
         fields_.type = txtType;
         fields_.value = txtValue;
@@ -321,6 +321,13 @@ bool frmTaxWizard::eventFilter(QObject* o, QEvent* e)
 
 void frmTaxWizard::cmdSave_Click()
 {
+    // A value that is no number is refused before anything else, as the tax
+    // form refuses it: its page shown, the box at fault.
+    if (BoxWithoutFigure(this)) {
+        showPage(PageCalculation);
+        RefuseBoxWithoutFigure(this, say);
+        return;
+    }
     TaxTypeForm f = fields_.read(UseOnItem);
     if (FlagModify)
         f.id = ID; // saved again, the same tax type changes again

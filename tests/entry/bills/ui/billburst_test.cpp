@@ -5,6 +5,9 @@
 // purchase under one that keeps the X server's focus on the main window
 // whatever opens; and the sale typed again and again, alone and two back to
 // back, under the one that gives each window the keyboard at once or late.
+// A slip in a figure box with the keys meant for the boxes after it typed
+// straight on, at 60 ms a key and in one burst, under the late window
+// manager: slipburst_x, one window a run.
 #include "support/xserver.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,31 @@ TEST(BillsTypedOnX, ASaleTypedAgainAndAgainStoresWhatItsKeysSayEveryTime)
 TEST(BillsTypedOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay)
 {
     typedOnX("APurchaseTypedAtAnySpeedStoresWhatItsKeysSay", XFocus::KeptByWm);
+}
+
+void slipTypedOnX(const char* test)
+{
+    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_SLIPBURST_X),
+                                     {QStringLiteral("--gtest_filter=*SlipsOnX.%1/*").arg(QLatin1String(test))}, 100000,
+                                     XFocus::LateByWm);
+    EXPECT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << run.output.toStdString();
+}
+
+TEST(SlipsTypedOnX, TheItemFormStoresNoSlipAndTheItemRetypedOnceItIsRead)
+{
+    slipTypedOnX("TheItemFormStoresNoSlipAndTheItemRetypedOnceItIsRead");
+}
+
+TEST(SlipsTypedOnX, ASalesQuantityCellStoresNoSlipAndTheBillRetypedOnceItIsRead)
+{
+    slipTypedOnX("ASalesQuantityCellStoresNoSlipAndTheBillRetypedOnceItIsRead");
+}
+
+TEST(SlipsTypedOnX, AJournalsDebitStoresNoSlipAndTheJournalRetypedOnceItIsRead)
+{
+    slipTypedOnX("AJournalsDebitStoresNoSlipAndTheJournalRetypedOnceItIsRead");
 }
 
 } // namespace

@@ -12,53 +12,15 @@
 // (BillsTypedOnX); it skips its tests elsewhere than X.
 #include "billroad_fixture.h"
 
-#include "platform/ui/keydelivery.h"
-#include "platform/ui/typeahead.h"
-#include "support/xkeys.h"
+#include "support/ui/keysonx.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <X11/keysym.h>
-#include <xcb/xcb.h>
 
 using namespace korvana;
 using namespace korvana::testing;
 
 namespace {
-
-// The key events the X server hands the program from its keyboard (not
-// those the program hands itself again).
-class KeysFromServer : public QAbstractNativeEventFilter {
-public:
-    KeysFromServer() { qApp->installNativeEventFilter(this); }
-    ~KeysFromServer() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        const std::uint8_t kind = e->response_type & 0x7f;
-        if ((kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) && !(e->response_type & 0x80))
-            ++events;
-        return false;
-    }
-    int events = 0;
-};
-
-// The key events one key makes: itself and each modifier held with it, down and up.
-int eventsOf(const XKey& k) { return 2 * (1 + int(k.ctrl) + int(k.alt) + int(k.sym >= 'A' && k.sym <= 'Z')); }
-
-// Nothing typed is waiting anywhere in the program: not in the key
-// delivery, not held for a window that is opening its next control.
-bool keysAllHandled()
-{
-    if (KeysOnTheirWay())
-        return false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && KeysHeldAhead(top))
-            return false;
-    return true;
-}
 
 struct Line {
     const char* letters; // typed into the item list
@@ -167,7 +129,7 @@ protected:
         KeysFromServer fromServer;
         if (msApart >= 0) {
             XTyping typing(keys, msApart);
-            (void)QTest::qWaitFor([&] { return fromServer.events >= expectedEvents(keys) && keysAllHandled() &&
+            (void)QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled() &&
                                                !QApplication::activeModalWidget(); },
                                   30000);
         } else {
@@ -179,14 +141,14 @@ protected:
             QObject::connect(&pace, &QTimer::timeout, [&] {
                 // Done with the key before: it came, nothing waits, and the
                 // work it queued has run (three turns of the event loop).
-                if (fromServer.events < expected || !keysAllHandled()) {
+                if (fromServer.events < expected || !KeysAllHandled()) {
                     quiet = 0;
                     return;
                 }
                 if (++quiet < 3 || next == keys.size())
                     return;
                 quiet = 0;
-                expected += eventsOf(keys.list()[next]);
+                expected += EventsOf(keys.list()[next]);
                 TypeOnXKeyboard(keys.list()[next++]);
             });
             pace.start(2);
@@ -195,15 +157,7 @@ protected:
         }
         EXPECT_FALSE(left) << "the bill was left open, its keys lost";
         // A key made while the X server's focus was on no window of the program reached none.
-        EXPECT_EQ(fromServer.events, msApart >= 0 ? expectedEvents(keys) : fromServer.events) << "key events that never reached the program";
-    }
-
-    static int expectedEvents(const XKeys& keys)
-    {
-        int n = 0;
-        for (const XKey& k : keys.list())
-            n += eventsOf(k);
-        return n;
+        EXPECT_EQ(fromServer.events, msApart >= 0 ? EventsOf(keys) : fromServer.events) << "key events that never reached the program";
     }
 
     // Everything the bill stored but its numbers: the lines, the tax rows,

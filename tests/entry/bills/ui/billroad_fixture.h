@@ -190,6 +190,20 @@ protected:
         key(Qt::Key_Return);
     }
 
+    // A sale numbered `number` to Anil, by keys from its number to the
+    // quantity cell of its first line, sugar's.
+    void saleToSugarsQuantity(const QString& number)
+    {
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(number);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the date
+        type(QStringLiteral("Anil"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // the account
+        cell("", "2");       // sugar
+    }
+
     // The road by keys in the open bill form `f`, up to the narration typed.
     // strayLetters: the first line's rate typed with a letter among its figures,
     // and once as figures that make no number (refused with its message).
@@ -231,21 +245,27 @@ protected:
             ASSERT_EQ(focusName(), QStringLiteral("Text1"));
             EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("10"));
             // A minus would turn the rate round: refused as it is typed, the
-            // cell kept until it is written anew.
+            // keys typed straight after it held back, the cell kept until it
+            // is written anew once the refusal is read.
             type(QStringLiteral("2-5"));
-            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("25"));
+            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("2"));
             key(Qt::Key_Return);
             ASSERT_EQ(focusName(), QStringLiteral("Text1"));
             EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
             EXPECT_EQ(Messages::messageLine(), QStringLiteral("Rate takes no negative figure: a minus means nothing here."));
+            PassRefusalReadingTime();
             key(Qt::Key_A, Qt::ControlModifier);
             type(QStringLiteral("."));
             key(Qt::Key_Return);
+            // Answered in a message box: what is typed after it lands.
             EXPECT_EQ(messages->texts().value(0), QStringLiteral("Rate takes figures only: \".\" is not a number."));
             ASSERT_EQ(focusName(), QStringLiteral("Text1"));
             EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
             key(Qt::Key_A, Qt::ControlModifier);
             type(QStringLiteral("2q5"));
+            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("2"));
+            PassRefusalReadingTime();
+            type(QStringLiteral("25"));
             cell("25");
         } else {
             cell("10", "25"); // the item's price proposed

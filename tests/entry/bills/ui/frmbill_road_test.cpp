@@ -96,6 +96,55 @@ TEST_F(BillRoad, AStrayLetterInTheRateIsRefusedAndTheBillStoresItsFigures)
     expectStored(BillKind::Purchase, tId);
 }
 
+// "1,5" typed for 1.5 in a sale's quantity cell, then Enter and the keys of
+// the cells after it typed straight on (the unit, the description, the free
+// goods and 10 meant for the rate): the comma is refused as Enter leaves the
+// cell and none of the keys after it reach any cell (where they made 1,510
+// Kg); the quantity typed again once the refusal is read is stored as typed.
+TEST_F(BillRoad, ASlipInAQuantityIsNeverCompletedByTheKeysOfTheCellsAfterIt)
+{
+    messages->push(MsgAnswer::No); // "Print Voucher?"
+    AvailableItemsAnswered available;
+    fromMainWindow(BillKind::Sale, [&](frmBill* f) {
+        saleToSugarsQuantity(QStringLiteral("701"));
+        ASSERT_EQ(f->controller().CurCol(), BillCol::Quantity);
+        TypeAtFocus(QStringLiteral("1,5\r\r\r\r10\r"));
+        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+        EXPECT_EQ(f->controller().CurCol(), BillCol::Quantity);
+        EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(w<QLineEdit>("Text1")->selectedText(), QStringLiteral("1,5"));
+        EXPECT_TRUE(Messages::messageLine().startsWith(QStringLiteral("Qnty: \"1,5\" is no amount.")))
+            << Messages::messageLine().toStdString();
+        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Quantity), QString());
+        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Rate), QStringLiteral("40")) << "the rate typed on";
+        PassRefusalReadingTime();
+        type(QStringLiteral("1.5"));
+        cell("1.5");
+        comboTo(QStringLiteral("Kg"));
+        cell(""); // no free goods
+        comboTo(QString());
+        ASSERT_EQ(f->controller().CurCol(), BillCol::Rate);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("10"));
+        key(Qt::Key_Return);
+        cell("15.00");
+        ASSERT_EQ(focusName(), QStringLiteral("List2"));
+        key(Qt::Key_Escape); // no tax on sugar
+        cell("");            // no more items
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape); // no bill tax
+        ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // Save
+        EXPECT_EQ(window->statusPanel(1), QStringLiteral("Sale Added"));
+        key(Qt::Key_X, Qt::AltModifier);
+    });
+    const int tId = storedBill(BillKind::Sale, 701);
+    ASSERT_GT(tId, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Item_No, Unit, Quantity, Rate, Amount FROM Consumption WHERE T_ID = ?"), tId),
+              QStringList{QStringLiteral("%1|Kg|1.5|100000|150000").arg(sugar)});
+}
+
 // The figures of a sale line typed and pasted as a person reads them: a
 // minus is refused at the key in every cell of figures, the cell kept until
 // it is written anew; 12 typed on a Hindi keyboard layout is 12; a rate
@@ -118,18 +167,13 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         const QString before = w<QLineEdit>("Text1")->text();
         type(QStringLiteral("-"));
         EXPECT_EQ(w<QLineEdit>("Text1")->text(), before);
+        PassRefusalReadingTime();
         heldAt(f, col, name + QStringLiteral(" takes no negative figure: a minus means nothing here."));
+        PassRefusalReadingTime();
         key(Qt::Key_Backspace); // seen: the cell is the user's again
     };
     fromMainWindow(BillKind::Sale, [&](frmBill* f) {
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("601"));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return); // the date
-        type(QStringLiteral("Anil"));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return); // the account
-        cell("", "2");       // sugar
+        saleToSugarsQuantity(QStringLiteral("601"));
         minusRefused(f, BillCol::Quantity, QStringLiteral("Qnty"));
         for (const QChar c : QString::fromUtf8("१२"))
             QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
@@ -152,7 +196,9 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0.00005"));
         EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("0.0000"));
+        PassRefusalReadingTime();
         heldAt(f, BillCol::TaxValue, QStringLiteral("Tax value keeps 4 decimals: a figure past them would be lost."));
+        PassRefusalReadingTime();
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("5"));
         cell("5");

@@ -46,6 +46,20 @@ protected:
             EXPECT_EQ(where(), QString::fromLatin1(next));
         }
     }
+    // From the number box to a journal's first debit, its ledger Rent A/c
+    // narrated "Rent"; nullptr (a failure) when the focus is elsewhere.
+    static QLineEdit* toRentsDebit(frmVoucher* v)
+    {
+        toLedgerBox(v);
+        auto* name = child<QComboBox>(v, "txtName");
+        search(name, QStringLiteral("ren"));
+        enter(name);
+        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
+        enter(focusWidget());
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        WindowHelpers::settle(); // the box's proposal selected as it takes the focus
+        return where() == u"txtDebit" ? child<QLineEdit>(v, "txtDebit") : nullptr;
+    }
     enum Side { Debit, Credit };
     // One line from the ledger box: the ledger by its first letters, the
     // narration (kept from the line before when null), then the amount on its
@@ -216,9 +230,11 @@ TEST_F(VoucherWindows, FiveKindsOfVoucherAreEnteredByKeysAndStoredToThePaisa)
 }
 
 // A new receipt's second line proposes the cash ledger with the focus in
-// its debit, as the voucher does; a fast typist's ledger name typed there is
-// refused letter by letter, the proposed amount unchanged, and the receipt
-// saves balanced. Figures typed there are taken.
+// its debit, as the voucher does; figures typed there are taken. A letter
+// among the figures of an amount is refused at its key, the figures before
+// it selected and the keys typed straight after it held back; the amount
+// typed again once the refusal is read stands, and the receipt saves
+// balanced.
 TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
 {
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
@@ -235,9 +251,13 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
         // Changed, the amount is the user's: a letter among its figures is refused.
         typeInto(debit, QStringLiteral("4"));
         QTest::keyClicks(debit, QStringLiteral("0b0.5"));
-        EXPECT_EQ(debit->text(), QStringLiteral("400.5")) << "a letter stood in the amount box";
+        enter(debit);
+        EXPECT_EQ(debit->text(), QStringLiteral("40")) << "a letter stood in the amount box, or keys typed on";
+        EXPECT_EQ(debit->selectedText(), QStringLiteral("40"));
         EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         Ui::screenshot(v, QStringLiteral("frmVoucher-letters-refused"));
+        PassRefusalReadingTime();
+        QTest::keyClicks(debit, QStringLiteral("400.5"));
         enter(debit);
         enter(focusWidget());
         ASSERT_EQ(where(), QStringLiteral("cmdSave"));
@@ -248,12 +268,14 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Kapoor & Sons|0|400.5|", "Cash|400.5|0|"}));
 
-    // Typed afresh, a figure replaces the proposal; the letters among them do not stand.
+    // Typed afresh, a figure replaces the proposal; the letters among them
+    // do not stand, nor any figure typed straight after one.
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
         auto* debit = child<QLineEdit>(v, "txtDebit");
         debit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(debit, QStringLiteral("12a5.x75"));
-        EXPECT_EQ(debit->text(), QStringLiteral("125.75"));
+        EXPECT_EQ(debit->text(), QStringLiteral("12"));
+        PassRefusalReadingTime(); // Escape, read, leaves
     });
 }
 
@@ -264,19 +286,14 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
 TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
 {
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
-        toLedgerBox(v);
-        auto* name = child<QComboBox>(v, "txtName");
-        search(name, QStringLiteral("ren"));
-        enter(name);
-        QTest::keyClicks(focusWidget(), QStringLiteral("Rent"));
-        enter(focusWidget());
-        ASSERT_EQ(where(), QStringLiteral("txtDebit"));
-        auto* debit = child<QLineEdit>(v, "txtDebit");
+        QLineEdit* debit = toRentsDebit(v);
+        ASSERT_TRUE(debit);
         QTest::keyClicks(debit, QStringLiteral("-500"));
-        EXPECT_EQ(debit->text(), QStringLiteral("500"));
+        EXPECT_EQ(debit->text(), QString());
         enter(debit);
         EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         EXPECT_EQ(Messages::messageLine(), QStringLiteral("Debit takes no negative figure: a minus means nothing here."));
+        PassRefusalReadingTime();
         QTest::keyClick(debit, Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));
         QTest::keyClick(debit, Qt::Key_Insert, Qt::ShiftModifier);
@@ -293,6 +310,36 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
     ASSERT_EQ(docs.size(), 1);
     EXPECT_EQ(voucherOf(docs[0]), QStringLiteral("4|2026-08-14|2026-08-14|1|100000.5|Rent"));
     EXPECT_EQ(linesOf(docs[0]), (QStringList{"Rent A/c|100000.5|0|Rent", "Kapoor & Sons|0|100000.5|adjusted"}));
+}
+
+// "1,5" typed for 1.5 in a journal's Debit, then the next line's keys typed
+// straight on: the comma is refused as Enter leaves the box, and none of
+// the keys after it reach the box (where they made "1,550") or the next
+// line; the debit typed again once the refusal is read is taken, to the paisa.
+TEST_F(VoucherWindows, ASlipInADebitIsNeverCompletedByTheNextLinesKeys)
+{
+    withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
+        QLineEdit* debit = toRentsDebit(v);
+        ASSERT_TRUE(debit);
+        TypeAtFocus(QStringLiteral("1,5\r"));
+        TypeAtFocus(QStringLiteral("\rCash\r\r500\r"));
+        EXPECT_EQ(debit->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(debit->selectedText(), QStringLiteral("1,5"));
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        EXPECT_TRUE(Messages::messageLine().startsWith(QStringLiteral("Debit: \"1,5\" is no amount.")))
+            << Messages::messageLine().toStdString();
+        EXPECT_EQ(v->LineCount, 0);
+        PassRefusalReadingTime();
+        TypeAtFocus(QStringLiteral("1.5\r"));
+        ASSERT_EQ(where(), QStringLiteral("txtCredit"));
+        enter(focusWidget());
+        line(v, QStringLiteral("kap"), QString(), Credit, QString());
+        ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        enter(focusWidget());
+    });
+    const QList<int> docs = documents(TransTypeCode::Journal);
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(linesOf(docs[0]), (QStringList{"Rent A/c|1.5|0|Rent", "Kapoor & Sons|0|1.5|Rent"}));
 }
 
 TEST_F(VoucherWindows, ABanksNameTypedOverTheProposedCashLineIsTheLinesLedger)
@@ -507,7 +554,13 @@ TEST_F(VoucherWindows, AnUnbalancedVoucherIsRefusedUntilItBalances)
         search(child<QComboBox>(v, "txtName"), QStringLiteral("kap"));
         enter(focusWidget());
         enter(focusWidget());
+        // Letters are refused at the first, the rest held back; read, the
+        // refusal is answered by Backspace in the empty box.
         typeInto(child<QLineEdit>(v, "txtDebit"), QStringLiteral("abc"));
+        enter(focusWidget());
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        PassRefusalReadingTime();
+        QTest::keyClick(focusWidget(), Qt::Key_Backspace);
         enter(focusWidget());
         typeInto(child<QLineEdit>(v, "txtCredit"), QString());
         enter(focusWidget());

@@ -88,11 +88,17 @@ TEST_F(AccountWindowsTest, GroupsAreCreatedChangedAndKeptWhileInUse)
             QTest::keyClicks(child<QLineEdit>(g, "txtDesc"), QStringLiteral(" north zone"));
             enter(child<QLineEdit>(g, "txtDesc"));
             // A priority is a whole number: a decimal point is refused as it is
-            // typed, the box kept until what it holds is changed.
+            // typed, and the keys typed straight after it go nowhere; the box
+            // is kept until what it holds is changed once the refusal is read.
             QTest::keyClicks(child<QLineEdit>(g, "txtPriority"), QStringLiteral("12.5"));
             enter(child<QLineEdit>(g, "txtPriority"));
             EXPECT_EQ(focused(), QStringLiteral("txtPriority"));
+            EXPECT_EQ(child<QLineEdit>(g, "txtPriority")->text(), QStringLiteral("12"));
             EXPECT_EQ(status(), QStringLiteral("Priority In Balance Sheet takes whole numbers only."));
+            PassRefusalReadingTime();
+            enter(child<QLineEdit>(g, "txtPriority"));
+            EXPECT_EQ(focused(), QStringLiteral("txtPriority")) << "left as the slip stands";
+            PassRefusalReadingTime();
             typeInto(child<QLineEdit>(g, "txtPriority"), QStringLiteral("12"));
             enter(child<QLineEdit>(g, "txtPriority"));
             EXPECT_EQ(focused(), QStringLiteral("cmdAccept"));
@@ -239,7 +245,14 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         EXPECT_EQ(pages->currentIndex(), frmLedger::AccountDetail);
         key(child<QComboBox>(f, "cmbLedgerType"), Qt::Key_Down); // "OutSide State"
         enter(child<QComboBox>(f, "cmbLedgerType"));
+        // A letter is refused at its key, the keys typed straight after it go
+        // nowhere; the amount typed again once the refusal is read replaces it.
         QTest::keyClicks(child<QLineEdit>(f, "txtGroupAmount"), QStringLiteral("2500abc"));
+        enter(child<QLineEdit>(f, "txtGroupAmount"));
+        EXPECT_EQ(focused(), QStringLiteral("txtGroupAmount"));
+        EXPECT_EQ(child<QLineEdit>(f, "txtGroupAmount")->selectedText(), QStringLiteral("2500"));
+        PassRefusalReadingTime();
+        QTest::keyClicks(child<QLineEdit>(f, "txtGroupAmount"), QStringLiteral("2500"));
         enter(child<QLineEdit>(f, "txtGroupAmount"));
         key(child<QCheckBox>(f, "chkLocked"), Qt::Key_Space);
         enter(child<QCheckBox>(f, "chkLocked"));
@@ -265,10 +278,12 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         // A letter is refused as it is typed; figures that make no number by the save.
         QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12x"));
         EXPECT_EQ(child<QLineEdit>(f, "txtOpenBal")->text(), QStringLiteral("12"));
-        QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral(",5"));
+        PassRefusalReadingTime();
+        QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12,5"));
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Opening Balance is not a numeral"));
         EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));
+        PassRefusalReadingTime();
         typeInto(child<QLineEdit>(f, "txtOpenBal"), QString());
         // The new-group button refills the list without a choice.
         ui.whenModal<frmGroup>([&](frmGroup* g) {
@@ -322,7 +337,7 @@ TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
             const char* shown;
             const char* why;
         } refused[] = {
-            {"-5", "5", "Opening Balance takes no negative figure: a minus means nothing here."},
+            {"-5", "", "Opening Balance takes no negative figure: a minus means nothing here."},
             {"0.00005", "0.0000", "Opening Balance keeps 4 decimals: a figure past them would be lost."},
             {"1,5", "1,5", "Opening Balance: \"1,5\" is no amount. A comma stands only between groups of figures, as "
                            "1,00,000.50 or 100,000.50; a decimal is written with a point, as 1.5."},
@@ -333,11 +348,13 @@ TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
             settle();
             EXPECT_EQ(opening->text(), QLatin1String(r.shown));
             window.panels.remove(1);
+            PassRefusalReadingTime();
             QTest::keyClick(opening, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
             settle();
             EXPECT_EQ(status(), QLatin1String(r.why));
             EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'Bansal Traders'")), 0);
+            PassRefusalReadingTime();
         }
         opening->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));

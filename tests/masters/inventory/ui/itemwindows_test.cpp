@@ -153,13 +153,16 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         EXPECT_TRUE(unit->hasFocus());
         typeInto(stock, QStringLiteral("ten"));
         EXPECT_EQ(stock->text(), QString()) << "letters in a box of figures";
-        // A negative stock means nothing: its minus is refused as it is typed
-        // and the box kept until it is written anew.
+        PassRefusalReadingTime();
+        // A negative stock means nothing: its minus is refused as it is typed,
+        // the keys typed straight after it go nowhere, and the box is kept
+        // until it is written anew.
         typeInto(stock, QStringLiteral("-3"));
         QTest::keyClick(stock, Qt::Key_Tab);
-        EXPECT_EQ(stock->text(), QStringLiteral("3"));
+        EXPECT_EQ(stock->text(), QString());
         EXPECT_EQ(status(), QStringLiteral("Opn Stock takes no negative figure: a minus means nothing here."));
         EXPECT_TRUE(stock->hasFocus());
+        PassRefusalReadingTime();
         typeInto(stock, QStringLiteral("."));
         QTest::keyClick(stock, Qt::Key_Tab);
         EXPECT_EQ(status(), QStringLiteral("Stock must be in numbers"));
@@ -188,24 +191,34 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
               QStringList{QStringLiteral("13|1901-01-01|12.5|5200000")});
 }
 
-TEST_F(ItemWindowTest, TheRateRefusesLettersAndTheFieldsTypedAfterItReachTheirOwnBoxes)
+TEST_F(ItemWindowTest, AStrayLetterInTheRateHoldsBackTheFieldsTypedStraightOnUntilItIsRead)
 {
     bool ran = false;
     whenModal<frmItem>([&](frmItem* d) {
         ASSERT_TRUE(child<QLineEdit>(d, "txtName")->hasFocus());
         // Name, brand, group, stock, unit; the rate with a stray letter; then
-        // the total, GP, type, tax and opening stock rate, typed straight on.
+        // the total, GP, type, tax and opening stock rate, typed straight on:
+        // refused at the letter, the rate's figures before it selected, and
+        // nothing typed on reaches any box.
         TypeAtFocus(QStringLiteral("Basmati Rice\r\rGrains\r10\rKg\r18z00\r"));
-        EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text(), QStringLiteral("1800"));
-        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(d, "txtTotalPrice"));
-        EXPECT_EQ(status(), QString()) << "the rate was refused on leaving it";
         TypeAtFocus(QStringLiteral("\r\rTaxable\rVAT 5%\r1800"));
+        auto* rate = child<QLineEdit>(d, "txtPrice");
+        EXPECT_EQ(rate->text(), QStringLiteral("18"));
+        EXPECT_EQ(rate->selectedText(), QStringLiteral("18"));
+        EXPECT_EQ(QApplication::focusWidget(), rate);
+        EXPECT_EQ(status(), QStringLiteral("Rate takes figures only: \"z\" is left out."));
+        EXPECT_EQ(child<QLineEdit>(d, "txtTotalPrice")->text(), QString());
+        EXPECT_EQ(child<QComboBox>(d, "cmbItemType")->currentText(), QStringLiteral("Tax Free"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtOpnStockPrice")->text(), QString());
+        // Read, the rate is typed again over the slip, and the rest after it.
+        PassRefusalReadingTime();
+        TypeAtFocus(QStringLiteral("1800\r\r\rTaxable\rVAT 5%\r1800"));
         EXPECT_EQ(child<QLineEdit>(d, "txtTotalPrice")->text(), QStringLiteral("18000"));
         EXPECT_EQ(child<QComboBox>(d, "cmbItemType")->currentText(), QStringLiteral("Taxable"));
         EXPECT_EQ(child<QComboBox>(d, "cmbTax")->currentText(), QStringLiteral("VAT 5%"));
         EXPECT_EQ(child<QLineEdit>(d, "txtOpnStockPrice")->text(), QStringLiteral("1800"));
         // Leaving the total worked the rate out again from it.
-        EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text(), QStringLiteral("1800.00"));
+        EXPECT_EQ(rate->text(), QStringLiteral("1800.00"));
         screenshot(d, QStringLiteral("frmItem-typed-ahead"));
         // Figures that make no number: the save names the box, the focus on it.
         typeInto(child<QLineEdit>(d, "txtMRP"), QStringLiteral("."));
@@ -213,6 +226,7 @@ TEST_F(ItemWindowTest, TheRateRefusesLettersAndTheFieldsTypedAfterItReachTheirOw
         EXPECT_EQ(status(), QStringLiteral("MRP takes figures only: \".\" is not a number."));
         EXPECT_TRUE(child<QLineEdit>(d, "txtMRP")->hasFocus());
         EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
+        PassRefusalReadingTime();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
         ASSERT_TRUE(save(d));
         EXPECT_EQ(status(), QStringLiteral("Item Created"));
@@ -245,11 +259,13 @@ TEST_F(ItemWindowTest, AnItemsRateAndOpeningStockAreStoredAsAPersonReadsThem)
             typeInto(rate, QString::fromLatin1(typed));
             settle();
             window->panels.remove(1);
+            PassRefusalReadingTime();
             QTest::keyClick(rate, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
             settle();
             EXPECT_EQ(status(), QLatin1String(why));
             EXPECT_TRUE(rate->hasFocus());
             EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
+            PassRefusalReadingTime();
         }
         rate->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("1,250.75"));
@@ -270,6 +286,66 @@ TEST_F(ItemWindowTest, AnItemsRateAndOpeningStockAreStoredAsAPersonReadsThem)
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Price, OpeningStock FROM Item")), QStringList{QStringLiteral("12507500|10")});
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Quantity, Rate, Amount FROM Production")),
               QStringList{QStringLiteral("10|12507500|125075000")});
+}
+
+// "1,5" typed for 1.5 in Opening Stock, then Alt+R and the rate typed
+// straight on, and Alt+S: the comma is refused as Alt+R leaves the box, and
+// neither the rate's figures nor the save go anywhere; typed again once the
+// refusal is read, the item is stored as meant. A thirteenth figure is
+// refused naming the largest figure a box takes, and a stock and rate each
+// in range whose value the books cannot keep are refused naming that value's
+// largest, never "Overflow".
+TEST_F(ItemWindowTest, ASlipInTheOpeningStockIsNeverCompletedByTheKeysTypedOn)
+{
+    bool ran = false;
+    whenModal<frmItem>([&](frmItem* d) {
+        auto* stock = child<QLineEdit>(d, "txtOpenStock");
+        auto* rate = child<QLineEdit>(d, "txtPrice");
+        TypeAtFocus(QStringLiteral("Basmati Rice\r\rGrains\r"));
+        const auto alt = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier); };
+        alt(Qt::Key_U);
+        TypeAtFocus(QStringLiteral("Kg"));
+        alt(Qt::Key_O);
+        TypeAtFocus(QStringLiteral("1,5"));
+        alt(Qt::Key_R);
+        TypeAtFocus(QStringLiteral("50"));
+        alt(Qt::Key_S);
+        settle();
+        EXPECT_EQ(stock->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(stock->selectedText(), QStringLiteral("1,5"));
+        EXPECT_EQ(rate->text(), QString());
+        EXPECT_TRUE(stock->hasFocus());
+        EXPECT_TRUE(status().startsWith(QStringLiteral("Opn Stock: \"1,5\" is no amount."))) << status().toStdString();
+        EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
+        PassRefusalReadingTime();
+        TypeAtFocus(QStringLiteral("1.5"));
+        alt(Qt::Key_R);
+        TypeAtFocus(QStringLiteral("9999999999999"));
+        EXPECT_EQ(rate->text(), QStringLiteral("999999999999"));
+        EXPECT_EQ(status(), QStringLiteral("Rate takes figures up to 999,999,999,999.9999."));
+        PassRefusalReadingTime();
+        alt(Qt::Key_S);
+        settle();
+        EXPECT_EQ(status(), QStringLiteral("Rate takes figures up to 999,999,999,999.9999.")) << "said again";
+        EXPECT_TRUE(rate->hasFocus());
+        PassRefusalReadingTime();
+        typeInto(stock, QStringLiteral("999999999999"));
+        typeInto(rate, QStringLiteral("999999999999"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("The opening stock's value (Opn Stock x Rate) is beyond the largest amount that "
+                                           "can be kept (922337203685477.58)."));
+        typeInto(stock, QStringLiteral("1.5"));
+        typeInto(rate, QStringLiteral("50"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Item Created"));
+        ran = true;
+        QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
+    });
+    ASSERT_TRUE(OpenWindow(Window::frmItem, nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Name, OpeningStock, Price FROM Item")),
+              QStringList{QStringLiteral("Basmati Rice|1.5|500000")});
+    EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Quantity, Amount FROM Production")), QStringList{QStringLiteral("1.5|750000")});
 }
 
 TEST_F(ItemWindowTest, ANewGroupFromARealInputBoxAndANewTaxFromTheTaxForm)

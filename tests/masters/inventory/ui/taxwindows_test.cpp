@@ -145,6 +145,7 @@ TEST_F(TaxWindowTest, TheTaxFormAddsChangesAndRefusesByKeys)
         typeInto(name, QStringLiteral("Freight"));
         typeInto(value, QStringLiteral("forty"));
         EXPECT_EQ(value->text(), QString());
+        PassRefusalReadingTime();
         choose(sale, QStringLiteral("Fr"));
         choose(type, QStringLiteral("F"));
         choose(useOn, QStringLiteral("T"));
@@ -198,16 +199,21 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
         auto* name = child<QLineEdit>(d, "txtName");
         auto* value = child<QLineEdit>(d, "txtValue");
         typeInto(name, QStringLiteral("VAT 12.5%"));
-        // The stray letter is refused as it is typed; the figures around it stand.
+        // The stray letter is refused as it is typed, and the keys typed
+        // straight after it go nowhere: the figures before it stand, selected.
         typeInto(value, QStringLiteral("12.x5"));
-        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(value->text(), QStringLiteral("12."));
+        EXPECT_EQ(value->selectedText(), QStringLiteral("12."));
         EXPECT_TRUE(value->hasFocus());
-        // Pasted over it, the text reads as the same keys typed.
-        value->selectAll();
-        QApplication::clipboard()->setText(QStringLiteral("12.x5"));
-        QTest::keyClick(value, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
         EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"x\" is left out."));
+        PassRefusalReadingTime();
+        // Pasted over it, the text is refused whole.
+        value->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("7.x5"));
+        QTest::keyClick(value, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(value->text(), QStringLiteral("12."));
+        EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"7.x5\" is not a number."));
+        PassRefusalReadingTime();
         // What would change the figure is refused at its key, and the window
         // cannot be saved until the value is written anew.
         const struct {
@@ -215,23 +221,27 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
             const char* shown;
             const char* why;
         } refused[] = {
-            {"-5", "5", "Value takes no negative figure: a minus means nothing here."},
+            {"-5", "", "Value takes no negative figure: a minus means nothing here."},
             {"0.00005", "0.0000", "Value keeps 4 decimals: a figure past them would be lost."},
-            {"1.2.5", "1.25", "Value takes one decimal point."},
-            {"1,5", "15", "Value takes no comma: write it with one decimal point and no commas, as 1.5."},
+            {"1.2.5", "1.2", "Value takes one decimal point."},
+            {"1,5", "1", "Value takes no comma: write it with one decimal point and no commas, as 1.5."},
+            {"9999999999999", "999999999999", "Value takes figures up to 999,999,999,999.9999."},
         };
         for (const auto& r : refused) {
             SCOPED_TRACE(r.typed);
+            value->clear();
             typeInto(value, QString::fromLatin1(r.typed));
             settle();
             EXPECT_EQ(value->text(), QLatin1String(r.shown));
             EXPECT_EQ(status(), QLatin1String(r.why));
             window->panels.remove(1);
+            PassRefusalReadingTime();
             QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // typed where the focus is
             settle();
             EXPECT_EQ(status(), QLatin1String(r.why)) << "said again as the save is asked for";
             EXPECT_TRUE(value->hasFocus());
             EXPECT_TRUE(taxTypes().isEmpty()) << "saved as typed otherwise";
+            PassRefusalReadingTime();
         }
         // Figures that make no number are refused by the save, naming the box.
         typeInto(value, QStringLiteral("."));
@@ -241,6 +251,7 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
         EXPECT_EQ(value->selectedText(), QStringLiteral("."));
         EXPECT_TRUE(taxTypes().isEmpty()) << "saved as 0";
         screenshot(d, QStringLiteral("frmTax-value-refused"));
+        PassRefusalReadingTime();
         for (const QChar c : QString::fromUtf8("१२.५")) // over the refused text, on a Hindi layout
             QTest::sendKeyEvent(QTest::Click, value, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
         EXPECT_EQ(value->text(), QStringLiteral("12.5"));
@@ -253,6 +264,42 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT Name, Value FROM TAXTYPE")),
               QStringList{QStringLiteral("VAT 12.5%|12.5")});
+}
+
+// A tax's value is a rate or, for a fixed tax, an amount: no rate is above
+// 999.99 %, which the save says naming it; a fixed charge of 1,000 is saved.
+TEST_F(TaxWindowTest, APercentageAboveAnyRateIsRefusedWithItsReason)
+{
+    bool ran = false;
+    whenModal<frmTax>([&](frmTax* d) {
+        auto* name = child<QLineEdit>(d, "txtName");
+        auto* value = child<QLineEdit>(d, "txtValue");
+        auto* type = child<QComboBox>(d, "txtType");
+        for (const char* typed : {"1000", "999999999999.99"}) {
+            SCOPED_TRACE(typed);
+            typeInto(name, QStringLiteral("Octroi"));
+            typeInto(value, QString::fromLatin1(typed));
+            choose(type, QStringLiteral("P"));
+            ASSERT_TRUE(save(d));
+            EXPECT_EQ(status(), QStringLiteral("Value takes rates up to 999.99 %: no rate is higher."));
+            EXPECT_TRUE(value->hasFocus());
+            EXPECT_TRUE(taxTypes().isEmpty());
+        }
+        typeInto(value, QStringLiteral("999.99"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Tax Added"));
+        typeInto(name, QStringLiteral("Delivery"));
+        typeInto(value, QStringLiteral("1000"));
+        choose(type, QStringLiteral("F"));
+        ASSERT_TRUE(save(d));
+        EXPECT_EQ(status(), QStringLiteral("Tax Added"));
+        ran = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(OpenWindow(Window::frmTax, nullptr));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT Name, Value, Fixed FROM TAXTYPE ORDER BY ID")),
+              (QStringList{QStringLiteral("Octroi|999.99|0"), QStringLiteral("Delivery|1000|1")}));
 }
 
 TEST_F(TaxWindowTest, NewLedgerAndModifyWithAnEmptyGridAndAStaleLedger)

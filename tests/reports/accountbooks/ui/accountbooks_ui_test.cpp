@@ -158,12 +158,14 @@ TEST_F(AccountBooksWindow, LedgersPrintInTableOrderNumberedOnFromThePageBox)
         }
         EXPECT_EQ(catcher.printed.size(), 2);
 
-        // A page number beyond the counter prints nothing and says so.
+        // A page number beyond the counter is refused at its key, naming the
+        // largest; nothing is printed.
         to->setDate(kThird);
         Ui::typeInto(Ui::child<QLineEdit>(w, "txtPageFrom"), QStringLiteral("2147483649"));
         click(w, "cmdPrintCashBook");
-        EXPECT_EQ(status(), kPageNumberRangeText);
+        EXPECT_EQ(status(), QStringLiteral("Page Number From takes figures up to 2,147,483,647."));
         EXPECT_EQ(catcher.printed.size(), 2);
+        PassRefusalReadingTime(); // the window is left once the refusal is read
     });
 }
 

@@ -237,15 +237,17 @@ TEST_F(CashBookWindows, ThePageNumberGoesToThePrintOrIsRefused)
 {
     struct Case {
         const char* typed;
-        const char* page; // the first page's number, or none when refused
+        const char* page; // the first page's number
     };
-    const Case cases[] = {{"", "Page 1"}, {"0", "Page 1"}, {"5", "Page 5"}, {"99999999999", nullptr}};
+    const Case cases[] = {{"", "Page 1"}, {"0", "Page 1"}, {"5", "Page 5"}};
     frmCashBook w;
     w.show();
     Ui::activate(&w);
-    // A page is a whole number from 1: a minus or a decimal point is refused
-    // as it is typed, the box kept, nothing printed.
-    for (const char* text : {"2.5", "-3"}) {
+    // A page is a whole number from 1 up to what the counter holds: a minus,
+    // a decimal point or a figure past it is refused as it is typed, the box
+    // kept, nothing printed.
+    for (const char* text : {"2.5", "-3", "99999999999"}) {
+        PassRefusalReadingTime();
         previews.clear();
         auto* box = child<QLineEdit>(&w, "txtPageFrom");
         typeInto(box, QString::fromLatin1(text));
@@ -256,14 +258,10 @@ TEST_F(CashBookWindows, ThePageNumberGoesToThePrintOrIsRefused)
         EXPECT_TRUE(RefusalHolds(box)) << text;
     }
     for (const Case& c : cases) {
+        PassRefusalReadingTime();
         previews.clear();
         typeInto(child<QLineEdit>(&w, "txtPageFrom"), QString::fromUtf8(c.typed));
         typed(Qt::Key_P);
-        if (!c.page) {
-            EXPECT_TRUE(previews.isEmpty());
-            EXPECT_EQ(messages->texts().last(), kPageNumberRangeText);
-            continue;
-        }
         ASSERT_EQ(previews.size(), 1) << c.typed;
         EXPECT_TRUE(lastPdf().contains(QString::fromUtf8(c.page))) << c.typed << "\n" << lastPdf().toStdString();
     }

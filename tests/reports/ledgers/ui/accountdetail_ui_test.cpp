@@ -378,12 +378,14 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
     press(Qt::Key_O, "cmdOK");
     const struct {
         const char* typed;
-        int firstPage; // 0: refused
-    } cases[] = {{"5", 5}, {"1", 1}, {"", 1}, {"0", 1}, {"abc", 1}, {"32768", 32768}, {"1000000000", 1000000000},
-                 {"2147483647", 2147483647}, {"2147483648", 0}};
-    // A page is a whole number from 1: a minus or a decimal point is refused
-    // as it is typed, the box kept, nothing printed.
-    for (const char* typed : {"-3", "2.5", "3.5", "-3000000000"}) {
+        int firstPage;
+    } cases[] = {{"5", 5}, {"1", 1}, {"", 1}, {"0", 1}, {"32768", 32768}, {"1000000000", 1000000000},
+                 {"2147483647", 2147483647}};
+    // A page is a whole number from 1 up to what the counter holds: a minus,
+    // a decimal point, a letter or a figure past 2,147,483,647 is refused as
+    // it is typed, the box kept, nothing printed.
+    for (const char* typed : {"-3", "2.5", "3.5", "-3000000000", "abc", "2147483648"}) {
+        PassRefusalReadingTime();
         previews.clear();
         auto* box = child<QLineEdit>("txtPageFrom");
         typeInto(box, QString::fromLatin1(typed));
@@ -393,16 +395,13 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
         EXPECT_TRUE(box->hasFocus()) << typed;
         EXPECT_TRUE(RefusalHolds(box)) << typed;
     }
+    EXPECT_EQ(Messages::messageLine(), QStringLiteral("Page Number From takes figures up to 2,147,483,647."));
     for (const auto& c : cases) {
+        PassRefusalReadingTime();
         previews.clear();
         Messages::clearLog();
         typeInto(child<QLineEdit>("txtPageFrom"), QString::fromLatin1(c.typed));
         press(Qt::Key_P, "cmdPrint");
-        if (c.firstPage == 0) {
-            EXPECT_TRUE(previews.isEmpty()) << c.typed;
-            EXPECT_EQ(messages->texts(), QStringList{kPageNumberRangeText}) << c.typed;
-            continue;
-        }
         ASSERT_EQ(previews.size(), 1) << c.typed;
         EXPECT_TRUE(pdfLines(pdfText(previewPdfs.last())).join(u' ').contains(QStringLiteral("Page %1").arg(c.firstPage))) << c.typed;
     }
