@@ -239,7 +239,17 @@ private:
             XConfigureWindow(d_, r.window, unsigned(r.value_mask), &ch);
             return;
         }
-        XConfigureWindow(d_, c->second.frame, unsigned(r.value_mask & (CWX | CWY | CWWidth | CWHeight)), &ch);
+        // A raise or lower (a modal window put back over another) restacks
+        // the frame, over or under the frame of the sibling named.
+        unsigned long mask = r.value_mask & (CWX | CWY | CWWidth | CWHeight | CWStackMode);
+        if ((r.value_mask & CWSibling) && (r.value_mask & CWStackMode)) {
+            const auto sibling = clients_.find(r.above);
+            if (sibling != clients_.end()) {
+                ch.sibling = sibling->second.frame;
+                mask |= CWSibling;
+            }
+        }
+        XConfigureWindow(d_, c->second.frame, unsigned(mask), &ch);
         XResizeWindow(d_, r.window, unsigned(std::max(r.width, 1)), unsigned(std::max(r.height, 1)));
         XWindowAttributes f;
         if (XGetWindowAttributes(d_, c->second.frame, &f))
