@@ -182,7 +182,7 @@ void CompanyFileSession::end()
     movesWithTheFile_ = false;
     logCopy_.clear();
     logCopyId_.clear();
-    movedTold_ = savesMoved_ = moving_ = logSpent_ = false;
+    movedTold_ = savesMoved_ = moving_ = logSpent_ = overwritten_ = false;
 }
 
 bool CompanyFileSession::logBesideTheFile() const
@@ -192,7 +192,7 @@ bool CompanyFileSession::logBesideTheFile() const
     if (!hold_ || logSpent_)
         return true;
     // Never into something another program wrote over the file.
-    if (!hold_->fileIsADatabase())
+    if (overwritten_ || !hold_->fileIsADatabase())
         return false;
     if (hold_->reaches(openedAs_))
         return true;
@@ -201,8 +201,10 @@ bool CompanyFileSession::logBesideTheFile() const
 
 void CompanyFileSession::checkBeforeSave()
 {
-    // Read through the hold's own handle, before every save.
-    if (hold_ && !hold_->fileIsADatabase()) {
+    // Read through the hold's own handle, before every save; once found so,
+    // refused whatever the file holds later.
+    if (overwritten_ || (hold_ && !hold_->fileIsADatabase())) {
+        overwritten_ = true;
         conn_.keepLogAtClose(); // its pages go into nothing else, and are not thrown away
         throw DbError(QStringLiteral("The company file \"%1\" was written over by another program while it was open: "
                                      "it is no longer a database. Nothing more can be saved to it. Close the company "

@@ -31,6 +31,7 @@
 #include "connection.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace korvana {
@@ -145,6 +146,9 @@ private:
     bool savesMoved_ = false;
     bool moving_ = false;   // the saves are being moved now
     bool logSpent_ = false; // every save of the log is in a whole file elsewhere
+    // Another program wrote over the file: nothing goes into it (asked on
+    // long work's thread too).
+    std::atomic<bool> overwritten_{false};
 };
 
 } // namespace korvana

@@ -178,8 +178,9 @@ public:
     // opened them beside the name the file was opened under: known by the
     // files themselves from the first keepEngineLocks(true) on, whatever
     // names they go by later (a log or index of another copy of the company
-    // may be put under those names meanwhile). No lock is taken through
-    // these handles (the engine locks no log; the index's are kept above).
+    // may be put under those names meanwhile). No lock is taken through the
+    // log's (the engine locks no log); the index's are those above and
+    // removeSpentLog's.
     // A handle on the engine's log, to read it from the start (-1 when it is
     // not known); it stays the hold's.
     int engineLog() const { return logFd_; }
