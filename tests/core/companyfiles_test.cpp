@@ -1228,10 +1228,10 @@ TEST_F(CompanyFiles, TheOpenCompanysLogIsKeptFromOtherProgramsAndItsOwnWorkOnItS
 
 // Another program connected to the company file when it is opened (a script
 // or a database browser, outside any transaction; one that has read it, and
-// one that has saved a row of its own as well) is no other Korvana window:
-// the company opens, takes its saves and closes as it does alone, nothing is
-// told, and that program sees the saves. Every save is in the file after that
-// program is killed.
+// one that has saved a row of its own as well) is no other Korvana window: a
+// reading of the file reads that program's saves, the company opens, takes
+// its saves and closes as it does alone, nothing is told, and that program
+// sees the saves. Every save is in the file after that program is killed.
 TEST_F(CompanyFiles, AProgramConnectedToTheOpenedCompanyLetsItOpenSaveAndClose)
 {
     for (const bool savedOutside : {false, true}) {
@@ -1247,6 +1247,9 @@ TEST_F(CompanyFiles, AProgramConnectedToTheOpenedCompanyLetsItOpenSaveAndClose)
             ASSERT_TRUE(client.save(QStringLiteral("Saved outside")));
             saved << QStringLiteral("Saved outside");
         }
+        // Read as that program keeps it (the company list reads so), its
+        // saves with it: not as another window's.
+        EXPECT_EQ(areasOf(path), saved);
         Messages::clearLog();
         OpenCompany(file + QStringLiteral(".sdb"));
         EXPECT_EQ(App().CompanyFileName, file + QStringLiteral(".sdb"));

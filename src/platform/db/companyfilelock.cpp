@@ -160,20 +160,28 @@ bool lockedByOthers(int fd, off_t start, off_t length)
     return ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
-// Whether another process locks `length` bytes from `start` of the file at
-// `path`; looked at through a handle of its own, opened and closed: only for
-// a file no engine connection of this process has open, whose locks closing
-// the handle would drop.
-bool lockedElsewhere(const QString& path, off_t start, off_t length)
+// Who else uses the log's index of `place`: any other process's connection
+// (a lock on its in-use byte), and a copy of the program's hold (its mark).
+// Looked at through a handle of its own, opened and closed: only for a name
+// no engine connection of this process uses, whose locks closing the handle
+// would drop.
+struct IndexUse {
+    bool used = false;
+    bool kept = false;
+};
+IndexUse indexUseElsewhere(const CompanyFilePlace& place)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return {};
     // Asked for the process: its own process-wide locks are not seen.
-    struct flock fl = lockOf(F_WRLCK, start, length);
-    const bool locked = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    const auto locked = [fd](off_t byte) {
+        struct flock fl = lockOf(F_WRLCK, byte, 1);
+        return ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    };
+    const IndexUse use{locked(kIndexInUseByte), locked(kIndexMarkByte)};
     ::close(fd);
-    return locked;
+    return use;
 }
 
 std::function<void()>& spentLogHook()
@@ -482,12 +490,12 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place, std::function<vo
         throw DbError(text.arg(QFileInfo(place.named).fileName()));
     };
     const QByteArray openHere = logIndexOpenHere(place.file);
-    if ((!openHere.isEmpty() && openHere != fileId_) || logKeptByAnotherCopy(place))
+    const IndexUse elsewhere = openHere.isEmpty() ? indexUseElsewhere(place) : IndexUse{};
+    if ((!openHere.isEmpty() && openHere != fileId_) || elsewhere.kept)
         refuse(QStringLiteral("'%1' cannot be opened for work now: a Korvana window still works with the log of saves "
                               "beside this name, for a company file that was moved or renamed while it was open "
                               "there. Close that company there first."));
-    if (fileFd_ >= 0 && logIndexInUseElsewhere(place) &&
-        !lockedByOthers(fileFd_, kEngineLockBytesStart, kEngineLockBytesLength))
+    if (fileFd_ >= 0 && elsewhere.used && !lockedByOthers(fileFd_, kEngineLockBytesStart, kEngineLockBytesLength))
         refuse(QStringLiteral("'%1' cannot be opened for work now: another program (a database browser, a script) "
                               "works with the log of saves beside this name, for a file that no longer lies here "
                               "(it was moved, renamed or deleted while that program had it open). Close it in that "
@@ -765,21 +773,25 @@ CompanyFileLock::Holder CompanyFileLock::holderOf(const CompanyFilePlace& place)
     // log is the file's own when it was opened for this very file.
     if (logIndexesOpenHere().contains(place.file))
         return {true, logIndexOpenHere(place.file) == place.id};
+    // Another program connected to the file is no holder: it shares the
+    // file as any reader does. A copy holding the file keeps its log beside
+    // this name when it marks the index here (or, where no marks are taken,
+    // uses it).
     const bool heldElsewhere = isHeldByAnotherCopy(place.file);
-    const bool usedElsewhere = logIndexInUseElsewhere(place);
-    return {heldElsewhere || usedElsewhere || isHeldHere(place.file), heldElsewhere && usedElsewhere};
+    const IndexUse elsewhere = indexUseElsewhere(place);
+    return {heldElsewhere || elsewhere.kept || isHeldHere(place.file), heldElsewhere && (elsewhere.kept || elsewhere.used)};
 }
 
 bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)
 {
     // Every connection keeps a read lock on the index's in-use byte for as
     // long as it has the index open.
-    return !logIndexesOpenHere().contains(place.file) && lockedElsewhere(place.logIndex(), kIndexInUseByte, 1);
+    return !logIndexesOpenHere().contains(place.file) && indexUseElsewhere(place).used;
 }
 
 bool CompanyFileLock::logKeptByAnotherCopy(const CompanyFilePlace& place)
 {
-    return !logIndexesOpenHere().contains(place.file) && lockedElsewhere(place.logIndex(), kIndexMarkByte, 1);
+    return !logIndexesOpenHere().contains(place.file) && indexUseElsewhere(place).kept;
 }
 
 } // namespace korvana
