@@ -40,7 +40,7 @@ Connection& openBooks(const QString& path, std::initializer_list<void (*)()> com
     Connection& c = env.Connection1();
     // The books as the program keeps them, checked whole before anything is
     // timed: no check reads beside the figures.
-    c.keepWriteAheadLog();
+    DataEnv().companyFile().keepWriteAheadLog();
     try {
         c.awaitIntact();
     } catch (const DbError& e) {

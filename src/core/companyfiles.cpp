@@ -550,14 +550,36 @@ int RemoveTemporaryCopies()
 {
     int removed = 0;
     for (const QString& folder : {AppFolder::dataDir(), AppFolder::backupDir()}) {
-        const PartsSwept swept = sweepCopyParts(folder);
+        // Books whose mark names no file say themselves which company they hold.
+        const PartsSwept swept = sweepCopyParts(folder, [](const QString& books) {
+            try {
+                return ReadCompanyDetails(books).name;
+            } catch (const DbError&) {
+                return QString();
+            }
+        });
         removed += swept.removed;
-        for (const PartsSwept::Kept& k : swept.kept)
-            Messages::info(QStringLiteral("Korvana ended while it was writing again the complete books of the company "
-                                          "file \"%1\", which had been taken away while it was open, before it could "
-                                          "name them. They were whole, and are kept as \"%2\": open that company to "
-                                          "work on them.")
-                               .arg(k.of, QFileInfo(k.books).fileName()));
+        for (const PartsSwept::Kept& k : swept.kept) {
+            const QString kept = QFileInfo(k.books).fileName();
+            if (!k.of.isEmpty())
+                Messages::info(QStringLiteral("Korvana ended while it was writing again the complete books of the "
+                                              "company file \"%1\", which had been taken away while it was open, "
+                                              "before it could name them. They were whole, and are kept as \"%2\": "
+                                              "open that company to work on them.")
+                                   .arg(k.of, kept));
+            else if (!k.company.isEmpty())
+                Messages::info(QStringLiteral("Korvana ended while it was writing again the complete books of the "
+                                              "company \"%1\", whose file had been taken away while it was open, "
+                                              "before it could name them. They were whole, and are kept as \"%2\": "
+                                              "open that company to work on them.")
+                                   .arg(k.company, kept));
+            else
+                Messages::info(QStringLiteral("Korvana ended while it was writing again the complete books of a "
+                                              "company whose file had been taken away while it was open, before it "
+                                              "could name them. They were whole, and are kept as \"%1\": open them "
+                                              "from the company list to see whose they are.")
+                                   .arg(kept));
+        }
     }
     return removed;
 }

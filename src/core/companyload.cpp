@@ -174,7 +174,7 @@ void OpenCompany(const QString& fileName)
         look.applyTo(MainWindow());
         // A file of the rollback journal's mode, checked whole at this
         // opening, keeps the write-ahead log from now on.
-        c.keepWriteAheadLog();
+        DataEnv().companyFile().keepWriteAheadLog();
     } catch (const std::exception& e) {
         if (auto* inUse = dynamic_cast<const CompanyInUseError*>(&e)) {
             App() = before;

@@ -1029,14 +1029,31 @@ QStringList areasSavedThere(const QString& path)
 // again into a temporary file and left there whole by a kill before they
 // were named, are kept by the next start under a name of their own that says
 // when they were written; they show in the company list, and the user is
-// told. A temporary file a kill left unfinished is removed.
+// told, naming the company file they were written for, or (killed once
+// their whole mark was made, before it said anything) the company the books
+// themselves name. A temporary file a kill left unfinished is removed.
 TEST_F(CompanyFiles, BooksWrittenAgainAndLeftWholeByAKillAreKeptAtTheNextStart)
 {
-    for (const char* stage : {"made", "whole"}) {
+    struct Case {
+        const char* stage;
+        QString company, file;
+        QString keptAs; // the kept books' name before "-saved-" ("": none kept)
+        QString told;   // what the message names them by
+    } cases[] = {
+        {"made", QStringLiteral("Gone made"), QStringLiteral("Gone made"), {}, {}},
+        {"whole", QStringLiteral("Gone whole"), QStringLiteral("Gone whole"), QStringLiteral("Gone whole"),
+         QStringLiteral("company file \"Gone whole.sdb\"")},
+        // Killed with the mark made and nothing written in it: the books say
+        // whose they are.
+        {"marked", QStringLiteral("Marked Traders"), QStringLiteral("Gone marked"), QStringLiteral("Marked Traders"),
+         QStringLiteral("company \"Marked Traders\"")},
+    };
+    for (const Case& k : cases) {
+        const char* const stage = k.stage;
         SCOPED_TRACE(stage);
-        const bool whole = std::strcmp(stage, "whole") == 0;
-        const QString name = QStringLiteral("Gone %1").arg(QLatin1String(stage));
-        BooksWrittenAgain there(details(name, name), stage);
+        const bool whole = !k.keptAs.isEmpty();
+        const QString name = k.company;
+        BooksWrittenAgain there(details(k.company, k.file), stage);
         const QString part = there.part();
         ASSERT_TRUE(QFileInfo::exists(part));
         there.kill();
@@ -1044,20 +1061,21 @@ TEST_F(CompanyFiles, BooksWrittenAgainAndLeftWholeByAKillAreKeptAtTheNextStart)
         RemoveTemporaryCopies();
         EXPECT_FALSE(QFileInfo::exists(part));
         EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({kCopyPartPrefix + u'*'}, QDir::Files | QDir::Hidden), QStringList());
-        const QStringList kept = QDir(AppFolder::dataDir()).entryList({name + QStringLiteral("-saved-*")}, QDir::Files);
+        const QStringList kept = QDir(AppFolder::dataDir()).entryList({QStringLiteral("*-saved-*")}, QDir::Files);
         if (!whole) {
             EXPECT_EQ(kept, QStringList());
             EXPECT_EQ(messages->texts(), QStringList());
             continue;
         }
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Gone whole-saved-\\d{8}-\\d{6}\\.sdb$")).match(kept[0]).hasMatch())
+        EXPECT_TRUE(QRegularExpression(u'^' + k.keptAs + QStringLiteral("-saved-\\d{8}-\\d{6}\\.sdb$")).match(kept[0]).hasMatch())
             << kept[0].toStdString();
         const QString books = AppFolder::companyPath(kept[0]);
         EXPECT_EQ(areasSavedThere(books), (QStringList{"Ludhiana", "Moga"}));
         EXPECT_EQ(rowsOf(books, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
         ASSERT_EQ(messages->texts().size(), 1);
-        EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("\"Gone whole.sdb\""))) << messages->texts()[0].toStdString();
+        EXPECT_TRUE(messages->texts()[0].contains(k.told)) << messages->texts()[0].toStdString();
+        EXPECT_FALSE(messages->texts()[0].contains(QStringLiteral("Company.sdb"))) << messages->texts()[0].toStdString();
         EXPECT_TRUE(messages->texts()[0].contains(u'"' + kept[0] + u'"')) << messages->texts()[0].toStdString();
         const std::vector<CompanyListEntry> list = ListCompanies();
         EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const CompanyListEntry& e) {
@@ -1067,6 +1085,7 @@ TEST_F(CompanyFiles, BooksWrittenAgainAndLeftWholeByAKillAreKeptAtTheNextStart)
         addArea(DataEnv().Connection1(), QStringLiteral("Sangrur"));
         DataEnv().closeCompany();
         EXPECT_EQ(areasSavedThere(books), (QStringList{"Ludhiana", "Moga", "Sangrur"}));
+        QFile::remove(books);
     }
 }
 
@@ -1204,6 +1223,50 @@ TEST_F(CompanyFiles, TheOpenCompanysLogIsKeptFromOtherProgramsAndItsOwnWorkOnItS
         QFile::remove(alone);
         ASSERT_TRUE(QFile::copy(path, alone));
         EXPECT_EQ(areasOf(alone), saved);
+    }
+}
+
+// Another program connected to the company file when it is opened (a script
+// or a database browser, outside any transaction; one that has read it, and
+// one that has saved a row of its own as well) is no other Korvana window: a
+// reading of the file reads that program's saves, the company opens, takes
+// its saves and closes as it does alone, nothing is told, and that program
+// sees the saves. Every save is in the file after that program is killed.
+TEST_F(CompanyFiles, AProgramConnectedToTheOpenedCompanyLetsItOpenSaveAndClose)
+{
+    for (const bool savedOutside : {false, true}) {
+        SCOPED_TRACE(savedOutside ? "after a save of its own" : "after a read");
+        const QString file = savedOutside ? QStringLiteral("Saved") : QStringLiteral("Read");
+        CreateCompany(details(file, file));
+        DataEnv().closeCompany();
+        const QString path = AppFolder::companyPath(file + QStringLiteral(".sdb"));
+        QStringList saved = areasOf(path);
+        OutsideClient client(path);
+        ASSERT_TRUE(client.connected());
+        if (savedOutside) {
+            ASSERT_TRUE(client.save(QStringLiteral("Saved outside")));
+            saved << QStringLiteral("Saved outside");
+        }
+        // Read as that program keeps it (the company list reads so), its
+        // saves with it: not as another window's.
+        EXPECT_EQ(areasOf(path), saved);
+        Messages::clearLog();
+        OpenCompany(file + QStringLiteral(".sdb"));
+        EXPECT_EQ(App().CompanyFileName, file + QStringLiteral(".sdb"));
+        EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), path));
+        for (const char* town : {"Ludhiana", "Patiala"}) {
+            saved << QString::fromLatin1(town);
+            addArea(DataEnv().Connection1(), saved.last());
+        }
+        DataEnv().closeCompany();
+        EXPECT_EQ(messages->texts(), QStringList());
+        EXPECT_EQ(client.areas(), saved);
+        client.kill();
+        EXPECT_EQ(areasOf(path), saved);
+        OpenCompany(file + QStringLiteral(".sdb"));
+        DataEnv().closeCompany();
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << beside;
     }
 }
 

@@ -32,6 +32,7 @@ using korvana::testing::breakIndexEntry;
 using korvana::testing::fileBytes;
 using korvana::testing::folderOnAnotherDisk;
 using korvana::testing::holdsPosixLock;
+using korvana::testing::OutsideClient;
 using korvana::testing::ScriptedMessages;
 using korvana::testing::TempAppFolder;
 
@@ -948,7 +949,9 @@ TEST_F(CompanyLogs, AMarkRemovedByHandNeitherStopsSavesNorSetsTheirLogAside)
 // Reading a held file again in the program that holds it, after saves (the
 // survey an opening makes, a read-only connection, the file's mark read from
 // its pages), drops none of the engine's locks on it: another program's
-// close could otherwise move the log in and delete it under the holder.
+// close could otherwise move the log in and delete it under the holder. A
+// second connection of the program is never opened on it for changes: its
+// connection for work is its session's.
 TEST_F(CompanyLogs, ReadingAHeldFileAgainKeepsTheEnginesLock)
 {
     const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
@@ -963,6 +966,18 @@ TEST_F(CompanyLogs, ReadingAHeldFileAgainKeepsTheEnginesLock)
     EXPECT_TRUE(holdsPosixLock(::getpid(), a));
     EXPECT_EQ(readFileStart(a, 16).bytes, QByteArray("SQLite format 3\0", 16));
     EXPECT_TRUE(holdsPosixLock(::getpid(), a));
+    Connection second(QStringLiteral("second"));
+    try {
+        second.open(a);
+        ADD_FAILURE() << "a second connection for changes on a held file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("is open for work in this Korvana window"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_TRUE(holdsPosixLock(::getpid(), a));
+    addArea(session.connection(), QStringLiteral("Sangrur"));
+    session.close();
+    EXPECT_EQ(areasOf(a), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
 }
 
 // A lock file another machine left beside a company file names that machine
@@ -994,7 +1009,9 @@ TEST_F(CompanyLogs, ALockFileOfAnotherMachineNamesItAndTheFileToRemove)
 // written (a full disk: no file may grow), where its saves stay beside the
 // former name; renamed and then given its name back; renamed a second time
 // while the saves were being moved into it, whose opening then finds nothing
-// left behind to tell of.
+// left behind to tell of; kept in the older journal mode (its conversion at
+// the opening failed) and renamed, where no log is and every save is in the
+// file, which is said, and no books are written again.
 TEST_F(CompanyLogs, WhatIsToldOfAMovedFileNamesWhereItLiesNow)
 {
     const QString data = QFileInfo(folder.newCompanyFile(QStringLiteral("Made.sdb"))).absolutePath();
@@ -1012,6 +1029,7 @@ TEST_F(CompanyLogs, WhatIsToldOfAMovedFileNamesWhereItLiesNow)
         bool movedSinceTold = false;
         bool nameGivenBack = false; // as the user is told, before the books are opened
         bool checkHeld = false;     // the file's check held back at the opening
+        bool olderJournal = false;  // kept in the rollback journal's mode
     };
     const std::vector<Way> ways{
         {"renamed where no file may grow", QStringLiteral("Full.sdb"),
@@ -1073,10 +1091,25 @@ TEST_F(CompanyLogs, WhatIsToldOfAMovedFileNamesWhereItLiesNow)
          false,
          false,
          true},
+        {"kept in the older journal mode, renamed", QStringLiteral("Older.sdb"),
+         [&](const QString& f, const std::function<void()>& told) {
+             renameFile(f, data + QStringLiteral("/Older now.sdb"));
+             told();
+             return data + QStringLiteral("/Older now.sdb");
+         },
+         {QStringLiteral("it is now \"%1\"").arg(QDir::toNativeSeparators(data + QStringLiteral("/Older now.sdb"))),
+          QStringLiteral("Every save made before is in it")},
+         {QStringLiteral("written again"), QStringLiteral("lacks"), QStringLiteral("could not")},
+         false,
+         false,
+         false,
+         true},
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
         const QString file = company(w.name, saved[0]);
+        if (w.olderJournal)
+            rawScript(file, "PRAGMA journal_mode=DELETE");
         QString books;
         {
             struct Released {
@@ -1117,5 +1150,270 @@ TEST_F(CompanyLogs, WhatIsToldOfAMovedFileNamesWhereItLiesNow)
         after.open(books);
         EXPECT_EQ(after.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), saved);
         EXPECT_EQ(messages.texts().mid(told), QStringList());
+        EXPECT_EQ(QDir(data).entryList({QFileInfo(w.name).completeBaseName() + QStringLiteral("-saved-*")}), QStringList());
     }
+}
+
+namespace {
+
+// Another copy of the program working on company files through their
+// session (company_session_child), told what to do a line at a time; with
+// `env`, in that environment.
+class SessionChild {
+public:
+    explicit SessionChild(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        child_.setProcessEnvironment(env);
+        child_.start(QStringLiteral(KORVANA_SESSION_CHILD), QStringList());
+        EXPECT_TRUE(child_.waitForStarted(10000));
+    }
+    ~SessionChild() { kill(); }
+    // Does `line` ("open <path>", "save <town>", "close"); what it answered
+    // ("opened", "saved", "closed", "refused: <why>"; empty when it ended).
+    QString run(const QString& line)
+    {
+        child_.write(line.toUtf8() + '\n');
+        for (QString said = next();; said = next())
+            if (!said.startsWith(QStringLiteral("told: ")))
+                return said;
+    }
+    // Waits until its user has been told more than `count` things; whether
+    // they were.
+    bool awaitTold(qsizetype count)
+    {
+        while (told.size() <= count)
+            if (next().isEmpty())
+                return false;
+        return true;
+    }
+    qint64 pid() const { return child_.processId(); }
+    void kill()
+    {
+        child_.kill();
+        child_.waitForFinished(10000);
+    }
+    QStringList told; // what its user was told
+
+private:
+    // The next line it says (empty when it ended, or said nothing in a
+    // minute); what it tells its user is noted.
+    QString next()
+    {
+        while (!child_.canReadLine())
+            if (!child_.waitForReadyRead(60000))
+                return {};
+        const QString said = QString::fromUtf8(child_.readLine()).trimmed();
+        if (said.startsWith(QStringLiteral("told: ")))
+            told << said.mid(6);
+        return said;
+    }
+    QProcess child_;
+};
+
+} // namespace
+
+// Another program connected to the company file when it is opened (a
+// database browser, a script; no transaction open) is no Korvana window: the
+// engine shares the file with it, the opening goes on, the saves are made and
+// the close ends well, that program seeing them; nothing is told. Only a log
+// beside the name that is another file's is refused, and in true words: one
+// another program keeps for its file moved away from this name, and one a
+// Korvana window still works with for its file moved away; nothing is set
+// aside under them, and once they let go the file opens.
+TEST_F(CompanyLogs, AProgramConnectedToTheFileIsNoKorvanaWindow)
+{
+    const QString other = company(QStringLiteral("Other.sdb"), QStringLiteral("Bathinda"));
+    struct Case {
+        const char* what;
+        // Makes `file` as the opening finds it; returns what keeps the log
+        // beside its name, ended to let go of it.
+        std::function<std::function<void()>(const QString& file)> make;
+        const char* refused; // what the refusal says; nullptr: the opening goes on
+        QStringList movedHolds; // the file moved away, once let go
+    };
+    std::unique_ptr<OutsideClient> client;
+    std::unique_ptr<SessionChild> window;
+    const auto movedAway = [&](const QString& file) {
+        ASSERT_EQ(std::rename(QFile::encodeName(file).constData(),
+                              QFile::encodeName(file + QStringLiteral(".moved")).constData()),
+                  0);
+        ASSERT_TRUE(QFile::copy(other, file));
+    };
+    const Case cases[] = {
+        {"another program connected to this very file",
+         [&](const QString& file) {
+             client = std::make_unique<OutsideClient>(file);
+             EXPECT_TRUE(client->connected());
+             return std::function<void()>([&] { client.reset(); });
+         },
+         nullptr},
+        {"another program connected to a file moved away from this name",
+         [&](const QString& file) {
+             client = std::make_unique<OutsideClient>(file);
+             EXPECT_TRUE(client->connected());
+             movedAway(file);
+             return std::function<void()>([&] { client.reset(); });
+         },
+         "another program",
+         {"Ludhiana"}},
+        {"a Korvana window working on a file moved away from this name",
+         [&](const QString& file) {
+             window = std::make_unique<SessionChild>();
+             EXPECT_EQ(window->run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+             EXPECT_EQ(window->run(QStringLiteral("save Saved there")), QStringLiteral("saved"));
+             movedAway(file);
+             // It has seen its file go (its lock file went with it).
+             EXPECT_TRUE(window->awaitTold(0));
+             return std::function<void()>([&] {
+                 EXPECT_EQ(window->run(QStringLiteral("close")), QStringLiteral("closed"));
+                 window.reset();
+             });
+         },
+         "a Korvana window still works with the log",
+         {"Ludhiana", "Saved there"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString file = company(QString::fromLatin1(k.what).replace(u' ', u'_') + QStringLiteral(".sdb"),
+                                     QStringLiteral("Ludhiana"));
+        const std::function<void()> letGo = k.make(file);
+        const qint64 log = QFileInfo(file + QStringLiteral("-wal")).size();
+        const int told = int(messages.texts().size());
+        CompanyFileSession session;
+        if (k.refused) {
+            try {
+                session.open(file);
+                ADD_FAILURE() << "opened beside another file's log";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.text().contains(QLatin1String(k.refused))) << e.text().toStdString();
+                if (std::strcmp(k.refused, "another program") == 0)
+                    EXPECT_FALSE(e.text().contains(QStringLiteral("Korvana window"))) << e.text().toStdString();
+            }
+            EXPECT_FALSE(CompanyFileLock::isHeldHere(file));
+            EXPECT_EQ(QFileInfo(file + QStringLiteral("-wal")).size(), log);
+            EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({QFileInfo(file).fileName() + QStringLiteral("-wal.set-aside-*")}),
+                      QStringList());
+            letGo();
+            session.open(file);
+            EXPECT_EQ(session.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), QStringList{"Bathinda"});
+            session.close();
+            EXPECT_EQ(areasOf(file + QStringLiteral(".moved")), k.movedHolds);
+        } else {
+            session.open(file);
+            EXPECT_TRUE(korvana::testing::keepsOthersOffTheLog(::getpid(), file));
+            addArea(session.connection(), QStringLiteral("Patiala"));
+            addArea(session.connection(), QStringLiteral("Sangrur"));
+            session.close();
+            EXPECT_EQ(client->areas(), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+            EXPECT_TRUE(client->save(QStringLiteral("Saved outside after")));
+            letGo();
+            EXPECT_EQ(areasOf(file), (QStringList{"Ludhiana", "Patiala", "Sangrur", "Saved outside after"}));
+        }
+        EXPECT_EQ(messages.texts().mid(told), QStringList());
+    }
+}
+
+// The spent log goes at the close by the engine's own rule, never under
+// another program: the hold locks the file and the log's index alone first,
+// so another program that comes in that moment (held there) waits until the
+// log is gone and keeps its saves in a log of its own; it is never left
+// writing into a log no name reaches. Its saves are there after it is
+// killed.
+TEST_F(CompanyLogs, ASpentLogGoesOnlyWhileNoOtherProgramCanWriteIntoIt)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    struct Unhooked {
+        ~Unhooked() { CompanyFileLock::setSpentLogHookForTests(nullptr); }
+    } unhooked;
+    std::unique_ptr<OutsideClient> client;
+    QByteArray firstAnswer;
+    CompanyFileLock::setSpentLogHookForTests([&] {
+        client = std::make_unique<OutsideClient>(a, false);
+        ASSERT_TRUE(client->connected());
+        // "busy": kept off; "connected": it got in, and saves there and then.
+        firstAnswer = client->nextLine();
+        if (firstAnswer == "connected")
+            EXPECT_TRUE(client->save(QStringLiteral("Outside 1")));
+    });
+    CompanyFileSession session;
+    session.open(a);
+    addArea(session.connection(), QStringLiteral("Patiala"));
+    session.close();
+    CompanyFileLock::setSpentLogHookForTests(nullptr);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(firstAnswer, "busy");
+    if (firstAnswer == "busy") {
+        EXPECT_EQ(client->nextLine(), "connected");
+        EXPECT_TRUE(client->save(QStringLiteral("Outside 1")));
+    }
+    EXPECT_TRUE(client->save(QStringLiteral("Outside 2")));
+    client->kill();
+    EXPECT_EQ(areasOf(a), (QStringList{"Ludhiana", "Patiala", "Outside 1", "Outside 2"}));
+}
+
+// Another program that writes over the open company file (a PDF, a backup
+// image of another kind): the next save is refused, saying so, and so is
+// every one after it; the log is never moved into what lies there now, and
+// stays beside it.
+TEST_F(CompanyLogs, AFileWrittenOverByAnotherProgramTakesNoMoreSaves)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    CompanyFileSession session;
+    session.open(a);
+    addArea(session.connection(), QStringLiteral("Patiala"));
+    QProcess writer;
+    writer.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys; f = open(sys.argv[1], 'r+b'); f.write(b'%PDF-1.4\\n%%\\n'); f.close()"), a});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    for (const char* town : {"Refused", "Refused again"}) {
+        try {
+            addArea(session.connection(), QString::fromLatin1(town));
+            ADD_FAILURE() << "saved into a file another program wrote over";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("\"A.sdb\" was written over by another program"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_TRUE(holdsPosixLock(::getpid(), a));
+    const qint64 log = QFileInfo(a + QStringLiteral("-wal")).size();
+    EXPECT_GT(log, 32);
+    session.close();
+    EXPECT_TRUE(fileBytes(a).startsWith("%PDF-1.4\n%%\n"));
+    EXPECT_EQ(QFileInfo(a + QStringLiteral("-wal")).size(), log);
+}
+
+// Where the file system refuses the hold's own locks (a library loaded
+// before the C library makes every lock of an open file refused), the user
+// is told once in the program's life, at the first opening of a company in
+// that folder, that other programs cannot be kept off the log there; the
+// work goes on, and every save is in the file after a kill.
+TEST_F(CompanyLogs, WhereTheHoldsOwnLocksAreRefusedTheUserIsToldOnce)
+{
+    const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
+    const QString b = company(QStringLiteral("B.sdb"), QStringLiteral("Moga"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVANA_OFD_REFUSED));
+    SessionChild child(env);
+    ASSERT_EQ(child.run(QStringLiteral("open ") + a), QStringLiteral("opened"));
+    ASSERT_EQ(child.told.size(), 1);
+    EXPECT_TRUE(child.told[0].contains(QStringLiteral("Other programs cannot be kept off the log of saves of the "
+                                                      "company file \"A.sdb\"")))
+        << child.told[0].toStdString();
+    EXPECT_TRUE(child.told[0].contains(QDir::toNativeSeparators(QFileInfo(a).absolutePath()))) << child.told[0].toStdString();
+    EXPECT_FALSE(korvana::testing::keepsOthersOffTheLog(child.pid(), a)); // the library took effect
+    EXPECT_TRUE(holdsPosixLock(child.pid(), a));
+    EXPECT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+    EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    EXPECT_EQ(areasOf(a), (QStringList{"Ludhiana", "Patiala"}));
+    for (const QString& file : {a, b}) {
+        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+        EXPECT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    }
+    ASSERT_EQ(child.run(QStringLiteral("open ") + a), QStringLiteral("opened"));
+    EXPECT_EQ(child.run(QStringLiteral("save Moga")), QStringLiteral("saved"));
+    EXPECT_EQ(child.told.size(), 1) << child.told.join(u'\n').toStdString();
+    child.kill();
+    EXPECT_EQ(areasOf(a), (QStringList{"Ludhiana", "Patiala", "Sangrur", "Moga"}));
+    EXPECT_EQ(areasOf(b), (QStringList{"Moga", "Sangrur"}));
 }

@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     }
     DataEnv().openCompany(company);
     Connection& c = DataEnv().Connection1();
-    c.keepWriteAheadLog();
+    DataEnv().companyFile().keepWriteAheadLog();
     if (hold) {
         const std::vector<CompanyListEntry> list = ListCompanies();
         confirm("open", int(list.size()));

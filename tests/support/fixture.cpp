@@ -77,6 +77,90 @@ bool openAndCloseInAnotherProgram(const QString& path)
     return sqlite.waitForFinished(30000) && sqlite.exitStatus() == QProcess::NormalExit && sqlite.exitCode() == 0;
 }
 
+namespace {
+
+const char* const kOutsideClient = R"(
+import sqlite3, sys, time
+con = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)
+def run(sql, args=()):
+    told = False
+    while True:
+        try:
+            return con.execute(sql, args).fetchall()
+        except sqlite3.OperationalError as e:
+            if 'locked' not in str(e) and 'busy' not in str(e):
+                raise
+            if con.in_transaction:
+                con.execute('ROLLBACK')
+            if not told:
+                print('busy', flush=True)
+                told = True
+            time.sleep(0.01)
+print('started', flush=True)
+run('SELECT count(*) FROM sqlite_master')
+print('connected', flush=True)
+for line in sys.stdin:
+    word, _, rest = line.rstrip('\n').partition(' ')
+    if word == 'areas':
+        print('areas ' + '|'.join(r[0] for r in run('SELECT Name FROM Area ORDER BY ID')), flush=True)
+    elif word == 'save':
+        run('INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)', (rest,))
+        print('saved', flush=True)
+)";
+
+} // namespace
+
+OutsideClient::OutsideClient(const QString& path, bool awaitConnected) : process_(std::make_unique<QProcess>())
+{
+    process_->start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kOutsideClient), path});
+    connected_ = process_->waitForStarted(10000) && nextLine() == "started" && (!awaitConnected || nextLine() == "connected");
+}
+
+OutsideClient::~OutsideClient() { kill(); }
+
+qint64 OutsideClient::pid() const { return process_->processId(); }
+
+void OutsideClient::beginSave(const QString& name)
+{
+    process_->write("save " + name.toUtf8() + '\n');
+    process_->waitForBytesWritten(10000);
+}
+
+QByteArray OutsideClient::nextLine()
+{
+    while (!process_->canReadLine())
+        if (!process_->waitForReadyRead(60000))
+            return {};
+    return process_->readLine().trimmed();
+}
+
+bool OutsideClient::save(const QString& name)
+{
+    beginSave(name);
+    for (QByteArray line = nextLine(); !line.isEmpty(); line = nextLine())
+        if (line == "saved")
+            return true;
+    return false;
+}
+
+QStringList OutsideClient::areas()
+{
+    process_->write("areas\n");
+    process_->waitForBytesWritten(10000);
+    for (QByteArray line = nextLine(); !line.isEmpty(); line = nextLine())
+        if (line.startsWith("areas"))
+            return QString::fromUtf8(line.mid(6)).split(u'|', Qt::SkipEmptyParts);
+    return {QStringLiteral("<no answer>")};
+}
+
+void OutsideClient::kill()
+{
+    if (process_->state() == QProcess::NotRunning)
+        return;
+    process_->kill();
+    process_->waitForFinished(10000);
+}
+
 QString folderOnAnotherDisk(const QString& path)
 {
     struct stat here {};
@@ -245,7 +329,7 @@ void CompanyTest::SetUp()
     App().CompanyFileName = QStringLiteral("Test.sdb");
     for (const auto& e : SettingsCatalogue())
         LoadSetting(e, App());
-    DataEnv().Connection1().keepWriteAheadLog(); // as the program keeps company files
+    DataEnv().companyFile().keepWriteAheadLog(); // as the program keeps company files
 }
 
 void CompanyTest::TearDown()

@@ -5,6 +5,8 @@
 // script instead of shown.
 #include "platform/messages.h"
 
+#include <QProcess>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -60,6 +62,41 @@ bool keepsOthersOffTheLog(qint64 pid, const QString& path);
 // reads it and closes it, as a database browser or a script does; whether
 // that program ran well.
 bool openAndCloseInAnotherProgram(const QString& path);
+
+// Another program connected to a database file, as a database browser or a
+// script is (python's sqlite3 module, in a process of its own): it connects
+// when made, reads the file once ("connected") and keeps the connection
+// open, outside any transaction, until it is ended. It never waits on a
+// lock: a statement the file's locks keep off is tried again every few
+// milliseconds, and the first time it says "busy". Statements on its Area
+// table (ID, Name).
+class OutsideClient {
+public:
+    // Waits until it has read the file, or (not `awaitConnected`) only until
+    // it has the file open: what it says next tells ("busy", "connected").
+    explicit OutsideClient(const QString& path, bool awaitConnected = true);
+    ~OutsideClient(); // ended as a power cut ends it
+    OutsideClient(const OutsideClient&) = delete;
+    OutsideClient& operator=(const OutsideClient&) = delete;
+    // Whether it has the file open (and read it, when awaited).
+    bool connected() const { return connected_; }
+    qint64 pid() const;
+    // Saves a town (the next ID) in a transaction of its own, and returns at
+    // once; what it says follows ("busy", then "saved").
+    void beginSave(const QString& name);
+    // The next line it says (empty when it ended or said nothing in a minute).
+    QByteArray nextLine();
+    // Saves a town and waits until it is kept; whether it was.
+    bool save(const QString& name);
+    // The names of its Area table, as it reads them now.
+    QStringList areas();
+    // Ends it as a power cut or kill -9 does: nothing it has open is closed.
+    void kill();
+
+private:
+    std::unique_ptr<QProcess> process_;
+    bool connected_ = false;
+};
 
 // A folder on another file system than the folder of `path` (a memory file
 // system the machine has to hand), where a file moved is copied, then

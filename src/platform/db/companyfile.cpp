@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -87,10 +88,6 @@ CompanyFileSession::CompanyFileSession(const QString& purpose) : conn_(purpose)
 {
     conn_.setSaveCheck([this] { checkBeforeSave(); });
     conn_.setCheckpointCheck([this] { return logBesideTheFile(); });
-    conn_.setEngineLocksKeeper([this](bool keep) {
-        if (hold_)
-            hold_->keepEngineLocks(keep);
-    });
 }
 
 CompanyFileSession::~CompanyFileSession() { end(); }
@@ -108,10 +105,37 @@ void CompanyFileSession::open(const QString& path)
         });
         openedAs_ = place.file;
         conn_.openForWork(judgeLogForWork(place));
+        keepOthersOffTheLog();
     } catch (...) {
         end();
         throw;
     }
+    // Told once in the program's life for each folder of the kind.
+    static QSet<QString> toldFolders;
+    if (hold_->ownLocksRefused() && !toldFolders.contains(placeOf(openedAs_).folder())) {
+        toldFolders.insert(placeOf(openedAs_).folder());
+        Messages::info(QStringLiteral("Other programs cannot be kept off the log of saves of the company file \"%1\": "
+                                      "the file system of its folder \"%2\" does not take the locks that keep them "
+                                      "off. While the company is open here, do not open its file in another program "
+                                      "(a database browser, a script), nor copy it by hand.")
+                           .arg(QFileInfo(openedAs_).fileName(), QDir::toNativeSeparators(placeOf(openedAs_).folder())));
+    }
+}
+
+void CompanyFileSession::keepWriteAheadLog()
+{
+    if (!conn_.isOpen() || conn_.writeAheadLog())
+        return;
+    conn_.keepWriteAheadLog();
+    keepOthersOffTheLog();
+}
+
+void CompanyFileSession::keepOthersOffTheLog()
+{
+    // The engine has the log and its index open now (openForWork and
+    // keepWriteAheadLog return so).
+    if (hold_ && conn_.writeAheadLog())
+        hold_->keepEngineLocks(true);
 }
 
 void CompanyFileSession::close()
@@ -132,26 +156,33 @@ void CompanyFileSession::close()
 
 void CompanyFileSession::end()
 {
+    // The close, in its order:
+    // 1. What the engine's close does with the log: moves it into the file,
+    //    or leaves it beside the file for the next opening (kept, not yet
+    //    proven, or not lying beside the file); it deletes neither the log
+    //    nor its index.
+    conn_.prepareClose();
+    // 2. The hold's locks on the log go: the engine's close must lock the
+    //    file alone to move the log in, and they stand in its way too.
+    if (hold_)
+        hold_->keepEngineLocks(false);
+    // 3. The engine's last close on the file.
     conn_.close();
-    // The engine deletes no log at its close (Connection::
-    // setEngineLocksKeeper): a log that is spent (emptied into the file, or
-    // every save of it in whole books written again) and its index are
-    // removed here while the file is still held, and only where the names
-    // beside the file as it was opened still reach the engine's very files:
-    // never another copy's log put there since, and never under a
-    // connection that still uses them.
-    if (hold_ && !openedAs_.isEmpty() && (logSpent_ || hold_->engineLogSize() <= 32) && !hold_->engineIndexInUse()) {
-        const CompanyFilePlace opened = placeOf(openedAs_);
-        hold_->removeEngineFile(opened.log());
-        hold_->removeEngineFile(opened.logIndex());
-    }
+    // 4. A spent log (emptied into the file, or every save of it in whole
+    //    books written again) and its index go, as the engine's own rule has
+    //    it: only while no other connection uses the file or the index, and
+    //    only the engine's very files beside the name the file was opened
+    //    under, never another copy's log put there since.
+    if (hold_)
+        hold_->removeSpentLog(logSpent_);
+    // 5. The file is let go.
     hold_.reset();
     openedAs_.clear();
     movedText_.clear();
     movesWithTheFile_ = false;
     logCopy_.clear();
     logCopyId_.clear();
-    movedTold_ = savesMoved_ = moving_ = logSpent_ = false;
+    movedTold_ = savesMoved_ = moving_ = logSpent_ = overwritten_ = false;
 }
 
 bool CompanyFileSession::logBesideTheFile() const
@@ -160,6 +191,9 @@ bool CompanyFileSession::logBesideTheFile() const
     // disk and what the session noted, changes nothing.
     if (!hold_ || logSpent_)
         return true;
+    // Never into something another program wrote over the file.
+    if (overwritten_ || !hold_->fileIsADatabase())
+        return false;
     if (hold_->reaches(openedAs_))
         return true;
     return !logCopy_.isEmpty() && hold_->reaches(logCopy_.chopped(4)); // "-wal"
@@ -167,6 +201,16 @@ bool CompanyFileSession::logBesideTheFile() const
 
 void CompanyFileSession::checkBeforeSave()
 {
+    // Read through the hold's own handle, before every save; once found so,
+    // refused whatever the file holds later.
+    if (overwritten_ || (hold_ && !hold_->fileIsADatabase())) {
+        overwritten_ = true;
+        conn_.keepLogAtClose(); // its pages go into nothing else, and are not thrown away
+        throw DbError(QStringLiteral("The company file \"%1\" was written over by another program while it was open: "
+                                     "it is no longer a database. Nothing more can be saved to it. Close the company "
+                                     "and restore it from a backup.")
+                          .arg(QFileInfo(openedAs_).fileName()));
+    }
     if (noticeWhereTheFileIs())
         return;
     // Told with the refused save; the saves before it go into the file as
@@ -241,8 +285,8 @@ void CompanyFileSession::moveSavesIntoMovedFile()
         return;
     }
     const CompanyFilePlace there = placeOf(now);
-    if (logCopy_.isEmpty() && hold_->engineLogSize() >= 0 && hold_->engineLogSize() <= 32) {
-        savesMoved_ = true; // the file holds every save
+    if (!conn_.writeAheadLog() || (logCopy_.isEmpty() && hold_->engineLogSize() >= 0 && hold_->engineLogSize() <= 32)) {
+        savesMoved_ = true; // no log, or one holding no page: the file holds every save
     } else if (const QString why = putLogBeside(there); !why.isEmpty()) {
         writeBooksAgain(now, why);
         return;
@@ -276,8 +320,10 @@ QString CompanyFileSession::putLogBeside(const CompanyFilePlace& there)
     // A log another file left beside the new name: set aside, never read
     // into this one; one a running copy works with is not touched.
     if (QFileInfo::exists(there.log()) || QFileInfo(there.log()).isSymLink()) {
-        if (!CompanyFileLock::logIndexOpenHere(there.file).isEmpty() || CompanyFileLock::logIndexInUseElsewhere(there))
+        if (!CompanyFileLock::logIndexOpenHere(there.file).isEmpty() || CompanyFileLock::logKeptByAnotherCopy(there))
             return QStringLiteral("a Korvana window works with a log of saves beside that name");
+        if (CompanyFileLock::logIndexInUseElsewhere(there))
+            return QStringLiteral("another program works with a log of saves beside that name");
         if (QFileInfo(there.log()).size() > 32 ? setAsideLog(there.log()).isEmpty() : !removeIfThere(there.log()))
             return QStringLiteral("a log of saves beside that name cannot be moved aside");
     }
@@ -414,10 +460,16 @@ void CompanyFileSession::refuseIfNameInUse(const QString& path)
     if (CompanyFileLock::isHeldHere(place.file) || !CompanyFileLock::logIndexOpenHere(place.file).isEmpty())
         throw DbError(QStringLiteral("'%1' is open in this Korvana window.").arg(name));
     CompanyFileLock::refuseIfOpenElsewhere(place.file);
-    if (CompanyFileLock::logIndexInUseElsewhere(place))
+    if (CompanyFileLock::logKeptByAnotherCopy(place))
         throw DbError(QStringLiteral("'%1' cannot be used now: a Korvana window still works with the log of saves "
                                      "beside this name, for a company file that was moved or renamed while it was "
                                      "open there. Close that company there first.")
+                          .arg(name));
+    // Another program connected to the file (or to one that lay here): what
+    // is done to the name would be done under it.
+    if (CompanyFileLock::logIndexInUseElsewhere(place))
+        throw DbError(QStringLiteral("'%1' cannot be used now: another program (a database browser, a script) has "
+                                     "the file or the log of saves beside it open. Close it in that program first.")
                           .arg(name));
 }
 

@@ -31,6 +31,7 @@
 #include "connection.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace korvana {
@@ -52,10 +53,17 @@ public:
     // judges the log beside it (one that is not the file's own is set aside
     // and the user told once), then opens the connection
     // (Connection::openForWork). On any failure nothing is held or open.
+    // Where the folder's file system refuses the hold's own locks, the user
+    // is told once in the program's life for that folder that other programs
+    // cannot be kept off the log there (CompanyFileLock::ownLocksRefused).
     void open(const QString& path);
+    // Converts the open file, checked whole at its opening, to the
+    // write-ahead log's mode (Connection::keepWriteAheadLog) and keeps
+    // other programs off its log from then on, as for a file opened in it.
+    void keepWriteAheadLog();
     // The normal close (closing the company, switching, Exit): finishes the
-    // work on the file (Connection::finishWork), closes the connection, then
-    // lets the file go.
+    // work on the file (Connection::finishWork), then ends the session in
+    // the order end() gives.
     void close();
     bool isOpen() const { return conn_.isOpen(); }
     // Whether the open file was moved, renamed or deleted since it was
@@ -87,9 +95,16 @@ public:
 private:
     // Removes the journal, log (unless `keepLog`) and index beside `place`.
     static void removeCompanions(const CompanyFilePlace& place, bool keepLog);
-    // Ends the connection and lets the file go, waiting for nothing.
+    // Ends the connection and lets the file go, waiting for nothing, in one
+    // order: the log kept as needed, the hold's locks on it let go, the
+    // engine's last close, the spent log removed under the engine's rule,
+    // the file let go.
     void end();
-    // Asked before every save: refuses it once the file was moved.
+    // Once the engine has the log and its index open: the hold keeps other
+    // programs off them (CompanyFileLock::keepEngineLocks).
+    void keepOthersOffTheLog();
+    // Asked before every save: refuses it once the file was moved, or once
+    // another program wrote over it.
     void checkBeforeSave();
     // Whether the held file still lies where it was opened; when it does
     // not, notes it (saves refused from then on).
@@ -131,6 +146,9 @@ private:
     bool savesMoved_ = false;
     bool moving_ = false;   // the saves are being moved now
     bool logSpent_ = false; // every save of the log is in a whole file elsewhere
+    // Another program wrote over the file: nothing goes into it (asked on
+    // long work's thread too).
+    std::atomic<bool> overwritten_{false};
 };
 
 } // namespace korvana

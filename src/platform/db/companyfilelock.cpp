@@ -1,17 +1,23 @@
 #include "companyfilelock.h"
 
+#include "databasecopy.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QHash>
+#include <QDateTime>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTimer>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -134,6 +140,55 @@ constexpr off_t kEngineLockBytesLength = 1 + 1 + 510;
 // locked (the engine's "dead man switch"): a connection that finds it
 // unlocked takes the index for unused and builds it anew.
 constexpr off_t kIndexInUseByte = 128;
+
+// The byte of the log's index a hold marks while it keeps the engine's log
+// (keepEngineLocks), far past anything the engine locks: another copy of the
+// program works with that log. No other program locks it.
+constexpr off_t kIndexMarkByte = kHolderByte;
+
+// Whether a lock of another owner than the open `fd` (another program, or
+// this process's own process-wide locks) stands on `length` bytes from
+// `start` of its file. Asked through that open, so that no handle of this
+// process on the file is opened or closed.
+bool lockedByOthers(int fd, off_t start, off_t length)
+{
+    struct flock fl = lockOf(F_WRLCK, start, length);
+    if (::fcntl(fd, F_OFD_GETLK, &fl) == 0)
+        return fl.l_type != F_UNLCK;
+    // A file system without locks of an open: the process's own are not seen.
+    fl = lockOf(F_WRLCK, start, length);
+    return ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+// Who else uses the log's index of `place`: any other process's connection
+// (a lock on its in-use byte), and a copy of the program's hold (its mark).
+// Looked at through a handle of its own, opened and closed: only for a name
+// no engine connection of this process uses, whose locks closing the handle
+// would drop.
+struct IndexUse {
+    bool used = false;
+    bool kept = false;
+};
+IndexUse indexUseElsewhere(const CompanyFilePlace& place)
+{
+    const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    // Asked for the process: its own process-wide locks are not seen.
+    const auto locked = [fd](off_t byte) {
+        struct flock fl = lockOf(F_WRLCK, byte, 1);
+        return ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    };
+    const IndexUse use{locked(kIndexInUseByte), locked(kIndexMarkByte)};
+    ::close(fd);
+    return use;
+}
+
+std::function<void()>& spentLogHook()
+{
+    static auto* hook = new std::function<void()>;
+    return *hook;
+}
 
 // Sets the lock `fl` of the open file description `fd`, tried again for a
 // moment while another program's engine has it in its way (as it has for
@@ -400,33 +455,51 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place, std::function<vo
         throw DbError(refusal, SQLITE_READONLY_DIRECTORY);
     }
     takeLockFile(place.named);
-    // A log or index beside this name that a running copy works with (for
-    // a file moved away while it was open there) is not this file's.
-    if (logIndexInUseElsewhere(place)) {
-        releaseLockFile();
-        throw DbError(QStringLiteral("'%1' cannot be opened for work now: a Korvana window still works with the log of "
-                                     "saves beside this name, for a company file that was moved or renamed while it "
-                                     "was open there. Close that company there first.")
-                          .arg(QFileInfo(place.named).fileName()));
-    }
     if (!fileId_.isEmpty()) {
         const int fd = ::open(QFile::encodeName(place.file).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd >= 0) { // a file that may not be written: the opening refuses it
             struct flock fl = holderByte(F_WRLCK);
             if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
                 const int why = errno;
-                ::close(fd);
                 if (why == EAGAIN || why == EACCES) {
+                    ::close(fd);
                     releaseLockFile();
                     throw inUse(place.named);
                 }
-                // a file system without such locks: the lock file alone marks it
-            } else {
-                fileFd_ = fd;
-                filesHeldHere().insert(fileId_);
+                // A file system without such locks: the lock file alone
+                // marks the file; the handle is kept all the same (the first
+                // page is read through it before every save).
+                ownLocksRefused_ = true;
             }
+            fileFd_ = fd;
+            filesHeldHere().insert(fileId_);
         }
     }
+    // The log and index beside this name are the engine's for this file
+    // unless they are another file's: one this process or another copy
+    // still works with (its file moved away while it was open there), or
+    // one another program keeps while no one is connected to this file (that
+    // program's file left this name under it). A program connected to this
+    // very file shares it with the engine safely.
+    const auto refuse = [&](const QString& text) {
+        if (fileFd_ >= 0) {
+            ::close(std::exchange(fileFd_, -1));
+            filesHeldHere().remove(fileId_);
+        }
+        releaseLockFile();
+        throw DbError(text.arg(QFileInfo(place.named).fileName()));
+    };
+    const QByteArray openHere = logIndexOpenHere(place.file);
+    const IndexUse elsewhere = openHere.isEmpty() ? indexUseElsewhere(place) : IndexUse{};
+    if ((!openHere.isEmpty() && openHere != fileId_) || elsewhere.kept)
+        refuse(QStringLiteral("'%1' cannot be opened for work now: a Korvana window still works with the log of saves "
+                              "beside this name, for a company file that was moved or renamed while it was open "
+                              "there. Close that company there first."));
+    if (fileFd_ >= 0 && elsewhere.used && !lockedByOthers(fileFd_, kEngineLockBytesStart, kEngineLockBytesLength))
+        refuse(QStringLiteral("'%1' cannot be opened for work now: another program (a database browser, a script) "
+                              "works with the log of saves beside this name, for a file that no longer lies here "
+                              "(it was moved, renamed or deleted while that program had it open). Close it in that "
+                              "program first."));
     engineNames_ = place;
     noteLogIndexOpenHere(engineNames_, true);
     watch_ = std::make_unique<Watch>(place.file, std::move(fileChanged));
@@ -495,14 +568,22 @@ void CompanyFileLock::keepEngineLocks(bool keep)
     // Opened once the engine has made the log and its index and opened
     // them, so that they are the engine's own; never closed before the
     // engine has let them go.
-    const auto openEngineFile = [](const QString& path) {
-        return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    // (The index for writing, as a lock that keeps others off it, taken at
+    // the close, needs; nothing is written through it.)
+    const auto openEngineFile = [](const QString& path, int access) {
+        return ::open(QFile::encodeName(path).constData(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     };
     if (keep && logFd_ < 0 && indexFd_ < 0 && !engineNames_.file.isEmpty()) {
-        logFd_ = openEngineFile(engineNames_.log());
-        indexFd_ = openEngineFile(engineNames_.logIndex());
+        logFd_ = openEngineFile(engineNames_.log(), O_RDONLY);
+        indexFd_ = openEngineFile(engineNames_.logIndex(), O_RDWR);
+        // Marked for as long as the hold lasts: a copy of the program works
+        // with this log, wherever its file goes.
+        if (indexFd_ >= 0 && !ownLocksRefused_) {
+            struct flock mark = lockOf(F_RDLCK, kIndexMarkByte, 1);
+            ::fcntl(indexFd_, F_OFD_SETLK, &mark);
+        }
     }
-    if (keep == engineLocksKept_ || fileFd_ < 0)
+    if (keep == engineLocksKept_ || fileFd_ < 0 || ownLocksRefused_)
         return;
     const short type = keep ? F_RDLCK : F_UNLCK;
     if (!setOwnLock(fileFd_, lockOf(type, kEngineLockBytesStart, kEngineLockBytesLength)) && keep)
@@ -518,32 +599,82 @@ qint64 CompanyFileLock::engineLogSize() const
     return logFd_ >= 0 && ::fstat(logFd_, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
+bool CompanyFileLock::fileIsADatabase() const
+{
+    if (fileFd_ < 0)
+        return true;
+    static const char kHeader[] = "SQLite format 3"; // with its NUL: the first 16 bytes of every database
+    char first[sizeof kHeader] = {};
+    ssize_t n;
+    do
+        n = ::pread(fileFd_, first, sizeof first, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return true; // not read: nothing is told of it
+    return n == ssize_t(sizeof first) && std::memcmp(first, kHeader, sizeof first) == 0;
+}
+
 bool CompanyFileLock::removeEngineFile(const QString& path) const
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat named {};
-    if (::lstat(name.constData(), &named) != 0)
+    const QByteArray aside = name + ".removing-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    // Moved away from its name in one step: whatever comes under the name
+    // afterwards is not touched; what was moved is compared where no one
+    // else looks.
+    if (std::rename(name.constData(), aside.constData()) != 0)
         return errno == ENOENT;
-    for (const int fd : {logFd_, indexFd_}) {
-        struct stat own {};
-        if (fd >= 0 && ::fstat(fd, &own) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
-            return ::unlink(name.constData()) == 0 || errno == ENOENT;
-    }
+    struct stat moved {};
+    bool engines = false;
+    if (::lstat(aside.constData(), &moved) == 0)
+        for (const int fd : {logFd_, indexFd_}) {
+            struct stat own {};
+            engines = engines || (fd >= 0 && ::fstat(fd, &own) == 0 && own.st_dev == moved.st_dev && own.st_ino == moved.st_ino);
+        }
+    if (engines)
+        return ::unlink(aside.constData()) == 0 || errno == ENOENT;
+    // Another file: back under its name; where a file came under that name
+    // meanwhile, beside it under a name that says it was set aside.
+    const QString from = QFile::decodeName(aside);
+    const QString stem = path + QStringLiteral(".set-aside-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 100; ++n)
+        if (renameWithoutReplacing(from, n == 0 ? path : n == 1 ? stem : stem + u'-' + QString::number(n)) || errno != EEXIST)
+            break;
     return false;
 }
 
-bool CompanyFileLock::engineIndexInUse() const
+bool CompanyFileLock::removeSpentLog(bool spent)
 {
-    if (indexFd_ < 0)
+    if (fileFd_ < 0 || ownLocksRefused_ || (logFd_ < 0 && indexFd_ < 0))
         return false;
-    // Every connection keeps a read lock on the index's in-use byte while it
-    // has the index open; the hold's own lock (this very open) is no other.
-    struct flock fl = lockOf(F_WRLCK, kIndexInUseByte, 1);
-    if (::fcntl(indexFd_, F_OFD_GETLK, &fl) == 0)
-        return fl.l_type != F_UNLCK;
-    fl = lockOf(F_WRLCK, kIndexInUseByte, 1);
-    return ::fcntl(indexFd_, F_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+    // The engine's rule: a log is deleted only by a connection that holds the
+    // file alone and the index alone; another connection that has either
+    // keeps it, and one that comes meanwhile waits until both locks go.
+    struct flock file = lockOf(F_WRLCK, kEngineLockBytesStart, kEngineLockBytesLength);
+    if (::fcntl(fileFd_, F_OFD_SETLK, &file) != 0)
+        return false;
+    bool alone = true;
+    if (indexFd_ >= 0) {
+        struct flock index = lockOf(F_WRLCK, kIndexInUseByte, 1);
+        alone = ::fcntl(indexFd_, F_OFD_SETLK, &index) == 0;
+    }
+    bool gone = false;
+    if (alone && (spent || engineLogSize() <= 32)) {
+        if (spentLogHook())
+            spentLogHook()();
+        gone = removeEngineFile(engineNames_.log());
+        gone = removeEngineFile(engineNames_.logIndex()) && gone;
+    }
+    if (indexFd_ >= 0) {
+        struct flock index = lockOf(F_UNLCK, kIndexInUseByte, 1);
+        ::fcntl(indexFd_, F_OFD_SETLK, &index);
+    }
+    file = lockOf(F_UNLCK, kEngineLockBytesStart, kEngineLockBytesLength);
+    ::fcntl(fileFd_, F_OFD_SETLK, &file);
+    return gone;
 }
+
+void CompanyFileLock::setSpentLogHookForTests(std::function<void()> hook) { spentLogHook() = std::move(hook); }
 
 void CompanyFileLock::releaseLockFile()
 {
@@ -642,24 +773,25 @@ CompanyFileLock::Holder CompanyFileLock::holderOf(const CompanyFilePlace& place)
     // log is the file's own when it was opened for this very file.
     if (logIndexesOpenHere().contains(place.file))
         return {true, logIndexOpenHere(place.file) == place.id};
+    // Another program connected to the file is no holder: it shares the
+    // file as any reader does. A copy holding the file keeps its log beside
+    // this name when it marks the index here (or, where no marks are taken,
+    // uses it).
     const bool heldElsewhere = isHeldByAnotherCopy(place.file);
-    const bool usedElsewhere = logIndexInUseElsewhere(place);
-    return {heldElsewhere || usedElsewhere || isHeldHere(place.file), heldElsewhere && usedElsewhere};
+    const IndexUse elsewhere = indexUseElsewhere(place);
+    return {heldElsewhere || elsewhere.kept || isHeldHere(place.file), heldElsewhere && (elsewhere.kept || elsewhere.used)};
 }
 
 bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)
 {
-    if (logIndexesOpenHere().contains(place.file))
-        return false;
-    const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
     // Every connection keeps a read lock on the index's in-use byte for as
     // long as it has the index open.
-    struct flock fl = lockOf(F_WRLCK, kIndexInUseByte, 1);
-    const bool used = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return used;
+    return !logIndexesOpenHere().contains(place.file) && indexUseElsewhere(place).used;
+}
+
+bool CompanyFileLock::logKeptByAnotherCopy(const CompanyFilePlace& place)
+{
+    return !logIndexesOpenHere().contains(place.file) && indexUseElsewhere(place).kept;
 }
 
 } // namespace korvana

@@ -72,9 +72,12 @@ public:
     // copy holds the file, by whatever name it reached it; DbError when the
     // file has more than one name on disk (under each of which the engine
     // would keep a log of its own), when its folder cannot be written
-    // (read-only, or made unchangeable), or when a running copy still works
-    // with a log beside this name (for a file moved away while it was open
-    // there), saying so. While the hold lasts, `fileChanged` is called on
+    // (read-only, or made unchangeable), or when the log beside this name is
+    // another file's: a running copy still works with it (for a file moved
+    // away while it was open there), or another program does for a file
+    // that no longer lies here; saying which. Another program connected to
+    // this very file is no refusal: the engine shares the file with it
+    // safely. While the hold lasts, `fileChanged` is called on
     // this thread, from its event loop, each time the held file's name or
     // links change (moved, renamed, deleted): the kernel watches the file
     // itself, whatever name it goes by next.
@@ -92,9 +95,16 @@ public:
     static bool isHeldHere(const QString& companyPath);
     // Whether another running process has the log's index of `place` open,
     // as the engine keeps it open beside a file in the write-ahead log's
-    // mode while it works on it; false for names this process's engine uses
+    // mode while it works on it (a copy of the program, or any other program
+    // connected to the file); false for names this process's engine uses
     // (logIndexOpenHere), which it does not look into.
     static bool logIndexInUseElsewhere(const CompanyFilePlace& place);
+    // Whether another running copy of the program works with the log and
+    // index beside the name of `place`: its hold marks the index it keeps
+    // (keepEngineLocks), which no other program does. False for names this
+    // process's engine uses (logIndexOpenHere), and where the file system
+    // takes no such marks.
+    static bool logKeptByAnotherCopy(const CompanyFilePlace& place);
 
     // Noted by every engine connection of this process that may use the log's
     // index beside a file (the engine keeps it locked while it is open), and
@@ -144,16 +154,33 @@ public:
     // its index open (so that the engine, the index's first user, still
     // builds a stale one anew), and let go just before the engine's last
     // close, which must lock those bytes alone itself: these locks stand in
-    // the way of this process's own as well. Changes nothing where the file
-    // system takes no such locks.
+    // the way of this process's own as well. The first time, the hold also
+    // marks the index as a copy of the program's (logKeptByAnotherCopy),
+    // until the hold ends. Changes nothing where the file system takes no
+    // such locks.
     void keepEngineLocks(bool keep);
+
+    // Whether the file system of the held file refused the hold's own locks
+    // (the locks of an open file, which no other close drops): nothing but
+    // the engine's own locks then keeps other programs off the log, and the
+    // close of any handle of this process on the file drops those. The lock
+    // file still keeps other copies of the program off the file.
+    bool ownLocksRefused() const { return ownLocksRefused_; }
+
+    // Whether the held file's first bytes still say it is a database: read
+    // through the hold's own handle on the file (no handle is opened or
+    // closed, which would drop the engine's locks), cheap enough for every
+    // save. False once another program has written something else over it
+    // (a PDF, a backup image of another kind); true where it cannot be told.
+    bool fileIsADatabase() const;
 
     // The engine's log of the held file and the log's index, as the engine
     // opened them beside the name the file was opened under: known by the
     // files themselves from the first keepEngineLocks(true) on, whatever
     // names they go by later (a log or index of another copy of the company
-    // may be put under those names meanwhile). No lock is taken through
-    // these handles (the engine locks no log; the index's are kept above).
+    // may be put under those names meanwhile). No lock is taken through the
+    // log's (the engine locks no log); the index's are those above and
+    // removeSpentLog's.
     // A handle on the engine's log, to read it from the start (-1 when it is
     // not known); it stays the hold's.
     int engineLog() const { return logFd_; }
@@ -161,14 +188,27 @@ public:
     // -1 when it is not known.
     qint64 engineLogSize() const;
     // Removes the name `path` when it names the engine's log or its index
-    // itself (device and inode), never another file put under that name.
-    // True when nothing of the engine's is left under it.
+    // itself (device and inode), never another file put under that name: the
+    // name is first moved to a private one beside it, compared there, and
+    // what is not the engine's is put back; no moment lies between the
+    // comparison and the removal. True when nothing of the engine's is left
+    // under it.
     bool removeEngineFile(const QString& path) const;
-    // Whether a connection other than this process's engine ones (another
-    // program, a connection of this process still open) uses the engine's
-    // index of the log: what the engine asks before it deletes a log at its
-    // close.
-    bool engineIndexInUse() const;
+    // After the engine's last close on the file (keepEngineLocks(false)
+    // before it): removes the engine's log and its index beside the name the
+    // file was opened under, by the rule the engine keeps when it deletes a
+    // log at its close. The hold first locks the file's lock bytes and the
+    // index's in-use byte alone (locks of its own opens); only when it gets
+    // both (no other connection, of another program or of this one, uses the
+    // file or the index, and none can begin to until they go) is the log
+    // looked at, and removed when it holds no page or when `spent` (every
+    // save of it is in whole books elsewhere); the locks go after. Where the
+    // file system takes no such locks, the log and index stay (an empty log
+    // is read as none). True when they are gone.
+    bool removeSpentLog(bool spent);
+    // Tests: called by removeSpentLog once it holds both locks and has found
+    // the log spent, just before it removes it (nullptr: none).
+    static void setSpentLogHookForTests(std::function<void()> hook);
 
 private:
     struct Watch;
@@ -181,6 +221,7 @@ private:
     int indexFd_ = -1; // the engine's index of the log, from the first keepEngineLocks(true) on
     int logFd_ = -1;   // the engine's log, from the first keepEngineLocks(true) on
     bool engineLocksKept_ = false;
+    bool ownLocksRefused_ = false;
     QByteArray fileId_;
     CompanyFilePlace engineNames_; // where the engine keeps the file's log, noted as open here
     std::unique_ptr<Watch> watch_;

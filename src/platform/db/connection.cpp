@@ -327,6 +327,13 @@ void Connection::open(const QString& path, Mode mode)
 {
     close();
     const CompanyFilePlace place = placeOf(path);
+    // The file's connection for work is its session's: a second one for
+    // changes would write behind the hold's back (and nothing is read of
+    // the file before this is known).
+    if (mode == Mode::ReadWrite && CompanyFileLock::isHeldHere(place.file))
+        throw DbError(QStringLiteral("'%1' is open for work in this Korvana window: it is not opened a second time "
+                                     "for changes.")
+                          .arg(path));
     CompanyFileSurvey file = surveyCompanyFile(place);
     Reading reading = Reading::Writer;
     if (mode == Mode::ReadOnly) {
@@ -456,24 +463,15 @@ void Connection::openForWork(const CompanyFileSurvey& file)
         // nothing, and from then on the file's logs tell whose they are.
         markNeedsTable_ = !markSaves_;
         markSaves_ = true;
+        forWork_ = true;
+        // The engine opens the log and its index with the first read of the
+        // file in the log's mode.
         if (wal_)
-            keepEngineLocks(true);
+            scalar(QStringLiteral("PRAGMA schema_version"));
     } catch (...) {
         close();
         throw;
     }
-}
-
-void Connection::keepEngineLocks(bool keep)
-{
-    if (keep == engineLocksKept_ || !engineLocksKeeper_)
-        return;
-    // The engine opens the log and its index with the first read of the
-    // file in the log's mode.
-    if (keep)
-        scalar(QStringLiteral("PRAGMA schema_version"));
-    engineLocksKeeper_(keep);
-    engineLocksKept_ = keep;
 }
 
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
@@ -599,7 +597,7 @@ void Connection::keepWriteAheadLog()
     try {
         wal_ = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
         if (wal_)
-            keepEngineLocks(true);
+            scalar(QStringLiteral("PRAGMA schema_version")); // opens the log and its index
     } catch (const DbError&) {
     }
 }
@@ -637,10 +635,11 @@ void Connection::finalizeAll()
     cache_.clear();
 }
 
-void Connection::close()
+void Connection::prepareClose()
 {
-    if (!db_)
+    if (!db_ || closePrepared_)
         return;
+    closePrepared_ = true;
     const auto listeners = listeners_;
     for (const auto& l : listeners)
         l();
@@ -658,19 +657,27 @@ void Connection::close()
         const bool keepLog =
             keepLogAtClose_ || ((unproven || readsThroughWriter_ || !mayCheckpoint()) && logHoldsPages(path_));
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepLog ? 1 : 0, nullptr);
-        if (engineLocksKept_) {
+        if (forWork_) {
             // The engine deletes a log and its index at its close by their
             // names, whatever lies under them by then (another copy of the
-            // company's, put there with its file). Where a hold knows them
-            // as the engine's own files, the engine only empties the log it
-            // has moved into the file, and the hold removes what is still
-            // its own (CompanyFileLock::removeEngineFile).
+            // company's, put there with its file): it only empties the log
+            // it has moved into the file, and the session removes what is
+            // still the engine's own (CompanyFileLock::removeSpentLog).
             int persist = 1;
             sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
             sqlite3_exec(db_, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
         }
     }
     background_.reset(); // a check still running is interrupted; the log stays
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    prepareClose();
+    closePrepared_ = false;
+    forWork_ = false;
     keepLogAtClose_ = false;
     damage_.clear();
     damageTold_ = false;
@@ -696,9 +703,6 @@ void Connection::close()
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_commit_hook(db_, nullptr, nullptr);
     sqlite3_wal_hook(db_, nullptr, nullptr);
-    // The close locks the file alone to move the log in.
-    if (std::exchange(engineLocksKept_, false))
-        engineLocksKeeper_(false);
     // An open transaction left by a failure of our own code is rolled back.
     sqlite3_close_v2(db_);
     db_ = nullptr;

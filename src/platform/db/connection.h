@@ -81,6 +81,8 @@ public:
     // made, a tool's): reads the log beside the file unless it is plainly not
     // the file's own, which is refused (opening the company sets it aside).
     // Every save on a file that carries the save mark changes it.
+    // A company file held by this program (CompanyFileLock::isHeldHere) is
+    // refused ReadWrite: its connection for work is its session's alone.
     // ReadOnly: the folder is left as it was found: nothing is made, moved or
     // removed beside the file. A file a copy of the program has open is read
     // with that copy's log (as it is, where that copy's log lies beside
@@ -88,22 +90,6 @@ public:
     // and without one that is not its own.
     // Nothing reads the file through a handle of its own (see companylog.h).
     void open(const QString& path, Mode mode = Mode::ReadWrite);
-    // Opens a company file for work on it (the company file's session, which
-    // holds the file and has judged the log beside it: `file`), read-write,
-    // with every commit synced to the disk, the save mark made on a file
-    // that has none, and the whole file checked: a file kept in the
-    // write-ahead log's mode in the background (checkIntactInBackground),
-    // where a reader never holds up a save nor a save a reader; a file still
-    // in the rollback journal's mode, in which the check's reading would hold
-    // up the opening's own save, at once. A log that was checked whole with
-    // the file before the opening is not checked again. Throws as open(),
-    // and as checkIntact() for a file checked at once.
-    void openForWork(const CompanyFileSurvey& file);
-    // Converts a file opened for work and checked whole at its opening to the
-    // write-ahead log's mode, once the opening has gone well; where the log
-    // cannot be kept (a folder that cannot hold its index, another program
-    // reading the file) the file stays as it is.
-    void keepWriteAheadLog();
     // Whether this opening keeps the write-ahead log.
     bool writeAheadLog() const { return wal_; }
     // Creates a new empty database file (used by tools and tests).
@@ -114,8 +100,16 @@ public:
     static void createOwnerOnlyFile(const QString& path);
     // Closes the connection. A log of saves made on this opening whose
     // file's check has not answered, or found it damaged, is left beside
-    // the file for the next opening (see finishWork).
+    // the file for the next opening (see finishWork). A connection opened
+    // for work leaves the log and its index beside the file however it ends
+    // (its session removes them where they are spent: CompanyFileSession).
     void close();
+    // The close's first step, which close() takes itself when it was not
+    // taken: the record sets are told (close listeners), and the engine is
+    // told what its close does with the log: moves it into the file, or
+    // leaves it as it is for the next opening (see close()); the background
+    // check is stopped. Nothing runs on the connection after it but close().
+    void prepareClose();
     // Ends the work on a file opened for work as a normal closing does, just
     // before close(): after a save since the opening, waits for the rest of
     // the whole file's check if it has not answered (as long work, whose
@@ -195,15 +189,6 @@ public:
     // it does (the file may have been moved away from its log). It may be
     // asked on the thread of long work. Kept across openings.
     void setCheckpointCheck(std::function<bool()> check) { checkpointCheck_ = std::move(check); }
-    // Told true once the engine has the log and its index open on a file
-    // opened for work (kept in the write-ahead log's mode at its opening, or
-    // converted to it), false just before the connection's close, which
-    // locks the file alone to move the log in: the company file's session
-    // keeps other programs off the log meanwhile (CompanyFileLock::
-    // keepEngineLocks). From then on the engine deletes neither the log
-    // nor its index at its close: the keeper removes them where they are
-    // still the engine's own. Kept across openings.
-    void setEngineLocksKeeper(std::function<void(bool keep)> keeper) { engineLocksKeeper_ = std::move(keeper); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
@@ -394,6 +379,27 @@ public:
     static int abandonEveryOpenSave(const QString& cause);
 
 private:
+    friend class CompanyFileSession;
+    // Opens a company file for work on it (the company file's session alone,
+    // which holds the file and has judged the log beside it: `file`), read-write,
+    // with every commit synced to the disk, the save mark made on a file
+    // that has none, and the whole file checked: a file kept in the
+    // write-ahead log's mode in the background (checkIntactInBackground),
+    // where a reader never holds up a save nor a save a reader; a file still
+    // in the rollback journal's mode, in which the check's reading would hold
+    // up the opening's own save, at once. A log that was checked whole with
+    // the file before the opening is not checked again. Returns with the
+    // engine holding the log and its index open (in the log's mode), for the
+    // session's hold to keep others off them. Throws as open(), and as
+    // checkIntact() for a file checked at once.
+    void openForWork(const CompanyFileSurvey& file);
+    // Converts a file opened for work and checked whole at its opening to the
+    // write-ahead log's mode, once the opening has gone well; where the log
+    // cannot be kept (a folder that cannot hold its index, another program
+    // reading the file) the file stays as it is. Returns, once converted,
+    // with the engine holding the log and its index open. Through the
+    // session (CompanyFileSession::keepWriteAheadLog).
+    void keepWriteAheadLog();
     // `engineName`: the file itself, or the name of a read-only way of
     // reading it, chosen by the caller: the opening for work hands the file
     // itself and never reaches those ways.
@@ -462,11 +468,8 @@ private:
     sqlite3_stmt* markStmt_ = nullptr;
     std::function<void()> saveCheck_;
     std::function<bool()> checkpointCheck_;
-    std::function<void(bool)> engineLocksKeeper_;
-    bool engineLocksKept_ = false;
-    // Tells the keeper, once, that the engine has the log and its index
-    // open (a read of the file opens them), or that they are let go.
-    void keepEngineLocks(bool keep);
+    bool forWork_ = false;        // opened for work (openForWork)
+    bool closePrepared_ = false;  // prepareClose() was taken
     bool mayCheckpoint() const { return !checkpointCheck_ || checkpointCheck_(); }
     bool readsThroughWriter_ = false; // a read-only opening on a read-write engine connection
     bool readsLogInMemory_ = false;   // a read-only opening reading the file's log in memory

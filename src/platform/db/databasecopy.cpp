@@ -91,17 +91,21 @@ int makeHeldFile(const QString& folder, const QString& path, mode_t mode)
     return fd;
 }
 
-// The company file named by the whole mark `mark`; a mark the disk lost the
-// text of (a power cut before it was synced) names a plain company.
+// Whether `name` can be a file's name in a folder as it stands.
+bool plainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != u"." && name != u"..";
+}
+
+// The company file named by the whole mark `mark`; "" when it names none (a
+// kill, or a power cut, before its text was written and synced).
 QString formerNamedBy(const QString& mark)
 {
     QFile f(mark);
     QString name;
     if (f.open(QIODevice::ReadOnly))
         name = QFile::decodeName(f.read(4096)).section(u'\n', 0, 0);
-    if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
-        name = QStringLiteral("Company.sdb");
-    return name;
+    return plainFileName(name) ? name : QString();
 }
 
 // Gives `from` the first of the names `nameNo(1)`, `nameNo(2)`, ... that
@@ -167,6 +171,8 @@ void CopyPart::markWhole(const QString& former)
     const int fd = why ? -1 : ::open(QFile::encodeName(mark).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (!why && fd < 0)
         why = errno;
+    if (fd >= 0 && stageHook())
+        stageHook()("marked", path_);
     if (fd >= 0) {
         if (::write(fd, text.constData(), size_t(text.size())) != text.size() || ::fsync(fd) != 0)
             why = errno ? errno : EIO;
@@ -203,7 +209,7 @@ QString savedBooksName(const QString& former, const QDateTime& when, int n)
 
 // ------------------------------------------------------------ the sweep
 
-PartsSwept sweepCopyParts(const QString& folder)
+PartsSwept sweepCopyParts(const QString& folder, const std::function<QString(const QString&)>& companyOf)
 {
     PartsSwept out;
     const QDir dir(folder);
@@ -234,15 +240,24 @@ PartsSwept sweepCopyParts(const QString& folder)
         }
         if (fd >= 0 && QFileInfo::exists(part + kWholeMarkSuffix)) {
             // Complete books whose writer ended before it named them: kept
-            // under a name of their own, dated when they were written.
-            const QString former = dir.filePath(formerNamedBy(part + kWholeMarkSuffix));
+            // under a name of their own, dated when they were written. A mark
+            // that names no file leaves the books to say whose they are.
+            PartsSwept::Kept kept;
+            kept.of = formerNamedBy(part + kWholeMarkSuffix);
+            if (kept.of.isEmpty() && companyOf)
+                kept.company = companyOf(part);
+            const QString stem = !kept.of.isEmpty() ? kept.of
+                                 : plainFileName(kept.company) && !kept.company.startsWith(u'.')
+                                     ? kept.company + QStringLiteral(".sdb")
+                                     : QStringLiteral("Company.sdb");
+            const QString former = dir.filePath(stem);
             const QDateTime written = QFileInfo(part).lastModified();
-            const QString name = giveFreeName(part, [&](int n) { return savedBooksName(former, written, n); });
-            if (name.isEmpty()) {
+            kept.books = giveFreeName(part, [&](int n) { return savedBooksName(former, written, n); });
+            if (kept.books.isEmpty()) {
                 ::close(fd);
                 continue; // left as it is, for the next start to try again
             }
-            out.kept.push_back({name, QFileInfo(former).fileName()});
+            out.kept.push_back(kept);
         }
         for (const char* suffix : kBesideAPart)
             out.removed += unlinked(part + QLatin1String(suffix)) ? 1 : 0;

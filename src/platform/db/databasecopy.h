@@ -54,8 +54,9 @@ public:
     // The name given; throws DbError saying why none could be.
     QString putUnderFreeName(const std::function<QString(int)>& nameNo);
 
-    // Called at each stage of a part's life ("made", "whole") with the part's
-    // path, for tests that stop or end the program there.
+    // Called at each stage of a part's life ("made"; "marked": the whole
+    // mark made, its text not yet written; "whole") with the part's path,
+    // for tests that stop or end the program there.
     static void setStageHookForTests(std::function<void(const char* stage, const QString& part)> hook);
 
 private:
@@ -71,16 +72,20 @@ QString savedBooksName(const QString& former, const QDateTime& when, int n);
 // What a sweep of a folder's temporary files did.
 struct PartsSwept {
     struct Kept {
-        QString books; // complete books found marked whole, now under a name of their own
-        QString of;    // the company file they were written for (its file name)
+        QString books;   // complete books found marked whole, now under a name of their own
+        QString of;      // the company file they were written for (its file name); "" when the mark names none
+        QString company; // ... then the company the books themselves name (companyOf), or ""
     };
     int removed = 0; // files removed
     std::vector<Kept> kept;
 };
 // Clears the temporary files of `folder` that no running program holds:
 // complete books marked whole are given a free savedBooksName beside them
-// (dated when they were written), anything else is removed.
-PartsSwept sweepCopyParts(const QString& folder);
+// (dated when they were written) after the company file their mark names;
+// where it names none (the program ended before its text was written), after
+// the company `companyOf` reads from the books (given the part's path:
+// the company's name, "" when it cannot tell). Anything else is removed.
+PartsSwept sweepCopyParts(const QString& folder, const std::function<QString(const QString& books)>& companyOf = {});
 
 // Copies the database behind `src` into the new file `part`, kept in the
 // write-ahead log's mode (a company file) or the rollback journal's (a

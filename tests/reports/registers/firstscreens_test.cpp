@@ -198,8 +198,8 @@ TEST_F(FirstScreens, AListMadeBeforeTheCompanyWasOpenedAnewReadsTheSameRows)
         const QStringList rows = readOn(before, 3, l.columns);
         ASSERT_FALSE(rows.isEmpty()) << l.name;
         const QString path = db().path();
-        db().close();
-        db().open(path);
+        DataEnv().closeCompany();
+        DataEnv().openCompany(path);
         PagedQuery after(db(), l.spec, 3);
         EXPECT_EQ(readOn(after, 3, l.columns), rows) << l.name;
         EXPECT_EQ(readOn(before, 5, l.columns), rows) << l.name << ", the list made before";
