@@ -69,8 +69,12 @@ QString baseWords(const QString& base)
     // even once the file has been moved away from it.
     if (CompanyFileLock::isHeldHere(base) || !CompanyFileLock::logIndexOpenHere(base).isEmpty())
         return QStringLiteral("the company file %1, open in this Korvana window").arg(name);
-    if (CompanyFileLock::isHeldByAnotherCopy(base) || CompanyFileLock::logIndexInUseElsewhere(placeOf(base)))
+    const CompanyFilePlace place = placeOf(base);
+    if (CompanyFileLock::isHeldByAnotherCopy(base) || CompanyFileLock::logKeptByAnotherCopy(place))
         return QStringLiteral("the company file %1, open in another Korvana window").arg(name);
+    // Another program (a database browser, a script) works with the log beside the name.
+    if (CompanyFileLock::logIndexInUseElsewhere(place))
+        return QStringLiteral("the database %1, open in another program").arg(name);
     if (!QFileInfo::exists(base))
         return {};
     if (base.endsWith(QLatin1String(".sdb"), Qt::CaseInsensitive))

@@ -395,7 +395,7 @@ TEST_F(FeaturesDialogTest, MarqueeAndBackgroundPictureFollowTheSave)
 {
     // As the program keeps company files: the engine's lock on the file
     // stays only while nothing of this process closes a handle on it.
-    DataEnv().Connection1().keepWriteAheadLog();
+    DataEnv().companyFile().keepWriteAheadLog();
     ASSERT_TRUE(holdsPosixLock(::getpid(), companyPath));
     const QString picture = folder->path() + QStringLiteral("/Back Ground.png");
     QImage(8, 8, QImage::Format_RGB32).save(picture);
