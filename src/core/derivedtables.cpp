@@ -313,12 +313,24 @@ void runSteps(Connection& c, const std::vector<WorkStep>& steps)
     guard.commit();
 }
 
-// The objects the file holds: name -> the statement that made it.
+// The kept objects the file holds: name -> the statement that made it.
+// Only their own rows of the schema are read: every opening asks.
 QHash<QString, QString> storedObjects(Connection& c)
 {
+    static const auto [sql, names] = [] {
+        QVariantList names;
+        QStringList marks;
+        for (const DerivedObject& o : DerivedObjects()) {
+            names << o.name;
+            marks << QStringLiteral("?");
+        }
+        return std::pair{QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name IN (%1)")
+                             .arg(marks.join(u',')),
+                         names};
+    }();
     QHash<QString, QString> stored;
-    auto st = c.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
-    st->bindAll({});
+    auto st = c.prepare(sql);
+    st->bindAll(names);
     while (st->step())
         stored.insert(st->value(0).toString(), st->value(1).toString());
     st->reset();

@@ -281,13 +281,21 @@ qint64 LockOwner::startTimeOf(qint64 pid)
 
 LockOwner LockOwner::thisProcess()
 {
-    LockOwner o;
-    o.pid = ::getpid();
-    o.program = programOf(o.pid);
+    // The program, machine, boot and start time of this process stay what
+    // they were while it runs: /proc is read for them once, not at every
+    // opening. The host's name is asked each time (it may be renamed).
+    const auto read = [] {
+        LockOwner o;
+        o.pid = ::getpid();
+        o.program = programOf(o.pid);
+        o.machineId = QSysInfo::machineUniqueId();
+        o.bootId = QSysInfo::bootUniqueId();
+        o.startTime = startTimeOf(o.pid);
+        return o;
+    };
+    static const LockOwner known = read();
+    LockOwner o = known.pid == ::getpid() ? known : read();
     o.host = QSysInfo::machineHostName();
-    o.machineId = QSysInfo::machineUniqueId();
-    o.bootId = QSysInfo::bootUniqueId();
-    o.startTime = startTimeOf(o.pid);
     return o;
 }
 

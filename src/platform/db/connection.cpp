@@ -69,6 +69,12 @@ bool isNumberVariant(const QVariant& v)
 
 namespace {
 
+// The engine counts every allocation under one lock for the whole process
+// unless told not to; the whole file's check started at each opening then
+// makes the opening itself wait at every allocation. Nothing here reads
+// those counts. Set before the engine's first use, at the program's start.
+[[maybe_unused]] const bool engineCountsNoMemory = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+
 QString isoDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 // Stored dates are ISO text of four-digit years: any other year would store
