@@ -1,8 +1,9 @@
 #include "keydelivery.h"
 
+#include "paceclock.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -16,23 +17,13 @@ namespace korvana {
 
 namespace {
 
-std::function<qint64()>& testClock()
+PaceClock& paceClock()
 {
-    static std::function<qint64()> clock;
-    return clock;
+    static PaceClock c;
+    return c;
 }
 
-qint64 nowMs()
-{
-    if (testClock())
-        return testClock()();
-    static QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
+qint64 nowMs() { return paceClock().now(); }
 
 // As the toolkit blocks windows: a modal window blocks every window but
 // itself and those it opened; a window modal only to its own parents blocks
@@ -78,7 +69,7 @@ QWindow* KeyboardWindow()
     return h;
 }
 
-void SetKeyDeliveryClockForTests(std::function<qint64()> msecs) { testClock() = std::move(msecs); }
+void SetKeyDeliveryClockForTests(std::function<qint64()> msecs) { paceClock().setForTests(std::move(msecs)); }
 
 // ---------------------------------------------------------------- delivery
 
