@@ -4,6 +4,7 @@
 #include "mainwindowmenus.h"
 #include "platform/appfolder.h"
 #include "platform/db/companyfile.h"
+#include "platform/db/companylog.h"
 #include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/filegate.h"
@@ -490,7 +491,7 @@ QString CheckCompanyDatabase(const QString& path)
     // words would name the file again inside these.
     if (QFile f(path); f.open(QIODevice::ReadOnly)) {
         const QByteArray head = f.read(16);
-        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
+        if (!head.isEmpty() && !startsAsDatabase(head))
             throw notCompany(QStringLiteral("it is not a database"));
     }
     Connection c(QStringLiteral("restore"));

@@ -1,5 +1,6 @@
 #include "companyfilelock.h"
 
+#include "companylog.h"
 #include "databasecopy.h"
 
 #include <QCoreApplication>
@@ -611,15 +612,14 @@ bool CompanyFileLock::fileIsADatabase() const
 {
     if (fileFd_ < 0)
         return true;
-    static const char kHeader[] = "SQLite format 3"; // with its NUL: the first 16 bytes of every database
-    char first[sizeof kHeader] = {};
+    char first[16] = {};
     ssize_t n;
     do
         n = ::pread(fileFd_, first, sizeof first, 0);
     while (n < 0 && errno == EINTR);
     if (n < 0)
         return true; // not read: nothing is told of it
-    return n == ssize_t(sizeof first) && std::memcmp(first, kHeader, sizeof first) == 0;
+    return startsAsDatabase(QByteArrayView(first, n));
 }
 
 bool CompanyFileLock::removeEngineFile(const QString& path) const

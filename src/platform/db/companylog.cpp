@@ -639,7 +639,7 @@ void readHeader(CompanyFileSurvey& s)
     const FileStart start = readFileStart(s.place.file, 100);
     s.header = start.bytes;
     s.size = start.size;
-    s.database = s.header.size() >= 100 && s.header.startsWith(QByteArrayLiteral("SQLite format 3\0"));
+    s.database = s.header.size() >= 100 && startsAsDatabase(s.header);
     s.pageSize = 0;
     s.walMode = s.rollbackMode = false;
     if (!s.database)
@@ -725,6 +725,12 @@ void judgeByBytes(CompanyFileSurvey& s, const LogSaves& saves)
 }
 
 } // namespace
+
+bool startsAsDatabase(QByteArrayView head)
+{
+    static constexpr char kHeader[] = "SQLite format 3"; // with its NUL: 16 bytes
+    return head.size() >= qsizetype(sizeof kHeader) && head.first(sizeof kHeader) == QByteArrayView(kHeader, sizeof kHeader);
+}
 
 CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
 {
