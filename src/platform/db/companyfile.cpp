@@ -112,13 +112,15 @@ void CompanyFileSession::open(const QString& path)
     }
     // Told once in the program's life for each folder of the kind.
     static QSet<QString> toldFolders;
-    if (hold_->ownLocksRefused() && !toldFolders.contains(placeOf(openedAs_).folder())) {
-        toldFolders.insert(placeOf(openedAs_).folder());
+    if (!hold_->ownLocksRefused())
+        return;
+    if (const QString folder = placeOf(openedAs_).folder(); !toldFolders.contains(folder)) {
+        toldFolders.insert(folder);
         Messages::info(QStringLiteral("Other programs cannot be kept off the log of saves of the company file \"%1\": "
                                       "the file system of its folder \"%2\" does not take the locks that keep them "
                                       "off. While the company is open here, do not open its file in another program "
                                       "(a database browser, a script), nor copy it by hand.")
-                           .arg(QFileInfo(openedAs_).fileName(), QDir::toNativeSeparators(placeOf(openedAs_).folder())));
+                           .arg(QFileInfo(openedAs_).fileName(), QDir::toNativeSeparators(folder)));
     }
 }
 

@@ -25,13 +25,14 @@
 namespace korvana {
 
 namespace {
-// Runs a step of the viewer; a failure is shown, the viewer stays open.
-template <typename F> void guarded(F&& f)
+// Runs a step of the viewer; a failure is shown, the viewer stays open. A
+// report's own failure is said in `said` ("%1": its words).
+template <typename F> void guarded(F&& f, const QString& said = QStringLiteral("The report cannot be shown: %1."))
 {
     try {
         f();
     } catch (const ReportError& e) {
-        Messages::error(QStringLiteral("The report cannot be shown: %1.").arg(e.text()));
+        Messages::error(said.arg(e.text()));
     } catch (const DbError& e) {
         Messages::error(e.text());
     }
@@ -234,13 +235,8 @@ void frmViewer::exportPdf()
                                     this);
     if (path.isEmpty())
         return;
-    try {
-        m_Report->ExportPdf(path);
-    } catch (const ReportError& e) {
-        Messages::error(QStringLiteral("The report was not exported: %1").arg(e.text()));
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
+    // The file gate's words end a sentence of their own.
+    guarded([&] { m_Report->ExportPdf(path); }, QStringLiteral("The report was not exported: %1"));
 }
 
 void frmViewer::mnuPrinterSetup_Click()
