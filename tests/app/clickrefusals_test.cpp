@@ -11,12 +11,7 @@ namespace {
 
 void clickedOnX(const char* test)
 {
-    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_CLICKREFUSALS_X),
-                                     {QStringLiteral("--gtest_filter=%1").arg(QLatin1String(test))}, 100000,
-                                     XFocus::LateByWm);
-    EXPECT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.output.toStdString();
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_CLICKREFUSALS_X), QLatin1String(test), 1, 100000, XFocus::LateByWm);
 }
 
 TEST(ClicksOnX, TheInterestRunsAtNoRateTypedWithACommaOrAMinus)

@@ -1,6 +1,7 @@
 #include "xserver.h"
 
 #include <QProcessEnvironment>
+#include <gtest/gtest.h>
 
 namespace korvana::testing {
 
@@ -72,6 +73,15 @@ XRun RunOnOwnXServer(const QString& program, const QStringList& args, int ms, XF
         wm.waitForFinished(5000);
     }
     return run;
+}
+
+void ExpectTestsPassOnX(const QString& program, const QString& filter, int passed, int ms, XFocus focus)
+{
+    const XRun run = RunOnOwnXServer(program, {QStringLiteral("--gtest_filter=") + filter}, ms, focus);
+    const QString said = QStringLiteral("[  PASSED  ] %1 %2").arg(passed).arg(QLatin1String(passed == 1 ? "test" : "tests"));
+    EXPECT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(said)) << run.output.toStdString();
 }
 
 } // namespace korvana::testing

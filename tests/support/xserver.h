@@ -42,4 +42,9 @@ enum class XFocus {
 // is killed).
 XRun RunOnOwnXServer(const QString& program, const QStringList& args, int ms, XFocus focus = XFocus::ByProgram);
 
+// Runs the tests of the test program `program` that the test filter `filter`
+// names, as RunOnOwnXServer does, and expects the run to end in time, with
+// exit code 0 and `passed` tests passed; a failure shows the run's output.
+void ExpectTestsPassOnX(const QString& program, const QString& filter, int passed, int ms, XFocus focus);
+
 } // namespace korvana::testing

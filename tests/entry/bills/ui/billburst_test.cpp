@@ -18,11 +18,8 @@ namespace {
 
 void typedOnX(const char* test, XFocus focus)
 {
-    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_BILLBURST_X),
-                                     {QStringLiteral("--gtest_filter=BillsOnX.%1").arg(QLatin1String(test))}, 110000, focus);
-    EXPECT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.output.toStdString();
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_BILLBURST_X), QStringLiteral("BillsOnX.%1").arg(QLatin1String(test)), 1,
+                       110000, focus);
 }
 
 TEST(BillsTypedOnX, ASaleTypedAtAnySpeedStoresWhatItsKeysSay)
@@ -42,12 +39,8 @@ TEST(BillsTypedOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay)
 
 void slipTypedOnX(const char* test)
 {
-    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_SLIPBURST_X),
-                                     {QStringLiteral("--gtest_filter=*SlipsOnX.%1/*").arg(QLatin1String(test))}, 100000,
-                                     XFocus::LateByWm);
-    EXPECT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << run.output.toStdString();
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_SLIPBURST_X), QStringLiteral("*SlipsOnX.%1/*").arg(QLatin1String(test)), 2,
+                       100000, XFocus::LateByWm);
 }
 
 TEST(SlipsTypedOnX, TheItemFormStoresNoSlipAndTheItemRetypedOnceItIsRead)
