@@ -4,7 +4,7 @@
 #include "mainwindowmenus.h"
 #include "platform/appfolder.h"
 #include "platform/db/companyfile.h"
-#include "platform/db/companylog.h"
+#include "platform/db/companyfilename.h"
 #include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/filegate.h"

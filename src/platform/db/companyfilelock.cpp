@@ -1,6 +1,5 @@
 #include "companyfilelock.h"
 
-#include "companylog.h"
 #include "databasecopy.h"
 
 #include <QCoreApplication>

@@ -50,4 +50,10 @@ CompanyFilePlace placeOf(const QString& path)
     return place;
 }
 
+bool startsAsDatabase(QByteArrayView head)
+{
+    static constexpr char kHeader[] = "SQLite format 3"; // with its NUL: 16 bytes
+    return head.size() >= qsizetype(sizeof kHeader) && head.first(sizeof kHeader) == QByteArrayView(kHeader, sizeof kHeader);
+}
+
 } // namespace korvana

@@ -6,6 +6,7 @@
 // So everything the company-file layer does beside a file is done beside the
 // place worked out here, once, from the name it was given.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace korvana {
@@ -21,6 +22,10 @@ bool isSameFile(const QString& a, const QString& b);
 // The file `path` reaches as device and inode; empty when it is not there.
 // `links`: how many names the file has on disk.
 QByteArray fileIdOf(const QString& path, qint64* links = nullptr);
+
+// Whether `head`, the first bytes of a file, says it is a database: the
+// sixteen every database begins with ("SQLite format 3" and its NUL).
+bool startsAsDatabase(QByteArrayView head);
 
 struct CompanyFilePlace {
     QString named;  // the name the caller gave

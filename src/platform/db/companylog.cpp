@@ -726,12 +726,6 @@ void judgeByBytes(CompanyFileSurvey& s, const LogSaves& saves)
 
 } // namespace
 
-bool startsAsDatabase(QByteArrayView head)
-{
-    static constexpr char kHeader[] = "SQLite format 3"; // with its NUL: 16 bytes
-    return head.size() >= qsizetype(sizeof kHeader) && head.first(sizeof kHeader) == QByteArrayView(kHeader, sizeof kHeader);
-}
-
 CompanyFileSurvey surveyCompanyFile(const CompanyFilePlace& place)
 {
     CompanyFileSurvey s;

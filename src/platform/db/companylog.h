@@ -35,7 +35,6 @@
 #include "dberror.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -152,10 +151,6 @@ struct CompanyFileSurvey {
 
     bool logHoldsPages() const { return savedFrames > 0; }
 };
-
-// Whether `head`, the first bytes of a file, says it is a database: the
-// sixteen every database begins with ("SQLite format 3" and its NUL).
-bool startsAsDatabase(QByteArrayView head);
 
 // Reads what an opening needs of the file at `place` and of its log, after
 // playing back a journal a crash left beside a file that may be written (so
