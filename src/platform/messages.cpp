@@ -69,6 +69,13 @@ bool Messages::askBeforeDestroying(const QString& text, const QString& title)
     return dispatch(req).answer == MsgAnswer::Yes;
 }
 
+bool Messages::askAfterRefusal(const QString& text, const QString& title)
+{
+    MessageRequest req{text, title, MsgButtons::YesNo, MsgIcon::Question, false, {}, MsgAnswer::No};
+    req.readFirst = true;
+    return dispatch(req).answer == MsgAnswer::Yes;
+}
+
 std::optional<QString> Messages::input(const QString& prompt, const QString& title, const QString& initial)
 {
     MessageReply r = dispatch({prompt, title, MsgButtons::OkCancel, MsgIcon::None, true, initial, std::nullopt});

@@ -27,6 +27,11 @@ struct MessageRequest {
     // The button Enter presses; none: the box's own choice. Questions that
     // delete, overwrite or replace data make the safe answer the default.
     std::optional<MsgAnswer> defaultAnswer;
+    // A question after a refusal (a Yes/No whose default is No): only Yes's
+    // letter or a click on Yes, made once the box was on screen and could
+    // be read, answers Yes; Return, Enter, Escape and No answer No, and any
+    // other key, or one typed before, goes nowhere.
+    bool readFirst = false;
 };
 
 // What a refusal says of a text that is no number in a box or cell of
@@ -55,6 +60,9 @@ public:
     // A Yes/No question before deleting, overwriting or replacing data: No is
     // the default button, so Enter never destroys anything; only Yes confirms.
     static bool askBeforeDestroying(const QString& text, const QString& title = kTitle);
+    // The question after a refusal (MessageRequest::readFirst): only a Yes
+    // typed or clicked once it could be read confirms.
+    static bool askAfterRefusal(const QString& text, const QString& title = kTitle);
     // An input box; nothing when cancelled.
     static std::optional<QString> input(const QString& prompt, const QString& title = kTitle,
                                         const QString& initial = {});

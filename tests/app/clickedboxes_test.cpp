@@ -3,9 +3,11 @@
 // refusal its boxes give: a figure typed with a minus, a decimal or a
 // decimal point the box does not take, and a date that does not exist. The
 // click comes to the window as a user's does (before Qt moves the focus to
-// the button): the box keeps the focus and its refusal, the reason stands
-// on the message line, and nothing is written (not even a work table), no
-// window is opened and no report is shown.
+// the button). A box that holds what it takes after the refused key is let
+// go, and the click asks about the refusal first: answered No, the user is
+// back in the box. A date that cannot stand keeps its box and its refusal,
+// the reason said again. Either way nothing is written (not even a work
+// table), no window is opened and no report is shown.
 #include "programbooks_fixture.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/ui/amountboxes.h"
@@ -38,7 +40,7 @@ void clickAt(QWidget* w)
 // Every row the shared connection has written, temporary work tables too.
 qint64 writes() { return rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT total_changes()")).value(0).toLongLong(); }
 
-// What a box of `kind` refuses as it is typed, holding the box.
+// What a box of `kind` refuses at a key as it is typed.
 QString slipFor(FigureKind kind)
 {
     if (!kind.negative())
@@ -54,15 +56,23 @@ bool inBox(const QWidget* box)
 
 class EveryRefusalClicked : public ProgramOnBooks, public ::testing::WithParamInterface<Window> {
 protected:
-    // `action` clicked while `box` holds a refusal: kept, nothing done.
-    void expectKept(QDialog* d, QWidget* box, QAbstractButton* action)
+    // `action` clicked after a refusal: kept (`held`, the refusal said again,
+    // the focus kept in `box`) or asked about and answered No (the user
+    // taken back to `box`, the first box refused); nothing done.
+    void expectNothingDone(QDialog* d, QWidget* box, QAbstractButton* action, bool held)
     {
         const qint64 before = writes();
         const int shown = previews.size();
         window.panels.remove(1);
+        Messages::clearLog();
         clickAt(action);
         EXPECT_TRUE(inBox(box)) << "the focus went to " << focusName().toStdString();
-        EXPECT_FALSE(status().isEmpty()) << "the refusal not said again";
+        if (held) {
+            EXPECT_FALSE(status().isEmpty()) << "the refusal not said again";
+        } else {
+            const QList<MessageRequest>& asked = Messages::log();
+            EXPECT_TRUE(!asked.isEmpty() && asked.last().readFirst) << "a click after a refusal not asked about";
+        }
         EXPECT_EQ(QApplication::activeModalWidget(), d) << "a window opened from a refused box";
         EXPECT_EQ(writes(), before) << "written from a refused box";
         EXPECT_EQ(previews.size(), shown) << "a report shown from a refused box";
@@ -80,6 +90,7 @@ TEST_P(EveryRefusalClicked, KeepsTheBoxAndNothingIsSavedRunOrShown)
         if (!action)
             return;
         SCOPED_TRACE(action->objectName().toStdString());
+        QWidget* first = nullptr; // the first box refused, where No goes back to
         for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
             const auto kind = FigureKindOf(box);
             if (!kind || !box->isEnabled() || box->isReadOnly())
@@ -93,8 +104,10 @@ TEST_P(EveryRefusalClicked, KeepsTheBoxAndNothingIsSavedRunOrShown)
             const QString had = box->text();
             box->clear();
             TypeAtFocus(slipFor(*kind));
-            EXPECT_TRUE(RefusalHolds(box)) << "typed " << slipFor(*kind).toStdString();
-            expectKept(d, box, action);
+            EXPECT_FALSE(RefusalHolds(box)) << "typed " << slipFor(*kind).toStdString();
+            if (!first)
+                first = box;
+            expectNothingDone(d, first, action, false);
             AnswerRefusal(box);
             box->setText(had);
         }
@@ -110,7 +123,7 @@ TEST_P(EveryRefusalClicked, KeepsTheBoxAndNothingIsSavedRunOrShown)
             if (masked)
                 masked->selectAll();
             TypeAtFocus(QStringLiteral("310226"));
-            expectKept(d, box, action);
+            expectNothingDone(d, box, action, true);
             EXPECT_EQ(status(), QStringLiteral("February 2026 has no day 31."));
             AnswerRefusal(box);
             if (masked)

@@ -1,18 +1,19 @@
 // Clicks of the X server's own pointer (XTest) on a window's Save or OK
 // after each refusal a person meets, on a real X server under the tests'
 // window manager, the keys made by the server's keyboard at a person's pace:
-// - the interest's Rate typed "1,5" and "-12", OK clicked: neither runs, no
-//   report is shown; the rate typed anew runs;
-// - a new group's priority "2.5", Save clicked: nothing stored; "2" is;
+// - the interest's Rate typed "1,5" and "-12", OK clicked: asked about the
+//   refused key first, answered No, neither runs, no report is shown; the
+//   rate typed anew runs once the question is answered Yes;
+// - a new group's priority "2.5", Save clicked: asked, nothing stored; "2" is;
 // - a new ledger's opening "-500" and "0.00005" (typed in one burst), Save
-//   clicked: nothing stored; 500 Dr is;
+//   clicked: asked, nothing stored; 500 Dr is;
 // - the trial balance and the stock summary with a From later than their
-//   To, OK or Show clicked (the wheel turned over a list box too): nothing
-//   listed; the From typed anew lists;
+//   To, OK or Show clicked (the wheel turned over a list box too): the box
+//   keeps the focus, nothing listed; the From typed anew lists;
 // - New Company with its Books From refused: Save clicked keeps it; Alt+X,
 //   Escape or a click on Exit closes the form, no company made.
-// Each refusal stands on the message line, the box keeping the focus; what
-// is stored is read back from the company file.
+// Each refusal stands on the message line; what is stored is read back from
+// the company file.
 //
 // A program of its own, run on an Xvfb of its own by clickrefusals_test; it
 // skips its tests elsewhere than X.
@@ -23,6 +24,7 @@
 #include "platform/appfolder.h"
 #include "platform/ui/keydelivery.h"
 #include "platform/ui/linerefusal.h"
+#include "platform/ui/refusalmarks.h"
 #include "support/ui/keysonx.h"
 
 #include <QAbstractItemView>
@@ -190,7 +192,29 @@ protected:
         screenshot(d, QStringLiteral("clicked-%1-%2").arg(d->objectName(), box->objectName()));
         nothing();
         QTest::qWait(kReadMs); // what the user types next answers the refusal
-        PassRefusalReadingTime();
+    }
+
+    // `save` clicked after a key refused in `box`, which holds a figure:
+    // asked about it first, answered No (the script's answer), the user back
+    // in the box with its text selected; `nothing` holds.
+    void expectClickAsked(QDialog* d, QWidget* box, QAbstractButton* save, const std::function<void()>& nothing)
+    {
+        SCOPED_TRACE(("clicked on " + save->objectName()).toStdString());
+        QTest::qWait(kReadMs);
+        Messages::clearLog();
+        click(save);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages::log().isEmpty(); }, 5000)) << "not asked";
+        if (!Messages::log().isEmpty())
+            EXPECT_TRUE(Messages::log().constLast().readFirst && Messages::log().constLast().text.contains(CaptionOf(box)))
+                << Messages::log().constLast().text.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(hasFocus(box)) << "the focus went to " << focusName().toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            EXPECT_EQ(line->selectedText(), line->text()) << "not selected to be typed over";
+        EXPECT_EQ(QApplication::activeModalWidget(), d) << "a window was opened after a refusal";
+        screenshot(d, QStringLiteral("asked-%1-%2").arg(d->objectName(), box->objectName()));
+        nothing();
+        QTest::qWait(kReadMs);
     }
 
     static QStringList stored(const QString& sql) { return testing::rowsOf(db(), sql); }
@@ -223,12 +247,12 @@ TEST_F(ClicksOnX, TheInterestRunsAtNoRateTypedWithACommaOrAMinus)
         for (const auto& [typed, why] : refused) {
             SCOPED_TRACE(typed);
             typeInto(rate, typed);
-            EXPECT_TRUE(RefusalHolds(rate));
             EXPECT_EQ(status(), why);
-            expectClickRefused(d, rate, ok, why, nothingRun);
+            expectClickAsked(d, rate, ok, nothingRun);
         }
-        // Typed anew over the refused text, it runs.
+        // Typed anew over the refused text, it runs once the question is answered Yes.
         type("12");
+        messages->push(MsgAnswer::Yes);
         click(ok);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !previews.isEmpty(); }, 10000)) << status().toStdString();
         EXPECT_EQ(rate->text(), QStringLiteral("12"));
@@ -244,11 +268,13 @@ TEST_F(ClicksOnX, AGroupIsStoredWithNoPriorityTypedWithAPoint)
         ASSERT_TRUE(priority && save);
         typeInto(in<QLineEdit>(d, "txtName"), "Clicked Group");
         typeInto(priority, "2.5");
-        expectClickRefused(d, priority, save, QStringLiteral("Priority In Balance Sheet takes whole numbers only."), [&] {
+        EXPECT_EQ(status(), QStringLiteral("Priority In Balance Sheet takes whole numbers only."));
+        expectClickAsked(d, priority, save, [&] {
             EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM Group1 WHERE Name = 'Clicked Group'")),
                       QStringList{QStringLiteral("0")});
         });
         type("2");
+        messages->push(MsgAnswer::Yes);
         click(save);
     });
     EXPECT_EQ(stored(QStringLiteral("SELECT Name, Priority FROM Group1 WHERE Name = 'Clicked Group'")),
@@ -275,12 +301,13 @@ TEST_F(ClicksOnX, ALedgerIsStoredWithNoOpeningTypedWithAMinusOrAFifthDecimal)
             SCOPED_TRACE(r.typed);
             typeInto(opening, r.typed, 0); // in one burst
             EXPECT_EQ(status(), QString::fromLatin1(r.why));
-            expectClickRefused(d, opening, save, QString::fromLatin1(r.why), [&] {
+            expectClickAsked(d, opening, save, [&] {
                 EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'Clicked Traders'")),
                           QStringList{QStringLiteral("0")});
             });
         }
         type("500");
+        messages->push(MsgAnswer::Yes);
         click(save);
     });
     // 500 Dr, to the paisa.
@@ -318,6 +345,7 @@ protected:
             EXPECT_TRUE(hasFocus(from));
             nothingListed();
             type("010526");
+            messages->push(MsgAnswer::Yes); // asked about the refused range first
             click(ok);
             EXPECT_TRUE(QTest::qWaitFor([&] { return rows() > 0; }, 10000)) << status().toStdString();
         });

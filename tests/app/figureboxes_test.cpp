@@ -4,10 +4,10 @@
 // interest, the period, ...). Every box that holds an amount, a rate, a
 // percentage, a quantity, a number of days or a time (the windows mark them
 // where they make them, with the figures they take) refuses a letter as it
-// is typed, the box unchanged and selected, and the keys typed straight
-// after it held back; takes the figure typed once the refusal is read; and a
-// text of figures that is no number (".") is refused by the window's save,
-// naming the box, with the focus put back on it, never read as 0. A box
+// is typed, saying so and marking the box for the window's next save, and
+// takes the figure typed straight after it; and a text of figures that is
+// no number (".") is refused by the window's save, naming the box, with the
+// focus put back on it, never read as 0. A box
 // whose name says it holds figures and that is not marked is a box
 // forgotten. Then each box takes a minus, a fifth decimal, a comma, a figure
 // past the largest it takes and Devanagari digits, typed and pasted three
@@ -24,6 +24,7 @@
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/linerefusal.h"
+#include "platform/ui/refusalmarks.h"
 #include "shell/ui/frmconfiglistview.h"
 #include "shell/ui/frmscheduler.h"
 
@@ -104,41 +105,44 @@ void enter(QLineEdit* box, Entry how, const QString& text)
 }
 
 // What a box of `kind` holds after `typed` comes into it `how`, and what it
-// refused (FigureRefusal::None: nothing), by what a person reads in it. A
-// key refused holds back the keys typed straight after it: the box holds the
-// figures before it. A paste refused is refused whole: the box holds none.
+// refused last (FigureRefusal::None: nothing), by the rules of its kind
+// (figures.h), which the window must follow. Typed, each key is judged by
+// the text it would make, refused or taken, and the keys after a refused
+// one go on. Pasted, the text is taken whole, and complete, or refused
+// whole: the box holds none.
 struct Expected {
     QString shown;          // as the box shows it while it has the focus
-    FigureRefusal atTheKey; // refused as it came in, the box kept
-    QString left;           // what it holds once left; empty: it is not let go
+    FigureRefusal atTheKey; // the last refusal as it came in
+    QString left;           // what it holds once left (empty: nothing)
+    bool kept = false;      // it is not let go: a comma where no group ends
 };
 
 Expected expected(const QString& typed, FigureKind kind, Entry how)
 {
-    using R = FigureRefusal;
-    const bool point = kind.decimals() > 0;
-    const auto refused = [how](const char* before, R why) {
-        return Expected{how == Entry::Typed ? QString::fromLatin1(before) : QString(), why, {}};
-    };
-    if (typed == u"-5")
-        return kind.negative() ? Expected{"-5", R::None, "-5"} : refused("", R::Minus);
-    if (typed == u"0.00005")
-        return point ? refused("0.0000", R::Decimals) : refused("0", R::WholeOnly);
-    if (typed == u"1,5") {
-        if (!kind.groups())
-            return refused("1", R::Comma);
-        // Typed, the comma may still be followed by its group: it is refused
-        // as the box is left. Pasted, the figure is complete.
-        return how == Entry::Typed ? Expected{"1,5", R::None, {}} : refused("", R::Groups);
+    Expected e{{}, FigureRefusal::None, {}};
+    if (how == Entry::Typed) {
+        qsizetype at = 0;
+        for (const QChar c : typed) {
+            const FiguresTyped t = TypeFigures(e.shown, at, QString(c), kind);
+            if (t.refusal != FigureRefusal::None) {
+                e.atTheKey = t.refusal;
+                continue;
+            }
+            e.shown = t.text;
+            at = t.cursor;
+        }
+    } else {
+        const FiguresTyped t = TypeFigures({}, 0, typed, kind);
+        e.atTheKey = t.refusal;
+        if (e.atTheKey == FigureRefusal::None && kind.groups() && !WithoutGroups(t.text))
+            e.atTheKey = FigureRefusal::Groups;
+        if (e.atTheKey == FigureRefusal::None)
+            e.shown = t.text;
     }
-    if (typed == u"1,00,000.00")
-        return kind.groups() ? Expected{"1,00,000.00", R::None, "100000.00"} : refused("1", R::Comma);
-    if (typed == u"9999999999999") {
-        if (kind.percent())
-            return refused("999", R::Range);
-        return point ? refused("999999999999", R::Range) : refused("999999999", R::Range);
-    }
-    return Expected{"123", R::None, "123"}; // the Devanagari 123
+    const std::optional<QString> plain = kind.groups() ? WithoutGroups(e.shown) : std::optional<QString>(e.shown);
+    e.kept = !plain;
+    e.left = plain.value_or(QString());
+    return e;
 }
 
 // Words each refusal says, whatever box says it.
@@ -214,23 +218,21 @@ protected:
                 EXPECT_FALSE(NamedAsFigureBox(box->objectName())) << "a box of figures that takes letters";
                 continue;
             }
-            PassRefusalReadingTime();
             FocusFigureBox(box); // its page shown
             settle();
             if (!box->isVisible() || QApplication::focusWidget() != box)
                 continue; // a part of the window not shown now (a picker)
             ++boxes;
             const QString before = box->text();
-            box->end(false);
+            box->clear();
+            Messages::showOnMessageLine({});
             TypeAtFocus(QStringLiteral("x7")); // a letter, and a figure typed straight after it
-            EXPECT_EQ(box->text(), before) << "a letter, or a key typed straight after it, stood in a box of figures";
-            EXPECT_EQ(box->selectedText(), before) << "the slip is not selected";
+            EXPECT_EQ(box->text(), QStringLiteral("7")) << "a letter stood in a box of figures, or the key after it went";
+            EXPECT_TRUE(Messages::messageLine().contains(QStringLiteral("\"x\""))) << Messages::messageLine().toStdString();
             EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_TRUE(RefusalHolds(box));
-            PassRefusalReadingTime();
-            TypeAtFocus(QStringLiteral("7"));
-            EXPECT_EQ(box->text(), QStringLiteral("7")) << "the figure typed once the refusal is read";
-            EXPECT_FALSE(RefusalHolds(box));
+            EXPECT_FALSE(RefusalHolds(box)) << "a box holding a figure kept";
+            EXPECT_TRUE(RefusalMarkLines(d).join(u'\n').contains(QStringLiteral("\"x\" was refused; it now holds 7")))
+                << RefusalMarkLines(d).join(u'\n').toStdString();
 
             // Figures that make no number (a point, or a minus, alone): the
             // save names the box and keeps the focus on it. Whatever a box of
@@ -278,7 +280,6 @@ protected:
             const auto kind = FigureKindOf(box);
             if (!kind || !PlainLineBox(box) || !box->isEnabled() || box->isReadOnly())
                 continue;
-            PassRefusalReadingTime();
             FocusFigureBox(box);
             settle();
             if (!box->isVisible() || QApplication::focusWidget() != box)
@@ -295,7 +296,6 @@ protected:
                         continue;
                     SCOPED_TRACE(QStringLiteral("%1: %2 %3").arg(box->objectName(), typed, QLatin1String(nameOf(how))).toStdString());
                     AnswerRefusal(box);
-                    PassRefusalReadingTime();
                     box->clear();
                     FocusFigureBox(box);
                     Messages::showOnMessageLine({});
@@ -304,29 +304,33 @@ protected:
                     const Expected e = expected(typed, *kind, how);
                     EXPECT_EQ(box->text(), e.shown);
                     if (e.atTheKey != FigureRefusal::None) {
-                        EXPECT_TRUE(RefusalHolds(box)) << "refused without a word";
+                        EXPECT_TRUE(RefusalsMarked(box)) << "refused without a mark";
                         EXPECT_TRUE(Messages::messageLine().contains(saying(e.atTheKey)) ||
                                     (ways.interestRequest && box->objectName() == u"txtRate" &&
                                      Messages::messageLine().contains(QStringLiteral("no commas, as 1.5"))))
                             << Messages::messageLine().toStdString();
-                        EXPECT_EQ(box->selectedText(), box->text()) << "the slip is not selected";
+                        EXPECT_FALSE(RefusalHolds(box)) << "a box holding a figure, or nothing, kept";
                     }
-                    // Leaving the box once the refusal is read: what it holds
-                    // is read as a person reads it, or it is kept.
-                    PassRefusalReadingTime();
+                    // Leaving the box: what it holds is read as a person
+                    // reads it, or it is kept.
                     QTest::keyClick(box, Qt::Key_Tab);
                     settle();
-                    if (e.left.isEmpty()) {
+                    if (e.kept) {
                         EXPECT_EQ(QApplication::focusWidget(), box) << "left with a figure not read as typed";
                         EXPECT_TRUE(RefusalHolds(box));
-                        if (e.atTheKey == FigureRefusal::None) // the comma of "1,5" stands where no group ends
-                            EXPECT_TRUE(Messages::messageLine().contains(saying(FigureRefusal::Groups)))
-                                << Messages::messageLine().toStdString();
+                        EXPECT_EQ(box->selectedText(), box->text()) << "the slip is not selected";
+                        // the comma of "1,5" stands where no group ends
+                        EXPECT_TRUE(Messages::messageLine().contains(saying(FigureRefusal::Groups)))
+                            << Messages::messageLine().toStdString();
+                    } else if (e.left.isEmpty()) {
+                        EXPECT_EQ(box->text(), QString());
+                        EXPECT_NE(QApplication::focusWidget(), box) << "an empty box kept";
                     } else {
-                        // As the window shows it then (an amount with its two decimals).
+                        // As the window shows it then (an amount with its two
+                        // decimals; a zero amount as nothing).
                         bool number = false;
                         EXPECT_EQ(box->text().toDouble(&number), e.left.toDouble()) << box->text().toStdString();
-                        EXPECT_TRUE(number);
+                        EXPECT_TRUE(number || (box->text().isEmpty() && e.left.toDouble() == 0));
                         EXPECT_FALSE(RefusalHolds(box));
                     }
                     // Whatever else a window does as a box is left (a total worked out) is closed again.
@@ -405,16 +409,21 @@ TEST_F(FigureBoxes, TheRemindersHourAndMinuteTakeATimeOfDay)
         TypeAtFocus(QStringLiteral("25"));
         EXPECT_EQ(hour->text(), QStringLiteral("2"));
         EXPECT_EQ(status(), QStringLiteral("Hour takes figures up to 23."));
-        PassRefusalReadingTime();
+        // Read: the figure before the refused key taken back, the hour typed again.
+        QTest::keyClick(hour, Qt::Key_Backspace);
         TypeAtFocus(QStringLiteral("09\t60"));
         EXPECT_EQ(minute->text(), QStringLiteral("6"));
         EXPECT_EQ(status(), QStringLiteral("Minute takes figures up to 59."));
-        PassRefusalReadingTime();
+        QTest::keyClick(minute, Qt::Key_Backspace);
         TypeAtFocus(QStringLiteral("05\tTea with the auditor"));
         EXPECT_EQ(hour->text(), QStringLiteral("09"));
         EXPECT_EQ(minute->text(), QStringLiteral("05"));
-        d->findChild<QAbstractButton*>(QStringLiteral("cmdAdd"))->click();
+        // Added by its key: the question about the refusals answered Yes.
+        messages->push(MsgAnswer::Yes);
+        QTest::keyClick(d, Qt::Key_A, Qt::AltModifier);
         settle();
+        EXPECT_TRUE(messages->asked().last().text.contains(QStringLiteral("Hour: \"25\" was refused; it now holds 09")))
+            << messages->asked().last().text.toStdString();
         EXPECT_EQ(testing::rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT strftime('%H:%M', Sdate), \"Desc\" FROM Scheduler")),
                   QStringList{QStringLiteral("09:05|Tea with the auditor")});
     });

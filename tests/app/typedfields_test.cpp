@@ -371,6 +371,8 @@ TEST_F(TypedFields, EveryReportsPeriodBoxRefusesADateOutsideThePeriod)
         {Window::frmVat23, "txtDateFrom"},         {Window::frmVat24, "txtDateTo"},
     };
     const QString period = QStringLiteral("outside the period 01-Apr-2026 to 31-May-2026");
+    // OK after the first date's refusal asks about it first: Yes goes on.
+    messages->fallback = MsgAnswer::Yes;
     for (const auto& c : cases) {
         SCOPED_TRACE(WindowName(c.window).toStdString() + " " + c.box);
         openAndLook(c.window, argumentOf(WindowInfoOf(c.window)), [&](QDialog* d) {

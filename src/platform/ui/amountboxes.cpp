@@ -1,15 +1,14 @@
 #include "amountboxes.h"
 
 #include "linerefusal.h"
+#include "refusalmarks.h"
 #include "platform/messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <QValidator>
 #include <memory>
 
@@ -67,7 +66,7 @@ public:
                     say(t.refusal == FigureRefusal::NotAFigure && put.size() > 1
                             ? noFigureWords(typed)
                             : FigureRefusalMessage(box_, t.refusal, would, t.refused),
-                        last_);
+                        would);
                     return Invalid;
                 }
                 input = t.text;
@@ -82,18 +81,15 @@ public:
             inner_->fixup(input);
     }
 
-    // Says a refusal and holds the box until the user has changed what it
-    // holds (`stays`, the text it keeps), typed a key it takes, or pressed
-    // Backspace or Delete in it: the keys typed before the refusal could be
-    // seen go nowhere, so whatever comes into the box after it is the
-    // user's, seen.
-    void say(const QString& why, const QString& stays) const
+    // Says a refusal of `refused` (the text the refused characters would
+    // have made); the box holds what it held, and keeps the focus only
+    // while that is no figure.
+    void say(const QString& why, const QString& refused) const
     {
-        auto seen = std::make_shared<Seen>(Seen{stays});
-        seen_ = seen;
+        if (!NoFigureIn(last_, *kind))
+            return RefuseKeyInPassing(box_, why, refused);
         QLineEdit* box = box_;
-        HoldRefusal(
-            box_, why, [box, seen] { return seen->changed || box->text() != seen->text; }, KeysAfterRefusal::HeldBack);
+        HoldRefusal(box_, why, [box] { return !HoldsNoFigure(box); }, AfterRefusal::CursorKept, refused);
     }
 
     // What is said of a text put in whole that is no figure: the box's own
@@ -103,27 +99,11 @@ public:
         return words.notANumber.isEmpty() ? NotAFigureMessage(FigureBoxName(box_), text) : words.notANumber;
     }
 
-    // A key the box takes, or one that takes out (Backspace, Delete, even in
-    // a box it leaves as it was), answers a refusal.
-    void answered() const
-    {
-        if (seen_)
-            seen_->changed = true;
-    }
-
     std::optional<FigureKind> kind;
     QString name;
     FigureWords words;
 
 private:
-    // What the box held when its refusal was said, and whether the user has
-    // answered it since by a key.
-    struct Seen {
-        QString text;
-        bool changed = false;
-    };
-    mutable std::shared_ptr<Seen> seen_;
-
     QLineEdit* box_;
     QPointer<const QValidator> inner_;
     QString last_;
@@ -201,17 +181,7 @@ QString FigureBoxName(const QLineEdit* box)
 {
     if (const FigureBox* f = figureBoxOf(box); f && !f->name.isEmpty())
         return f->name;
-    for (QLabel* l : box->window()->findChildren<QLabel*>())
-        if (l->buddy() == box) {
-            QString caption = l->text();
-            caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-            caption = caption.trimmed();
-            while (caption.endsWith(u':'))
-                caption.chop(1);
-            if (!caption.isEmpty())
-                return caption.trimmed();
-        }
-    return box->objectName();
+    return CaptionOf(box);
 }
 
 QString FigureRefusalMessage(const QLineEdit* box, FigureRefusal why, const QString& text, const QString& refused)
@@ -254,8 +224,6 @@ bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
     FigureBox* f = activeFigureBox(box);
     if (!f || box->isReadOnly())
         return false;
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-        f->answered();
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false; // a paste among them: the box's check reads it
     const QString text = key->text();
@@ -273,10 +241,10 @@ bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
     }
     const FiguresTyped t = TypeFigures(around, at, text, *f->kind);
     if (t.refusal != FigureRefusal::None) {
-        f->say(FigureRefusalMessage(box, t.refusal, around.left(at) + text + around.mid(at), t.refused), box->text());
+        const QString would = around.left(at) + text + around.mid(at);
+        f->say(FigureRefusalMessage(box, t.refusal, would, t.refused), would);
         return true;
     }
-    f->answered(); // typed once a refusal could be seen
     SendLettersTo(box, nullptr); // the amount is being changed: the proposal is gone
     const QChar digit = t.text.at(at);
     if (digit != text[0]) {
@@ -305,7 +273,7 @@ bool LeaveFigureBox(QLineEdit* box, bool refuse)
     }
     if (refuse)
         HoldRefusal(box, FigureRefusalMessage(box, FigureRefusal::Groups, box->text(), QString(u',')),
-                    [box] { return WithoutGroups(box->text()).has_value(); }, KeysAfterRefusal::HeldBack);
+                    [box] { return WithoutGroups(box->text()).has_value(); }, AfterRefusal::TextSelected);
     return false;
 }
 
@@ -326,15 +294,15 @@ bool IsFigureText(const QString& text)
     return number.match(text).hasMatch();
 }
 
-bool HoldsNoFigure(const QLineEdit* box)
+bool NoFigureIn(const QString& text, std::optional<FigureKind> kind)
 {
-    const QString text = box->text();
     if (text.trimmed().isEmpty())
         return false;
-    const auto kind = FigureKindOf(box);
     const auto plain = kind && kind->groups() ? WithoutGroups(text) : std::optional<QString>(text);
     return !plain || !IsFigureText(*plain);
 }
+
+bool HoldsNoFigure(const QLineEdit* box) { return NoFigureIn(box->text(), FigureKindOf(box)); }
 
 QLineEdit* BoxWithoutFigure(QWidget* within)
 {
@@ -350,16 +318,7 @@ QLineEdit* BoxWithoutFigure(QWidget* within)
     return nullptr;
 }
 
-void FocusFigureBox(QLineEdit* box)
-{
-    // The page of every tab widget it stands on is turned to first.
-    for (QWidget* page = box; page && !page->isWindow(); page = page->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
-            if (const int i = tabs->indexOf(page); i >= 0)
-                tabs->setCurrentIndex(i);
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-}
+void FocusFigureBox(QLineEdit* box) { ShowAndSelect(box); }
 
 QString NoFigureMessage(const QLineEdit* box)
 {
@@ -374,11 +333,13 @@ bool RefuseBoxWithoutFigure(QWidget* within, const std::function<void(const QStr
         const QString why = NoFigureMessage(box);
         say(why);
         FocusFigureBox(box);
-        // Said on the message line, it holds the box and the keys typed
-        // after it as a refusal at a key does; answered in a message box, it
-        // was seen.
+        // Said on the message line, it holds the box as a refusal at a key
+        // does; answered in a message box, it holds nothing. Either way what
+        // is typed after it is asked about before the next save.
         if (Messages::messageLine() == why)
-            HoldRefusal(box, why, [box] { return !HoldsNoFigure(box); }, KeysAfterRefusal::HeldBack);
+            HoldRefusal(box, why, [box] { return !HoldsNoFigure(box); }, AfterRefusal::TextSelected);
+        else
+            MarkRefusal(box);
         return true;
     }
     for (QLineEdit* box : within->findChildren<QLineEdit*>())

@@ -14,17 +14,16 @@
 //   blank, a minus where a negative means nothing, a second decimal point,
 //   a comma where a comma is no part of the number or where no group can
 //   end, a digit past the decimals kept or past the largest figure the box
-//   takes. The box keeps the focus (Enter, Tab, a key with Alt, a window's
-//   command with Ctrl, a click elsewhere say it again), its text selected,
-//   and the keys typed before the user could have seen the refusal go
-//   nowhere (linerefusal.h), so no slip is completed into another figure
-//   by keys typed ahead. Then the first key the box takes, Backspace or
-//   Delete, or any change of its text answers it: what comes in was typed
-//   once the refusal could be seen.
+//   takes. The box keeps what it held, and the cursor, for the next key; it
+//   keeps the focus (Enter, Tab, a key with Alt, a window's command with
+//   Ctrl, a click elsewhere say it again) only while what it holds is no
+//   figure. The refusal is marked on the box (refusalmarks.h): the window's
+//   next save asks about it, whatever was typed after it.
 // - Commas between groups of thousands stand while the figure is typed and
 //   are taken out as the box is left (1,00,000.00 reads 100000.00); a comma
 //   where no group ends ("1,5") is refused as the box is left (by a key, a
-//   click, a save) in the same way.
+//   click, a save), the box keeping the focus with its text selected, to be
+//   typed over, until it holds a figure.
 // Keys with Ctrl or Alt go their way; a text the program sets is its own.
 // The dialog keys (InstallDialogKeys) hand this every key typed into a box
 // so marked, and tell it when a box is left.
@@ -91,8 +90,10 @@ void SendLettersTo(QLineEdit* box, QWidget* to);
 // point and a sign before them (blanks around them aside). A blank text
 // holds none, which is no refusal: a window reads it as it always has.
 bool IsFigureText(const QString& text);
-// Whether the figure box `box` holds a text that is no number for its kind
-// (commas between groups taken as they stand); a blank text is none.
+// Whether `text` is no number for a box of `kind` (commas between groups
+// taken as they stand); a blank text is none.
+bool NoFigureIn(const QString& text, std::optional<FigureKind> kind);
+// Whether the figure box `box` holds a text that is no number for its kind.
 bool HoldsNoFigure(const QLineEdit* box);
 
 // The first figure box within `within` (a window, or a part of one), in the

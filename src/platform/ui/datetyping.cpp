@@ -200,6 +200,7 @@ QString whyRefused(const QDateTimeEdit* box, const TypedDate& typed, bool ended)
 // typed.
 void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
 {
+    const QString refused = t->typed->keys();
     t->typed.reset();
     box->setDate(t->before);
     // The date is typed again from its first part, not into the part the
@@ -208,7 +209,7 @@ void refuseTyped(QDateTimeEdit* box, Typing* t, const QString& why)
         box->setCurrentSectionIndex(0);
         box->setSelectedSection(box->sectionAt(0));
     }
-    HoldRefusal(box, why);
+    HoldRefusal(box, why, {}, AfterRefusal::CursorKept, refused);
 }
 
 Typing* typingOf(QDateTimeEdit* box, bool make)
@@ -484,12 +485,14 @@ bool TypeIntoMaskedDateBox(QLineEdit* box, const QKeyEvent* key)
     const QString year = t->typed->digitsOf(DatePart::Year);
     if (year.size() == 4 && (year.toInt() < kFirstTwoDigitYear || year.toInt() > kLastTwoDigitYear)) {
         // The box cannot show it: its year blank, typed again.
+        const QString refused = t->typed->keys();
         for (int i = 0; i < 4; ++i)
             t->typed->takeBack();
         RefuseOnMessageLine(QStringLiteral("The year %1 is not taken here: this box takes the years %2 to %3.")
                                 .arg(year)
                                 .arg(kFirstTwoDigitYear)
-                                .arg(kLastTwoDigitYear));
+                                .arg(kLastTwoDigitYear),
+                            box, refused);
     }
     showTyped(box, *t->typed);
     return true;

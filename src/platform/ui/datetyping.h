@@ -52,6 +52,8 @@ public:
     bool takeBack();
     // Nothing typed yet.
     bool empty() const { return keys_.isEmpty(); }
+    // Every character typed, as typed ("31/02/26").
+    const QString& keys() const { return keys_; }
 
     // The date typed so far: parts not typed yet keep the start's; a day
     // beyond its month's end is the month's last day; a year of two digits is

@@ -6,6 +6,7 @@
 #include "linerefusal.h"
 #include "listtyping.h"
 #include "nulrefusal.h"
+#include "refusalmarks.h"
 #include "typeahead.h"
 #include "platform/db/pagedmodel.h"
 
@@ -130,6 +131,53 @@ bool leavesTheWindow(const QWidget* w)
     return false;
 }
 
+// A small button beside a field: "...", or a picture with only its key
+// beside it ("Alt+P").
+bool isHelperButton(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return false;
+    const QString text = b->text().remove(u'&').trimmed();
+    if (text.isEmpty() || text.startsWith(u"...")) // "...", or "... Alt+O" with its key
+        return true;
+    // A picture with only its key beside it ("Alt+P", "F1") is such a button
+    // too; a picture with a word that names a key too ("Print", "Delete")
+    // is a button of its own.
+    const QKeySequence key(text, QKeySequence::NativeText);
+    if (b->icon().isNull() || key.count() != 1 || key.toString(QKeySequence::NativeText) != text)
+        return false;
+    const QKeyCombination k = key[0];
+    return k.keyboardModifiers() != Qt::NoModifier || (k.key() >= Qt::Key_F1 && k.key() <= Qt::Key_F35);
+}
+
+// The button `w` is, or stands in (its caption, its picture); nullptr when none.
+QAbstractButton* buttonOf(QWidget* w)
+{
+    while (w && !qobject_cast<QAbstractButton*>(w) && !w->isWindow())
+        w = w->parentWidget();
+    return qobject_cast<QAbstractButton*>(w);
+}
+
+// A button whose press acts: stores, posts, deletes, runs or prints. Not one
+// that leaves its window, a small one beside a field, a check box, nor a
+// control's own arrows (a tab bar's, a date box's calendar).
+bool actsOnPress(const QAbstractButton* b)
+{
+    if (!b || b->isCheckable() || leavesTheWindow(b) || isHelperButton(b))
+        return false;
+    for (const QWidget* w = b->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        for (const char* own : {"QTabBar", "QCalendarWidget", "QAbstractSpinBox", "QComboBox", "QScrollBar"})
+            if (w->inherits(own))
+                return false;
+    const QString caption = b->text().remove(u'&').trimmed();
+    return caption.compare(QLatin1String("Help"), Qt::CaseInsensitive) != 0 && b->objectName() != QLatin1String("cmdHelp");
+}
+
+// The press of `b` goes on: it is no act, no refusal is marked in its
+// window, or the user answered Yes to the question about them.
+bool pressGoesOn(QAbstractButton* b) { return !actsOnPress(b) || GoOnAfterRefusals(b->window()); }
+
 // The one button of `window` that the key with Alt `k` presses; nullptr for
 // none, or for a key two controls share (it only moves the focus).
 QAbstractButton* buttonOfKey(QWidget* window, const QKeyEvent* k)
@@ -218,9 +266,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type type = e->type();
-        // Keys typed before a refusal could be seen go nowhere.
-        if (TypedBeforeRefusalSeen(o, e))
-            return true;
         switch (type) {
         case QEvent::Show:
             if (qobject_cast<QDialog*>(o) && static_cast<QWidget*>(o)->isWindow())
@@ -302,10 +347,7 @@ private:
         QWidget* field = fieldOf(focus);
         if (target == field || field->isAncestorOf(target) || target->window() != field->window())
             return false;
-        QWidget* button = target;
-        while (button && !qobject_cast<QAbstractButton*>(button) && !button->isWindow())
-            button = button->parentWidget();
-        if (leavesTheWindow(button)) {
+        if (leavesTheWindow(buttonOf(target))) {
             dropTyping(focus);
             return false;
         }
@@ -315,7 +357,7 @@ private:
             !kept && figures && TakesFiguresOnly(figures) && !figures->isReadOnly() && !RefusalHolds(figures) &&
             HoldsNoFigure(figures))
             HoldRefusal(figures, NoFigureMessage(figures), [figures] { return !HoldsNoFigure(figures); },
-                        KeysAfterRefusal::HeldBack);
+                        AfterRefusal::TextSelected);
         kept = kept || ClickKeptByRefusal(focus, target);
         if (kept) {
             if (auto* line = qobject_cast<QLineEdit*>(focus); line && !dateBoxOf(focus))
@@ -375,8 +417,21 @@ private:
         }
         if (type == QEvent::Wheel && !(target = takesFocusByWheel(target)))
             return false; // a turn that moves no focus (a list scrolled)
-        if (!clickKept(focus, target))
-            return false;
+        if (!clickKept(focus, target)) {
+            // A click on a button that acts, in a window where a refusal is
+            // marked: asked about first, and pressed only on Yes.
+            QAbstractButton* b = type == QEvent::MouseButtonPress ? buttonOf(target) : nullptr;
+            if (!b || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || !b->isEnabled() || !actsOnPress(b) ||
+                !RefusalsMarked(b))
+                return false;
+            kept_ |= Qt::LeftButton;
+            if (GoOnAfterRefusals(b->window())) {
+                if (b->focusPolicy() & Qt::ClickFocus)
+                    b->setFocus(Qt::MouseFocusReason); // as the click would have
+                b->click();
+            }
+            return true;
+        }
         // Sent straight to the control, after the focus went to it: back.
         if (QApplication::focusWidget() != focus && focus->isVisible())
             focus->setFocus(Qt::OtherFocusReason);
@@ -429,7 +484,7 @@ private:
             k->accept(); // the key comes to the box as a key, refused then
             return true;
         }
-        RefuseOnMessageLine(why);
+        RefuseOnMessageLine(why, box);
         return true;
     }
 
@@ -526,6 +581,15 @@ protected:
             const auto mods = k->modifiers() & ~Qt::KeypadModifier;
             if (enter && mods == Qt::NoModifier)
                 return enterPressed(w);
+            // Space on a button that acts, in a window where a refusal is
+            // marked: asked about first, and pressed only on Yes.
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && k->key() == Qt::Key_Space && mods == Qt::NoModifier &&
+                                                           b == QApplication::focusWidget() && actsOnPress(b) &&
+                                                           RefusalsMarked(b)) {
+                if (GoOnAfterRefusals(b->window()))
+                    b->click();
+                return true;
+            }
             if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
                 if (movesToTheLastRow(view, k->key(), mods)) {
                     if (jumpToTheEnd(view))
@@ -592,7 +656,8 @@ private:
             return false;
         if (label ? b->focusPolicy() != Qt::NoFocus : (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus)))
             b->setFocus(Qt::ShortcutFocusReason);
-        b->click();
+        if (pressGoesOn(b))
+            b->click();
         return true;
     }
 
@@ -745,16 +810,18 @@ private:
     static bool enterPressed(QWidget* w)
     {
         if (w == QApplication::focusWidget() && w->isEnabled()) {
-            if (auto* b = qobject_cast<QPushButton*>(w)) {
-                b->click();
-                return true;
-            }
-            if (auto* b = qobject_cast<QToolButton*>(w)) {
-                b->click();
+            if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) {
+                auto* b = static_cast<QAbstractButton*>(w);
+                if (pressGoesOn(b))
+                    b->click();
                 return true;
             }
         }
-        // Enter that the field did not use reaches its dialog.
+        // Enter that the field did not use reaches its dialog: its default
+        // button's press is asked about as its click would be.
+        if (w->isWindow() && !w->property(kOwnEnterKey).toBool())
+            if (QPushButton* b = defaultButton(w); b && b->isEnabled() && !pressGoesOn(b))
+                return true;
         if (!w->isWindow() || !isOwnDialog(w) || w->property(kOwnEnterKey).toBool() || defaultButton(w))
             return false;
         QWidget* field = QApplication::focusWidget();
@@ -777,18 +844,6 @@ private:
         return true;
     }
 
-    static bool isHelperButton(const QWidget* w)
-    {
-        const auto* b = qobject_cast<const QAbstractButton*>(w);
-        if (!b || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
-            return false;
-        const QString text = b->text().remove(u'&').trimmed();
-        if (text.isEmpty() || text.startsWith(u"...")) // "...", or "... Alt+O" with its key
-            return true;
-        // A picture with only its key beside it ("Alt+P") is such a button too.
-        const QKeySequence key(text, QKeySequence::NativeText);
-        return !b->icon().isNull() && key.count() == 1 && key.toString(QKeySequence::NativeText) == text;
-    }
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "linerefusal.h"
 
-#include "paceclock.h"
 #include "platform/messages.h"
-#include "typeahead.h"
+#include "refusalmarks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,6 +20,14 @@ QString& shownRefusal()
 {
     static QString text;
     return text;
+}
+
+// The box whose key was refused in passing: the refusal stands while keys
+// are typed into it, and goes as the user moves on from it.
+QPointer<QWidget>& shownIn()
+{
+    static QPointer<QWidget> box;
+    return box;
 }
 
 bool modifierAlone(int key)
@@ -69,7 +76,6 @@ struct Held {
     QMetaObject::Connection changed;
     // Said just now, by the key or click being handled: not said again for it.
     bool fresh = false;
-    KeysAfterRefusal keys = KeysAfterRefusal::GoOn;
 };
 
 Held& held()
@@ -78,32 +84,11 @@ Held& held()
     return h;
 }
 
-PaceClock& refusalClock()
+// The box's text selected, so that what is typed once the refusal is read
+// replaces it. Selected again from the event loop: a paste refused puts the
+// box's text back after it is said.
+void selectForRetyping(QWidget* box)
 {
-    static PaceClock c;
-    return c;
-}
-
-// The keys held back after the refusal said last: until when, and the box
-// it was said of.
-struct KeysHeldBack {
-    qint64 until = -1;
-    QPointer<QWidget> box;
-};
-
-KeysHeldBack& heldBack()
-{
-    static KeysHeldBack k;
-    return k;
-}
-
-// The refusal of `box` is said: the keys typed from now on, for a person's
-// reaction time, go nowhere; the box's text is selected for the keys typed
-// once it has been seen. Selected again from the event loop: a paste
-// refused puts the box's text back after it is said.
-void holdKeysBack(QWidget* box)
-{
-    heldBack() = {refusalClock().now() + kRefusalReadingMs, box};
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         line->selectAll();
         QTimer::singleShot(0, line, [line] {
@@ -190,19 +175,21 @@ bool LeavesTheBox(const QKeyEvent* k)
 
 namespace {
 
-// The user tried to leave the box: said again.
+// The user tried to leave the box: said again, the box's text selected to
+// be typed over.
 void sayAgain()
 {
     QApplication::beep();
     Messages::showOnMessageLine(held().why);
-    if (held().keys == KeysAfterRefusal::HeldBack)
-        holdKeysBack(held().box);
+    selectForRetyping(held().box);
 }
 
 } // namespace
 
-void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered, KeysAfterRefusal keys)
+void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered, AfterRefusal after,
+                 const QString& refused)
 {
+    MarkRefusal(box, refused);
     Held& h = held();
     const bool again = h.box == box && h.why == why; // the same refusal, found again
     QObject::disconnect(h.changed);
@@ -210,7 +197,6 @@ void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answere
     h.window = box->window();
     h.why = why;
     h.answered = std::move(answered);
-    h.keys = keys;
     if (auto* line = qobject_cast<QLineEdit*>(box); line && h.answered)
         h.changed = QObject::connect(line, &QLineEdit::textChanged, line, [line] {
             if (held().box == line)
@@ -223,18 +209,22 @@ void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answere
     shownRefusal().clear(); // a refusal in passing gives way
     QApplication::beep();
     Messages::showOnMessageLine(why);
-    if (keys == KeysAfterRefusal::HeldBack)
-        holdKeysBack(box);
+    if (after == AfterRefusal::TextSelected)
+        selectForRetyping(box);
+}
+
+void RefuseKeyInPassing(QWidget* box, const QString& why, const QString& refused)
+{
+    if (held().box == box)
+        endHeld();
+    RefuseOnMessageLine(why, box, refused);
+    shownIn() = box;
 }
 
 void AnswerRefusal(QWidget* box)
 {
-    if (!box)
-        return;
-    if (held().box == box)
+    if (box && held().box == box)
         endHeld();
-    if (heldBack().box == box)
-        heldBack() = {};
 }
 
 bool RefusalHolds(const QWidget* box) { return box && held().box == box; }
@@ -282,41 +272,25 @@ bool ClickKeptByRefusal(const QWidget* focus, const QWidget* target)
     return true;
 }
 
-bool TypedBeforeRefusalSeen(const QObject*, QEvent* e)
+void RefuseOnMessageLine(const QString& why, QWidget* box, const QString& refused)
 {
-    KeysHeldBack& k = heldBack();
-    if (k.until < 0)
-        return false;
-    const QEvent::Type type = e->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return false;
-    // What the user typed: the program's own keys (a key passed on within
-    // the handling of one) go their way. A shortcut's override is asked of
-    // a key as it comes, before anything handles it.
-    if (type != QEvent::ShortcutOverride && !e->spontaneous() && !TypingHeldKeys())
-        return false;
-    if (refusalClock().now() >= k.until) {
-        k = {};
-        return false;
-    }
-    if (type == QEvent::ShortcutOverride)
-        e->accept(); // no shortcut acts on it: the key itself comes, and goes no further
-    return true;
-}
-
-void SetRefusalClockForTests(std::function<qint64()> msecs) { refusalClock().setForTests(std::move(msecs)); }
-
-void RefuseOnMessageLine(const QString& why)
-{
+    if (box)
+        MarkRefusal(box, refused);
     QApplication::beep();
     Messages::showOnMessageLine(why);
     shownRefusal() = why;
+    shownIn() = nullptr;
 }
 
 void EndRefusalOnMessageLine(const QObject* receiver, const QEvent* e)
 {
     if (shownRefusal().isEmpty() || !(typedByTheUser(receiver, e) || anotherWindow(receiver, e)))
         return;
+    if (QWidget* box = shownIn(); box && receiver->isWidgetType() && !anotherWindow(receiver, e) &&
+                                  (receiver == box || box->isAncestorOf(static_cast<const QWidget*>(receiver))) &&
+                                  !LeavesTheBox(static_cast<const QKeyEvent*>(e)))
+        return; // typed on in the box whose key was refused
+    shownIn() = nullptr;
     // Taken off before the key is handled: a key refused again says so anew.
     const QString refusal = std::exchange(shownRefusal(), QString());
     if (Messages::messageLine() == refusal)

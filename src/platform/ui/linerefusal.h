@@ -14,16 +14,14 @@
 //   reason leaves the message line then, or when the box's window closes.
 //   Escape still closes a window that Escape closes, and the window's own
 //   Exit (its button clicked or its Alt key) and close still leave it.
-// - A refusal of a figure box (KeysAfterRefusal::HeldBack) also holds back
-//   the keys typed before the user could have seen it: those already typed
-//   and waiting, and those that follow within a person's reaction time
-//   (kRefusalReadingMs), go nowhere, neither into the box nor to any other
-//   control or window, so nothing typed ahead completes the slip into
-//   another figure or saves it. The box's text is selected, so that what
-//   is typed once the refusal has been seen replaces it. Said again (a key
-//   that would leave the box, after that time), it holds the keys back again.
-//   A refusal answered in a message box holds back nothing: what is typed
-//   after the box is answered was typed after it was seen.
+// - The keys typed after any refusal go on as typed: into the box while it
+//   keeps the focus, and on from it once it holds a value it takes. No clock
+//   can tell a key typed without looking from one typed after reading the
+//   refusal, so none is dropped for its time: every refusal marks its box
+//   instead (refusalmarks.h), and the window's next Save, OK, Show or Print
+//   asks before it goes on. A refusal as the box is left selects the box's
+//   text, so that what is typed once it is read replaces it; a key refused
+//   leaves the text and the cursor as they were, for the next key.
 // What a window writes on the line meanwhile is its own: it stays.
 #include <QString>
 #include <QtGlobal>
@@ -36,27 +34,33 @@ class QWidget;
 
 namespace korvana {
 
-void RefuseOnMessageLine(const QString& why);
+// Said of `box` (where one is given) it marks the box too, with what was
+// refused in it (`refused`; empty: its text as it is now).
+void RefuseOnMessageLine(const QString& why, QWidget* box = nullptr, const QString& refused = {});
 
-// What the keys typed after a refusal that holds its box do.
-enum class KeysAfterRefusal {
-    GoOn,     // they go on as typed, into the box while it keeps the focus
-    HeldBack, // those typed before the user could have seen it go nowhere
+// What becomes of the box's text as a refusal is said.
+enum class AfterRefusal {
+    CursorKept,   // a key refused: the text and the cursor stay for the next key
+    TextSelected, // refused as the box is left: what is typed next replaces it
 };
 
-// How long after a refusal is said a key typed was typed before the user
-// could have seen it: a person's reaction time.
+// A person's reaction time: a key typed sooner after a question came on
+// screen was typed before it could be read.
 inline constexpr qint64 kRefusalReadingMs = 500;
 
-// The refusal of what `box` holds, held until it is answered. `answered`
-// tells whether the box holds a value it takes now; it is asked as the text
-// of a line-edit box changes and as the user tries to leave the box. Without
-// it the refusal is answered only by AnswerRefusal. A second refusal
-// replaces the first.
+// The refusal of what `box` holds, said on the message line and marked on
+// the box (`refused`: what was refused; empty: the box's text as it is
+// now), held until it is answered. `answered` tells whether the box holds a
+// value it takes now; it is asked as the text of a line-edit box changes and
+// as the user tries to leave the box. Without it the refusal is answered
+// only by AnswerRefusal. A second refusal replaces the first.
 void HoldRefusal(QWidget* box, const QString& why, std::function<bool()> answered = {},
-                 KeysAfterRefusal keys = KeysAfterRefusal::GoOn);
-// The box holds a value it takes: its refusal (if any) ends, and with it the
-// keys held back after it.
+                 AfterRefusal after = AfterRefusal::CursorKept, const QString& refused = {});
+// A key refused in `box`, which still holds a value it takes (the figure
+// before the key): said in passing, standing while keys are typed into the
+// box, and marked on it (`refused`: the text the key would have made).
+void RefuseKeyInPassing(QWidget* box, const QString& why, const QString& refused);
+// The box holds a value it takes: its refusal (if any) ends; its mark stays.
 void AnswerRefusal(QWidget* box);
 // A refusal of `box` is held.
 bool RefusalHolds(const QWidget* box);
@@ -73,17 +77,8 @@ bool KeptByRefusal(const QObject* receiver, QEvent* e);
 // moves it (the dialog keys' gate for clicks): true when a held refusal of
 // the box with the focus keeps the click from going on, said again.
 bool ClickKeptByRefusal(const QWidget* focus, const QWidget* target);
-// A key the user typed (`e`: its press, release or shortcut override, as
-// it reaches `receiver`, or as the type-ahead types a held key again) before
-// the refusal said last could have been seen: true when it must go no
-// further (KeysAfterRefusal::HeldBack).
-bool TypedBeforeRefusalSeen(const QObject* receiver, QEvent* e);
 // A key that would leave a box: Enter, Tab, a key with Alt (a button's or a
 // caption's letter), a window's command with Ctrl that is no editing of the box.
 bool LeavesTheBox(const QKeyEvent* k);
-
-// Tests: the clock a person's reaction time is measured on, in
-// milliseconds (nullptr: the real one).
-void SetRefusalClockForTests(std::function<qint64()> msecs);
 
 } // namespace korvana

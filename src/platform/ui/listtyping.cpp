@@ -125,7 +125,7 @@ void choose(QComboBox* box, Typing* t)
         show(box, named.row);
     } else {
         show(box, t->before);
-        RefuseOnMessageLine(ListTypingRefusal(t->keys));
+        RefuseOnMessageLine(ListTypingRefusal(t->keys), box, t->keys);
         t->refused = true;
         return;
     }

@@ -1,13 +1,17 @@
 #include "messageboxes.h"
 
+#include "keytime.h"
+#include "linerefusal.h"
 #include "platform/messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
+#include <optional>
 
 namespace korvana {
 
@@ -52,6 +56,82 @@ QMessageBox::Icon toIcon(MsgIcon i)
 } // namespace
 
 namespace {
+// The keys and clicks of a question after a refusal: none made before the
+// box was on screen and could be read answers it. Then Yes's letter (alone
+// or with Alt) or a click on Yes goes on; N, Return, Enter and Escape (and a
+// click on No) go back; any other key goes nowhere.
+class ReadFirst : public QObject {
+public:
+    explicit ReadFirst(QMessageBox* box) : QObject(box), box_(box)
+    {
+        qApp->installEventFilter(this);
+        QPointer<ReadFirst> self = this;
+        WhenOnScreen(box, [self](quint32 at) {
+            if (self)
+                self->shownAt_ = at;
+        });
+    }
+    ~ReadFirst() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride ||
+                         type == QEvent::Shortcut;
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if ((!key && !press && type != QEvent::MouseButtonRelease) || !within(o))
+            return false;
+        if (type == QEvent::MouseButtonRelease)
+            return std::exchange(pressKept_, false);
+        if (press) {
+            pressKept_ = !read(static_cast<QInputEvent*>(e));
+            return pressKept_;
+        }
+        if (type == QEvent::ShortcutOverride) {
+            e->accept(); // no shortcut of the box's acts on it: it comes as a key, judged here
+            return true;
+        }
+        if (type != QEvent::KeyPress)
+            return true;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!read(k))
+            return true;
+        const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (mods != Qt::NoModifier && mods != Qt::AltModifier)
+            return true;
+        switch (k->key()) {
+        case Qt::Key_Y: box_->button(QMessageBox::Yes)->click(); break;
+        case Qt::Key_N:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: box_->button(QMessageBox::No)->click(); break;
+        default: break;
+        }
+        return true;
+    }
+
+private:
+    bool within(const QObject* o) const
+    {
+        if (o == box_)
+            return true;
+        if (o->isWindowType())
+            return box_->windowHandle() == o;
+        return o->isWidgetType() && box_->isAncestorOf(static_cast<const QWidget*>(o));
+    }
+
+    // Made once the box was on screen and a person could have read it.
+    bool read(const QInputEvent* e) const
+    {
+        return shownAt_ && AtLeastAfter(TypedAt(e), *shownAt_, kRefusalReadingMs);
+    }
+
+    QMessageBox* box_;
+    std::optional<quint32> shownAt_;
+    bool pressKept_ = false;
+};
+
 // The real box. Every button carries its own key (O, C, Y, N pressed alone
 // or with Alt); Escape gives the least committal answer of the set, as does
 // closing the box without a choice.
@@ -75,6 +155,8 @@ MessageReply runRealBox(const MessageRequest& req, QWidget* parent)
     box.setEscapeButton(box.button(leastCommittal == MsgAnswer::No     ? QMessageBox::No
                                    : leastCommittal == MsgAnswer::Ok ? QMessageBox::Ok
                                                                      : QMessageBox::Cancel));
+    if (req.readFirst)
+        new ReadFirst(&box);
     box.exec();
     // Read the button that was pressed, not exec()'s code: that code is a
     // button only for some ways of closing the box.

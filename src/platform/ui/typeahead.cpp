@@ -1,6 +1,5 @@
 #include "typeahead.h"
 
-#include "linerefusal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,9 +91,6 @@ protected:
         Held* h = heldAt(o);
         if (!h || (h->pending == 0 && h->keys.empty()))
             return false;
-        // Typed before a refusal could be seen: not held to be typed later either.
-        if (TypedBeforeRefusalSeen(o, e))
-            return true;
         if (type == QEvent::ShortcutOverride) {
             // Claimed for the control: no shortcut acts before the keys ahead of it.
             e->accept();
@@ -199,8 +195,10 @@ void OpenWhenHandled(QWidget* window, std::function<void()> open)
 
 std::unique_ptr<QKeyEvent> KeptKey(const QKeyEvent& k)
 {
-    return std::make_unique<QKeyEvent>(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(),
-                                       k.nativeModifiers(), k.text(), k.isAutoRepeat(), k.count(), k.device());
+    auto kept = std::make_unique<QKeyEvent>(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(),
+                                            k.nativeModifiers(), k.text(), k.isAutoRepeat(), k.count(), k.device());
+    kept->setTimestamp(k.timestamp()); // judged later by when it was typed
+    return kept;
 }
 
 void TypeWhenHandled(QWidget* window, std::deque<std::unique_ptr<QKeyEvent>> keys)

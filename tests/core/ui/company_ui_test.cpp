@@ -80,7 +80,7 @@ TEST_F(CompanyWindows, CreateACompanyByKeysThenOpenItFromTheList)
     EXPECT_TRUE(listed(list).isEmpty());
     EXPECT_EQ(child<QLabel>(&list, "lblFileName")->text(), QString());
 
-    whenModal<frm_New_Company>([](frm_New_Company* d) {
+    whenModal<frm_New_Company>([this](frm_New_Company* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("New Company"));
         auto* name = child<QLineEdit>(d, "txtName");
         auto* alias = child<QLineEdit>(d, "txtAlias");
@@ -125,9 +125,13 @@ TEST_F(CompanyWindows, CreateACompanyByKeysThenOpenItFromTheList)
             typeAndEnter(child<QLineEdit>(d, f), f == QLatin1String("txtMobile") ? QStringLiteral("9814000000") : QString());
         EXPECT_EQ(d->focusWidget(), child<QPushButton>(d, "cmdOK"));
         screenshot(d, QStringLiteral("new-company"));
+        // OK after the refused date asks about it first: Yes goes on.
+        messages->push(MsgAnswer::Yes);
         QTest::keyClick(d->focusWidget(), Qt::Key_Space);
     });
     clickAction(list, "lblCreateCompany");
+    EXPECT_TRUE(messages->asked().value(0).text.contains(QStringLiteral("\"310625\" was refused; it now holds 01-Apr-2027")))
+        << messages->asked().value(0).text.toStdString();
 
     const QString path = AppFolder::companyPath(QStringLiteral("sharma.sdb"));
     EXPECT_EQ(rowsOf(path, QStringLiteral(R"(SELECT Name, CompanyAlias, Address1, Address2, Address3, ITN, VAT, Mobile, BooksFrom FROM "Company")")),

@@ -124,7 +124,12 @@ TEST_F(OpenCompanyWindows, PeriodDialogKeepsTheFocusOnABadDateAndChecksTheOrder)
     EXPECT_EQ(d.focusWidget(), to);
     QTest::keyClick(to, Qt::Key_Return);
     EXPECT_EQ(d.focusWidget(), ok);
+    // OK after the refusals above asks about them first: Yes goes on.
+    messages->push(MsgAnswer::Yes);
     QTest::keyClick(ok, Qt::Key_Return);
+    ASSERT_TRUE(messages->asked().constLast().readFirst);
+    EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("From: \"32/01/26\" was refused; it now holds 01/05/27")))
+        << messages->asked().constLast().text.toStdString();
     EXPECT_EQ(window->panels.value(1), kCheckDateMessage);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(stored(QStringLiteral("PeriodFrom")), QStringLiteral("01-Apr-2026"));

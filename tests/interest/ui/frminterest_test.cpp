@@ -338,9 +338,10 @@ TEST_F(InterestWindow, ARefusalLeavesTheMessageLineWithItsWindow)
 
 // A rate written with a comma or a second point, a negative rate or grace,
 // grace in parts of a day, a rate no rate can be: each refused at its key in
-// the form's words, the keys typed straight after it held back, OK kept from
-// the run until the box is written anew; then the rate typed on a Hindi
-// keyboard layout runs as the same rate typed in ASCII digits, to the paisa.
+// the form's words, the figures after it going on; OK asks about them
+// before anything runs, and answered No goes back to the first; then the
+// rate typed on a Hindi keyboard layout runs as the same rate typed in ASCII
+// digits, to the paisa.
 TEST_F(InterestWindow, TheRateAndTheGraceDaysRefuseAtTheKeyWhatTheyCannotTake)
 {
     RecordingReportPresenter presenter;
@@ -353,34 +354,30 @@ TEST_F(InterestWindow, TheRateAndTheGraceDaysRefuseAtTheKeyWhatTheyCannotTake)
     const struct {
         const char* box;
         const char* typed;
-        const char* shown;
+        const char* shown; // the figures the box takes, the refused key left out
         QString why;
     } refused[] = {
-        {"txtRate", "1,5", "1", InterestRateTextMessage(QStringLiteral("1,"))},
-        {"txtRate", "1.5.0", "1.5", InterestRateTextMessage(QStringLiteral("1.5."))},
-        {"txtRate", "-12", "", QStringLiteral("Rate takes no negative figure: a minus means nothing here.")},
+        {"txtRate", "1,5", "15", InterestRateTextMessage(QStringLiteral("1,"))},
+        {"txtRate", "1.5.0", "1.50", InterestRateTextMessage(QStringLiteral("1.5."))},
+        {"txtRate", "-12", "12", QStringLiteral("Rate takes no negative figure: a minus means nothing here.")},
         {"txtRate", "1000", "100", QStringLiteral("Rate takes rates up to 999.99 %: no rate is higher.")},
-        {"txtGrace", "-5", "", QStringLiteral("Grace Days takes no negative figure: a minus means nothing here.")},
-        {"txtGrace", "2.5", "2", QStringLiteral("Grace Days takes whole numbers only.")},
+        {"txtGrace", "-5", "5", QStringLiteral("Grace Days takes no negative figure: a minus means nothing here.")},
+        {"txtGrace", "2.5", "25", QStringLiteral("Grace Days takes whole numbers only.")},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);
         QLineEdit* box = edit(r.box);
         box->clear();
+        window.panels.clear();
+        Messages::clearLog();
         Ui::typeInto(box, QString::fromLatin1(r.typed));
-        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier); // OK, typed straight on
-        Ui::settle();
         EXPECT_EQ(box->text(), QLatin1String(r.shown));
         EXPECT_EQ(status(), r.why);
-        EXPECT_TRUE(presenter.reports().empty()) << "run at a rate or grace not typed";
-        window.panels.clear();
-        PassRefusalReadingTime();
-        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier); // OK, typed where the focus is
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier); // OK, typed straight on: asked about first
         Ui::settle();
-        EXPECT_EQ(status(), r.why) << "said again";
-        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(!messages->asked().isEmpty() && messages->asked().constLast().readFirst);
         EXPECT_TRUE(presenter.reports().empty()) << "run at a rate or grace not typed";
-        PassRefusalReadingTime();
+        EXPECT_EQ(QApplication::focusWidget(), edit("txtRate")) << "not back at the first box refused";
         Ui::typeInto(box, QStringLiteral("0"));
     }
     // The rate and grace typed anew, on a Hindi layout: १.५ % with ० days' grace.
@@ -393,6 +390,7 @@ TEST_F(InterestWindow, TheRateAndTheGraceDaysRefuseAtTheKeyWhatTheyCannotTake)
     }
     EXPECT_EQ(edit("txtRate")->text(), QStringLiteral("1.5"));
     EXPECT_EQ(edit("txtGrace")->text(), QStringLiteral("0"));
+    messages->push(MsgAnswer::Yes); // what the boxes hold now is meant
     ok();
     ASSERT_EQ(presenter.reports().size(), 1u);
     // 100.00 for 90 days at 1.5 % a year of 365 days: 100 x 1.5 x 90 / 36500,

@@ -412,16 +412,17 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
     EXPECT_TRUE(w->txtDate->hasSelectedText());
 
     // A minus is refused as it is typed (the other box is the other side),
-    // the keys typed straight after it held back, the box kept until it is
-    // written anew once the refusal is read.
+    // saying so; the figures after it go on, and the save asks about it.
     Ui::typeInto(w->txtCredit, QStringLiteral("-25.25"));
-    EXPECT_EQ(w->txtCredit->text(), QString());
-    enter();
-    EXPECT_EQ(focusName(), QStringLiteral("txtCredit"));
+    EXPECT_EQ(w->txtCredit->text(), QStringLiteral("25.25"));
     EXPECT_EQ(status(), QStringLiteral("Credit takes no negative figure: a minus means nothing here."));
-    PassRefusalReadingTime();
     // An amount in one box empties the other.
+    messages->push(MsgAnswer::Yes);
     typeEntry(QStringLiteral("010324"), QStringLiteral("Repaid"), QStringLiteral("5"), QStringLiteral("25.25"));
+    ASSERT_EQ(messages->asked().size(), 1);
+    EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("Credit: \"-\" was refused; it now holds 25.25")))
+        << messages->asked().constLast().text.toStdString();
+    Messages::clearLog();
     EXPECT_EQ(stored().last(), QStringLiteral("3|2|2024-03-01|Repaid|0|252500"));
     // Before the period, yet at the grid's end until it is read again.
     EXPECT_EQ(grid(), (QStringList{"10-Apr-2024|Lent|1000.5|0", "01-Mar-2024|Repaid|0|25.25"}));
@@ -799,12 +800,13 @@ TEST_F(ManualInterestWindow, RefusalsFailuresAndAnAccountWithoutEntriesInRange)
         Ui::typeInto(f->txtRate, QStringLiteral("12%"));
         EXPECT_EQ(f->txtRate->text(), QStringLiteral("12")) << "the sign is no figure";
         f->txtRate->setText(QStringLiteral("12%")); // a text the box holds that the request reads
-        PassRefusalReadingTime();
         f->txtType->setFocus(Qt::TabFocusReason);
         enter();
         ASSERT_EQ(focusName(), QStringLiteral("cmdOK"));
+        messages->push(MsgAnswer::Yes); // OK asks about the refused sign first
         enter();
-        ASSERT_EQ(messages->asked().size(), 2);
+        ASSERT_EQ(messages->asked().size(), 3);
+        EXPECT_TRUE(messages->asked().value(1).readFirst);
         EXPECT_EQ(messages->asked().last().title, kInterestErrorTitle);
         EXPECT_TRUE(messages->asked().last().text.startsWith(kInterestErrorText));
         EXPECT_EQ(focusName(), QStringLiteral("cmdOK"));

@@ -2,23 +2,28 @@
 // one by one, whole or not at all: an input method's committed text (a Hindi
 // layout through an input method), and on a real X server the selection
 // pasted by the middle button (selectionpaste_x, run on an Xvfb of the
-// test's own). After a refusal of what it holds, the keys typed before the
-// user could have seen it go nowhere, in the box or anywhere else: those
-// typed straight on, those held for a window's opening, a save's key; the
-// keys typed once it could be seen replace the slip.
+// test's own). A refusal marks the box, and the keys typed after it go on as
+// typed: the window's next Save asks about it before anything is saved, in
+// a question no key typed before it could be read answers.
 #include "support/xserver.h"
 #include "platform/messages.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/keytime.h"
 #include "platform/ui/linerefusal.h"
-#include "platform/ui/typeahead.h"
+#include "platform/ui/messageboxes.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace korvana {
@@ -32,10 +37,12 @@ TEST(FigureBox, AnInputMethodsTextReadsAsTheKeysTypedOneByOne)
     TakeFiguresOnly(box, FigureKind::Amount, QStringLiteral("Amount"));
     window.show();
     box->setFocus();
+    QString said;
+    Messages::setMessageLine([&said](const QString& t) { said = t; }, [&said] { return said; });
     const struct {
         QString committed;
         QString held;
-        bool kept;
+        bool refused;
     } cases[] = {
         {QString::fromUtf8("१,२५०.५"), QStringLiteral("1,250.5"), false},
         // Refused whole: no part of a slip becomes another figure.
@@ -45,32 +52,44 @@ TEST(FigureBox, AnInputMethodsTextReadsAsTheKeysTypedOneByOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.committed.toStdString());
-        AnswerRefusal(box);
         box->clear();
+        said.clear();
         QInputMethodEvent im;
         im.setCommitString(c.committed);
         QApplication::sendEvent(box, &im);
         EXPECT_EQ(box->text(), c.held);
-        EXPECT_EQ(RefusalHolds(box), c.kept);
+        EXPECT_EQ(!said.isEmpty(), c.refused);
     }
+    EXPECT_TRUE(RefusalsMarked(box));
+    Messages::setMessageLine({});
 }
 
-// A window of two figure boxes and a save by Alt+S, whose message line the
-// refusals write, on a clock of its own.
-class HeldBackKeys : public ::testing::Test {
+// A window of two figure boxes and a Save (Alt+S, the default button), whose
+// message line the refusals write, and whose questions a script answers.
+class AfterARefusal : public ::testing::Test {
 protected:
     void SetUp() override
     {
         InstallDialogKeys();
-        SetRefusalClockForTests([this] { return now; });
-        Messages::setMessageLine([this](const QString& t) { line = t; }, [this] { return line; });
+        Messages::setMessageLine(
+            [this](const QString& t) {
+                line = t;
+                said << t;
+            },
+            [this] { return line; });
+        Messages::setResponder([this](const MessageRequest& r) {
+            asked << r;
+            return MessageReply{answers.empty() ? MsgAnswer::No : answers.takeFirst(), {}};
+        });
         auto* l = new QVBoxLayout(&window);
         l->addWidget(a = new QLineEdit);
         l->addWidget(b = new QLineEdit);
         l->addWidget(save = new QPushButton(QStringLiteral("&Save")));
+        l->addWidget(exit = new QPushButton(QStringLiteral("E&xit")));
+        save->setDefault(true);
         TakeFiguresOnly(a, FigureKind::Amount, QStringLiteral("Amount"));
         TakeFiguresOnly(b, FigureKind::Amount, QStringLiteral("Rate"));
-        QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
+        QObject::connect(save, &QPushButton::clicked, [this] { saved << a->text() + u'|' + b->text(); });
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -79,8 +98,8 @@ protected:
     void TearDown() override
     {
         AnswerRefusal(a);
+        Messages::setResponder(nullptr);
         Messages::setMessageLine({});
-        SetRefusalClockForTests(nullptr);
     }
     static void type(const QString& keys)
     {
@@ -92,97 +111,202 @@ protected:
         }
         QCoreApplication::processEvents();
     }
-    static void altS() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); }
-    // The user has read the refusal.
-    void seen() { now += kRefusalReadingMs + 1; }
+    // Alt+S where the window has the focus (the program may not have given
+    // the window the keyboard back yet after a box).
+    void altS()
+    {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_S, Qt::AltModifier);
+    }
+    QStringList questions() const
+    {
+        QStringList out;
+        for (const MessageRequest& r : asked)
+            if (r.readFirst)
+                out << r.text;
+        return out;
+    }
 
-    qint64 now = 1000;
     QString line;
-    QWidget window;
+    QStringList said; // every text the message line was given
+    QDialog window;
     QLineEdit* a = nullptr;
     QLineEdit* b = nullptr;
     QPushButton* save = nullptr;
-    int saves = 0;
+    QPushButton* exit = nullptr;
+    QStringList saved;
+    QList<MessageRequest> asked;
+    QList<MsgAnswer> answers;
 };
 
-TEST_F(HeldBackKeys, ASlipTypedOnIsRefusedAtTheKeyThatTellsItAndTheKeysAfterItGoNowhere)
+// Each slip, then Tab, "50" and Alt+S typed straight on without looking: the
+// keys go on as typed, nothing is saved until the question about the slip
+// is answered Yes, and then exactly what the boxes show.
+TEST_F(AfterARefusal, ASlipTypedOnIsAskedAboutAtTheSaveAndOnlyYesSavesWhatTheBoxesShow)
 {
     const struct {
-        const char* typed;  // then Tab, "50" and Alt+S, typed straight on
-        const char* held;   // what the box holds, selected
-        const char* saying; // on the message line
+        const char* typed;   // then Tab, "50" and Alt+S
+        const char* saying;  // on the message line as it was refused
+        const char* mark;    // what the question says of it
+        const char* boxes;   // what Yes saves: the first box | the second
     } slips[] = {
-        {"1e3", "1", "Amount takes figures only: \"e\" is left out."},
-        {" 5 5 ", "", "Amount takes figures only: \" \" is left out."},
-        {"1.5.0", "1.5", "Amount takes one decimal point."},
-        {"1,5000", "1,500", "Amount: \"1,5000\" is no amount."},
-        {"1,5", "1,5", "Amount: \"1,5\" is no amount."}, // at Tab, the box left
-        {"15,00,0", "15,00,0", "Amount: \"15,00,0\" is no amount."},
-        {"9999999999999", "999999999999", "Amount takes figures up to 999,999,999,999.9999."},
+        // Refused at the key: the box keeps its figure and the keys after it.
+        {"1e3", "Amount takes figures only: \"e\" is left out.", "Amount: \"1e\" was refused; it now holds 13", "13|50"},
+        {"5 5", "Amount takes figures only: \" \" is left out.", "Amount: \"5 \" was refused; it now holds 55", "55|50"},
+        {"1.5.0", "Amount takes one decimal point.", "Amount: \"1.5.\" was refused; it now holds 1.50", "1.50|50"},
+        {"9999999999999", "Amount takes figures up to 999,999,999,999.9999.",
+         "Amount: \"9999999999999\" was refused; it now holds 999999999999", "999999999999|50"},
+        // Refused as the box is left: it keeps the focus, its slip selected,
+        // so "50" replaces it and Alt+S leaves it.
+        {"1,5", "Amount: \"1,5\" is no amount.", "Amount: \"1,5\" was refused; it now holds 50", "50|"},
+        {"15,00,0", "Amount: \"15,00,0\" is no amount.", "Amount: \"15,00,0\" was refused; it now holds 50", "50|"},
     };
     for (const auto& slip : slips) {
         SCOPED_TRACE(slip.typed);
-        AnswerRefusal(a);
         a->clear();
         b->clear();
         a->setFocus();
-        type(QString::fromLatin1(slip.typed) + QStringLiteral("\t50"));
+        said.clear();
+        asked.clear();
+        saved.clear();
+        type(QString::fromLatin1(slip.typed) + QStringLiteral("\t"));
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const QString& t) { return t.startsWith(QLatin1String(slip.saying)); }))
+            << said.join(u'\n').toStdString();
+        type(QStringLiteral("50"));
         altS();
-        EXPECT_EQ(a->text(), QLatin1String(slip.held));
-        EXPECT_EQ(a->selectedText(), QLatin1String(slip.held)) << "the slip is selected";
-        EXPECT_TRUE(line.startsWith(QLatin1String(slip.saying))) << line.toStdString();
+        ASSERT_EQ(questions().size(), 1);
+        EXPECT_TRUE(questions().first().contains(QLatin1String(slip.mark))) << questions().first().toStdString();
+        EXPECT_EQ(saved, QStringList()) << "saved without a Yes";
+        // No goes back to the box, its text selected.
         EXPECT_EQ(QApplication::focusWidget(), a);
-        EXPECT_TRUE(RefusalHolds(a));
-        EXPECT_EQ(b->text(), QString()) << "a key typed on reached another box";
-        EXPECT_EQ(saves, 0) << "a save followed from the keys typed on";
-        // Once it could be seen, what is typed replaces it, and goes on.
-        seen();
-        type(QStringLiteral("1.5\t50"));
-        EXPECT_EQ(a->text(), QStringLiteral("1.5"));
-        EXPECT_FALSE(RefusalHolds(a));
-        EXPECT_EQ(b->text(), QStringLiteral("50"));
+        EXPECT_EQ(a->selectedText(), a->text());
+        // Asked again at the next save; Yes saves what the boxes show.
+        answers = {MsgAnswer::Yes};
+        altS();
+        EXPECT_EQ(questions().size(), 2);
+        EXPECT_EQ(saved, QStringList{QLatin1String(slip.boxes)});
+        // The marks are gone with the Yes: the next save asks nothing.
+        altS();
+        EXPECT_EQ(questions().size(), 2);
+        EXPECT_EQ(saved.size(), 2);
     }
 }
 
-TEST_F(HeldBackKeys, ARefusalSaidAgainHoldsTheKeysBackAgainAndKeysOfTheProgramGoOn)
+// A box holds the user only while what it holds is no figure: a letter
+// refused in a box of figures leaves Tab free, and takes no key after it.
+TEST_F(AfterARefusal, AKeyRefusedLeavesTheBoxFreeWhileItHoldsAFigureAndTakesNoKeyAfterIt)
 {
-    type(QStringLiteral("1.5.0"));
-    seen();
-    // Left by Tab after it could be seen: said again, and the keys typed
-    // straight after go nowhere again; Backspace after them answers it.
-    line.clear();
-    type(QStringLiteral("\t7"));
-    EXPECT_EQ(line, QStringLiteral("Amount takes one decimal point."));
-    EXPECT_EQ(a->text(), QStringLiteral("1.5"));
-    EXPECT_EQ(a->selectedText(), QStringLiteral("1.5"));
+    type(QStringLiteral("z1"));
+    EXPECT_EQ(a->text(), QStringLiteral("1")) << "the key after a refused one is kept";
+    type(QStringLiteral("5\t7"));
+    EXPECT_EQ(a->text(), QStringLiteral("15"));
+    EXPECT_EQ(b->text(), QStringLiteral("7")) << "Tab left the box";
+    // An empty box is no slip either.
+    b->clear();
+    b->setFocus();
+    type(QStringLiteral("x\t"));
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    // "1," is no figure yet: a letter after it holds the box.
+    a->clear();
+    a->setFocus();
+    type(QStringLiteral("1,x\t"));
     EXPECT_EQ(QApplication::focusWidget(), a);
-    // A key the program sends itself (a key passed on within the handling of one) is no key typed ahead.
-    QKeyEvent own(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
-    QApplication::sendEvent(b, &own);
-    EXPECT_EQ(b->text(), QStringLiteral("4"));
-    seen();
-    QTest::keyClick(a, Qt::Key_End);
-    QTest::keyClick(a, Qt::Key_Backspace);
-    type(QStringLiteral("\t"));
-    EXPECT_EQ(a->text(), QStringLiteral("1."));
-    EXPECT_EQ(QApplication::focusWidget(), b) << "answered by Backspace";
+    EXPECT_TRUE(RefusalHolds(a));
 }
 
-TEST_F(HeldBackKeys, KeysHeldForAnOpeningAndTypedAfterTheRefusalGoNowhere)
+// Every way a Save is pressed asks once a refusal is marked, and a window's
+// Exit never does; where nothing was refused nothing is asked.
+TEST_F(AfterARefusal, EveryWayOfPressingSaveAsksAndExitNeverDoes)
 {
-    type(QStringLiteral("9"));
-    // Keys typed while the window opens its next control are held, and
-    // typed once it has run: here the opening refuses what the box holds.
-    OpenWhenHandled(&window, [this] { HoldRefusal(a, QStringLiteral("Amount: no."), {}, KeysAfterRefusal::HeldBack); });
-    QTest::keyClicks(a, QStringLiteral("12"));
-    EXPECT_TRUE(KeysHeldAhead(a));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !KeysHeldAhead(a); }, 2000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(a->text(), QStringLiteral("9"));
-    EXPECT_EQ(line, QStringLiteral("Amount: no."));
-    seen();
-    type(QStringLiteral("12"));
-    EXPECT_EQ(a->text(), QStringLiteral("12"));
+    const std::function<void()> presses[] = {
+        [this] { altS(); },
+        [this] { QTest::mouseClick(save, Qt::LeftButton); },
+        [this] { save->setFocus(); QTest::keyClick(save, Qt::Key_Return); },
+        [this] { save->setFocus(); QTest::keyClick(save, Qt::Key_Space); },
+        [this] { b->setFocus(); QTest::keyClick(b, Qt::Key_Return); }, // Enter for the default button
+    };
+    type(QStringLiteral("12\t3"));
+    for (const auto& press : presses)
+        press();
+    EXPECT_EQ(questions(), QStringList()) << "asked where nothing was refused";
+    EXPECT_EQ(saved.size(), 5);
+    saved.clear();
+    a->setFocus();
+    type(QStringLiteral("x"));
+    int n = 0;
+    for (const auto& press : presses) {
+        SCOPED_TRACE(n);
+        press();
+        EXPECT_EQ(questions().size(), ++n);
+        EXPECT_EQ(saved, QStringList());
+        EXPECT_EQ(QApplication::focusWidget(), a);
+    }
+    QTest::mouseClick(exit, Qt::LeftButton);
+    EXPECT_EQ(questions().size(), n) << "Exit asked";
+    // The marks go with the window.
+    window.hide();
+    window.show();
+    altS();
+    EXPECT_EQ(questions().size(), n);
+    EXPECT_EQ(saved.size(), 1);
+}
+
+// The real question: no key typed before it was on screen, nor within a
+// person's reaction time after, answers it; Return, Enter and Escape go
+// back; only Yes's letter, typed once it could be read, goes on.
+TEST_F(AfterARefusal, TheRealQuestionTakesNoKeyTypedBeforeItCouldBeRead)
+{
+    qint64 now = 0;
+    SetKeyClockForTests([&now] { return now; });
+    Messages::setResponder(nullptr);
+    InstallMessageBoxes();
+    type(QStringLiteral("1,5\t50"));
+    struct Step {
+        QList<int> early; // typed as the box shows
+        QList<int> read;  // typed once it could be read
+        bool saves;
+    };
+    const Step steps[] = {
+        {{Qt::Key_Y, Qt::Key_Return}, {Qt::Key_Return}, false},
+        {{Qt::Key_Y}, {Qt::Key_X, Qt::Key_Enter}, false},
+        {{}, {Qt::Key_Escape}, false},
+        {{Qt::Key_Y, Qt::Key_Y}, {Qt::Key_Y}, true},
+    };
+    int shown = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(shown);
+        bool done = false;
+        QTimer poll; // the box, once it is up
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            ++shown;
+            EXPECT_TRUE(box->text().contains(QStringLiteral("Amount: \"1,5\" was refused; it now holds 50")));
+            QTest::qWaitFor([box] { return box->windowHandle() && box->windowHandle()->isExposed(); });
+            QCoreApplication::processEvents();
+            QWidget* at = box->focusWidget() ? box->focusWidget() : box;
+            for (int key : step.early)
+                QTest::keyClick(at, Qt::Key(key));
+            EXPECT_TRUE(box->isVisible()) << "answered by a key typed before it could be read";
+            now += kRefusalReadingMs;
+            for (int key : step.read)
+                QTest::keyClick(at, Qt::Key(key));
+            done = true;
+            if (box->isVisible())
+                box->button(QMessageBox::No)->click();
+        });
+        poll.start();
+        altS();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(saved.size(), step.saves ? 1 : 0);
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(saved, QStringList{QStringLiteral("50|")});
+    SetKeyClockForTests(nullptr);
 }
 
 TEST(FigureBoxOnX, TheSelectionPastedByTheMiddleButtonReadsAsTheKeysTypedOneByOne)
@@ -190,7 +314,7 @@ TEST(FigureBoxOnX, TheSelectionPastedByTheMiddleButtonReadsAsTheKeysTypedOneByOn
     const testing::XRun run = testing::RunOnOwnXServer(QStringLiteral(KORVANA_SELECTIONPASTE_X), {}, 60000);
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("grouped=1,00,000.50/kept=0 minus=/kept=1 lines=/kept=1")))
+    EXPECT_TRUE(run.output.contains(QStringLiteral("grouped=1,00,000.50/refused=0 minus=/refused=1 lines=/refused=1")))
         << run.output.toStdString();
 }
 

@@ -1,16 +1,19 @@
-// A click holds to a refusal as the keys do: a box holding a figure refused
-// as it was typed (a comma in a rate, a minus, a decimal past those kept),
-// figures that make no number, a date that does not exist or a From later
-// than its To keep a click on OK or on another box from going on, whether
-// the click comes to the window as a user's does (before Qt moves the focus)
-// or is sent straight to the control (after it has): the box keeps the
-// focus, its text selected, the reason on the message line, and OK never
-// runs. The window's Exit (clicked, or its Alt key) and Escape still leave
-// it, nothing refused on the way out.
+// A click holds to a refusal as the keys do, whether it comes to the window
+// as a user's does (before Qt moves the focus) or is sent straight to the
+// control (after it has). A box that holds no figure or date it takes (a
+// comma where no group ends, figures that make no number, a date that does
+// not exist or a From later than its To) keeps a click on OK or on another
+// box from going on: the box keeps the focus, its text selected, the reason
+// on the message line. A box left holding a figure after a key was refused
+// in it (a comma in a rate, a minus, a decimal past those kept) lets a
+// click on another box go there; a click on OK asks about the refusal
+// first, and answered No, OK never runs. The window's Exit (clicked, or its
+// Alt key) and Escape still leave it, nothing refused on the way out.
 #include "platform/messages.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/linerefusal.h"
+#include "platform/ui/refusalmarks.h"
 #include "support/ui/windows.h"
 
 #include <QApplication>
@@ -147,6 +150,15 @@ protected:
             if (!text.isEmpty())
                 said << text;
         }, [this] { return line; });
+        Messages::setResponder([this](const MessageRequest& r) {
+            asked << r;
+            return MessageReply{answers.empty() ? MsgAnswer::No : answers.takeFirst(), {}};
+        });
+        fresh();
+    }
+    // A new form: no refusal marked in it.
+    void fresh()
+    {
         d = std::make_unique<ClickTestDialog>();
         d->show();
         d->activateWindow();
@@ -155,6 +167,7 @@ protected:
     void TearDown() override
     {
         d.reset();
+        Messages::setResponder(nullptr);
         Messages::setMessageLine({});
     }
 
@@ -175,30 +188,35 @@ protected:
     std::unique_ptr<ClickTestDialog> d;
     QString line;
     QStringList said;
+    QList<MessageRequest> asked;
+    QList<MsgAnswer> answers;
 };
 
 struct Refused {
     const char* box;
     const char* typed;
-    const char* shown; // what the box holds, refused: the keys typed after a figure's refusal went nowhere
+    const char* shown; // what the box holds then
     const char* why;
+    bool kept;         // the box holds what it cannot take, and keeps the click
 };
 
 const Refused kRefused[] = {
-    {"txtRate", "1,5", "1", "Rate takes no comma: write it with one decimal point and no commas, as 1.5."},
-    {"txtRate", "-12", "", "Rate takes no negative figure: a minus means nothing here."},
-    {"txtPriority", "2.5", "2", "Priority takes whole numbers only."},
-    {"txtOpening", "-500", "", "Opening takes no negative figure: a minus means nothing here."},
-    {"txtOpening", "0.00005", "0.0000", "Opening keeps 4 decimals: a figure past them would be lost."},
+    // Refused at a key: the figures typed after it go on.
+    {"txtRate", "1,5", "15", "Rate takes no comma: write it with one decimal point and no commas, as 1.5.", false},
+    {"txtRate", "-12", "12", "Rate takes no negative figure: a minus means nothing here.", false},
+    {"txtPriority", "2.5", "25", "Priority takes whole numbers only.", false},
+    {"txtOpening", "-500", "500", "Opening takes no negative figure: a minus means nothing here.", false},
+    {"txtOpening", "0.00005", "0.0000", "Opening keeps 4 decimals: a figure past them would be lost.", false},
     // Refused as the box is left: a comma where no group ends, a point alone.
     {"txtOpening", "1,5", "1,5",
      "Opening: \"1,5\" is no amount. A comma stands only between groups of figures, as 1,00,000.50 or "
-     "100,000.50; a decimal is written with a point, as 1.5."},
-    {"txtOpening", ".", ".", "Opening takes figures only: \".\" is not a number."},
+     "100,000.50; a decimal is written with a point, as 1.5.",
+     true},
+    {"txtOpening", ".", ".", "Opening takes figures only: \".\" is not a number.", true},
     // Dates: one that does not exist, a From later than its To.
-    {"txtBooks", "310226", "01-Apr-2026", "February 2026 has no day 31."},
-    {"txtDateFrom", "15052026", "15-May-2026", "The From date 15-May-2026 is later than the To date 01-May-2026."},
-    {"txtDueFrom", "150526", "15/05/26", "The From date 15-May-2026 is later than the To date 01-May-2026."},
+    {"txtBooks", "310226", "01-Apr-2026", "February 2026 has no day 31.", true},
+    {"txtDateFrom", "15052026", "15-May-2026", "The From date 15-May-2026 is later than the To date 01-May-2026.", true},
+    {"txtDueFrom", "150526", "15/05/26", "The From date 15-May-2026 is later than the To date 01-May-2026.", true},
 };
 
 // What the box shows: a figure box's text, a date box's date.
@@ -211,10 +229,12 @@ QString shownIn(QWidget* box)
 
 TEST_F(ClickRefusal, AClickOnOkOrAnotherBoxIsRefusedAsTheKeysAreAndOkNeverRuns)
 {
-    QSignalSpy ran(d->ok, &QPushButton::clicked);
     for (const Refused& r : kRefused)
         for (const Click how : {Click::AtTheWindow, Click::ToTheControl, Click::DoubleAtWindow})
-            for (QWidget* target : {static_cast<QWidget*>(d->ok), static_cast<QWidget*>(d->name)}) {
+            for (const char* targetName : {"cmdOK", "txtName"}) {
+                fresh();
+                QSignalSpy ran(d->ok, &QPushButton::clicked);
+                auto* target = d->findChild<QWidget*>(QLatin1String(targetName));
                 SCOPED_TRACE(QStringLiteral("%1 \"%2\", %3 on %4")
                                  .arg(QLatin1String(r.box), QString::fromUtf8(r.typed), QLatin1String(nameOf(how)),
                                       target->objectName())
@@ -224,22 +244,39 @@ TEST_F(ClickRefusal, AClickOnOkOrAnotherBoxIsRefusedAsTheKeysAreAndOkNeverRuns)
                 d->books->setDate(QDate(2026, 4, 1));
                 typeInto(box, r.typed);
                 line.clear();
+                asked.clear();
                 click(target, how);
-                EXPECT_TRUE(inBox(box)) << "left for " << QApplication::focusWidget()->objectName().toStdString();
-                EXPECT_EQ(line, QString::fromUtf8(r.why)) << "not said again";
                 EXPECT_EQ(shownIn(box), QString::fromUtf8(r.shown));
-                if (auto* figures = qobject_cast<QLineEdit*>(box))
-                    EXPECT_EQ(figures->selectedText(), figures->text()) << "not selected to be typed over";
-                EXPECT_EQ(ran.count(), 0) << "OK ran from a refused box";
+                EXPECT_EQ(ran.count(), 0) << "OK ran after a refusal without a Yes";
+                if (r.kept) {
+                    EXPECT_TRUE(inBox(box)) << "left for " << QApplication::focusWidget()->objectName().toStdString();
+                    EXPECT_EQ(line, QString::fromUtf8(r.why)) << "not said again";
+                    if (auto* figures = qobject_cast<QLineEdit*>(box))
+                        EXPECT_EQ(figures->selectedText(), figures->text()) << "not selected to be typed over";
+                    EXPECT_TRUE(asked.isEmpty());
+                } else if (target == d->ok) {
+                    // (Each press of a double click is asked about.)
+                    ASSERT_EQ(asked.size(), how == Click::DoubleAtWindow ? 2 : 1) << "OK not asked about the refusal";
+                    EXPECT_TRUE(asked[0].readFirst);
+                    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("%1: \"").arg(CaptionOf(box))) &&
+                                asked[0].text.contains(QStringLiteral("was refused; it now holds %1").arg(QString::fromUtf8(r.shown))))
+                        << asked[0].text.toStdString();
+                    EXPECT_TRUE(inBox(box)) << "No did not go back to the box";
+                } else {
+                    EXPECT_TRUE(inBox(target)) << "a click on another box kept from a figure it takes";
+                    EXPECT_TRUE(asked.isEmpty()) << "asked where nothing acts";
+                }
                 ran.clear();
-                // The refusal read and answered, a click goes where it is aimed.
-                testing::PassRefusalReadingTime();
+                // The refusal read and answered, a click goes where it is aimed
+                // (OK, once the question about the refusals is answered Yes).
                 box->setFocus();
                 if (auto* figures = qobject_cast<QLineEdit*>(box))
                     figures->selectAll();
                 // A date typed anew begins on its day, wherever the box stood.
                 typeKeys(QStringLiteral("01042026").left(TakesFiguresOnly(box) ? 2 : 8));
+                answers = {MsgAnswer::Yes};
                 click(target, Click::AtTheWindow);
+                answers.clear();
                 EXPECT_TRUE(inBox(target));
                 EXPECT_EQ(ran.count(), target == d->ok ? 1 : 0);
                 ran.clear();
@@ -295,7 +332,6 @@ TEST_F(ClickRefusal, ExitAndEscapeLeaveTheWindowFromARefusal)
             QSignalSpy ran(d->ok, &QPushButton::clicked);
             typeInto(d->findChild<QWidget*>(QLatin1String(r.box)), r.typed);
             said.clear();
-            testing::PassRefusalReadingTime(); // a key typed before the refusal was read goes nowhere
             leave(d.get());
             QApplication::processEvents();
             EXPECT_FALSE(d->isVisible()) << "kept in the window by " << line.toStdString();

@@ -2,12 +2,13 @@
 // X server's own mouse (the XTest extension): the text selected elsewhere
 // (the X selection) comes in as the same keys typed one by one would, taken
 // whole or refused whole. Prints what the box holds after each paste and
-// whether a refusal keeps it:
-//   selectionpaste_x  ->  grouped=1,00,000.50/kept=0 minus=/kept=1 lines=/kept=1
+// whether it was refused, in words on the message line:
+//   selectionpaste_x  ->  grouped=1,00,000.50/refused=0 minus=/refused=1 lines=/refused=1
 // Run by the figure box tests with DISPLAY set to an Xvfb of its own.
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/linerefusal.h"
+#include "platform/messages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,14 +61,17 @@ int main(int argc, char** argv)
         return 2;
     }
     QString out;
+    QString said;
+    korvana::Messages::setMessageLine([&said](const QString& t) { said = t; }, [&said] { return said; });
     for (const auto& [name, selected] : {std::pair{"grouped", " 1,00,000.50 "}, std::pair{"minus", "-5"}, std::pair{"lines", "5\n6"}}) {
         box->clear();
         korvana::AnswerRefusal(box);
+        said.clear();
         QApplication::clipboard()->setText(QString::fromLatin1(selected), QClipboard::Selection);
         const QString before = box->text();
         middleClick(x, box->mapToGlobal(box->rect().center()));
-        (void)QTest::qWaitFor([&] { return box->text() != before || korvana::RefusalHolds(box); }, 5000);
-        out += QStringLiteral("%1=%2/kept=%3 ").arg(QLatin1String(name), box->text()).arg(korvana::RefusalHolds(box));
+        (void)QTest::qWaitFor([&] { return box->text() != before || !said.isEmpty(); }, 5000);
+        out += QStringLiteral("%1=%2/refused=%3 ").arg(QLatin1String(name), box->text()).arg(!said.isEmpty());
     }
     XCloseDisplay(x);
     std::puts(qPrintable(out.trimmed()));

@@ -258,8 +258,10 @@ TEST_F(FeaturesDialogTest, ARefusedSaveWritesNothingAndKeepsTheDialogOpen)
 
 // The surcharge's value, with the real message boxes answered by keys: a
 // minus and a comma are refused as they are typed, saying why on the message
-// line, and the save kept from them; a value that is no number is refused
-// by the save in the window's own words; 12.5 typed anew is stored.
+// line, and the save asks about them before anything is stored (Return goes
+// back to the box); answered Yes, a value that is no number is refused by
+// the save in the window's own words, and asked about at the next save,
+// which stores 12.5 typed anew.
 TEST_F(FeaturesDialogTest, TheSurchargeValueTakesAPercentAndSaysWhyInItsOwnWords)
 {
     addLedger(6, QStringLiteral("Surcharge"), QStringLiteral("Surcharge Collected"));
@@ -273,27 +275,28 @@ TEST_F(FeaturesDialogTest, TheSurchargeValueTakesAPercentAndSaysWhyInItsOwnWords
         list->setFocus();
         QTest::keyClicks(list, QStringLiteral("Surcharge"));
         auto* value = child<QLineEdit>(d, "txtSurcharge");
-        for (const auto& [typed, why] :
-             {std::pair{"-2", "Surcharge Value takes no negative figure: a minus means nothing here."},
-              std::pair{"1,5", "Surcharge Value takes no comma: write it with one decimal point and no commas, as 1.5."}}) {
+        for (const auto& [typed, why, held] :
+             {std::tuple{"-2", "Surcharge Value takes no negative figure: a minus means nothing here.", "2"},
+              std::tuple{"1,5", "Surcharge Value takes no comma: write it with one decimal point and no commas, as 1.5.",
+                         "15"}}) {
             SCOPED_TRACE(typed);
             typeInto(value, QString::fromLatin1(typed));
             settle();
             EXPECT_EQ(window->panels.value(1), QLatin1String(why));
-            window->panels.remove(1);
-            QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // typed straight on: it goes nowhere
-            settle();
-            EXPECT_TRUE(window->panels.value(1).isEmpty());
-            PassRefusalReadingTime();
+            EXPECT_EQ(value->text(), QLatin1String(held));
+            boxes.answer(Qt::Key_Return);
             QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
+            EXPECT_TRUE(boxes.allAnswered());
             settle();
-            EXPECT_EQ(window->panels.value(1), QLatin1String(why)) << "said again";
+            EXPECT_TRUE(boxes.texts.constLast().contains(QStringLiteral("Surcharge Value: \"-\" was refused; it now holds %1").arg(QLatin1String(held))))
+                << boxes.texts.constLast().toStdString();
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), value);
-            PassRefusalReadingTime();
+            EXPECT_EQ(value->selectedText(), value->text());
         }
         typeInto(value, QStringLiteral("."));
-        boxes.answer(Qt::Key_Return);
+        boxes.answer(Qt::Key_Y);      // the question: go on
+        boxes.answer(Qt::Key_Return); // the save's own refusal
         save(d);
         EXPECT_TRUE(boxes.allAnswered());
         settle();
@@ -301,11 +304,15 @@ TEST_F(FeaturesDialogTest, TheSurchargeValueTakesAPercentAndSaysWhyInItsOwnWords
         EXPECT_EQ(QApplication::focusWidget(), value);
         typeInto(value, QStringLiteral("12.5"));
         ran = true;
+        boxes.answer(Qt::Key_Y); // the save's refusal is asked about too
         save(d);
     });
     ShowFeaturesDialog(nullptr);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(boxes.texts, QStringList{kSurchargeValueMessage});
+    ASSERT_EQ(boxes.texts.size(), 5);
+    EXPECT_EQ(boxes.texts.value(3), kSurchargeValueMessage);
+    EXPECT_TRUE(boxes.texts.value(4).contains(QStringLiteral("Surcharge Value: \".\" was refused; it now holds 12.5")))
+        << boxes.texts.value(4).toStdString();
     EXPECT_EQ(stored(QStringLiteral("UseSurcharge")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("SurchargeValue")), QStringLiteral("12.5"));
 }

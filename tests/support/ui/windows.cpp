@@ -3,6 +3,7 @@
 #include "platform/longwork.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/datetyping.h"
+#include "platform/ui/keytime.h"
 #include "platform/ui/linerefusal.h"
 #include "platform/ui/listtyping.h"
 #include "platform/ui/longworkwindow.h"
@@ -105,8 +106,8 @@ void InstallFigureBoxWatch() { qApp->installEventFilter(new FigureBoxWatch); }
 
 void InstallRefusalClockForTests()
 {
-    SetRefusalClockForTests([] { return refusalClockMs; });
-    // No test begins within the reaction time of a refusal said in the one before.
+    SetKeyClockForTests([] { return refusalClockMs; });
+    // No test begins within the reaction time of a question shown in the one before.
     struct EachTestBeginsRead : ::testing::EmptyTestEventListener {
         void OnTestStart(const ::testing::TestInfo&) override { PassRefusalReadingTime(); }
     };
@@ -264,7 +265,12 @@ RealMessageBoxes::RealMessageBoxes() : s_(std::make_unique<State>())
         const auto [k, mods] = s_->keys.front();
         s_->keys.pop_front();
         makeActive(box);
-        QTest::keyClick(box, k, mods);
+        // A person answers once the box is on screen and read.
+        QTest::qWaitFor([box] { return !box || (box->windowHandle() && box->windowHandle()->isExposed()); });
+        QCoreApplication::processEvents();
+        PassRefusalReadingTime();
+        if (box)
+            QTest::keyClick(box, k, mods);
     });
     s_->timer.start();
 }

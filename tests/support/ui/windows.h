@@ -152,17 +152,19 @@ bool PlainLineBox(const QLineEdit* box);
 // of the test that showed it. Installed by the window tests' main().
 void InstallFigureBoxWatch();
 
-// The window tests' clock of a person's reaction to a refusal (linerefusal.h)
-// stands still, so that every key a test types after a refusal of a figure
-// box was typed before it could be seen, however slowly the test runs; this
-// moves it on past that time, as a person who has read the refusal types
-// on. Installed by the window tests' main().
+// The window tests' clock of keys that carry no time of their own
+// (keytime.h) stands still, so that every key a test types once a question
+// after a refusal is on screen was typed before it could be read, however
+// slowly the test runs; this moves it on past a person's reaction time, as
+// a person who has read it types on. Installed by the window tests' main().
 void InstallRefusalClockForTests();
 void PassRefusalReadingTime();
 
 // Answers the program's real message boxes from the event loop with the keys
 // queued, one key per box, and keeps each box's text: the message service's
 // real path, as a user at the keyboard meets it.
+// Answers the real message boxes as a person at the keyboard does: each by
+// the next key queued, once the box is on screen and read.
 class RealMessageBoxes {
 public:
     RealMessageBoxes();

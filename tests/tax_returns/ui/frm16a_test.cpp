@@ -199,11 +199,13 @@ TEST_F(Form16AWindow, ASaveOrDeleteThatFailsLeavesTableAndWindowAsTheyWere)
     for (const QString& m : messages->texts())
         EXPECT_TRUE(m.contains(QStringLiteral("disk full"))) << m.toStdString();
     // An amount past the largest the box takes is refused at its key, naming
-    // it; the save typed straight after goes nowhere, nothing is stored.
+    // it; the save pressed straight after asks about it first, and answered
+    // No, nothing is stored.
     type(form->txtAmount, QStringLiteral("99999999999999999"));
     EXPECT_EQ(form->txtAmount->text(), QStringLiteral("999999999999"));
-    EXPECT_TRUE(RefusalHolds(form->txtAmount));
+    Messages::clearLog();
     press(form->cmdSave);
+    EXPECT_TRUE(!messages->asked().isEmpty() && messages->asked().constLast().readFirst);
     EXPECT_EQ(stored(), QStringLiteral("3:C3"));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/messages.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/listtyping.h"
+#include "platform/ui/refusalmarks.h"
 #include "platform/ui/typeahead.h"
 #include "printing/forms/billprints.h"
 #include "shell/ui/toolbaricons.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -275,6 +277,24 @@ void frmBill::buildControls()
     Text1 = textBox(this, "Text1");
     Text1->setFrame(false);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { background: #00FFFF; }"));
+    // A refusal in the cell editor names the cell it was typed into, and
+    // the question reads that cell, wherever the editor has gone since.
+    SetRefusalPlace(Text1, [this] {
+        const QPersistentModelIndex cell(ctl_.grid().index(ctl_.CurRow(), ctl_.CurCol()));
+        const QString item = ctl_.grid().cell(ctl_.CurRow(), BillCol::Name).trimmed();
+        QPointer<frmBill> self = this;
+        return RefusalPlace{
+            item.isEmpty() ? QStringLiteral("%1, row %2").arg(FigureBoxName(Text1)).arg(ctl_.CurRow() + 1)
+                           : QStringLiteral("%1 of %2").arg(FigureBoxName(Text1), item),
+            [cell] { return cell.isValid() ? cell.data().toString() : QString(); },
+            [self, cell] {
+                if (!self || !cell.isValid())
+                    return;
+                // As a click on the cell: its editor opens on it, its text selected.
+                self->FGrid1->setCurrentIndex(cell);
+                self->FGrid1->setFocus(Qt::MouseFocusReason);
+            }};
+    });
     List1 = new QListWidget(this);
     List2 = new QListWidget(this);
     List3 = new QListWidget(this);

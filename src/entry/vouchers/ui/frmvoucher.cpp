@@ -11,6 +11,7 @@
 #include "masters/accounts/namelists.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogkeys.h"
+#include "platform/ui/refusalmarks.h"
 #include "platform/messages.h"
 #include "posting/posting.h"
 #include "printing/forms/voucherprints.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -324,6 +326,35 @@ void frmVoucher::build()
     connect(cmdSave, &QPushButton::clicked, this, &frmVoucher::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdNewNarration, &QPushButton::clicked, this, &frmVoucher::cmdNewNarration_Click);
+    // A refusal in an amount names the line it was typed for, and once the
+    // line is in the grid the question reads it there.
+    for (QLineEdit* amount : {txtDebit, txtCredit}) {
+        const int column = amount == txtDebit ? 2 : 3;
+        SetRefusalPlace(amount, [this, amount, column] {
+            const int row = ModifyRow == -1 ? LineCount : ModifyRow;
+            QPointer<frmVoucher> self = this;
+            // The line is still the one the boxes are typed into.
+            const auto typedNow = [self, row] { return (self->ModifyRow == -1 ? self->LineCount : self->ModifyRow) == row; };
+            return RefusalPlace{
+                QStringLiteral("%1 of line %2").arg(FigureBoxName(amount)).arg(row + 1),
+                [self, amount, row, column, typedNow] {
+                    if (!self)
+                        return QString();
+                    if (typedNow())
+                        return amount->text();
+                    const QTableWidgetItem* item = row < self->LineCount ? self->FGrid1->item(row, column) : nullptr;
+                    return item ? item->text() : QString();
+                },
+                [self, amount, row, column, typedNow] {
+                    if (!self)
+                        return;
+                    if (typedNow() || row >= self->LineCount)
+                        return ShowAndSelect(amount);
+                    self->FGrid1->setCurrentCell(row, column); // Modify takes it back into the boxes
+                    self->FGrid1->setFocus(Qt::OtherFocusReason);
+                }};
+        });
+    }
     auto* newLedger = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     connect(newLedger, &QShortcut::activated, this, &frmVoucher::NewLedger);
 

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "core/ui/textlimit.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -209,12 +210,15 @@ bool frmNameList::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const bool plain = k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
+        // Keys that act as the buttons do ask about a refusal as they do.
         if (o == txtName && plain && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            cmdSave_Click();
+            if (GoOnAfterRefusals(this))
+                cmdSave_Click();
             return true;
         }
         if (o == DataGrid1 && plain && k->key() == Qt::Key_Delete) { // an open editor takes its own keys
-            DeleteSelectedName();
+            if (GoOnAfterRefusals(this))
+                DeleteSelectedName();
             return true;
         }
     }

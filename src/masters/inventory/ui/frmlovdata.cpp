@@ -3,6 +3,7 @@
 #include "dialoghelpers.h"
 #include "core/ui/skinui.h"
 #include "masters/inventory/itemattributes.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -167,12 +168,15 @@ bool frmLOVData::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
+        // Keys that act as the buttons do ask about a refusal as they do.
         if (o == txtMeaning && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            cmdAdd_Click();
+            if (GoOnAfterRefusals(this))
+                cmdAdd_Click();
             return true;
         }
         if (o == lvDetail && key == Qt::Key_Delete) {
-            cmdDelete_Click();
+            if (GoOnAfterRefusals(this))
+                cmdDelete_Click();
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/mainwindowmenus.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -104,8 +105,9 @@ bool MasterGridDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Delete:
-            gridDelete();
+        case Qt::Key_Delete: // asked about a refusal as the Delete button is
+            if (GoOnAfterRefusals(this))
+                gridDelete();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -18,6 +18,7 @@
 #include "shell/ui/frmtools.h"
 #include "shell/ui/listviews.h"
 #include "core/windowcatalogue.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -332,10 +333,11 @@ bool frmCashBook::command(int key, Qt::KeyboardModifiers mods)
     switch (key) {
     case Qt::Key_B: stepDays(-1); return true;
     case Qt::Key_N: stepDays(1); return true;
-    case Qt::Key_D: deleteDocument(); return true;
-    case Qt::Key_M: modifyDocument(); return true;
-    case Qt::Key_P: print(); return true;
-    case Qt::Key_V: printVoucher(); return true;
+    // Asked about a refusal (the page number) as a button's press is.
+    case Qt::Key_D: if (GoOnAfterRefusals(this)) deleteDocument(); return true;
+    case Qt::Key_M: if (GoOnAfterRefusals(this)) modifyDocument(); return true;
+    case Qt::Key_P: if (GoOnAfterRefusals(this)) print(); return true;
+    case Qt::Key_V: if (GoOnAfterRefusals(this)) printVoucher(); return true;
     default: return false;
     }
 }

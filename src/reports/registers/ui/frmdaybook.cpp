@@ -23,6 +23,7 @@
 #include "shell/ui/frmtools.h"
 #include "core/windowcatalogue.h"
 #include "storeddocuments.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -423,10 +424,11 @@ bool frmDayBook::eventFilter(QObject* o, QEvent* e)
             switch (k->key()) {
             case Qt::Key_B: stepDays(-1); return true;
             case Qt::Key_N: stepDays(1); return true;
-            case Qt::Key_D: cmdDelete_Click(); return true;
-            case Qt::Key_M: cmdModify_Click(); return true;
-            case Qt::Key_P: cmdPrint_Click(); return true;
-            case Qt::Key_V: cmdPrintVoucher_Click(); return true;
+            // Asked about a refusal (a date) as their buttons are.
+            case Qt::Key_D: if (GoOnAfterRefusals(this)) cmdDelete_Click(); return true;
+            case Qt::Key_M: if (GoOnAfterRefusals(this)) cmdModify_Click(); return true;
+            case Qt::Key_P: if (GoOnAfterRefusals(this)) cmdPrint_Click(); return true;
+            case Qt::Key_V: if (GoOnAfterRefusals(this)) cmdPrintVoucher_Click(); return true;
             default: break;
             }
         }

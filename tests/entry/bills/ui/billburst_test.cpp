@@ -6,8 +6,8 @@
 // whatever opens; and the sale typed again and again, alone and two back to
 // back, under the one that gives each window the keyboard at once or late.
 // A slip in a figure box with the keys meant for the boxes after it typed
-// straight on, at 60 ms a key and in one burst, under the late window
-// manager: slipburst_x, one window a run.
+// straight on without looking, the question after it answered by the X
+// keyboard, under the late window manager: slipburst_x, one test a run.
 #include "support/xserver.h"
 
 #include <gtest/gtest.h>
@@ -37,25 +37,45 @@ TEST(BillsTypedOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay)
     typedOnX("APurchaseTypedAtAnySpeedStoresWhatItsKeysSay", XFocus::KeptByWm);
 }
 
-void slipTypedOnX(const char* test)
+void slipTypedOnX(const char* test, int passed = 1)
 {
-    ExpectTestsPassOnX(QStringLiteral(KORVANA_SLIPBURST_X), QStringLiteral("*SlipsOnX.%1/*").arg(QLatin1String(test)), 2,
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_SLIPBURST_X), QStringLiteral("*OnX.%1*").arg(QLatin1String(test)), passed,
                        100000, XFocus::LateByWm);
 }
 
-TEST(SlipsTypedOnX, TheItemFormStoresNoSlipAndTheItemRetypedOnceItIsRead)
+TEST(SlipsTypedOnX, TheItemFormStoresNothingTypedOnAfterASlipWithoutAYes)
 {
-    slipTypedOnX("TheItemFormStoresNoSlipAndTheItemRetypedOnceItIsRead");
+    slipTypedOnX("TheItemFormStoresNothingTypedOnAfterASlipWithoutAYes", 2);
 }
 
-TEST(SlipsTypedOnX, ASalesQuantityCellStoresNoSlipAndTheBillRetypedOnceItIsRead)
+TEST(SlipsTypedOnX, ASlowTypistsSlipIsStoredOnlyAsShownOnceTheQuestionIsAnsweredYes)
 {
-    slipTypedOnX("ASalesQuantityCellStoresNoSlipAndTheBillRetypedOnceItIsRead");
+    slipTypedOnX("ASlowTypistsSlipIsStoredOnlyAsShownOnceTheQuestionIsAnsweredYes");
 }
 
-TEST(SlipsTypedOnX, AJournalsDebitStoresNoSlipAndTheJournalRetypedOnceItIsRead)
+TEST(SlipsTypedOnX, AFigureRetypedOnceTheRefusalIsReadIsStoredAfterYes)
 {
-    slipTypedOnX("AJournalsDebitStoresNoSlipAndTheJournalRetypedOnceItIsRead");
+    slipTypedOnX("AFigureRetypedOnceTheRefusalIsReadIsStoredAfterYes", 3);
+}
+
+TEST(SlipsTypedOnX, ATwoLineSaleTypedOnAfterASlipIsStoredOnlyAsTheGridShowsAfterYes)
+{
+    slipTypedOnX("ATwoLineSaleTypedOnAfterASlipIsStoredOnlyAsTheGridShowsAfterYes");
+}
+
+TEST(SlipsTypedOnX, AJournalTypedOnAfterASlipStoresNothingWithoutAYes)
+{
+    slipTypedOnX("AJournalTypedOnAfterASlipStoresNothingWithoutAYes");
+}
+
+TEST(SlipsTypedOnX, AJournalTypedWithNoSlipIsStoredAndNeverAsked)
+{
+    slipTypedOnX("AJournalTypedWithNoSlipIsStoredAndNeverAsked");
+}
+
+TEST(SlipsTypedOnX, ALedgersOpeningTypedWithALetterIsStoredAsShownAfterYes)
+{
+    slipTypedOnX("ALedgersOpeningTypedWithALetterIsStoredAsShownAfterYes");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // typist ahead of a busy machine makes them) and 5 ms a key, each bill
 // stores what the same keys store typed one at a time, each key after the
 // program has done with the one before: every line, tax row and ledger line
-// to the paisa.
+// to the paisa, and nothing is asked about a refusal.
 //
 // A program of its own, run on an Xvfb of its own by the bill window tests
 // (BillsTypedOnX); it skips its tests elsewhere than X.
@@ -156,6 +156,9 @@ protected:
                                   30000);
         }
         EXPECT_FALSE(left) << "the bill was left open, its keys lost";
+        // No slip was typed: nothing is asked about one.
+        for (const MessageRequest& r : Messages::log())
+            EXPECT_FALSE(r.readFirst) << "asked about a refusal never made: " << r.text.toStdString();
         // A key made while the X server's focus was on no window of the program reached none.
         EXPECT_EQ(fromServer.events, msApart >= 0 ? EventsOf(keys) : fromServer.events) << "key events that never reached the program";
     }

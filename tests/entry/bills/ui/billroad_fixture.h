@@ -244,16 +244,11 @@ protected:
         if (strayLetters) {
             ASSERT_EQ(focusName(), QStringLiteral("Text1"));
             EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("10"));
-            // A minus would turn the rate round: refused as it is typed, the
-            // keys typed straight after it held back, the cell kept until it
-            // is written anew once the refusal is read.
+            // A minus would turn the rate round: refused as it is typed,
+            // saying so; the figures after it go on (the save asks about it).
             type(QStringLiteral("2-5"));
-            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("2"));
-            key(Qt::Key_Return);
-            ASSERT_EQ(focusName(), QStringLiteral("Text1"));
-            EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
+            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("25"));
             EXPECT_EQ(Messages::messageLine(), QStringLiteral("Rate takes no negative figure: a minus means nothing here."));
-            PassRefusalReadingTime();
             key(Qt::Key_A, Qt::ControlModifier);
             type(QStringLiteral("."));
             key(Qt::Key_Return);
@@ -263,9 +258,6 @@ protected:
             EXPECT_EQ(f->controller().CurCol(), BillCol::Rate);
             key(Qt::Key_A, Qt::ControlModifier);
             type(QStringLiteral("2q5"));
-            EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("2"));
-            PassRefusalReadingTime();
-            type(QStringLiteral("25"));
             cell("25");
         } else {
             cell("10", "25"); // the item's price proposed

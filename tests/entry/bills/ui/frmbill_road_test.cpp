@@ -77,11 +77,14 @@ TEST_F(BillRoad, ThePurchaseAndBothReturnsByKeys)
 }
 
 // A letter typed into a cell of figures is refused as it is typed; figures
-// that make no number are refused by Enter with the cell named; the bill is
-// stored with the rate typed.
+// that make no number are refused by Enter with the cell named; the save
+// asks about the refusals, naming the cell, and the bill is stored with the
+// rate typed.
 TEST_F(BillRoad, AStrayLetterInTheRateIsRefusedAndTheBillStoresItsFigures)
 {
-    messages->push(MsgAnswer::No); // "Print Voucher?"
+    messages->push(MsgAnswer::Ok);  // the cell's refusal
+    messages->push(MsgAnswer::Yes); // the refusals seen
+    messages->push(MsgAnswer::No);  // "Print Voucher?"
     fromMainWindow(BillKind::Purchase, [&](frmBill* f) {
         enterBill(f, QStringLiteral("Gupta Wholesale"), true);
         key(Qt::Key_Return);
@@ -89,8 +92,11 @@ TEST_F(BillRoad, AStrayLetterInTheRateIsRefusedAndTheBillStoresItsFigures)
         EXPECT_EQ(window->statusPanel(1), Traits(BillKind::Purchase).addedText());
         key(Qt::Key_X, Qt::AltModifier);
     });
-    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Rate takes figures only: \".\" is not a number."),
-                                              kPrintVoucherQuestion}));
+    ASSERT_EQ(messages->texts().size(), 3) << messages->texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages->texts().value(0), QStringLiteral("Rate takes figures only: \".\" is not a number."));
+    EXPECT_TRUE(messages->texts().value(1).contains(QStringLiteral("Rate of Basmati Rice: \"2-\" was refused; it now holds 25.00")))
+        << messages->texts().value(1).toStdString();
+    EXPECT_EQ(messages->texts().value(2), kPrintVoucherQuestion);
     const int tId = storedBill(BillKind::Purchase, 501);
     ASSERT_GT(tId, 0);
     expectStored(BillKind::Purchase, tId);
@@ -99,27 +105,25 @@ TEST_F(BillRoad, AStrayLetterInTheRateIsRefusedAndTheBillStoresItsFigures)
 // "1,5" typed for 1.5 in a sale's quantity cell, then Enter and the keys of
 // the cells after it typed straight on (the unit, the description, the free
 // goods and 10 meant for the rate): the comma is refused as Enter leaves the
-// cell and none of the keys after it reach any cell (where they made 1,510
-// Kg); the quantity typed again once the refusal is read is stored as typed.
-TEST_F(BillRoad, ASlipInAQuantityIsNeverCompletedByTheKeysOfTheCellsAfterIt)
+// cell, its slip selected, the Enters are refused with it, and "10" replaces
+// it. The bill typed on to its Save asks about the slip, naming the cell and
+// what it holds; No goes back to the cell, where 1.5 is typed, and the next
+// Save, answered Yes, stores the bill as it then stands, to the paisa.
+TEST_F(BillRoad, ASlipInAQuantityIsNeverStoredWithoutAQuestion)
 {
-    messages->push(MsgAnswer::No); // "Print Voucher?"
+    messages->push(MsgAnswer::No);  // the question: back to the cell
+    messages->push(MsgAnswer::Yes); // asked again: go on
+    messages->push(MsgAnswer::No);  // "Print Voucher?"
     AvailableItemsAnswered available;
     fromMainWindow(BillKind::Sale, [&](frmBill* f) {
         saleToSugarsQuantity(QStringLiteral("701"));
         ASSERT_EQ(f->controller().CurCol(), BillCol::Quantity);
-        TypeAtFocus(QStringLiteral("1,5\r\r\r\r10\r"));
-        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
-        EXPECT_EQ(f->controller().CurCol(), BillCol::Quantity);
-        EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("1,5"));
-        EXPECT_EQ(w<QLineEdit>("Text1")->selectedText(), QStringLiteral("1,5"));
+        TypeAtFocus(QStringLiteral("1,5\r"));
         EXPECT_TRUE(Messages::messageLine().startsWith(QStringLiteral("Qnty: \"1,5\" is no amount.")))
             << Messages::messageLine().toStdString();
-        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Quantity), QString());
-        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Rate), QStringLiteral("40")) << "the rate typed on";
-        PassRefusalReadingTime();
-        type(QStringLiteral("1.5"));
-        cell("1.5");
+        EXPECT_EQ(w<QLineEdit>("Text1")->selectedText(), QStringLiteral("1,5"));
+        TypeAtFocus(QStringLiteral("\r\r\r10\r"));
+        EXPECT_EQ(f->controller().grid().cell(0, BillCol::Quantity), QStringLiteral("10"));
         comboTo(QStringLiteral("Kg"));
         cell(""); // no free goods
         comboTo(QString());
@@ -127,7 +131,7 @@ TEST_F(BillRoad, ASlipInAQuantityIsNeverCompletedByTheKeysOfTheCellsAfterIt)
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("10"));
         key(Qt::Key_Return);
-        cell("15.00");
+        cell("100.00");
         ASSERT_EQ(focusName(), QStringLiteral("List2"));
         key(Qt::Key_Escape); // no tax on sugar
         cell("");            // no more items
@@ -136,6 +140,20 @@ TEST_F(BillRoad, ASlipInAQuantityIsNeverCompletedByTheKeysOfTheCellsAfterIt)
         ASSERT_EQ(focusName(), QStringLiteral("txtDesc"));
         key(Qt::Key_Return);
         key(Qt::Key_Return); // Save
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts().value(0).contains(QStringLiteral("Qnty of Sugar: \"1,5\" was refused; it now holds 10")))
+            << messages->texts().value(0).toStdString();
+        EXPECT_EQ(storedBill(BillKind::Sale, 701), 0) << "saved without a Yes";
+        // Back at the cell, its figure selected.
+        settle();
+        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+        EXPECT_EQ(f->controller().CurCol(), BillCol::Quantity);
+        EXPECT_EQ(w<QLineEdit>("Text1")->selectedText(), QStringLiteral("10"));
+        type(QStringLiteral("1.5"));
+        key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(messages->texts().size(), 3);
+        EXPECT_TRUE(messages->texts().value(1).contains(QStringLiteral("Qnty of Sugar: \"1,5\" was refused; it now holds 1.5")))
+            << messages->texts().value(1).toStdString();
         EXPECT_EQ(window->statusPanel(1), QStringLiteral("Sale Added"));
         key(Qt::Key_X, Qt::AltModifier);
     });
@@ -146,31 +164,25 @@ TEST_F(BillRoad, ASlipInAQuantityIsNeverCompletedByTheKeysOfTheCellsAfterIt)
 }
 
 // The figures of a sale line typed and pasted as a person reads them: a
-// minus is refused at the key in every cell of figures, the cell kept until
-// it is written anew; 12 typed on a Hindi keyboard layout is 12; a rate
-// pasted as 1,250.50 is 1250.50; a tax value finer than four decimals is
-// refused at its key. Stored to the paisa.
+// minus is refused at the key in every cell of figures, saying so, the cell
+// as it was; 12 typed on a Hindi keyboard layout is 12; a rate pasted as
+// 1,250.50 is 1250.50; a tax value finer than four decimals is refused at
+// its key. The save asks about the refusals first. Stored to the paisa.
 TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
 {
-    messages->push(MsgAnswer::No); // "Print Voucher?"
+    messages->push(MsgAnswer::Yes); // the refusals seen
+    messages->push(MsgAnswer::No);  // "Print Voucher?"
     AvailableItemsAnswered available;
-    // Leaving a cell is refused while its refusal holds; it says why again.
-    auto heldAt = [&](frmBill* f, int col, const QString& why) {
-        key(Qt::Key_Return);
-        ASSERT_EQ(focusName(), QStringLiteral("Text1"));
-        EXPECT_EQ(f->controller().CurCol(), col);
-        EXPECT_EQ(Messages::messageLine(), why);
-    };
-    // A minus typed into the cell of figures open: refused, the cell as it was.
+    // A minus typed into the cell of figures open: refused, the cell as it
+    // was, the reason said; then the cell cleared.
     auto minusRefused = [&](frmBill* f, int col, const QString& name) {
         ASSERT_EQ(focusName(), QStringLiteral("Text1"));
+        EXPECT_EQ(f->controller().CurCol(), col);
         const QString before = w<QLineEdit>("Text1")->text();
         type(QStringLiteral("-"));
         EXPECT_EQ(w<QLineEdit>("Text1")->text(), before);
-        PassRefusalReadingTime();
-        heldAt(f, col, name + QStringLiteral(" takes no negative figure: a minus means nothing here."));
-        PassRefusalReadingTime();
-        key(Qt::Key_Backspace); // seen: the cell is the user's again
+        EXPECT_EQ(Messages::messageLine(), name + QStringLiteral(" takes no negative figure: a minus means nothing here."));
+        key(Qt::Key_Backspace);
     };
     fromMainWindow(BillKind::Sale, [&](frmBill* f) {
         saleToSugarsQuantity(QStringLiteral("601"));
@@ -196,9 +208,7 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("0.00005"));
         EXPECT_EQ(w<QLineEdit>("Text1")->text(), QStringLiteral("0.0000"));
-        PassRefusalReadingTime();
-        heldAt(f, BillCol::TaxValue, QStringLiteral("Tax value keeps 4 decimals: a figure past them would be lost."));
-        PassRefusalReadingTime();
+        EXPECT_EQ(Messages::messageLine(), QStringLiteral("Tax value keeps 4 decimals: a figure past them would be lost."));
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("5"));
         cell("5");
@@ -212,6 +222,8 @@ TEST_F(BillRoad, ASaleLinesFiguresAreStoredAsAPersonReadsThem)
         EXPECT_EQ(w<QLabel>("lblNetAmount")->text(), QStringLiteral("15756.30"));
         key(Qt::Key_Return);
         key(Qt::Key_Return); // Save
+        EXPECT_TRUE(messages->texts().value(0).contains(QStringLiteral("Qnty of Sugar: \"-\" was refused; it now holds 12")))
+            << messages->texts().value(0).toStdString();
         EXPECT_EQ(window->statusPanel(1), QStringLiteral("Sale Added"));
         key(Qt::Key_X, Qt::AltModifier);
     });

@@ -231,10 +231,9 @@ TEST_F(VoucherWindows, FiveKindsOfVoucherAreEnteredByKeysAndStoredToThePaisa)
 
 // A new receipt's second line proposes the cash ledger with the focus in
 // its debit, as the voucher does; figures typed there are taken. A letter
-// among the figures of an amount is refused at its key, the figures before
-// it selected and the keys typed straight after it held back; the amount
-// typed again once the refusal is read stands, and the receipt saves
-// balanced.
+// among the figures of an amount is refused at its key, saying so, and the
+// figures after it go on; the save asks about it, naming the line, before
+// the receipt is stored balanced.
 TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
 {
     withNewVoucher(TransTypeCode::Receipt, [&](frmVoucher* v) {
@@ -251,31 +250,29 @@ TEST_F(VoucherWindows, AnAmountBoxRefusesLettersAndKeepsItsFigures)
         // Changed, the amount is the user's: a letter among its figures is refused.
         typeInto(debit, QStringLiteral("4"));
         QTest::keyClicks(debit, QStringLiteral("0b0.5"));
-        enter(debit);
-        EXPECT_EQ(debit->text(), QStringLiteral("40")) << "a letter stood in the amount box, or keys typed on";
-        EXPECT_EQ(debit->selectedText(), QStringLiteral("40"));
-        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        EXPECT_EQ(debit->text(), QStringLiteral("400.5")) << "a letter stood in the amount box, or a key after it went";
+        EXPECT_EQ(Messages::messageLine(), QStringLiteral("Debit takes figures only: \"b\" is left out."));
         Ui::screenshot(v, QStringLiteral("frmVoucher-letters-refused"));
-        PassRefusalReadingTime();
-        QTest::keyClicks(debit, QStringLiteral("400.5"));
         enter(debit);
         enter(focusWidget());
         ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        messages->push(MsgAnswer::Yes);
         enter(focusWidget());
-        EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
+        EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages->texts().value(0).contains(QStringLiteral("Debit of line 2: \"40b\" was refused; it now holds 400.5")))
+            << messages->texts().value(0).toStdString();
     });
     const QList<int> receipts = documents(TransTypeCode::Receipt);
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(linesOf(receipts[0]), (QStringList{"Kapoor & Sons|0|400.5|", "Cash|400.5|0|"}));
 
     // Typed afresh, a figure replaces the proposal; the letters among them
-    // do not stand, nor any figure typed straight after one.
+    // do not stand.
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
         auto* debit = child<QLineEdit>(v, "txtDebit");
         debit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(debit, QStringLiteral("12a5.x75"));
-        EXPECT_EQ(debit->text(), QStringLiteral("12"));
-        PassRefusalReadingTime(); // Escape, read, leaves
+        EXPECT_EQ(debit->text(), QStringLiteral("125.75"));
     });
 }
 
@@ -289,11 +286,9 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
         QLineEdit* debit = toRentsDebit(v);
         ASSERT_TRUE(debit);
         QTest::keyClicks(debit, QStringLiteral("-500"));
-        EXPECT_EQ(debit->text(), QString());
-        enter(debit);
+        EXPECT_EQ(debit->text(), QStringLiteral("500"));
         EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         EXPECT_EQ(Messages::messageLine(), QStringLiteral("Debit takes no negative figure: a minus means nothing here."));
-        PassRefusalReadingTime();
         QTest::keyClick(debit, Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));
         QTest::keyClick(debit, Qt::Key_Insert, Qt::ShiftModifier);
@@ -304,7 +299,10 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
         enter(focusWidget());
         line(v, QStringLiteral("kap"), QStringLiteral("adjusted"), Credit, QString());
         ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        messages->push(MsgAnswer::Yes);
         enter(focusWidget());
+        EXPECT_TRUE(messages->texts().value(0).contains(QStringLiteral("Debit of line 1: \"-\" was refused; it now holds 100000.50")))
+            << messages->texts().value(0).toStdString();
     });
     const QList<int> docs = documents(TransTypeCode::Journal);
     ASSERT_EQ(docs.size(), 1);
@@ -313,29 +311,37 @@ TEST_F(VoucherWindows, AJournalsAmountsAreStoredAsAPersonReadsThem)
 }
 
 // "1,5" typed for 1.5 in a journal's Debit, then the next line's keys typed
-// straight on: the comma is refused as Enter leaves the box, and none of
-// the keys after it reach the box (where they made "1,550") or the next
-// line; the debit typed again once the refusal is read is taken, to the paisa.
-TEST_F(VoucherWindows, ASlipInADebitIsNeverCompletedByTheNextLinesKeys)
+// straight on: the comma is refused as Enter leaves the box, its slip
+// selected, and the keys after it go on as typed (the letters refused, the
+// figures replacing the slip); the debit typed again is taken, and the save
+// asks about the slip, naming the line, before storing it to the paisa.
+TEST_F(VoucherWindows, ASlipInADebitIsNeverStoredWithoutAQuestion)
 {
     withNewVoucher(TransTypeCode::Journal, [&](frmVoucher* v) {
         QLineEdit* debit = toRentsDebit(v);
         ASSERT_TRUE(debit);
         TypeAtFocus(QStringLiteral("1,5\r"));
-        TypeAtFocus(QStringLiteral("\rCash\r\r500\r"));
-        EXPECT_EQ(debit->text(), QStringLiteral("1,5"));
-        EXPECT_EQ(debit->selectedText(), QStringLiteral("1,5"));
-        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
         EXPECT_TRUE(Messages::messageLine().startsWith(QStringLiteral("Debit: \"1,5\" is no amount.")))
             << Messages::messageLine().toStdString();
+        EXPECT_EQ(debit->selectedText(), QStringLiteral("1,5"));
+        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
+        TypeAtFocus(QStringLiteral("\rCash\r\r500\r"));
+        EXPECT_EQ(debit->text(), QStringLiteral("500"));
+        EXPECT_EQ(where(), QStringLiteral("txtCredit"));
         EXPECT_EQ(v->LineCount, 0);
-        PassRefusalReadingTime();
+        // Seen, the debit is typed again.
+        debit->setFocus(Qt::BacktabFocusReason);
+        WindowHelpers::settle(); // the box selects its text as it takes the focus
+        debit->selectAll();
         TypeAtFocus(QStringLiteral("1.5\r"));
         ASSERT_EQ(where(), QStringLiteral("txtCredit"));
         enter(focusWidget());
         line(v, QStringLiteral("kap"), QString(), Credit, QString());
         ASSERT_EQ(where(), QStringLiteral("cmdSave"));
+        messages->push(MsgAnswer::Yes);
         enter(focusWidget());
+        EXPECT_TRUE(messages->texts().value(0).contains(QStringLiteral("Debit of line 1: \"1,5\" was refused; it now holds 1.5")))
+            << messages->texts().value(0).toStdString();
     });
     const QList<int> docs = documents(TransTypeCode::Journal);
     ASSERT_EQ(docs.size(), 1);
@@ -554,13 +560,9 @@ TEST_F(VoucherWindows, AnUnbalancedVoucherIsRefusedUntilItBalances)
         search(child<QComboBox>(v, "txtName"), QStringLiteral("kap"));
         enter(focusWidget());
         enter(focusWidget());
-        // Letters are refused at the first, the rest held back; read, the
-        // refusal is answered by Backspace in the empty box.
+        // Letters are refused at their keys; the box, empty, is left.
         typeInto(child<QLineEdit>(v, "txtDebit"), QStringLiteral("abc"));
-        enter(focusWidget());
-        EXPECT_EQ(where(), QStringLiteral("txtDebit"));
-        PassRefusalReadingTime();
-        QTest::keyClick(focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(child<QLineEdit>(v, "txtDebit")->text(), QString());
         enter(focusWidget());
         typeInto(child<QLineEdit>(v, "txtCredit"), QString());
         enter(focusWidget());
@@ -572,7 +574,10 @@ TEST_F(VoucherWindows, AnUnbalancedVoucherIsRefusedUntilItBalances)
         EXPECT_EQ(child<QLineEdit>(v, "txtCredit")->text(), QStringLiteral("40"));
         enter(focusWidget());
         EXPECT_EQ(where(), QStringLiteral("cmdSave"));
+        messages->push(MsgAnswer::Yes); // asked about the letters first
         enter(focusWidget());
+        EXPECT_TRUE(messages->texts().constLast().contains(QStringLiteral("Debit of line 3: \"a\" was refused; it now holds nothing")))
+            << messages->texts().constLast().toStdString();
     });
     const QList<int> journals = documents(TransTypeCode::Journal);
     ASSERT_EQ(journals.size(), 1);

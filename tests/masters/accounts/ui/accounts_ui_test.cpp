@@ -88,20 +88,26 @@ TEST_F(AccountWindowsTest, GroupsAreCreatedChangedAndKeptWhileInUse)
             QTest::keyClicks(child<QLineEdit>(g, "txtDesc"), QStringLiteral(" north zone"));
             enter(child<QLineEdit>(g, "txtDesc"));
             // A priority is a whole number: a decimal point is refused as it is
-            // typed, and the keys typed straight after it go nowhere; the box
-            // is kept until what it holds is changed once the refusal is read.
-            QTest::keyClicks(child<QLineEdit>(g, "txtPriority"), QStringLiteral("12.5"));
-            enter(child<QLineEdit>(g, "txtPriority"));
-            EXPECT_EQ(focused(), QStringLiteral("txtPriority"));
-            EXPECT_EQ(child<QLineEdit>(g, "txtPriority")->text(), QStringLiteral("12"));
+            // typed, saying so, and the keys typed after it go on; Accept asks
+            // about it before anything is stored, and No goes back to it.
+            auto* priority = child<QLineEdit>(g, "txtPriority");
+            QTest::keyClicks(priority, QStringLiteral("12.5"));
+            EXPECT_EQ(priority->text(), QStringLiteral("125"));
             EXPECT_EQ(status(), QStringLiteral("Priority In Balance Sheet takes whole numbers only."));
-            PassRefusalReadingTime();
-            enter(child<QLineEdit>(g, "txtPriority"));
-            EXPECT_EQ(focused(), QStringLiteral("txtPriority")) << "left as the slip stands";
-            PassRefusalReadingTime();
-            typeInto(child<QLineEdit>(g, "txtPriority"), QStringLiteral("12"));
-            enter(child<QLineEdit>(g, "txtPriority"));
+            enter(priority);
             EXPECT_EQ(focused(), QStringLiteral("cmdAccept"));
+            enter(child<QPushButton>(g, "cmdAccept"));
+            ASSERT_TRUE(messages->asked().constLast().readFirst);
+            EXPECT_TRUE(messages->asked().constLast().text.contains(
+                QStringLiteral("Priority In Balance Sheet: \"12.\" was refused; it now holds 125")))
+                << messages->asked().constLast().text.toStdString();
+            EXPECT_EQ(focused(), QStringLiteral("txtPriority")) << "not taken back to the slip";
+            EXPECT_EQ(priority->selectedText(), QStringLiteral("125"));
+            EXPECT_NE(status(), QStringLiteral("Group Created"));
+            typeInto(priority, QStringLiteral("12"));
+            enter(priority);
+            EXPECT_EQ(focused(), QStringLiteral("cmdAccept"));
+            messages->push(MsgAnswer::Yes);
             enter(child<QPushButton>(g, "cmdAccept"));
             EXPECT_EQ(status(), QStringLiteral("Group Created"));
             EXPECT_EQ(name->text(), QString());
@@ -154,6 +160,7 @@ TEST_F(AccountWindowsTest, GroupsAreCreatedChangedAndKeptWhileInUse)
         // ---- Delete: a group with a ledger stays, an empty one goes
         ledger(QStringLiteral("Kapoor & Sons"), QStringLiteral("Debtors (Branch)"));
         goTo(lv, QStringLiteral("Debtors (Branch)"));
+        Messages::clearLog(); // the questions about the priority's slip above
         messages->push(MsgAnswer::Yes);
         key(lv, Qt::Key_Delete);
         EXPECT_EQ(messages->texts().mid(0, 2),
@@ -245,20 +252,19 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         EXPECT_EQ(pages->currentIndex(), frmLedger::AccountDetail);
         key(child<QComboBox>(f, "cmbLedgerType"), Qt::Key_Down); // "OutSide State"
         enter(child<QComboBox>(f, "cmbLedgerType"));
-        // A letter is refused at its key, the keys typed straight after it go
-        // nowhere; the amount typed again once the refusal is read replaces it.
+        // A letter is refused at its key, the box keeping its figures, and
+        // the save asks about it before the ledger is stored.
         QTest::keyClicks(child<QLineEdit>(f, "txtGroupAmount"), QStringLiteral("2500abc"));
-        enter(child<QLineEdit>(f, "txtGroupAmount"));
-        EXPECT_EQ(focused(), QStringLiteral("txtGroupAmount"));
-        EXPECT_EQ(child<QLineEdit>(f, "txtGroupAmount")->selectedText(), QStringLiteral("2500"));
-        PassRefusalReadingTime();
-        QTest::keyClicks(child<QLineEdit>(f, "txtGroupAmount"), QStringLiteral("2500"));
+        EXPECT_EQ(child<QLineEdit>(f, "txtGroupAmount")->text(), QStringLiteral("2500"));
         enter(child<QLineEdit>(f, "txtGroupAmount"));
         key(child<QCheckBox>(f, "chkLocked"), Qt::Key_Space);
         enter(child<QCheckBox>(f, "chkLocked"));
         EXPECT_EQ(pages->currentIndex(), frmLedger::Notes);
         QTest::keyClicks(child<QPlainTextEdit>(f, "txtDesc"), QStringLiteral("Pays by cheque"));
+        messages->push(MsgAnswer::Yes);
         save(f);
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("\"2500a\" was refused; it now holds 2500")))
+            << messages->asked().constLast().text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Ledger Created"));
         // Ready for the next ledger of the same kind.
         EXPECT_EQ(pages->currentIndex(), frmLedger::LedgerDetail);
@@ -278,12 +284,11 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         // A letter is refused as it is typed; figures that make no number by the save.
         QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12x"));
         EXPECT_EQ(child<QLineEdit>(f, "txtOpenBal")->text(), QStringLiteral("12"));
-        PassRefusalReadingTime();
-        QTest::keyClicks(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12,5"));
+        typeInto(child<QLineEdit>(f, "txtOpenBal"), QStringLiteral("12,5"));
+        messages->push(MsgAnswer::Yes); // asked about the letter first
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Opening Balance is not a numeral"));
         EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));
-        PassRefusalReadingTime();
         typeInto(child<QLineEdit>(f, "txtOpenBal"), QString());
         // The new-group button refills the list without a choice.
         ui.whenModal<frmGroup>([&](frmGroup* g) {
@@ -295,6 +300,7 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         Ui::activate(f);
         EXPECT_EQ(group->currentIndex(), -1);
         EXPECT_NE(group->findText(QStringLiteral("Transporters")), -1);
+        messages->push(MsgAnswer::Yes); // asked about the figure the save refused
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Select Group"));
         EXPECT_EQ(child<QLineEdit>(f, "txtOpenBal")->text(), QStringLiteral("0"));
@@ -332,29 +338,42 @@ TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
         QTest::keyClicks(group, QStringLiteral("Sundry"));
         key(group, Qt::Key_Down); // "Sundry Debtors"
         key(child<QComboBox>(f, "txtDrCr"), Qt::Key_Up); // "Dr"
+        // A slip refused at its key leaves the figures typed after it, and
+        // the save asks about it first (answered No: back to the box); a
+        // comma where no group ends keeps the box, said again at the save.
         const struct {
             const char* typed;
             const char* shown;
             const char* why;
+            bool atTheKey;
         } refused[] = {
-            {"-5", "", "Opening Balance takes no negative figure: a minus means nothing here."},
-            {"0.00005", "0.0000", "Opening Balance keeps 4 decimals: a figure past them would be lost."},
+            {"-5", "5", "Opening Balance takes no negative figure: a minus means nothing here.", true},
+            {"0.00005", "0.0000", "Opening Balance keeps 4 decimals: a figure past them would be lost.", true},
             {"1,5", "1,5", "Opening Balance: \"1,5\" is no amount. A comma stands only between groups of figures, as "
-                           "1,00,000.50 or 100,000.50; a decimal is written with a point, as 1.5."},
+                           "1,00,000.50 or 100,000.50; a decimal is written with a point, as 1.5.", false},
         };
         for (const auto& r : refused) {
             SCOPED_TRACE(r.typed);
+            window.panels.remove(1);
             typeInto(opening, QString::fromLatin1(r.typed));
             settle();
             EXPECT_EQ(opening->text(), QLatin1String(r.shown));
-            window.panels.remove(1);
-            PassRefusalReadingTime();
+            if (r.atTheKey)
+                EXPECT_EQ(status(), QLatin1String(r.why));
+            Messages::clearLog();
             QTest::keyClick(opening, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
             settle();
-            EXPECT_EQ(status(), QLatin1String(r.why));
+            if (r.atTheKey) {
+                ASSERT_EQ(messages->asked().size(), 1);
+                EXPECT_TRUE(messages->asked().constLast().text.contains(
+                    QStringLiteral("Opening Balance: \"-\" was refused; it now holds %1").arg(QLatin1String(r.shown))))
+                    << messages->asked().constLast().text.toStdString();
+            } else {
+                EXPECT_EQ(status(), QLatin1String(r.why));
+                EXPECT_TRUE(messages->asked().isEmpty());
+            }
             EXPECT_EQ(focused(), QStringLiteral("txtOpenBal"));
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ledger WHERE Name = 'Bansal Traders'")), 0);
-            PassRefusalReadingTime();
         }
         opening->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("1,00,000.50"));
@@ -369,6 +388,7 @@ TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
         EXPECT_EQ(opening->text(), QStringLiteral("1,00,000.50"));
         Ui::activate(f); // the window has the keyboard again once its menu is gone
         opening->setFocus();
+        messages->push(MsgAnswer::Yes); // what the box holds now is meant
         save(f);
         EXPECT_EQ(status(), QStringLiteral("Ledger Created"));
         ran = true;

@@ -153,16 +153,11 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         EXPECT_TRUE(unit->hasFocus());
         typeInto(stock, QStringLiteral("ten"));
         EXPECT_EQ(stock->text(), QString()) << "letters in a box of figures";
-        PassRefusalReadingTime();
-        // A negative stock means nothing: its minus is refused as it is typed,
-        // the keys typed straight after it go nowhere, and the box is kept
-        // until it is written anew.
+        // A negative stock means nothing: its minus is refused as it is
+        // typed, saying so, and the figure after it is taken.
         typeInto(stock, QStringLiteral("-3"));
-        QTest::keyClick(stock, Qt::Key_Tab);
-        EXPECT_EQ(stock->text(), QString());
+        EXPECT_EQ(stock->text(), QStringLiteral("3"));
         EXPECT_EQ(status(), QStringLiteral("Opn Stock takes no negative figure: a minus means nothing here."));
-        EXPECT_TRUE(stock->hasFocus());
-        PassRefusalReadingTime();
         typeInto(stock, QStringLiteral("."));
         QTest::keyClick(stock, Qt::Key_Tab);
         EXPECT_EQ(status(), QStringLiteral("Stock must be in numbers"));
@@ -170,7 +165,10 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         typeInto(stock, QStringLiteral("3"));
         typeInto(unit, QStringLiteral("Kg"));
         typeInto(name, QStringLiteral("basmati rice"));
+        messages->push(MsgAnswer::Yes); // the save asks about the refusals first
         ASSERT_TRUE(save(d));
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("Opn Stock: \"t\" was refused; it now holds 3")))
+            << messages->asked().constLast().text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Duplicate Name"));
         EXPECT_EQ(name->text(), QStringLiteral("basmati rice"));
         ran = true;
@@ -191,28 +189,21 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
               QStringList{QStringLiteral("13|1901-01-01|12.5|5200000")});
 }
 
-TEST_F(ItemWindowTest, AStrayLetterInTheRateHoldsBackTheFieldsTypedStraightOnUntilItIsRead)
+// A stray letter in the rate, and every field after it typed straight on:
+// the letter is left out, saying so, and the rest lands where it was meant;
+// the save asks about the refusal before the item is stored.
+TEST_F(ItemWindowTest, AStrayLetterInTheRateIsLeftOutAndTheSaveAsksAboutIt)
 {
     bool ran = false;
     whenModal<frmItem>([&](frmItem* d) {
         ASSERT_TRUE(child<QLineEdit>(d, "txtName")->hasFocus());
         // Name, brand, group, stock, unit; the rate with a stray letter; then
-        // the total, GP, type, tax and opening stock rate, typed straight on:
-        // refused at the letter, the rate's figures before it selected, and
-        // nothing typed on reaches any box.
-        TypeAtFocus(QStringLiteral("Basmati Rice\r\rGrains\r10\rKg\r18z00\r"));
-        TypeAtFocus(QStringLiteral("\r\rTaxable\rVAT 5%\r1800"));
+        // the total, GP, type, tax and opening stock rate, typed straight on.
+        TypeAtFocus(QStringLiteral("Basmati Rice\r\rGrains\r10\rKg\r18z"));
         auto* rate = child<QLineEdit>(d, "txtPrice");
         EXPECT_EQ(rate->text(), QStringLiteral("18"));
-        EXPECT_EQ(rate->selectedText(), QStringLiteral("18"));
-        EXPECT_EQ(QApplication::focusWidget(), rate);
         EXPECT_EQ(status(), QStringLiteral("Rate takes figures only: \"z\" is left out."));
-        EXPECT_EQ(child<QLineEdit>(d, "txtTotalPrice")->text(), QString());
-        EXPECT_EQ(child<QComboBox>(d, "cmbItemType")->currentText(), QStringLiteral("Tax Free"));
-        EXPECT_EQ(child<QLineEdit>(d, "txtOpnStockPrice")->text(), QString());
-        // Read, the rate is typed again over the slip, and the rest after it.
-        PassRefusalReadingTime();
-        TypeAtFocus(QStringLiteral("1800\r\r\rTaxable\rVAT 5%\r1800"));
+        TypeAtFocus(QStringLiteral("00\r\r\rTaxable\rVAT 5%\r1800"));
         EXPECT_EQ(child<QLineEdit>(d, "txtTotalPrice")->text(), QStringLiteral("18000"));
         EXPECT_EQ(child<QComboBox>(d, "cmbItemType")->currentText(), QStringLiteral("Taxable"));
         EXPECT_EQ(child<QComboBox>(d, "cmbTax")->currentText(), QStringLiteral("VAT 5%"));
@@ -220,15 +211,21 @@ TEST_F(ItemWindowTest, AStrayLetterInTheRateHoldsBackTheFieldsTypedStraightOnUnt
         // Leaving the total worked the rate out again from it.
         EXPECT_EQ(rate->text(), QStringLiteral("1800.00"));
         screenshot(d, QStringLiteral("frmItem-typed-ahead"));
-        // Figures that make no number: the save names the box, the focus on it.
+        // Figures that make no number: the save names the box, the focus on
+        // it, once the question about the letter is answered Yes.
         typeInto(child<QLineEdit>(d, "txtMRP"), QStringLiteral("."));
+        messages->push(MsgAnswer::Yes);
         ASSERT_TRUE(save(d));
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("Rate: \"18z\" was refused; it now holds 1800.00")))
+            << messages->asked().constLast().text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("MRP takes figures only: \".\" is not a number."));
         EXPECT_TRUE(child<QLineEdit>(d, "txtMRP")->hasFocus());
         EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
-        PassRefusalReadingTime();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+        messages->push(MsgAnswer::Yes); // and about the save's own refusal
         ASSERT_TRUE(save(d));
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("MRP: \".\" was refused; it now holds 25")))
+            << messages->asked().constLast().text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Item Created"));
         ran = true;
         QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
@@ -252,20 +249,23 @@ TEST_F(ItemWindowTest, AnItemsRateAndOpeningStockAreStoredAsAPersonReadsThem)
         typeInto(child<QLineEdit>(d, "txtName"), QStringLiteral("Basmati Rice"));
         choose(child<QComboBox>(d, "txtItemGroup"), QStringLiteral("Grains"));
         typeInto(child<QLineEdit>(d, "txtUnit"), QStringLiteral("Kg"));
-        for (const auto& [typed, why] :
-             {std::pair{"-5", "Rate takes no negative figure: a minus means nothing here."},
-              std::pair{"0.00005", "Rate keeps 4 decimals: a figure past them would be lost."}}) {
+        for (const auto& [typed, why, held] :
+             {std::tuple{"-5", "Rate takes no negative figure: a minus means nothing here.", "5"},
+              std::tuple{"0.00005", "Rate keeps 4 decimals: a figure past them would be lost.", "0.0000"}}) {
             SCOPED_TRACE(typed);
             typeInto(rate, QString::fromLatin1(typed));
             settle();
-            window->panels.remove(1);
-            PassRefusalReadingTime();
+            EXPECT_EQ(status(), QLatin1String(why));
+            EXPECT_EQ(rate->text(), QLatin1String(held));
+            Messages::clearLog();
             QTest::keyClick(rate, Qt::Key_S, Qt::AltModifier); // SAVE, typed where the focus is
             settle();
-            EXPECT_EQ(status(), QLatin1String(why));
+            ASSERT_EQ(messages->asked().size(), 1) << "saved without a question";
+            EXPECT_TRUE(messages->asked().constLast().text.contains(
+                QStringLiteral("Rate: \"-\" was refused; it now holds %1").arg(QLatin1String(held))))
+                << messages->asked().constLast().text.toStdString();
             EXPECT_TRUE(rate->hasFocus());
             EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
-            PassRefusalReadingTime();
         }
         rate->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("1,250.75"));
@@ -276,6 +276,7 @@ TEST_F(ItemWindowTest, AnItemsRateAndOpeningStockAreStoredAsAPersonReadsThem)
         for (const QChar c : QString::fromUtf8("१०"))
             QTest::sendKeyEvent(QTest::Click, stock, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
         EXPECT_EQ(stock->text(), QStringLiteral("10"));
+        messages->push(MsgAnswer::Yes);
         ASSERT_TRUE(save(d));
         EXPECT_EQ(status(), QStringLiteral("Item Created"));
         ran = true;
@@ -289,13 +290,14 @@ TEST_F(ItemWindowTest, AnItemsRateAndOpeningStockAreStoredAsAPersonReadsThem)
 }
 
 // "1,5" typed for 1.5 in Opening Stock, then Alt+R and the rate typed
-// straight on, and Alt+S: the comma is refused as Alt+R leaves the box, and
-// neither the rate's figures nor the save go anywhere; typed again once the
-// refusal is read, the item is stored as meant. A thirteenth figure is
+// straight on, and Alt+S: the comma is refused as Alt+R leaves the box, the
+// box kept with its slip selected, so the rate's figures replace it; the
+// save asks about the slip before anything is stored, and No goes back to
+// it. Typed again, the item is stored as meant. A thirteenth figure is
 // refused naming the largest figure a box takes, and a stock and rate each
 // in range whose value the books cannot keep are refused naming that value's
 // largest, never "Overflow".
-TEST_F(ItemWindowTest, ASlipInTheOpeningStockIsNeverCompletedByTheKeysTypedOn)
+TEST_F(ItemWindowTest, ASlipInTheOpeningStockIsNeverStoredWithoutAQuestion)
 {
     bool ran = false;
     whenModal<frmItem>([&](frmItem* d) {
@@ -308,29 +310,31 @@ TEST_F(ItemWindowTest, ASlipInTheOpeningStockIsNeverCompletedByTheKeysTypedOn)
         alt(Qt::Key_O);
         TypeAtFocus(QStringLiteral("1,5"));
         alt(Qt::Key_R);
+        EXPECT_TRUE(status().startsWith(QStringLiteral("Opn Stock: \"1,5\" is no amount."))) << status().toStdString();
+        EXPECT_EQ(stock->selectedText(), QStringLiteral("1,5"));
         TypeAtFocus(QStringLiteral("50"));
         alt(Qt::Key_S);
         settle();
-        EXPECT_EQ(stock->text(), QStringLiteral("1,5"));
-        EXPECT_EQ(stock->selectedText(), QStringLiteral("1,5"));
+        ASSERT_EQ(messages->asked().size(), 1);
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("Opn Stock: \"1,5\" was refused; it now holds 50")))
+            << messages->asked().constLast().text.toStdString();
+        EXPECT_EQ(stock->text(), QStringLiteral("50"));
+        EXPECT_EQ(stock->selectedText(), QStringLiteral("50"));
         EXPECT_EQ(rate->text(), QString());
         EXPECT_TRUE(stock->hasFocus());
-        EXPECT_TRUE(status().startsWith(QStringLiteral("Opn Stock: \"1,5\" is no amount."))) << status().toStdString();
         EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT count(*) FROM Item")), QStringList{QStringLiteral("0")});
-        PassRefusalReadingTime();
         TypeAtFocus(QStringLiteral("1.5"));
         alt(Qt::Key_R);
         TypeAtFocus(QStringLiteral("9999999999999"));
         EXPECT_EQ(rate->text(), QStringLiteral("999999999999"));
         EXPECT_EQ(status(), QStringLiteral("Rate takes figures up to 999,999,999,999.9999."));
-        PassRefusalReadingTime();
         alt(Qt::Key_S);
         settle();
-        EXPECT_EQ(status(), QStringLiteral("Rate takes figures up to 999,999,999,999.9999.")) << "said again";
-        EXPECT_TRUE(rate->hasFocus());
-        PassRefusalReadingTime();
+        EXPECT_EQ(messages->asked().size(), 2);
+        EXPECT_TRUE(stock->hasFocus()) << "not taken back to the first slip";
         typeInto(stock, QStringLiteral("999999999999"));
         typeInto(rate, QStringLiteral("999999999999"));
+        messages->push(MsgAnswer::Yes);
         ASSERT_TRUE(save(d));
         EXPECT_EQ(status(), QStringLiteral("The opening stock's value (Opn Stock x Rate) is beyond the largest amount that "
                                            "can be kept (922337203685477.58)."));

@@ -145,13 +145,15 @@ TEST_F(TaxWindowTest, TheTaxFormAddsChangesAndRefusesByKeys)
         typeInto(name, QStringLiteral("Freight"));
         typeInto(value, QStringLiteral("forty"));
         EXPECT_EQ(value->text(), QString());
-        PassRefusalReadingTime();
         choose(sale, QStringLiteral("Fr"));
         choose(type, QStringLiteral("F"));
         choose(useOn, QStringLiteral("T"));
         choose(mode, QStringLiteral("S"));
         press(payable);
+        messages->push(MsgAnswer::Yes); // the save asks about the letters first
         ASSERT_TRUE(save(d));
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("Value: \"f\" was refused; it now holds nothing")))
+            << messages->asked().constLast().text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Tax Added"));
         EXPECT_EQ(gridNames(grid), (QStringList{QStringLiteral("VAT 12.5%"), QStringLiteral("Freight")}));
 
@@ -199,32 +201,29 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
         auto* name = child<QLineEdit>(d, "txtName");
         auto* value = child<QLineEdit>(d, "txtValue");
         typeInto(name, QStringLiteral("VAT 12.5%"));
-        // The stray letter is refused as it is typed, and the keys typed
-        // straight after it go nowhere: the figures before it stand, selected.
+        // The stray letter is refused as it is typed, saying so; the figures
+        // typed after it go on.
         typeInto(value, QStringLiteral("12.x5"));
-        EXPECT_EQ(value->text(), QStringLiteral("12."));
-        EXPECT_EQ(value->selectedText(), QStringLiteral("12."));
+        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
         EXPECT_TRUE(value->hasFocus());
         EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"x\" is left out."));
-        PassRefusalReadingTime();
         // Pasted over it, the text is refused whole.
         value->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("7.x5"));
         QTest::keyClick(value, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(value->text(), QStringLiteral("12."));
+        EXPECT_EQ(value->text(), QStringLiteral("12.5"));
         EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \"7.x5\" is not a number."));
-        PassRefusalReadingTime();
-        // What would change the figure is refused at its key, and the window
-        // cannot be saved until the value is written anew.
+        // What would change the figure is refused at its key, and the save
+        // asks about it before anything is stored (answered No here).
         const struct {
             const char* typed;
             const char* shown;
             const char* why;
         } refused[] = {
-            {"-5", "", "Value takes no negative figure: a minus means nothing here."},
+            {"-5", "5", "Value takes no negative figure: a minus means nothing here."},
             {"0.00005", "0.0000", "Value keeps 4 decimals: a figure past them would be lost."},
-            {"1.2.5", "1.2", "Value takes one decimal point."},
-            {"1,5", "1", "Value takes no comma: write it with one decimal point and no commas, as 1.5."},
+            {"1.2.5", "1.25", "Value takes one decimal point."},
+            {"1,5", "15", "Value takes no comma: write it with one decimal point and no commas, as 1.5."},
             {"9999999999999", "999999999999", "Value takes figures up to 999,999,999,999.9999."},
         };
         for (const auto& r : refused) {
@@ -234,27 +233,29 @@ TEST_F(TaxWindowTest, TheValueTakesFiguresOnlyAndIsNeverSavedAsZero)
             settle();
             EXPECT_EQ(value->text(), QLatin1String(r.shown));
             EXPECT_EQ(status(), QLatin1String(r.why));
-            window->panels.remove(1);
-            PassRefusalReadingTime();
+            Messages::clearLog();
             QTest::keyClick(value, Qt::Key_S, Qt::AltModifier); // typed where the focus is
             settle();
-            EXPECT_EQ(status(), QLatin1String(r.why)) << "said again as the save is asked for";
+            ASSERT_EQ(messages->asked().size(), 1);
+            EXPECT_TRUE(messages->asked().constLast().text.contains(
+                QStringLiteral("Value: \"12.x\" was refused; it now holds %1").arg(QLatin1String(r.shown))))
+                << messages->asked().constLast().text.toStdString();
             EXPECT_TRUE(value->hasFocus());
-            EXPECT_TRUE(taxTypes().isEmpty()) << "saved as typed otherwise";
-            PassRefusalReadingTime();
+            EXPECT_TRUE(taxTypes().isEmpty()) << "saved without a Yes";
         }
         // Figures that make no number are refused by the save, naming the box.
         typeInto(value, QStringLiteral("."));
+        messages->push(MsgAnswer::Yes);
         ASSERT_TRUE(save(d));
         EXPECT_EQ(status(), QStringLiteral("Value takes figures only: \".\" is not a number."));
         EXPECT_TRUE(value->hasFocus());
         EXPECT_EQ(value->selectedText(), QStringLiteral("."));
         EXPECT_TRUE(taxTypes().isEmpty()) << "saved as 0";
         screenshot(d, QStringLiteral("frmTax-value-refused"));
-        PassRefusalReadingTime();
         for (const QChar c : QString::fromUtf8("१२.५")) // over the refused text, on a Hindi layout
             QTest::sendKeyEvent(QTest::Click, value, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
         EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+        messages->push(MsgAnswer::Yes);
         ASSERT_TRUE(save(d));
         EXPECT_EQ(status(), QStringLiteral("Tax Added"));
         ran = true;

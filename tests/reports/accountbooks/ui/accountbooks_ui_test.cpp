@@ -159,13 +159,15 @@ TEST_F(AccountBooksWindow, LedgersPrintInTableOrderNumberedOnFromThePageBox)
         EXPECT_EQ(catcher.printed.size(), 2);
 
         // A page number beyond the counter is refused at its key, naming the
-        // largest; nothing is printed.
+        // largest; the print asks about it first, and answered No, nothing
+        // is printed.
         to->setDate(kThird);
         Ui::typeInto(Ui::child<QLineEdit>(w, "txtPageFrom"), QStringLiteral("2147483649"));
-        click(w, "cmdPrintCashBook");
         EXPECT_EQ(status(), QStringLiteral("Page Number From takes figures up to 2,147,483,647."));
+        Messages::clearLog();
+        click(w, "cmdPrintCashBook");
+        EXPECT_TRUE(!Messages::log().isEmpty() && Messages::log().constLast().readFirst);
         EXPECT_EQ(catcher.printed.size(), 2);
-        PassRefusalReadingTime(); // the window is left once the refusal is read
     });
 }
 

@@ -244,21 +244,22 @@ TEST_F(CashBookWindows, ThePageNumberGoesToThePrintOrIsRefused)
     w.show();
     Ui::activate(&w);
     // A page is a whole number from 1 up to what the counter holds: a minus,
-    // a decimal point or a figure past it is refused as it is typed, the box
-    // kept, nothing printed.
+    // a decimal point or a figure past it is refused as it is typed, and
+    // Ctrl+P asks about it first: answered No, nothing is printed and the
+    // user is back in the box.
     for (const char* text : {"2.5", "-3", "99999999999"}) {
-        PassRefusalReadingTime();
         previews.clear();
+        Messages::clearLog();
         auto* box = child<QLineEdit>(&w, "txtPageFrom");
         typeInto(box, QString::fromLatin1(text));
         typed(Qt::Key_P);
         QApplication::processEvents();
+        EXPECT_TRUE(!Messages::log().isEmpty() && Messages::log().constLast().readFirst) << text;
         EXPECT_TRUE(previews.isEmpty()) << text;
         EXPECT_TRUE(box->hasFocus()) << text;
-        EXPECT_TRUE(RefusalHolds(box)) << text;
     }
+    messages->push(MsgAnswer::Yes); // the first print after them asks once more
     for (const Case& c : cases) {
-        PassRefusalReadingTime();
         previews.clear();
         typeInto(child<QLineEdit>(&w, "txtPageFrom"), QString::fromUtf8(c.typed));
         typed(Qt::Key_P);

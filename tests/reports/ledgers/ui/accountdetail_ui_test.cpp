@@ -4,6 +4,7 @@
 // new-document keys; stored rows and printed pages checked afterwards.
 #include "reports/ledgers/statement_fixture.h"
 #include "platform/ui/linerefusal.h"
+#include "platform/ui/refusalmarks.h"
 
 #include "entry/vouchers/ui/frmvoucher.h"
 #include "entry/vouchers/vouchercommands.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <string_view>
 
 namespace korvana::testing {
 namespace {
@@ -383,21 +385,24 @@ TEST_F(AccountDetailWindow, PageNumberFromIsReadAsTheCounterCanHoldIt)
                  {"2147483647", 2147483647}};
     // A page is a whole number from 1 up to what the counter holds: a minus,
     // a decimal point, a letter or a figure past 2,147,483,647 is refused as
-    // it is typed, the box kept, nothing printed.
+    // it is typed, saying so, and Print asks about it first: answered No,
+    // nothing is printed and the user is back in the box.
     for (const char* typed : {"-3", "2.5", "3.5", "-3000000000", "abc", "2147483648"}) {
-        PassRefusalReadingTime();
         previews.clear();
+        Messages::clearLog();
         auto* box = child<QLineEdit>("txtPageFrom");
         typeInto(box, QString::fromLatin1(typed));
+        EXPECT_FALSE(Messages::messageLine().isEmpty()) << typed;
+        if (typed == std::string_view("2147483648"))
+            EXPECT_EQ(Messages::messageLine(), QStringLiteral("Page Number From takes figures up to 2,147,483,647."));
         QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
         settle();
+        EXPECT_TRUE(!Messages::log().isEmpty() && Messages::log().constLast().readFirst) << typed;
         EXPECT_TRUE(previews.isEmpty()) << typed;
         EXPECT_TRUE(box->hasFocus()) << typed;
-        EXPECT_TRUE(RefusalHolds(box)) << typed;
     }
-    EXPECT_EQ(Messages::messageLine(), QStringLiteral("Page Number From takes figures up to 2,147,483,647."));
+    messages->push(MsgAnswer::Yes); // the first print after them asks once more
     for (const auto& c : cases) {
-        PassRefusalReadingTime();
         previews.clear();
         Messages::clearLog();
         typeInto(child<QLineEdit>("txtPageFrom"), QString::fromLatin1(c.typed));

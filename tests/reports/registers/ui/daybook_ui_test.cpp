@@ -118,7 +118,7 @@ TEST_F(DayBookWindows, TheDayBookIsListedSteppedThroughAndPrintedByKeys)
             auto* from = child<QDateEdit>(w, "txtDateFrom");
             from->setFocus(Qt::TabFocusReason);
             from->setSelectedSection(QDateTimeEdit::DaySection);
-            QTest::keyClicks(from, QStringLiteral("10"));
+            QTest::keyClicks(from, QStringLiteral("100826"));
             press(w, Qt::Key_G, "cmdGo");
             EXPECT_EQ(w->fromDate(), kFirst);
             EXPECT_EQ(shownRows(w).size(), kFirstDayRows + 9);

@@ -268,9 +268,13 @@ TEST_F(StockSummaryWindow, PreviewFollowsTheLastShowOnly)
     EXPECT_EQ(Ui::allRowsShown(list()), shown);
 
     // A first date after the last: an empty list; Preview says "No Data".
+    // (Show asks about the date refused above first.)
     typeInto(child<QLineEdit>("txtDate"), QStringLiteral("300426"));
     typeInto(child<QLineEdit>("txtDateTo"), QStringLiteral("010426"));
+    messages->push(MsgAnswer::Yes);
     show();
+    EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("To: \"32/04/26\" was refused; it now holds 01/Apr/2026")))
+        << messages->asked().constLast().text.toStdString();
     EXPECT_TRUE(Ui::allRowsShown(list()).isEmpty());
     press(Qt::Key_V, "cmdPreview");
     EXPECT_EQ(status(), QStringLiteral("No Data"));

@@ -295,7 +295,9 @@ TEST_F(TrialBalanceWindow, ABadDateBuildsAndPrintsNothing)
 
     window.panels.clear();
     dates(QStringLiteral("320426"), QStringLiteral("310327"));
+    messages->push(MsgAnswer::Yes); // OK asks about the refused date first
     press(Qt::Key_O, "cmdOk");
+    EXPECT_TRUE(messages->asked().constLast().readFirst);
     EXPECT_EQ(RefusalOnLine(status()), QStringLiteral("Enter Valid Date"));
     EXPECT_EQ(focusName(), QStringLiteral("txtDateFrom"));
     EXPECT_FALSE(w->built());

@@ -1,0 +1,35 @@
+#pragma once
+// When a key was typed, and when a window came on screen, on one clock: a
+// key can then be judged as typed before a person could have read what the
+// window says, however late a busy program gets round to it.
+// - On X, the server's own time: every key and click carries the moment it
+//   was made, and the moment a window came on screen is asked of the server
+//   once it has mapped the window (a change of one of its properties comes
+//   back with the server's time). Milliseconds, on a clock that wraps.
+// - Elsewhere (offscreen, a test's keys sent straight to a control) no key
+//   carries a time: the program's clock as the key is handled, which tests
+//   set in its place.
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+class QInputEvent;
+class QWidget;
+
+namespace korvana {
+
+// The moment `e` (a key, or a press of the pointer) was made.
+quint32 TypedAt(const QInputEvent* e);
+
+// Whether `at` comes `ms` or more after `since` on the wrapping clock.
+bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);
+
+// Learns when `window` comes on screen: told once, as soon as it is known
+// (on X a moment after the window is first exposed). Nothing is told when
+// the window is gone first.
+void WhenOnScreen(QWidget* window, std::function<void(quint32)> told);
+
+// Tests: the clock of keys that carry no time (nullptr: the real one).
+void SetKeyClockForTests(std::function<qint64()> msecs);
+
+} // namespace korvana
