@@ -145,6 +145,7 @@ bool sendLetterOn(QLineEdit* box, const QKeyEvent* key)
     t->to = nullptr;
     to->setFocus(Qt::OtherFocusReason);
     QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    again.setTimestamp(key->timestamp()); // typed when the letter was
     QCoreApplication::sendEvent(to, &again);
     return true;
 }
@@ -251,6 +252,7 @@ bool RefusedByAmountBox(QWidget* w, const QKeyEvent* key)
         // A digit of an Indian script: the key of the digit it stands for.
         QKeyEvent ascii(key->type(), Qt::Key_0 + digit.digitValue(), key->modifiers(), QString(digit),
                         key->isAutoRepeat(), key->count());
+        ascii.setTimestamp(key->timestamp());
         QCoreApplication::sendEvent(box, &ascii);
         return true;
     }

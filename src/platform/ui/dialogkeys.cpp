@@ -20,6 +20,7 @@
 #include <QShortcutEvent>
 #include <QTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QDateTimeEdit>
@@ -159,19 +160,29 @@ QAbstractButton* buttonOf(QWidget* w)
     return qobject_cast<QAbstractButton*>(w);
 }
 
-// A button whose press acts: stores, posts, deletes, runs or prints. Not one
-// that leaves its window, a small one beside a field, a check box, nor a
-// control's own arrows (a tab bar's, a date box's calendar).
+// A button whose press acts: stores, posts, deletes, runs or prints (Save,
+// Accept, OK, Show, Go, Print, Preview, Add, Delete...), told by the words
+// of its caption, its tip (a picture's "Print (Alt+P)") or its name
+// ("cmdPrintVoucher"). Not one that leaves its window, turns a page (Back,
+// Next), opens another window or helps (Help, Setup, "..."), nor a check
+// box or a control's own arrows (a tab bar's, a date box's calendar).
 bool actsOnPress(const QAbstractButton* b)
 {
-    if (!b || b->isCheckable() || leavesTheWindow(b) || isHelperButton(b))
+    if (!b || b->isCheckable() || leavesTheWindow(b))
         return false;
     for (const QWidget* w = b->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
         for (const char* own : {"QTabBar", "QCalendarWidget", "QAbstractSpinBox", "QComboBox", "QScrollBar"})
             if (w->inherits(own))
                 return false;
-    const QString caption = b->text().remove(u'&').trimmed();
-    return caption.compare(QLatin1String("Help"), Qt::CaseInsensitive) != 0 && b->objectName() != QLatin1String("cmdHelp");
+    static const QRegularExpression camel(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    QString name = b->objectName();
+    if (name.startsWith(QLatin1String("cmd")))
+        name = name.mid(3);
+    const QString words = b->text().remove(u'&') + u' ' + b->toolTip() + u' ' + name.split(camel).join(u' ');
+    static const QRegularExpression acts(
+        QStringLiteral("\\b(save|accept|ok|show|go|print|preview|add|delete|run|post|export|apply|create|finish|yes)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return acts.match(words).hasMatch();
 }
 
 // The press of `b` goes on: it is no act, no refusal is marked in its
@@ -634,6 +645,7 @@ private:
             return false;
         QKeyEvent bare(k->type(), k->key(), mods, k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
                        QString(), k->isAutoRepeat(), k->count(), k->device());
+        bare.setTimestamp(k->timestamp());
         QCoreApplication::sendEvent(w, &bare); // goes on to the parents when the box leaves it
         k->accept(); // where the bare key went, this one has been
         return true;

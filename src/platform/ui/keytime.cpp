@@ -134,10 +134,20 @@ private:
 
 } // namespace
 
+std::optional<quint32> TimeFromWindowSystem(const QInputEvent* e)
+{
+    if (!onX())
+        return std::nullopt;
+    static quint32 last = 0; // of the last event that carried one
+    if (e->timestamp() != 0)
+        last = quint32(e->timestamp());
+    return last;
+}
+
 quint32 TypedAt(const QInputEvent* e)
 {
-    if (onX())
-        return quint32(e->timestamp());
+    if (const auto t = TimeFromWindowSystem(e))
+        return *t;
     return clockNow();
 }
 

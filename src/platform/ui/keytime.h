@@ -18,8 +18,13 @@ class QWidget;
 
 namespace korvana {
 
-// The moment `e` (a key, or a press of the pointer) was made.
+// The moment `e` (a key, or a press of the pointer) was made. A key the
+// program hands on itself carries no time of its own: it was made with the
+// last key that came from the window system.
 quint32 TypedAt(const QInputEvent* e);
+// The same where the window system gives keys their time (X); elsewhere
+// nothing, and the caller's own clock stands in.
+std::optional<quint32> TimeFromWindowSystem(const QInputEvent* e);
 
 // Whether `at` comes `ms` or more after `since` on the wrapping clock.
 bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);

@@ -1,6 +1,7 @@
 #include "listtyping.h"
 
 #include "linerefusal.h"
+#include "keytime.h"
 #include "paceclock.h"
 #include "platform/messages.h"
 
@@ -181,9 +182,10 @@ bool takeKey(QComboBox* box, const QKeyEvent* key)
     const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();
     Typing* t = typingOf(box, false);
-    const qint64 at = now();
+    // Judged by when the key was typed, not when a busy program got round to it.
+    const qint64 at = TimeFromWindowSystem(key).value_or(quint32(now()));
     const bool typed = t && !t->keys.isEmpty();
-    const bool paused = typed && at - t->lastKey > kListTypingPauseMs;
+    const bool paused = typed && AtLeastAfter(quint32(at), quint32(t->lastKey), kListTypingPauseMs + 1);
     if (mods == Qt::NoModifier && key->key() == Qt::Key_Backspace) {
         if (!typed)
             return false;

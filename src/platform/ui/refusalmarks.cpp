@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <algorithm>
 #include <vector>
@@ -94,10 +95,14 @@ QString textOf(const QWidget* box)
 
 void ShowAndSelect(QWidget* box)
 {
-    for (QWidget* page = box; page && !page->isWindow(); page = page->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+    for (QWidget* page = box; page && !page->isWindow(); page = page->parentWidget()) {
+        QWidget* up = page->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(up ? up->parentWidget() : nullptr))
             if (const int i = tabs->indexOf(page); i >= 0)
                 tabs->setCurrentIndex(i);
+        if (auto* stack = qobject_cast<QStackedWidget*>(up); stack && stack->indexOf(page) >= 0 && !qobject_cast<QTabWidget*>(stack->parentWidget()))
+            stack->setCurrentWidget(page);
+    }
     box->setFocus(Qt::OtherFocusReason);
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->selectAll();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -241,6 +242,16 @@ TEST_F(AfterARefusal, EveryWayOfPressingSaveAsksAndExitNeverDoes)
         EXPECT_EQ(questions().size(), ++n);
         EXPECT_EQ(saved, QStringList());
         EXPECT_EQ(QApplication::focusWidget(), a);
+    }
+    // Buttons that store, run or print nothing go on without a question.
+    for (const char* caption : {"Ne&xt", "&Back", "&Help", "&Setup", "..."}) {
+        SCOPED_TRACE(caption);
+        QPushButton other(QString::fromLatin1(caption), &window);
+        window.layout()->addWidget(&other);
+        QSignalSpy pressed(&other, &QPushButton::clicked);
+        QTest::mouseClick(&other, Qt::LeftButton);
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_EQ(questions().size(), n) << "asked at a button that acts on nothing";
     }
     QTest::mouseClick(exit, Qt::LeftButton);
     EXPECT_EQ(questions().size(), n) << "Exit asked";

@@ -101,6 +101,8 @@ frmLedger::frmLedger(QWidget* parent, bool flagModify, std::int32_t id)
     setWindowIcon(QIcon(Pictures::logo(32))); // the program's own icon
     buildPages();
 
+    // A page turned to from outside (a box a refusal takes the user back to) is marked as shown.
+    connect(pages_, &QStackedWidget::currentChanged, this, [this](int page) { markPage(page); });
     showPage(LedgerDetail);
     ApplySkin(this);
     cmbLedgerType->setCurrentIndex(0); // "Within State"
@@ -312,6 +314,11 @@ void frmLedger::showPage(int page)
     if (page < LedgerDetail || page > Notes)
         return;
     pages_->setCurrentIndex(page);
+    markPage(page);
+}
+
+void frmLedger::markPage(int page)
+{
     // The label of the page shown stands out from the others.
     for (int i = 0; i < 4; ++i) {
         QLabel* l = pageLabels_[size_t(i)];

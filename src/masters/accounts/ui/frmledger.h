@@ -33,6 +33,7 @@ public:
 
     enum Page { LedgerDetail, ContactDetail, AccountDetail, Notes };
     void showPage(int page);
+    void markPage(int page);
     int currentPage() const;
     void cmdNext_Click();
     void cmdBack_Click();

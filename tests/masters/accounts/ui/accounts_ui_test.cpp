@@ -261,10 +261,16 @@ TEST_F(AccountWindowsTest, ANewLedgerIsTypedAcrossItsPagesAndSavedWithItsOpening
         enter(child<QCheckBox>(f, "chkLocked"));
         EXPECT_EQ(pages->currentIndex(), frmLedger::Notes);
         QTest::keyClicks(child<QPlainTextEdit>(f, "txtDesc"), QStringLiteral("Pays by cheque"));
-        messages->push(MsgAnswer::Yes);
-        save(f);
+        // Answered No, the user is back at the amount, its page turned to.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(messages->asked().constLast().text.contains(QStringLiteral("\"2500a\" was refused; it now holds 2500")))
             << messages->asked().constLast().text.toStdString();
+        EXPECT_EQ(pages->currentIndex(), frmLedger::AccountDetail);
+        EXPECT_EQ(focused(), QStringLiteral("txtGroupAmount"));
+        EXPECT_FALSE(child<QPushButton>(f, "cmdNext")->isEnabled() && !child<QPushButton>(f, "cmdBack")->isEnabled())
+            << "the page's buttons not those of the page shown";
+        messages->push(MsgAnswer::Yes);
+        save(f);
         EXPECT_EQ(status(), QStringLiteral("Ledger Created"));
         // Ready for the next ledger of the same kind.
         EXPECT_EQ(pages->currentIndex(), frmLedger::LedgerDetail);
