@@ -119,8 +119,8 @@ FiguresTyped TypeFigures(const QString& text, qsizetype at, const QString& typed
             continue;
         }
         out.refused += typedChar;
-        // The first: the keys typed after a refusal are held back, so the
-        // first is the one said.
+        // The first is the one said: it is where the text stopped being
+        // what was typed.
         if (out.refusal == FigureRefusal::None)
             out.refusal = r;
     }

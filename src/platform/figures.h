@@ -96,8 +96,8 @@ enum class FigureRefusal {
 };
 
 // What typing a text into a box of figures comes to: the box's new text and
-// cursor were every character judged alone, the first refusal (the one the
-// keys say: those typed after it are held back), and the characters refused.
+// cursor were every character judged alone, the first refusal (where the
+// text stopped being what was typed), and the characters refused.
 struct FiguresTyped {
     QString text;
     qsizetype cursor = 0;

@@ -204,9 +204,9 @@ protected:
     }
     using ProgramOnBooks::openAndLook;
 
-    // Each figure box of `d` shown now: it refuses a letter and the keys
-    // typed straight after it, takes the figure typed once that is read, and
-    // a text that is no number is refused by the save, naming the box.
+    // Each figure box of `d` shown now: it refuses a letter, saying so and
+    // marking the box, takes the figure typed straight after it, and a text
+    // that is no number is refused by the save, naming the box.
     void refusesALetterAndWhatIsNoNumber(QDialog* d, const QString& windowName, Ways ways)
     {
         int boxes = 0;
