@@ -67,8 +67,10 @@ public:
         qApp->installEventFilter(this);
         QPointer<ReadFirst> self = this;
         WhenOnScreen(box, [self](quint32 at) {
-            if (self)
-                self->shownAt_ = at;
+            if (!self)
+                return;
+            self->shownAt_ = at;
+            self->box_->setProperty(kOnScreenSince, at); // for whoever waits to read it
         });
     }
     ~ReadFirst() override { qApp->removeEventFilter(this); }

@@ -10,4 +10,9 @@ namespace korvana {
 
 void InstallMessageBoxes();
 
+// A question after a refusal carries this property once it knows when it
+// came on screen (keytime.h): keys made from a person's reaction time after
+// that moment answer it.
+inline constexpr char kOnScreenSince[] = "korvanaOnScreenSince";
+
 } // namespace korvana

@@ -21,6 +21,7 @@
 
 #include "masters/accounts/ui/frmledger.h"
 #include "masters/inventory/ui/inventorywindows.h"
+#include "platform/ui/messageboxes.h"
 #include "platform/ui/refusalmarks.h"
 #include "support/ui/keysonx.h"
 
@@ -142,6 +143,8 @@ protected:
         if (a.look)
             a.look(q);
         screenshot(q, QStringLiteral("slip-question-%1").arg(asked));
+        // Read once it is on screen (a busy desktop may show it late).
+        EXPECT_TRUE(QTest::qWaitFor([q] { return !q || q->property(kOnScreenSince).isValid(); }, 20000));
         QTest::qWait(kReadMs);
         TypeOnXKeyboard({a.key});
         EXPECT_TRUE(QTest::qWaitFor([q] { return !q || !q->isVisible(); }, 10000)) << "the answer's key went nowhere";
