@@ -1,5 +1,6 @@
 #include "keydelivery.h"
 
+#include "keytime.h"
 #include "paceclock.h"
 
 #include <QAbstractNativeEventFilter>
@@ -162,23 +163,23 @@ constexpr std::uint8_t kAgainMark = 0xA5;
 class XKeys : public QObject, public QAbstractNativeEventFilter, public KeySender {
 public:
     explicit XKeys(xcb_connection_t* connection)
-        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), delivery_(*this)
+        : connection_(connection), delivery_(*this)
     {
     }
 
     // A window that hides (closes) while the X server's focus is in the
     // program (on one of its windows, or fallen to none) hands it to the
-    // window it was opened over, in the same batch of requests as its own
-    // unmapping. Left to the X server, a focus on the window going goes to no
-    // window of the program until someone gives it back (a window manager,
-    // late), and the keys made meanwhile go to whatever window is under the
-    // pointer, or nowhere. Not only when the window has the focus now: a
-    // window manager gives a window the focus as it shows it, late on a busy
-    // desktop, by when a burst may have opened the window and be closing it;
-    // a focus it gives between this look and the unmapping would be left on
-    // the window as it goes. Handed over with the unmapping, it is the
-    // window manager's that comes first (and is moved on) or after (and
-    // finds the window gone).
+    // window it was opened over just before its unmapping: looked at and
+    // given in one step, with the server held, so that a focus another
+    // program has, or is given meanwhile, stays there. Left to the X server,
+    // a focus on the window going goes to no window of the program until
+    // someone gives it back (a window manager, late), and the keys made
+    // meanwhile go to whatever window is under the pointer, or nowhere. Not
+    // only when the window has the focus now: a window manager gives a window
+    // the focus as it shows it, late on a busy desktop, by when a burst may
+    // have opened the window and be closing it. A focus it gives the window
+    // after this step falls as the window goes, and the dialog keys give it
+    // to the window beneath then (dialogkeys.h).
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Show && o->isWindowType() && !static_cast<QWindow*>(o)->parent())
@@ -196,13 +197,24 @@ public:
         QWindow* beneath = w->transientParent();
         while (beneath && !beneath->isVisible())
             beneath = beneath->transientParent();
-        if (!beneath || !beneath->handle())
-            return;
-        const xcb_window_t focus = xFocusNow();
-        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus))
-            return; // another program's window has it
-        // Not sent yet: it goes with the unmapping, which follows at once.
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
+        if (beneath && beneath->handle())
+            giveWithin(beneath); // before the unmapping, which follows at once
+    }
+
+    // The X server's focus given to `to` while it is in the program, looked
+    // at and given with the server held; another program's focus is never
+    // taken.
+    static bool giveWithin(QWindow* to)
+    {
+        const auto id = xcb_window_t(to->winId());
+        bool given = false;
+        HoldingXServer([&](xcb_connection_t* c, quint32 now) {
+            if (!inProgram(c))
+                return;
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, now);
+            given = true;
+        });
+        return given;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -277,14 +289,17 @@ private:
         return false;
     }
 
-    // The window that has the X server's own focus now (a focus it has
-    // given may not have been told to the program yet).
-    xcb_window_t xFocusNow() const
+    // The X server's focus is on a window of the program's, or fell to none
+    // (the window that had it went), as `c` sees it now.
+    static bool inProgram(xcb_connection_t* c)
     {
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
-        const xcb_window_t w = r ? r->focus : XCB_NONE;
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        if (!r)
+            return false;
+        const xcb_window_t focus = r->focus;
         std::free(r);
-        return w;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root || windowOf(focus);
     }
 
     // A key for a window that is gone, which no window took within the wait:
@@ -320,7 +335,6 @@ private:
     }
 
     xcb_connection_t* connection_;
-    xcb_window_t root_; // of the program's screen
     KeyDelivery delivery_;
     xcb_window_t focus_ = XCB_NONE; // as the toolkit was told
 };
@@ -339,6 +353,17 @@ void InstallKeyDelivery()
     installed = new XKeys(x11->connection());
     qApp->installNativeEventFilter(installed);
     qApp->installEventFilter(installed);
+}
+
+bool GiveKeyboardWithinProgram(QWindow* to)
+{
+    if (!to || !to->isVisible())
+        return false;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        to->requestActivate();
+        return true;
+    }
+    return XKeys::giveWithin(to);
 }
 
 bool KeysOnTheirWay() { return installed && installed->busy(); }

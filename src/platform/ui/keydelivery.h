@@ -99,6 +99,15 @@ private:
 // window it was opened over. Nullptr when no window of the program has it.
 QWindow* KeyboardWindow();
 
+// Gives `to`, a window of the program's, the keyboard, but only while the
+// keyboard is in the program. On X only while the X server's focus is on a
+// window of the program's or has fallen to no window (the one that had it
+// went): what it is on is looked at and the focus given in one step, with
+// the server held, at the server's time, so a focus another program has, or
+// is given meanwhile, stays where it is. Elsewhere the window is made
+// active. True when it was given.
+bool GiveKeyboardWithinProgram(QWindow* to);
+
 // A key reaching `window` is handled there: it is shown, and no modal window
 // blocks it.
 bool TakesKeys(const QWindow* window);
