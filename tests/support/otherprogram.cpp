@@ -26,8 +26,8 @@ OtherProgramOnX::~OtherProgramOnX()
 
 bool OtherProgramOnX::takeFocus()
 {
+    read(); // what it said before
     focused_ = false;
-    lost_ = false;
     process_.write("focus\n");
     return readUntil([this] { return focused_; }, 10000);
 }
@@ -70,7 +70,7 @@ void OtherProgramOnX::read()
         if (word == "window")
             window_ = rest.toULong(nullptr, 16);
         else if (word == "focused")
-            focused_ = true;
+            focused_ = true, lost_ = false; // the focus it lost before does not count
         else if (word == "lost")
             lost_ = true;
         else if (word == "key")

@@ -3,6 +3,8 @@
 // focus when told, as a program does when the user clicks into it, and says
 // every key the X server gives it.
 //   otherprogram_x
+// It says when the user gave it the keyboard (_NET_WM_USER_TIME), as an
+// xterm clicked into does: not at each key.
 // Prints, one a line:
 //   window <id>   once its window is on screen
 //   focused       once it has taken the focus (told "focus" on its input)
@@ -44,6 +46,10 @@ public:
         hints.flags = InputHint;
         hints.input = True;
         XSetWMHints(d, w_, &hints);
+        long pid = long(getpid());
+        XChangeProperty(d, w_, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+        userTime_ = XInternAtom(d, "_NET_WM_USER_TIME", False);
         XSelectInput(d, w_, KeyPressMask | FocusChangeMask | PropertyChangeMask | StructureNotifyMask);
         XMapWindow(d, w_);
         XFlush(d);
@@ -65,7 +71,9 @@ public:
     void takeFocus()
     {
         wantsFocus_ = true;
-        XSetInputFocus(d_, w_, RevertToParent, serverTime());
+        const Time t = serverTime();
+        usedAt(t);
+        XSetInputFocus(d_, w_, RevertToParent, t);
         XFlush(d_);
         tellWhenFocused();
     }
@@ -99,6 +107,14 @@ public:
     }
 
 private:
+    // When the user gave it the keyboard, for a window manager that keeps
+    // other programs from taking it with an older request.
+    void usedAt(Time t)
+    {
+        long at = long(t);
+        XChangeProperty(d_, w_, userTime_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&at), 1);
+    }
+
     void tellWhenFocused()
     {
         Window f = None;
@@ -112,6 +128,7 @@ private:
 
     Display* d_;
     Window w_;
+    Atom userTime_;
     bool shown_ = false;
     bool wantsFocus_ = false;
     bool focused_ = false;
