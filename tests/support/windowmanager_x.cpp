@@ -152,9 +152,13 @@ private:
             break;
         case ClientMessage:
             // Asked by a program (source 1, or 0 of an old one), not by the user through a pager (2).
-            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_ &&
-                (e.xclient.data.l[0] == 2 || !keptFrom(e.xclient.window, Time(e.xclient.data.l[1]))))
-                focus(modalOver(e.xclient.window));
+            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_) {
+                // Held, so that no program takes the keyboard between the look and the giving.
+                XGrabServer(d_);
+                if (e.xclient.data.l[0] == 2 || !keptFrom(e.xclient.window, Time(e.xclient.data.l[1])))
+                    focus(modalOver(e.xclient.window));
+                XUngrabServer(d_);
+            }
             break;
         case FocusIn: focusCame(e.xfocus); break;
         default: break;
@@ -337,7 +341,7 @@ private:
     }
 
     // Another program than the one of `w` has the keyboard, and a request at
-    // `t` for `w` is older than its last use (no time is older than any).
+    // `t` for `w` is no newer than its last use (no time is older than any).
     bool keptFrom(Window w, Time t)
     {
         Window focus = None;
@@ -354,7 +358,7 @@ private:
         Time since = holder == focused_ ? focusedSince_ : CurrentTime;
         if (const auto used = cardinal(holder, userTime_))
             since = Time(*used);
-        return since != CurrentTime && long(int(unsigned(t) - unsigned(since))) < 0;
+        return since != CurrentTime && int(unsigned(t) - unsigned(since)) <= 0;
     }
 
     // The X server's time now: a property of our own window changed, as openbox takes it.
