@@ -11,12 +11,12 @@ namespace {
 
 TEST(KeysStayOnX, WithTheTestsWindowManager)
 {
-    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("KeysStay.*"), 3, 100000, XFocus::LateByWm);
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("KeysStay.*"), 4, 100000, XFocus::LateByWm);
 }
 
 TEST(KeysStayOnX, WithNoWindowManager)
 {
-    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("KeysStay.*"), 3, 100000, XFocus::ByProgram);
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("KeysStay.*"), 4, 100000, XFocus::ByProgram);
 }
 
 } // namespace

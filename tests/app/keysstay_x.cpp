@@ -5,7 +5,8 @@
 // closes, a window of the program's closed by it. The other program keeps
 // the keyboard: every key typed on the X server's keyboard from before the
 // window goes until well after lands in it, in order, and none in the
-// program.
+// program. And a window the program shows meanwhile comes up without the
+// keyboard.
 //
 // A program of its own, run on an Xvfb of its own, with the tests' window
 // manager and with none, by keysstay_test; it skips its tests elsewhere than X.
@@ -60,6 +61,11 @@ protected:
         main->setGeometry(100, 100, 500, 300);
         main->show();
         main->activateWindow();
+        // Where the other program keeps the keyboard, the user clicks into the program.
+        if (!QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, 2000)) {
+            const QPoint at = main->mapToGlobal(main->rect().center());
+            ClickOnXScreen(at.x(), at.y());
+        }
         ASSERT_TRUE(QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, 10000))
             << "the X server's keyboard never came to the program";
         Messages::setParentWindow(main.get());
@@ -160,5 +166,20 @@ TEST_F(KeysStay, AWindowTheProgramClosesLeavesTheKeyboardWithTheOtherProgram)
     expectKeysStayedWithTheOther();
 }
 
+// The same for a window the program shows (a message, a reminder) while the
+// other program has the keyboard: it comes up without it.
+TEST_F(KeysStay, AWindowTheProgramShowsLeavesTheKeyboardWithTheOtherProgram)
+{
+    tookFocus = other->takeFocus();
+    typing = std::make_unique<XTyping>(XKeys().text(kTyped), kKeyMs);
+    QDialog form(main.get());
+    form.setObjectName(QStringLiteral("form"));
+    auto* lay = new QVBoxLayout(&form);
+    lay->addWidget(new QLineEdit(&form));
+    QTimer::singleShot(800, &form, [&form] { form.reject(); });
+    QTimer::singleShot(200, &form, [&form] { form.exec(); });
+    QTest::qWait(1200);
+    expectKeysStayedWithTheOther();
+}
 } // namespace
 } // namespace korvana::testing

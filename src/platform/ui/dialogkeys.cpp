@@ -815,8 +815,9 @@ private:
                 }
                 // Asked each time: the program may believe the window has the
                 // keyboard while the X server has given it to no window.
+                // (Only while the keyboard is in the program: keydelivery.h.)
                 if (target && target->isVisible())
-                    GiveKeyboardWithinProgram(target->windowHandle());
+                    target->activateWindow();
             });
     }
 

@@ -1,7 +1,6 @@
 #include "longworkwindow.h"
 
 #include "platform/longwork.h"
-#include "platform/ui/keydelivery.h"
 #include "platform/ui/typeahead.h"
 
 #include <QApplication>
@@ -398,9 +397,9 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     if (window) {
         window->hide();
         // The keys go back to the window the user was in, unless the user
-        // went to another program meanwhile.
+        // went to another program meanwhile (keydelivery.h).
         if (wasActive && wasActive->isVisible())
-            GiveKeyboardWithinProgram(wasActive->windowHandle());
+            wasActive->activateWindow();
     }
     look.stop();
     worker.join();
