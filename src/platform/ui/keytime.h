@@ -43,8 +43,9 @@ std::optional<quint32> ServerTimeNow();
 // (its taking of the keyboard, a window manager's) comes between what `step`
 // looks at and what it does. `step` is given a connection of the program's
 // own to the server, which it makes its requests on, and the server's time
-// at its start: a request carrying that time is newer than anything done
-// before. False where the program is not on X (`step` is not run).
+// at its start: a request carrying that time is no older than anything done
+// before, and nothing of anyone else's comes between. False where the
+// program is not on X (`step` is not run).
 bool HoldingXServer(const std::function<void(xcb_connection_t*, quint32 now)>& step);
 
 // Tests: the clock of keys that carry no time (nullptr: the real one).
