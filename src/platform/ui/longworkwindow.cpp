@@ -396,7 +396,8 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     moment.stop();
     if (window) {
         window->hide();
-        // The keys go back to the window the user was in.
+        // The keys go back to the window the user was in, unless the user
+        // went to another program meanwhile (keydelivery.h).
         if (wasActive && wasActive->isVisible())
             wasActive->activateWindow();
     }
