@@ -529,6 +529,14 @@ QString UsersFileWrite::writerPath() const { return QStringLiteral("/proc/self/f
 
 void UsersFileWrite::putInPlace()
 {
+    // A file of the user's it replaces: written only where the user may
+    // write it, and it keeps who may read and write it.
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (::access(QFile::encodeName(target_).constData(), W_OK) != 0)
+            throw DbError(QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target_), systemError(errno)));
+        ::fchmod(fd_, existing.st_mode & 07777);
+    }
     PutInPlaceAtUsersWord(part_, fd_, target_);
     placed_ = true;
 }
