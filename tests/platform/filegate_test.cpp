@@ -340,7 +340,7 @@ TEST(FileGate, AWriteNeverGoesThroughALinkSwitchedUnderIt)
     const QString link = AppFolder::backupDir() + QStringLiteral("/switched.pdf");
     QFile(harmless).open(QIODevice::WriteOnly);
 
-    int written = 0, refused = 0;
+    int written = 0, refused = 0, locksLost = 0;
     {
         LinkSwitcher switcher(link, harmless, held);
         while (switcher.running()) {
@@ -350,12 +350,14 @@ TEST(FileGate, AWriteNeverGoesThroughALinkSwitchedUnderIt)
             } catch (const FileRefused&) {
                 ++refused;
             }
+            locksLost += holdsPosixLock(::getpid(), held) && holdsPosixLock(::getpid(), held + QStringLiteral("-shm")) ? 0 : 1;
         }
         EXPECT_TRUE(switcher.switchedEveryTime());
     }
     SCOPED_TRACE("written " + std::to_string(written) + ", refused " + std::to_string(refused));
     EXPECT_GT(written, 0);
     EXPECT_GT(refused, 0);
+    EXPECT_EQ(locksLost, 0);
     EXPECT_EQ(hashByAnotherProgram(held), bookBytes);
     EXPECT_TRUE(bytesOf(harmless).startsWith("%PDF-1.4 "));
     EXPECT_TRUE(QFileInfo(link).isSymLink());

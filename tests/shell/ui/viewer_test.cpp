@@ -600,6 +600,7 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
     struct Tally {
         int written = 0, refused = 0;
     } exported, printed, backedUp;
+    int locksLost = 0;
     const PrintResult r = preview([&](frmViewer& v) {
         LinkSwitcher switcher(link, harmless, companyPath);
         while (switcher.running()) {
@@ -626,6 +627,8 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
             } catch (const CompanyFileError&) {
                 ++backedUp.refused;
             }
+            // The engine's locks on the file and its log's index, round by round.
+            locksLost += holdsPosixLock(::getpid(), companyPath) && holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")) ? 0 : 1;
         }
         EXPECT_TRUE(switcher.switchedEveryTime());
     });
@@ -635,6 +638,7 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
         EXPECT_GT(t.written, 0);
     }
     EXPECT_GT(exported.refused + printed.refused + backedUp.refused, 0);
+    EXPECT_EQ(locksLost, 0);
     EXPECT_EQ(hashByAnotherProgram(companyPath), bookBytes);
     EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath));
     EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")));
