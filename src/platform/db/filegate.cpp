@@ -94,18 +94,23 @@ bool openHere(const QString& path)
 QList<qint64> lockersOf(const FileId& id)
 {
     QList<qint64> pids;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return pids;
     // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128", a waiter's with "->".
     const QByteArray file = QByteArray::number(major(id.dev), 16).rightJustified(2, '0') + ':' +
                             QByteArray::number(minor(id.dev), 16).rightJustified(2, '0') + ':' +
                             QByteArray::number(qulonglong(id.ino));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        QList<QByteArray> f = line.simplified().split(' ');
-        f.removeAll("->");
-        if (f.size() >= 6 && f[5] == file)
-            pids << f[4].toLongLong();
+    // The system hands the table out a page at a time, each from a place
+    // counted in locks: locks taken or dropped meanwhile shift it, and a line
+    // may be passed over. Read twice, what either reading shows.
+    for (int reading = 0; reading < 2; ++reading) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return pids;
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            QList<QByteArray> f = line.simplified().split(' ');
+            f.removeAll("->");
+            if (f.size() >= 6 && f[5] == file && !pids.contains(f[4].toLongLong()))
+                pids << f[4].toLongLong();
+        }
     }
     return pids;
 }
