@@ -10,8 +10,8 @@
 #include <QUuid>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +49,8 @@ QString openedAs(const QByteArray& fdPath)
     if (n <= 0)
         return {};
     QString opened = QFile::decodeName(QByteArray(name, n));
-    opened.remove(QLatin1String(" (deleted)"));
+    if (opened.endsWith(QLatin1String(" (deleted)")))
+        opened.chop(10);
     return opened.startsWith(u'/') ? opened : QString();
 }
 
