@@ -365,3 +365,41 @@ TEST(FileGate, AWriteNeverGoesThroughALinkSwitchedUnderIt)
     EXPECT_TRUE(holdsPosixLock(::getpid(), held + QStringLiteral("-shm")));
     expectEverySaveKept(alpha.session, held);
 }
+
+// A hard link to the log index another copy of the program works with, under
+// a name of a company's own: named as the index of that copy's company file,
+// told from the copy's own open of it.
+TEST(FileGate, AHardLinkToAnotherCopysLogIndexNamesThatCopysCompanyFile)
+{
+    const TempAppFolder folder;
+    ScriptedMessages messages;
+    const QString elsewhere = folder.path() + QStringLiteral("/Elsewhere"), other = folder.path() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString gamma = elsewhere + QStringLiteral("/Gamma.sdb");
+    makeCompany(gamma);
+    QProcess copy;
+    copy.start(QStringLiteral(KORVANA_SESSION_CHILD), QStringList());
+    ASSERT_TRUE(copy.waitForStarted(10000));
+    const auto answer = [&](const QByteArray& line) {
+        copy.write(line + '\n');
+        while (copy.waitForReadyRead(10000))
+            for (QByteArray said = copy.readLine().trimmed(); !said.isEmpty(); said = copy.readLine().trimmed())
+                if (!said.startsWith("told: "))
+                    return said;
+        return QByteArray();
+    };
+    ASSERT_EQ(answer("open " + QFile::encodeName(gamma)), QByteArray("opened"));
+    ASSERT_EQ(answer("save Moga"), QByteArray("saved"));
+    const QString index = gamma + QStringLiteral("-shm"), link = other + QStringLiteral("/Q.sdb-shm");
+    ASSERT_TRUE(makeHardLink(index, link));
+    const QString told = FileGateRefusal(link, FileUse::Write);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("\"Q.sdb-shm\" is the index of the log of saves of the company file "
+                                               "\"Gamma.sdb\", open in another Korvana window")))
+        << told.toStdString();
+    EXPECT_THROW(UsersFileWrite{link}, FileRefused);
+    EXPECT_TRUE(holdsPosixLock(copy.processId(), index));
+    EXPECT_EQ(answer("close"), QByteArray("closed"));
+    copy.closeWriteChannel();
+    copy.waitForFinished(10000);
+}
