@@ -59,8 +59,10 @@ void snapshotInto(sqlite3* src, const CopyPart& part, CopyFor use)
     }
 }
 
-// Puts the finished copy in place of `target` in one step.
-void moveIntoPlace(const CopyPart& part, const QString& target)
+// Puts the finished copy in place of `target` in one step. A copy at a
+// user's word takes the name only as the file gate judges what lies under
+// it at that very moment (PutInPlaceAtUsersWord).
+void moveIntoPlace(const CopyPart& part, const QString& target, bool atUsersWord = false)
 {
     // A journal or log left beside the old file must not be played into the new one.
     clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
@@ -75,15 +77,25 @@ void moveIntoPlace(const CopyPart& part, const QString& target)
                 });
     for (const QString& suffix : CompanyFileSession::companionSuffixes())
         QFile::remove(part.path() + suffix); // the finished copy has none
+    if (atUsersWord) {
+        try {
+            PutInPlaceAtUsersWord(part.path(), part.fd(), target);
+        } catch (const FileRefused& e) {
+            throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(e.text()));
+        } catch (const DbError& e) {
+            throw CompanyFileError(e.text());
+        }
+        return;
+    }
     if (std::rename(QFile::encodeName(part.path()).constData(), QFile::encodeName(target).constData()) != 0)
         throw CompanyFileError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(target)));
 }
 
-void backupHandleTo(sqlite3* src, const QString& target, CopyFor use)
+void backupHandleTo(sqlite3* src, const QString& target, CopyFor use, bool atUsersWord)
 {
     const CopyPart part = partBeside(target);
     snapshotInto(src, part, use);
-    moveIntoPlace(part, target);
+    moveIntoPlace(part, target, atUsersWord);
 }
 
 // Renames a database file with everything that belongs to it; on a failure
@@ -192,7 +204,8 @@ void refuseIfNameInUse(const QString& path)
 namespace {
 
 // The copy of BackupDatabaseTo, the file known sound by `check` first.
-void copyCheckedDatabase(Connection& c, const QString& target, CopyFor use, const std::function<void()>& check)
+void copyCheckedDatabase(Connection& c, const QString& target, CopyFor use, const std::function<void()>& check,
+                         bool atUsersWord = false)
 {
     // Putting the copy in place replaces the target with its log: never the
     // open company's file, the file being copied, nor one another copy of
@@ -215,7 +228,7 @@ void copyCheckedDatabase(Connection& c, const QString& target, CopyFor use, cons
     }
     c.lendToLongWork(QStringLiteral("Copying the company file"), [&](sqlite3* db, WorkProgress& progress) {
         progress.step(QStringLiteral("Every page is copied into %1").arg(QDir::toNativeSeparators(target)), 0, 0);
-        backupHandleTo(db, target, use);
+        backupHandleTo(db, target, use, atUsersWord);
     });
 }
 
@@ -231,7 +244,14 @@ void BackupCompanyTo(const QString& target)
     // The name the user chose: never one of the books.
     if (const QString refused = FileGateRefusal(target, FileUse::Write); !refused.isEmpty())
         throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(refused));
-    BackupDatabaseTo(DataEnv().Connection1(), target);
+    // Written beside the file the name reaches now, whatever a link at the
+    // name leads to meanwhile, and put in place only as the gate judges what
+    // lies there at that moment.
+    const QString written = FileWrittenThrough(target);
+    if (const QString refused = FileGateRefusal(written, FileUse::Write); !refused.isEmpty())
+        throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(refused));
+    Connection& c = DataEnv().Connection1();
+    copyCheckedDatabase(c, written, CopyFor::Backup, [&c] { c.checkIntactAsLongWork(); }, true);
 }
 
 void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor use)

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -473,14 +474,30 @@ int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal
 int Report::renderPdf(const QString& path) const
 {
     // A file named at a user's word: never one of the books, whatever the
-    // dialog that named it let through.
-    if (const QString refused = FileGateRefusal(path, FileUse::Write); !refused.isEmpty())
-        throw ReportError(refused);
-    QPdfWriter pdf(path);
-    pdf.setResolution(1200);
-    pdf.setTitle(fileName_);
-    pdf.setCreator(QStringLiteral("Korvana"));
-    return render(pdf);
+    // dialog that named it let through, nor whatever a link at the name
+    // leads to meanwhile. Written as a new file, which takes the name only
+    // once it is whole.
+    try {
+        UsersFileWrite out(path);
+        QFile file;
+        if (!file.open(out.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        int pages = 0;
+        {
+            QPdfWriter pdf(&file);
+            pdf.setResolution(1200);
+            pdf.setTitle(fileName_);
+            pdf.setCreator(QStringLiteral("Korvana"));
+            pages = render(pdf);
+        }
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        out.putInPlace();
+        return pages;
+    } catch (const DbError& e) {
+        throw ReportError(e.text());
+    }
 }
 
 void Report::ExportPdf(const QString& path) const { renderPdf(path); }

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -99,19 +100,24 @@ int main(int argc, char** argv)
     int saved = 0;
     SaveAreas(3, saved);
 
-    // Every box, as it comes.
+    // Every box, as it is shown: a box answered by keys already waiting
+    // (a burst) may be gone before any look from a timer.
     int boxes = 0;
-    QPointer<QMessageBox> seen;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = upModal<QMessageBox>();
-        if (!box || box == seen)
-            return;
-        seen = box;
+    struct BoxesShown : QObject {
+        std::function<void(QMessageBox*)> shown;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* box = qobject_cast<QMessageBox*>(o))
+                    shown(box);
+            return false;
+        }
+    } boxesShown;
+    boxesShown.shown = [&](QMessageBox* box) {
         ++boxes;
         Say("box " + box->text().replace(u'\n', u' ').toUtf8());
-    });
-    watch.start(5);
+    };
+    app.installEventFilter(&boxesShown);
 
     const auto typePath = [](XKeys& k, const QString& p) { k.text(p.toStdString()); };
     std::vector<Phase> phases;

@@ -7,6 +7,7 @@
 #include "platform/db/filegate.h"
 #include "platform/db/saveguard.h"
 #include "support/fixture.h"
+#include "support/linkswitcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@
 using namespace korvana;
 using korvana::testing::holdsPosixLock;
 using korvana::testing::keepsOthersOffTheLog;
+using korvana::testing::LinkSwitcher;
+using korvana::testing::hashByAnotherProgram;
 using korvana::testing::ScriptedMessages;
 using korvana::testing::TempAppFolder;
 
@@ -57,6 +60,31 @@ public:
         p.waitForFinished(10000);
     }
     QProcess p;
+};
+
+// One more save, the close, and every save of the company `held` (made
+// Ludhiana, saved Patiala while open) found in its file.
+void expectEverySaveKept(CompanyFileSession& session, const QString& held)
+{
+    addArea(session.connection(), QStringLiteral("Amritsar"));
+    session.close();
+    Connection c(QStringLiteral("areas"));
+    c.open(held, Connection::Mode::ReadOnly);
+    EXPECT_EQ(c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala", "Amritsar"}));
+}
+
+// Alpha.sdb in the Data folder, open, with a save made while open.
+struct OpenAlpha {
+    OpenAlpha()
+    {
+        makeCompany(held);
+        session.open(held);
+        addArea(session.connection(), QStringLiteral("Patiala"));
+    }
+    const TempAppFolder folder;
+    ScriptedMessages messages;
+    const QString held = AppFolder::dataDir() + QStringLiteral("/Alpha.sdb");
+    CompanyFileSession session;
 };
 
 struct Case {
@@ -163,11 +191,7 @@ TEST(FileGate, NoneOfTheBooksIsEverWrittenOrReadAtAUsersWord)
     EXPECT_TRUE(holdsPosixLock(::getpid(), held + QStringLiteral("-shm")));
     EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), held));
     EXPECT_FALSE(QFileInfo::exists(held + QStringLiteral("-journal")));
-    addArea(session.connection(), QStringLiteral("Amritsar"));
-    session.close();
-    Connection c(QStringLiteral("areas"));
-    c.open(held, Connection::Mode::ReadOnly);
-    EXPECT_EQ(c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala", "Amritsar"}));
+    expectEverySaveKept(session, held);
 }
 
 // Once the company is closed, its file is a closed company's: read as any
@@ -188,4 +212,194 @@ TEST(FileGate, ACompanyClosedIsNoLongerTheOpenOne)
     EXPECT_TRUE(FileGateRefusal(path, FileUse::Write).contains(QStringLiteral("is a company file in the Data folder")));
     EXPECT_TRUE(FileGateRefusal(path + QStringLiteral("-wal"), FileUse::Read)
                     .startsWith(QStringLiteral("\"Alpha.sdb-wal\" is the log of saves of the company file \"Alpha.sdb\",")));
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool makeHardLink(const QString& from, const QString& to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Writes `bytes` as a writer that takes a name does, and puts the file in place.
+void writeAtUsersWord(const QString& target, const QByteArray& bytes)
+{
+    UsersFileWrite out(target);
+    QFile f(out.writerPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    out.putInPlace();
+}
+
+} // namespace
+
+// A hard link to the open company's log or its index, under a name of a
+// company's own or a plain one, is what it is: refused in words naming the
+// company file it belongs to, never opened (the engine's locks on the file
+// and its index stand at every step), whether named before writing or put
+// under the name while the new file was being written.
+TEST(FileGate, AHardLinkToTheOpenCompanysLogOrIndexIsNamedTrulyAndNeverOpened)
+{
+    OpenAlpha alpha;
+    const QString& held = alpha.held;
+    const QString other = alpha.folder.path() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString index = held + QStringLiteral("-shm"), log = held + QStringLiteral("-wal");
+    const auto locksStand = [&] {
+        EXPECT_TRUE(holdsPosixLock(::getpid(), held));
+        EXPECT_TRUE(holdsPosixLock(::getpid(), index));
+        EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), held));
+    };
+    locksStand();
+    const QByteArray bookBytes = hashByAnotherProgram(held);
+
+    const QString ofHeld = QStringLiteral("of the company file \"Alpha.sdb\", open in this Korvana window");
+    struct Link {
+        const char* name;
+        QString to;
+        QString told;
+    };
+    const Link links[] = {
+        {"Z.sdb-shm", index, QStringLiteral("\"Z.sdb-shm\" is the index of the log of saves ") + ofHeld},
+        {"x.pdf", index, QStringLiteral("\"x.pdf\" is the index of the log of saves ") + ofHeld},
+        {"Y.sdb-wal", log, QStringLiteral("\"Y.sdb-wal\" is the log of saves ") + ofHeld},
+    };
+    for (const Link& l : links) {
+        const QString path = other + u'/' + QLatin1String(l.name);
+        ASSERT_TRUE(makeHardLink(l.to, path));
+        for (const FileUse use : {FileUse::Write, FileUse::Read}) {
+            SCOPED_TRACE(std::string(l.name) + (use == FileUse::Write ? " to be written" : " to be read"));
+            const QString told = FileGateRefusal(path, use);
+            EXPECT_TRUE(told.startsWith(l.told)) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("another Korvana window"))) << told.toStdString();
+            locksStand();
+        }
+        EXPECT_THROW(UsersFileWrite{path}, FileRefused);
+        locksStand();
+    }
+    // A database written under a name whose log index is the open company's
+    // would have the engine take that index for its own.
+    EXPECT_TRUE(FileGateRefusal(other + QStringLiteral("/Z.sdb"), FileUse::Write)
+                    .startsWith(QStringLiteral("\"Z.sdb\" would be written beside \"Z.sdb-shm\", which is the index of the log of saves ") + ofHeld));
+    locksStand();
+
+    // The name taken while the new file was written: judged again at the
+    // moment it is put in place, by what lies there, never opened.
+    const QString late = other + QStringLiteral("/late.pdf");
+    {
+        UsersFileWrite out(late);
+        ASSERT_TRUE(makeHardLink(index, late));
+        try {
+            out.putInPlace();
+            ADD_FAILURE() << "put over the open company's log index";
+        } catch (const FileRefused& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("\"late.pdf\" is the index of the log of saves ") + ofHeld))
+                << e.text().toStdString();
+        }
+        locksStand();
+    }
+    EXPECT_TRUE(isSameFile(late, index));
+    // A link put there is replaced itself: nothing is written through it.
+    ASSERT_TRUE(QFile::remove(late));
+    {
+        UsersFileWrite out(late);
+        QFile f(out.writerPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 late");
+        f.close();
+        ASSERT_TRUE(QFile::link(held, late));
+        out.putInPlace();
+    }
+    EXPECT_FALSE(QFileInfo(late).isSymLink());
+    EXPECT_EQ(bytesOf(late), QByteArray("%PDF-1.4 late"));
+    EXPECT_EQ(hashByAnotherProgram(held), bookBytes);
+    locksStand();
+    // Nothing of the writes is left beside them.
+    EXPECT_TRUE(QDir(other).entryList({QStringLiteral(".korvana-*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+    expectEverySaveKept(alpha.session, held);
+}
+
+// A link switched 2,000 times by another process between a file of the
+// user's and the open company's file while files are written through it:
+// each write goes to the file the link led to when it began, or is refused;
+// the company file is never written, its saves all kept.
+TEST(FileGate, AWriteNeverGoesThroughALinkSwitchedUnderIt)
+{
+    OpenAlpha alpha;
+    const QString& held = alpha.held;
+    const QByteArray bookBytes = hashByAnotherProgram(held);
+    const QString harmless = AppFolder::backupDir() + QStringLiteral("/report.pdf");
+    const QString link = AppFolder::backupDir() + QStringLiteral("/switched.pdf");
+    QFile(harmless).open(QIODevice::WriteOnly);
+
+    int written = 0, refused = 0, locksLost = 0;
+    {
+        LinkSwitcher switcher(link, harmless, held);
+        while (switcher.running()) {
+            try {
+                writeAtUsersWord(link, "%PDF-1.4 " + QByteArray::number(written));
+                ++written;
+            } catch (const FileRefused&) {
+                ++refused;
+            }
+            locksLost += holdsPosixLock(::getpid(), held) && holdsPosixLock(::getpid(), held + QStringLiteral("-shm")) ? 0 : 1;
+        }
+        EXPECT_TRUE(switcher.switchedEveryTime());
+    }
+    SCOPED_TRACE("written " + std::to_string(written) + ", refused " + std::to_string(refused));
+    EXPECT_GT(written, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(locksLost, 0);
+    EXPECT_EQ(hashByAnotherProgram(held), bookBytes);
+    EXPECT_TRUE(bytesOf(harmless).startsWith("%PDF-1.4 "));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(holdsPosixLock(::getpid(), held));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), held + QStringLiteral("-shm")));
+    expectEverySaveKept(alpha.session, held);
+}
+
+// A hard link to the log index another copy of the program works with, under
+// a name of a company's own: named as the index of that copy's company file,
+// told from the copy's own open of it.
+TEST(FileGate, AHardLinkToAnotherCopysLogIndexNamesThatCopysCompanyFile)
+{
+    const TempAppFolder folder;
+    ScriptedMessages messages;
+    const QString elsewhere = folder.path() + QStringLiteral("/Elsewhere"), other = folder.path() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString gamma = elsewhere + QStringLiteral("/Gamma.sdb");
+    makeCompany(gamma);
+    QProcess copy;
+    copy.start(QStringLiteral(KORVANA_SESSION_CHILD), QStringList());
+    ASSERT_TRUE(copy.waitForStarted(10000));
+    const auto answer = [&](const QByteArray& line) {
+        copy.write(line + '\n');
+        while (copy.waitForReadyRead(10000))
+            for (QByteArray said = copy.readLine().trimmed(); !said.isEmpty(); said = copy.readLine().trimmed())
+                if (!said.startsWith("told: "))
+                    return said;
+        return QByteArray();
+    };
+    ASSERT_EQ(answer("open " + QFile::encodeName(gamma)), QByteArray("opened"));
+    ASSERT_EQ(answer("save Moga"), QByteArray("saved"));
+    const QString index = gamma + QStringLiteral("-shm"), link = other + QStringLiteral("/Q.sdb-shm");
+    ASSERT_TRUE(makeHardLink(index, link));
+    const QString told = FileGateRefusal(link, FileUse::Write);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("\"Q.sdb-shm\" is the index of the log of saves of the company file "
+                                               "\"Gamma.sdb\", open in another Korvana window")))
+        << told.toStdString();
+    EXPECT_THROW(UsersFileWrite{link}, FileRefused);
+    EXPECT_TRUE(holdsPosixLock(copy.processId(), index));
+    EXPECT_EQ(answer("close"), QByteArray("closed"));
+    copy.closeWriteChannel();
+    copy.waitForFinished(10000);
 }

@@ -22,15 +22,21 @@ bool holdsPosixLock(qint64 pid, const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
     // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335"
     const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() >= 6 && f[1] == "POSIX" && f[4] == QByteArray::number(pid) && f[5].endsWith(inode))
-            return true;
+    // The system hands its table of locks out a page at a time, each page
+    // from a place counted in locks: locks another program takes or drops
+    // meanwhile (tests running beside) shift the table, and a line may be
+    // passed over. Looked at again before a lock is said to be missing.
+    for (int look = 0; look < 5; ++look) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() >= 6 && f[1] == "POSIX" && f[4] == QByteArray::number(pid) && f[5].endsWith(inode))
+                return true;
+        }
     }
     return false;
 }

@@ -5,13 +5,129 @@
 #include "companyfilename.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace korvana {
 
 namespace {
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+// ------------------------------------------------------------ files by identity
+
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// The file `path` reaches (links followed), or nothing when none is there.
+std::optional<FileId> idOf(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// The name the open file `fdPath` (a "/proc/<pid>/fd/<n>") was opened under.
+QString openedAs(const QByteArray& fdPath)
+{
+    char name[4096];
+    const ssize_t n = ::readlink(fdPath.constData(), name, sizeof name - 1);
+    if (n <= 0)
+        return {};
+    QString opened = QFile::decodeName(QByteArray(name, n));
+    if (opened.endsWith(QLatin1String(" (deleted)")))
+        opened.chop(10);
+    return opened.startsWith(u'/') ? opened : QString();
+}
+
+// The name under which the process `pid` ("self": this one) has the file
+// `id` open; "" when it has not. Each open file is looked at through the
+// process's table of them by stat, never opened.
+QString openAsIn(const QByteArray& pid, const FileId& id)
+{
+    const QByteArray folder = "/proc/" + pid + "/fd";
+    DIR* d = ::opendir(folder.constData());
+    if (!d)
+        return {};
+    QString found;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        const QByteArray fd = folder + '/' + e->d_name;
+        struct stat st {};
+        if (::stat(fd.constData(), &st) == 0 && st.st_dev == id.dev && st.st_ino == id.ino) {
+            found = openedAs(fd);
+            if (!found.isEmpty())
+                break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+// The name under which this process has the file `id` open: its engine's
+// company file, log and index, the register, a hold's lock file.
+QString openHereAs(const FileId& id) { return openAsIn("self", id); }
+
+bool openHere(const QString& path)
+{
+    const auto id = idOf(path);
+    return id && !openHereAs(*id).isEmpty();
+}
+
+// The processes holding a lock on the file `id` (-1 for a lock of an open
+// file description, whose process the system does not tell), from the
+// system's table of locks, which names files by device and inode.
+QList<qint64> lockersOf(const FileId& id)
+{
+    QList<qint64> pids;
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128", a waiter's with "->".
+    const QByteArray file = QByteArray::number(major(id.dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(minor(id.dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(qulonglong(id.ino));
+    // The system hands the table out a page at a time, each from a place
+    // counted in locks: locks taken or dropped meanwhile shift it, and a line
+    // may be passed over. Read twice, what either reading shows.
+    for (int reading = 0; reading < 2; ++reading) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return pids;
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            QList<QByteArray> f = line.simplified().split(' ');
+            f.removeAll("->");
+            if (f.size() >= 6 && f[5] == file && !pids.contains(f[4].toLongLong()))
+                pids << f[4].toLongLong();
+        }
+    }
+    return pids;
+}
+
+// The name under which another running process that keeps locks on the file
+// `id` (another copy of the program, another program's engine) has it open;
+// "" when none can be told.
+QString openElsewhereAs(const FileId& id)
+{
+    const qint64 self = ::getpid();
+    for (const qint64 pid : lockersOf(id))
+        if (pid > 0 && pid != self)
+            if (const QString name = openAsIn(QByteArray::number(pid), id); !name.isEmpty())
+                return name;
+    return {};
+}
 
 // The name `path` leads to: links followed as far as they lead (one that
 // leads nowhere yet too: a writer through it makes the file it names), in
@@ -69,12 +185,17 @@ QString baseWords(const QString& base)
     // even once the file has been moved away from it.
     if (CompanyFileLock::isHeldHere(base) || !CompanyFileLock::logIndexOpenHere(base).isEmpty())
         return QStringLiteral("the company file %1, open in this Korvana window").arg(name);
+    // The looks at another copy's hold and at the log's index open the file
+    // and the index beside the name: never one this process has open (by
+    // another name, a hard link), whose close would drop its engine's locks.
     const CompanyFilePlace place = placeOf(base);
-    if (CompanyFileLock::isHeldByAnotherCopy(base) || CompanyFileLock::logKeptByAnotherCopy(place))
-        return QStringLiteral("the company file %1, open in another Korvana window").arg(name);
-    // Another program (a database browser, a script) works with the log beside the name.
-    if (CompanyFileLock::logIndexInUseElsewhere(place))
-        return QStringLiteral("the database %1, open in another program").arg(name);
+    if (!openHere(base) && !openHere(place.logIndex())) {
+        if (CompanyFileLock::isHeldByAnotherCopy(base) || CompanyFileLock::logKeptByAnotherCopy(place))
+            return QStringLiteral("the company file %1, open in another Korvana window").arg(name);
+        // Another program (a database browser, a script) works with the log beside the name.
+        if (CompanyFileLock::logIndexInUseElsewhere(place))
+            return QStringLiteral("the database %1, open in another program").arg(name);
+    }
     if (!QFileInfo::exists(base))
         return {};
     if (base.endsWith(QLatin1String(".sdb"), Qt::CaseInsensitive))
@@ -152,10 +273,20 @@ QString FileGateRefusal(const QString& path, FileUse use)
                               "name of the file itself.")
             .arg(subject);
 
-    // The names beside the books, by the name reached and by the name in
-    // the Data folder the same file has.
+    // A file a running process has open (this one's engine, another copy's,
+    // another program's) is what it was opened as, whatever name reaches it
+    // now: a hard link to the open company's log index is that index. Asked
+    // first, and a file this process has open is never looked into further.
+    const auto id = idOf(reached);
+    const QString here = id ? openHereAs(*id) : QString();
+    const QString elsewhere = id && here.isEmpty() ? openElsewhereAs(*id) : QString();
+    // The names beside the books, by the name a process opened the file
+    // under, by the name reached and by the name in the Data folder the same
+    // file has.
     const QString twin = twinInDataFolder(reached);
-    for (const QString& name : {reached, twin}) {
+    // (The name reached is not looked beside when it is a file open here:
+    // the looks open what lies beside the name.)
+    for (const QString& name : {here, elsewhere, twin, here.isEmpty() ? reached : QString()}) {
         if (name.isEmpty())
             continue;
         if (const QString words = besideWords(name); !words.isEmpty())
@@ -170,11 +301,28 @@ QString FileGateRefusal(const QString& path, FileUse use)
     if (CompanyFileLock::isHeldHere(reached))
         return refusal(subject, QStringLiteral("the company file open in this Korvana window, which holds that company's books"),
                        use);
-    if (CompanyFileLock::isHeldByAnotherCopy(reached))
+    // Another copy's hold locks the file and marks it with a lock file
+    // beside it: a file with neither is not looked into.
+    const bool mayBeHeldElsewhere = id && (!lockersOf(*id).isEmpty() || QFileInfo::exists(placeOf(reached).lockFile()));
+    if (here.isEmpty() && mayBeHeldElsewhere && CompanyFileLock::isHeldByAnotherCopy(reached))
         return refusal(subject,
                        QStringLiteral("the company file open in another Korvana window, which holds that company's books"), use);
 
     if (use == FileUse::Write) {
+        // Whatever the engine and its hold keep open is never written over:
+        // by this name, nor beside it, where a database written here would
+        // have its journal and log.
+        if (!here.isEmpty())
+            return refusal(subject, QStringLiteral("a file this Korvana window has open (%1)").arg(quoted(QDir::toNativeSeparators(here))),
+                           use);
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const auto besideId = idOf(reached + QLatin1String(suffix));
+            const QString besideHere = besideId ? openHereAs(*besideId) : QString();
+            if (const QString words = besideWords(besideHere); !besideHere.isEmpty() && !words.isEmpty())
+                return QStringLiteral("%1 would be written beside %2, which is %3: nothing is written there. Choose "
+                                      "another file.")
+                    .arg(subject, quoted(QFileInfo(reached).fileName() + QLatin1String(suffix)), words);
+        }
         const QString data = AppFolder::dataDir();
         if (liesIn(reached, fileIdOf(data)) || !twin.isEmpty()) {
             const QString where = quoted(QDir::toNativeSeparators(data));
@@ -201,6 +349,202 @@ void PassFileGate(const QString& path, FileUse use)
     const QString why = FileGateRefusal(path, use);
     if (!why.isEmpty())
         throw FileRefused(why);
+}
+
+QString FileWrittenThrough(const QString& path) { return reachedName(path); }
+
+namespace {
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A handle on a folder, closed with the object.
+struct FolderHandle {
+    int fd = -1;
+    ~FolderHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Whether the folder open as `fd` is the Data folder or one of its folders,
+// told by the folders themselves up to the root, whatever names reach them.
+bool inDataFolder(int fd)
+{
+    const auto data = idOf(AppFolder::dataDir());
+    if (!data)
+        return false;
+    FolderHandle up{::dup(fd)};
+    for (int depth = 0; up.fd >= 0 && depth < 256; ++depth) {
+        struct stat st {};
+        if (::fstat(up.fd, &st) != 0)
+            return false;
+        if (FileId{st.st_dev, st.st_ino} == *data)
+            return true;
+        FolderHandle parent{::openat(up.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+        struct stat pst {};
+        if (parent.fd < 0 || ::fstat(parent.fd, &pst) != 0 || (pst.st_dev == st.st_dev && pst.st_ino == st.st_ino))
+            return false; // the root
+        std::swap(up.fd, parent.fd);
+    }
+    return false;
+}
+
+// Why the file `st`, lying under the name `shown`, may not be replaced by a
+// file written at a user's word; "" when it may. Judged by its identity
+// alone: nothing is opened.
+QString replacedRefusal(const struct stat& st, const QString& shown)
+{
+    const FileId id{st.st_dev, st.st_ino};
+    const QString subject = quoted(QFileInfo(shown).fileName());
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 is a folder: nothing is written over it. Choose another file.").arg(subject);
+    const QString here = openHereAs(id);
+    const QList<qint64> lockers = lockersOf(id);
+    const bool twinInData = st.st_nlink > 1 && !twinInDataFolder(shown).isEmpty();
+    if (here.isEmpty() && lockers.isEmpty() && !twinInData)
+        return {};
+    // In the gate's own words where they can be told.
+    if (QString words = FileGateRefusal(shown, FileUse::Write); !words.isEmpty())
+        return words;
+    if (!here.isEmpty())
+        return refusal(subject, QStringLiteral("a file this Korvana window has open (%1)").arg(quoted(QDir::toNativeSeparators(here))),
+                       FileUse::Write);
+    if (!lockers.isEmpty())
+        return refusal(subject, QStringLiteral("a file another program keeps in use"), FileUse::Write);
+    return refusal(subject, QStringLiteral("another name of a file in the Data folder"), FileUse::Write);
+}
+
+} // namespace
+
+void PutInPlaceAtUsersWord(const QString& part, int partFd, const QString& target)
+{
+    const QFileInfo fi(target);
+    const QString shown = QDir::toNativeSeparators(target);
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    FolderHandle folder{::open(QFile::encodeName(fi.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0)
+        throw DbError(QStringLiteral("Cannot write '%1': %2").arg(shown, systemError(errno)));
+    if (inDataFolder(folder.fd))
+        throw FileRefused(QStringLiteral("%1 would be written into the Data folder %2, which keeps the companies' books and "
+                                         "nothing else. Choose a file in another folder.")
+                              .arg(quoted(fi.fileName()), quoted(QDir::toNativeSeparators(AppFolder::dataDir()))));
+    // The new file is still the one written, and still under its own name
+    // in that very folder: nothing put another file under that name, nor
+    // gave it another name meanwhile.
+    struct stat written {};
+    if (::fstat(partFd, &written) != 0)
+        throw DbError(QStringLiteral("Cannot write '%1': %2").arg(shown, systemError(errno)));
+    const QByteArray partName = QFile::encodeName(QFileInfo(part).fileName());
+    if (!part.isEmpty()) {
+        struct stat there {};
+        if (::fstatat(folder.fd, partName.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 || there.st_dev != written.st_dev ||
+            there.st_ino != written.st_ino || written.st_nlink != 1)
+            throw DbError(QStringLiteral("Cannot write '%1': the file written for it beside it was taken away meanwhile.").arg(shown));
+    }
+    ::fsync(partFd);
+    for (int tries = 0; tries < 16; ++tries) {
+        // What lies under the name at this very moment: a final link is not
+        // followed (it is replaced itself), a file is known by its identity.
+        struct stat st {};
+        const bool taken = ::fstatat(folder.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!taken && errno != ENOENT)
+            throw DbError(QStringLiteral("Cannot write '%1': %2").arg(shown, systemError(errno)));
+        if (taken && !S_ISLNK(st.st_mode))
+            if (const QString refused = replacedRefusal(st, target); !refused.isEmpty())
+                throw FileRefused(refused);
+        int rc = 0;
+        if (part.isEmpty()) {
+            // A file with no name yet: given the name where none is taken
+            // (never replacing what came meanwhile), else a private name
+            // first, which then replaces the name.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(partFd);
+            if (!taken) {
+                rc = ::linkat(AT_FDCWD, self.constData(), folder.fd, name.constData(), AT_SYMLINK_FOLLOW);
+            } else {
+                const QByteArray temp = QFile::encodeName(QStringLiteral(".korvana-%1.part").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
+                rc = ::linkat(AT_FDCWD, self.constData(), folder.fd, temp.constData(), AT_SYMLINK_FOLLOW);
+                if (rc == 0) {
+                    rc = ::renameat(folder.fd, temp.constData(), folder.fd, name.constData());
+                    const int why = errno;
+                    if (rc != 0)
+                        ::unlinkat(folder.fd, temp.constData(), 0);
+                    errno = why;
+                }
+            }
+        } else {
+            rc = taken ? ::renameat(folder.fd, partName.constData(), folder.fd, name.constData())
+                       : ::renameat2(folder.fd, partName.constData(), folder.fd, name.constData(), RENAME_NOREPLACE);
+            if (rc != 0 && !taken && (errno == EINVAL || errno == ENOSYS)) {
+                // A file system without it: a second name, then the first goes.
+                rc = ::linkat(folder.fd, partName.constData(), folder.fd, name.constData(), 0);
+                if (rc == 0)
+                    ::unlinkat(folder.fd, partName.constData(), 0);
+            }
+        }
+        if (rc == 0) {
+            ::fsync(folder.fd) ;
+            return;
+        }
+        if (errno != EEXIST) // a file came under the name meanwhile: judged again
+            throw DbError(QStringLiteral("Cannot write '%1': %2").arg(shown, systemError(errno)));
+    }
+    throw DbError(QStringLiteral("Cannot write '%1': the name kept being taken meanwhile.").arg(shown));
+}
+
+UsersFileWrite::UsersFileWrite(const QString& target) : target_(reachedName(target))
+{
+    // Judged by the name given and by the name it reached then; written
+    // there, whatever a link at the name given leads to meanwhile.
+    PassFileGate(target, FileUse::Write);
+    if (target_ != QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
+        PassFileGate(target_, FileUse::Write);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target_).absolutePath());
+    fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system that makes no file without a name: a private name
+        // beside the target, made where nothing is, following no link.
+        for (int tries = 0; fd_ < 0 && tries < 8; ++tries) {
+            part_ = QFileInfo(target_).absolutePath() + QStringLiteral("/.korvana-%1.part").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+            fd_ = ::open(QFile::encodeName(part_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    if (fd_ < 0) {
+        const int why = errno;
+        part_.clear();
+        throw DbError(QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target), systemError(why)));
+    }
+}
+
+UsersFileWrite::~UsersFileWrite()
+{
+    if (!placed_ && !part_.isEmpty()) {
+        // Only the file written, never another put under its name.
+        struct stat mine {}, there {};
+        if (::fstat(fd_, &mine) == 0 && ::lstat(QFile::encodeName(part_).constData(), &there) == 0 &&
+            mine.st_dev == there.st_dev && mine.st_ino == there.st_ino)
+            ::unlink(QFile::encodeName(part_).constData());
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString UsersFileWrite::writerPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+void UsersFileWrite::putInPlace()
+{
+    // A file of the user's it replaces: written only where the user may
+    // write it, and it keeps who may read and write it.
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (::access(QFile::encodeName(target_).constData(), W_OK) != 0)
+            throw DbError(QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target_), systemError(errno)));
+        ::fchmod(fd_, existing.st_mode & 07777);
+    }
+    PutInPlaceAtUsersWord(part_, fd_, target_);
+    placed_ = true;
 }
 
 } // namespace korvana

@@ -16,9 +16,16 @@
 //   folder); a company comes back by Restore.
 // The file dialogs ask it before a file is taken (before the toolkit's own
 // question of replacing it), and each writer and reader again at the moment
-// it acts. It looks at names and at what they reach, and never opens a file
-// it refuses: a handle of this process opened and closed on a held company
-// file, or on its log's index, drops the engine's locks on it.
+// it acts. It looks at names and at what they reach by their identity on
+// disk (device and inode), and never opens a file this process has open: a
+// handle of this process opened and closed on a held company file, its log
+// or its log's index, by any name, drops the engine's locks on it. A file
+// this process has open is named as it was opened (a hard link to the
+// open company's log index is that index, whatever its name).
+//
+// A writer never writes through the name the gate judged: what it writes
+// goes into a new file of its own (UsersFileWrite), which takes the name
+// only once it is whole, judged again at that very moment.
 #include "dberror.h"
 
 #include <QString>
@@ -43,5 +50,53 @@ public:
 QString FileGateRefusal(const QString& path, FileUse use);
 // Throws FileRefused with that text when the gate refuses `path`.
 void PassFileGate(const QString& path, FileUse use);
+
+// The name a file written at a user's word through `path` is put under:
+// the file `path` reaches, links followed, in its folder as that folder
+// really is. Worked out once, when the writing begins: what is written goes
+// there, wherever a link at `path` leads meanwhile.
+QString FileWrittenThrough(const QString& path);
+
+// Gives the whole new file `part`, open as `partFd` and made without
+// following any link in the folder of `target` (a name FileWrittenThrough
+// gave), the name `target`, in one step (rename, which replaces a name, a
+// link included, and never writes through it). What lies under that name
+// is judged at that very moment by its identity, never opened nor followed:
+// a file this process has open (the company file, its log or index, the
+// register), a file another program keeps locked (a company another copy
+// holds, a database in use), a file the Data folder has under another name,
+// a folder; and the folder itself is not the Data folder nor in it. A
+// refusal throws FileRefused in the gate's words and leaves `part` as it
+// is; DbError when the name cannot be given.
+void PutInPlaceAtUsersWord(const QString& part, int partFd, const QString& target);
+
+// A file written at a user's word (an export, a print to a file): made
+// new, with no name of its own, in the folder `target` leads to; written
+// through writerPath(), which leads to that new file whatever is done to
+// names meanwhile; and put under the target's name by putInPlace() only
+// once it is whole. Dropped unwritten, it leaves nothing behind.
+class UsersFileWrite {
+public:
+    // Throws FileRefused when the gate refuses `target`, DbError when the
+    // new file cannot be made.
+    explicit UsersFileWrite(const QString& target);
+    ~UsersFileWrite();
+    UsersFileWrite(const UsersFileWrite&) = delete;
+    UsersFileWrite& operator=(const UsersFileWrite&) = delete;
+
+    // A name to open the new file by, for a writer that takes a name.
+    QString writerPath() const;
+    int fd() const { return fd_; }
+    // The name it is put under (FileWrittenThrough of the target).
+    const QString& target() const { return target_; }
+    // The new file takes the target's name (PutInPlaceAtUsersWord).
+    void putInPlace();
+
+private:
+    QString target_;
+    QString part_; // the new file's private name beside the target, once it has one
+    int fd_ = -1;
+    bool placed_ = false;
+};
 
 } // namespace korvana

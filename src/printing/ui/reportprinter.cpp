@@ -1,6 +1,7 @@
 #include "reportprinter.h"
 
 #include "printdialog.h"
+#include "platform/db/dberror.h"
 #include "printing/reportengine.h"
 
 #include <QPrinter>
@@ -21,7 +22,16 @@ int printOn(const Report& report, QPrinter& printer, int pageTotal)
         first = printer.fromPage() - 1;
         last = printer.toPage() - 1;
     }
-    return report.render(printer, first, last, pageTotal);
+    int pages = 0;
+    try {
+        PrintOnPrinter(printer, [&] {
+            pages = report.render(printer, first, last, pageTotal);
+            return true;
+        });
+    } catch (const DbError& e) {
+        throw ReportError(e.text());
+    }
+    return pages;
 }
 
 int printDirect(const Report& report, const QString& printerName)

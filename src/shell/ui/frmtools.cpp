@@ -2,6 +2,7 @@
 
 #include "core/ui/pictures.h"
 #include "core/ui/skinui.h"
+#include "platform/db/dberror.h"
 #include "platform/messages.h"
 #include "printing/ui/printdialog.h"
 #include "shell/tools.h"
@@ -330,10 +331,10 @@ frmSupport::frmSupport(QWidget* parent)
 
 void frmSupport::Init() { setWindowIcon(QIcon(Pictures::logo(32))); }
 
-bool PrintPlainText(const QString& text, QPrinter& printer)
+namespace {
+// The text's lines on the printer's pages.
+bool paintPlainText(const QString& text, QPrinter& printer)
 {
-    if (!PrinterFileRefusal(printer).isEmpty())
-        return false;
     QPainter p;
     if (!p.begin(&printer))
         return false;
@@ -362,6 +363,18 @@ bool PrintPlainText(const QString& text, QPrinter& printer)
         } while (!rest.isEmpty());
     }
     return p.end();
+}
+} // namespace
+
+bool PrintPlainText(const QString& text, QPrinter& printer)
+{
+    if (!PrinterFileRefusal(printer).isEmpty())
+        return false;
+    try {
+        return PrintOnPrinter(printer, [&] { return paintPlainText(text, printer); });
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 namespace {

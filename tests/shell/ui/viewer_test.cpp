@@ -1,5 +1,6 @@
 // The report viewer as print routines use it, with its menu and the saved
 // layouts it applies and resets.
+#include "core/companyfiles.h"
 #include "core/settings.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
@@ -12,6 +13,8 @@
 #include "shell/ui/frmviewer.h"
 #include "shell/reportconfig.h"
 #include "support/fixture.h"
+#include "support/linkswitcher.h"
+#include "printing/ui/printdialog.h"
 #include "support/ui/windows.h"
 
 #include <QAction>
@@ -30,6 +33,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include "printing/ui/reportpreview.h"
 #include "platform/ui/listtyping.h"
 #include <QPushButton>
@@ -38,7 +42,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QDialogButtonBox>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -155,6 +162,16 @@ protected:
         });
         trigger(v, "actPrint");
         return path;
+    }
+
+    // One more save after Ludhiana, the close, and both found in the file.
+    void expectEverySaveKept()
+    {
+        DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (2, 'Patiala')"));
+        DataEnv().closeCompany();
+        Connection c(QStringLiteral("areas"));
+        c.open(companyPath, Connection::Mode::ReadOnly);
+        EXPECT_EQ(c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala"}));
     }
 
     QTemporaryDir out;
@@ -461,15 +478,29 @@ TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
 TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
 {
     DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
-    const QString targets[] = {companyPath, companyPath + QStringLiteral("-wal"), companyPath + QStringLiteral("-shm")};
+    // Hard links to the log's index elsewhere, under a company's name for it and under a plain one.
+    const QString index = companyPath + QStringLiteral("-shm");
+    const QString indexAsZ = out.filePath(QStringLiteral("Z.sdb-shm")), indexAsPdf = out.filePath(QStringLiteral("x.pdf"));
+    for (const QString& hard : {indexAsZ, indexAsPdf})
+        ASSERT_EQ(::link(QFile::encodeName(index).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString targets[] = {companyPath, companyPath + QStringLiteral("-wal"), index, indexAsZ, indexAsPdf};
+    const QString ofTest = QStringLiteral("the log of saves of the company file \"Test.sdb\", open in this Korvana window");
     const QString told[] = {QStringLiteral("\"Test.sdb\" is the company file open in this Korvana window"),
                             QStringLiteral("\"Test.sdb-wal\" is the log of saves of the company file \"Test.sdb\""),
-                            QStringLiteral("\"Test.sdb-shm\" is the index of the log of saves of the company file \"Test.sdb\"")};
+                            QStringLiteral("\"Test.sdb-shm\" is the index of the log of saves of the company file \"Test.sdb\""),
+                            QStringLiteral("\"Z.sdb-shm\" is the index of ") + ofTest,
+                            QStringLiteral("\"x.pdf\" is the index of ") + ofTest};
+    // The engine's locks on the file and its index, at every step.
+    const auto locksStand = [&] {
+        EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath));
+        EXPECT_TRUE(holdsPosixLock(::getpid(), index));
+    };
+    locksStand();
     const QString chosenByDots = out.filePath(QStringLiteral("by dots.pdf"));
     QString replaceAsked;
     const PrintResult r = preview([&](frmViewer& v) {
         ReportPreview& view = *v.CRViewer1;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(targets[i].toStdString());
             const qsizetype before = messages->texts().size();
             bool exportStayed = false, printStayed = false;
@@ -503,6 +534,15 @@ TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
             ASSERT_EQ(messages->texts().size(), before + 2) << messages->texts().join(u'|').toStdString();
             for (const QString& text : messages->texts().mid(before))
                 EXPECT_TRUE(text.startsWith(told[i])) << text.toStdString();
+            locksStand();
+            // And a backup to it.
+            try {
+                BackupCompanyTo(targets[i]);
+                ADD_FAILURE() << "backed up over it";
+            } catch (const CompanyFileError& e) {
+                EXPECT_TRUE(e.text().startsWith(QStringLiteral("No copy was made: ") + told[i])) << e.text().toStdString();
+            }
+            locksStand();
         }
 
         // "..." of Print to File: the program's chooser, then the print over
@@ -531,15 +571,131 @@ TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
         QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
     });
     ASSERT_TRUE(r.ok) << r.message().toStdString();
+    locksStand();
     EXPECT_TRUE(replaceAsked.contains(QStringLiteral("already exists"))) << replaceAsked.toStdString();
     EXPECT_EQ(pdfInfo(chosenByDots).pages, 3);
     EXPECT_EQ(fileBytes(companyPath).left(16), QByteArray("SQLite format 3\0", 16));
     EXPECT_FALSE(fileBytes(companyPath + QStringLiteral("-wal")).startsWith("%PDF"));
-    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (2, 'Patiala')"));
-    DataEnv().closeCompany();
-    Connection c(QStringLiteral("areas"));
-    c.open(companyPath, Connection::Mode::ReadOnly);
-    EXPECT_EQ(c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala"}));
+    expectEverySaveKept();
+}
+
+// Export PDF, Print to File through the print dialog and Backup, each over
+// and over through a link another process switches 2,000 times between a
+// file of the user's and the open company's file: each writes the file the
+// link led to when it began, or is refused; the company file is never
+// written, and the saves before and after are all kept.
+TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem)
+{
+    DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
+    const QByteArray bookBytes = hashByAnotherProgram(companyPath);
+    const QString harmless = out.filePath(QStringLiteral("report.pdf")), link = out.filePath(QStringLiteral("switched.pdf"));
+    QFile(harmless).open(QIODevice::WriteOnly);
+    // The print dialog's question of replacing the file, answered Yes.
+    QTimer yes;
+    QObject::connect(&yes, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->reject();
+    });
+    yes.start(5);
+    struct Tally {
+        int written = 0, refused = 0;
+    } exported, printed, backedUp;
+    int locksLost = 0;
+    const PrintResult r = preview([&](frmViewer& v) {
+        LinkSwitcher switcher(link, harmless, companyPath);
+        while (switcher.running()) {
+            try {
+                v.m_Report->ExportPdf(link);
+                ++exported.written;
+            } catch (const ReportError&) {
+                ++exported.refused;
+            }
+            whenModal<QPrintDialog>([&](QPrintDialog& d) {
+                auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+                ASSERT_NE(file, nullptr);
+                file->setText(link);
+                d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            try {
+                (v.m_Report->PrintOutWithDialog(&v) ? printed.written : printed.refused)++;
+            } catch (const ReportError&) {
+                ++printed.refused;
+            }
+            try {
+                BackupCompanyTo(link);
+                ++backedUp.written;
+            } catch (const CompanyFileError&) {
+                ++backedUp.refused;
+            }
+            // The engine's locks on the file and its log's index, round by round.
+            locksLost += holdsPosixLock(::getpid(), companyPath) && holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")) ? 0 : 1;
+        }
+        EXPECT_TRUE(switcher.switchedEveryTime());
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    for (const auto& [what, t] : {std::pair{"export", exported}, std::pair{"print", printed}, std::pair{"backup", backedUp}}) {
+        SCOPED_TRACE(std::string(what) + ": written " + std::to_string(t.written) + ", refused " + std::to_string(t.refused));
+        EXPECT_GT(t.written, 0);
+    }
+    EXPECT_GT(exported.refused + printed.refused + backedUp.refused, 0);
+    EXPECT_EQ(locksLost, 0);
+    EXPECT_EQ(hashByAnotherProgram(companyPath), bookBytes);
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral(".korvana-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    expectEverySaveKept();
+}
+
+// Print to File is the program's own: the toolkit's controls for it are
+// found (a toolkit that names them otherwise fails here, not in a user's
+// hands), and a print over a file of the user's, typed and confirmed by
+// keys, opens no file of the name: the file printed takes the name whole.
+TEST_F(ReportViewer, PrintToFileIsTheProgramsOwnAndOpensNoFileNamed)
+{
+    {
+        QPrinter printer;
+        PrintDialog d(&printer);
+        ASSERT_TRUE(d.printToFileControlsFound()) << "the toolkit's Print to File controls were not found by their names";
+    }
+    const QString existing = out.filePath(QStringLiteral("existing.pdf"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a file of the user's");
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(existing).constData(), IN_OPEN | IN_MODIFY), 0);
+    QString asked;
+    const PrintResult r = preview([&](frmViewer& v) {
+        WindowHelpers::whenModal<QPrintDialog>([&](QPrintDialog* d) {
+            WindowHelpers::whenModal<QMessageBox>([&](QMessageBox* box) {
+                asked = box->text();
+                QTest::keyClick(box, Qt::Key_Y);
+            });
+            auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            file->setFocus();
+            file->selectAll();
+            QTest::keyClicks(file, existing);
+            QTest::keyClick(file, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        });
+        WindowHelpers::activate(&v);
+        QTest::keyClick(v.CRViewer1, Qt::Key_P, Qt::ControlModifier);
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("already exists"))) << asked.toStdString();
+    // The file that lay under the name: never opened, never written.
+    char events[4096];
+    int opened = 0;
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (char* e = events; e < events + n; e += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(e)->len)
+            opened += (reinterpret_cast<inotify_event*>(e)->mask & (IN_OPEN | IN_MODIFY)) ? 1 : 0;
+    ::close(watch);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(pdfInfo(existing).pages, 3);
 }
 
 // The menu opens by Alt+O and by F10, as a menu bar does, wherever the focus
