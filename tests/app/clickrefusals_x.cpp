@@ -100,8 +100,13 @@ protected:
     {
         KeysFromServer fromServer;
         XTyping typing(keys, msApart);
-        if (!QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, kXWaitLimitMs))
-            ADD_FAILURE() << "keys made and never handled";
+        if (!QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, kXWaitLimitMs)) {
+            QWidget* active = QApplication::activeWindow();
+            ADD_FAILURE() << "keys made and never handled: " << fromServer.events << " of " << EventsOf(keys)
+                          << " key events came, " << (KeysAllHandled() ? "none" : "some") << " held; the X focus on "
+                          << XInputFocus() << ", the active window " << (active ? active->objectName().toStdString() : "none")
+                          << " (" << (active ? active->winId() : 0) << ")";
+        }
         settle(); // the work the last key queued
     }
     static void type(const std::string& text, int msApart = kKeyMs) { type(XKeys().text(text), msApart); }
