@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     bool finished = false;
     QObject::connect(&drive, &QTimer::timeout, [&] {
         if (next < phases.size()) {
-            if (since.elapsed() > 40000) {
+            if (since.elapsed() > kXWaitLimitMs) {
                 Say(QByteArray("stalled ") + phases[next].name);
                 next = phases.size();
                 finished = true;
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     // An outside program opens and closes the file; the company saves on.
     QProcess outside;
     outside.start(QStringLiteral("sqlite3"), {path, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
-    Say(outside.waitForFinished(30000) && outside.exitStatus() == QProcess::NormalExit && outside.exitCode() == 0
+    Say(outside.waitForFinished(kXWaitLimitMs) && outside.exitStatus() == QProcess::NormalExit && outside.exitCode() == 0
             ? "outside ok"
             : "outside failed");
     SaveAreas(2, saved);

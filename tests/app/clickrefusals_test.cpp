@@ -11,7 +11,7 @@ namespace {
 
 void clickedOnX(const char* test)
 {
-    ExpectTestsPassOnX(QStringLiteral(KORVANA_CLICKREFUSALS_X), QLatin1String(test), 1, 100000, XFocus::LateByWm);
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_CLICKREFUSALS_X), QLatin1String(test), 1, kXRunLimitMs, XFocus::LateByWm);
 }
 
 TEST(ClicksOnX, TheInterestRunsAtNoRateTypedWithACommaOrAMinus)

@@ -25,10 +25,10 @@
 #include "platform/ui/keydelivery.h"
 #include "platform/ui/linerefusal.h"
 #include "platform/ui/refusalmarks.h"
+#include "support/ui/clicksonx.h"
 #include "support/ui/keysonx.h"
 
 #include <QAbstractItemView>
-#include <QAbstractNativeEventFilter>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -40,26 +40,6 @@
 
 namespace korvana::testing {
 namespace {
-
-// The buttons of the X server's pointer let go, as the program reads them.
-class ReleasesFromServer : public QAbstractNativeEventFilter {
-public:
-    ReleasesFromServer() { qApp->installNativeEventFilter(this); }
-    ~ReleasesFromServer() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if (type != "xcb_generic_event_t" || (e->response_type & 0x80))
-            return false;
-        const std::uint8_t kind = e->response_type & 0x7f;
-        // The toolkit reads the pointer through the X input extension (its
-        // event 5), a server without it as a core event.
-        releases += kind == XCB_BUTTON_RELEASE ||
-                    (kind == XCB_GE_GENERIC && reinterpret_cast<const xcb_ge_generic_event_t*>(e)->event_type == 5);
-        return false;
-    }
-    int releases = 0;
-};
 
 // A person's pace: a key each 60 ms, and a refusal read before the keys
 // that answer it are typed.
@@ -77,13 +57,14 @@ protected:
     }
 
     // Runs `act` in the next modal window once the X server's keyboard is
-    // there; a window left open by a failure is closed after 60 s.
+    // there; a window left open by a failure is closed after a limit far
+    // beyond what its clicks and keys take on a loaded machine.
     void inWindow(const std::function<void()>& open, const std::function<void(QDialog*)>& act)
     {
         bool ran = false;
         whenModal<QDialog>([&](QDialog* d) {
             ran = true;
-            QTimer::singleShot(60000, d, [d] {
+            QTimer::singleShot(4 * kXWaitLimitMs, d, [d] {
                 if (!d->isVisible())
                     return;
                 ADD_FAILURE() << "the window was left open";
@@ -91,7 +72,7 @@ protected:
                     m->close();
                 d->close();
             });
-            if (!QTest::qWaitFor([d] { return XInputFocus() == d->winId(); }, 10000))
+            if (!QTest::qWaitFor([d] { return XInputFocus() == d->winId(); }, kXWaitLimitMs))
                 ADD_FAILURE() << "the X server's keyboard never came to the window";
             else
                 act(d);
@@ -119,23 +100,25 @@ protected:
     {
         KeysFromServer fromServer;
         XTyping typing(keys, msApart);
-        if (!QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, 20000))
-            ADD_FAILURE() << "keys made and never handled";
+        if (!QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, kXWaitLimitMs)) {
+            QWidget* active = QApplication::activeWindow();
+            ADD_FAILURE() << "keys made and never handled: " << fromServer.events << " of " << EventsOf(keys)
+                          << " key events came, " << (KeysAllHandled() ? "none" : "some") << " held; the X focus on "
+                          << XInputFocus() << ", the active window " << (active ? active->objectName().toStdString() : "none")
+                          << " (" << (active ? active->winId() : 0) << ")";
+        }
         settle(); // the work the last key queued
     }
     static void type(const std::string& text, int msApart = kKeyMs) { type(XKeys().text(text), msApart); }
 
-    // A click with the X server's pointer at `at` of the screen, handled.
-    static void clickAt(const QPoint& at, unsigned button = 1)
+    // A click with the X server's pointer at `at` of `w` (its middle), aimed
+    // where the X server shows it and handled (clicksonx.h).
+    static void clickAt(QWidget* w, const QPoint& at, unsigned button = 1)
     {
-        ReleasesFromServer fromServer;
-        ClickOnXScreen(at.x(), at.y(), button);
-        if (!QTest::qWaitFor([&] { return fromServer.releases >= 1; }, 10000))
-            ADD_FAILURE() << "a click made and never handled";
+        ClickShownOnX(w, at, button);
         settle(); // the work the click queued
     }
-    // The same in the middle of `w`.
-    static void click(QWidget* w, unsigned button = 1) { clickAt(w->mapToGlobal(w->rect().center()), button); }
+    static void click(QWidget* w, unsigned button = 1) { clickAt(w, w->rect().center(), button); }
 
     static bool hasFocus(const QWidget* box)
     {
@@ -159,15 +142,15 @@ protected:
         const int at = list->findText(name, Qt::MatchStartsWith);
         ASSERT_GE(at, 0) << name.toStdString();
         click(list);
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }, 5000)) << "the list never opened";
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }, kXWaitLimitMs)) << "the list never opened";
         QAbstractItemView* view = list->view();
         const QModelIndex entry = view->model()->index(at, list->modelColumn());
         view->scrollTo(entry);
         QTest::qWait(kReadMs); // a person finds the entry (a click at once after the list opened is no choice)
         // Near the start of its name (the list may be narrower than its rows).
         const QRect row = view->visualRect(entry);
-        clickAt(view->viewport()->mapToGlobal(QPoint(row.left() + 8, row.center().y())));
-        EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); }, 5000)) << "the list stayed open";
+        clickAt(view->viewport(), QPoint(row.left() + 8, row.center().y()));
+        EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); }, kXWaitLimitMs)) << "the list stayed open";
         settle();
         EXPECT_EQ(list->currentIndex(), at);
     }
@@ -182,7 +165,7 @@ protected:
         QTest::qWait(kReadMs);
         window.panels.remove(1);
         click(save);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status() == why; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status() == why; }, kXWaitLimitMs))
             << "said: " << status().toStdString() << "\nnot: " << why.toStdString();
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(hasFocus(box)) << "the focus went to " << focusName().toStdString();
@@ -203,7 +186,7 @@ protected:
         QTest::qWait(kReadMs);
         Messages::clearLog();
         click(save);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages::log().isEmpty(); }, 5000)) << "not asked";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages::log().isEmpty(); }, kXWaitLimitMs)) << "not asked";
         if (!Messages::log().isEmpty())
             EXPECT_TRUE(Messages::log().constLast().readFirst && Messages::log().constLast().text.contains(CaptionOf(box)))
                 << Messages::log().constLast().text.toStdString();
@@ -254,7 +237,7 @@ TEST_F(ClicksOnX, TheInterestRunsAtNoRateTypedWithACommaOrAMinus)
         type("12");
         messages->push(MsgAnswer::Yes);
         click(ok);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !previews.isEmpty(); }, 10000)) << status().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !previews.isEmpty(); }, kXWaitLimitMs)) << status().toStdString();
         EXPECT_EQ(rate->text(), QStringLiteral("12"));
     });
     EXPECT_NE(stored(QStringLiteral("SELECT count(*) FROM InterestDetail")), QStringList{QStringLiteral("0")});
@@ -347,7 +330,7 @@ protected:
             type("010526");
             messages->push(MsgAnswer::Yes); // asked about the refused range first
             click(ok);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return rows() > 0; }, 10000)) << status().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rows() > 0; }, kXWaitLimitMs)) << status().toStdString();
         });
     }
 };
@@ -388,7 +371,7 @@ TEST_F(ClicksOnX, NewCompanyIsLeftFromARefusedBooksFromAndMakesNoCompany)
             expectClickRefused(d, books, save, QStringLiteral("February 2026 has no day 31."),
                                [&] { EXPECT_FALSE(QFile::exists(file)); });
             leave(d);
-            closed = QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+            closed = QTest::qWaitFor([d] { return !d->isVisible(); }, kXWaitLimitMs);
             EXPECT_TRUE(closed) << "kept in the form by " << status().toStdString();
             EXPECT_EQ(books->date(), before);
             EXPECT_EQ(d->result(), QDialog::Rejected);

@@ -231,7 +231,7 @@ TEST(HeldCompanyWindowsOnX, TypedAtTheBooksEachWriterIsRefusedInARealBoxAndEvery
     const TempAppFolder folder;
     const QString path = heldCompany(folder, QStringLiteral("Test.sdb"), QStringLiteral("Held Traders"));
     const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_BOOKSREFUSED_X), {folder.path(), QStringLiteral("Test.sdb")},
-                                     100000, XFocus::LateByWm);
+                                     kXRunLimitMs, XFocus::LateByWm);
     const std::string out = run.output.toStdString();
     ASSERT_TRUE(run.finished) << out;
     EXPECT_FALSE(run.output.contains(QStringLiteral("stalled"))) << out;

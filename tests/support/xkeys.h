@@ -12,6 +12,12 @@
 
 namespace korvana::testing {
 
+// How long a test on an X server waits for what it waits on (a window
+// shown, a key or a click handled, a window closed) before it tells it as
+// never come: many times what a machine loaded far beyond its cores takes.
+// Each such wait ends on its event; this limit only ends one that never comes.
+constexpr int kXWaitLimitMs = 120000;
+
 struct XKey {
     unsigned long sym; // an X key symbol: XK_Return, 'a', ...
     bool ctrl = false;

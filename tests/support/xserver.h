@@ -36,6 +36,12 @@ enum class XFocus {
     KeptByWm,   // a window manager gives it to the first window and never moves it
 };
 
+// How long a test program run on an X server of its own may take before it
+// is killed as hung: many times what its windows and keys take on a machine
+// loaded far beyond its cores (each of its waits ends on its event; see
+// kXWaitLimitMs). The ctest limit of such tests (TIMEOUT) is above it.
+constexpr int kXRunLimitMs = 600000;
+
 // Runs `program` with `args` on an X server of its own, its focus moved as
 // `focus` says: DISPLAY names it, and the toolkit's platform is X
 // (QT_QPA_PLATFORM=xcb). Waits at most `ms` (a program still running then

@@ -19,7 +19,7 @@ namespace {
 void typedOnX(const char* test, XFocus focus)
 {
     ExpectTestsPassOnX(QStringLiteral(KORVANA_BILLBURST_X), QStringLiteral("BillsOnX.%1").arg(QLatin1String(test)), 1,
-                       110000, focus);
+                       kXRunLimitMs, focus);
 }
 
 TEST(BillsTypedOnX, ASaleTypedAtAnySpeedStoresWhatItsKeysSay)
@@ -40,7 +40,7 @@ TEST(BillsTypedOnX, APurchaseTypedAtAnySpeedStoresWhatItsKeysSay)
 void slipTypedOnX(const char* test, int passed = 1)
 {
     ExpectTestsPassOnX(QStringLiteral(KORVANA_SLIPBURST_X), QStringLiteral("*OnX.%1*").arg(QLatin1String(test)), passed,
-                       100000, XFocus::LateByWm);
+                       kXRunLimitMs, XFocus::LateByWm);
 }
 
 TEST(SlipsTypedOnX, TheItemFormStoresNothingTypedOnAfterASlipWithoutAYes)

@@ -113,7 +113,7 @@ protected:
         SCOPED_TRACE((msApart < 0 ? QStringLiteral("key by key") : QStringLiteral("%1 ms a key").arg(msApart)).toStdString());
         // The keys are made where the X server's focus is: on the main window
         // (given back to it after the bill before, late by a window manager).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == main->winId(); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == main->winId(); }, kXWaitLimitMs))
             << "the X server's focus never came to the main window";
         // A bill whose keys were lost is left open: it is closed, and told.
         bool left = false;
@@ -125,13 +125,13 @@ protected:
                 open->close();
             }
         });
-        limit.start(30000);
+        limit.start(kXWaitLimitMs);
         KeysFromServer fromServer;
         if (msApart >= 0) {
             XTyping typing(keys, msApart);
             (void)QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled() &&
                                                !QApplication::activeModalWidget(); },
-                                  30000);
+                                  kXWaitLimitMs);
         } else {
             // From a timer, which runs in whatever window the keys have opened.
             std::size_t next = 0;
@@ -153,7 +153,7 @@ protected:
             });
             pace.start(2);
             (void)QTest::qWaitFor([&] { return next == keys.size() && quiet >= 3 && !QApplication::activeModalWidget(); },
-                                  30000);
+                                  kXWaitLimitMs);
         }
         EXPECT_FALSE(left) << "the bill was left open, its keys lost";
         // No slip was typed: nothing is asked about one.

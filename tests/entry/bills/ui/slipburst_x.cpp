@@ -83,7 +83,7 @@ protected:
     {
         KeysFromServer fromServer;
         XTyping typing(keys, msApart);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fromServer.events >= EventsOf(keys) && KeysAllHandled(); }, kXWaitLimitMs))
             << "keys lost on their way";
         settle();
     }
@@ -96,7 +96,7 @@ protected:
         bool ran = false;
         whenModal<T>([&](T* w) {
             ran = true;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == w->winId(); }, 10000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == w->winId(); }, kXWaitLimitMs))
                 << "the X server's focus never came to the window";
             road(w);
             settle();
@@ -134,7 +134,7 @@ protected:
         const Answer a = answers.front();
         answers.pop_front();
         // Every key typed so far has come, and none answered it.
-        EXPECT_TRUE(QTest::qWaitFor([] { return KeysAllHandled(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return KeysAllHandled(); }, kXWaitLimitMs));
         settle();
         EXPECT_TRUE(q && q->isVisible()) << "answered by a key typed ahead of it";
         if (!q)
@@ -144,10 +144,10 @@ protected:
             a.look(q);
         screenshot(q, QStringLiteral("slip-question-%1").arg(asked));
         // Read once it is on screen (a busy desktop may show it late).
-        EXPECT_TRUE(QTest::qWaitFor([q] { return !q || q->property(kOnScreenSince).isValid(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([q] { return !q || q->property(kOnScreenSince).isValid(); }, kXWaitLimitMs));
         QTest::qWait(kReadMs);
         TypeOnXKeyboard({a.key});
-        EXPECT_TRUE(QTest::qWaitFor([q] { return !q || !q->isVisible(); }, 10000)) << "the answer's key went nowhere";
+        EXPECT_TRUE(QTest::qWaitFor([q] { return !q || !q->isVisible(); }, kXWaitLimitMs)) << "the answer's key went nowhere";
     }
 
     // Holds the program up `ms` milliseconds as soon as a refusal is said:
