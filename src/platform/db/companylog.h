@@ -37,7 +37,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_vfs;
@@ -187,12 +189,32 @@ QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringLis
 // under the name the log lies beside (a copy brought back), whose log it is.
 bool logWrittenOn(const QString& log, const QString& file);
 
+// Whether the log at `log` holds nothing that the file at `file` as it lies
+// lacks: no save the engine would read, or its last save leaves the file's
+// save mark (every save of it is in the file). False where the marks cannot
+// tell (a log of an earlier release, a file without the mark).
+bool logSpentInto(const QString& log, const QString& file);
+
+// What a company file holds as it lies, its log left out, read by hand
+// through `read` (`count` bytes at `offset`; fewer past its end, none when
+// they cannot be read) from a file of `size` bytes: nothing is opened or
+// closed on the file, so a file this process holds is read through the
+// hold's own handle (CompanyFileLock::readHeld).
+struct FileAsItLies {
+    QByteArray header;           // its first 100 bytes (fewer for a file that short)
+    qint64 pageSize = 0;         // 0: not a database, or of a page size that cannot be
+    std::optional<SaveMark> mark; // where its pages hold it as the format has them
+};
+FileAsItLies readFileAsItLies(const std::function<QByteArray(qint64 offset, int count)>& read, qint64 size);
+
 // What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");
 
 // Moves the log at `log` aside under a name that says so and when, never
 // deleting it: the name it went to, or "" when it could not be moved.
 QString setAsideLog(const QString& log);
+// The name setAsideLog would give the log at `log` now (one nothing has).
+QString freeSetAsideName(const QString& log);
 
 // The engine's URI of `file` read without its log and without anything made
 // or locked beside it ("immutable"), or read with its log held in memory
