@@ -1728,3 +1728,33 @@ TEST_F(CompanyLogs, WhatARemovalKilledMidwayLeftIsSweptAtTheNextOpening)
     ASSERT_EQ(messages.texts().size(), told + 1);
     EXPECT_TRUE(messages.texts().last().contains(aside[0])) << messages.texts().last().toStdString();
 }
+
+// A file copied over the open company file is found the moment the program
+// that copied it closes it, before any save: the user is told at once, and
+// the saves of the log are set aside then, whole, before anything else (a
+// checkpoint of another program) can lay them over what was copied there.
+TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundOnceTheCopyEnds)
+{
+    const QString file = company(QStringLiteral("Told.sdb"), QStringLiteral("Ludhiana"));
+    const QString other = company(QStringLiteral("Another.sdb"), QStringLiteral("Bathinda"));
+    SessionChild child;
+    ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+    ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+    ASSERT_EQ(runOutside(QStringLiteral("cp"), {other, file}), 0);
+    ASSERT_TRUE(child.awaitTold(0));
+    const QString told = child.told[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Another program wrote over the company file \"Told.sdb\" while it was open")))
+        << told.toStdString();
+    const QString aside = told.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
+    ASSERT_FALSE(aside.isEmpty()) << told.toStdString();
+    const QString kept = QDir(QFileInfo(file).absolutePath()).filePath(aside);
+    EXPECT_TRUE(fileBytes(kept).contains("Patiala"));
+    // Another program's checkpoint lays the log over what was copied there:
+    // its doing; the saves stay where the user was told, and none is taken.
+    runOutside(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA wal_checkpoint;")});
+    EXPECT_EQ(child.run(QStringLiteral("save Refused")), QStringLiteral("refused: ") + told);
+    EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    EXPECT_EQ(child.told.size(), 1);
+    EXPECT_TRUE(fileBytes(kept).contains("Patiala"));
+    EXPECT_FALSE(fileBytes(kept).contains("Refused"));
+}

@@ -199,6 +199,7 @@ void CompanyFileSession::end()
     movedTold_ = savesMoved_ = moving_ = logSpent_ = overwritten_ = false;
     writtenOverText_.clear();
     writtenOverKept_ = writtenOverTold_ = logKeptAside_ = false;
+    marksOfOpening_.clear();
     const std::lock_guard<std::mutex> seen(seenMutex_);
     seen_ = {};
 }
@@ -298,10 +299,26 @@ void CompanyFileSession::lookAtTheFile()
         readFileAsItLies([this](qint64 offset, int count) { return hold_->readHeld(offset, count); }, now.look.size);
     now.header = lies.header;
     now.pageSize = lies.pageSize;
+    now.markPage = lies.markPage;
+    now.usable = lies.usable;
     if (lies.mark)
         now.mark = lies.mark->leaves;
+    if (const QString log = engineLogPath(); !log.isEmpty())
+        marksInLog(log, now.markPage, now.pageSize, now.usable, 0, &marksOfOpening_);
     const std::lock_guard<std::mutex> seen(seenMutex_);
     seen_ = now;
+}
+
+QString CompanyFileSession::engineLogPath() const
+{
+    // The engine's own log, whatever lies under its name now; the log
+    // carries no lock that closing this open of it would drop.
+    return hold_ && hold_->engineLog() >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(hold_->engineLog()) : QString();
+}
+
+bool CompanyFileSession::knownMark(qint64 mark) const
+{
+    return mark == seen_.mark || conn_.madeMark(mark) || marksOfOpening_.contains(mark);
 }
 
 bool CompanyFileSession::writtenOver()
@@ -335,19 +352,27 @@ bool CompanyFileSession::writtenOver()
     } else {
         // Moved into through the engine (or, in the rollback journal's
         // mode, written by it): still a database of the same pages, kept in
-        // the same mode; in the rollback journal's mode every save lands in
-        // the file itself, so its mark is one of this opening's saves' or as
-        // it was (another program through the engine changes none).
+        // the same mode, holding a save mark as it was or one that saves of
+        // the engine's log gave it (another program through the engine
+        // changes none); and where the log's last image of the mark's page
+        // has been moved in, that very one.
         const bool wal = conn_.writeAheadLog();
         over = lies.pageSize == 0 || lies.pageSize != seen_.pageSize ||
-               (wal && (quint8(lies.header[18]) != 2 || quint8(lies.header[19]) != 2)) ||
-               (!wal && mark && mark != seen_.mark && !conn_.madeMark(*mark));
+               (wal && (quint8(lies.header[18]) != 2 || quint8(lies.header[19]) != 2)) || (mark && !knownMark(*mark));
+        if (!over && wal && now.moves.size() >= 12 && seen_.markPage > 0) {
+            quint32 movedIn = 0; // how far the log is moved in (the machine's byte order)
+            std::memcpy(&movedIn, now.moves.constData() + 8, sizeof movedIn);
+            const std::optional<qint64> moved =
+                marksInLog(engineLogPath(), seen_.markPage, seen_.pageSize, seen_.usable, movedIn);
+            over = moved && mark && mark != moved; // a mark removed by hand tells nothing
+        }
     }
     if (over || !hold_->fileIsADatabase()) {
         overwritten_ = true;
         return true;
     }
-    seen_ = {now, lies.header, lies.pageSize, mark};
+    seen_ = {now, lies.header, lies.pageSize, mark, lies.markPage ? lies.markPage : seen_.markPage,
+             lies.markPage ? lies.usable : seen_.usable};
     return false;
 }
 

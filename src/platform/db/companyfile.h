@@ -41,6 +41,7 @@
 #include "companylog.h"
 #include "connection.h"
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -190,7 +191,17 @@ private:
         QByteArray header;
         qint64 pageSize = 0;
         std::optional<qint64> mark;
+        quint32 markPage = 0;
+        qint64 usable = 0;
     };
+    // The marks the log held at the opening (its saves may be moved into
+    // the file later).
+    QSet<qint64> marksOfOpening_;
+    // Whether `mark` may lie in the file: as it was, or given by a save of
+    // this opening or of the log it found.
+    bool knownMark(qint64 mark) const;
+    // The engine's log, read through the hold's handle on it ("" when none).
+    QString engineLogPath() const;
     Seen seen_;
     std::mutex seenMutex_;
     // Takes the file as it lies now as what it was last seen to be.

@@ -896,6 +896,27 @@ bool logSpentInto(const QString& log, const QString& file)
     return m && m->whole;
 }
 
+std::optional<qint64> marksInLog(const QString& log, quint32 markPage, qint64 pageSize, qint64 usable, qint64 movedIn,
+                                 QSet<qint64>* marks)
+{
+    if (markPage == 0)
+        return std::nullopt;
+    const LogSaves saves = readLogSaves(log, 0, markPage, usable);
+    if (!saves.header.valid || saves.header.pageSize != pageSize || saves.marks.empty())
+        return std::nullopt;
+    if (marks)
+        for (const std::optional<SaveMark>& m : saves.marks)
+            if (m)
+                marks->insert(m->leaves);
+    const auto last = saves.lastImage.constFind(markPage);
+    if (last == saves.lastImage.cend() || !saves.marks.back())
+        return std::nullopt;
+    const qint64 frame = (last.value() - 32 - 24) / (24 + pageSize) + 1;
+    if (frame > movedIn)
+        return std::nullopt;
+    return saves.marks.back()->leaves;
+}
+
 FileAsItLies readFileAsItLies(const std::function<QByteArray(qint64, int)>& read, qint64 size)
 {
     FileAsItLies out;
@@ -920,8 +941,11 @@ FileAsItLies readFileAsItLies(const std::function<QByteArray(qint64, int)>& read
                 throw DbError(QStringLiteral("short read"));
             return bytes;
         };
-        if (markOfPages({readOrThrow, size}, out.header, pageSize, page, mark) == Found::Yes)
+        if (markOfPages({readOrThrow, size}, out.header, pageSize, page, mark) == Found::Yes) {
             out.mark = mark;
+            out.markPage = page;
+            out.usable = pageSize - quint8(out.header[20]);
+        }
     } catch (const DbError&) {
     }
     return out;

@@ -35,6 +35,7 @@
 #include "dberror.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -204,8 +205,20 @@ struct FileAsItLies {
     QByteArray header;           // its first 100 bytes (fewer for a file that short)
     qint64 pageSize = 0;         // 0: not a database, or of a page size that cannot be
     std::optional<SaveMark> mark; // where its pages hold it as the format has them
+    quint32 markPage = 0;         // ... on this page
+    qint64 usable = 0;            // of whose bytes this many hold its cells
 };
 FileAsItLies readFileAsItLies(const std::function<QByteArray(qint64 offset, int count)>& read, qint64 size);
+
+// The save marks the whole saves of the engine's log at `log` carry, for a
+// file of `pageSize` bytes a page (`usable` of them holding cells) keeping
+// its mark on `markPage`: all of them are added to `marks`; returned, the
+// mark the file holds once the engine has moved the log into it up to its
+// frame `movedIn`, where the log's last image of that page lies within
+// (nothing otherwise: the file holds what it held before, or an earlier
+// image).
+std::optional<qint64> marksInLog(const QString& log, quint32 markPage, qint64 pageSize, qint64 usable, qint64 movedIn,
+                                 QSet<qint64>* marks = nullptr);
 
 // What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");
