@@ -610,6 +610,15 @@ TEST_F(CompanyLogs, AProgramEndingWithACompanyOpenClosesItBeforeLettingItGo)
 namespace {
 
 // Lets the session see to its events until `done` or a few seconds pass.
+// While it lives, the whole file's checks wait at their start (let go
+// earlier by holdBackgroundChecksForTests(false)).
+struct ChecksHeldAtStart {
+    ChecksHeldAtStart() { Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Start); }
+    ~ChecksHeldAtStart() { Connection::holdBackgroundChecksForTests(false); }
+    ChecksHeldAtStart(const ChecksHeldAtStart&) = delete;
+    ChecksHeldAtStart& operator=(const ChecksHeldAtStart&) = delete;
+};
+
 bool waitUntil(const std::function<bool()>& done)
 {
     for (int i = 0; i < 500 && !done(); ++i) {
@@ -823,10 +832,7 @@ TEST_F(CompanyLogs, TheChecksReadingIsBoundToTheHeldFileWhateverItsNameBecomes)
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
         const QString file = company(w.name, saved[0]);
-        struct Released {
-            ~Released() { Connection::holdBackgroundChecksForTests(false); }
-        } released;
-        Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Start);
+        const ChecksHeldAtStart held;
         CompanyFileSession session;
         session.open(file);
         Connection& c = session.connection();
@@ -1757,4 +1763,36 @@ TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundOnceTheCopyEnds)
     EXPECT_EQ(child.told.size(), 1);
     EXPECT_TRUE(fileBytes(kept).contains("Patiala"));
     EXPECT_FALSE(fileBytes(kept).contains("Refused"));
+}
+
+// A file copied over the open company file while the whole file's check the
+// opening began reads it: whatever the check makes of what it read then, the
+// next save is refused as written over by another program, and nothing goes
+// into what was copied there.
+TEST_F(CompanyLogs, AFileCopiedOverWhileItsCheckReadsItIsToldAsWrittenOver)
+{
+    const QString file = company(QStringLiteral("Checked.sdb"), QStringLiteral("Ludhiana"));
+    // Another company's, its towns on pages of their own that the saves
+    // here lay over: read with the log, the check finds pages no table uses.
+    const QString other = company(QStringLiteral("Copied.sdb"), QStringLiteral("Bathinda"));
+    rawScript(other, "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO Area (ID, Name) SELECT i, 'Town ' || i FROM n");
+    const ChecksHeldAtStart held;
+    CompanyFileSession session;
+    session.open(file);
+    Connection& c = session.connection();
+    ASSERT_TRUE(waitUntil([] { return Connection::backgroundCheckHeldForTests(); }));
+    addArea(c, QStringLiteral("Patiala"));
+    ASSERT_EQ(runOutside(QStringLiteral("cp"), {other, file}), 0);
+    Connection::holdBackgroundChecksForTests(false);
+    ASSERT_TRUE(waitUntil([&] { return c.checkAnswer() != Connection::CheckAnswer::Running; }));
+    try {
+        addArea(c, QStringLiteral("Refused"));
+        ADD_FAILURE() << "saved into a file another program wrote over";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Another program wrote over the company file \"Checked.sdb\"")))
+            << e.text().toStdString();
+    }
+    session.close();
+    EXPECT_EQ(fileBytes(file), fileBytes(other));
 }

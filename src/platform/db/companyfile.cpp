@@ -104,7 +104,8 @@ void CompanyFileSession::open(const QString& path)
         // verdict on the log beside the file, the connection.
         const CompanyFilePlace place = placeOf(path);
         hold_ = std::make_unique<CompanyFileLock>(place, [this] {
-            if (conn_.isOpen() && writtenOver())
+            // (Long work at it meanwhile: looked at before its next save.)
+            if (conn_.isOpen() && !conn_.inUse() && writtenOver())
                 keepSavesOfWrittenOverFile(true);
             else if (!noticeWhereTheFileIs())
                 moveSavesIntoMovedFile();

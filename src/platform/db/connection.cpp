@@ -1216,8 +1216,13 @@ Connection::CheckAnswer Connection::checkAnswer()
 
 void Connection::refuseIfDamaged()
 {
-    if (checkAnswer() == CheckAnswer::Damaged)
-        throw damaged(damage_);
+    if (checkAnswer() != CheckAnswer::Damaged)
+        return;
+    // Found damaged because another program wrote over the file (or it was
+    // moved) while the check read it: that is what the refusal says.
+    if (saveCheck_)
+        saveCheck_();
+    throw damaged(damage_);
 }
 
 void Connection::awaitIntact()

@@ -268,8 +268,9 @@ public:
     // or not asked about; None when a check ended without reading the file.
     enum class CheckAnswer { None, Running, Sound, Damaged };
     CheckAnswer checkAnswer();
-    // Throws as checkIntact once the background check has found damage;
-    // never waits for it.
+    // Throws as checkIntact once the background check has found damage
+    // (the save check, setSaveCheck, asked first: a file moved or written
+    // over while the check read it is refused for that); never waits for it.
     void refuseIfDamaged();
     // Waits for the background check, if any; throws as checkIntact on
     // damage, then and at every later call while the file stays open.
