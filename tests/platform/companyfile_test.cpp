@@ -610,6 +610,15 @@ TEST_F(CompanyLogs, AProgramEndingWithACompanyOpenClosesItBeforeLettingItGo)
 namespace {
 
 // Lets the session see to its events until `done` or a few seconds pass.
+// While it lives, the whole file's checks wait at their start (let go
+// earlier by holdBackgroundChecksForTests(false)).
+struct ChecksHeldAtStart {
+    ChecksHeldAtStart() { Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Start); }
+    ~ChecksHeldAtStart() { Connection::holdBackgroundChecksForTests(false); }
+    ChecksHeldAtStart(const ChecksHeldAtStart&) = delete;
+    ChecksHeldAtStart& operator=(const ChecksHeldAtStart&) = delete;
+};
+
 bool waitUntil(const std::function<bool()>& done)
 {
     for (int i = 0; i < 500 && !done(); ++i) {
@@ -823,10 +832,7 @@ TEST_F(CompanyLogs, TheChecksReadingIsBoundToTheHeldFileWhateverItsNameBecomes)
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
         const QString file = company(w.name, saved[0]);
-        struct Released {
-            ~Released() { Connection::holdBackgroundChecksForTests(false); }
-        } released;
-        Connection::holdBackgroundChecksForTests(true, Connection::CheckHold::Start);
+        const ChecksHeldAtStart held;
         CompanyFileSession session;
         session.open(file);
         Connection& c = session.connection();
@@ -1366,20 +1372,28 @@ TEST_F(CompanyLogs, AFileWrittenOverByAnotherProgramTakesNoMoreSaves)
                  {QStringLiteral("-c"), QStringLiteral("import sys; f = open(sys.argv[1], 'r+b'); f.write(b'%PDF-1.4\\n%%\\n'); f.close()"), a});
     ASSERT_TRUE(writer.waitForFinished(30000));
     ASSERT_EQ(writer.exitCode(), 0);
+    QString refusal;
     for (const char* town : {"Refused", "Refused again"}) {
         try {
             addArea(session.connection(), QString::fromLatin1(town));
             ADD_FAILURE() << "saved into a file another program wrote over";
         } catch (const DbError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("\"A.sdb\" was written over by another program"))) << e.text().toStdString();
+            refusal = e.text();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Another program wrote over the company file \"A.sdb\" while it "
+                                                         "was open: it is no longer a database")))
+                << e.text().toStdString();
         }
     }
     EXPECT_TRUE(holdsPosixLock(::getpid(), a));
-    const qint64 log = QFileInfo(a + QStringLiteral("-wal")).size();
-    EXPECT_GT(log, 32);
+    const QByteArray log = fileBytes(a + QStringLiteral("-wal"));
+    EXPECT_GT(log.size(), 32);
     session.close();
     EXPECT_TRUE(fileBytes(a).startsWith("%PDF-1.4\n%%\n"));
-    EXPECT_EQ(QFileInfo(a + QStringLiteral("-wal")).size(), log);
+    // The log, whole, where the refusal says.
+    const QString aside = refusal.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
+    ASSERT_FALSE(aside.isEmpty()) << refusal.toStdString();
+    EXPECT_EQ(fileBytes(QDir(QFileInfo(a).absolutePath()).filePath(aside)), log);
+    EXPECT_TRUE(log.contains("Patiala"));
 }
 
 // Where the file system refuses the hold's own locks (a library loaded
@@ -1416,4 +1430,369 @@ TEST_F(CompanyLogs, WhereTheHoldsOwnLocksAreRefusedTheUserIsToldOnce)
     child.kill();
     EXPECT_EQ(areasOf(a), (QStringList{"Ludhiana", "Patiala", "Sangrur", "Moga"}));
     EXPECT_EQ(areasOf(b), (QStringList{"Moga", "Sangrur"}));
+}
+
+namespace {
+
+// Runs `program` to its end as another program would; its exit code, -1
+// when it did not end by itself. What it wrote goes to `said`.
+int runOutside(const QString& program, const QStringList& args, QByteArray* said = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (said)
+        *said = p.readAll();
+    return p.exitCode();
+}
+
+// Another program holding a transaction open on a file (Python), until
+// told to end it: "BEGIN" a read, "BEGIN IMMEDIATE" a write (saving `town`
+// in it); it commits when let go.
+class HeldTransaction {
+public:
+    HeldTransaction(const QString& file, const char* begin, const QString& town = {})
+    {
+        process_.start(QStringLiteral("python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sqlite3, sys\n"
+                                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                       "c.execute(sys.argv[2])\n"
+                                       "c.execute('SELECT count(*) FROM Area').fetchall()\n"
+                                       "if sys.argv[3]:\n"
+                                       "    c.execute('INSERT INTO Area (ID, Name) VALUES ((SELECT max(ID) + 1 FROM Area), ?)', (sys.argv[3],))\n"
+                                       "print('held', flush=True)\n"
+                                       "sys.stdin.readline()\n"
+                                       "c.execute('COMMIT')\n"
+                                       "print('ended', flush=True)\n"),
+                        file, QString::fromLatin1(begin), town});
+        held_ = process_.waitForReadyRead(30000) && process_.readLine().trimmed() == "held";
+    }
+    ~HeldTransaction() { process_.kill(); process_.waitForFinished(10000); }
+    bool held() const { return held_; }
+    // Commits it; whether it did.
+    bool end()
+    {
+        process_.write("\n");
+        return process_.waitForFinished(30000) && process_.readAll().trimmed() == "ended";
+    }
+
+private:
+    QProcess process_;
+    bool held_ = false;
+};
+
+} // namespace
+
+// Another program copying a database over the open company file in place
+// (cp, Python's shutil.copyfile: the same file, new bytes), whatever it
+// copies and whenever: an older copy of the same company or another
+// company's file, while the saves are in the log or once another program
+// has moved them into the file. The first save after it is refused in words
+// saying so, and so is every later one; nothing more goes into the file,
+// which holds what that program wrote, byte for byte, after a close or a
+// kill; the saves of the log are where the user was told: set aside whole,
+// or (where that program wrote back the very state they were made on) read
+// into the file at the next opening.
+TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundBeforeTheNextSave)
+{
+    const QString data = QFileInfo(target).absolutePath();
+    enum class Copied { Older, AsOpened, Other };
+    // Truncate: another program moved the log into the file and emptied it,
+    // then a save was made; Passive: it moved the log in and left it.
+    enum class Checkpoint { None, Truncate, Passive };
+    struct Case {
+        const char* what;
+        Copied copied;
+        Checkpoint checkpoint;
+        bool python; // copied by shutil.copyfile, else by cp
+        bool killed; // the program killed afterwards, else closed
+    };
+    const Case cases[] = {
+        {"an older copy by cp, before any checkpoint, then a close", Copied::Older, Checkpoint::None, false, false},
+        {"an older copy by shutil, before any checkpoint, then a kill", Copied::Older, Checkpoint::None, true, true},
+        {"an older copy by cp, after a checkpoint, then a kill", Copied::Older, Checkpoint::Truncate, false, true},
+        {"an older copy by shutil, after a checkpoint, then a close", Copied::Older, Checkpoint::Truncate, true, false},
+        {"another company's file by shutil, before any checkpoint, then a close", Copied::Other, Checkpoint::None, true, false},
+        {"another company's file by cp, before any checkpoint, then a kill", Copied::Other, Checkpoint::None, false, true},
+        {"another company's file by cp, after a checkpoint, then a close", Copied::Other, Checkpoint::Truncate, false, false},
+        {"another company's file by shutil, after a checkpoint, then a kill", Copied::Other, Checkpoint::Truncate, true, true},
+        {"another company's file by cp, after a checkpoint that left the log, then a close", Copied::Other,
+         Checkpoint::Passive, false, false},
+        {"a copy of the file as it was opened, by cp, after a checkpoint that left the log, then a close",
+         Copied::AsOpened, Checkpoint::Passive, false, false},
+        {"a copy of the file as it was opened, by shutil, after a checkpoint that left the log, then a kill",
+         Copied::AsOpened, Checkpoint::Passive, true, true},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString name = QStringLiteral("Over%1.sdb").arg(++n);
+        const QString file = company(name, QStringLiteral("Ludhiana"));
+        const QString copy = QDir(data).filePath(QStringLiteral("copy-%1.sdb").arg(n));
+        QStringList copyHolds{"Ludhiana"};
+        if (k.copied == Copied::Other) {
+            company(QStringLiteral("Other%1.sdb").arg(n), QStringLiteral("Bathinda"));
+            ASSERT_TRUE(QFile::copy(QDir(data).filePath(QStringLiteral("Other%1.sdb").arg(n)), copy));
+            copyHolds = QStringList{"Bathinda"};
+        } else {
+            ASSERT_TRUE(QFile::copy(file, copy));
+        }
+        if (k.copied == Copied::Older) {
+            Connection c(QStringLiteral("later"));
+            c.open(file);
+            addArea(c, QStringLiteral("Saved after the copy"));
+        }
+        const QByteArray copied = fileBytes(copy);
+        const QByteArray fileId = fileIdOf(file);
+
+        SessionChild child;
+        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+        QStringList inLog;
+        for (const QString& town : {QStringLiteral("Patiala"), QStringLiteral("Sangrur")}) {
+            ASSERT_EQ(child.run(QStringLiteral("save ") + town), QStringLiteral("saved"));
+            inLog << town;
+        }
+        if (k.checkpoint == Checkpoint::Truncate) {
+            ASSERT_EQ(runOutside(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}), 0);
+            EXPECT_LE(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
+            ASSERT_EQ(child.run(QStringLiteral("save Moga")), QStringLiteral("saved"));
+            inLog = QStringList{"Moga"};
+        } else if (k.checkpoint == Checkpoint::Passive) {
+            ASSERT_EQ(runOutside(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA wal_checkpoint;")}), 0);
+            EXPECT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
+        }
+        if (k.python)
+            ASSERT_EQ(runOutside(QStringLiteral("python3"),
+                                 {QStringLiteral("-c"), QStringLiteral("import shutil, sys; shutil.copyfile(sys.argv[1], sys.argv[2])"),
+                                  copy, file}),
+                      0);
+        else
+            ASSERT_EQ(runOutside(QStringLiteral("cp"), {copy, file}), 0);
+        ASSERT_EQ(fileIdOf(file), fileId); // the same file, new bytes
+
+        QString said;
+        for (const QString& town : {QStringLiteral("Refused"), QStringLiteral("Refused again")}) {
+            said = child.run(QStringLiteral("save ") + town);
+            EXPECT_TRUE(said.startsWith(QStringLiteral("refused: Another program wrote over the company file \"%1\" while "
+                                                       "it was open: it now holds another database")
+                                            .arg(name)))
+                << said.toStdString();
+        }
+        if (k.killed)
+            child.kill();
+        else
+            EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        // Nothing went into what that program wrote.
+        EXPECT_EQ(fileBytes(file), copied);
+        const QString aside = said.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
+        if (k.copied == Copied::AsOpened) {
+            EXPECT_TRUE(said.contains(QStringLiteral("Not one save is lost"))) << said.toStdString();
+            EXPECT_TRUE(aside.isEmpty());
+        } else {
+            ASSERT_FALSE(aside.isEmpty()) << said.toStdString();
+            const QByteArray kept = fileBytes(QDir(data).filePath(aside));
+            for (const QString& town : inLog)
+                EXPECT_TRUE(kept.contains(town.toUtf8())) << town.toStdString();
+            if (k.checkpoint == Checkpoint::Truncate)
+                EXPECT_TRUE(said.contains(QStringLiteral("saves moved into the file before went with what was written "
+                                                         "over it")));
+        }
+        for (const QString& told : child.told)
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Another program wrote over"))) << told.toStdString();
+
+        // The company file opens again: what that program wrote, with the
+        // saves it lacks only where they were made on that very state.
+        CompanyFileSession again;
+        again.open(file);
+        const QStringList areas = again.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID"));
+        again.close();
+        if (k.copied == Copied::AsOpened)
+            EXPECT_EQ(areas, (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+        else
+            EXPECT_EQ(areas, copyHolds);
+    }
+}
+
+// Other programs working on the open company file through the engine (the
+// sqlite3 shell, Python; reads, saves, checkpoints, the rollback journal's
+// mode asked for, VACUUM, a read-only and an immutable reading, a read and
+// a write transaction held open) are no program writing over it: every save
+// beside them is kept or, while another program holds the write lock,
+// refused in words naming it, never as written over; nothing of theirs or
+// ours is lost after the close.
+TEST_F(CompanyLogs, OtherProgramsWorkingThroughTheEngineNeverTellAsWritingOver)
+{
+    const QString file = company(QStringLiteral("Beside.sdb"), QStringLiteral("Ludhiana"));
+    const QString immutable = QStringLiteral("file:") + file + QStringLiteral("?immutable=1");
+    const QString insert = QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT max(ID) + 1 FROM Area), '%1');");
+    struct Client {
+        const char* what;
+        QString program;
+        QStringList args;
+        QString saves; // the town it saves, if any
+    };
+    const Client clients[] = {
+        {"a read in the sqlite3 shell", "sqlite3", {file, "SELECT count(*) FROM Area;"}, {}},
+        {"a save in the sqlite3 shell", "sqlite3", {file, insert.arg("Shell")}, "Shell"},
+        {"a checkpoint", "sqlite3", {file, "PRAGMA wal_checkpoint;"}, {}},
+        {"a save, then a checkpoint that empties the log", "sqlite3",
+         {file, insert.arg("Shell truncated") + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}, "Shell truncated"},
+        {"the rollback journal's mode asked for", "sqlite3", {file, "PRAGMA journal_mode=DELETE;"}, {}},
+        {"VACUUM, then a checkpoint", "sqlite3", {file, "VACUUM; PRAGMA wal_checkpoint(TRUNCATE);"}, {}},
+        {"a read-only shell", "sqlite3", {"-readonly", file, "SELECT count(*) FROM Area;"}, {}},
+        {"an immutable reading", "sqlite3", {immutable, "SELECT count(*) FROM Area;"}, {}},
+        {"a save in Python", "python3",
+         {"-c", "import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute(sys.argv[2]); c.commit()", file,
+          insert.arg("Python")},
+         "Python"},
+    };
+    SessionChild child;
+    ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+    QStringList kept{"Ludhiana"};
+    int n = 0;
+    for (const Client& c : clients) {
+        SCOPED_TRACE(c.what);
+        const QString before = QStringLiteral("Before %1").arg(++n);
+        ASSERT_EQ(child.run(QStringLiteral("save ") + before), QStringLiteral("saved"));
+        kept << before;
+        QByteArray said;
+        const int code = runOutside(c.program, c.args, &said);
+        if (!c.saves.isEmpty()) {
+            EXPECT_EQ(code, 0) << said.toStdString();
+            kept << c.saves;
+        }
+        const QString after = QStringLiteral("After %1").arg(n);
+        EXPECT_EQ(child.run(QStringLiteral("save ") + after), QStringLiteral("saved"));
+        kept << after;
+    }
+    {
+        SCOPED_TRACE("a read transaction held open");
+        HeldTransaction reader(file, "BEGIN");
+        ASSERT_TRUE(reader.held());
+        EXPECT_EQ(child.run(QStringLiteral("save Beside a reader")), QStringLiteral("saved"));
+        kept << QStringLiteral("Beside a reader");
+        EXPECT_TRUE(reader.end());
+    }
+    {
+        SCOPED_TRACE("a write transaction held open, and the close meanwhile");
+        HeldTransaction writer(file, "BEGIN IMMEDIATE", QStringLiteral("Held writer"));
+        ASSERT_TRUE(writer.held());
+        const QString said = child.run(QStringLiteral("save Beside a writer"));
+        EXPECT_EQ(said, QStringLiteral("refused: Another program is writing to the company file; try again when it is "
+                                       "done (database is locked)."));
+        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        EXPECT_TRUE(writer.end());
+        kept << QStringLiteral("Held writer");
+    }
+    EXPECT_EQ(child.told, QStringList());
+    EXPECT_EQ(areasOf(file), kept);
+    ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+    EXPECT_EQ(child.run(QStringLiteral("save Again")), QStringLiteral("saved"));
+    EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    EXPECT_EQ(areasOf(file), kept << QStringLiteral("Again"));
+}
+
+// A removal of the spent log cut short by a kill (its name moved aside, not
+// yet removed) leaves nothing at the next opening: a log under such a name
+// holding nothing the file lacks goes, as the spent log itself would; one
+// holding saves the file lacks is set aside, and the user told.
+TEST_F(CompanyLogs, WhatARemovalKilledMidwayLeftIsSweptAtTheNextOpening)
+{
+    const QString file = company(QStringLiteral("Swept.sdb"), QStringLiteral("Ludhiana"));
+    const QString data = QFileInfo(file).absolutePath();
+    {
+        SessionChild child;
+        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+        ASSERT_EQ(child.run(QStringLiteral("die-in-removal")), QStringLiteral("armed"));
+        EXPECT_EQ(child.run(QStringLiteral("close")), QString()); // killed in the middle of it
+    }
+    const QStringList left = CompanyFileLock::removalsLeftBeside(placeOf(file));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(QFileInfo(left[0]).fileName().startsWith(QStringLiteral("Swept.sdb-wal.removing-")));
+    // A log of a save the file lacks, under such a name as well.
+    const QString lacking = QDir(data).filePath(QStringLiteral("Lacking.sdb"));
+    ASSERT_TRUE(QFile::copy(file, lacking));
+    rawScript(lacking, "INSERT INTO Area (ID, Name) VALUES (99, 'Not in the file')", QDir(data).filePath(QStringLiteral("Crashed.sdb")));
+    const QString holding = file + QStringLiteral("-wal.removing-5eed");
+    ASSERT_TRUE(QFile::rename(QDir(data).filePath(QStringLiteral("Crashed.sdb-wal")), holding));
+    const QByteArray held = fileBytes(holding);
+    ASSERT_GT(held.size(), 32);
+
+    const int told = int(messages.texts().size());
+    CompanyFileSession session;
+    session.open(file);
+    EXPECT_EQ(session.connection().texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala"}));
+    session.close();
+    EXPECT_EQ(CompanyFileLock::removalsLeftBeside(placeOf(file)), QStringList());
+    const QStringList aside = QDir(data).entryList({QStringLiteral("Swept.sdb-wal.set-aside-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(QDir(data).filePath(aside[0])), held);
+    ASSERT_EQ(messages.texts().size(), told + 1);
+    EXPECT_TRUE(messages.texts().last().contains(aside[0])) << messages.texts().last().toStdString();
+}
+
+// A file copied over the open company file is found the moment the program
+// that copied it closes it, before any save: the user is told at once, and
+// the saves of the log are set aside then, whole, before anything else (a
+// checkpoint of another program) can lay them over what was copied there.
+TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundOnceTheCopyEnds)
+{
+    const QString file = company(QStringLiteral("Told.sdb"), QStringLiteral("Ludhiana"));
+    const QString other = company(QStringLiteral("Another.sdb"), QStringLiteral("Bathinda"));
+    SessionChild child;
+    ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+    ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+    ASSERT_EQ(runOutside(QStringLiteral("cp"), {other, file}), 0);
+    ASSERT_TRUE(child.awaitTold(0));
+    const QString told = child.told[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Another program wrote over the company file \"Told.sdb\" while it was open")))
+        << told.toStdString();
+    const QString aside = told.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
+    ASSERT_FALSE(aside.isEmpty()) << told.toStdString();
+    const QString kept = QDir(QFileInfo(file).absolutePath()).filePath(aside);
+    EXPECT_TRUE(fileBytes(kept).contains("Patiala"));
+    // Another program's checkpoint lays the log over what was copied there:
+    // its doing; the saves stay where the user was told, and none is taken.
+    runOutside(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA wal_checkpoint;")});
+    EXPECT_EQ(child.run(QStringLiteral("save Refused")), QStringLiteral("refused: ") + told);
+    EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    EXPECT_EQ(child.told.size(), 1);
+    EXPECT_TRUE(fileBytes(kept).contains("Patiala"));
+    EXPECT_FALSE(fileBytes(kept).contains("Refused"));
+}
+
+// A file copied over the open company file while the whole file's check the
+// opening began reads it: whatever the check makes of what it read then, the
+// next save is refused as written over by another program, and nothing goes
+// into what was copied there.
+TEST_F(CompanyLogs, AFileCopiedOverWhileItsCheckReadsItIsToldAsWrittenOver)
+{
+    const QString file = company(QStringLiteral("Checked.sdb"), QStringLiteral("Ludhiana"));
+    // Another company's, its towns on pages of their own that the saves
+    // here lay over: read with the log, the check finds pages no table uses.
+    const QString other = company(QStringLiteral("Copied.sdb"), QStringLiteral("Bathinda"));
+    rawScript(other, "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO Area (ID, Name) SELECT i, 'Town ' || i FROM n");
+    const ChecksHeldAtStart held;
+    CompanyFileSession session;
+    session.open(file);
+    Connection& c = session.connection();
+    ASSERT_TRUE(waitUntil([] { return Connection::backgroundCheckHeldForTests(); }));
+    addArea(c, QStringLiteral("Patiala"));
+    ASSERT_EQ(runOutside(QStringLiteral("cp"), {other, file}), 0);
+    Connection::holdBackgroundChecksForTests(false);
+    ASSERT_TRUE(waitUntil([&] { return c.checkAnswer() != Connection::CheckAnswer::Running; }));
+    try {
+        addArea(c, QStringLiteral("Refused"));
+        ADD_FAILURE() << "saved into a file another program wrote over";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Another program wrote over the company file \"Checked.sdb\"")))
+            << e.text().toStdString();
+    }
+    session.close();
+    EXPECT_EQ(fileBytes(file), fileBytes(other));
 }

@@ -1,6 +1,8 @@
 // A copy of the program that works on company files through their session
 // alone, told what to do a line at a time on its input:
-//   open <path> | save <town> | close
+//   open <path> | save <town> | close | die-in-removal
+// ("die-in-removal": from then on it is killed, as by kill -9, the moment a
+// removal of the engine's log or index has moved its name aside)
 // It says "opened", "saved" or "closed" after each, "refused: <why>" when
 // one fails, and "told: <text>" for each message the user is given, as it is
 // given (the session's own events are seen to between the lines).
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -43,6 +46,9 @@ void run(CompanyFileSession& session, const QString& line)
         } else if (word == u"close") {
             session.close();
             say(QStringLiteral("closed"));
+        } else if (word == u"die-in-removal") {
+            CompanyFileLock::setRemovalHookForTests([](const QString&) { ::kill(::getpid(), SIGKILL); });
+            say(QStringLiteral("armed"));
         }
     } catch (const DbError& e) {
         say(QStringLiteral("refused: ") + e.text());

@@ -88,6 +88,10 @@ CompanyFileSession::CompanyFileSession(const QString& purpose) : conn_(purpose)
 {
     conn_.setSaveCheck([this] { checkBeforeSave(); });
     conn_.setCheckpointCheck([this] { return logBesideTheFile(); });
+    // A commit that begins the log afresh changes the engine's record of its
+    // moves into the file: taken at once, so that a file copied over it
+    // afterwards is not taken for one the engine moved a log into.
+    conn_.setCommitSeen([this] { writtenOver(); });
 }
 
 CompanyFileSession::~CompanyFileSession() { end(); }
@@ -100,12 +104,17 @@ void CompanyFileSession::open(const QString& path)
         // verdict on the log beside the file, the connection.
         const CompanyFilePlace place = placeOf(path);
         hold_ = std::make_unique<CompanyFileLock>(place, [this] {
-            if (!noticeWhereTheFileIs())
+            // (Long work at it meanwhile: looked at before its next save.)
+            if (conn_.isOpen() && !conn_.inUse() && writtenOver())
+                keepSavesOfWrittenOverFile(true);
+            else if (!noticeWhereTheFileIs())
                 moveSavesIntoMovedFile();
         });
         openedAs_ = place.file;
+        sweepRemovalsLeft(place);
         conn_.openForWork(judgeLogForWork(place));
         keepOthersOffTheLog();
+        lookAtTheFile();
     } catch (...) {
         end();
         throw;
@@ -130,6 +139,7 @@ void CompanyFileSession::keepWriteAheadLog()
         return;
     conn_.keepWriteAheadLog();
     keepOthersOffTheLog();
+    lookAtTheFile(); // the engine wrote the file's first page to convert it
 }
 
 void CompanyFileSession::keepOthersOffTheLog()
@@ -143,7 +153,10 @@ void CompanyFileSession::keepOthersOffTheLog()
 void CompanyFileSession::close()
 {
     if (conn_.isOpen()) {
-        if (!noticeWhereTheFileIs()) {
+        if (writtenOver()) {
+            keepSavesOfWrittenOverFile(true, true);
+            conn_.keepLogAtClose();
+        } else if (!noticeWhereTheFileIs()) {
             moveSavesIntoMovedFile();
             // Not moved (a reader kept the log from emptying, or a save was
             // open): the log stays, beside the name the file had.
@@ -176,7 +189,7 @@ void CompanyFileSession::end()
     //    only the engine's very files beside the name the file was opened
     //    under, never another copy's log put there since.
     if (hold_)
-        hold_->removeSpentLog(logSpent_);
+        hold_->removeSpentLog(logSpent_ || logKeptAside_);
     // 5. The file is let go.
     hold_.reset();
     openedAs_.clear();
@@ -185,17 +198,25 @@ void CompanyFileSession::end()
     logCopy_.clear();
     logCopyId_.clear();
     movedTold_ = savesMoved_ = moving_ = logSpent_ = overwritten_ = false;
+    writtenOverText_.clear();
+    writtenOverKept_ = writtenOverTold_ = logKeptAside_ = false;
+    marksOfOpening_.clear();
+    const std::lock_guard<std::mutex> seen(seenMutex_);
+    seen_ = {};
 }
 
-bool CompanyFileSession::logBesideTheFile() const
+bool CompanyFileSession::logBesideTheFile()
 {
     // Asked by the connection, maybe on the thread of long work: reads the
-    // disk and what the session noted, changes nothing.
-    if (!hold_ || logSpent_)
+    // disk and what the session noted, changes nothing but what it notes of
+    // the file's bytes.
+    if (!hold_)
         return true;
     // Never into something another program wrote over the file.
-    if (overwritten_ || !hold_->fileIsADatabase())
+    if (writtenOver())
         return false;
+    if (logSpent_)
+        return true;
     if (hold_->reaches(openedAs_))
         return true;
     return !logCopy_.isEmpty() && hold_->reaches(logCopy_.chopped(4)); // "-wal"
@@ -204,14 +225,11 @@ bool CompanyFileSession::logBesideTheFile() const
 void CompanyFileSession::checkBeforeSave()
 {
     // Read through the hold's own handle, before every save; once found so,
-    // refused whatever the file holds later.
-    if (overwritten_ || (hold_ && !hold_->fileIsADatabase())) {
-        overwritten_ = true;
-        conn_.keepLogAtClose(); // its pages go into nothing else, and are not thrown away
-        throw DbError(QStringLiteral("The company file \"%1\" was written over by another program while it was open: "
-                                     "it is no longer a database. Nothing more can be saved to it. Close the company "
-                                     "and restore it from a backup.")
-                          .arg(QFileInfo(openedAs_).fileName()));
+    // refused whatever the file holds later. Told with the refusal.
+    if (writtenOver()) {
+        keepSavesOfWrittenOverFile(false, true);
+        writtenOverTold_ = true;
+        throw DbError(writtenOverText_);
     }
     if (noticeWhereTheFileIs())
         return;
@@ -264,16 +282,196 @@ QString CompanyFileSession::refusalText()
     return movedText_;
 }
 
-void CompanyFileSession::tellOnce(const QString& text)
+void CompanyFileSession::tellOnce(const QString& text, bool& told)
 {
-    if (!std::exchange(movedTold_, true))
+    if (!std::exchange(told, true))
         Messages::info(text);
+}
+
+// ------------------------------------------------------------ written over
+
+void CompanyFileSession::lookAtTheFile()
+{
+    if (!hold_)
+        return;
+    Seen now;
+    now.look = hold_->look();
+    const FileAsItLies lies =
+        readFileAsItLies([this](qint64 offset, int count) { return hold_->readHeld(offset, count); }, now.look.size);
+    now.header = lies.header;
+    now.pageSize = lies.pageSize;
+    now.markPage = lies.markPage;
+    now.usable = lies.usable;
+    if (lies.mark)
+        now.mark = lies.mark->leaves;
+    if (const QString log = engineLogPath(); !log.isEmpty())
+        marksInLog(log, now.markPage, now.pageSize, now.usable, 0, &marksOfOpening_);
+    const std::lock_guard<std::mutex> seen(seenMutex_);
+    seen_ = now;
+}
+
+QString CompanyFileSession::engineLogPath() const
+{
+    // The engine's own log, whatever lies under its name now; the log
+    // carries no lock that closing this open of it would drop.
+    return hold_ && hold_->engineLog() >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(hold_->engineLog()) : QString();
+}
+
+bool CompanyFileSession::knownMark(qint64 mark) const
+{
+    return mark == seen_.mark || conn_.madeMark(mark) || marksOfOpening_.contains(mark);
+}
+
+bool CompanyFileSession::writtenOver()
+{
+    if (overwritten_)
+        return true;
+    if (!hold_ || !conn_.isOpen())
+        return false;
+    const std::lock_guard<std::mutex> seen(seenMutex_);
+    if (seen_.look.size < 0)
+        return false; // nothing to compare with
+    const CompanyFileLock::FileLook now = hold_->look();
+    if (now.size < 0)
+        return false; // nothing can be told
+    if (now.sameBytes(seen_.look)) {
+        seen_.look.moves = now.moves;
+        return false;
+    }
+    if (now.moving)
+        return false; // judged once that move of the log into the file has ended
+    const FileAsItLies lies =
+        readFileAsItLies([this](qint64 offset, int count) { return hold_->readHeld(offset, count); }, now.size);
+    const std::optional<qint64> mark = lies.mark ? std::optional<qint64>(lies.mark->leaves) : std::nullopt;
+    bool over = false;
+    if (!now.moves.isEmpty() && now.moves == seen_.look.moves) {
+        // Nothing moved into the file through the engine since the last
+        // look: its first page and its mark are as they were, or another
+        // program wrote past the engine (a file copied over it; a file
+        // whose times alone were changed is no such one).
+        over = lies.header != seen_.header || mark != seen_.mark;
+    } else {
+        // Moved into through the engine (or, in the rollback journal's
+        // mode, written by it): still a database of the same pages, kept in
+        // the same mode, holding a save mark as it was or one that saves of
+        // the engine's log gave it (another program through the engine
+        // changes none); and where the log's last image of the mark's page
+        // has been moved in, that very one.
+        const bool wal = conn_.writeAheadLog();
+        over = lies.pageSize == 0 || lies.pageSize != seen_.pageSize ||
+               (wal && (quint8(lies.header[18]) != 2 || quint8(lies.header[19]) != 2)) || (mark && !knownMark(*mark));
+        if (!over && wal && now.moves.size() >= 12 && seen_.markPage > 0) {
+            quint32 movedIn = 0; // how far the log is moved in (the machine's byte order)
+            std::memcpy(&movedIn, now.moves.constData() + 8, sizeof movedIn);
+            const std::optional<qint64> moved =
+                marksInLog(engineLogPath(), seen_.markPage, seen_.pageSize, seen_.usable, movedIn);
+            over = moved && mark && mark != moved; // a mark removed by hand tells nothing
+        }
+    }
+    if (over || !hold_->fileIsADatabase()) {
+        overwritten_ = true;
+        return true;
+    }
+    seen_ = {now, lies.header, lies.pageSize, mark, lies.markPage ? lies.markPage : seen_.markPage,
+             lies.markPage ? lies.usable : seen_.usable};
+    return false;
+}
+
+void CompanyFileSession::keepSavesOfWrittenOverFile(bool tell, bool now)
+{
+    if (!overwritten_ || !conn_.isOpen() || !hold_)
+        return;
+    if (writtenOverKept_) {
+        if (tell)
+            tellOnce(writtenOverText_, writtenOverTold_);
+        return;
+    }
+    if (conn_.inUse() && !now) {
+        // A save open, or long work on the connection: when it has ended.
+        hold_->later(200, [this, tell] { keepSavesOfWrittenOverFile(tell); });
+        return;
+    }
+    writtenOverKept_ = true;
+    // Its pages go into nothing else, and are not thrown away with it.
+    conn_.keepLogAtClose();
+    const QString name = QFileInfo(openedAs_).fileName();
+    const QString what = hold_->fileIsADatabase()
+                             ? QStringLiteral("it now holds another database (another company's file, or an older copy "
+                                              "of this one)")
+                             : QStringLiteral("it is no longer a database");
+    const QString log = placeOf(openedAs_).log();
+    QString kept;
+    if (!conn_.writeAheadLog() || hold_->engineLogSize() <= 32) {
+        kept = QStringLiteral("The saves made here were in the file and went with what was written over it. Close the "
+                              "company and restore it from a backup.");
+    } else if (hold_->reaches(openedAs_) && logWrittenOn(log, openedAs_)) {
+        // The file holds the very state of the books its log was begun on:
+        // the log beside it is its own, read in at the next opening.
+        kept = QStringLiteral("Not one save is lost: that program wrote back the state of the books the latest saves "
+                              "were made on, and they are kept in the log of saves \"%1\" beside it, read into it "
+                              "when the company is opened again. Close the company and open it again.")
+                   .arg(QFileInfo(log).fileName());
+    } else {
+        struct stat st {};
+        const mode_t mode = ::fstat(hold_->engineLog(), &st) == 0 ? st.st_mode : 0600;
+        const QString aside = freeSetAsideName(log);
+        if (const QString why = copyLogWhole(hold_->engineLog(), aside, mode); why.isEmpty()) {
+            // Every save of the engine's log is in the copy: the log goes
+            // at the close, never to be read into another file.
+            logKeptAside_ = true;
+            kept = QStringLiteral("The saves kept in its log of saves are set aside, whole, as \"%1\" beside it; "
+                                  "saves moved into the file before went with what was written over it. Close the "
+                                  "company and restore it from a backup.")
+                       .arg(QFileInfo(aside).fileName());
+        } else {
+            kept = QStringLiteral("Its log of saves could not be set aside (%1): it is kept as \"%2\" beside it. Copy "
+                                  "that file elsewhere before the company is opened again, then restore the company "
+                                  "from a backup.")
+                       .arg(why, QFileInfo(log).fileName());
+        }
+    }
+    writtenOverText_ = QStringLiteral("Another program wrote over the company file \"%1\" while it was open: %2. "
+                                      "Nothing more can be saved to it. %3")
+                           .arg(name, what, kept);
+    if (tell)
+        tellOnce(writtenOverText_, writtenOverTold_);
+}
+
+void CompanyFileSession::sweepRemovalsLeft(const CompanyFilePlace& place)
+{
+    // Names no engine opens; a program still connected to the file leaves
+    // them for a later opening, as it keeps a spent log from going.
+    const QStringList left = CompanyFileLock::removalsLeftBeside(place);
+    if (left.isEmpty() || CompanyFileLock::logIndexInUseElsewhere(place))
+        return;
+    const QString logPrefix = QFileInfo(place.log()).fileName() + u'.';
+    for (const QString& file : left) {
+        // An index is made anew by the engine; a log goes when it holds
+        // nothing the file lacks (emptied into it, as a spent log is), and
+        // is otherwise kept aside, as another file's log is.
+        if (!QFileInfo(file).fileName().startsWith(logPrefix) || logSpentInto(file, place.file)) {
+            removeIfThere(file);
+            continue;
+        }
+        const QString aside = freeSetAsideName(place.log());
+        if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0)
+            Messages::info(QStringLiteral("Beside the company file \"%1\" lay a log of saves that a removal cut short "
+                                          "left under another name, holding saves the file lacks. It was kept, set "
+                                          "aside as \"%2\".")
+                               .arg(QFileInfo(place.file).fileName(), QFileInfo(aside).fileName()));
+    }
 }
 
 void CompanyFileSession::moveSavesIntoMovedFile()
 {
     if (savesMoved_ || moving_ || !conn_.isOpen() || movedText_.isEmpty())
         return;
+    // Nothing is moved into, nor written again from, a file another program
+    // wrote over.
+    if (writtenOver()) {
+        keepSavesOfWrittenOverFile(true);
+        return;
+    }
     if (conn_.inUse()) {
         // A save open, or long work on the connection: when it has ended.
         hold_->later(200, [this] { moveSavesIntoMovedFile(); });

@@ -22,6 +22,17 @@
 // until the company is opened again. The log never goes into a file that
 // does not lie beside it (Connection::setCheckpointCheck).
 //
+// A held file another program writes over in place (a file copied over it:
+// the same file, new bytes) is found before the next save, before the log is
+// next moved into it, at the close, and as soon as that program closes it:
+// its bytes changed while the engine, which every program working through it
+// uses to move a log into the file, moved nothing in (CompanyFileLock::look).
+// That save and every later one are refused, saying so; the log never goes
+// into what lies there now. Its saves stay beside the file where the log was
+// begun on the very state of the books the file now holds (they are read in
+// at the next opening); otherwise they are copied aside whole, under a name
+// the user is told.
+//
 // Whatever makes, replaces, renames or deletes a company file asks here
 // first what may be done beside its name: a log or index that a running copy
 // of the program (this one or another) still works with is never touched,
@@ -30,9 +41,12 @@
 #include "companylog.h"
 #include "connection.h"
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace korvana {
 
@@ -106,6 +120,25 @@ private:
     // Asked before every save: refuses it once the file was moved, or once
     // another program wrote over it.
     void checkBeforeSave();
+    // Whether another program wrote over the held file in place since it was
+    // opened here (once found, for good): its bytes changed while the
+    // engine's record of its moves of the log into the file did not, and it
+    // holds another first page or save mark than before; or, changed through
+    // the engine, it no longer reads as the same kind of database. Cheap
+    // while the file's bytes stay as they were. Asked on long work's thread
+    // too.
+    bool writtenOver();
+    // Once the file was written over: puts the saves of the log where
+    // nothing is moved into that file (the log kept beside it where it was
+    // begun on the state of the books the file now holds, else copied aside
+    // whole), and says so in writtenOverText_, which every refused save says
+    // from then on; told once (`tell`). Waits for a save open or long work
+    // unless `now`.
+    void keepSavesOfWrittenOverFile(bool tell, bool now = false);
+    // At the opening: what a removal of the engine's log or index cut short
+    // by a crash left beside the file goes, under the spent log's rule (one
+    // holding a save the file lacks is set aside, and the user told).
+    static void sweepRemovalsLeft(const CompanyFilePlace& place);
     // Whether the held file still lies where it was opened; when it does
     // not, notes it (saves refused from then on).
     bool noticeWhereTheFileIs();
@@ -129,10 +162,12 @@ private:
     // for a file out of reach, or one moved to `movedTo` where its log
     // cannot be put (`notThere` says why).
     void writeBooksAgain(const QString& movedTo, const QString& notThere);
-    // Whether the log may be moved into the file: it lies beside it.
-    bool logBesideTheFile() const;
+    // Whether the log may be moved into the file: it lies beside it, and no
+    // other program wrote over the file.
+    bool logBesideTheFile();
     // Tells `text` once in the session's life (a refused save may have).
-    void tellOnce(const QString& text);
+    void tellOnce(const QString& text, bool& told);
+    void tellOnce(const QString& text) { tellOnce(text, movedTold_); }
 
     // Ended in the reverse order: the connection, then the hold.
     std::unique_ptr<CompanyFileLock> hold_;
@@ -149,6 +184,32 @@ private:
     // Another program wrote over the file: nothing goes into it (asked on
     // long work's thread too).
     std::atomic<bool> overwritten_{false};
+    // The file as the last look found it (writtenOver), guarded for the
+    // thread of long work.
+    struct Seen {
+        CompanyFileLock::FileLook look;
+        QByteArray header;
+        qint64 pageSize = 0;
+        std::optional<qint64> mark;
+        quint32 markPage = 0;
+        qint64 usable = 0;
+    };
+    // The marks the log held at the opening (its saves may be moved into
+    // the file later).
+    QSet<qint64> marksOfOpening_;
+    // Whether `mark` may lie in the file: as it was, or given by a save of
+    // this opening or of the log it found.
+    bool knownMark(qint64 mark) const;
+    // The engine's log, read through the hold's handle on it ("" when none).
+    QString engineLogPath() const;
+    Seen seen_;
+    std::mutex seenMutex_;
+    // Takes the file as it lies now as what it was last seen to be.
+    void lookAtTheFile();
+    QString writtenOverText_;   // what refused saves say once it was written over
+    bool writtenOverKept_ = false; // its saves were put where they are kept
+    bool writtenOverTold_ = false;
+    bool logKeptAside_ = false; // ... copied aside whole: the engine's log is spent
 };
 
 } // namespace korvana

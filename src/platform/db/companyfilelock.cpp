@@ -140,6 +140,9 @@ constexpr off_t kEngineLockBytesLength = 1 + 1 + 510;
 // locked (the engine's "dead man switch"): a connection that finds it
 // unlocked takes the index for unused and builds it anew.
 constexpr off_t kIndexInUseByte = 128;
+// The byte of the log's index a connection locks alone while it moves the
+// log into the file (the engine's checkpoint lock).
+constexpr off_t kIndexCheckpointByte = 121;
 
 // The byte of the log's index a hold marks while it keeps the engine's log
 // (keepEngineLocks), far past anything the engine locks: another copy of the
@@ -189,6 +192,15 @@ std::function<void()>& spentLogHook()
     static auto* hook = new std::function<void()>;
     return *hook;
 }
+
+std::function<void(const QString&)>& removalHook()
+{
+    static auto* hook = new std::function<void(const QString&)>;
+    return *hook;
+}
+
+// The private name removeEngineFile moves a name of the engine's to first.
+const char* const kRemovingSuffix = ".removing-";
 
 // Sets the lock `fl` of the open file description `fd`, tried again for a
 // moment while another program's engine has it in its way (as it has for
@@ -400,7 +412,8 @@ struct CompanyFileLock::Watch {
         inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         wake = ::eventfd(0, EFD_CLOEXEC);
         if (inotify < 0 || wake < 0 ||
-            ::inotify_add_watch(inotify, QFile::encodeName(file).constData(), IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB) < 0)
+            ::inotify_add_watch(inotify, QFile::encodeName(file).constData(),
+                                IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB | IN_CLOSE_WRITE) < 0)
             return;
         QObject* const ctx = context.get();
         const int in = inotify, stop = wake;
@@ -607,29 +620,81 @@ qint64 CompanyFileLock::engineLogSize() const
     return logFd_ >= 0 && ::fstat(logFd_, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
+QByteArray CompanyFileLock::readHeld(qint64 offset, int count) const
+{
+    if (fileFd_ < 0 || offset < 0 || count <= 0)
+        return {};
+    QByteArray bytes(count, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fileFd_, bytes.data() + got, size_t(count - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
 bool CompanyFileLock::fileIsADatabase() const
 {
     if (fileFd_ < 0)
         return true;
-    char first[16] = {};
-    ssize_t n;
-    do
-        n = ::pread(fileFd_, first, sizeof first, 0);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return true; // not read: nothing is told of it
-    return startsAsDatabase(QByteArrayView(first, n));
+    const QByteArray first = readHeld(0, 16);
+    if (first.isEmpty()) { // empty, or not read: nothing is told of it then
+        struct stat st {};
+        return ::fstat(fileFd_, &st) != 0 || st.st_size > 0;
+    }
+    return startsAsDatabase(first);
+}
+
+CompanyFileLock::FileLook CompanyFileLock::look() const
+{
+    FileLook now;
+    // The record first, then the file: a move of the log into the file
+    // changes the record once more after its last write, so that a look
+    // taken in its middle sees the record change again at the next one.
+    if (indexFd_ >= 0) {
+        // The engine's index of the log begins with its header, twice, then
+        // what it records of its moves of the log into the file (all in the
+        // machine's own byte order): the log's salts (at 32; new each time
+        // the log begins afresh), how far it has moved the log in (at 96)
+        // and how far a move last set out to (at 128).
+        char head[136];
+        ssize_t n;
+        do
+            n = ::pread(indexFd_, head, sizeof head, 0);
+        while (n < 0 && errno == EINTR);
+        if (n == ssize_t(sizeof head))
+            now.moves = QByteArray(head + 32, 8) + QByteArray(head + 96, 4) + QByteArray(head + 128, 4);
+        // A connection moving the log into the file keeps the index's
+        // checkpoint byte locked meanwhile.
+        now.moving = lockedByOthers(indexFd_, kIndexCheckpointByte, 1);
+    }
+    struct stat st {};
+    if (fileFd_ >= 0 && ::fstat(fileFd_, &st) == 0) {
+        now.size = qint64(st.st_size);
+        now.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    return now;
 }
 
 bool CompanyFileLock::removeEngineFile(const QString& path) const
 {
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray aside = name + ".removing-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const QByteArray aside = name + kRemovingSuffix + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     // Moved away from its name in one step: whatever comes under the name
     // afterwards is not touched; what was moved is compared where no one
-    // else looks.
+    // else looks. (A crash from here leaves it under that name, which no
+    // engine opens: the next opening sweeps it, removalsLeftBeside.)
     if (std::rename(name.constData(), aside.constData()) != 0)
         return errno == ENOENT;
+    if (removalHook())
+        removalHook()(QFile::decodeName(aside));
     struct stat moved {};
     bool engines = false;
     if (::lstat(aside.constData(), &moved) == 0)
@@ -682,6 +747,19 @@ bool CompanyFileLock::removeSpentLog(bool spent)
 }
 
 void CompanyFileLock::setSpentLogHookForTests(std::function<void()> hook) { spentLogHook() = std::move(hook); }
+
+void CompanyFileLock::setRemovalHookForTests(std::function<void(const QString&)> hook) { removalHook() = std::move(hook); }
+
+QStringList CompanyFileLock::removalsLeftBeside(const CompanyFilePlace& place)
+{
+    const QDir folder(place.folder());
+    QStringList left;
+    for (const QString& engines : {place.log(), place.logIndex()})
+        for (const QString& name : folder.entryList({QFileInfo(engines).fileName() + QLatin1String(kRemovingSuffix) + u'*'},
+                                                    QDir::Files | QDir::Hidden | QDir::System))
+            left << folder.filePath(name);
+    return left;
+}
 
 void CompanyFileLock::releaseLockFile()
 {

@@ -79,8 +79,9 @@ public:
     // this very file is no refusal: the engine shares the file with it
     // safely. While the hold lasts, `fileChanged` is called on
     // this thread, from its event loop, each time the held file's name or
-    // links change (moved, renamed, deleted): the kernel watches the file
-    // itself, whatever name it goes by next.
+    // links change (moved, renamed, deleted) and each time a program that
+    // opened it for writing closes it: the kernel watches the file itself,
+    // whatever name it goes by next.
     explicit CompanyFileLock(const CompanyFilePlace& place, std::function<void()> fileChanged = {});
     ~CompanyFileLock();
     CompanyFileLock(const CompanyFileLock&) = delete;
@@ -167,11 +168,31 @@ public:
     // file still keeps other copies of the program off the file.
     bool ownLocksRefused() const { return ownLocksRefused_; }
 
-    // Whether the held file's first bytes still say it is a database: read
-    // through the hold's own handle on the file (no handle is opened or
-    // closed, which would drop the engine's locks), cheap enough for every
-    // save. False once another program has written something else over it
-    // (a PDF, a backup image of another kind); true where it cannot be told.
+    // How the held file stands now, read through the hold's own handles (no
+    // handle is opened or closed, which would drop the engine's locks),
+    // cheap enough for every save: when its bytes last changed and its size,
+    // and the engine's own record, in the log's index, of the moves of the
+    // log into the file. A connection (of this program or another, working
+    // through the engine) changes that record before it writes a page of
+    // the log into the file, and again once it has; nothing else of the
+    // engine writes the file of a log kept beside it. So bytes that changed
+    // while that record did not were written by a program that went past
+    // the engine (a file copied over the company file in place).
+    struct FileLook {
+        qint64 size = -1;
+        qint64 modified = 0;  // when its bytes last changed, in nanoseconds
+        QByteArray moves;     // the record; empty where the index is not known
+        bool moving = false;  // another connection is moving the log into the file this moment
+        bool sameBytes(const FileLook& o) const { return size == o.size && modified == o.modified; }
+    };
+    FileLook look() const;
+    // `count` bytes at `offset` of the held file, read through the hold's own
+    // handle: fewer past its end, none where it cannot be read.
+    QByteArray readHeld(qint64 offset, int count) const;
+    // Whether the held file's first bytes still say it is a database (read
+    // as readHeld does). False once another program has written something
+    // else over it (a PDF, a backup image of another kind); true where it
+    // cannot be told.
     bool fileIsADatabase() const;
 
     // The engine's log of the held file and the log's index, as the engine
@@ -209,6 +230,13 @@ public:
     // Tests: called by removeSpentLog once it holds both locks and has found
     // the log spent, just before it removes it (nullptr: none).
     static void setSpentLogHookForTests(std::function<void()> hook);
+    // Tests: called by removeEngineFile once it has moved a name aside under
+    // its private name, before it compares and removes it (nullptr: none).
+    static void setRemovalHookForTests(std::function<void(const QString& aside)> hook);
+    // What a removal (removeEngineFile) cut short by a crash left beside the
+    // file of `place`: its log or index under the private name it was moved
+    // to, which no engine opens.
+    static QStringList removalsLeftBeside(const CompanyFilePlace& place);
 
 private:
     struct Watch;

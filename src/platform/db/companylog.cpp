@@ -447,14 +447,21 @@ quint64 valueSize(quint64 t)
 
 enum class Found { Yes, No, Unsure };
 
+// Reads the pages of a database file: `count` bytes at `offset` (fewer past
+// its end); throws DbError when they cannot be read.
+struct PageReader {
+    std::function<QByteArray(qint64 offset, int count)> read;
+    qint64 size = 0;
+};
+
 // The root page of the table `name` in the schema of the file as it lies,
 // read from its pages by hand: the engine's own reading would parse the
 // whole schema first, milliseconds an opening after a crash spends for one
 // number. Unsure when the pages are not as the format has them (a damaged
 // file, a schema row too long for its page): the engine is asked then.
-Found tableRoot(const EngineFile& f, qint64 pageSize, qint64 usable, QByteArrayView name, quint32& root)
+Found tableRoot(const PageReader& f, qint64 pageSize, qint64 usable, QByteArrayView name, quint32& root)
 {
-    const qint64 pages = f.size() / pageSize;
+    const qint64 pages = f.size / pageSize;
     std::vector<quint32> todo{1};
     QByteArray page;
     for (int visited = 0; !todo.empty(); ++visited) {
@@ -537,32 +544,42 @@ Found tableRoot(const EngineFile& f, qint64 pageSize, qint64 usable, QByteArrayV
     return Found::No;
 }
 
+// The save mark of a file whose first 100 bytes are `header` and whose pages
+// of `pageSize` bytes `f` reads, as it lies, its log left out, read from its
+// pages by hand where they are as the format has them.
+Found markOfPages(const PageReader& f, const QByteArray& header, qint64 pageSize, quint32& page, SaveMark& mark)
+{
+    if (header.size() < 100)
+        return Found::Unsure;
+    const qint64 usable = pageSize - quint8(header[20]); // less the bytes each page keeps free
+    // Names are compared as the bytes of their text: only in a file whose
+    // text is kept as UTF-8; the engine reads any other.
+    if (usable < 480 || be32(header.constData() + kTextEncodingAt) != kUtf8)
+        return Found::Unsure;
+    const Found root = tableRoot(f, pageSize, usable, QByteArrayView(kSaveMarkTable), page);
+    if (root != Found::Yes)
+        return root;
+    const QByteArray markPage = f.read(qint64(page - 1) * pageSize, int(pageSize));
+    if (markPage.size() != pageSize || markPage[0] != char(0x0d))
+        return Found::Unsure; // one row has a leaf of its own
+    const std::optional<SaveMark> m = markOfPage(markPage.constData(), usable);
+    if (!m)
+        return Found::No;
+    mark = *m;
+    return Found::Yes;
+}
+
 // The save mark of the file `s` surveys as it lies, its log left out, read
 // from its pages by hand where they are as the format has them.
 Found readFileMarkByHand(const CompanyFileSurvey& s, quint32& page, SaveMark& mark)
 {
-    const qint64 pageSize = s.pageSize;
-    const qint64 usable = pageSize - quint8(s.header[20]); // less the bytes each page keeps free
-    // Names are compared as the bytes of their text: only in a file whose
-    // text is kept as UTF-8; the engine reads any other.
-    if (usable < 480 || be32(s.header.constData() + kTextEncodingAt) != kUtf8)
-        return Found::Unsure;
     // Through the engine's file layer: this process may hold the file (the
     // company list and the company's details read it again while it is
     // open), and a handle of our own, closed, would drop the engine's locks.
     try {
         const EngineFile f(s.place.file);
-        const Found root = tableRoot(f, pageSize, usable, QByteArrayView(kSaveMarkTable), page);
-        if (root != Found::Yes)
-            return root;
-        const QByteArray markPage = f.read(qint64(page - 1) * pageSize, int(pageSize));
-        if (markPage.size() != pageSize || markPage[0] != char(0x0d))
-            return Found::Unsure; // one row has a leaf of its own
-        const std::optional<SaveMark> m = markOfPage(markPage.constData(), usable);
-        if (!m)
-            return Found::No;
-        mark = *m;
-        return Found::Yes;
+        return markOfPages({[&f](qint64 offset, int count) { return f.read(offset, count); }, f.size()}, s.header,
+                           s.pageSize, page, mark);
     } catch (const DbError&) {
         return Found::Unsure; // the engine says what is wrong
     }
@@ -798,6 +815,8 @@ QString setAsideName(const QString& log)
 
 } // namespace
 
+QString freeSetAsideName(const QString& log) { return setAsideName(log); }
+
 QString setAsideLog(const QString& log)
 {
     const QString aside = setAsideName(log);
@@ -850,6 +869,86 @@ bool logWrittenOn(const QString& log, const QString& file)
         return false;
     const std::optional<MarkedSaves> m = markedSavesOf(log, s, markPage);
     return m && (m->begun || m->partly);
+}
+
+bool logSpentInto(const QString& log, const QString& file)
+{
+    if (QFileInfo(log).isSymLink())
+        return false;
+    if (QFileInfo(log).size() <= 32)
+        return true;
+    CompanyFileSurvey s;
+    s.place = placeOf(file);
+    try {
+        readHeader(s);
+    } catch (const DbError&) {
+        return false;
+    }
+    if (!s.database || s.pageSize == 0)
+        return false;
+    const LogSaves saves = readLogSaves(log, s.size / s.pageSize, 0, s.pageSize - quint8(s.header[20]));
+    if (!saves.header.valid || (saves.header.pageSize == s.pageSize && saves.frames == 0))
+        return true; // nothing the engine would read
+    quint32 markPage = 0;
+    if (!readFileMark(s, markPage, s.mark))
+        return false;
+    const std::optional<MarkedSaves> m = markedSavesOf(log, s, markPage);
+    return m && m->whole;
+}
+
+std::optional<qint64> marksInLog(const QString& log, quint32 markPage, qint64 pageSize, qint64 usable, qint64 movedIn,
+                                 QSet<qint64>* marks)
+{
+    if (markPage == 0)
+        return std::nullopt;
+    const LogSaves saves = readLogSaves(log, 0, markPage, usable);
+    if (!saves.header.valid || saves.header.pageSize != pageSize || saves.marks.empty())
+        return std::nullopt;
+    if (marks)
+        for (const std::optional<SaveMark>& m : saves.marks)
+            if (m)
+                marks->insert(m->leaves);
+    const auto last = saves.lastImage.constFind(markPage);
+    if (last == saves.lastImage.cend() || !saves.marks.back())
+        return std::nullopt;
+    const qint64 frame = (last.value() - 32 - 24) / (24 + pageSize) + 1;
+    if (frame > movedIn)
+        return std::nullopt;
+    return saves.marks.back()->leaves;
+}
+
+FileAsItLies readFileAsItLies(const std::function<QByteArray(qint64, int)>& read, qint64 size)
+{
+    FileAsItLies out;
+    try {
+        out.header = read(0, 100);
+        CompanyFileSurvey s;
+        s.header = out.header;
+        if (s.header.size() < 100 || !startsAsDatabase(s.header))
+            return out;
+        const auto* u = reinterpret_cast<const unsigned char*>(s.header.constData());
+        qint64 pageSize = (quint32(u[16]) << 8) | u[17];
+        if (pageSize == 1)
+            pageSize = 65536;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)))
+            return out;
+        out.pageSize = pageSize;
+        quint32 page = 0;
+        SaveMark mark;
+        const auto readOrThrow = [&read](qint64 offset, int count) {
+            const QByteArray bytes = read(offset, count);
+            if (bytes.size() != count)
+                throw DbError(QStringLiteral("short read"));
+            return bytes;
+        };
+        if (markOfPages({readOrThrow, size}, out.header, pageSize, page, mark) == Found::Yes) {
+            out.mark = mark;
+            out.markPage = page;
+            out.usable = pageSize - quint8(out.header[20]);
+        }
+    } catch (const DbError&) {
+    }
+    return out;
 }
 
 QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringList& alsoIn)

@@ -35,9 +35,12 @@
 #include "dberror.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_vfs;
@@ -187,12 +190,44 @@ QString adoptLogLeftBesideNoFile(const CompanyFilePlace& place, const QStringLis
 // under the name the log lies beside (a copy brought back), whose log it is.
 bool logWrittenOn(const QString& log, const QString& file);
 
+// Whether the log at `log` holds nothing that the file at `file` as it lies
+// lacks: no save the engine would read, or its last save leaves the file's
+// save mark (every save of it is in the file). False where the marks cannot
+// tell (a log of an earlier release, a file without the mark).
+bool logSpentInto(const QString& log, const QString& file);
+
+// What a company file holds as it lies, its log left out, read by hand
+// through `read` (`count` bytes at `offset`; fewer past its end, none when
+// they cannot be read) from a file of `size` bytes: nothing is opened or
+// closed on the file, so a file this process holds is read through the
+// hold's own handle (CompanyFileLock::readHeld).
+struct FileAsItLies {
+    QByteArray header;           // its first 100 bytes (fewer for a file that short)
+    qint64 pageSize = 0;         // 0: not a database, or of a page size that cannot be
+    std::optional<SaveMark> mark; // where its pages hold it as the format has them
+    quint32 markPage = 0;         // ... on this page
+    qint64 usable = 0;            // of whose bytes this many hold its cells
+};
+FileAsItLies readFileAsItLies(const std::function<QByteArray(qint64 offset, int count)>& read, qint64 size);
+
+// The save marks the whole saves of the engine's log at `log` carry, for a
+// file of `pageSize` bytes a page (`usable` of them holding cells) keeping
+// its mark on `markPage`: all of them are added to `marks`; returned, the
+// mark the file holds once the engine has moved the log into it up to its
+// frame `movedIn`, where the log's last image of that page lies within
+// (nothing otherwise: the file holds what it held before, or an earlier
+// image).
+std::optional<qint64> marksInLog(const QString& log, quint32 markPage, qint64 pageSize, qint64 usable, qint64 movedIn,
+                                 QSet<qint64>* marks = nullptr);
+
 // What the file with its log is called while it is checked.
 inline const QString kCheckingLogTitle = QStringLiteral("Checking the saves found beside the company file");
 
 // Moves the log at `log` aside under a name that says so and when, never
 // deleting it: the name it went to, or "" when it could not be moved.
 QString setAsideLog(const QString& log);
+// The name setAsideLog would give the log at `log` now (one nothing has).
+QString freeSetAsideName(const QString& log);
 
 // The engine's URI of `file` read without its log and without anything made
 // or locked beside it ("immutable"), or read with its log held in memory

@@ -406,6 +406,7 @@ void Connection::openEngine(const CompanyFileSurvey& file, const QString& engine
     undone_.clear();
     markedTxn_ = false;
     saved_ = false;
+    marksMade_.clear();
     // Before anything is prepared: setting an authorizer expires every prepared statement.
     sqlite3_set_authorizer(db_, &Connection::authorize, this);
     sqlite3_rollback_hook(db_, &Connection::rolledBack, this);
@@ -487,6 +488,8 @@ int Connection::walCommitted(void* self, sqlite3* db, const char* name, int fram
     c->saved_ = true;
     if (c->markSaves_ && !c->lastCommitMarked_)
         ++unmarkedSaves();
+    if (c->commitSeen_)
+        c->commitSeen_();
     // The engine's own rule: move the log into the file once it holds a
     // thousand pages, unless the file's check has not answered yet.
     if (c->checkpointsHeld_ || frames < 1000 || !c->mayCheckpoint())
@@ -556,6 +559,7 @@ void Connection::markSave()
         while (mark == 0 || mark == kMarkMadeAnew)
             sqlite3_randomness(sizeof mark, &mark);
         sqlite3_bind_int64(markStmt_, 1, mark);
+        marksMade_.insert(mark);
         rc = sqlite3_step(markStmt_);
         sqlite3_reset(markStmt_);
         if (rc != SQLITE_DONE)
@@ -742,6 +746,10 @@ DbError Connection::engineError(int rc) const
     case SQLITE_READONLY: words = code == SQLITE_READONLY_DIRECTORY ? kReadOnlyFolderText : kReadOnlyFileText; break;
     case SQLITE_FULL: words = kDiskFullText; break;
     case SQLITE_IOERR: words = kDiskErrorText; break;
+    // The write lock stayed another connection's for the whole of the wait
+    // (sqlite3_busy_timeout): no connection of this program keeps it that
+    // long on a company file, which one session alone writes.
+    case SQLITE_BUSY: words = forWork_ ? kCompanyFileBusyText : kFileBusyText; break;
     default:
         // SQLite's sum() stops at a 64-bit overflow; here every such sum is of money.
         if (engine == u"integer overflow")
@@ -1208,8 +1216,13 @@ Connection::CheckAnswer Connection::checkAnswer()
 
 void Connection::refuseIfDamaged()
 {
-    if (checkAnswer() == CheckAnswer::Damaged)
-        throw damaged(damage_);
+    if (checkAnswer() != CheckAnswer::Damaged)
+        return;
+    // Found damaged because another program wrote over the file (or it was
+    // moved) while the check read it: that is what the refusal says.
+    if (saveCheck_)
+        saveCheck_();
+    throw damaged(damage_);
 }
 
 void Connection::awaitIntact()

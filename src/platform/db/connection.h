@@ -189,9 +189,16 @@ public:
     // it does (the file may have been moved away from its log). It may be
     // asked on the thread of long work. Kept across openings.
     void setCheckpointCheck(std::function<bool()> check) { checkpointCheck_ = std::move(check); }
+    // Called right after each commit that wrote pages into the log (in the
+    // write-ahead log's mode), before anything is moved into the file. Set
+    // by the company file's session; kept across openings.
+    void setCommitSeen(std::function<void()> seen) { commitSeen_ = std::move(seen); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
+    // Whether `mark` is one a save on this opening gave the file's save
+    // mark (kept or not).
+    bool madeMark(qint64 mark) const { return marksMade_.contains(mark); }
     // Tests: how many transactions wrote a file that carries the save mark
     // without changing it, on every connection of the program.
     static int unmarkedSavesForTests();
@@ -261,8 +268,9 @@ public:
     // or not asked about; None when a check ended without reading the file.
     enum class CheckAnswer { None, Running, Sound, Damaged };
     CheckAnswer checkAnswer();
-    // Throws as checkIntact once the background check has found damage;
-    // never waits for it.
+    // Throws as checkIntact once the background check has found damage
+    // (the save check, setSaveCheck, asked first: a file moved or written
+    // over while the check read it is refused for that); never waits for it.
     void refuseIfDamaged();
     // Waits for the background check, if any; throws as checkIntact on
     // damage, then and at every later call while the file stays open.
@@ -465,9 +473,11 @@ private:
     bool lastCommitMarked_ = false; // the transaction last committed had
     int markLevel_ = 0;       // the save guard depth it was changed at
     bool saved_ = false;      // a save that wrote pages was kept on this opening
+    QSet<qint64> marksMade_;  // the marks saves on this opening gave the file
     sqlite3_stmt* markStmt_ = nullptr;
     std::function<void()> saveCheck_;
     std::function<bool()> checkpointCheck_;
+    std::function<void()> commitSeen_;
     bool forWork_ = false;        // opened for work (openForWork)
     bool closePrepared_ = false;  // prepareClose() was taken
     bool mayCheckpoint() const { return !checkpointCheck_ || checkpointCheck_(); }

@@ -28,6 +28,10 @@ inline const QString kReadOnlyFolderText = QStringLiteral("The company folder is
 inline const QString kReadOnlyFileText = QStringLiteral("The company file is read-only");
 inline const QString kDiskFullText = QStringLiteral("The disk is full; free some space and try again");
 inline const QString kDiskErrorText = QStringLiteral("The company file could not be read or written (a disk error)");
+// Another program kept the write lock for the whole of a save's wait.
+inline const QString kCompanyFileBusyText =
+    QStringLiteral("Another program is writing to the company file; try again when it is done");
+inline const QString kFileBusyText = QStringLiteral("Another program is writing to the file; try again when it is done");
 // A sum or figure past what the money type holds (the engine's own integer
 // overflow included): never read as a rounded or clamped figure.
 inline const QString kAmountOverflowText = QStringLiteral("An amount is beyond the largest amount that can be kept (Overflow).");
