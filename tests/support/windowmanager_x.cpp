@@ -19,12 +19,6 @@
 //   windowmanager_x keeps     gives it to the first window and never moves it
 //                             again (one that refuses to let a window take
 //                             the keyboard from another).
-// Either way, as a real one does, it never lets a program take the keyboard
-// from another program that has it, unless the program's request is newer
-// than that program's last use (its _NET_WM_USER_TIME, else when it got the
-// keyboard): a request with no time, or an older one, to give a window the
-// keyboard is refused, and a window shown with an older time of use (or 0)
-// is shown without it.
 // Prints "ready" once a program started after it sees it; runs until killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -39,7 +33,6 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <optional>
 #include <random>
 #include <vector>
 
@@ -74,8 +67,6 @@ public:
         wmState_ = XInternAtom(d, "WM_STATE", False);
         netState_ = XInternAtom(d, "_NET_WM_STATE", False);
         modal_ = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
-        userTime_ = XInternAtom(d, "_NET_WM_USER_TIME", False);
-        pid_ = XInternAtom(d, "_NET_WM_PID", False);
         // The marks of a running window manager: its own window named on the
         // root window, the requests it takes, and the root's redirection.
         XChangeProperty(d, own_, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own_), 1);
@@ -151,14 +142,8 @@ private:
                 unmanage(e.xdestroywindow.window, true);
             break;
         case ClientMessage:
-            // Asked by a program (source 1, or 0 of an old one), not by the user through a pager (2).
-            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_) {
-                // Held, so that no program takes the keyboard between the look and the giving.
-                XGrabServer(d_);
-                if (e.xclient.data.l[0] == 2 || !keptFrom(e.xclient.window, Time(e.xclient.data.l[1])))
-                    focus(modalOver(e.xclient.window));
-                XUngrabServer(d_);
-            }
+            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_)
+                focus(modalOver(e.xclient.window));
             break;
         case FocusIn: focusCame(e.xfocus); break;
         default: break;
@@ -208,9 +193,7 @@ private:
         XMapWindow(d_, w);
         XMapWindow(d_, c.frame);
         tellGeometry(w, a.x, a.y, a.width, a.height);
-        // A window shown with a time of use: as a request of that time; with 0, never.
-        const auto used = cardinal(w, userTime_);
-        if ((!keeps_ || !gaveFirst_) && !(used && (*used == 0 || keptFrom(w, Time(*used)))))
+        if (!keeps_ || !gaveFirst_)
             focus(w);
         gaveFirst_ = true;
     }
@@ -313,54 +296,6 @@ private:
         return w;
     }
 
-    // A property of one number (a time, a process); nothing where the window has none.
-    std::optional<unsigned long> cardinal(Window w, Atom property)
-    {
-        Atom type;
-        int format;
-        unsigned long n = 0, left = 0;
-        unsigned char* data = nullptr;
-        std::optional<unsigned long> value;
-        if (XGetWindowProperty(d_, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &n, &left, &data) == Success &&
-            data && n == 1 && format == 32)
-            value = *reinterpret_cast<unsigned long*>(data);
-        if (data)
-            XFree(data);
-        return value;
-    }
-
-    // The client whose window (or frame) `w` is; None for any other window.
-    Window clientOf(Window w) const
-    {
-        if (clients_.count(w))
-            return w;
-        for (const auto& [client, c] : clients_)
-            if (c.frame == w)
-                return client;
-        return None;
-    }
-
-    // Another program than the one of `w` has the keyboard, and a request at
-    // `t` for `w` is no newer than its last use (no time is older than any).
-    bool keptFrom(Window w, Time t)
-    {
-        Window focus = None;
-        int revert = 0;
-        XGetInputFocus(d_, &focus, &revert);
-        const Window holder = clientOf(focus);
-        if (holder == None || holder == w)
-            return false;
-        const auto holderPid = cardinal(holder, pid_), pid = cardinal(w, pid_);
-        if (holderPid && pid && *holderPid == *pid)
-            return false; // the program moves it between windows of its own
-        if (t == CurrentTime)
-            return true;
-        Time since = holder == focused_ ? focusedSince_ : CurrentTime;
-        if (const auto used = cardinal(holder, userTime_))
-            since = Time(*used);
-        return since != CurrentTime && int(unsigned(t) - unsigned(since)) <= 0;
-    }
-
     // The X server's time now: a property of our own window changed, as openbox takes it.
     Time serverTime()
     {
@@ -402,8 +337,6 @@ private:
         if (f.detail == NotifyPointer || f.window == own_)
             return;
         if (clients_.count(f.window) && cameToWindow(f)) {
-            if (focused_ != f.window)
-                focusedSince_ = serverTime();
             focused_ = f.window;
             order_.erase(std::remove(order_.begin(), order_.end(), f.window), order_.end());
             order_.push_back(f.window);
@@ -432,14 +365,13 @@ private:
     Window own_ = None;
     bool keeps_;
     bool gaveFirst_ = false;
-    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_, userTime_, pid_;
+    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_;
     long long lateMs_;
     std::mt19937 random_;
     std::deque<Due> due_;
     std::map<Window, Client> clients_;
     std::vector<Window> order_; // the windows that had the keyboard, the last one last
     Window focused_ = None;
-    Time focusedSince_ = CurrentTime; // when the WM saw focused_ get the keyboard
     Window lostTo_ = None;
 };
 

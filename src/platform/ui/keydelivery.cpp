@@ -1,6 +1,5 @@
 #include "keydelivery.h"
 
-#include "keytime.h"
 #include "paceclock.h"
 
 #include <QAbstractNativeEventFilter>
@@ -12,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 namespace korvana {
@@ -157,15 +155,6 @@ void KeyDelivery::sendNext()
 
 namespace {
 
-// The X library's own function `name`, which the gate below stands in for.
-template <typename F> F* realOne(const char* name) { return reinterpret_cast<F*>(dlsym(RTLD_NEXT, name)); }
-
-xcb_void_cookie_t setInputFocusPastGate(xcb_connection_t* c, uint8_t revertTo, xcb_window_t focus, xcb_timestamp_t time)
-{
-    static auto* real = realOne<xcb_void_cookie_t(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t)>("xcb_set_input_focus");
-    return real(c, revertTo, focus, time);
-}
-
 // Events handed over again carry this in a byte the protocol leaves unused,
 // and come back marked as sent by a client (ours).
 constexpr std::uint8_t kAgainMark = 0xA5;
@@ -173,23 +162,23 @@ constexpr std::uint8_t kAgainMark = 0xA5;
 class XKeys : public QObject, public QAbstractNativeEventFilter, public KeySender {
 public:
     explicit XKeys(xcb_connection_t* connection)
-        : connection_(connection), delivery_(*this)
+        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), delivery_(*this)
     {
     }
 
     // A window that hides (closes) while the X server's focus is in the
     // program (on one of its windows, or fallen to none) hands it to the
-    // window it was opened over, and is withdrawn, in one step with the
-    // server held: what has the focus is looked at, the focus given at the
-    // server's time and the window unmapped, no request of another program
-    // between them. A focus another program has stays there. Left to the X
-    // server, a focus on the window going goes to no window of the program
-    // until someone gives it back (a window manager, late), and the keys made
-    // meanwhile go to whatever window is under the pointer, or nowhere. Not
-    // only when the window has the focus now: a window manager gives a
-    // window the focus as it shows it, late on a busy desktop, by when a
-    // burst may have opened the window and be closing it; a focus it gives
-    // after this step finds the window gone.
+    // window it was opened over, in the same batch of requests as its own
+    // unmapping. Left to the X server, a focus on the window going goes to no
+    // window of the program until someone gives it back (a window manager,
+    // late), and the keys made meanwhile go to whatever window is under the
+    // pointer, or nowhere. Not only when the window has the focus now: a
+    // window manager gives a window the focus as it shows it, late on a busy
+    // desktop, by when a burst may have opened the window and be closing it;
+    // a focus it gives between this look and the unmapping would be left on
+    // the window as it goes. Handed over with the unmapping, it is the
+    // window manager's that comes first (and is moved on) or after (and
+    // finds the window gone).
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Show && o->isWindowType() && !static_cast<QWindow*>(o)->parent())
@@ -207,26 +196,13 @@ public:
         QWindow* beneath = w->transientParent();
         while (beneath && !beneath->isVisible())
             beneath = beneath->transientParent();
-        if (beneath && beneath->handle())
-            handOverAsItGoes(w, beneath);
-    }
-
-    void handOverAsItGoes(QWindow* going, QWindow* beneath)
-    {
-        // Asked before the server is held: it is asked on a connection of the
-        // program's own, which waits while another holds the server.
-        const std::optional<quint32> now = ServerTimeNow();
-        if (!now)
+        if (!beneath || !beneath->handle())
             return;
-        xcb_connection_t* c = connection_;
-        xcb_grab_server(c);
-        if (inProgram(c)) {
-            setInputFocusPastGate(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), *now);
-            // The toolkit unmaps it again next, which changes nothing.
-            xcb_unmap_window(c, xcb_window_t(going->winId()));
-        }
-        xcb_ungrab_server(c);
-        xcb_flush(c);
+        const xcb_window_t focus = xFocusNow();
+        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus))
+            return; // another program's window has it
+        // Not sent yet: it goes with the unmapping, which follows at once.
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -239,16 +215,8 @@ public:
             followFocus(static_cast<const xcb_focus_in_event_t*>(message), kind == XCB_FOCUS_IN);
             return false;
         }
-        if (kind == XCB_BUTTON_PRESS)
-            userActedAt_ = reinterpret_cast<const xcb_button_press_event_t*>(event)->time;
-        // The toolkit reads the pointer through the X input extension: its
-        // press (event 4) carries its time after the device.
-        if (kind == XCB_GE_GENERIC && reinterpret_cast<const xcb_ge_generic_event_t*>(event)->event_type == 4)
-            std::memcpy(&userActedAt_, reinterpret_cast<const char*>(event) + 12, sizeof userActedAt_);
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
-        if (kind == XCB_KEY_PRESS && !(event->response_type & 0x80))
-            userActedAt_ = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
         auto* key = static_cast<xcb_key_press_event_t*>(message);
         const bool again = (event->response_type & 0x80) && key->pad0 == kAgainMark;
         QWindow* addressed = windowOf(key->event);
@@ -292,11 +260,6 @@ public:
 
     bool busy() const { return delivery_.busy(); }
 
-    xcb_connection_t* toolkitConnection() const { return connection_; }
-    // A request of the toolkit's at `time` answers the user's own press of a
-    // key or a button in the program (a window clicked into), made at that time.
-    bool answersUser(xcb_timestamp_t time) const { return time != XCB_CURRENT_TIME && time == userActedAt_; }
-
 private:
     // With no event mask an event goes to the client that made the window: this program.
     void send(xcb_window_t to, const char* event)
@@ -314,21 +277,16 @@ private:
         return false;
     }
 
-public:
-    // The X server's focus is on a window of the program's, or fell to none
-    // (the window that had it went), as `c` sees it now.
-    static bool inProgram(xcb_connection_t* c)
+    // The window that has the X server's own focus now (a focus it has
+    // given may not have been told to the program yet).
+    xcb_window_t xFocusNow() const
     {
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        if (!r)
-            return false;
-        const xcb_window_t focus = r->focus;
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t w = r ? r->focus : XCB_NONE;
         std::free(r);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root || windowOf(focus);
+        return w;
     }
 
-private:
     // A key for a window that is gone, which no window took within the wait:
     // it comes back as if handed over, and goes nowhere.
     void dropped(const QByteArray& key) { QTimer::singleShot(0, this, [this, key] { delivery_.take(nullptr, true, key); }); }
@@ -362,46 +320,12 @@ private:
     }
 
     xcb_connection_t* connection_;
+    xcb_window_t root_; // of the program's screen
     KeyDelivery delivery_;
     xcb_window_t focus_ = XCB_NONE; // as the toolkit was told
-    xcb_timestamp_t userActedAt_ = XCB_CURRENT_TIME; // the last key or button the user pressed in the program
 };
 
 XKeys* installed = nullptr;
-
-// The atom of a request to a window manager to give a window the keyboard.
-xcb_atom_t activeWindowAtom(xcb_connection_t* c)
-{
-    static const xcb_atom_t atom = [c] {
-        static const char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-        std::free(r);
-        return a;
-    }();
-    return atom;
-}
-
-// A connection of the toolkit's X plugin, whose requests the gate below judges.
-bool toolkitsOwn(xcb_connection_t* c) { return installed && c == installed->toolkitConnection(); }
-
-// A request of the toolkit's that gives a window of the program the
-// keyboard: made as asked when it answers the user's own press in the
-// program (the X server itself then refuses it where another program was
-// given the keyboard since); otherwise only while the keyboard is in the
-// program, looked at and made in one step with the server held, at the
-// server's time. `ask` makes it on the connection and with the time it is
-// given. False when the request is not the gate's to judge.
-bool passesGate(xcb_connection_t* c, xcb_timestamp_t time, const std::function<void(xcb_connection_t*, xcb_timestamp_t)>& ask)
-{
-    if (!toolkitsOwn(c) || installed->answersUser(time))
-        return false;
-    HoldingXServer([&](xcb_connection_t* own, quint32 now) {
-        if (XKeys::inProgram(own))
-            ask(own, now);
-    });
-    return true;
-}
 
 } // namespace
 
@@ -420,39 +344,3 @@ void InstallKeyDelivery()
 bool KeysOnTheirWay() { return installed && installed->busy(); }
 
 } // namespace korvana
-
-// The one gate of the keyboard (keydelivery.h). Every request of the
-// toolkit's that gives a window of the program the X server's keyboard
-// passes here: the toolkit asks for it as it shows a modal window, as a
-// window is activated (the window beneath a dialog that closed, the window
-// the user was in once long work has ended), as a window it holds blocked by
-// a modal one gets the focus, and with the time of the last event it read,
-// which a change of a property of its own windows makes newer than another
-// program's taking of the keyboard. Defined in the program and called by the
-// toolkit's X plugin in place of the X library's own (the program exports
-// them: src/platform/ui/CMakeLists.txt).
-extern "C" xcb_void_cookie_t xcb_set_input_focus(xcb_connection_t* c, uint8_t revertTo, xcb_window_t focus, xcb_timestamp_t time)
-{
-    static auto* real = korvana::realOne<xcb_void_cookie_t(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t)>("xcb_set_input_focus");
-    if (korvana::passesGate(c, time, [&](xcb_connection_t* own, xcb_timestamp_t now) { real(own, revertTo, focus, now); }))
-        return {0};
-    return real(c, revertTo, focus, time);
-}
-
-extern "C" xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propagate, xcb_window_t destination, uint32_t mask,
-                                            const char* event)
-{
-    static auto* real = korvana::realOne<xcb_void_cookie_t(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*)>("xcb_send_event");
-    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-    if ((message->response_type & 0x7f) != XCB_CLIENT_MESSAGE || !korvana::toolkitsOwn(c) ||
-        message->type != korvana::activeWindowAtom(c))
-        return real(c, propagate, destination, mask, event);
-    const auto ask = [&](xcb_connection_t* own, xcb_timestamp_t now) {
-        xcb_client_message_event_t m = *message;
-        m.data.data32[1] = now;
-        real(own, propagate, destination, mask, reinterpret_cast<const char*>(&m));
-    };
-    if (korvana::passesGate(c, message->data.data32[1], ask))
-        return {0};
-    return real(c, propagate, destination, mask, event);
-}

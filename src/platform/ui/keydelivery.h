@@ -32,17 +32,6 @@
 // the focus as it shows it, late on a busy desktop (a burst may have opened
 // and closed the window by then), and a focus it gives the window up to its
 // going would otherwise fall to no window with it.
-//
-// The program gives the keyboard only to its own windows, and only while it
-// has it: every request of the program (the toolkit's own among them) that
-// gives one of its windows the X server's focus, or asks a window manager
-// for it, passes one gate. One that answers the user's own key or click in
-// the program goes as made (the X server refuses it where another program
-// was given the keyboard after that press); any other is made only while
-// the X server's focus is on a window of the program or has fallen to none,
-// looked at and made in one step with the server held, at the server's
-// time. A focus the user gave another program (an xterm clicked into while a
-// message stood on screen) stays there, whatever the program's windows do.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>

@@ -2,6 +2,7 @@
 
 #include "paceclock.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QPointer>
@@ -27,75 +28,71 @@ quint32 clockNow() { return quint32(keyClock().now()); }
 
 bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// A connection of the program's own to the X server, beside the toolkit's
-// (whose reader takes every event that comes on it): the server's time is
-// asked and waited for here, and the server held here while what the
-// program looks at and what it does must come as one step.
-class OwnConnection {
+// The X server's time, asked by changing a property of one of the
+// program's windows (appending nothing to a property of its own): the
+// server tells the change with its time.
+class ServerTime : public QObject, public QAbstractNativeEventFilter {
 public:
-    // Nullptr where the program is not on X, or the server cannot be reached.
-    static OwnConnection* instance()
+    static ServerTime* instance()
     {
-        static OwnConnection* c = [] {
-            if (!onX())
-                return static_cast<OwnConnection*>(nullptr);
-            auto* own = new OwnConnection;
-            if (own->window_ == XCB_NONE) {
-                delete own;
-                return static_cast<OwnConnection*>(nullptr);
-            }
-            return own;
+        static ServerTime* t = [] {
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (!x11 || !x11->connection())
+                return static_cast<ServerTime*>(nullptr);
+            auto* made = new ServerTime(x11->connection());
+            qApp->installNativeEventFilter(made);
+            return made;
         }();
-        return c;
+        return t;
     }
 
-    xcb_connection_t* connection() const { return c_; }
-
-    // The server's time now: nothing appended to a property of a window of
-    // its own, the server tells the change with its time. Nothing where the
-    // connection broke.
-    std::optional<quint32> now()
+    void ask(QWindow* window, std::function<void(quint32)> told)
     {
-        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, atom_, XCB_ATOM_STRING, 8, 0, nullptr);
-        xcb_flush(c_);
-        while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
-            const bool told = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                              reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == atom_;
-            const quint32 t = told ? reinterpret_cast<xcb_property_notify_event_t*>(e)->time : 0;
-            std::free(e);
-            if (told)
-                return t;
-        }
-        return std::nullopt;
+        const auto id = xcb_window_t(window->winId());
+        asked_.push_back({id, window, std::move(told)});
+        xcb_change_property(connection_, XCB_PROP_MODE_APPEND, id, atom_, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(connection_);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || asked_.empty())
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        if (p->atom != atom_)
+            return false;
+        for (auto it = asked_.begin(); it != asked_.end(); ++it)
+            if (it->window == p->window) {
+                Asked a = std::move(*it);
+                asked_.erase(it);
+                if (a.guard)
+                    a.told(p->time);
+                break;
+            }
+        return true;
     }
 
 private:
-    OwnConnection()
+    explicit ServerTime(xcb_connection_t* c) : QObject(qApp), connection_(c)
     {
-        const QByteArray display = qgetenv("DISPLAY");
-        c_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-        if (xcb_connection_has_error(c_))
-            return;
         static const char name[] = "_KORVANA_SERVER_TIME";
         xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, false, std::strlen(name), name), nullptr);
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::strlen(name), name), nullptr);
         atom_ = r ? r->atom : XCB_ATOM_NONE;
         std::free(r);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        if (!screen || atom_ == XCB_ATOM_NONE)
-            return;
-        // Never shown: it is only there for its properties.
-        const xcb_window_t w = xcb_generate_id(c_);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        window_ = w;
     }
-    ~OwnConnection() { xcb_disconnect(c_); }
 
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t window_ = XCB_NONE;
+    struct Asked {
+        xcb_window_t window;
+        QPointer<QWindow> guard;
+        std::function<void(quint32)> told;
+    };
+    xcb_connection_t* connection_;
     xcb_atom_t atom_ = XCB_ATOM_NONE;
+    std::vector<Asked> asked_;
 };
 
 // Waits for the window to be exposed (mapped, under a window manager only
@@ -125,12 +122,11 @@ private:
         auto told = std::exchange(told_, nullptr);
         window->removeEventFilter(this);
         deleteLater();
-        if (OwnConnection* own = OwnConnection::instance()) {
-            if (const auto at = own->now())
-                told(*at);
-        } else {
+        ServerTime* server = onX() ? ServerTime::instance() : nullptr;
+        if (server)
+            server->ask(window, std::move(told));
+        else
             told(clockNow());
-        }
     }
 
     std::function<void(quint32)> told_;
@@ -161,27 +157,6 @@ void WhenOnScreen(QWidget* window, std::function<void(quint32)> told)
 {
     window->winId(); // its window on the window system, made now where it is not yet
     new OnScreen(window->windowHandle(), std::move(told));
-}
-
-std::optional<quint32> ServerTimeNow()
-{
-    OwnConnection* own = OwnConnection::instance();
-    return own ? own->now() : std::nullopt;
-}
-
-bool HoldingXServer(const std::function<void(xcb_connection_t*, quint32)>& step)
-{
-    OwnConnection* own = OwnConnection::instance();
-    if (!own)
-        return false;
-    xcb_connection_t* c = own->connection();
-    xcb_grab_server(c);
-    const auto now = own->now(); // asked with the server held: no request of anyone else's comes after it
-    if (now)
-        step(c, *now);
-    xcb_ungrab_server(c);
-    xcb_flush(c);
-    return now.has_value();
 }
 
 void SetKeyClockForTests(std::function<qint64()> msecs) { keyClock().setForTests(std::move(msecs)); }

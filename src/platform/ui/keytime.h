@@ -4,9 +4,8 @@
 // window says, however late a busy program gets round to it.
 // - On X, the server's own time: every key and click carries the moment it
 //   was made, and the moment a window came on screen is asked of the server
-//   once it has mapped the window (a change of a property of a window of the
-//   program's own comes back with the server's time). Milliseconds, on a
-//   clock that wraps.
+//   once it has mapped the window (a change of one of its properties comes
+//   back with the server's time). Milliseconds, on a clock that wraps.
 // - Elsewhere (offscreen, a test's keys sent straight to a control) no key
 //   carries a time: the program's clock as the key is handled, which tests
 //   set in its place.
@@ -15,7 +14,6 @@
 #include <optional>
 
 class QInputEvent;
-struct xcb_connection_t;
 class QWidget;
 
 namespace korvana {
@@ -35,18 +33,6 @@ bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);
 // (on X a moment after the window is first exposed). Nothing is told when
 // the window is gone first.
 void WhenOnScreen(QWidget* window, std::function<void(quint32)> told);
-
-// The X server's time now; nothing where the program is not on X.
-std::optional<quint32> ServerTimeNow();
-
-// Runs `step` with the X server held, so that no request of another program
-// (its taking of the keyboard, a window manager's) comes between what `step`
-// looks at and what it does. `step` is given a connection of the program's
-// own to the server, which it makes its requests on, and the server's time
-// at its start: a request carrying that time is no older than anything done
-// before, and nothing of anyone else's comes between. False where the
-// program is not on X (`step` is not run).
-bool HoldingXServer(const std::function<void(xcb_connection_t*, quint32 now)>& step);
 
 // Tests: the clock of keys that carry no time (nullptr: the real one).
 void SetKeyClockForTests(std::function<qint64()> msecs);

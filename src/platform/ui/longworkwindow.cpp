@@ -396,8 +396,7 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     moment.stop();
     if (window) {
         window->hide();
-        // The keys go back to the window the user was in, unless the user
-        // went to another program meanwhile (keydelivery.h).
+        // The keys go back to the window the user was in.
         if (wasActive && wasActive->isVisible())
             wasActive->activateWindow();
     }
