@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     korvana::InstallDialogKeys();
+    // Before the window: the message line writes into it as the window
+    // closes at the end, so it must outlive the window.
+    QString said;
 
     QWidget window;
     auto* box = new QLineEdit(&window);
@@ -61,7 +64,6 @@ int main(int argc, char** argv)
         return 2;
     }
     QString out;
-    QString said;
     korvana::Messages::setMessageLine([&said](const QString& t) { said = t; }, [&said] { return said; });
     for (const auto& [name, selected] : {std::pair{"grouped", " 1,00,000.50 "}, std::pair{"minus", "-5"}, std::pair{"lines", "5\n6"}}) {
         box->clear();
