@@ -903,9 +903,20 @@ void Connection::tell(TableChange kind, const QSet<QString>& tables)
 }
 
 namespace {
+// The first few of what the check found, on one line: it is said in a
+// message box and on the main window's one-line message line, and a badly
+// damaged file gives thousands of lines, several to a row of the check.
 DbError damaged(const QStringList& problems)
 {
-    return DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, problems.join(QStringLiteral("; "))), SQLITE_CORRUPT);
+    constexpr int kSaid = 3;
+    QStringList lines;
+    for (const QString& p : problems)
+        for (const QString& line : p.split(u'\n', Qt::SkipEmptyParts))
+            lines << line.trimmed();
+    QString said = QStringList(lines.mid(0, kSaid)).join(QStringLiteral("; "));
+    if (lines.size() > kSaid)
+        said += QStringLiteral("; and %1 more").arg(lines.size() - kSaid);
+    return DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, said), SQLITE_CORRUPT);
 }
 
 // Whether the engine's result `rc` says the file is not sound: any other

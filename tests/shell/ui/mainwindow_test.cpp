@@ -375,6 +375,8 @@ TEST_F(MainWindowTest, ADamagedCompanyIsToldOnceWhenItsCheckFindsTheDamage)
     EXPECT_TRUE(boxes.allAnswered(15000));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(kDamagedFileText + QStringLiteral(" ("))) << boxes.texts[0].toStdString();
+    // On one line, as the message line shows it too.
+    EXPECT_FALSE(boxes.texts[0].contains(u'\n')) << boxes.texts[0].toStdString();
     // Told once: the next ticks say nothing.
     boxes.answer(Qt::Key_Return);
     window->TimerFileCheck_Timer();
