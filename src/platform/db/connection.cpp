@@ -913,7 +913,7 @@ DbError damaged(const QStringList& problems)
     for (const QString& p : problems)
         for (const QString& line : p.split(u'\n', Qt::SkipEmptyParts))
             lines << line.trimmed();
-    QString said = QStringList(lines.mid(0, kSaid)).join(QStringLiteral("; "));
+    QString said = lines.mid(0, kSaid).join(QStringLiteral("; "));
     if (lines.size() > kSaid)
         said += QStringLiteral("; and %1 more").arg(lines.size() - kSaid);
     return DbError(QStringLiteral("%1 (%2).").arg(kDamagedFileText, said), SQLITE_CORRUPT);
