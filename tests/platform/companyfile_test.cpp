@@ -1448,6 +1448,28 @@ int runOutside(const QString& program, const QStringList& args, QByteArray* said
     return p.exitCode();
 }
 
+// Moves the whole log into `file` as another program would (the sqlite3
+// shell, PRAGMA wal_checkpoint(`mode`)): a checkpoint that finds the log in
+// use a moment moves less or nothing and says so, so it is asked again until
+// it says every save of the log was moved. Whether it ever did.
+bool checkpointOutside(const QString& file, const QString& mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray said;
+        if (runOutside(QStringLiteral("sqlite3"),
+                       {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file,
+                        QStringLiteral("PRAGMA wal_checkpoint(%1);").arg(mode)},
+                       &said) != 0)
+            return false;
+        // busy|frames in the log|frames moved
+        const QList<QByteArray> f = said.trimmed().split('|');
+        if (f.size() == 3 && f[0] == "0" && f[1] == f[2])
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 // Another program holding a transaction open on a file (Python), until
 // told to end it: "BEGIN" a read, "BEGIN IMMEDIATE" a write (saving `town`
 // in it); it commits when let go.
@@ -1556,12 +1578,12 @@ TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundBeforeTheNextSave)
             inLog << town;
         }
         if (k.checkpoint == Checkpoint::Truncate) {
-            ASSERT_EQ(runOutside(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}), 0);
+            ASSERT_TRUE(checkpointOutside(file, QStringLiteral("TRUNCATE")));
             EXPECT_LE(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
             ASSERT_EQ(child.run(QStringLiteral("save Moga")), QStringLiteral("saved"));
             inLog = QStringList{"Moga"};
         } else if (k.checkpoint == Checkpoint::Passive) {
-            ASSERT_EQ(runOutside(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA wal_checkpoint;")}), 0);
+            ASSERT_TRUE(checkpointOutside(file, QStringLiteral("PASSIVE")));
             EXPECT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
         }
         if (k.python)

@@ -201,6 +201,7 @@ void CompanyFileSession::end()
     writtenOverText_.clear();
     writtenOverKept_ = writtenOverTold_ = logKeptAside_ = false;
     marksOfOpening_.clear();
+    stillLook_ = {};
     const std::lock_guard<std::mutex> seen(seenMutex_);
     seen_ = {};
 }
@@ -386,10 +387,18 @@ void CompanyFileSession::keepSavesOfWrittenOverFile(bool tell, bool now)
             tellOnce(writtenOverText_, writtenOverTold_);
         return;
     }
-    if (conn_.inUse() && !now) {
-        // A save open, or long work on the connection: when it has ended.
-        hold_->later(200, [this, tell] { keepSavesOfWrittenOverFile(tell); });
-        return;
+    if (!now) {
+        // Found between saves, maybe while the other program is still
+        // writing (a copy seen in its first blocks, the file cut to nothing):
+        // what the file holds is judged once its bytes have stood still a
+        // moment and no save or long work is open, or at the next save or
+        // the close, whichever comes first.
+        const CompanyFileLock::FileLook look = hold_->look();
+        if (conn_.inUse() || !look.sameBytes(stillLook_)) {
+            stillLook_ = look;
+            hold_->later(250, [this, tell] { keepSavesOfWrittenOverFile(tell); });
+            return;
+        }
     }
     writtenOverKept_ = true;
     // Its pages go into nothing else, and are not thrown away with it.

@@ -132,8 +132,8 @@ private:
     // nothing is moved into that file (the log kept beside it where it was
     // begun on the state of the books the file now holds, else copied aside
     // whole), and says so in writtenOverText_, which every refused save says
-    // from then on; told once (`tell`). Waits for a save open or long work
-    // unless `now`.
+    // from then on; told once (`tell`). Unless `now`, waits until no save or
+    // long work is open and the file's bytes have stood still a moment.
     void keepSavesOfWrittenOverFile(bool tell, bool now = false);
     // At the opening: what a removal of the engine's log or index cut short
     // by a crash left beside the file goes, under the spent log's rule (one
@@ -209,6 +209,7 @@ private:
     QString writtenOverText_;   // what refused saves say once it was written over
     bool writtenOverKept_ = false; // its saves were put where they are kept
     bool writtenOverTold_ = false;
+    CompanyFileLock::FileLook stillLook_; // the file at the last wait for it to stand still
     bool logKeptAside_ = false; // ... copied aside whole: the engine's log is spent
 };
 
