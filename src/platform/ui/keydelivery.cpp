@@ -1,4 +1,5 @@
 #include "keydelivery.h"
+#include "keytime.h"
 
 #include "paceclock.h"
 
@@ -198,11 +199,31 @@ public:
             beneath = beneath->transientParent();
         if (!beneath || !beneath->handle())
             return;
-        const xcb_window_t focus = xFocusNow();
-        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus))
-            return; // another program's window has it
         // Not sent yet: it goes with the unmapping, which follows at once.
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
+        handTo(beneath, false);
+    }
+
+    // Gives the X server's focus to `to` only while it is in the program: on
+    // one of its windows, or fallen to none (to the root window, or to the
+    // window manager's own window, where a manager puts it while no window
+    // has it). The time the request carries is the server's, asked before
+    // the look: a focus another program was given before the look is seen
+    // by it, and one given after it is newer than the request, which the
+    // server then refuses. So a focus the user gave another program (an
+    // xterm clicked into while a message stood on screen) stays there.
+    bool handTo(QWindow* to, bool now)
+    {
+        const std::optional<quint32> before = ServerTimeNow();
+        if (!before)
+            return false;
+        const xcb_window_t focus = xFocusNow();
+        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus) &&
+            focus != managersOwnWindow())
+            return false; // another program's window has it
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(to->winId()), *before);
+        if (now)
+            xcb_flush(connection_);
+        return true;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -287,6 +308,30 @@ private:
         return w;
     }
 
+    // The window a window manager names as its own on the root window
+    // (which some managers give the focus while no window has it); none
+    // without a manager.
+    xcb_window_t managersOwnWindow() const
+    {
+        static const xcb_atom_t check = [this] {
+            static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* r =
+                xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, false, sizeof name - 1, name), nullptr);
+            const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+            std::free(r);
+            return a;
+        }();
+        if (check == XCB_ATOM_NONE)
+            return XCB_NONE;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, false, root_, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t w = XCB_NONE;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            w = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        std::free(r);
+        return w;
+    }
+
     // A key for a window that is gone, which no window took within the wait:
     // it comes back as if handed over, and goes nowhere.
     void dropped(const QByteArray& key) { QTimer::singleShot(0, this, [this, key] { delivery_.take(nullptr, true, key); }); }
@@ -310,6 +355,15 @@ private:
             return;
         if (!in) {
             focus_ = XCB_NONE;
+            // A window of the program that went took the focus with it: a
+            // window manager gave it the focus late, as it went (after the
+            // hand-over as it hid, which the server then refused as older).
+            // Handed on again at once, under the same rule.
+            if (QWindow* gone = windowOf(e->event); gone && !gone->isVisible())
+                QTimer::singleShot(0, this, [this] {
+                    if (QWindow* to = KeyboardWindow(); to && to->isVisible() && to->handle())
+                        handTo(to, true);
+                });
             return;
         }
         QWindow* w = windowOf(e->event);
@@ -342,5 +396,15 @@ void InstallKeyDelivery()
 }
 
 bool KeysOnTheirWay() { return installed && installed->busy(); }
+
+void HandKeyboardTo(QWindow* to)
+{
+    if (!to || !to->isVisible())
+        return;
+    if (installed)
+        installed->handTo(to, true);
+    else
+        to->requestActivate();
+}
 
 } // namespace korvana
