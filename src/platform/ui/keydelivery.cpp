@@ -1,5 +1,4 @@
 #include "keydelivery.h"
-#include "keytime.h"
 
 #include "paceclock.h"
 
@@ -204,26 +203,28 @@ public:
     }
 
     // Gives the X server's focus to `to` only while it is in the program: on
-    // one of its windows, or fallen to none (to the root window, or to the
-    // window manager's own window, where a manager puts it while no window
-    // has it). The time the request carries is the server's, asked before
-    // the look: a focus another program was given before the look is seen
-    // by it, and one given after it is newer than the request, which the
-    // server then refuses. So a focus the user gave another program (an
-    // xterm clicked into while a message stood on screen) stays there.
+    // one of its windows (or the frame a window manager put one in), or
+    // fallen to none (to the root window, or to the window manager's own
+    // window, where a manager puts it while no window has it). A focus the
+    // user gave another program (an xterm clicked into while a message
+    // stood on screen) stays there. `now`: asked of the toolkit at once (a
+    // window manager is asked, where one runs); else set with the next
+    // requests sent (the unmapping of a window that hides).
     bool handTo(QWindow* to, bool now)
     {
-        const std::optional<quint32> before = ServerTimeNow();
-        if (!before)
-            return false;
-        const xcb_window_t focus = xFocusNow();
-        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus) &&
-            focus != managersOwnWindow())
+        if (!inTheProgram(xFocusNow()))
             return false; // another program's window has it
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(to->winId()), *before);
         if (now)
-            xcb_flush(connection_);
+            to->requestActivate();
+        else
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(to->winId()), XCB_CURRENT_TIME);
         return true;
+    }
+
+    bool inTheProgram(xcb_window_t focus) const
+    {
+        return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root_ || windowOf(focus) ||
+               focus == managersOwnWindow() || frameOfOurs(focus);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -308,6 +309,23 @@ private:
         return w;
     }
 
+    // `w` is the frame a window manager put one of the program's windows in
+    // (the focus falls to it when the window inside unmaps itself).
+    bool frameOfOurs(xcb_window_t w) const
+    {
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (!top->handle())
+                continue;
+            xcb_query_tree_reply_t* r =
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, xcb_window_t(top->winId())), nullptr);
+            const bool framed = r && r->parent == w;
+            std::free(r);
+            if (framed)
+                return true;
+        }
+        return false;
+    }
+
     // The window a window manager names as its own on the root window
     // (which some managers give the focus while no window has it); none
     // without a manager.
@@ -355,15 +373,6 @@ private:
             return;
         if (!in) {
             focus_ = XCB_NONE;
-            // A window of the program that went took the focus with it: a
-            // window manager gave it the focus late, as it went (after the
-            // hand-over as it hid, which the server then refused as older).
-            // Handed on again at once, under the same rule.
-            if (QWindow* gone = windowOf(e->event); gone && !gone->isVisible())
-                QTimer::singleShot(0, this, [this] {
-                    if (QWindow* to = KeyboardWindow(); to && to->isVisible() && to->handle())
-                        handTo(to, true);
-                });
             return;
         }
         QWindow* w = windowOf(e->event);

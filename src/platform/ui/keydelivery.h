@@ -112,8 +112,9 @@ void InstallKeyDelivery();
 bool KeysOnTheirWay();
 
 // Gives the keyboard back to `to`, a shown window of the program, only
-// while it is in the program: a focus the user gave another program
-// meanwhile stays there, however late the request (keydelivery.cpp, handTo).
+// while the X server's focus is in the program (on one of its windows, or
+// fallen to none): a focus the user gave another program meanwhile stays
+// there.
 // Where the toolkit's own routing stays (no delivery installed), `to` is
 // made active.
 void HandKeyboardTo(QWindow* to);

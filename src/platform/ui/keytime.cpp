@@ -95,76 +95,6 @@ private:
     std::vector<Asked> asked_;
 };
 
-// A connection of the program's own to the X server, beside the toolkit's
-// (whose reader takes every event that comes on it): the server's time is
-// asked and waited for here.
-class OwnConnection {
-public:
-    // Nullptr where the program is not on X, or the server cannot be reached.
-    static OwnConnection* instance()
-    {
-        static OwnConnection* c = [] {
-            if (!onX())
-                return static_cast<OwnConnection*>(nullptr);
-            auto* own = new OwnConnection;
-            if (own->window_ == XCB_NONE) {
-                delete own;
-                return static_cast<OwnConnection*>(nullptr);
-            }
-            return own;
-        }();
-        return c;
-    }
-
-    xcb_connection_t* connection() const { return c_; }
-
-    // The server's time now: nothing appended to a property of a window of
-    // its own, the server tells the change with its time. Nothing where the
-    // connection broke.
-    std::optional<quint32> now()
-    {
-        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, atom_, XCB_ATOM_STRING, 8, 0, nullptr);
-        xcb_flush(c_);
-        while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
-            const bool told = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                              reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == atom_;
-            const quint32 t = told ? reinterpret_cast<xcb_property_notify_event_t*>(e)->time : 0;
-            std::free(e);
-            if (told)
-                return t;
-        }
-        return std::nullopt;
-    }
-
-private:
-    OwnConnection()
-    {
-        const QByteArray display = qgetenv("DISPLAY");
-        c_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-        if (xcb_connection_has_error(c_))
-            return;
-        static const char name[] = "_KORVANA_SERVER_TIME";
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, false, std::strlen(name), name), nullptr);
-        atom_ = r ? r->atom : XCB_ATOM_NONE;
-        std::free(r);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        if (!screen || atom_ == XCB_ATOM_NONE)
-            return;
-        // Never shown: it is only there for its properties.
-        const xcb_window_t w = xcb_generate_id(c_);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        window_ = w;
-    }
-    ~OwnConnection() { xcb_disconnect(c_); }
-
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t window_ = XCB_NONE;
-    xcb_atom_t atom_ = XCB_ATOM_NONE;
-};
-
 // Waits for the window to be exposed (mapped, under a window manager only
 // once the manager has shown it), then learns the time.
 class OnScreen : public QObject {
@@ -227,12 +157,6 @@ void WhenOnScreen(QWidget* window, std::function<void(quint32)> told)
 {
     window->winId(); // its window on the window system, made now where it is not yet
     new OnScreen(window->windowHandle(), std::move(told));
-}
-
-std::optional<quint32> ServerTimeNow()
-{
-    OwnConnection* own = OwnConnection::instance();
-    return own ? own->now() : std::nullopt;
 }
 
 void SetKeyClockForTests(std::function<qint64()> msecs) { keyClock().setForTests(std::move(msecs)); }

@@ -34,10 +34,6 @@ bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);
 // the window is gone first.
 void WhenOnScreen(QWidget* window, std::function<void(quint32)> told);
 
-// The X server's time now, asked on a connection of the program's own and
-// waited for; nothing where the program is not on X.
-std::optional<quint32> ServerTimeNow();
-
 // Tests: the clock of keys that carry no time (nullptr: the real one).
 void SetKeyClockForTests(std::function<qint64()> msecs);
 
