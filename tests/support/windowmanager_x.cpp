@@ -19,6 +19,16 @@
 //   windowmanager_x keeps     gives it to the first window and never moves it
 //                             again (one that refuses to let a window take
 //                             the keyboard from another).
+//   windowmanager_x late MS guarded
+//                             the same, and, as real ones do, it never lets
+//                             a program take the keyboard from another
+//                             program that has it, unless the program's
+//                             request is newer than that program's last use
+//                             of it (its _NET_WM_USER_TIME): a request with no
+//                             time, or an older one, to give a window the
+//                             keyboard is refused, and a window shown
+//                             meanwhile with an older time of use is shown
+//                             without it.
 // Prints "ready" once a program started after it sees it; runs until killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -33,6 +43,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -55,8 +66,8 @@ struct Client {
 
 class Manager {
 public:
-    Manager(Display* d, bool keeps, long long lateMs)
-        : d_(d), root_(DefaultRootWindow(d)), keeps_(keeps), lateMs_(lateMs), random_(std::random_device{}())
+    Manager(Display* d, bool keeps, long long lateMs, bool guarded)
+        : d_(d), root_(DefaultRootWindow(d)), keeps_(keeps), guarded_(guarded), lateMs_(lateMs), random_(std::random_device{}())
     {
         own_ = XCreateSimpleWindow(d, root_, -10, -10, 1, 1, 0, 0, 0);
         XSelectInput(d, own_, PropertyChangeMask);
@@ -67,6 +78,8 @@ public:
         wmState_ = XInternAtom(d, "WM_STATE", False);
         netState_ = XInternAtom(d, "_NET_WM_STATE", False);
         modal_ = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+        userTime_ = XInternAtom(d, "_NET_WM_USER_TIME", False);
+        pid_ = XInternAtom(d, "_NET_WM_PID", False);
         // The marks of a running window manager: its own window named on the
         // root window, the requests it takes, and the root's redirection.
         XChangeProperty(d, own_, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own_), 1);
@@ -142,7 +155,9 @@ private:
                 unmanage(e.xdestroywindow.window, true);
             break;
         case ClientMessage:
-            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_)
+            // Asked by a program (source 1, or 0 of an old one), not by the user through a pager (2).
+            if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_ &&
+                (e.xclient.data.l[0] == 2 || !keptFrom(e.xclient.window, Time(e.xclient.data.l[1]))))
                 focus(modalOver(e.xclient.window));
             break;
         case FocusIn: focusCame(e.xfocus); break;
@@ -193,7 +208,9 @@ private:
         XMapWindow(d_, w);
         XMapWindow(d_, c.frame);
         tellGeometry(w, a.x, a.y, a.width, a.height);
-        if (!keeps_ || !gaveFirst_)
+        // A window shown with a time of use: as a request of that time.
+        const auto used = guarded_ ? cardinal(w, userTime_) : std::nullopt;
+        if ((!keeps_ || !gaveFirst_) && !(used && keptFrom(w, Time(*used))))
             focus(w);
         gaveFirst_ = true;
     }
@@ -296,6 +313,53 @@ private:
         return w;
     }
 
+    // A property of one number (a time, a process); nothing where the window has none.
+    std::optional<unsigned long> cardinal(Window w, Atom property)
+    {
+        Atom type;
+        int format;
+        unsigned long n = 0, left = 0;
+        unsigned char* data = nullptr;
+        std::optional<unsigned long> value;
+        if (XGetWindowProperty(d_, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &n, &left, &data) == Success &&
+            data && n == 1 && format == 32)
+            value = *reinterpret_cast<unsigned long*>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    // The client whose window (or frame) `w` is; None for any other window.
+    Window clientOf(Window w) const
+    {
+        if (clients_.count(w))
+            return w;
+        for (const auto& [client, c] : clients_)
+            if (c.frame == w)
+                return client;
+        return None;
+    }
+
+    // Another program than the one of `w` has the keyboard, and a request at
+    // `t` for `w` is no newer than its last use (no time is older than any).
+    // A program that tells no time of use keeps it from no one.
+    bool keptFrom(Window w, Time t)
+    {
+        if (!guarded_)
+            return false;
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(d_, &focus, &revert);
+        const Window holder = clientOf(focus);
+        if (holder == None || holder == w)
+            return false;
+        const auto holderPid = cardinal(holder, pid_), pid = cardinal(w, pid_);
+        if (holderPid && pid && *holderPid == *pid)
+            return false; // the program moves it between windows of its own
+        const auto used = cardinal(holder, userTime_);
+        return used && (t == CurrentTime || int(unsigned(t) - unsigned(*used)) <= 0);
+    }
+
     // The X server's time now: a property of our own window changed, as openbox takes it.
     Time serverTime()
     {
@@ -364,8 +428,9 @@ private:
     Window root_;
     Window own_ = None;
     bool keeps_;
+    bool guarded_; // keeps one program from taking the keyboard from another
     bool gaveFirst_ = false;
-    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_;
+    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_, userTime_, pid_;
     long long lateMs_;
     std::mt19937 random_;
     std::deque<Due> due_;
@@ -382,14 +447,14 @@ int main(int argc, char** argv)
     const bool keeps = argc > 1 && std::strcmp(argv[1], "keeps") == 0;
     const bool late = argc > 2 && std::strcmp(argv[1], "late") == 0;
     if (!keeps && !late) {
-        std::fputs("windowmanager_x late MS | keeps\n", stderr);
+        std::fputs("windowmanager_x late MS [guarded] | keeps\n", stderr);
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return 2;
     XSetErrorHandler(ignoreErrors);
-    Manager manager(d, keeps, late ? std::atoll(argv[2]) : 0);
+    Manager manager(d, keeps, late ? std::atoll(argv[2]) : 0, late && argc > 3 && std::strcmp(argv[3], "guarded") == 0);
     std::puts("ready");
     std::fflush(stdout);
     for (;;) {

@@ -103,6 +103,14 @@ unsigned long XInputFocus()
     return focus == PointerRoot ? None : focus;
 }
 
+void GiveXFocusTo(unsigned long w)
+{
+    Display* d = openDisplay();
+    XSetInputFocus(d, Window(w), RevertToParent, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
 void MoveXPointerTo(int x, int y)
 {
     Display* d = openDisplay();

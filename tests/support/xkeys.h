@@ -62,6 +62,10 @@ void TypeOnXKeyboard(const XKey& key);
 // The X window that has the X server's input focus now (0: none).
 unsigned long XInputFocus();
 
+// Gives the X server's focus to the window `w` as a window manager does for
+// a click into it: at the server's time then.
+void GiveXFocusTo(unsigned long w);
+
 // Moves the X server's pointer to (x, y) of its screen.
 void MoveXPointerTo(int x, int y);
 

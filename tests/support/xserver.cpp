@@ -46,9 +46,10 @@ XRun RunOnOwnXServer(const QString& program, const QStringList& args, int ms, XF
     if (focus != XFocus::ByProgram) {
         wm.setProcessEnvironment(env);
         // Pauses of up to 150 ms: later than the keys of a burst, well within what a person waits.
-        wm.start(QStringLiteral(KORVANA_WINDOWMANAGER_X), focus == XFocus::LateByWm
-                                                             ? QStringList{QStringLiteral("late"), QStringLiteral("150")}
-                                                             : QStringList{QStringLiteral("keeps")});
+        wm.start(QStringLiteral(KORVANA_WINDOWMANAGER_X),
+                 focus == XFocus::LateByWm      ? QStringList{QStringLiteral("late"), QStringLiteral("150")}
+                 : focus == XFocus::GuardedByWm ? QStringList{QStringLiteral("late"), QStringLiteral("150"), QStringLiteral("guarded")}
+                                                : QStringList{QStringLiteral("keeps")});
         QByteArray said;
         while (!said.contains("ready") && wm.waitForReadyRead(10000))
             said += wm.readAllStandardOutput();

@@ -34,6 +34,7 @@ enum class XFocus {
     ByProgram,  // no window manager: the program gives its windows the focus itself
     LateByWm,   // a window manager (reparenting, as openbox) gives it to each new window, and back, at once or late
     KeptByWm,   // a window manager gives it to the first window and never moves it
+    GuardedByWm, // as LateByWm, and it never lets one program take the keyboard from another with an older request
 };
 
 // How long a test program run on an X server of its own may take before it

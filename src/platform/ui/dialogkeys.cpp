@@ -788,7 +788,10 @@ private:
 
     // Without a window manager (a bare X server) nothing gives the keyboard
     // back when a modal dialog closes: the window under it gets it again, or
-    // the modal window still open above it, so typing goes on.
+    // the modal window still open above it, so typing goes on. Only while
+    // the keyboard is in the program: a focus the user gave another program
+    // meanwhile (an xterm clicked into while a message stood on screen)
+    // stays there.
     static void handBackKeyboard(QWidget* closed)
     {
         QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
@@ -796,11 +799,9 @@ private:
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (qobject_cast<QMainWindow*>(top) && top->isVisible())
                     under = top;
-        // A bare X server takes an activation only when it is newer than its
-        // own last change of the keyboard's window, which the closing made:
-        // the first request refreshes the program's clock, a later one lands.
         QPointer<QWidget> gone = closed;
-        // The last request is for a busy program whose clock came late.
+        // Again a moment later: a window manager busy elsewhere may give the
+        // closing window the focus late, and it falls as the window goes.
         for (int delay : {0, 120, 400, 1000})
             QTimer::singleShot(delay, qApp, [under, gone] {
                 QWidget* target = QApplication::activeModalWidget();
@@ -814,8 +815,8 @@ private:
                 }
                 // Asked each time: the program may believe the window has the
                 // keyboard while the X server has given it to no window.
-                if (target && target->isVisible())
-                    target->activateWindow();
+                if (target && target->isVisible() && target->windowHandle())
+                    HandKeyboardTo(target->windowHandle());
             });
     }
 

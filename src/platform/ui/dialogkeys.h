@@ -11,7 +11,8 @@
 // - when a dialog closes, the window it was over takes the keyboard back
 //   (a bare X server without a window manager does not do it), with the
 //   focus on the control that had it when the dialog opened, unless the
-//   window put it somewhere of its own since;
+//   window put it somewhere of its own since; only while the keyboard is in
+//   the program: one the user gave another program stays there;
 // - an Alt key never types its letter into a box: a key with Alt that no
 //   control claims still reaches the box's window and its parents, but
 //   without its text, so no box takes a letter (nor a list's choice) from it;

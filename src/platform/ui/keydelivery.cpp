@@ -198,11 +198,33 @@ public:
             beneath = beneath->transientParent();
         if (!beneath || !beneath->handle())
             return;
-        const xcb_window_t focus = xFocusNow();
-        if (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ && !windowOf(focus))
-            return; // another program's window has it
         // Not sent yet: it goes with the unmapping, which follows at once.
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
+        handTo(beneath, false);
+    }
+
+    // Gives the X server's focus to `to` only while it is in the program: on
+    // one of its windows (or the frame a window manager put one in), or
+    // fallen to none (to the root window, or to the window manager's own
+    // window, where a manager puts it while no window has it). A focus the
+    // user gave another program (an xterm clicked into while a message
+    // stood on screen) stays there. `now`: asked of the toolkit at once (a
+    // window manager is asked, where one runs); else set with the next
+    // requests sent (the unmapping of a window that hides).
+    bool handTo(QWindow* to, bool now)
+    {
+        if (!inTheProgram(xFocusNow()))
+            return false; // another program's window has it
+        if (now)
+            to->requestActivate();
+        else
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(to->winId()), XCB_CURRENT_TIME);
+        return true;
+    }
+
+    bool inTheProgram(xcb_window_t focus) const
+    {
+        return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root_ || windowOf(focus) ||
+               focus == managersOwnWindow() || frameOfOurs(focus);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -287,6 +309,47 @@ private:
         return w;
     }
 
+    // `w` is the frame a window manager put one of the program's windows in
+    // (the focus falls to it when the window inside unmaps itself).
+    bool frameOfOurs(xcb_window_t w) const
+    {
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (!top->handle())
+                continue;
+            xcb_query_tree_reply_t* r =
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, xcb_window_t(top->winId())), nullptr);
+            const bool framed = r && r->parent == w;
+            std::free(r);
+            if (framed)
+                return true;
+        }
+        return false;
+    }
+
+    // The window a window manager names as its own on the root window
+    // (which some managers give the focus while no window has it); none
+    // without a manager.
+    xcb_window_t managersOwnWindow() const
+    {
+        static const xcb_atom_t check = [this] {
+            static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* r =
+                xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, false, sizeof name - 1, name), nullptr);
+            const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+            std::free(r);
+            return a;
+        }();
+        if (check == XCB_ATOM_NONE)
+            return XCB_NONE;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, false, root_, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t w = XCB_NONE;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            w = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        std::free(r);
+        return w;
+    }
+
     // A key for a window that is gone, which no window took within the wait:
     // it comes back as if handed over, and goes nowhere.
     void dropped(const QByteArray& key) { QTimer::singleShot(0, this, [this, key] { delivery_.take(nullptr, true, key); }); }
@@ -342,5 +405,15 @@ void InstallKeyDelivery()
 }
 
 bool KeysOnTheirWay() { return installed && installed->busy(); }
+
+void HandKeyboardTo(QWindow* to)
+{
+    if (!to || !to->isVisible())
+        return;
+    if (installed)
+        installed->handTo(to, true);
+    else
+        to->requestActivate();
+}
 
 } // namespace korvana

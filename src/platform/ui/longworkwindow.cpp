@@ -1,6 +1,7 @@
 #include "longworkwindow.h"
 
 #include "platform/longwork.h"
+#include "platform/ui/keydelivery.h"
 #include "platform/ui/typeahead.h"
 
 #include <QApplication>
@@ -396,9 +397,10 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
     moment.stop();
     if (window) {
         window->hide();
-        // The keys go back to the window the user was in.
-        if (wasActive && wasActive->isVisible())
-            wasActive->activateWindow();
+        // The keys go back to the window the user was in, unless the user
+        // went to another program meanwhile.
+        if (wasActive && wasActive->isVisible() && wasActive->windowHandle())
+            HandKeyboardTo(wasActive->windowHandle());
     }
     look.stop();
     worker.join();
