@@ -77,6 +77,15 @@ void pick(QComboBox* combo, const QString& start)
     QTest::keyClicks(combo, start);
 }
 
+// Types `text` over what `box` holds, as a person does, and presses Return.
+void typeOverAndEnter(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
 void trigger(QWidget& w, const char* action)
 {
     QAction* a = w.findChild<QAction*>(QLatin1String(action));
@@ -409,9 +418,7 @@ TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
                 auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                 ASSERT_NE(box, nullptr) << "the file name has the focus";
                 EXPECT_EQ(box->text(), QStringLiteral("PartyList.pdf"));
-                box->selectAll();
-                QTest::keyClicks(box, typed);
-                QTest::keyClick(box, Qt::Key_Return);
+                typeOverAndEnter(box, typed);
                 EXPECT_FALSE(d->isVisible());
             });
             WindowHelpers::activate(&v);
@@ -428,10 +435,7 @@ TEST_F(ReportViewer, PrintsExportsAndClosesByKeys)
             printAsked = true;
             auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename")); // Qt's own "Output file" box
             ASSERT_NE(file, nullptr);
-            file->setFocus();
-            file->selectAll();
-            QTest::keyClicks(file, printed);
-            QTest::keyClick(file, Qt::Key_Return);
+            typeOverAndEnter(file, printed);
             EXPECT_FALSE(d->isVisible());
         });
         WindowHelpers::activate(&v);
@@ -507,9 +511,7 @@ TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
             WindowHelpers::whenModal<QFileDialog>([&](QFileDialog* d) {
                 auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                 ASSERT_NE(box, nullptr);
-                box->selectAll();
-                QTest::keyClicks(box, targets[i]);
-                QTest::keyClick(box, Qt::Key_Return);
+                typeOverAndEnter(box, targets[i]);
                 exportStayed = QApplication::activeModalWidget() == d; // no question of its own over it
                 QTest::keyClick(box, Qt::Key_Escape);
             });
@@ -521,10 +523,7 @@ TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
                 ASSERT_NE(file, nullptr);
                 EXPECT_EQ(file->completer(), nullptr);
                 EXPECT_EQ(d->findChild<QFileSystemModel*>(), nullptr);
-                file->setFocus();
-                file->selectAll();
-                QTest::keyClicks(file, targets[i]);
-                QTest::keyClick(file, Qt::Key_Return);
+                typeOverAndEnter(file, targets[i]);
                 printStayed = QApplication::activeModalWidget() == d;
                 d->reject();
             });
@@ -557,9 +556,7 @@ TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
                 EXPECT_EQ(chooser->iconProvider()->type(QFileInfo(companyPath)), QStringLiteral("SDB File"));
                 auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                 ASSERT_NE(box, nullptr);
-                box->selectAll();
-                QTest::keyClicks(box, chosenByDots);
-                QTest::keyClick(box, Qt::Key_Return);
+                typeOverAndEnter(box, chosenByDots);
             });
             QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("fileBrowser")), Qt::LeftButton);
             auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -676,10 +673,7 @@ TEST_F(ReportViewer, PrintToFileIsTheProgramsOwnAndOpensNoFileNamed)
             });
             auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
             ASSERT_NE(file, nullptr);
-            file->setFocus();
-            file->selectAll();
-            QTest::keyClicks(file, existing);
-            QTest::keyClick(file, Qt::Key_Return);
+            typeOverAndEnter(file, existing);
             EXPECT_FALSE(d->isVisible());
         });
         WindowHelpers::activate(&v);
