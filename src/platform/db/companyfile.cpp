@@ -295,20 +295,21 @@ void CompanyFileSession::lookAtTheFile()
 {
     if (!hold_)
         return;
-    Seen now;
-    now.look = hold_->look();
-    const FileAsItLies lies =
-        readFileAsItLies([this](qint64 offset, int count) { return hold_->readHeld(offset, count); }, now.look.size);
-    now.header = lies.header;
-    now.pageSize = lies.pageSize;
-    now.markPage = lies.markPage;
-    now.usable = lies.usable;
-    if (lies.mark)
-        now.mark = lies.mark->leaves;
+    const Seen now = fileAsHeld(hold_->look());
     if (const QString log = engineLogPath(); !log.isEmpty())
         marksInLog(log, now.markPage, now.pageSize, now.usable, 0, &marksOfOpening_);
     const std::lock_guard<std::mutex> seen(seenMutex_);
     seen_ = now;
+}
+
+CompanyFileSession::Seen CompanyFileSession::fileAsHeld(const CompanyFileLock::FileLook& look) const
+{
+    const FileAsItLies lies =
+        readFileAsItLies([this](qint64 offset, int count) { return hold_->readHeld(offset, count); }, look.size);
+    Seen out{look, lies.header, lies.pageSize, std::nullopt, lies.markPage, lies.usable};
+    if (lies.mark)
+        out.mark = lies.mark->leaves;
+    return out;
 }
 
 QString CompanyFileSession::engineLogPath() const
@@ -341,16 +342,14 @@ bool CompanyFileSession::writtenOver()
     }
     if (now.moving)
         return false; // judged once that move of the log into the file has ended
-    const FileAsItLies lies =
-        readFileAsItLies([this](qint64 offset, int count) { return hold_->readHeld(offset, count); }, now.size);
-    const std::optional<qint64> mark = lies.mark ? std::optional<qint64>(lies.mark->leaves) : std::nullopt;
+    Seen found = fileAsHeld(now);
     bool over = false;
     if (!now.moves.isEmpty() && now.moves == seen_.look.moves) {
         // Nothing moved into the file through the engine since the last
         // look: its first page and its mark are as they were, or another
         // program wrote past the engine (a file copied over it; a file
         // whose times alone were changed is no such one).
-        over = lies.header != seen_.header || mark != seen_.mark;
+        over = found.header != seen_.header || found.mark != seen_.mark;
     } else {
         // Moved into through the engine (or, in the rollback journal's
         // mode, written by it): still a database of the same pages, kept in
@@ -359,22 +358,26 @@ bool CompanyFileSession::writtenOver()
         // changes none); and where the log's last image of the mark's page
         // has been moved in, that very one.
         const bool wal = conn_.writeAheadLog();
-        over = lies.pageSize == 0 || lies.pageSize != seen_.pageSize ||
-               (wal && (quint8(lies.header[18]) != 2 || quint8(lies.header[19]) != 2)) || (mark && !knownMark(*mark));
+        over = found.pageSize == 0 || found.pageSize != seen_.pageSize ||
+               (wal && (quint8(found.header[18]) != 2 || quint8(found.header[19]) != 2)) ||
+               (found.mark && !knownMark(*found.mark));
         if (!over && wal && now.moves.size() >= 12 && seen_.markPage > 0) {
             quint32 movedIn = 0; // how far the log is moved in (the machine's byte order)
             std::memcpy(&movedIn, now.moves.constData() + 8, sizeof movedIn);
             const std::optional<qint64> moved =
                 marksInLog(engineLogPath(), seen_.markPage, seen_.pageSize, seen_.usable, movedIn);
-            over = moved && mark && mark != moved; // a mark removed by hand tells nothing
+            over = moved && found.mark && found.mark != moved; // a mark removed by hand tells nothing
         }
     }
     if (over || !hold_->fileIsADatabase()) {
         overwritten_ = true;
         return true;
     }
-    seen_ = {now, lies.header, lies.pageSize, mark, lies.markPage ? lies.markPage : seen_.markPage,
-             lies.markPage ? lies.usable : seen_.usable};
+    if (found.markPage == 0) { // no mark found now: where it was kept stays known
+        found.markPage = seen_.markPage;
+        found.usable = seen_.usable;
+    }
+    seen_ = found;
     return false;
 }
 

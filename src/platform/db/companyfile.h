@@ -202,6 +202,9 @@ private:
     bool knownMark(qint64 mark) const;
     // The engine's log, read through the hold's handle on it ("" when none).
     QString engineLogPath() const;
+    // The held file as `look` found it, its first page and save mark read
+    // through the hold's own handle.
+    Seen fileAsHeld(const CompanyFileLock::FileLook& look) const;
     Seen seen_;
     std::mutex seenMutex_;
     // Takes the file as it lies now as what it was last seen to be.
