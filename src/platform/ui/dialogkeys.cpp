@@ -815,7 +815,7 @@ private:
                 }
                 // Asked each time: the program may believe the window has the
                 // keyboard while the X server has given it to no window.
-                if (target && target->isVisible() && target->windowHandle())
+                if (target)
                     HandKeyboardTo(target->windowHandle());
             });
     }

@@ -111,12 +111,11 @@ void InstallKeyDelivery();
 // is installed).
 bool KeysOnTheirWay();
 
-// Gives the keyboard back to `to`, a shown window of the program, only
-// while the X server's focus is in the program (on one of its windows, or
-// fallen to none): a focus the user gave another program meanwhile stays
-// there.
-// Where the toolkit's own routing stays (no delivery installed), `to` is
-// made active.
+// Gives the keyboard back to `to`, a shown window of the program (nothing
+// for none, or one not shown), only while the X server's focus is in the
+// program (on one of its windows, or fallen to none): a focus the user gave
+// another program meanwhile stays there. Where the toolkit's own routing
+// stays (no delivery installed), `to` is made active.
 void HandKeyboardTo(QWindow* to);
 
 // Tests: the clock the waits are measured on, in milliseconds (nullptr: the

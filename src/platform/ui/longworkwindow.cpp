@@ -399,7 +399,7 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
         window->hide();
         // The keys go back to the window the user was in, unless the user
         // went to another program meanwhile.
-        if (wasActive && wasActive->isVisible() && wasActive->windowHandle())
+        if (wasActive)
             HandKeyboardTo(wasActive->windowHandle());
     }
     look.stop();
