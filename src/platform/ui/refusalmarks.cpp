@@ -39,8 +39,9 @@ struct Mark {
     QString refused;
 };
 
-// A window's marks, kept on the window: they go when it closes (is hidden)
-// and with it.
+// A window's marks, kept on the window: they go when it closes (the program
+// hides it) and with it. A hide the window system tells (the window or the
+// one it stands over minimized, a window manager's hide) is no closing.
 class Marks : public QObject {
 public:
     explicit Marks(QWidget* window) : QObject(window)
@@ -53,7 +54,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide && o == parent())
+        if (e->type() == QEvent::Hide && o == parent() && !e->spontaneous())
             marks.clear();
         return false;
     }

@@ -12,11 +12,14 @@
 // stops and asks one question naming each marked box, what was refused in it
 // and what it holds now. Its default answer, and Return, Enter and Escape, go
 // back to the first marked box with its text selected; only Yes, by its letter
-// or a click on it, goes on and clears the marks. No key typed before the
-// question was on screen, nor within a person's reaction time after it came,
-// answers it: keys are judged by when they were typed (keytime.h), not by when
-// the program got round to them. Where no refusal was shown nothing is asked.
-// A window's marks go with it when it closes.
+// alone or a click on it, goes on and clears the marks. Only a hand that has
+// stopped answers it: no key typed before the question was on screen, nor
+// within a person's reaction time after it came, nor within that time after
+// any other key, answers it; keys are judged by when they were typed
+// (keytime.h), not by when the program got round to them. Where no refusal
+// was shown nothing is asked. A window's marks go with it when it closes, and
+// only then: minimized, hidden by the window manager or covered, it keeps
+// them.
 #include <QString>
 #include <functional>
 
