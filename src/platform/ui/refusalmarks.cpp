@@ -4,6 +4,7 @@
 #include "datetyping.h"
 #include "platform/messages.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -160,6 +161,24 @@ void SetRefusalPlace(QWidget* box, std::function<RefusalPlace()> place)
         p->place = std::move(place);
     else
         new PlaceOf(box, std::move(place));
+}
+
+QString GridCellName(const QString& caption, int row)
+{
+    return caption.isEmpty() ? QStringLiteral("Line %1").arg(row + 1) : QStringLiteral("%1, line %2").arg(caption).arg(row + 1);
+}
+
+RefusalPlace GridCellPlace(QAbstractItemView* grid, const QModelIndex& cell, const QString& name)
+{
+    const QPersistentModelIndex at(cell);
+    QPointer<QAbstractItemView> g = grid;
+    return {name, [at] { return at.isValid() ? at.data().toString() : QString(); },
+            [g, at] {
+                if (!g || !at.isValid())
+                    return;
+                g->setCurrentIndex(at);
+                g->setFocus(Qt::MouseFocusReason);
+            }};
 }
 
 void MarkRefusal(QWidget* box, const QString& refused)

@@ -24,6 +24,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 namespace korvana {
@@ -39,6 +41,16 @@ struct RefusalPlace {
 // `box` says where it stands as a refusal is marked on it (nullptr: it
 // stands for itself).
 void SetRefusalPlace(QWidget* box, std::function<RefusalPlace()> place);
+
+// A grid's cell as the window shows it: its column's caption and its line,
+// counted from one ("Rate, line 2"); "Line 2" where no caption stands over
+// its column.
+QString GridCellName(const QString& caption, int row);
+// The cell `cell` of `grid` as a place, named `name`: what it holds is read
+// from the cell, wherever the editor has gone since; going back to it makes
+// it the grid's current cell and gives the grid the focus, as a click on it
+// does (the grid's window opens its editor then).
+RefusalPlace GridCellPlace(QAbstractItemView* grid, const QModelIndex& cell, const QString& name);
 
 // Marks `box` with a refusal of `refused` (empty: its text now). The first
 // refusal of a place is kept: it is where what was typed left the user's
