@@ -159,6 +159,8 @@ TEST_F(BillFormGrid, ARefusalInACellIsNamedByItsColumnsCaptionAndLine)
         EXPECT_NE(f->controller().CurCol(), c.col) << "the editor did not move on";
         EXPECT_EQ(RefusalMarkLines(f), QStringList{QString::fromLatin1(c.mark)});
         EXPECT_FALSE(GoOnAfterRefusals(f));
+        ASSERT_FALSE(messages->asked().isEmpty());
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QString::fromLatin1(c.mark)));
         settle();
         EXPECT_EQ(f->openEditor(), editor);
         EXPECT_EQ(f->controller().CurRow(), c.row);
