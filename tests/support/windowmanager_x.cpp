@@ -29,6 +29,10 @@
 //                             keyboard is refused, and a window shown
 //                             meanwhile with an older time of use is shown
 //                             without it.
+// Under either, a window the program asks to minimize (WM_CHANGE_STATE) is
+// iconified with the windows opened over it, as openbox does: their frames
+// and the windows themselves unmapped, WM_STATE Iconic; the program showing
+// the window again (mapping it) brings them all back.
 // Prints "ready" once a program started after it sees it; runs until killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -62,6 +66,8 @@ struct Client {
     Window frame;
     bool input;     // the program lets the window manager give the window the keyboard
     bool takeFocus; // and is told when it does (WM_TAKE_FOCUS)
+    bool iconic = false;
+    int unmapsOfOurs = 0; // the window unmapped by us as it was iconified, not by the program
 };
 
 class Manager {
@@ -80,6 +86,7 @@ public:
         modal_ = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
         userTime_ = XInternAtom(d, "_NET_WM_USER_TIME", False);
         pid_ = XInternAtom(d, "_NET_WM_PID", False);
+        changeState_ = XInternAtom(d, "WM_CHANGE_STATE", False);
         // The marks of a running window manager: its own window named on the
         // root window, the requests it takes, and the root's redirection.
         XChangeProperty(d, own_, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&own_), 1);
@@ -142,19 +149,32 @@ private:
     void handle(const XEvent& e)
     {
         switch (e.type) {
-        case MapRequest: manage(e.xmaprequest.window); break;
+        case MapRequest:
+            if (clients_.count(e.xmaprequest.window) && clients_[e.xmaprequest.window].iconic)
+                deiconify(e.xmaprequest.window);
+            else
+                manage(e.xmaprequest.window);
+            break;
         case ConfigureRequest: configure(e.xconfigurerequest); break;
         case UnmapNotify:
             // The program's own (the window unmapped inside its frame), or the
             // one it sends the root window as it withdraws a window.
-            if (clients_.count(e.xunmap.window) && e.xunmap.event != clients_[e.xunmap.window].frame)
-                unmanage(e.xunmap.window, false);
+            if (clients_.count(e.xunmap.window) && e.xunmap.event != clients_[e.xunmap.window].frame) {
+                if (clients_[e.xunmap.window].unmapsOfOurs > 0)
+                    --clients_[e.xunmap.window].unmapsOfOurs;
+                else
+                    unmanage(e.xunmap.window, false);
+            }
             break;
         case DestroyNotify:
             if (clients_.count(e.xdestroywindow.window))
                 unmanage(e.xdestroywindow.window, true);
             break;
         case ClientMessage:
+            if (e.xclient.message_type == changeState_ && e.xclient.data.l[0] == IconicState && clients_.count(e.xclient.window)) {
+                iconify(e.xclient.window);
+                break;
+            }
             // Asked by a program (source 1, or 0 of an old one), not by the user through a pager (2).
             if (e.xclient.message_type == active_ && clients_.count(e.xclient.window) && !keeps_ &&
                 (e.xclient.data.l[0] == 2 || !keptFrom(e.xclient.window, Time(e.xclient.data.l[1]))))
@@ -203,8 +223,7 @@ private:
         XSetWindowBorderWidth(d_, w, 0);
         XReparentWindow(d_, w, c.frame, 0, 0);
         clients_[w] = c;
-        long state[2] = {NormalState, None};
-        XChangeProperty(d_, w, wmState_, wmState_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state), 2);
+        setState(w, NormalState);
         XMapWindow(d_, w);
         XMapWindow(d_, c.frame);
         tellGeometry(w, a.x, a.y, a.width, a.height);
@@ -213,6 +232,55 @@ private:
         if ((!keeps_ || !gaveFirst_) && !(used && keptFrom(w, Time(*used))))
             focus(w);
         gaveFirst_ = true;
+    }
+
+    // `w` and the windows opened over it (transient for it), as far down as they go.
+    std::vector<Window> withOpenedOver(Window w)
+    {
+        std::vector<Window> all{w};
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (const auto& [other, c] : clients_) {
+                Window parent = None;
+                if (XGetTransientForHint(d_, other, &parent) && parent == all[i] &&
+                    std::find(all.begin(), all.end(), other) == all.end())
+                    all.push_back(other);
+            }
+        return all;
+    }
+
+    void setState(Window w, long state)
+    {
+        long data[2] = {state, None};
+        XChangeProperty(d_, w, wmState_, wmState_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
+    }
+
+    void iconify(Window w)
+    {
+        for (Window each : withOpenedOver(w)) {
+            Client& c = clients_[each];
+            if (c.iconic)
+                continue;
+            c.iconic = true;
+            ++c.unmapsOfOurs;
+            XUnmapWindow(d_, c.frame);
+            XUnmapWindow(d_, each);
+            setState(each, IconicState);
+        }
+    }
+
+    void deiconify(Window w)
+    {
+        for (Window each : withOpenedOver(w)) {
+            Client& c = clients_[each];
+            if (!c.iconic)
+                continue;
+            c.iconic = false;
+            XMapWindow(d_, each);
+            XMapWindow(d_, c.frame);
+            setState(each, NormalState);
+        }
+        if (!keeps_)
+            focus(modalOver(w));
     }
 
     void unmanage(Window w, bool destroyed)
@@ -430,7 +498,7 @@ private:
     bool keeps_;
     bool guarded_; // keeps one program from taking the keyboard from another
     bool gaveFirst_ = false;
-    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_, userTime_, pid_;
+    Atom active_, protocols_, takeFocus_, wmState_, netState_, modal_, userTime_, pid_, changeState_;
     long long lateMs_;
     std::mt19937 random_;
     std::deque<Due> due_;

@@ -5,12 +5,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QInputEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -132,7 +135,134 @@ private:
     std::function<void(quint32)> told_;
 };
 
+// The times of the keys pressed lately, in the order noted (a key the
+// program hands on again comes after keys typed later than it).
+class KeyRecord : public QObject, public QAbstractNativeEventFilter {
+public:
+    static KeyRecord& instance()
+    {
+        static KeyRecord* r = new KeyRecord;
+        return *r;
+    }
+
+    void install()
+    {
+        if (installed_)
+            return;
+        installed_ = true;
+        qApp->installEventFilter(this);
+        if (auto* x11 = onX() ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+            x11 && x11->connection()) {
+            connection_ = x11->connection();
+            readModifiers();
+            qApp->installNativeEventFilter(this);
+        }
+    }
+
+    void note(quint32 at)
+    {
+        if (!times_.empty() && times_.back() == at)
+            return; // the same key seen again on its way
+        times_.push_back(at);
+        if (times_.size() == 1 || qint32(at - latest_) > 0)
+            latest_ = at;
+        // What can still stand within a reading time of a key judged now.
+        while (times_.size() > kMostKept || qint32(latest_ - times_.front()) > kKeptMs)
+            times_.pop_front();
+    }
+
+    bool within(quint32 at, qint64 ms) const
+    {
+        return std::any_of(times_.begin(), times_.end(), [&](quint32 t) {
+            const qint64 before = qint32(at - t);
+            return before > 0 && before < ms;
+        });
+    }
+
+    void forget() { times_.clear(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            NoteKeyPress(static_cast<QKeyEvent*>(e));
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_MAPPING_NOTIFY) {
+            if (static_cast<const xcb_mapping_notify_event_t*>(message)->request == XCB_MAPPING_MODIFIER)
+                readModifiers();
+        } else if (kind == XCB_KEY_PRESS) {
+            const auto* k = static_cast<const xcb_key_press_event_t*>(message);
+            if (std::find(modifiers_.begin(), modifiers_.end(), k->detail) == modifiers_.end())
+                note(k->time);
+        }
+        return false;
+    }
+
+private:
+    KeyRecord() : QObject(qApp) {}
+
+    // The keys the server holds as modifiers now (Shift, Lock, Control, Mod1 to Mod5).
+    void readModifiers()
+    {
+        modifiers_.clear();
+        xcb_get_modifier_mapping_reply_t* r =
+            xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
+        if (!r)
+            return;
+        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(r);
+        for (int i = 0, n = xcb_get_modifier_mapping_keycodes_length(r); i < n; ++i)
+            if (codes[i] != 0)
+                modifiers_.push_back(codes[i]);
+        std::free(r);
+    }
+
+    static constexpr qint64 kKeptMs = 60000;
+    static constexpr std::size_t kMostKept = 4096;
+    bool installed_ = false;
+    xcb_connection_t* connection_ = nullptr;
+    std::vector<xcb_keycode_t> modifiers_;
+    std::deque<quint32> times_;
+    quint32 latest_ = 0;
+};
+
 } // namespace
+
+bool ModifierAlone(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock: return true;
+    default: return false;
+    }
+}
+
+void InstallKeyRecord() { KeyRecord::instance().install(); }
+
+void NoteKeyPress(const QKeyEvent* k)
+{
+    if (k->type() == QEvent::KeyPress && !ModifierAlone(k->key()))
+        KeyRecord::instance().note(TypedAt(k));
+}
+
+bool KeyTypedWithin(quint32 at, qint64 ms) { return KeyRecord::instance().within(at, ms); }
 
 std::optional<quint32> TimeFromWindowSystem(const QInputEvent* e)
 {
@@ -159,6 +289,10 @@ void WhenOnScreen(QWidget* window, std::function<void(quint32)> told)
     new OnScreen(window->windowHandle(), std::move(told));
 }
 
-void SetKeyClockForTests(std::function<qint64()> msecs) { keyClock().setForTests(std::move(msecs)); }
+void SetKeyClockForTests(std::function<qint64()> msecs)
+{
+    keyClock().setForTests(std::move(msecs));
+    KeyRecord::instance().forget(); // noted on the clock before
+}
 
 } // namespace korvana

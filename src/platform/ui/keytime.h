@@ -14,6 +14,7 @@
 #include <optional>
 
 class QInputEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace korvana {
@@ -26,6 +27,10 @@ quint32 TypedAt(const QInputEvent* e);
 // nothing, and the caller's own clock stands in.
 std::optional<quint32> TimeFromWindowSystem(const QInputEvent* e);
 
+// A modifier pressed alone (Shift for a capital, Alt or Ctrl held for the
+// next key, a lock): no key typed of its own.
+bool ModifierAlone(int key);
+
 // Whether `at` comes `ms` or more after `since` on the wrapping clock.
 bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);
 
@@ -34,7 +39,23 @@ bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);
 // the window is gone first.
 void WhenOnScreen(QWidget* window, std::function<void(quint32)> told);
 
-// Tests: the clock of keys that carry no time (nullptr: the real one).
+// The keys pressed in the program, anywhere in it, kept by when they were
+// typed (TypedAt): whether the hand that made an event had stopped before
+// it. Noted from InstallKeyRecord on: as each key reaches the program, and on
+// X as the server hands it over too, before the program routes, holds or
+// takes it (a window that takes a key for itself may do so before the
+// program-wide filter sees it). A key the program hands on again counts with
+// its own time. A modifier pressed alone (Shift for a capital, Alt or Ctrl
+// held for the next key) is no key typed of its own (ModifierAlone).
+void InstallKeyRecord();
+// Notes `k`, a key press taken by a filter that stands in front of the record.
+void NoteKeyPress(const QKeyEvent* k);
+// A key was pressed less than `ms` before `at` (a key at `at` itself is the
+// one being judged, or made with it).
+bool KeyTypedWithin(quint32 at, qint64 ms);
+
+// Tests: the clock of keys that carry no time (nullptr: the real one). The
+// keys noted on the clock before are forgotten.
 void SetKeyClockForTests(std::function<qint64()> msecs);
 
 } // namespace korvana

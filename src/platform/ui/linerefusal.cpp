@@ -1,5 +1,6 @@
 #include "linerefusal.h"
 
+#include "keytime.h"
 #include "platform/messages.h"
 #include "refusalmarks.h"
 
@@ -30,21 +31,12 @@ QPointer<QWidget>& shownIn()
     return box;
 }
 
-bool modifierAlone(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-    case Qt::Key_CapsLock: case Qt::Key_NumLock: return true;
-    default: return false;
-    }
-}
-
 // A key the user typed, as it reaches the control that takes it: the
 // program's own keys (a key passed on without its text) come within the
 // handling of one, and a key no control used goes on up to the window.
 bool typedByTheUser(const QObject* receiver, const QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress || !e->spontaneous() || modifierAlone(static_cast<const QKeyEvent*>(e)->key()))
+    if (e->type() != QEvent::KeyPress || !e->spontaneous() || ModifierAlone(static_cast<const QKeyEvent*>(e)->key()))
         return false;
     QWidget* first = QApplication::focusWidget();
     if (QWidget* popup = QApplication::activePopupWidget())
@@ -161,7 +153,7 @@ bool editsTheBox(const QKeyEvent* k)
 
 bool LeavesTheBox(const QKeyEvent* k)
 {
-    if (modifierAlone(k->key()))
+    if (ModifierAlone(k->key()))
         return false;
     switch (k->key()) {
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab: return true;

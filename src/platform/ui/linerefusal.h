@@ -45,7 +45,8 @@ enum class AfterRefusal {
 };
 
 // A person's reaction time: a key typed sooner after a question came on
-// screen was typed before it could be read.
+// screen was typed before it could be read, and one typed sooner after the
+// key before it by a hand that had not stopped to read.
 inline constexpr qint64 kRefusalReadingMs = 500;
 
 // The refusal of what `box` holds, said on the message line and marked on

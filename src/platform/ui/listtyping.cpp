@@ -152,21 +152,6 @@ void passOn(QComboBox* box, const QKeyEvent* key)
     passingOn = false;
 }
 
-// Shift for a capital, or another key held with the next: no key of its own.
-bool modifierAlone(const QKeyEvent* key)
-{
-    switch (key->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock: return true;
-    default: return false;
-    }
-}
-
 bool opensTheList(const QKeyEvent* key)
 {
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -177,7 +162,7 @@ bool opensTheList(const QKeyEvent* key)
 // own key then).
 bool takeKey(QComboBox* box, const QKeyEvent* key)
 {
-    if (modifierAlone(key))
+    if (ModifierAlone(key->key()))
         return false;
     const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();

@@ -56,10 +56,14 @@ QMessageBox::Icon toIcon(MsgIcon i)
 } // namespace
 
 namespace {
-// The keys and clicks of a question after a refusal: none made before the
-// box was on screen and could be read answers it. Then Yes's letter (alone
-// or with Alt) or a click on Yes goes on; N, Return, Enter and Escape (and a
-// click on No) go back; any other key goes nowhere.
+// The keys and clicks of a question after a refusal: only a hand that has
+// stopped answers it. A key or a click counts once the box has been on
+// screen a person's reading time and no key at all was typed in the program
+// within that time before it (keys typed before the box came and keys the
+// box took alike): a key inside typing that began before the question goes
+// nowhere, however late it comes. Then Yes's letter alone or a click on Yes
+// goes on (Alt and a letter is a form's key typed blind); N, Return, Enter
+// and Escape (and a click on No) go back; any other key goes nowhere.
 class ReadFirst : public QObject {
 public:
     explicit ReadFirst(QMessageBox* box) : QObject(box), box_(box)
@@ -97,10 +101,10 @@ protected:
         if (type != QEvent::KeyPress)
             return true;
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (!read(k))
-            return true;
+        const bool answers = read(k);
+        NoteKeyPress(k); // taken here, it still counts against the key after it
         const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        if (mods != Qt::NoModifier && mods != Qt::AltModifier)
+        if (!answers || mods != Qt::NoModifier)
             return true;
         switch (k->key()) {
         case Qt::Key_Y: box_->button(QMessageBox::Yes)->click(); break;
@@ -123,10 +127,12 @@ private:
         return o->isWidgetType() && box_->isAncestorOf(static_cast<const QWidget*>(o));
     }
 
-    // Made once the box was on screen and a person could have read it.
+    // Made once the box was on screen and a person could have read it, by a
+    // hand that had stopped.
     bool read(const QInputEvent* e) const
     {
-        return shownAt_ && AtLeastAfter(TypedAt(e), *shownAt_, kRefusalReadingMs);
+        const quint32 at = TypedAt(e);
+        return shownAt_ && AtLeastAfter(at, *shownAt_, kRefusalReadingMs) && !KeyTypedWithin(at, kRefusalReadingMs);
     }
 
     QMessageBox* box_;
@@ -291,6 +297,7 @@ private:
 
 void InstallMessageBoxes()
 {
+    InstallKeyRecord(); // a question after a refusal asks whether the hand had stopped
     Messages::setBoxShower(showBox);
     static QPointer<MessageLineOwner> owner;
     if (!owner)

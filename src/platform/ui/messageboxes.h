@@ -11,8 +11,8 @@ namespace korvana {
 void InstallMessageBoxes();
 
 // A question after a refusal carries this property once it knows when it
-// came on screen (keytime.h): keys made from a person's reaction time after
-// that moment answer it.
+// came on screen (keytime.h): a key made a person's reading time after that
+// moment, with no key made within that time before it, answers it.
 inline constexpr char kOnScreenSince[] = "korvanaOnScreenSince";
 
 } // namespace korvana

@@ -4,6 +4,7 @@
 #include "datetyping.h"
 #include "platform/messages.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -39,8 +40,9 @@ struct Mark {
     QString refused;
 };
 
-// A window's marks, kept on the window: they go when it closes (is hidden)
-// and with it.
+// A window's marks, kept on the window: they go when it closes (the program
+// hides it) and with it. A hide the window system tells (the window or the
+// one it stands over minimized, a window manager's hide) is no closing.
 class Marks : public QObject {
 public:
     explicit Marks(QWidget* window) : QObject(window)
@@ -53,7 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide && o == parent())
+        if (e->type() == QEvent::Hide && o == parent() && !e->spontaneous())
             marks.clear();
         return false;
     }
@@ -159,6 +161,24 @@ void SetRefusalPlace(QWidget* box, std::function<RefusalPlace()> place)
         p->place = std::move(place);
     else
         new PlaceOf(box, std::move(place));
+}
+
+QString GridCellName(const QString& caption, int row)
+{
+    return caption.isEmpty() ? QStringLiteral("Line %1").arg(row + 1) : QStringLiteral("%1, line %2").arg(caption).arg(row + 1);
+}
+
+RefusalPlace GridCellPlace(QAbstractItemView* grid, const QModelIndex& cell, const QString& name)
+{
+    const QPersistentModelIndex at(cell);
+    QPointer<QAbstractItemView> g = grid;
+    return {name, [at] { return at.isValid() ? at.data().toString() : QString(); },
+            [g, at] {
+                if (!g || !at.isValid())
+                    return;
+                g->setCurrentIndex(at);
+                g->setFocus(Qt::MouseFocusReason);
+            }};
 }
 
 void MarkRefusal(QWidget* box, const QString& refused)

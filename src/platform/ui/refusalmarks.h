@@ -12,15 +12,20 @@
 // stops and asks one question naming each marked box, what was refused in it
 // and what it holds now. Its default answer, and Return, Enter and Escape, go
 // back to the first marked box with its text selected; only Yes, by its letter
-// or a click on it, goes on and clears the marks. No key typed before the
-// question was on screen, nor within a person's reaction time after it came,
-// answers it: keys are judged by when they were typed (keytime.h), not by when
-// the program got round to them. Where no refusal was shown nothing is asked.
-// A window's marks go with it when it closes.
+// alone or a click on it, goes on and clears the marks. Only a hand that has
+// stopped answers it: no key typed before the question was on screen, nor
+// within a person's reaction time after it came, nor within that time after
+// any other key, answers it; keys are judged by when they were typed
+// (keytime.h), not by when the program got round to them. Where no refusal
+// was shown nothing is asked. A window's marks go with it when it closes, and
+// only then: minimized, hidden by the window manager or covered, it keeps
+// them.
 #include <QString>
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 namespace korvana {
@@ -36,6 +41,16 @@ struct RefusalPlace {
 // `box` says where it stands as a refusal is marked on it (nullptr: it
 // stands for itself).
 void SetRefusalPlace(QWidget* box, std::function<RefusalPlace()> place);
+
+// A grid's cell as the window shows it: its column's caption and its line,
+// counted from one ("Rate, line 2"); "Line 2" where no caption stands over
+// its column.
+QString GridCellName(const QString& caption, int row);
+// The cell `cell` of `grid` as a place, named `name`: what it holds is read
+// from the cell, wherever the editor has gone since; going back to it makes
+// it the grid's current cell and gives the grid the focus, as a click on it
+// does (the grid's window opens its editor then).
+RefusalPlace GridCellPlace(QAbstractItemView* grid, const QModelIndex& cell, const QString& name);
 
 // Marks `box` with a refusal of `refused` (empty: its text now). The first
 // refusal of a place is kept: it is where what was typed left the user's

@@ -120,6 +120,21 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_S, Qt::AltModifier);
     }
+    // Alt+S, with `read` given the program's real question once it is up
+    // (and, in it, while it is shown).
+    void altSAsked(const std::function<void(QMessageBox*)>& read)
+    {
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                read(box);
+            }
+        });
+        poll.start();
+        altS();
+    }
     QStringList questions() const
     {
         QStringList out;
@@ -288,13 +303,7 @@ TEST_F(AfterARefusal, TheRealQuestionTakesNoKeyTypedBeforeItCouldBeRead)
     for (const Step& step : steps) {
         SCOPED_TRACE(shown);
         bool done = false;
-        QTimer poll; // the box, once it is up
-        poll.setInterval(1);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
+        altSAsked([&](QMessageBox* box) {
             ++shown;
             EXPECT_TRUE(box->text().contains(QStringLiteral("Amount: \"1,5\" was refused; it now holds 50")));
             QTest::qWaitFor([box] { return box->windowHandle() && box->windowHandle()->isExposed(); });
@@ -310,14 +319,121 @@ TEST_F(AfterARefusal, TheRealQuestionTakesNoKeyTypedBeforeItCouldBeRead)
             if (box->isVisible())
                 box->button(QMessageBox::No)->click();
         });
-        poll.start();
-        altS();
         EXPECT_TRUE(done);
         EXPECT_EQ(saved.size(), step.saves ? 1 : 0);
     }
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(saved, QStringList{QStringLiteral("50|")});
     SetKeyClockForTests(nullptr);
+}
+
+// Only a hand that has stopped answers the real question: a key or a click
+// on Yes counts once the question has been on screen the reading time and no
+// key at all came within that time before it (the save's own key, keys the
+// question took). Yes is its letter alone, never with Alt.
+TEST_F(AfterARefusal, OnlyAHandThatHasStoppedAnswersTheRealQuestion)
+{
+    qint64 now = 0;
+    SetKeyClockForTests([&now] { return now; });
+    Messages::setResponder(nullptr);
+    InstallMessageBoxes();
+    constexpr int kClickYes = 0;
+    struct Act {
+        qint64 at; // ms after Alt+S, as the question comes on screen
+        int key;   // kClickYes: a click on Yes
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+    };
+    const auto typing = [](qint64 from, const char* letters, qint64 apart) {
+        std::vector<Act> acts;
+        for (const char* c = letters; *c; ++c, from += apart)
+            acts.push_back({from, Qt::Key_A + (*c - 'a')});
+        return acts;
+    };
+    const auto with = [](std::vector<Act> acts, std::initializer_list<Act> more) {
+        acts.insert(acts.end(), more);
+        return acts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;
+        int answeredBy; // the act that answered; -1: none
+        bool saves;
+    } cases[] = {
+        {"y after reading", {{600, Qt::Key_Y}}, 0, true},
+        {"y as the reading time ends", {{500, Qt::Key_Y}}, 0, true},
+        {"Y with Shift after reading", {{700, Qt::Key_Y, Qt::ShiftModifier}}, 0, true},
+        {"y too soon, and each y too soon after the one before", {{499, Qt::Key_Y}, {998, Qt::Key_Y}, {1498, Qt::Key_Y}}, 2, true},
+        // A name typed straight on through the question at 80 ms a key, its
+        // y's up to 1.4 s after it: none counts until the hand stops.
+        {"a name typed on through the question", with(typing(80, "sonamoongdalyellow", 80), {{2020, Qt::Key_Y}}), 18, true},
+        {"Alt+Y, typed blind after a pause", {{1000, Qt::Key_Y, Qt::AltModifier}, {1200, Qt::Key_Y}, {1700, Qt::Key_Y}}, 2, true},
+        {"Alt+N and Ctrl+Return after a pause", {{800, Qt::Key_N, Qt::AltModifier}, {1600, Qt::Key_Return, Qt::ControlModifier}}, -1, false},
+        {"Return after reading", {{900, Qt::Key_Return}}, 0, false},
+        {"Return typed on after a stray key", {{300, Qt::Key_X}, {700, Qt::Key_Return}, {1300, Qt::Key_Escape}}, 2, false},
+        {"a click on Yes after reading", {{600, kClickYes}}, 0, true},
+        {"a click on Yes just after a key", {{800, Qt::Key_X}, {1100, kClickYes}, {1400, kClickYes}}, 2, true},
+    };
+    qint64 base = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base += 100000;
+        now = base;
+        saved.clear();
+        a->clear();
+        b->clear();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
+        a->setFocus();
+        type(QStringLiteral("1,5\t50"));
+        now = base + 5000;
+        int answeredBy = -1;
+        bool shown = false;
+        altSAsked([&](QMessageBox* box) {
+            shown = true;
+            QTest::qWaitFor([box] { return box->property(kOnScreenSince).isValid(); }, 60000);
+            for (size_t i = 0; i < c.acts.size() && box->isVisible(); ++i) {
+                const Act& act = c.acts[i];
+                now = base + 5000 + act.at;
+                if (act.key == kClickYes)
+                    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                else
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(act.key), act.mods);
+                if (!box->isVisible())
+                    answeredBy = int(i);
+            }
+            if (box->isVisible())
+                box->button(QMessageBox::No)->click();
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answeredBy, c.answeredBy);
+        EXPECT_EQ(saved.size(), c.saves ? 1 : 0);
+        AnswerRefusal(a);
+    }
+    SetKeyClockForTests(nullptr);
+}
+
+// A mark goes only with Yes or with its window closing: minimized and
+// brought back, or covered by another window, the window keeps it.
+TEST_F(AfterARefusal, AMarkStaysWhileItsWindowIsMinimizedOrCoveredAndGoesWhenItCloses)
+{
+    type(QStringLiteral("1,5\t50"));
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(window.isMinimized());
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    altS();
+    EXPECT_EQ(questions().size(), 1) << "the mark went with the window minimized";
+    QWidget over;
+    over.setGeometry(window.geometry());
+    over.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over, 60000));
+    over.close();
+    altS();
+    EXPECT_EQ(questions().size(), 2) << "the mark went with a window over it";
+    window.hide();
+    window.show();
+    altS();
+    EXPECT_EQ(questions().size(), 2) << "the mark stayed after the window closed";
 }
 
 TEST(FigureBoxOnX, TheSelectionPastedByTheMiddleButtonReadsAsTheKeysTypedOneByOne)

@@ -277,24 +277,6 @@ void frmBill::buildControls()
     Text1 = textBox(this, "Text1");
     Text1->setFrame(false);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { background: #00FFFF; }"));
-    // A refusal in the cell editor names the cell it was typed into, and
-    // the question reads that cell, wherever the editor has gone since.
-    SetRefusalPlace(Text1, [this] {
-        const QPersistentModelIndex cell(ctl_.grid().index(ctl_.CurRow(), ctl_.CurCol()));
-        const QString item = ctl_.grid().cell(ctl_.CurRow(), BillCol::Name).trimmed();
-        QPointer<frmBill> self = this;
-        return RefusalPlace{
-            item.isEmpty() ? QStringLiteral("%1, row %2").arg(FigureBoxName(Text1)).arg(ctl_.CurRow() + 1)
-                           : QStringLiteral("%1 of %2").arg(FigureBoxName(Text1), item),
-            [cell] { return cell.isValid() ? cell.data().toString() : QString(); },
-            [self, cell] {
-                if (!self || !cell.isValid())
-                    return;
-                // As a click on the cell: its editor opens on it, its text selected.
-                self->FGrid1->setCurrentIndex(cell);
-                self->FGrid1->setFocus(Qt::MouseFocusReason);
-            }};
-    });
     List1 = new QListWidget(this);
     List2 = new QListWidget(this);
     List3 = new QListWidget(this);
@@ -310,8 +292,12 @@ void frmBill::buildControls()
     Combo2 = dropDown(this, "Combo2");
     for (QComboBox* c : {Combo1, Combo2})
         c->setStyleSheet(QStringLiteral("QComboBox { background: #E0FFFF; }"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, List1, List2, List3, Combo1, Combo2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, List1, List2, List3, Combo1, Combo2}) {
         w->hide();
+        // A refusal in an editor names the cell it was typed into, and the
+        // question reads that cell, wherever the editor has gone since.
+        SetRefusalPlace(w, [this] { return cellPlace(); });
+    }
 
     txtDesc = typingCombo(this, "txtDesc");
     Label2 = label(this, "Label2", QStringLiteral("Na&rration"));
@@ -978,6 +964,19 @@ void frmBill::openEditorNow()
         syncGridView();
         showEditor(op);
     });
+}
+
+RefusalPlace frmBill::cellPlace()
+{
+    const int row = ctl_.CurRow(), col = ctl_.CurCol();
+    // The caption over the column, where the form shows one (Free and Batch
+    // stand over a tax line's direction and kind, and only while in use).
+    const QLabel* heading = col >= 0 && col < BillCol::Count ? headingLabels_[size_t(col)] : nullptr;
+    const QString caption = heading && !heading->isHidden() ? heading->text() : QString();
+    const QString item = ctl_.grid().cell(row, BillCol::Name).trimmed();
+    return GridCellPlace(FGrid1, ctl_.grid().index(row, col),
+                         item.isEmpty() || caption.isEmpty() ? GridCellName(caption, row)
+                                                             : QStringLiteral("%1 of %2").arg(caption, item));
 }
 
 void frmBill::fillCombo(QComboBox* box, const PickCombo& c)

@@ -34,6 +34,8 @@ class QTableView;
 
 namespace korvana {
 
+struct RefusalPlace;
+
 class frmBill : public QDialog {
     Q_OBJECT
 public:
@@ -96,6 +98,9 @@ private:
     void showEditor(const EditorOpening& op);
     void hideEditors();
     void placeEditor();
+    // The cell the editors stand on now, as a refusal in one names it: its
+    // column's caption and its item ("Rate of Basmati Rice"), or its line.
+    RefusalPlace cellPlace();
     void fillCombo(QComboBox* box, const PickCombo& c);
     void fillList(QListWidget* list, const QStringList& entries);
     QListWidget* listOf(BillEditor e) const;

@@ -2,6 +2,7 @@
 
 #include "dialoghelpers.h"
 #include "core/ui/skinui.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -51,6 +52,12 @@ frmItemAttributeSetup::frmItemAttributeSetup(QWidget* parent)
     txtCombo->setEditable(false);
     txtCombo->hide();
     txtCombo->installEventFilter(this);
+    // A name refused in the editor is told by the cell it was typed into.
+    SetRefusalPlace(txtCombo, [this] {
+        const QModelIndex cell = FGrid->currentIndex();
+        const QTableWidgetItem* head = FGrid->horizontalHeaderItem(cell.column());
+        return GridCellPlace(FGrid, cell, GridCellName(head ? head->text() : QString(), cell.row()));
+    });
 
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));

@@ -7,7 +7,9 @@
 // back, under the one that gives each window the keyboard at once or late.
 // A slip in a figure box with the keys meant for the boxes after it typed
 // straight on without looking, the question after it answered by the X
-// keyboard, under the late window manager: slipburst_x, one test a run.
+// keyboard, under the late window manager: slipburst_x, one test a run; the
+// question answered only once the hand has stopped, and a mark kept while
+// the main window is minimized, under that window manager and with none.
 #include "support/xserver.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,35 @@ TEST(SlipsTypedOnX, AJournalTypedWithNoSlipIsStoredAndNeverAsked)
 TEST(SlipsTypedOnX, ALedgersOpeningTypedWithALetterIsStoredAsShownAfterYes)
 {
     slipTypedOnX("ALedgersOpeningTypedWithALetterIsStoredAsShownAfterYes");
+}
+
+// The question after a refusal answered only by a hand that has stopped,
+// and a mark that outlives the main window minimized: under the late window
+// manager and with none.
+void questionOnX(const char* test, XFocus focus, int passed = 1)
+{
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_SLIPBURST_X), QStringLiteral("*OnX.%1*").arg(QLatin1String(test)), passed,
+                       kXRunLimitMs, focus);
+}
+
+TEST(QuestionsAnsweredOnX, NoKeyTypedOnThroughTheQuestionAnswersItUnderAWindowManager)
+{
+    questionOnX("NoKeyTypedOnThroughTheQuestionAnswersItAndAYesAfterAPauseStoresWhatItNamed", XFocus::LateByWm, 2);
+}
+
+TEST(QuestionsAnsweredOnX, NoKeyTypedOnThroughTheQuestionAnswersItWithNoWindowManager)
+{
+    questionOnX("NoKeyTypedOnThroughTheQuestionAnswersItAndAYesAfterAPauseStoresWhatItNamed", XFocus::ByProgram, 2);
+}
+
+TEST(QuestionsAnsweredOnX, AMarkOutlivesTheMainWindowMinimizedUnderAWindowManager)
+{
+    questionOnX("AMarkOutlivesTheMainWindowMinimizedAndBroughtBack", XFocus::LateByWm);
+}
+
+TEST(QuestionsAnsweredOnX, AMarkOutlivesTheMainWindowMinimizedWithNoWindowManager)
+{
+    questionOnX("AMarkOutlivesTheMainWindowMinimizedAndBroughtBack", XFocus::ByProgram);
 }
 
 } // namespace

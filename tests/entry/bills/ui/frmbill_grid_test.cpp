@@ -7,6 +7,7 @@
 
 #include "core/appstate.h"
 #include "entry/bills/form/billlinecommits.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -123,6 +124,48 @@ TEST_F(BillFormGrid, ClickingACellOpensTheEditorOfItsLineAndColumn)
     clickCell(2, 6);
     EXPECT_EQ(entriesOf(w<QComboBox>("Combo1")), QStringList({"Fixed", "Percentage"}));
     EXPECT_TRUE(lines->calls.isEmpty()) << "a click into the grid commits nothing";
+}
+
+// A refusal in a cell's editor is named as the window shows the cell: by
+// its column's caption and its item, or its line, never by the editor's
+// name; where no caption stands over the column (free goods and batches not
+// in use), by its line alone. The question reads the cell wherever the
+// editor has gone since, and No takes the user back to it.
+TEST_F(BillFormGrid, ARefusalInACellIsNamedByItsColumnsCaptionAndLine)
+{
+    const struct {
+        bool captionsShown; // Free and Batch in use
+        int row, col;
+        const char* typed;
+        const char* mark;
+    } cases[] = {
+        {true, 1, 5, "3", "Free, line 2: \"3\" was refused; it now holds Add"},
+        {true, 1, 6, "z", "Batch, line 2: \"z\" was refused; it now holds Percentage"},
+        {true, 2, 5, "3", "Free, line 3: \"3\" was refused; it now holds Add"},
+        {true, 1, 7, "x", "Rate, line 2: \"x\" was refused; it now holds 5"},
+        {true, 0, 3, "q", "Unit of Basmati Rice: \"q\" was refused; it now holds Kg"},
+        {false, 1, 5, "3", "Line 2: \"3\" was refused; it now holds Add"},
+        {false, 1, 6, "z", "Line 2: \"z\" was refused; it now holds Percentage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        App().EnableFreeItems = App().UseBatchNumber = c.captionsShown ? 1 : 0;
+        frmBill* f = openWithLines(BillKind::Purchase);
+        clickCell(c.row, c.col);
+        QWidget* editor = f->openEditor();
+        ASSERT_TRUE(editor);
+        type(QString::fromLatin1(c.typed));
+        key(Qt::Key_Return);
+        EXPECT_NE(f->controller().CurCol(), c.col) << "the editor did not move on";
+        EXPECT_EQ(RefusalMarkLines(f), QStringList{QString::fromLatin1(c.mark)});
+        EXPECT_FALSE(GoOnAfterRefusals(f));
+        ASSERT_FALSE(messages->asked().isEmpty());
+        EXPECT_TRUE(messages->asked().constLast().text.contains(QString::fromLatin1(c.mark)));
+        settle();
+        EXPECT_EQ(f->openEditor(), editor);
+        EXPECT_EQ(f->controller().CurRow(), c.row);
+        EXPECT_EQ(f->controller().CurCol(), c.col);
+    }
 }
 
 TEST_F(BillFormGrid, Text1TakesItsAlignmentFromTheCellsThatOpenedIt)

@@ -13,7 +13,10 @@
 // question (a "y" and Enter among them) never answer it. A figure retyped
 // by someone who has read the refusal, 0.3 s, 0.6 s or 1.5 s after it, is
 // stored once Yes is answered. A journal typed with no slip is stored and
-// never asked about.
+// never asked about. Only a hand that has stopped answers the question: the
+// next item's name and its Alt+Y typed on through it never do, a y after a
+// 0.6 s pause does; and a marked form keeps its mark while the main window
+// is minimized and brought back.
 //
 // A program of its own, run on an Xvfb of its own by the bill window tests
 // (SlipsTypedOnX); it skips its tests elsewhere than X.
@@ -28,6 +31,8 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <X11/keysym.h>
+#include <chrono>
+#include <thread>
 
 using namespace korvana;
 using namespace korvana::testing;
@@ -115,6 +120,7 @@ protected:
     struct Answer {
         unsigned long key; // an X key symbol: 'y', XK_Return
         std::function<void(QMessageBox*)> look;
+        int readMs = kReadMs; // how long the hand stops once the question is on screen
     };
     void whenAsked(Answer a) { answers.push_back(std::move(a)); }
 
@@ -145,7 +151,7 @@ protected:
         screenshot(q, QStringLiteral("slip-question-%1").arg(asked));
         // Read once it is on screen (a busy desktop may show it late).
         EXPECT_TRUE(QTest::qWaitFor([q] { return !q || q->property(kOnScreenSince).isValid(); }, kXWaitLimitMs));
-        QTest::qWait(kReadMs);
+        QTest::qWait(a.readMs);
         TypeOnXKeyboard({a.key});
         EXPECT_TRUE(QTest::qWaitFor([q] { return !q || !q->isVisible(); }, kXWaitLimitMs)) << "the answer's key went nowhere";
     }
@@ -507,6 +513,134 @@ TEST_F(SlipsOnX, ALedgersOpeningTypedWithALetterIsStoredAsShownAfterYes)
     // 10 on the side the window showed.
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Debit, Credit FROM Ledger WHERE Name = 'Oswal Traders'")),
               QStringList{side == u"Dr" ? QStringLiteral("100000|0") : QStringLiteral("0|100000")});
+}
+
+// ------------------------------------- only a hand that has stopped answers
+
+// A window manager runs on the X server: it names its own window on the root window.
+bool windowManagerRuns()
+{
+    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, true, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool runs = p && xcb_get_property_value_length(p) > 0;
+    std::free(p);
+    std::free(atom);
+    return runs;
+}
+
+struct Stall {
+    const char* name;
+    int ms; // before the next item's Alt+Y
+};
+
+class HandStopsOnX : public SlipsOnX, public ::testing::WithParamInterface<Stall> {};
+
+// The item form, "1,5" in Opening Stock, then one stream at 80 ms a key:
+// Alt+R "50" Alt+S Ctrl+N Alt+N and the next item's name, its y's coming
+// 0.7 to 1.9 s after the save, then that item's Alt+Y (its Type box), at
+// once or after a stall. No key of the stream, however late, answers the
+// question; nothing is stored, and No goes back to the stock. Asked again at
+// the next save, a person who stops 0.6 s and types y stores exactly what
+// the question named.
+TEST_P(HandStopsOnX, NoKeyTypedOnThroughTheQuestionAnswersItAndAYesAfterAPauseStoresWhatItNamed)
+{
+    const Stall stall = GetParam();
+    const QString name = QStringLiteral("Hing %1").arg(QLatin1String(stall.name));
+    QString shownAtYes;
+    inWindow<QDialog>(
+        [&](QDialog* d) {
+            auto* stock = d->findChild<QLineEdit*>(QStringLiteral("txtOpenStock"));
+            ASSERT_TRUE(stock);
+            typeOnX(toOpeningStock(name.toStdString()).text("1,5"), 60);
+            const XKeys stream =
+                alt('r').text("50").then(alt('s')).key('n', true).then(alt('n')).text("moong yellow dry yummy");
+            const XKeys nextType = alt('y');
+            KeysFromServer fromServer;
+            const auto allCame = [&] { return fromServer.events >= EventsOf(stream) + EventsOf(nextType) && KeysAllHandled(); };
+            whenAsked({XK_Return, [&](QMessageBox* q) {
+                           EXPECT_TRUE(QTest::qWaitFor(allCame, kXWaitLimitMs)) << "keys lost on their way";
+                           settle();
+                           EXPECT_TRUE(q->isVisible()) << "answered by a key typed on through it";
+                           EXPECT_TRUE(q->text().contains(QStringLiteral("Opn Stock: \"1,5\" was refused; it now holds 50")))
+                               << q->text().toStdString();
+                           EXPECT_EQ(itemRows(name), QStringList()) << "stored before the question was answered";
+                       }});
+            {
+                // The stall is made on the X server's clock: the stream's keys go
+                // out at once, each made 80 ms after the one before.
+                std::thread late([&] {
+                    if (stall.ms == 0)
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(80 * int(stream.size()) + stall.ms));
+                    XTyping typing(nextType, 0);
+                });
+                XTyping typing(stall.ms == 0 ? XKeys(stream).then(nextType) : stream, 80);
+                EXPECT_TRUE(QTest::qWaitFor(allCame, kXWaitLimitMs)) << "keys lost on their way";
+                late.join();
+            }
+            settle();
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(itemRows(name), QStringList()) << "stored without a Yes";
+            EXPECT_TRUE(stock->hasFocus()) << "No did not go back to the slip";
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtName"))->text(), name)
+                << "a key the question took reached the form after it";
+            whenAsked({'y',
+                       [&](QMessageBox* q) {
+                           EXPECT_TRUE(q->text().contains(QStringLiteral("Opn Stock: \"1,5\" was refused; it now holds 50")))
+                               << q->text().toStdString();
+                           shownAtYes = shownInItemForm(d);
+                       },
+                       600});
+            typeOnX(alt('s'), 0);
+            EXPECT_EQ(asked, 2);
+            EXPECT_EQ(line(), QStringLiteral("Item Created"));
+            typeOnX(alt('x'), 0);
+        },
+        [&] { OpenWindow(Window::frmItem, main.get()); });
+    ASSERT_FALSE(shownAtYes.isEmpty());
+    EXPECT_EQ(itemRows(name), QStringList{shownAtYes});
+    EXPECT_TRUE(shownAtYes.startsWith(QStringLiteral("50|0|"))) << shownAtYes.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, HandStopsOnX, ::testing::Values(Stall{"AtOnce", 0}, Stall{"After700ms", 700}),
+                         [](const ::testing::TestParamInfo<Stall>& p) { return std::string(p.param.name); });
+
+// A marked item form, the main window minimized (by the window manager,
+// with the form over it, where one runs) and brought back: the form keeps
+// its mark, and Alt+S asks.
+TEST_F(SlipsOnX, AMarkOutlivesTheMainWindowMinimizedAndBroughtBack)
+{
+    inWindow<QDialog>(
+        [&](QDialog* d) {
+            typeOnX(toOpeningStock("Elaichi").text("1,5").then(alt('r')).text("50"), 60);
+            ASSERT_TRUE(RefusalsMarked(d));
+            main->showMinimized();
+            if (windowManagerRuns()) {
+                EXPECT_TRUE(QTest::qWaitFor([d] { return d->isMinimized() && !d->windowHandle()->isExposed(); }, kXWaitLimitMs))
+                    << "the form was not minimized with the main window";
+            }
+            EXPECT_TRUE(main->isMinimized());
+            screenshot(main.get(), QStringLiteral("mark-minimized"));
+            main->showNormal();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !d->isMinimized() && d->windowHandle()->isExposed() && XInputFocus() == d->winId(); }, kXWaitLimitMs))
+                << "the form did not come back with the keyboard";
+            whenAsked({XK_Return, [&](QMessageBox* q) {
+                           EXPECT_TRUE(q->text().contains(QStringLiteral("Opn Stock: \"1,5\" was refused; it now holds 50")))
+                               << q->text().toStdString();
+                       }});
+            typeOnX(alt('s'), 0);
+            EXPECT_EQ(asked, 1) << "saved with no question";
+            typeOnX(alt('x'), 0);
+        },
+        [&] { OpenWindow(Window::frmItem, main.get()); });
+    EXPECT_EQ(itemRows(QStringLiteral("Elaichi")), QStringList());
 }
 
 } // namespace

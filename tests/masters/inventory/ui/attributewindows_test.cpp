@@ -9,6 +9,7 @@
 #include "masters/inventory/ui/frmsaleitem.h"
 #include "masters/inventory/itemattributes.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/ui/refusalmarks.h"
 #include "posting/transaction.h"
 #include "core/windowcatalogue.h"
 
@@ -148,6 +149,31 @@ TEST_F(AttributeWindowTest, AnItemsAttributeColumnsAreConfiguredByKeys)
     ASSERT_TRUE(ran);
     EXPECT_EQ(rowsOf(db(), QStringLiteral("SELECT Item_No, ColumnName, AttributeID, LOVRequired, LOVID FROM ItemConfig ORDER BY rowid")),
               (QStringList{QStringLiteral("%1|Field1|1|0|0").arg(phone), QStringLiteral("%1|Field3|2|1|2").arg(phone)}));
+}
+
+// A name no entry begins with, typed into the grid's editor, is named in
+// the question by the cell's column and line, and No goes back to that cell.
+TEST_F(AttributeWindowTest, ANameRefusedInTheGridIsNamedByItsColumnAndLine)
+{
+    bool ran = false;
+    whenModal<frmItemAttributeSetup>([&](frmItemAttributeSetup* d) {
+        auto* grid = child<QTableWidget>(d, "FGrid");
+        auto* editor = child<QComboBox>(d, "txtCombo");
+        choose(child<QComboBox>(d, "txtItem"), QStringLiteral("Phone"));
+        QTest::keyClick(child<QComboBox>(d, "txtItem"), Qt::Key_Tab);
+        shift(editor, Qt::Key_Down);
+        QTest::keyClicks(editor, QStringLiteral("q"));
+        shift(editor, Qt::Key_Right);
+        EXPECT_EQ(RefusalMarkLines(d), QStringList{QStringLiteral("Attribute, line 2: \"q\" was refused; it now holds nothing")});
+        EXPECT_FALSE(GoOnAfterRefusals(d));
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(grid->currentColumn(), 1);
+        EXPECT_TRUE(editor->isVisible() && editor->hasFocus());
+        ran = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(OpenWindow(Window::frmItemAttributeSetup, nullptr));
+    ASSERT_TRUE(ran);
 }
 
 // ------------------------------------------------------- lists of values
