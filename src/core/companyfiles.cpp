@@ -59,11 +59,23 @@ void snapshotInto(sqlite3* src, const CopyPart& part, CopyFor use)
     }
 }
 
+// A copy named at a user's word goes nowhere the file gate refuses.
+void passGateForCopy(const QString& target)
+{
+    if (const QString refused = FileGateRefusal(target, FileUse::Write); !refused.isEmpty())
+        throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(refused));
+}
+
 // Puts the finished copy in place of `target` in one step. A copy at a
 // user's word takes the name only as the file gate judges what lies under
-// it at that very moment (PutInPlaceAtUsersWord).
+// it and beside it at that very moment (PutInPlaceAtUsersWord); and what
+// came under it or beside it while the copy was made (a hard link to the
+// open company's log or index) is told as what it is before anything beside
+// the name is cleared away or looked into.
 void moveIntoPlace(const CopyPart& part, const QString& target, bool atUsersWord = false)
 {
+    if (atUsersWord)
+        passGateForCopy(target);
     // A journal or log left beside the old file must not be played into the new one.
     clearBeside(target, QStringLiteral("Cannot write '%1': %2").arg(QDir::toNativeSeparators(target)),
                 [&part](const QString& t) {
@@ -242,14 +254,12 @@ void BackupDatabaseTo(Connection& c, const QString& target, CopyFor use)
 void BackupCompanyTo(const QString& target)
 {
     // The name the user chose: never one of the books.
-    if (const QString refused = FileGateRefusal(target, FileUse::Write); !refused.isEmpty())
-        throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(refused));
+    passGateForCopy(target);
     // Written beside the file the name reaches now, whatever a link at the
     // name leads to meanwhile, and put in place only as the gate judges what
     // lies there at that moment.
     const QString written = FileWrittenThrough(target);
-    if (const QString refused = FileGateRefusal(written, FileUse::Write); !refused.isEmpty())
-        throw CompanyFileError(QStringLiteral("No copy was made: %1").arg(refused));
+    passGateForCopy(written);
     Connection& c = DataEnv().Connection1();
     copyCheckedDatabase(c, written, CopyFor::Backup, [&c] { c.checkIntactAsLongWork(); }, true);
 }

@@ -4,6 +4,8 @@
 // the gate's look at all of them leaves the engine's locks on the held file.
 #include "platform/appfolder.h"
 #include "platform/db/companyfile.h"
+#include "platform/db/companyfilelock.h"
+#include "platform/db/companylog.h"
 #include "platform/db/filegate.h"
 #include "platform/db/saveguard.h"
 #include "support/fixture.h"
@@ -20,6 +22,7 @@ using namespace korvana;
 using korvana::testing::holdsPosixLock;
 using korvana::testing::keepsOthersOffTheLog;
 using korvana::testing::LinkSwitcher;
+using korvana::testing::LockingProgram;
 using korvana::testing::hashByAnotherProgram;
 using korvana::testing::ScriptedMessages;
 using korvana::testing::TempAppFolder;
@@ -73,17 +76,28 @@ void expectEverySaveKept(CompanyFileSession& session, const QString& held)
     EXPECT_EQ(c.texts(QStringLiteral("SELECT Name FROM Area ORDER BY ID")), (QStringList{"Ludhiana", "Patiala", "Amritsar"}));
 }
 
-// Alpha.sdb in the Data folder, open, with a save made while open.
+// Alpha.sdb in the Data folder, open, with a save made while open, and a
+// folder of the user's outside the Data folder.
 struct OpenAlpha {
     OpenAlpha()
     {
         makeCompany(held);
         session.open(held);
         addArea(session.connection(), QStringLiteral("Patiala"));
+        EXPECT_TRUE(QDir().mkpath(other));
+    }
+    // The engine's locks on the file and its log's index, and the hold's own.
+    void expectLocksStand(const char* after = "") const
+    {
+        EXPECT_TRUE(holdsPosixLock(::getpid(), held)) << after;
+        EXPECT_TRUE(holdsPosixLock(::getpid(), index)) << after;
+        EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), held)) << after;
     }
     const TempAppFolder folder;
     ScriptedMessages messages;
     const QString held = AppFolder::dataDir() + QStringLiteral("/Alpha.sdb");
+    const QString index = held + QStringLiteral("-shm"), log = held + QStringLiteral("-wal");
+    const QString other = folder.path() + QStringLiteral("/other");
     CompanyFileSession session;
 };
 
@@ -248,15 +262,8 @@ void writeAtUsersWord(const QString& target, const QByteArray& bytes)
 TEST(FileGate, AHardLinkToTheOpenCompanysLogOrIndexIsNamedTrulyAndNeverOpened)
 {
     OpenAlpha alpha;
-    const QString& held = alpha.held;
-    const QString other = alpha.folder.path() + QStringLiteral("/other");
-    ASSERT_TRUE(QDir().mkpath(other));
-    const QString index = held + QStringLiteral("-shm"), log = held + QStringLiteral("-wal");
-    const auto locksStand = [&] {
-        EXPECT_TRUE(holdsPosixLock(::getpid(), held));
-        EXPECT_TRUE(holdsPosixLock(::getpid(), index));
-        EXPECT_TRUE(keepsOthersOffTheLog(::getpid(), held));
-    };
+    const QString &held = alpha.held, &other = alpha.other, &index = alpha.index, &log = alpha.log;
+    const auto locksStand = [&] { alpha.expectLocksStand(); };
     locksStand();
     const QByteArray bookBytes = hashByAnotherProgram(held);
 
@@ -402,4 +409,129 @@ TEST(FileGate, AHardLinkToAnotherCopysLogIndexNamesThatCopysCompanyFile)
     EXPECT_EQ(answer("close"), QByteArray("closed"));
     copy.closeWriteChannel();
     copy.waitForFinished(10000);
+}
+
+// A file another program keeps locked (by flock, or a lock of the whole file,
+// shared or alone) is that program's: refused to be written in words saying
+// so, never called a company file nor a Korvana window's, whether named
+// before the writing, through a link, or locked while the new file was
+// being written; it may still be read, and a company another copy holds is
+// still named as one.
+TEST(FileGate, AFileAnotherProgramKeepsLockedIsSaidToBeInUseByIt)
+{
+    OpenAlpha alpha;
+    const QString& other = alpha.other;
+    const QString locked = other + QStringLiteral("/locked.pdf"), link = other + QStringLiteral("/report link.pdf");
+    ASSERT_TRUE(QFile::link(locked, link));
+    const QString inUse = QStringLiteral("another program keeps \"locked.pdf\" in use");
+    const auto expectTold = [&](const QString& told, const QString& subject) {
+        EXPECT_TRUE(told.startsWith(subject + QStringLiteral(" is not written over while ") + inUse +
+                                    QStringLiteral(". Close it in that program first, or choose another file.")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("company"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("Korvana"))) << told.toStdString();
+    };
+    for (const char* how : {"flock", "shared", "alone"}) {
+        SCOPED_TRACE(how);
+        {
+            QFile f(locked);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("%PDF-1.4 the other program's");
+        }
+        {
+            const LockingProgram holder(locked, how);
+            expectTold(FileGateRefusal(locked, FileUse::Write), QStringLiteral("\"locked.pdf\""));
+            expectTold(FileGateRefusal(link, FileUse::Write),
+                       QStringLiteral("\"report link.pdf\" (a link to \"%1\")").arg(QDir::toNativeSeparators(locked)));
+            EXPECT_EQ(FileGateRefusal(locked, FileUse::Read), QString());
+            try {
+                UsersFileWrite out(locked);
+                ADD_FAILURE() << "written over a file another program keeps";
+            } catch (const FileRefused& e) {
+                expectTold(e.text(), QStringLiteral("\"locked.pdf\""));
+            }
+        }
+        // Locked while the new file was being written: judged again at the
+        // moment it would take the name.
+        UsersFileWrite out(locked);
+        QFile f(out.writerPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 ours");
+        f.close();
+        const LockingProgram holder(locked, how);
+        try {
+            out.putInPlace();
+            ADD_FAILURE() << "put over a file another program keeps";
+        } catch (const FileRefused& e) {
+            expectTold(e.text(), QStringLiteral("\"locked.pdf\""));
+        }
+        EXPECT_EQ(bytesOf(locked), QByteArray("%PDF-1.4 the other program's"));
+    }
+    alpha.expectLocksStand();
+    expectEverySaveKept(alpha.session, alpha.held);
+}
+
+// Names beside which (or under which) another name of the open company's
+// file, log or index was put: every look at them, by the gate and by what
+// clears beside a name before a file is written there, tells them in true
+// words and never opens one of those files (the engine's locks on the file
+// and its index stand after each look), nor takes one for another copy's
+// or another program's.
+TEST(FileGate, EveryLookAtNamesLinkedToTheOpenCompanysFilesLeavesTheEngineLocks)
+{
+    OpenAlpha alpha;
+    const QString &held = alpha.held, &other = alpha.other, &index = alpha.index, &log = alpha.log;
+    const auto locksStand = [&](const char* after) { alpha.expectLocksStand(after); };
+    const QString ofAlpha = QStringLiteral("of the company file \"Alpha.sdb\", open in this Korvana window");
+    struct Beside {
+        const char* name;                          // the name a file would be written under
+        std::vector<std::pair<QString, QString>> links; // what is put beside it (or as it): name, file linked to
+        QString gateTold;                          // the gate's words of it ("" : none)
+        QString clearTold;                         // the refusal of clearing beside it
+    };
+    const QString dir = QDir::toNativeSeparators(held);
+    const std::vector<Beside> cases = {
+        {"X.sdb", {{"X.sdb-shm", index}, {"X.sdb-wal", log}},
+         QStringLiteral("\"X.sdb\" would be written beside \"X.sdb-wal\", which is the log of saves ") + ofAlpha,
+         QStringLiteral("'X.sdb' cannot be used now: \"X.sdb-wal\" is a file this Korvana window has open (\"%1-wal\").").arg(dir)},
+        {"Y.sdb", {{"Y.sdb", index}},
+         QStringLiteral("\"Y.sdb\" is the index of the log of saves ") + ofAlpha,
+         QStringLiteral("'Y.sdb' cannot be used now: \"Y.sdb\" is a file this Korvana window has open (\"%1-shm\").").arg(dir)},
+        {"W.sdb", {{"W.sdb-journal", held}},
+         QStringLiteral("\"W.sdb\" would be written beside \"W.sdb-journal\", which is the company file \"Alpha.sdb\", open "
+                        "in this Korvana window"),
+         QStringLiteral("'W.sdb' cannot be used now: \"W.sdb-journal\" is a file this Korvana window has open (\"%1\").").arg(dir)},
+        {"Z.sdb", {{".Z.sdb.lock", index}}, {}, {}},
+    };
+    for (const Beside& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, to] : c.links)
+            ASSERT_TRUE(makeHardLink(to, other + u'/' + name));
+        const QString path = other + u'/' + QLatin1String(c.name);
+        const CompanyFilePlace place = placeOf(path);
+        locksStand("linked");
+        EXPECT_FALSE(CompanyFileLock::isHeldByAnotherCopy(path));
+        locksStand("asked whether another copy holds it");
+        EXPECT_FALSE(CompanyFileLock::logKeptByAnotherCopy(place));
+        EXPECT_FALSE(CompanyFileLock::logIndexInUseElsewhere(place));
+        locksStand("asked who uses the index beside it");
+        CompanyFileLock::holderOf(place);
+        locksStand("asked who holds it");
+        logWrittenOn(place.log(), held);
+        locksStand("asked whether the log beside it was written on the company file");
+        const QString told = FileGateRefusal(path, FileUse::Write);
+        EXPECT_TRUE(c.gateTold.isEmpty() ? told.isEmpty() : told.startsWith(c.gateTold)) << told.toStdString();
+        locksStand("judged by the gate");
+        for (const bool replaced : {false, true}) {
+            try {
+                replaced ? CompanyFileSession::clearBesideReplacedFile(path) : CompanyFileSession::clearBesideNewFile(path);
+                EXPECT_TRUE(c.clearTold.isEmpty()) << "cleared";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.text(), c.clearTold);
+            }
+            locksStand("cleared beside");
+        }
+    }
+    EXPECT_TRUE(alpha.messages.texts().isEmpty()) << alpha.messages.texts().join(u'|').toStdString();
+    expectEverySaveKept(alpha.session, held);
 }

@@ -20,10 +20,13 @@ namespace korvana::testing {
 bool holdsPosixLock(qint64 pid, const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && holdsPosixLock(pid, quint64(st.st_ino));
+}
+
+bool holdsPosixLock(qint64 pid, quint64 ino)
+{
     // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335"
-    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    const QByteArray inode = ':' + QByteArray::number(ino);
     // The system hands its table of locks out a page at a time, each page
     // from a place counted in locks: locks another program takes or drops
     // meanwhile (tests running beside) shift the table, and a line may be
@@ -74,6 +77,31 @@ bool keepsOthersOffTheLog(qint64 pid, const QString& path)
 {
     return ownOpenLocks(pid, path).contains(QStringLiteral("READ 1073741824 1073742335")) &&
            ownOpenLocks(pid, path + QStringLiteral("-shm")).contains(QStringLiteral("READ 128 128"));
+}
+
+LockingProgram::LockingProgram(const QString& path, const char* how)
+{
+    p_.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(R"(
+import fcntl, sys
+f = open(sys.argv[1], 'a+')
+how = sys.argv[2]
+if how == 'flock':
+    fcntl.flock(f, fcntl.LOCK_EX)
+else:
+    fcntl.lockf(f, fcntl.LOCK_SH if how == 'shared' else fcntl.LOCK_EX)
+print('locked', flush=True)
+sys.stdin.read()
+)"),
+                                         path, QLatin1String(how)});
+    EXPECT_TRUE(p_.waitForStarted(10000));
+    EXPECT_TRUE(p_.waitForReadyRead(60000));
+    EXPECT_EQ(p_.readLine().trimmed(), QByteArray("locked"));
+}
+
+LockingProgram::~LockingProgram()
+{
+    p_.kill();
+    p_.waitForFinished(10000);
 }
 
 bool openAndCloseInAnotherProgram(const QString& path)

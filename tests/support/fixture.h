@@ -50,6 +50,8 @@ void breakIndexEntry(const QString& path);
 // Whether the process `pid` holds a POSIX lock on the file at `path`, as the
 // engine holds one on a file it has open in the write-ahead log's mode.
 bool holdsPosixLock(qint64 pid, const QString& path);
+// The same for the file of inode `ino`, whatever name it has now.
+bool holdsPosixLock(qint64 pid, quint64 ino);
 
 // Whether the process `pid` keeps other programs off the log of the company
 // file at `path` by locks of opens of its own, which no close of another
@@ -96,6 +98,21 @@ public:
 private:
     std::unique_ptr<QProcess> process_;
     bool connected_ = false;
+};
+
+// Another program keeping the file `path` locked from construction to its
+// end, as an office suite keeps a report it has open: `how` is "flock", or a
+// lock of the whole file, "shared" or "alone" (python's fcntl, in a process
+// of its own).
+class LockingProgram {
+public:
+    LockingProgram(const QString& path, const char* how);
+    ~LockingProgram();
+    LockingProgram(const LockingProgram&) = delete;
+    LockingProgram& operator=(const LockingProgram&) = delete;
+
+private:
+    QProcess p_;
 };
 
 // A folder on another file system than the folder of `path` (a memory file

@@ -1,6 +1,7 @@
 #include "companyfile.h"
 
 #include "databasecopy.h"
+#include "openfiles.h"
 #include "../longwork.h"
 #include "../messages.h"
 
@@ -671,6 +672,15 @@ void CompanyFileSession::refuseIfNameInUse(const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (CompanyFileLock::isHeldHere(place.file) || !CompanyFileLock::logIndexOpenHere(place.file).isEmpty())
         throw DbError(QStringLiteral("'%1' is open in this Korvana window.").arg(name));
+    // The name, or a name beside it, that reaches a file this process has
+    // open (a hard link to the open company's log or index): what is done
+    // there would be done to that file.
+    for (const QString& suffix : QStringList{QString()} + companionSuffixes())
+        if (const auto id = fileIdAt(place.file + suffix))
+            if (const QString open = openHereAs(*id); !open.isEmpty())
+                throw DbError(QStringLiteral("'%1' cannot be used now: \"%2\" is a file this Korvana window has open "
+                                             "(\"%3\").")
+                                  .arg(name, QFileInfo(place.file + suffix).fileName(), QDir::toNativeSeparators(open)));
     CompanyFileLock::refuseIfOpenElsewhere(place.file);
     if (CompanyFileLock::logKeptByAnotherCopy(place))
         throw DbError(QStringLiteral("'%1' cannot be used now: a Korvana window still works with the log of saves "

@@ -1,6 +1,7 @@
 #include "companyfilelock.h"
 
 #include "databasecopy.h"
+#include "openfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ CompanyInUseError inUse(const QString& companyPath)
     const QString name = QFileInfo(companyPath).fileName();
     const QString lockFile = placeOf(companyPath).lockFile();
     LockOwner owner;
-    if (const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    if (const int fd = openForLook(lockFile, O_RDONLY); fd >= 0) {
         owner = LockOwner::fromText(readAll(fd));
         ::close(fd);
     }
@@ -77,7 +78,11 @@ QByteArray readAll(int fd)
     return all;
 }
 
-enum class Mark { Held, Gone, Stuck };
+// Held: a running copy may hold it; Gone: no copy does (or there is none);
+// Stuck: stale, but it cannot be removed; Here: the name reaches a file this
+// process has open, which is not looked into (the look's close would drop
+// its locks), and which marks no other copy's hold.
+enum class Mark { Held, Gone, Stuck, Here };
 
 // The lock files this process holds.
 // Kept for the whole run, past the end of main(): a company still held by an
@@ -165,18 +170,19 @@ bool lockedByOthers(int fd, off_t start, off_t length)
 
 // Who else uses the log's index of `place`: any other process's connection
 // (a lock on its in-use byte), and a copy of the program's hold (its mark).
-// Looked at through a handle of its own, opened and closed: only for a name
-// no engine connection of this process uses, whose locks closing the handle
-// would drop.
+// Looked at through a handle of its own, opened and closed, never on a file
+// this process has open (`here`: the index beside the name is one, by
+// another name or a hard link), whose locks closing the handle would drop.
 struct IndexUse {
     bool used = false;
     bool kept = false;
+    bool here = false;
 };
 IndexUse indexUseElsewhere(const CompanyFilePlace& place)
 {
-    const int fd = ::open(QFile::encodeName(place.logIndex()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = openForLook(place.logIndex(), O_RDONLY);
     if (fd < 0)
-        return {};
+        return {false, false, errno == EBUSY};
     // Asked for the process: its own process-wide locks are not seen.
     const auto locked = [fd](off_t byte) {
         struct flock fl = lockOf(F_WRLCK, byte, 1);
@@ -219,16 +225,17 @@ bool setOwnLock(int fd, struct flock fl)
 }
 
 // Whether another open of the file (another copy of the program) keeps the
-// holder's byte locked. Opens a handle of its own on the file: only for a
-// file this process has not opened in the engine, whose locks closing the
-// handle would drop.
+// holder's byte locked: that byte alone, as a hold locks it. A lock over
+// more (another program's on the whole file, a report kept open) is no hold:
+// no hold can stand beside it. Looked at through a handle of its own, never
+// on a file this process has open, whose locks closing the handle would drop.
 bool holderByteTaken(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = openForLook(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct flock fl = holderByte(F_WRLCK);
-    const bool taken = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    const bool taken = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && fl.l_start == kHolderByte && fl.l_len == 1;
     ::close(fd);
     return taken;
 }
@@ -238,9 +245,9 @@ bool holderByteTaken(const QString& path)
 // Stuck: stale, but the folder does not let it be removed.
 Mark judge(const QByteArray& path, bool remove)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Mark::Gone : Mark::Held; // unreadable: nothing can be told of it
+    const int fd = openForLook(QFile::decodeName(path), O_RDONLY);
+    if (fd < 0) // unreadable: nothing can be told of it
+        return errno == ENOENT ? Mark::Gone : errno == EBUSY ? Mark::Here : Mark::Held;
     // The copy holding a company keeps its lock file locked: a file locked
     // here belongs to a running process, whatever it says.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -471,7 +478,7 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place, std::function<vo
     // Before anything is made beside the file: a folder that takes nothing
     // says so, whatever a copy left in it.
     if (const QString refusal = folderRefusal(place); !refusal.isEmpty()) {
-        if (judge(QFile::encodeName(path_), false) == Mark::Held)
+        if (const Mark mark = judge(QFile::encodeName(path_), false); mark == Mark::Held || mark == Mark::Here)
             throw inUse(place.named);
         throw DbError(refusal, SQLITE_READONLY_DIRECTORY);
     }
@@ -512,7 +519,7 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place, std::function<vo
     };
     const QByteArray openHere = logIndexOpenHere(place.file);
     const IndexUse elsewhere = openHere.isEmpty() ? indexUseElsewhere(place) : IndexUse{};
-    if ((!openHere.isEmpty() && openHere != fileId_) || elsewhere.kept)
+    if ((!openHere.isEmpty() && openHere != fileId_) || elsewhere.kept || elsewhere.here)
         refuse(QStringLiteral("'%1' cannot be opened for work now: a Korvana window still works with the log of saves "
                               "beside this name, for a company file that was moved or renamed while it was open "
                               "there. Close that company there first."));
@@ -549,12 +556,13 @@ void CompanyFileLock::takeLockFile(const QString& companyName)
         if (errno != EEXIST) {
             // No lock file can be made here: a running copy's mark still
             // keeps the company, else it goes unmarked.
-            if (judge(path, false) == Mark::Held)
+            if (const Mark mark = judge(path, false); mark == Mark::Held || mark == Mark::Here)
                 throw inUse(companyName);
             return;
         }
         switch (judge(path, true)) {
-        case Mark::Held: throw inUse(companyName);
+        case Mark::Held:
+        case Mark::Here: throw inUse(companyName);
         case Mark::Stuck:
             throw DbError(QStringLiteral("'%1' cannot be opened for work: a copy of Korvana that has ended left its "
                                          "lock file \"%2\" in a folder that does not let it be removed. Remove that "
@@ -861,10 +869,12 @@ CompanyFileLock::Holder CompanyFileLock::holderOf(const CompanyFilePlace& place)
     // Another program connected to the file is no holder: it shares the
     // file as any reader does. A copy holding the file keeps its log beside
     // this name when it marks the index here (or, where no marks are taken,
-    // uses it).
+    // uses it). An index this process has open under another name (a hard
+    // link put here) is a held file's, never this one's.
     const bool heldElsewhere = isHeldByAnotherCopy(place.file);
     const IndexUse elsewhere = indexUseElsewhere(place);
-    return {heldElsewhere || elsewhere.kept || isHeldHere(place.file), heldElsewhere && (elsewhere.kept || elsewhere.used)};
+    return {heldElsewhere || elsewhere.kept || elsewhere.here || isHeldHere(place.file),
+            heldElsewhere && (elsewhere.kept || elsewhere.used)};
 }
 
 bool CompanyFileLock::logIndexInUseElsewhere(const CompanyFilePlace& place)

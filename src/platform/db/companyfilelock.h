@@ -90,7 +90,10 @@ public:
     // Throws CompanyInUseError when another running copy has `companyPath` open.
     static void refuseIfOpenElsewhere(const QString& companyPath);
     // Whether another running copy has the file `companyPath` reaches open,
-    // by any name; a hold of this process does not count. Changes nothing.
+    // by any name: its lock file beside the file, or the holder's byte of
+    // the file locked alone (another program's lock over the whole file
+    // makes no company of it); a hold of this process, and any file this
+    // process has open, do not count. Changes nothing.
     static bool isHeldByAnotherCopy(const QString& companyPath);
     // Whether this process holds the file `companyPath` reaches, by any name.
     static bool isHeldHere(const QString& companyPath);
@@ -98,13 +101,14 @@ public:
     // as the engine keeps it open beside a file in the write-ahead log's
     // mode while it works on it (a copy of the program, or any other program
     // connected to the file); false for names this process's engine uses
-    // (logIndexOpenHere), which it does not look into.
+    // (logIndexOpenHere) and for an index this process has open by any name
+    // (a hard link to it), which it does not look into.
     static bool logIndexInUseElsewhere(const CompanyFilePlace& place);
     // Whether another running copy of the program works with the log and
     // index beside the name of `place`: its hold marks the index it keeps
     // (keepEngineLocks), which no other program does. False for names this
-    // process's engine uses (logIndexOpenHere), and where the file system
-    // takes no such marks.
+    // process's engine uses (logIndexOpenHere), for an index this process
+    // has open by any name, and where the file system takes no such marks.
     static bool logKeptByAnotherCopy(const CompanyFilePlace& place);
 
     // Noted by every engine connection of this process that may use the log's

@@ -2,6 +2,7 @@
 
 #include "companyfilelock.h"
 #include "dberror.h"
+#include "openfiles.h"
 #include "../appfolder.h"
 #include "../longwork.h"
 #include "../messages.h"
@@ -173,9 +174,14 @@ LogSaves readLogSaves(const QString& log, qint64 filePages, quint32 markPage, qi
 {
     LogSaves out;
     // Read through a handle of our own: the engine keeps no lock on a log.
-    QFile f(log);
-    if (!f.open(QIODevice::ReadOnly))
+    // (Never on another file of this process's under the log's name, a
+    // hard link to a company file or an index, whose locks it would drop.)
+    QFile f;
+    if (const int fd = openForLook(log, O_RDONLY); fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return out;
+    }
     const QByteArray head = f.read(32);
     out.header = readLogHeader(head);
     const qint64 pageSize = out.header.pageSize;

@@ -3,6 +3,7 @@
 #include "../appfolder.h"
 #include "companyfilelock.h"
 #include "companyfilename.h"
+#include "openfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,69 +25,6 @@ namespace {
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
 
 // ------------------------------------------------------------ files by identity
-
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-// The file `path` reaches (links followed), or nothing when none is there.
-std::optional<FileId> idOf(const QString& path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
-
-// The name the open file `fdPath` (a "/proc/<pid>/fd/<n>") was opened under.
-QString openedAs(const QByteArray& fdPath)
-{
-    char name[4096];
-    const ssize_t n = ::readlink(fdPath.constData(), name, sizeof name - 1);
-    if (n <= 0)
-        return {};
-    QString opened = QFile::decodeName(QByteArray(name, n));
-    if (opened.endsWith(QLatin1String(" (deleted)")))
-        opened.chop(10);
-    return opened.startsWith(u'/') ? opened : QString();
-}
-
-// The name under which the process `pid` ("self": this one) has the file
-// `id` open; "" when it has not. Each open file is looked at through the
-// process's table of them by stat, never opened.
-QString openAsIn(const QByteArray& pid, const FileId& id)
-{
-    const QByteArray folder = "/proc/" + pid + "/fd";
-    DIR* d = ::opendir(folder.constData());
-    if (!d)
-        return {};
-    QString found;
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9')
-            continue;
-        const QByteArray fd = folder + '/' + e->d_name;
-        struct stat st {};
-        if (::stat(fd.constData(), &st) == 0 && st.st_dev == id.dev && st.st_ino == id.ino) {
-            found = openedAs(fd);
-            if (!found.isEmpty())
-                break;
-        }
-    }
-    ::closedir(d);
-    return found;
-}
-
-// The name under which this process has the file `id` open: its engine's
-// company file, log and index, the register, a hold's lock file.
-QString openHereAs(const FileId& id) { return openAsIn("self", id); }
-
-bool openHere(const QString& path)
-{
-    const auto id = idOf(path);
-    return id && !openHereAs(*id).isEmpty();
-}
 
 // The processes holding a lock on the file `id` (-1 for a lock of an open
 // file description, whose process the system does not tell), from the
@@ -124,7 +61,7 @@ QString openElsewhereAs(const FileId& id)
     const qint64 self = ::getpid();
     for (const qint64 pid : lockersOf(id))
         if (pid > 0 && pid != self)
-            if (const QString name = openAsIn(QByteArray::number(pid), id); !name.isEmpty())
+            if (const QString name = openInProcessAs(QByteArray::number(pid), id); !name.isEmpty())
                 return name;
     return {};
 }
@@ -185,17 +122,14 @@ QString baseWords(const QString& base)
     // even once the file has been moved away from it.
     if (CompanyFileLock::isHeldHere(base) || !CompanyFileLock::logIndexOpenHere(base).isEmpty())
         return QStringLiteral("the company file %1, open in this Korvana window").arg(name);
-    // The looks at another copy's hold and at the log's index open the file
-    // and the index beside the name: never one this process has open (by
-    // another name, a hard link), whose close would drop its engine's locks.
+    // (These looks never open a file this process has open, by another name
+    // or a hard link: they tell it as none of another copy's or program's.)
     const CompanyFilePlace place = placeOf(base);
-    if (!openHere(base) && !openHere(place.logIndex())) {
-        if (CompanyFileLock::isHeldByAnotherCopy(base) || CompanyFileLock::logKeptByAnotherCopy(place))
-            return QStringLiteral("the company file %1, open in another Korvana window").arg(name);
-        // Another program (a database browser, a script) works with the log beside the name.
-        if (CompanyFileLock::logIndexInUseElsewhere(place))
-            return QStringLiteral("the database %1, open in another program").arg(name);
-    }
+    if (CompanyFileLock::isHeldByAnotherCopy(base) || CompanyFileLock::logKeptByAnotherCopy(place))
+        return QStringLiteral("the company file %1, open in another Korvana window").arg(name);
+    // Another program (a database browser, a script) works with the log beside the name.
+    if (CompanyFileLock::logIndexInUseElsewhere(place))
+        return QStringLiteral("the database %1, open in another program").arg(name);
     if (!QFileInfo::exists(base))
         return {};
     if (base.endsWith(QLatin1String(".sdb"), Qt::CaseInsensitive))
@@ -249,6 +183,48 @@ QString twinInDataFolder(const QString& file)
     return {};
 }
 
+// The refusal of a file another program keeps locked (a report open in an
+// office suite, a database another program works on): written over, it
+// would be lost to that program, or that program's work to the user.
+QString keptInUse(const QString& subject, const QString& file)
+{
+    return QStringLiteral("%1 is not written over while another program keeps %2 in use. Close it in that program "
+                          "first, or choose another file.")
+        .arg(subject, quoted(QFileInfo(file).fileName()));
+}
+
+// What the file this process has open as `here` is, in the gate's words.
+QString openHereWords(const QString& here)
+{
+    if (QString words = besideWords(here); !words.isEmpty())
+        return words;
+    if (isRegister(here))
+        return QStringLiteral("the company register, which lists the companies and their log-ins");
+    if (CompanyFileLock::isHeldHere(here))
+        return QStringLiteral("the company file %1, open in this Korvana window").arg(quoted(QFileInfo(here).fileName()));
+    return QStringLiteral("a file this Korvana window has open (%1)").arg(quoted(QDir::toNativeSeparators(here)));
+}
+
+// Why nothing is written as `file`, the name `entry` in the folder open as
+// `folderFd` (AT_FDCWD: `entry` is the whole name): a database written there
+// would have its journal, log and index beside it, and one of those names
+// reaches a file this process has open (the open company's log or index, by
+// a hard link or a link); "" when none does. Judged by identity alone:
+// nothing is opened.
+QString besideOpenFileRefusal(const QString& subject, const QString& file, int folderFd, const QByteArray& entry)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::fstatat(folderFd, (entry + suffix).constData(), &st, 0) != 0)
+            continue;
+        if (const QString here = openHereAs(FileId::of(st)); !here.isEmpty())
+            return QStringLiteral("%1 would be written beside %2, which is %3: nothing is written there. Choose "
+                                  "another file.")
+                .arg(subject, quoted(QFileInfo(file).fileName() + QLatin1String(suffix)), openHereWords(here));
+    }
+    return {};
+}
+
 QString refusal(const QString& subject, const QString& words, FileUse use)
 {
     return use == FileUse::Write
@@ -277,15 +253,13 @@ QString FileGateRefusal(const QString& path, FileUse use)
     // another program's) is what it was opened as, whatever name reaches it
     // now: a hard link to the open company's log index is that index. Asked
     // first, and a file this process has open is never looked into further.
-    const auto id = idOf(reached);
+    const auto id = fileIdAt(reached);
     const QString here = id ? openHereAs(*id) : QString();
     const QString elsewhere = id && here.isEmpty() ? openElsewhereAs(*id) : QString();
     // The names beside the books, by the name a process opened the file
     // under, by the name reached and by the name in the Data folder the same
-    // file has.
+    // file has. (A file open here is named by what it was opened as alone.)
     const QString twin = twinInDataFolder(reached);
-    // (The name reached is not looked beside when it is a file open here:
-    // the looks open what lies beside the name.)
     for (const QString& name : {here, elsewhere, twin, here.isEmpty() ? reached : QString()}) {
         if (name.isEmpty())
             continue;
@@ -296,14 +270,16 @@ QString FileGateRefusal(const QString& path, FileUse use)
                            use);
     }
 
-    // A held company file, whatever name reaches it. This copy's own holds
-    // are asked first: the look at another copy's opens the file.
+    // A held company file, whatever name reaches it: this copy's own holds,
+    // then another copy's, which locks the file's holder's byte and marks it
+    // with a lock file beside it (a file with neither is not looked into). A
+    // file some other lock lies on is no company for that: another program
+    // keeps it in use.
     if (CompanyFileLock::isHeldHere(reached))
         return refusal(subject, QStringLiteral("the company file open in this Korvana window, which holds that company's books"),
                        use);
-    // Another copy's hold locks the file and marks it with a lock file
-    // beside it: a file with neither is not looked into.
-    const bool mayBeHeldElsewhere = id && (!lockersOf(*id).isEmpty() || QFileInfo::exists(placeOf(reached).lockFile()));
+    const QList<qint64> lockers = id ? lockersOf(*id) : QList<qint64>();
+    const bool mayBeHeldElsewhere = id && (!lockers.isEmpty() || QFileInfo::exists(placeOf(reached).lockFile()));
     if (here.isEmpty() && mayBeHeldElsewhere && CompanyFileLock::isHeldByAnotherCopy(reached))
         return refusal(subject,
                        QStringLiteral("the company file open in another Korvana window, which holds that company's books"), use);
@@ -313,16 +289,9 @@ QString FileGateRefusal(const QString& path, FileUse use)
         // by this name, nor beside it, where a database written here would
         // have its journal and log.
         if (!here.isEmpty())
-            return refusal(subject, QStringLiteral("a file this Korvana window has open (%1)").arg(quoted(QDir::toNativeSeparators(here))),
-                           use);
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            const auto besideId = idOf(reached + QLatin1String(suffix));
-            const QString besideHere = besideId ? openHereAs(*besideId) : QString();
-            if (const QString words = besideWords(besideHere); !besideHere.isEmpty() && !words.isEmpty())
-                return QStringLiteral("%1 would be written beside %2, which is %3: nothing is written there. Choose "
-                                      "another file.")
-                    .arg(subject, quoted(QFileInfo(reached).fileName() + QLatin1String(suffix)), words);
-        }
+            return refusal(subject, openHereWords(here), use);
+        if (QString beside = besideOpenFileRefusal(subject, reached, AT_FDCWD, QFile::encodeName(reached)); !beside.isEmpty())
+            return beside;
         const QString data = AppFolder::dataDir();
         if (liesIn(reached, fileIdOf(data)) || !twin.isEmpty()) {
             const QString where = quoted(QDir::toNativeSeparators(data));
@@ -340,6 +309,9 @@ QString FileGateRefusal(const QString& path, FileUse use)
                                   "nothing else. Choose a file in another folder.")
                 .arg(subject, where);
         }
+        // (Not open here: each lock on it is another process's.)
+        if (!lockers.isEmpty())
+            return keptInUse(subject, reached);
     }
     return {};
 }
@@ -371,7 +343,7 @@ struct FolderHandle {
 // told by the folders themselves up to the root, whatever names reach them.
 bool inDataFolder(int fd)
 {
-    const auto data = idOf(AppFolder::dataDir());
+    const auto data = fileIdAt(AppFolder::dataDir());
     if (!data)
         return false;
     FolderHandle up{::dup(fd)};
@@ -408,10 +380,9 @@ QString replacedRefusal(const struct stat& st, const QString& shown)
     if (QString words = FileGateRefusal(shown, FileUse::Write); !words.isEmpty())
         return words;
     if (!here.isEmpty())
-        return refusal(subject, QStringLiteral("a file this Korvana window has open (%1)").arg(quoted(QDir::toNativeSeparators(here))),
-                       FileUse::Write);
+        return refusal(subject, openHereWords(here), FileUse::Write);
     if (!lockers.isEmpty())
-        return refusal(subject, QStringLiteral("a file another program keeps in use"), FileUse::Write);
+        return keptInUse(subject, shown);
     return refusal(subject, QStringLiteral("another name of a file in the Data folder"), FileUse::Write);
 }
 
@@ -453,6 +424,10 @@ void PutInPlaceAtUsersWord(const QString& part, int partFd, const QString& targe
         if (taken && !S_ISLNK(st.st_mode))
             if (const QString refused = replacedRefusal(st, target); !refused.isEmpty())
                 throw FileRefused(refused);
+        // Nor beside a file of this process's: the names a database there
+        // has its journal, log and index under.
+        if (const QString refused = besideOpenFileRefusal(quoted(fi.fileName()), target, folder.fd, name); !refused.isEmpty())
+            throw FileRefused(refused);
         int rc = 0;
         if (part.isEmpty()) {
             // A file with no name yet: given the name where none is taken

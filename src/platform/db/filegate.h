@@ -13,15 +13,18 @@
 //   companies' books and nothing else, every ".sdb" there is listed as a
 //   company, and a closed company's file, which no hold keeps, is as easily
 //   lost under an export as an open one. Copies go elsewhere (the Backup
-//   folder); a company comes back by Restore.
+//   folder); a company comes back by Restore;
+// - nor, to be written, a file another program keeps locked (a report open
+//   in an office suite, a database another program works on), which is
+//   named as that program's, never as a company's.
 // The file dialogs ask it before a file is taken (before the toolkit's own
 // question of replacing it), and each writer and reader again at the moment
 // it acts. It looks at names and at what they reach by their identity on
-// disk (device and inode), and never opens a file this process has open: a
-// handle of this process opened and closed on a held company file, its log
-// or its log's index, by any name, drops the engine's locks on it. A file
-// this process has open is named as it was opened (a hard link to the
-// open company's log index is that index, whatever its name).
+// disk (device and inode), and never opens a file this process has open
+// (openfiles.h): a handle of this process opened and closed on a held company
+// file, its log or its log's index, by any name, drops the engine's locks on
+// it. A file this process has open is named as it was opened (a hard link to
+// the open company's log index is that index, whatever its name).
 //
 // A writer never writes through the name the gate judged: what it writes
 // goes into a new file of its own (UsersFileWrite), which takes the name
@@ -65,7 +68,9 @@ QString FileWrittenThrough(const QString& path);
 // a file this process has open (the company file, its log or index, the
 // register), a file another program keeps locked (a company another copy
 // holds, a database in use), a file the Data folder has under another name,
-// a folder; and the folder itself is not the Data folder nor in it. A
+// a folder; so are the names beside it, where a database put there has its
+// journal, log and index (none may be a file this process has open); and the
+// folder itself is not the Data folder nor in it. A
 // refusal throws FileRefused in the gate's words and leaves `part` as it
 // is; DbError when the name cannot be given.
 void PutInPlaceAtUsersWord(const QString& part, int partFd, const QString& target);

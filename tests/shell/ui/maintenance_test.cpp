@@ -292,6 +292,33 @@ TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
     EXPECT_EQ(fileHash(companyPath), own);
 }
 
+// A backup named over a file another program keeps locked (a report kept
+// open in an office suite): refused in the program's real box in words
+// saying so, never as a company file; that file and the open company's
+// locks are left as they were.
+TEST_F(MaintenanceTest, ABackupOverAFileAnotherProgramKeepsIsRefusedInTrueWords)
+{
+    const QString target = AppFolder::backupDir() + QStringLiteral("/locked.pdf");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 a report kept open");
+    }
+    const LockingProgram suite(target, "alone");
+    SetFileDialogResponder([&target](const FileDialogRequest&) { return target; });
+    messages.reset(); // the program's real boxes
+    RealMessageBoxes boxes;
+    boxes.answer(Qt::Key_Return);
+    window->mnuBackup_Click();
+    EXPECT_TRUE(boxes.allAnswered(15000));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("No copy was made: \"locked.pdf\" is not written over while another "
+                                                      "program keeps \"locked.pdf\" in use. Close it in that program "
+                                                      "first, or choose another file.")});
+    EXPECT_EQ(fileBytes(target), QByteArray("%PDF-1.4 a report kept open"));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")));
+}
+
 TEST_F(MaintenanceTest, RestoreOfAFileThatIsNoCompanyIsRefused)
 {
     const int debtor = ledger(QStringLiteral("Ravi Stores"), QStringLiteral("Sundry Debtors"), rupees("10"));

@@ -577,10 +577,13 @@ TEST_F(ReportViewer, ExportAndPrintToFileRefuseTheBooksInWords)
 }
 
 // Export PDF, Print to File through the print dialog and Backup, each over
-// and over through a link another process switches 2,000 times between a
-// file of the user's and the open company's file: each writes the file the
-// link led to when it began, or is refused; the company file is never
-// written, and the saves before and after are all kept.
+// and over through a link another process switches every millisecond
+// between a file of the user's and the open company's file: each writes the
+// file the link led to when it began, or is refused; the company file is
+// never written, and the saves before and after are all kept. (60 rounds at
+// least, and on until each has written and one was refused: a print looks at
+// the name several times over, and writes only where each look found the
+// user's file, so on a loaded machine a few rounds may all be refused.)
 TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem)
 {
     DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
@@ -599,8 +602,12 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
     } exported, printed, backedUp;
     int locksLost = 0;
     const PrintResult r = preview([&](frmViewer& v) {
-        LinkSwitcher switcher(link, harmless, companyPath);
-        while (switcher.running()) {
+        LinkSwitcher switcher(link, harmless, companyPath, 1000000);
+        const auto eachWentBothWays = [&] {
+            return exported.written > 0 && printed.written > 0 && backedUp.written > 0 &&
+                   exported.refused + printed.refused + backedUp.refused > 0;
+        };
+        for (int round = 0; round < 600 && (round < 60 || !eachWentBothWays()); ++round) {
             try {
                 v.m_Report->ExportPdf(link);
                 ++exported.written;
@@ -627,7 +634,7 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
             // The engine's locks on the file and its log's index, round by round.
             locksLost += holdsPosixLock(::getpid(), companyPath) && holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")) ? 0 : 1;
         }
-        EXPECT_TRUE(switcher.switchedEveryTime());
+        EXPECT_TRUE(switcher.running()); // the link was switched all the while
     });
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     for (const auto& [what, t] : {std::pair{"export", exported}, std::pair{"print", printed}, std::pair{"backup", backedUp}}) {
