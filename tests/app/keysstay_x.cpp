@@ -7,11 +7,22 @@
 // window goes until well after lands in it, in order, and none in the
 // program.
 //
+// And a window the program shows of its own accord while the keyboard is in
+// the other program (the message at the end of a backup, the message that
+// another program wrote over the open company file) takes none of it: every
+// key typed there lands there while the message comes and stands; the
+// message waits, asking for attention, until the user clicks into the
+// program, then takes the keyboard and is answered there.
+//
 // A program of its own, run on an Xvfb of its own, with the tests' window
 // manager and with none, by keysstay_test; it skips its tests elsewhere than X.
 #include "core/companyfiles.h"
 #include "platform/appfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataenvironment.h"
+#include "platform/db/saveguard.h"
 #include "platform/longwork.h"
+#include "support/ui/clicksonx.h"
 #include "support/fixture.h"
 #include "support/otherprogram.h"
 #include "support/ui/keysonx.h"
@@ -24,6 +35,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <X11/keysym.h>
 #include <memory>
 
 namespace korvana::testing {
@@ -163,6 +175,283 @@ TEST_F(KeysStay, AWindowTheProgramClosesLeavesTheKeyboardWithTheOtherProgram)
            [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     form.exec();
     expectKeysStayedWithTheOther();
+}
+
+// The message the program shows of its own accord while the user types in
+// the other program, found once it is on screen.
+QMessageBox* messageSaying(const QString& words)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text().contains(words))
+            return box;
+    return nullptr;
+}
+
+// Whether the window asks the window manager for attention: the urgency
+// hint of its WM_HINTS.
+bool AsksForAttention(QWidget* w)
+{
+    xcb_connection_t* c = clicksonx_detail::toolkitConnection();
+    const auto id = xcb_window_t(w->winId());
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, false, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    const bool urgent = r && r->format == 32 && xcb_get_property_value_length(r) >= 4 &&
+                        (*static_cast<const std::uint32_t*>(xcb_get_property_value(r)) & (1u << 8));
+    std::free(r);
+    return urgent;
+}
+
+// A round of typing in the other program across a message of the
+// program's own accord, followed by a timer of the test's (the message's
+// own wait runs the event loop meanwhile): the typist goes on, a line at a
+// time, until the message has stood on screen through a whole line; then
+// every key is looked for in the other program, the message looked at as
+// it waits, the program's main window clicked, and once the message has
+// the keyboard it is answered by Return on the X server's keyboard.
+class AcrossAMessage : public QObject {
+public:
+    AcrossAMessage(OtherProgramOnX& other, QMainWindow& main, const QString& words)
+        : other_(other), main_(main), words_(words)
+    {
+        look_.setInterval(20);
+        connect(&look_, &QTimer::timeout, this, &AcrossAMessage::step);
+    }
+    ~AcrossAMessage() override { typing_.reset(); }
+
+    // Begins typing `first` into the other program, which has the keyboard.
+    void begin(const XKeys& first)
+    {
+        since_.start();
+        before_ = other_.keys().size();
+        type(first);
+        look_.start();
+    }
+    // Once every key typed so far has landed, `then` runs once (a line's
+    // Return reached the other program: what the line does there is done).
+    void whenLanded(std::function<void()> then) { landed_ = std::move(then); }
+    // `then` runs once the round is over, as it should be or not.
+    void whenOver(std::function<void()> then) { over_ = std::move(then); }
+    bool over() const { return state_ == State::Over; }
+    QString failure() const { return failure_; }
+
+private:
+    enum class State { Typing, ComingBack, Answering, Over };
+
+    void type(const XKeys& keys)
+    {
+        typing_.reset(); // the line before is typed whole by now
+        for (const XKey& k : keys.list())
+            typed_ << k.sym;
+        typing_ = std::make_unique<XTyping>(keys, kKeyMs);
+    }
+
+    // What reached the other program since the round began.
+    QList<unsigned long> landed() { return other_.keys().mid(before_); }
+    bool allLanded() { return landed().size() >= typed_.size(); }
+
+    void fail(const QString& why)
+    {
+        failure_ = why;
+        if (QMessageBox* box = messageSaying(words_))
+            box->done(QDialog::Rejected);
+        end();
+    }
+
+    void end()
+    {
+        state_ = State::Over;
+        look_.stop();
+        if (over_)
+            std::exchange(over_, nullptr)();
+    }
+
+    // Where the X server's keyboard is, told by whose window it is.
+    QString keyboardIsOn(QMessageBox* box)
+    {
+        const unsigned long on = XInputFocus();
+        if (on == other_.window())
+            return QStringLiteral("the other program");
+        if (on == main_.winId())
+            return QStringLiteral("the main window");
+        if (box && on == box->winId())
+            return QStringLiteral("the message");
+        return QStringLiteral("the window %1").arg(on, 0, 16);
+    }
+
+    void step()
+    {
+        QMessageBox* box = messageSaying(words_);
+        if (since_.elapsed() > kXWaitLimitMs)
+            return fail(QStringLiteral("a round never ended: at step %1, %2 of %3 keys landed, the message %4, the "
+                                       "keyboard on %5; the active window %6, the focus window %7")
+                            .arg(int(state_))
+                            .arg(landed().size())
+                            .arg(typed_.size())
+                            .arg(box ? QStringLiteral("up") : QStringLiteral("not up"))
+                            .arg(keyboardIsOn(box))
+                            .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString())
+                            .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->winId() : 0, 0, 16));
+        switch (state_) {
+        case State::Typing: {
+            // Each key typed lands in the other program only while it has the keyboard.
+            if (XInputFocus() != other_.window())
+                return fail(QStringLiteral("the program took the keyboard: it is on %1 after %2 of %3 keys, the message %4")
+                                .arg(keyboardIsOn(box))
+                                .arg(landed().size())
+                                .arg(typed_.size())
+                                .arg(box ? QStringLiteral("up") : QStringLiteral("not up")));
+            if (!allLanded())
+                return;
+            if (landed_)
+                std::exchange(landed_, nullptr)();
+            if (box && !shownWhileTyping_)
+                shownWhileTyping_ = true; // the next line is typed with it up
+            else if (!box || !shownWhileTyping_)
+                return type(XKeys().text("ls -l ").enter());
+            // It stood through a line typed into the other program: it waits.
+            if (landed() != typed_)
+                return fail(QStringLiteral("keys typed into the other program went elsewhere"));
+            if (other_.lostFocus())
+                return fail(QStringLiteral("the keyboard left the other program"));
+            if (box->isActiveWindow() || !AsksForAttention(box))
+                return fail(QStringLiteral("the message took the keyboard or asks for no attention"));
+            if (keysOfOurs_.events != 0)
+                return fail(QStringLiteral("keys typed into the other program reached the program"));
+            // The user comes back: a click into the main window, beside the
+            // message (which stands over its middle).
+            const std::optional<QPoint> at = ShownOnXScreen(&main_, QPoint(15, 15));
+            if (!at)
+                return; // not where a click reaches it yet
+            ClickOnXScreen(at->x(), at->y());
+            state_ = State::ComingBack;
+            return;
+        }
+        case State::ComingBack:
+            if (box && XInputFocus() == box->winId() && box->isActiveWindow()) {
+                TypeOnXKeyboard({XK_Return});
+                state_ = State::Answering;
+            }
+            return;
+        case State::Answering:
+            if (!box)
+                end();
+            return;
+        case State::Over: return;
+        }
+    }
+
+    OtherProgramOnX& other_;
+    QMainWindow& main_;
+    const QString words_;
+    QTimer look_;
+    QElapsedTimer since_;
+    State state_ = State::Typing;
+    std::unique_ptr<XTyping> typing_;
+    QList<unsigned long> typed_;
+    qsizetype before_ = 0; // keys the other program had before
+    std::function<void()> landed_;
+    std::function<void()> over_;
+    bool shownWhileTyping_ = false;
+    KeysFromServer keysOfOurs_;
+    QString failure_;
+};
+
+class OwnAccord : public KeysStay {
+protected:
+    static constexpr int kRounds = 5;
+
+    // Gives the other program the keyboard, where the user clicks into it.
+    void otherTakesTheKeyboard() { ASSERT_TRUE(other->takeFocus()) << "the other program never got the keyboard"; }
+    // The round ended as it should: the message answered once it had the keyboard.
+    void expectRound(const AcrossAMessage& round)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return round.over(); }, kXWaitLimitMs)) << "the message was never answered";
+        EXPECT_EQ(round.failure(), QString()) << round.failure().toStdString();
+    }
+};
+
+TEST_F(OwnAccord, TheBackupsMessageWaitsWhileTheUserTypesInAnotherProgram)
+{
+    messages.reset(); // the real boxes
+    for (int n = 1; n <= kRounds; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, kXWaitLimitMs))
+            << "the keyboard never came back to the program";
+        const QString target = AppFolder::backupDir() + QStringLiteral("/round-%1.sdb").arg(n);
+        AcrossAMessage round(*other, *main, QStringLiteral("was written to"));
+        // The backup's work waits to end until the user is typing elsewhere:
+        // once its window has the keyboard, the user goes to the other
+        // program and types there.
+        HoldLongWorkEndForTests(true);
+        QTimer up;
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&up, &QTimer::timeout, [&] {
+            QWidget* w = upWindow("frmLongWork");
+            if (!w || XInputFocus() != w->winId()) {
+                if (since.elapsed() < kXWaitLimitMs)
+                    return;
+                ADD_FAILURE() << "the backup's window " << (w ? "never got the keyboard" : "never came")
+                              << "; the keyboard is on " << XInputFocus();
+                up.stop();
+                HoldLongWorkEndForTests(false);
+                return;
+            }
+            up.stop();
+            otherTakesTheKeyboard();
+            round.whenLanded([] { HoldLongWorkEndForTests(false); });
+            round.whenOver([] { HoldLongWorkEndForTests(false); });
+            round.begin(XKeys().text("make all "));
+        });
+        up.start(20);
+        BackupCompanyTo(target);
+        HoldLongWorkEndForTests(false);
+        Messages::info(QStringLiteral("The backup of Test was written to:\n%1").arg(target));
+        expectRound(round);
+        EXPECT_TRUE(QFile::exists(target));
+        if (HasFailure())
+            break;
+    }
+    messages = std::make_unique<ScriptedMessages>();
+}
+
+TEST_F(OwnAccord, TheMessageOfACopyOverTheCompanyWaitsWhileTheUserTypesTheCopy)
+{
+    messages.reset(); // the real boxes
+    for (int n = 1; n <= kRounds; ++n) {
+        SCOPED_TRACE(n);
+        // A company of the round's own (what was written over is told once),
+        // and another company's file beside it.
+        DataEnv().closeCompany();
+        const QString company = folder->newCompanyFile(QStringLiteral("a%1.sdb").arg(n));
+        DataEnv().openCompany(company);
+        DataEnv().companyFile().keepWriteAheadLog();
+        const QString otherBooks = folder->newCompanyFile(QStringLiteral("other%1.sdb").arg(n));
+        {
+            Connection c(QStringLiteral("other books"));
+            c.open(otherBooks);
+            c.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+            SaveGuard g(c);
+            c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Bathinda')"));
+            g.commit();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, kXWaitLimitMs))
+            << "the keyboard never came back to the program";
+        otherTakesTheKeyboard();
+        AcrossAMessage round(*other, *main, QStringLiteral("Another program wrote over"));
+        // The copy is made as cp makes it, once its line's Return reached the
+        // other program: over the open file, in place.
+        round.whenLanded([&] {
+            QFile from(otherBooks), to(company);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
+            ASSERT_EQ(to.write(from.readAll()), from.size());
+        });
+        round.begin(XKeys().text(QStringLiteral("cp other%1.sdb a%1.sdb").arg(n).toStdString()).enter());
+        expectRound(round);
+        if (HasFailure())
+            break;
+    }
+    messages = std::make_unique<ScriptedMessages>();
 }
 
 } // namespace
