@@ -23,12 +23,12 @@ TEST(KeysStayOnX, WithNoWindowManager)
 // another program: five rounds of each.
 TEST(KeysStayOnX, MessagesWaitForTheUserWithTheTestsWindowManager)
 {
-    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("OwnAccord.*"), 2, kXRunLimitMs, XFocus::GuardedByWm);
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("OwnAccord.*"), 3, kXRunLimitMs, XFocus::GuardedByWm);
 }
 
 TEST(KeysStayOnX, MessagesWaitForTheUserWithNoWindowManager)
 {
-    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("OwnAccord.*"), 2, kXRunLimitMs, XFocus::ByProgram);
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("OwnAccord.*"), 3, kXRunLimitMs, XFocus::ByProgram);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
+#include "platform/ui/linerefusal.h"
 #include "support/ui/clicksonx.h"
 #include "support/fixture.h"
 #include "support/otherprogram.h"
@@ -387,8 +388,9 @@ TEST_F(OwnAccord, TheBackupsMessageWaitsWhileTheUserTypesInAnotherProgram)
         QElapsedTimer since;
         since.start();
         QObject::connect(&up, &QTimer::timeout, [&] {
+            // Up, with the keyboard, and the program told so: the user sees it and goes.
             QWidget* w = upWindow("frmLongWork");
-            if (!w || XInputFocus() != w->winId()) {
+            if (!w || XInputFocus() != w->winId() || !w->isActiveWindow()) {
                 if (since.elapsed() < kXWaitLimitMs)
                     return;
                 ADD_FAILURE() << "the backup's window " << (w ? "never got the keyboard" : "never came")
@@ -451,6 +453,79 @@ TEST_F(OwnAccord, TheMessageOfACopyOverTheCompanyWaitsWhileTheUserTypesTheCopy)
         if (HasFailure())
             break;
     }
+    messages = std::make_unique<ScriptedMessages>();
+}
+
+// A question after a refusal shown while the user types in the other
+// program counts as read from when the user came back to it, not from when
+// it came on screen: a Yes typed right after the click that brings the user
+// back goes nowhere, however long the question stood there before; a Yes
+// after a reader's pause answers it. (Times on the X server's clock.)
+TEST_F(OwnAccord, AQuestionShownWhileTheUserWasAwayIsReadFromTheUsersComingBack)
+{
+    messages.reset(); // the real boxes
+    otherTakesTheKeyboard();
+    const QString asked = QStringLiteral("Save what the boxes hold now?");
+    const XKeys line = XKeys().text("ls -l /var/log/syslog").enter(); // longer than a reader's pause
+    enum class Step { Away, TypingElsewhere, ComingBack, Paused } step = Step::Away;
+    std::optional<bool> answer;
+    qsizetype before = 0;
+    KeysFromServer madeYes; // the key events that reach the program
+    QString failure;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QMessageBox* box = messageSaying(asked);
+        switch (step) {
+        case Step::Away:
+            if (!box || !box->windowHandle()->isExposed())
+                return;
+            before = other->keys().size();
+            typing = std::make_unique<XTyping>(line, kKeyMs);
+            step = Step::TypingElsewhere;
+            return;
+        case Step::TypingElsewhere: {
+            if (other->keys().size() < before + qsizetype(line.size()))
+                return;
+            if (!box || XInputFocus() != other->window() || box->isActiveWindow())
+                failure = QStringLiteral("the question took the keyboard from the other program");
+            // Beside the question, which stands over the main window's middle.
+            const std::optional<QPoint> at = ShownOnXScreen(main.get(), QPoint(15, 15));
+            if (!at)
+                return;
+            // The user clicks into the program and types Yes at once.
+            typing = std::make_unique<XTyping>(ScreenPoint{at->x(), at->y()}, XKeys().key('y'), int(kRefusalReadingMs) * 3 / 5);
+            step = Step::ComingBack;
+            return;
+        }
+        case Step::ComingBack:
+            if (answer) {
+                failure = QStringLiteral("a Yes typed as the user came back answered the question");
+                look.stop();
+                return;
+            }
+            // The Yes made and handled with the question on screen and in the
+            // keyboard (or, on a machine slower than the Yes, gone to the
+            // other program, which had the keyboard still).
+            if (!box || XInputFocus() != box->winId() || !box->isActiveWindow() || !KeysAllHandled() ||
+                (!madeYes.events && other->keys().size() <= before + qsizetype(line.size())))
+                return;
+            // A reader's pause, then Yes.
+            typing = std::make_unique<XTyping>(XKeys().key('y'), int(kRefusalReadingMs) * 2);
+            step = Step::Paused;
+            return;
+        case Step::Paused:
+            if (answer)
+                look.stop();
+            return;
+        }
+    });
+    look.start(20);
+    // Asked of the program's own accord while the user is in the other program.
+    QTimer::singleShot(0, [&] { answer = Messages::askAfterRefusal(asked); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value() && !look.isActive(); }, kXWaitLimitMs))
+        << "the question was never answered";
+    EXPECT_EQ(failure, QString()) << failure.toStdString();
+    EXPECT_EQ(answer, std::optional<bool>(true)) << "the Yes typed after a pause did not answer the question";
     messages = std::make_unique<ScriptedMessages>();
 }
 

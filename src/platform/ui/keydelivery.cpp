@@ -191,8 +191,9 @@ public:
     void visibleChanged(bool visible)
     {
         auto* w = qobject_cast<QWindow*>(sender());
-        // Pop-ups and tooltips pass the window manager by: it never gives them the focus.
-        // Nor does a window that waited for the user and never had the keyboard.
+        // Pop-ups and tooltips pass the window manager by: it never gives
+        // them the focus. A window still waiting for the user to come back
+        // from another program has no keyboard to hand on.
         if (visible || !w || !w->handle() || w->type() == Qt::Popup || w->type() == Qt::ToolTip || standsUnder(w) ||
             w->property(kWaitsForTheUser).toBool())
             return;
