@@ -73,10 +73,15 @@ protected:
         main->setGeometry(100, 100, 500, 300);
         main->show();
         main->activateWindow();
-        // Where the other program keeps the keyboard, the user clicks into
-        // the program (the tests' window manager does not focus on a click:
-        // the focus is given as a manager's click does).
-        if (!QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, 2000))
+        // Given by the window manager as it shows the window, late on a busy
+        // machine: a focus given before the manager came to it would be taken
+        // back by it later, from whichever program has it then (the window
+        // was shown before the program knew the server's time, so the manager
+        // cannot tell it older than the other program's). Where the other
+        // program keeps the keyboard, the user clicks into the program (the
+        // tests' window manager does not focus on a click: the focus is given
+        // as a manager's click does).
+        if (!QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, kXWaitLimitMs))
             GiveXFocusTo(main->winId());
         ASSERT_TRUE(QTest::qWaitFor([this] { return XInputFocus() == main->winId(); }, 10000))
             << "the X server's keyboard never came to the program";
@@ -276,6 +281,9 @@ private:
             return QStringLiteral("the main window");
         if (box && on == box->winId())
             return QStringLiteral("the message");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() && w->winId() == on)
+                return QStringLiteral("the program's window %1 (%2)").arg(w->objectName(), w->isVisible() ? "up" : "hidden");
         return QStringLiteral("the window %1").arg(on, 0, 16);
     }
 
@@ -470,7 +478,6 @@ TEST_F(OwnAccord, AQuestionShownWhileTheUserWasAwayIsReadFromTheUsersComingBack)
     enum class Step { Away, TypingElsewhere, ComingBack, Paused } step = Step::Away;
     std::optional<bool> answer;
     qsizetype before = 0;
-    KeysFromServer madeYes; // the key events that reach the program
     QString failure;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -503,11 +510,10 @@ TEST_F(OwnAccord, AQuestionShownWhileTheUserWasAwayIsReadFromTheUsersComingBack)
                 look.stop();
                 return;
             }
-            // The Yes made and handled with the question on screen and in the
-            // keyboard (or, on a machine slower than the Yes, gone to the
-            // other program, which had the keyboard still).
-            if (!box || XInputFocus() != box->winId() || !box->isActiveWindow() || !KeysAllHandled() ||
-                (!madeYes.events && other->keys().size() <= before + qsizetype(line.size())))
+            // The Yes made (wherever the keyboard was then: on a machine
+            // slower than it, still in the other program) and handled, with
+            // the question on screen and in the keyboard.
+            if (!typing->made() || !box || XInputFocus() != box->winId() || !box->isActiveWindow() || !KeysAllHandled())
                 return;
             // A reader's pause, then Yes.
             typing = std::make_unique<XTyping>(XKeys().key('y'), int(kRefusalReadingMs) * 2);
@@ -523,7 +529,7 @@ TEST_F(OwnAccord, AQuestionShownWhileTheUserWasAwayIsReadFromTheUsersComingBack)
     // Asked of the program's own accord while the user is in the other program.
     QTimer::singleShot(0, [&] { answer = Messages::askAfterRefusal(asked); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value() && !look.isActive(); }, kXWaitLimitMs))
-        << "the question was never answered";
+        << "the question was never answered (at step " << int(step) << ", the keyboard on " << XInputFocus() << ")";
     EXPECT_EQ(failure, QString()) << failure.toStdString();
     EXPECT_EQ(answer, std::optional<bool>(true)) << "the Yes typed after a pause did not answer the question";
     messages = std::make_unique<ScriptedMessages>();

@@ -79,7 +79,7 @@ XTyping::XTyping(const XKeys& keys, int msApart) : XTyping(std::nullopt, keys, m
 XTyping::XTyping(ScreenPoint clickAt, const XKeys& keys, int msApart) : XTyping(std::optional<ScreenPoint>(clickAt), keys, msApart) {}
 
 XTyping::XTyping(std::optional<ScreenPoint> clickAt, const XKeys& keys, int msApart)
-    : thread_([clickAt, list = keys.list(), msApart] {
+    : thread_([this, clickAt, list = keys.list(), msApart] {
           Display* d = openDisplay();
           if (clickAt) {
               XTestFakeMotionEvent(d, -1, clickAt->x, clickAt->y, 0);
@@ -90,6 +90,7 @@ XTyping::XTyping(std::optional<ScreenPoint> clickAt, const XKeys& keys, int msAp
               make(d, k, static_cast<unsigned long>(msApart));
           XSync(d, False);
           XCloseDisplay(d);
+          made_ = true;
       })
 {
 }

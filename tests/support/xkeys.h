@@ -6,6 +6,7 @@
 // first; typed a few milliseconds apart, they keep coming while the program
 // is busy with the earlier ones. Clicks of the server's own pointer go to
 // the window under it.
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,8 +63,12 @@ public:
     XTyping(const XTyping&) = delete;
     XTyping& operator=(const XTyping&) = delete;
 
+    // Every key has been made (and the click before them).
+    bool made() const { return made_; }
+
 private:
     XTyping(std::optional<ScreenPoint> clickAt, const XKeys& keys, int msApart);
+    std::atomic<bool> made_{false};
     std::thread thread_;
 };
 

@@ -152,6 +152,10 @@ private:
     {
         if (std::exchange(done_, true))
             return;
+        // What is typed or clicked from now on (keys held for the window
+        // behind, handed on as long work ends) is no longer kept off.
+        qApp->removeNativeEventFilter(this);
+        qApp->removeEventFilter(this);
         deleteLater();
         over_(back);
     }
