@@ -51,6 +51,10 @@ void setUrgency(QWindow* window, bool urgent)
     xcb_flush(c);
 }
 
+// Where the toolkit's X side reads Qt::WA_ShowWithoutActivating as it shows
+// a window.
+constexpr char kShowWithoutActivating[] = "_q_showWithoutActivating";
+
 bool isOurs(xcb_window_t id)
 {
     const auto all = QGuiApplication::allWindows();
@@ -76,6 +80,10 @@ public:
         window->setWindowModality(Qt::NonModal);
         window->setAttribute(Qt::WA_ShowWithoutActivating, true);
         window->winId();
+        // The toolkit reads the attribute from its window only as it makes
+        // it: a window made before (a question that learns when it comes on
+        // screen makes its window early) is told on the window itself.
+        window->windowHandle()->setProperty(kShowWithoutActivating, true);
         window->windowHandle()->setProperty(kWaitsForTheUser, true);
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
@@ -142,8 +150,10 @@ private:
         if (restored_ || !window_)
             return;
         restored_ = true;
-        if (QWindow* handle = window_->windowHandle())
+        if (QWindow* handle = window_->windowHandle()) {
             handle->setProperty(kWaitsForTheUser, QVariant());
+            handle->setProperty(kShowWithoutActivating, withoutActivating_);
+        }
         window_->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating_);
         window_->setWindowModality(modality_);
     }
