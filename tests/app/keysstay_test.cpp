@@ -19,4 +19,16 @@ TEST(KeysStayOnX, WithNoWindowManager)
     ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("KeysStay.*"), 3, 100000, XFocus::ByProgram);
 }
 
+// Messages the program shows of its own accord while the user types in
+// another program: five rounds of each.
+TEST(KeysStayOnX, MessagesWaitForTheUserWithTheTestsWindowManager)
+{
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("OwnAccord.*"), 3, kXRunLimitMs, XFocus::GuardedByWm);
+}
+
+TEST(KeysStayOnX, MessagesWaitForTheUserWithNoWindowManager)
+{
+    ExpectTestsPassOnX(QStringLiteral(KORVANA_KEYSSTAY_X), QStringLiteral("OwnAccord.*"), 3, kXRunLimitMs, XFocus::ByProgram);
+}
+
 } // namespace

@@ -4,7 +4,11 @@
 // every key the X server gives it.
 //   otherprogram_x
 // It says when the user gave it the keyboard (_NET_WM_USER_TIME), as an
-// xterm clicked into does: not at each key.
+// xterm clicked into does: not at each key. Where a window manager runs, it
+// is given the keyboard as a click into it under that manager gives it: the
+// manager is asked too, and the program counts as focused once the manager
+// has done so (told by WM_TAKE_FOCUS), so that nothing the manager had still
+// to do from before (late, on a busy machine) comes after it.
 // Prints, one a line:
 //   window <id>   once its window is on screen
 //   focused       once it has taken the focus (told "focus" on its input)
@@ -50,6 +54,9 @@ public:
         XChangeProperty(d, w_, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&pid), 1);
         userTime_ = XInternAtom(d, "_NET_WM_USER_TIME", False);
+        protocols_ = XInternAtom(d, "WM_PROTOCOLS", False);
+        takeFocus_ = XInternAtom(d, "WM_TAKE_FOCUS", False);
+        XSetWMProtocols(d, w_, &takeFocus_, 1);
         XSelectInput(d, w_, KeyPressMask | FocusChangeMask | PropertyChangeMask | StructureNotifyMask);
         XMapWindow(d, w_);
         XFlush(d);
@@ -74,6 +81,17 @@ public:
         const Time t = serverTime();
         usedAt(t);
         XSetInputFocus(d_, w_, RevertToParent, t);
+        managed_ = managerRuns();
+        if (managed_) {
+            XEvent m{};
+            m.xclient.type = ClientMessage;
+            m.xclient.window = w_;
+            m.xclient.message_type = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
+            m.xclient.format = 32;
+            m.xclient.data.l[0] = 2; // the user's own doing
+            m.xclient.data.l[1] = long(t);
+            XSendEvent(d_, DefaultRootWindow(d_), False, SubstructureRedirectMask | SubstructureNotifyMask, &m);
+        }
         XFlush(d_);
         tellWhenFocused();
     }
@@ -91,6 +109,12 @@ public:
                 }
                 break;
             case KeyPress: say("key", XLookupKeysym(&e.xkey, 0), true); break;
+            case ClientMessage:
+                if (e.xclient.message_type == protocols_ && Atom(e.xclient.data.l[0]) == takeFocus_ && managed_) {
+                    managed_ = false; // the manager has come to it
+                    tellWhenFocused();
+                }
+                break;
             case FocusIn:
                 if (e.xfocus.detail != NotifyPointer)
                     tellWhenFocused();
@@ -115,12 +139,27 @@ private:
         XChangeProperty(d_, w_, userTime_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&at), 1);
     }
 
+    // A window manager runs: it names its own window on the root window.
+    bool managerRuns()
+    {
+        Atom type;
+        int format;
+        unsigned long n = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool runs = XGetWindowProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                                             1, False, XA_WINDOW, &type, &format, &n, &left, &data) == Success &&
+                          data && n == 1;
+        if (data)
+            XFree(data);
+        return runs;
+    }
+
     void tellWhenFocused()
     {
         Window f = None;
         int revert = 0;
         XGetInputFocus(d_, &f, &revert);
-        if (f == w_ && wantsFocus_ && !focused_) {
+        if (f == w_ && wantsFocus_ && !focused_ && !managed_) {
             focused_ = true;
             say("focused");
         }
@@ -128,7 +167,8 @@ private:
 
     Display* d_;
     Window w_;
-    Atom userTime_;
+    Atom userTime_, protocols_, takeFocus_;
+    bool managed_ = false; // asked a window manager for the keyboard, which has not come to it yet
     bool shown_ = false;
     bool wantsFocus_ = false;
     bool focused_ = false;

@@ -74,13 +74,23 @@ XKeys& XKeys::then(const XKeys& more)
     return *this;
 }
 
-XTyping::XTyping(const XKeys& keys, int msApart)
-    : thread_([list = keys.list(), msApart] {
+XTyping::XTyping(const XKeys& keys, int msApart) : XTyping(std::nullopt, keys, msApart) {}
+
+XTyping::XTyping(ScreenPoint clickAt, const XKeys& keys, int msApart) : XTyping(std::optional<ScreenPoint>(clickAt), keys, msApart) {}
+
+XTyping::XTyping(std::optional<ScreenPoint> clickAt, const XKeys& keys, int msApart)
+    : thread_([this, clickAt, list = keys.list(), msApart] {
           Display* d = openDisplay();
+          if (clickAt) {
+              XTestFakeMotionEvent(d, -1, clickAt->x, clickAt->y, 0);
+              XTestFakeButtonEvent(d, 1, True, 0);
+              XTestFakeButtonEvent(d, 1, False, 0);
+          }
           for (const XKey& k : list)
               make(d, k, static_cast<unsigned long>(msApart));
           XSync(d, False);
           XCloseDisplay(d);
+          made_ = true;
       })
 {
 }

@@ -6,6 +6,8 @@
 // first; typed a few milliseconds apart, they keep coming while the program
 // is busy with the earlier ones. Clicks of the server's own pointer go to
 // the window under it.
+#include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,12 @@ namespace korvana::testing {
 // never come: many times what a machine loaded far beyond its cores takes.
 // Each such wait ends on its event; this limit only ends one that never comes.
 constexpr int kXWaitLimitMs = 120000;
+
+// A point of the X server's screen.
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
 
 struct XKey {
     unsigned long sym; // an X key symbol: XK_Return, 'a', ...
@@ -48,11 +56,19 @@ private:
 class XTyping {
 public:
     XTyping(const XKeys& keys, int msApart);
+    // A click of the pointer at (x, y) of the screen first (a person who
+    // clicks into a window and types), the first key `msApart` after it.
+    XTyping(ScreenPoint clickAt, const XKeys& keys, int msApart);
     ~XTyping();
     XTyping(const XTyping&) = delete;
     XTyping& operator=(const XTyping&) = delete;
 
+    // Every key has been made (and the click before them).
+    bool made() const { return made_; }
+
 private:
+    XTyping(std::optional<ScreenPoint> clickAt, const XKeys& keys, int msApart);
+    std::atomic<bool> made_{false};
     std::thread thread_;
 };
 

@@ -195,9 +195,6 @@ void MakeWindowTopmost(QWidget* w)
     if (!w)
         return;
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 } // namespace korvana

@@ -29,7 +29,9 @@ void PaintPictureGradient(QWidget* box, QWidget* parentForm);
 void ShowTipMessage(QLabel* label, const QString& text);
 void ShowErrorMessage(QLabel* label, const QString& text);
 
-// Shows `w` above every other window and makes it the active one.
+// Keeps `w` above every other window once it is shown (by the caller: a
+// window of the program's own accord through platform/ui/ownaccord.h, so
+// that it takes no keyboard from another program).
 void MakeWindowTopmost(QWidget* w);
 
 } // namespace korvana

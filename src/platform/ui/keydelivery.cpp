@@ -1,5 +1,6 @@
 #include "keydelivery.h"
 
+#include "ownaccord.h"
 #include "paceclock.h"
 
 #include <QAbstractNativeEventFilter>
@@ -190,8 +191,11 @@ public:
     void visibleChanged(bool visible)
     {
         auto* w = qobject_cast<QWindow*>(sender());
-        // Pop-ups and tooltips pass the window manager by: it never gives them the focus.
-        if (visible || !w || !w->handle() || w->type() == Qt::Popup || w->type() == Qt::ToolTip || standsUnder(w))
+        // Pop-ups and tooltips pass the window manager by: it never gives
+        // them the focus. A window still waiting for the user to come back
+        // from another program has no keyboard to hand on.
+        if (visible || !w || !w->handle() || w->type() == Qt::Popup || w->type() == Qt::ToolTip || standsUnder(w) ||
+            w->property(kWaitsForTheUser).toBool())
             return;
         QWindow* beneath = w->transientParent();
         while (beneath && !beneath->isVisible())
@@ -220,6 +224,8 @@ public:
             xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(to->winId()), XCB_CURRENT_TIME);
         return true;
     }
+
+    bool keyboardElsewhere() const { return !inTheProgram(xFocusNow()); }
 
     bool inTheProgram(xcb_window_t focus) const
     {
@@ -405,6 +411,8 @@ void InstallKeyDelivery()
 }
 
 bool KeysOnTheirWay() { return installed && installed->busy(); }
+
+bool KeyboardInAnotherProgram() { return installed && installed->keyboardElsewhere(); }
 
 void HandKeyboardTo(QWindow* to)
 {

@@ -118,6 +118,12 @@ bool KeysOnTheirWay();
 // stays (no delivery installed), `to` is made active.
 void HandKeyboardTo(QWindow* to);
 
+// Whether the X server's keyboard focus is in another program now: on a
+// window that is neither one of the program's, nor the frame a window
+// manager put one in, nor none (fallen to the root window or to the window
+// manager's own). False where no delivery is installed (no X server).
+bool KeyboardInAnotherProgram();
+
 // Tests: the clock the waits are measured on, in milliseconds (nullptr: the
 // real one).
 void SetKeyDeliveryClockForTests(std::function<qint64()> msecs);

@@ -1,5 +1,6 @@
 #include "keytime.h"
 
+#include "ownaccord.h"
 #include "paceclock.h"
 
 #include <QAbstractNativeEventFilter>
@@ -99,25 +100,29 @@ private:
 };
 
 // Waits for the window to be exposed (mapped, under a window manager only
-// once the manager has shown it), then learns the time.
+// once the manager has shown it), then learns the time. A window shown while
+// the user was in another program is on screen for the user once it is
+// shown again as the user comes back (ownaccord.h).
 class OnScreen : public QObject {
 public:
     OnScreen(QWindow* window, std::function<void(quint32)> told) : QObject(window), told_(std::move(told))
     {
         window->installEventFilter(this);
-        if (window->isExposed())
+        if (seen(window))
             tell(window);
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed())
+        if (e->type() == QEvent::Expose && seen(static_cast<QWindow*>(o)))
             tell(static_cast<QWindow*>(o));
         return false;
     }
 
 private:
+    static bool seen(const QWindow* window) { return window->isExposed() && !window->property(kWaitsForTheUser).toBool(); }
+
     void tell(QWindow* window)
     {
         if (!told_)

@@ -35,8 +35,9 @@ bool ModifierAlone(int key);
 bool AtLeastAfter(quint32 at, quint32 since, qint64 ms);
 
 // Learns when `window` comes on screen: told once, as soon as it is known
-// (on X a moment after the window is first exposed). Nothing is told when
-// the window is gone first.
+// (on X a moment after the window is first exposed; for a window that waited
+// for the user in another program, once it is shown again as the user comes
+// back). Nothing is told when the window is gone first.
 void WhenOnScreen(QWidget* window, std::function<void(quint32)> told);
 
 // The keys pressed in the program, anywhere in it, kept by when they were

@@ -2,6 +2,7 @@
 
 #include "platform/longwork.h"
 #include "platform/ui/keydelivery.h"
+#include "platform/ui/ownaccord.h"
 #include "platform/ui/typeahead.h"
 
 #include <QApplication>
@@ -246,20 +247,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            if (!waits(o))
-                return false;
-            break;
-        default:
+        if (!IsUserInput(e->type()) || !waits(o))
             return false;
-        }
         switch (e->type()) {
         case QEvent::ShortcutOverride:
             e->accept(); // claimed as a key: it waits with the others
@@ -387,7 +376,9 @@ void runWithWindow(const QString& title, const LongWork& work, Leaving leaving)
             over = QApplication::activeWindow();
         wasActive = QApplication::activeWindow();
         window = std::make_unique<frmLongWork>(title, shared, leaving, over);
-        window->show();
+        // Where the user went on in another program meanwhile, it is shown
+        // there without taking the keyboard.
+        ShowOfOwnAccord(window.get());
         waiting->windowUp(window.get());
         loop.exit(0);
     });

@@ -2,6 +2,7 @@
 
 #include "keytime.h"
 #include "linerefusal.h"
+#include "ownaccord.h"
 #include "platform/messages.h"
 
 #include <QAbstractButton>
@@ -165,7 +166,9 @@ MessageReply runRealBox(const MessageRequest& req, QWidget* parent)
                                                                      : QMessageBox::Cancel));
     if (req.readFirst)
         new ReadFirst(&box);
-    box.exec();
+    // Shown while the user works in another program (a message of the
+    // program's own accord), it waits there for the user to come back.
+    ExecOfOwnAccord(&box);
     // Read the button that was pressed, not exec()'s code: that code is a
     // button only for some ways of closing the box.
     switch (box.standardButton(box.clickedButton())) {

@@ -19,6 +19,8 @@
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/keydelivery.h"
+#include "platform/ui/ownaccord.h"
 #include "posting/transaction.h"
 #include "toolbaricons.h"
 #include "shell/tools.h"
@@ -812,6 +814,12 @@ void frmMain::showTip()
     if (!tip_) {
         tip_ = new frm_Tip(this);
         tip_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // Shown as the program starts: where the user went on to another
+    // program meanwhile, the tip waits there and nothing is raised over it.
+    if (KeyboardInAnotherProgram()) {
+        ShowOfOwnAccord(tip_);
+        return;
     }
     tip_->show();
     tip_->raise();

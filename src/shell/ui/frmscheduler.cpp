@@ -5,6 +5,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
 #include "platform/ui/amountboxes.h"
+#include "platform/ui/ownaccord.h"
 #include "shell/scheduler.h"
 
 #include <QAbstractTableModel>
@@ -223,7 +224,9 @@ void frmScheduler::Timer1_Timer()
         reminder_ = &r;
         r.setWindowModality(Qt::ApplicationModal);
         MakeWindowTopmost(&r);
-        r.exec(); // OK keeps the note: it shows again at the next tick of its minute
+        // Due while the user works in another program, it waits there for
+        // the user, taking none of the keys typed there.
+        ExecOfOwnAccord(&r); // OK keeps the note: it shows again at the next tick of its minute
     } catch (...) {
     }
     if (self) {
