@@ -92,6 +92,7 @@ void SetReportMargins(Report& report)
 
 void ShowReport(Report& report, bool preview, std::int32_t* pageCounter)
 {
+    NoteOutputBegun();
     std::shared_ptr<Report> shared = CurrentReport();
     if (shared.get() != &report)
         shared = std::shared_ptr<Report>(std::shared_ptr<Report>{}, &report); // not owned here

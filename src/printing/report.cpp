@@ -500,10 +500,15 @@ int Report::renderPdf(const QString& path) const
     }
 }
 
-void Report::ExportPdf(const QString& path) const { renderPdf(path); }
+void Report::ExportPdf(const QString& path) const
+{
+    NoteOutputBegun();
+    renderPdf(path);
+}
 
 void Report::PrintOut()
 {
+    NoteOutputBegun();
     if (!CanPrintDirectly())
         throw ReportError(QStringLiteral("no printer is installed"));
     const QString toFile = DirectPrintFileForTests();
@@ -519,6 +524,7 @@ void Report::PrintOut()
 
 bool Report::PrintOutWithDialog(QWidget* parent)
 {
+    NoteOutputBegun();
     const ReportPrinter& printer = InstalledReportPrinter();
     if (!printer.printWithDialog)
         throw ReportError(QStringLiteral("no printer is installed"));

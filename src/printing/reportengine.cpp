@@ -1,5 +1,7 @@
 #include "reportengine.h"
 
+#include <atomic>
+
 namespace korvana {
 
 namespace {
@@ -46,6 +48,13 @@ ReportApplication& ReportEngine()
     InitReportEngine();
     return *engine();
 }
+
+namespace {
+std::atomic<int> outputsBegun{0};
+} // namespace
+
+void NoteOutputBegun() { ++outputsBegun; }
+int OutputsBegunForTests() { return outputsBegun; }
 
 void SetDirectPrintFileForTests(const QString& pdfPath) { directPrintFile() = pdfPath; }
 QString DirectPrintFileForTests() { return directPrintFile(); }

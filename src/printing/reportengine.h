@@ -36,6 +36,14 @@ QString DirectPrintFileForTests();
 // gives the machine's own printers back.
 void SetNoPrinterForTests(bool none);
 
+// Every print-out, preview and export tells here as it begins (a report
+// shown or printed, a print dialog opened, a PDF written, a plain text
+// printed), so that a test can tell a press that put something out from one
+// that did not.
+void NoteOutputBegun();
+// Tests: how many have begun since the program started.
+int OutputsBegunForTests();
+
 // How print-outs reach a printer. The windows' side installs it at start-up
 // (printing/ui/reportprinter.h); without it a report previews and exports
 // PDF, and a print-out fails with "no printer is installed".

@@ -40,6 +40,25 @@ inline std::vector<Window> CatalogueWindowsOnScreen()
     return out;
 }
 
+// The choice a report window lists by, made before its list is asked for
+// ("box=letters", as ProgramOnBooks::choose takes it); "" for a window that
+// lists without one.
+inline const char* ChoiceToList(Window w)
+{
+    switch (w) {
+    case Window::frmAccountDetail:
+    case Window::frmLedgerSaleSummary:
+    case Window::frmInterest: return "txtName=Kap";
+    case Window::frmLedgerPurchaseSummary: return "txtName=Gup";
+    case Window::frmItemDetail:
+    case Window::frmItemDetailDaily:
+    case Window::frmStockRegister:
+    case Window::frmItemAnalysis: return "txtName=Bas";
+    case Window::frmUgrahi: return "txtGroup=Sun";
+    default: return "";
+    }
+}
+
 // The date boxes of a window a user can type into: masked boxes and pickers.
 inline QList<QWidget*> DateBoxesOf(QDialog* d)
 {

@@ -411,46 +411,33 @@ TEST_F(WindowFaces, TheReportViewerShowsEveryButtonWithItsKey)
     v.reject();
 }
 
-struct FitCase {
-    Window window;
-    const char* choice; // "box=letters": a list's entry chosen by typing its first letters ("" none)
-};
-
 // Every report window at its opening size, once it lists these books: each
 // list shows all its columns, and the window fits on the screen.
 TEST_F(WindowFaces, EveryReportWindowShowsAllItsColumnsAtItsOpeningSize)
 {
-    const FitCase cases[] = {
-        {Window::frmTrialBalance, ""},       {Window::frmCashInHand, ""},
-        {Window::frmSearchVoucher, ""},      {Window::frmAccountDetail, "txtName=Kap"},
-        {Window::frmAreaBalance, ""},        {Window::frmSaleDetail, ""},
-        {Window::frmSaleDaily, ""},          {Window::frmLedgerSaleSummary, "txtName=Kap"},
-        {Window::frmSaleRtnDetail, ""},      {Window::frmPurchaseDetail, ""},
-        {Window::frmPurchaseDaily, ""},      {Window::frmLedgerPurchaseSummary, "txtName=Gup"},
-        {Window::frmPurchaseRtnDetail, ""},  {Window::frmStockSummary, ""},
-        {Window::frmItemDetail, "txtName=Bas"}, {Window::frmDailyStockFlow, ""},
-        {Window::frmItemDetailDaily, "txtName=Bas"}, {Window::frmStockRegister, "txtName=Bas"},
-        {Window::frmConsumptionDetail, ""},  {Window::frmProductionDetail, ""},
-        {Window::frmItemAnalysis, "txtName=Bas"}, {Window::frmGroupAnalysis, ""},
-        {Window::frmLedgerAnalysis, ""},     {Window::frmBatchReport, ""},
-        {Window::frmFreeReport, ""},         {Window::frmDayBook, ""},
-        {Window::frmCashBook, ""},           {Window::frmUgrahi, "txtGroup=Sun"},
-        {Window::frmInterest, ""},           {Window::frmMInterest, ""},
-        {Window::frmInactiveLedgers, ""},    {Window::frmVat16, ""},
-        {Window::frmVat18, ""},              {Window::frmVat19, ""},
-        {Window::frmVat23, ""},              {Window::frmVat24, ""},
-        {Window::frmVatRJ7, ""},             {Window::frmVatRJ7New, ""},
-        {Window::frmVatRJ8, ""},             {Window::frmVatRJ9, ""},
-        {Window::frmBalanceSheet, ""},       {Window::frmProfitLoss, ""},
-        {Window::frmTradingAccount, ""},     {Window::frmCapitalAccount, ""},
-        {Window::frmAccountBooks, ""},       {Window::frmDayBookKey, ""},
-        {Window::frm16A, ""},
+    const Window reports[] = {
+        Window::frmTrialBalance,      Window::frmCashInHand,        Window::frmSearchVoucher,
+        Window::frmAccountDetail,     Window::frmAreaBalance,       Window::frmSaleDetail,
+        Window::frmSaleDaily,         Window::frmLedgerSaleSummary, Window::frmSaleRtnDetail,
+        Window::frmPurchaseDetail,    Window::frmPurchaseDaily,     Window::frmLedgerPurchaseSummary,
+        Window::frmPurchaseRtnDetail, Window::frmStockSummary,      Window::frmItemDetail,
+        Window::frmDailyStockFlow,    Window::frmItemDetailDaily,   Window::frmStockRegister,
+        Window::frmConsumptionDetail, Window::frmProductionDetail,  Window::frmItemAnalysis,
+        Window::frmGroupAnalysis,     Window::frmLedgerAnalysis,    Window::frmBatchReport,
+        Window::frmFreeReport,        Window::frmDayBook,           Window::frmCashBook,
+        Window::frmUgrahi,            Window::frmInterest,          Window::frmMInterest,
+        Window::frmInactiveLedgers,   Window::frmVat16,             Window::frmVat18,
+        Window::frmVat19,             Window::frmVat23,             Window::frmVat24,
+        Window::frmVatRJ7,            Window::frmVatRJ7New,         Window::frmVatRJ8,
+        Window::frmVatRJ9,            Window::frmBalanceSheet,      Window::frmProfitLoss,
+        Window::frmTradingAccount,    Window::frmCapitalAccount,    Window::frmAccountBooks,
+        Window::frmDayBookKey,        Window::frm16A,
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const FitCase& c : cases) {
-        SCOPED_TRACE(WindowName(c.window).toStdString());
-        openAndLook(c.window, argumentOf(WindowInfoOf(c.window)), [&](QDialog* w) {
-            if (!choose(w, c.choice))
+    for (const Window report : reports) {
+        SCOPED_TRACE(WindowName(report).toStdString());
+        openAndLook(report, argumentOf(WindowInfoOf(report)), [&](QDialog* w) {
+            if (!choose(w, ChoiceToList(report)))
                 return;
             // The window's list made, as its first button makes it.
             for (const char* build : {"cmdOK", "cmdOk", "cmdShow", "cmdGo"})
@@ -463,7 +450,7 @@ TEST_F(WindowFaces, EveryReportWindowShowsAllItsColumnsAtItsOpeningSize)
             EXPECT_LE(w->frameGeometry().width(), screen.width());
             EXPECT_LE(w->frameGeometry().height(), screen.height());
             EXPECT_EQ(cutLists(w), QStringList());
-            screenshot(w, QStringLiteral("fit-") + WindowName(c.window));
+            screenshot(w, QStringLiteral("fit-") + WindowName(report));
         });
     }
 }

@@ -6,8 +6,10 @@
 #include "core/mainwindowmenus.h"
 #include "core/workingdate.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/linerefusal.h"
+#include "platform/ui/refusalmarks.h"
 #include "skinui.h"
 
 #include <QGridLayout>
@@ -61,7 +63,7 @@ frm_Date::frm_Date(QWidget* parent) : DateDialogBase(QStringLiteral("New Date"),
 {
     setObjectName(QStringLiteral("frm_Date"));
     txtDate = maskedBox("txtDate", body);
-    auto* cmdOK = new QPushButton(QStringLiteral("&SAVE"), body);
+    auto* cmdOK = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), body));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* cmdCancle = new QPushButton(QStringLiteral("E&XIT"), body);
     cmdCancle->setObjectName(QStringLiteral("cmdCancle"));
@@ -84,7 +86,8 @@ bool frm_Date::eventFilter(QObject* o, QEvent* e)
     if (o == txtDate && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            save();
+            if (GoOnAfterRefusals(this)) // Enter stores the date as SAVE does
+                save();
             return true;
         }
     } else if (o == txtDate && e->type() == QEvent::FocusIn) {
@@ -113,7 +116,7 @@ frm_Period::frm_Period(QWidget* parent) : DateDialogBase(QStringLiteral("Period"
     lblFrom->setBuddy(txtPeriodFrom);
     auto* lblTo = new QLabel(QStringLiteral("&To"), body);
     lblTo->setBuddy(txtPeriodTo);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), body);
+    cmdOK = DeclareAct(new QPushButton(QStringLiteral("&OK"), body)); // stores the period
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* cmdCancle = new QPushButton(QStringLiteral("E&XIT"), body);
     cmdCancle->setObjectName(QStringLiteral("cmdCancle"));

@@ -7,6 +7,7 @@
 #include "pictures.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "skinui.h"
 #include "core/ui/textlimit.h"
 
@@ -167,8 +168,10 @@ bool LoginWindowBase::eventFilter(QObject* o, QEvent* e)
 frmCLogin::frmCLogin(int flagUpdate, QWidget* parent) : LoginWindowBase(parent), FlagUpdate(flagUpdate)
 {
     setObjectName(QStringLiteral("frmCLogin"));
-    if (FlagUpdate == 100)
+    if (FlagUpdate == 100) {
         setWindowTitle(QStringLiteral("Change Master Password"));
+        DeclareAct(cmdOK); // it stores the new password
+    }
 }
 
 frmCLogin::~frmCLogin() = default;
@@ -305,7 +308,7 @@ frm_Access::frm_Access(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     lblName->setBuddy(txtName);
     auto* lblPass = new QLabel(QStringLiteral("&Password"), frame);
     lblPass->setBuddy(txtPassword);
-    auto* cmdOK = new QPushButton(QStringLiteral("&SAVE"), frame);
+    auto* cmdOK = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), frame));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* cmdExit = new QPushButton(QStringLiteral("E&XIT"), frame);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

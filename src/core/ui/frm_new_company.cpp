@@ -4,6 +4,7 @@
 #include "core/companyfiles.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/ui/acts.h"
 #include "skinui.h"
 #include "core/ui/textlimit.h"
 
@@ -80,7 +81,7 @@ frm_New_Company::frm_New_Company(int flagModify, QWidget* parent)
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setWordWrap(true);
     lblMsg->setMinimumHeight(34);
-    cmdOK = new QPushButton(QStringLiteral("&Save"), this);
+    cmdOK = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

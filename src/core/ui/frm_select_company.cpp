@@ -11,6 +11,7 @@
 #include "platform/db/companyfilename.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "skinui.h"
 
 #include <QKeyEvent>
@@ -106,18 +107,21 @@ frm_Select_Company::frm_Select_Company(QWidget* parent)
         const char* text;
         void (frm_Select_Company::*slot)();
         bool blueFirst;
+        bool writes = false; // deletes or restores a company's file (acts.h)
     };
     const Act acts[] = {
         {"lblCreateCompany", "&Create New Company", &frm_Select_Company::CreateNewCompany, true},
         {"lblOpenCompany", "&Open Selected Company", &frm_Select_Company::OpenSelectedCompany, false},
-        {"lblDeleteCompany", "&Delete Selected Company", &frm_Select_Company::DeleteSelectedCompany, true},
-        {"lblRestoreCompany", "&Restore Existing Company", &frm_Select_Company::RestoreExistingCompany, true},
+        {"lblDeleteCompany", "&Delete Selected Company", &frm_Select_Company::DeleteSelectedCompany, true, true},
+        {"lblRestoreCompany", "&Restore Existing Company", &frm_Select_Company::RestoreExistingCompany, true, true},
         {"lblExit", "E&xit", &frm_Select_Company::ExitProgram, false},
     };
     int y = 14;
     for (const Act& a : acts) {
         auto* l = new ActionButton(QString::fromLatin1(a.text), Picture1);
         l->setObjectName(QString::fromLatin1(a.name));
+        if (a.writes)
+            DeclareAct(l);
         l->setGeometry(12, y, 316, 32);
         y += 44;
         const auto slot = a.slot;

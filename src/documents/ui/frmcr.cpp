@@ -1,4 +1,5 @@
 #include "frmcr.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -68,7 +69,9 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     txtProblemDesc = RepairTextBox("txtProblemDesc", 0, this);
     txtProblemDesc->setFixedHeight(52);
     txtExpCharge = box("txtExpCharge", 0, this);
-    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
+    // Takes what the boxes hold into the request's lines and empties them:
+    // after a refusal it asks while the boxes still show it.
+    cmdSave = DeclareAct(EntryButton(QStringLiteral("&Save"), "cmdSave", this));
     lvDetail = RepairReportList("lvDetail",
                                 {QStringLiteral("ID No"), QStringLiteral("Item ID"), QStringLiteral("Item Name"),
                                  QStringLiteral("Sr No"), QStringLiteral("Bill No"), QStringLiteral("Problem Description"),
@@ -88,7 +91,7 @@ frmCR::frmCR(QWidget* parent, bool flagModify, std::int32_t tId)
     lblTotalCharges->setMinimumWidth(360); // room for a large total
     chkPrintAfterSave = new QCheckBox(QStringLiteral("Print After Save"), this);
     chkPrintAfterSave->setObjectName(QStringLiteral("chkPrintAfterSave"));
-    cmdSaveCR = EntryButton(QStringLiteral("Save &CR"), "cmdSaveCR", this);
+    cmdSaveCR = DeclareAct(EntryButton(QStringLiteral("Save &CR"), "cmdSaveCR", this));
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* header = new QGridLayout;

@@ -10,6 +10,7 @@
 #include "masters/inventory/ui/dialoghelpers.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
+#include "platform/ui/acts.h"
 #include "repairwidgets.h"
 #include "shell/ui/listviews.h"
 #include "shell/ui/toolbaricons.h"
@@ -32,7 +33,7 @@ frmCRDetail::frmCRDetail(QWidget* parent)
 
     txtDateFrom = EntryDatePicker("txtDateFrom", this);
     txtDateTo = EntryDatePicker("txtDateTo", this);
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
     cmdModify = PictureButton(this, "cmdModify", QStringLiteral("Modify"), 24, QSize(34, 30), QStringLiteral("Modify (Alt+M)"),
                               QKeySequence(Qt::ALT | Qt::Key_M));
     model_ = new PagedTableModel(this);

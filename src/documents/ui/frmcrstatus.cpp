@@ -6,6 +6,7 @@
 #include "masters/inventory/ui/dialoghelpers.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
+#include "platform/ui/acts.h"
 #include "repairwidgets.h"
 #include "shell/ui/listviews.h"
 
@@ -47,7 +48,7 @@ frmCRStatusUpdate::frmCRStatusUpdate(QWidget* parent) : QDialog(parent, kFlags)
     txtStatus = RepairList("txtStatus", this);
     txtDesc = RepairTextBox("txtDesc", int(kRepairTextWidth), this);
     txtDesc->setFixedHeight(70);
-    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
+    cmdSave = DeclareAct(EntryButton(QStringLiteral("&Save"), "cmdSave", this));
 
     auto* fields = new QGridLayout(this);
     fields->addWidget(RepairLabel(QStringLiteral("Date"), txtDate, this), 0, 0);
@@ -104,7 +105,7 @@ frmCRStatusDetail::frmCRStatusDetail(QWidget* parent) : QDialog(parent, kFlags)
     setWindowTitle(QStringLiteral("CR Status Detail"));
 
     txtStatus = RepairList("txtStatus", this);
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
     model_ = new PagedTableModel(this);
     lvDetail = NewReportView(this, "lvDetail", model_);
 

@@ -1,4 +1,5 @@
 #include "frmquotation.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -249,9 +250,11 @@ void frmQuotation::buildControls()
 
     cmdModifyLine = EntryButton(QStringLiteral("Modi&fy Selected"), "cmdModifyLine", this);
     cmdDeleteLine = EntryButton(QStringLiteral("Delete Sele&cted"), "cmdDeleteLine", this);
-    cmdAddItem = EntryButton(QStringLiteral("Add Ite&m"), "cmdAddItem", this);
-    cmdAddItemTax = EntryButton(QStringLiteral("Add It&em Tax"), "cmdAddItemTax", this);
-    cmdAddTotalTax = EntryButton(QStringLiteral("&Add Total Tax"), "cmdAddTotalTax", this);
+    // Each takes what the boxes hold into the quotation and empties them:
+    // after a refusal it asks while the boxes still show it.
+    cmdAddItem = DeclareAct(EntryButton(QStringLiteral("Add Ite&m"), "cmdAddItem", this));
+    cmdAddItemTax = DeclareAct(EntryButton(QStringLiteral("Add It&em Tax"), "cmdAddItemTax", this));
+    cmdAddTotalTax = DeclareAct(EntryButton(QStringLiteral("&Add Total Tax"), "cmdAddTotalTax", this));
     connect(cmdModifyLine, &QPushButton::clicked, this, [this] { run([this] { return editor_.ModifySelected(); }); });
     connect(cmdDeleteLine, &QPushButton::clicked, this, [this] { run([this] { return editor_.DeleteSelected(); }); });
     connect(cmdAddItem, &QPushButton::clicked, this, [this] { run([this] { return editor_.AddItem(); }); });
@@ -265,7 +268,7 @@ void frmQuotation::buildControls()
     txtDesc = EntryTypingCombo(this, "txtDesc");
     cmdNewNarration = EntryButton(QStringLiteral("..."), "cmdNewNarration", this);
     ShowKeyOnFace(cmdNewNarration, kNewNarrationKey);
-    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
+    cmdSave = DeclareAct(EntryButton(QStringLiteral("&Save"), "cmdSave", this));
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
     connect(cmdNewNarration, &QPushButton::clicked, this, [this] { cmdNewNarration_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });

@@ -4,6 +4,7 @@
 #include "documents/repairlists.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "masters/inventory/ui/dialoghelpers.h"
+#include "platform/ui/acts.h"
 #include "repairwidgets.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ frmSR::frmSR(QWidget* parent)
     lvDetail->header()->resizeSection(0, 60);
     lvDetail->header()->resizeSection(1, 170);
     lvDetail->header()->resizeSection(2, 120);
-    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
+    cmdSave = DeclareAct(EntryButton(QStringLiteral("&Save"), "cmdSave", this));
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* fields = new QGridLayout;

@@ -1,4 +1,5 @@
 #include "frmminterest.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "frmminterestrpt.h"
@@ -79,7 +80,7 @@ frmMInterest::frmMInterest(QWidget* parent)
     TakeFiguresOnly(txtCredit, FigureKind::Amount, QStringLiteral("Credit"));
     txtDebit->setMaximumWidth(110);
     txtCredit->setMaximumWidth(110);
-    cmdSaveEntry = EntryButton(QStringLiteral("&Save"), "cmdSaveEntry", Frame1);
+    cmdSaveEntry = DeclareAct(EntryButton(QStringLiteral("&Save"), "cmdSaveEntry", Frame1));
     FGrid1 = new QTableWidget(0, 4, Frame1);
     FGrid1->setObjectName(QStringLiteral("FGrid1"));
     FGrid1->setHorizontalHeaderLabels(
@@ -98,8 +99,9 @@ frmMInterest::frmMInterest(QWidget* parent)
     FGrid1->horizontalHeader()->setStretchLastSection(true);
     FGrid1->setMinimumSize(590, 220);
     cmdModifyEntry = EntryButton(QStringLiteral("&Modify"), "cmdModifyEntry", Frame1);
-    cmdRemove = EntryButton(QStringLiteral("&Remove"), "cmdRemove", Frame1);
-    cmdInterest = EntryButton(QStringLiteral("&Interest"), "cmdInterest", Frame1);
+    // Remove deletes the stored entry at once; Interest runs it over the account.
+    cmdRemove = DeclareAct(EntryButton(QStringLiteral("&Remove"), "cmdRemove", Frame1));
+    cmdInterest = DeclareAct(EntryButton(QStringLiteral("&Interest"), "cmdInterest", Frame1));
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
@@ -140,9 +142,9 @@ frmMInterest::frmMInterest(QWidget* parent)
     ShowKeyOnFace(cmdLast, QKeySequence(Qt::ALT | Qt::Key_End));
     cmdAdd = EntryButton(QStringLiteral("&Add"), "cmdAdd", this);
     cmdModify = EntryButton(QStringLiteral("M&odify"), "cmdModify", this);
-    cmdSave = EntryButton(QStringLiteral("Sa&ve"), "cmdSave", this);
+    cmdSave = DeclareAct(EntryButton(QStringLiteral("Sa&ve"), "cmdSave", this));
     cmdCancel = EntryButton(QStringLiteral("&Cancel"), "cmdCancel", this);
-    cmdDelete = EntryButton(QStringLiteral("De&lete"), "cmdDelete", this);
+    cmdDelete = DeclareAct(EntryButton(QStringLiteral("De&lete"), "cmdDelete", this)); // at once, its entries too
 
     auto* top = new QHBoxLayout;
     top->addWidget(nameLabel);

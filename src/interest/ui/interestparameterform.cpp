@@ -1,4 +1,5 @@
 #include "interestparameterform.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/mainwindowmenus.h"
@@ -71,7 +72,7 @@ InterestParameterForm::InterestParameterForm(Parts parts, QWidget* parent) : QWi
     txtDays = list("txtDays", InterestYearEntries(), this);
     txtDays->setMaximumWidth(70);
     txtType = list("txtType", InterestTypeEntries(), this);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this)); // runs the interest
     cmdExit = EntryButton(QStringLiteral("E&XIT"), "cmdExit", this);
 
     for (QWidget* w : {parts_.accountLabel, parts_.account, parts_.dateFrom, parts_.dateTo})

@@ -1,5 +1,6 @@
 #include "dialogkeys.h"
 
+#include "acts.h"
 #include "amountboxes.h"
 #include "datetyping.h"
 #include "keydelivery.h"
@@ -20,7 +21,6 @@
 #include <QShortcutEvent>
 #include <QTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QDateTimeEdit>
@@ -160,30 +160,8 @@ QAbstractButton* buttonOf(QWidget* w)
     return qobject_cast<QAbstractButton*>(w);
 }
 
-// A button whose press acts: stores, posts, deletes, runs or prints (Save,
-// Accept, OK, Show, Go, Print, Preview, Add, Delete...), told by the words
-// of its caption, its tip (a picture's "Print (Alt+P)") or its name
-// ("cmdPrintVoucher"). Not one that leaves its window, turns a page (Back,
-// Next), opens another window or helps (Help, Setup, "..."), nor a check
-// box or a control's own arrows (a tab bar's, a date box's calendar).
-bool actsOnPress(const QAbstractButton* b)
-{
-    if (!b || b->isCheckable() || leavesTheWindow(b))
-        return false;
-    for (const QWidget* w = b->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-        for (const char* own : {"QTabBar", "QCalendarWidget", "QAbstractSpinBox", "QComboBox", "QScrollBar"})
-            if (w->inherits(own))
-                return false;
-    static const QRegularExpression camel(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
-    QString name = b->objectName();
-    if (name.startsWith(QLatin1String("cmd")))
-        name = name.mid(3);
-    const QString words = b->text().remove(u'&') + u' ' + b->toolTip() + u' ' + name.split(camel).join(u' ');
-    static const QRegularExpression acts(
-        QStringLiteral("\\b(save|accept|ok|show|go|print|preview|add|delete|run|post|export|apply|create|finish|yes)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return acts.match(words).hasMatch();
-}
+// A button whose press acts: one declared so where it was made (acts.h).
+bool actsOnPress(const QAbstractButton* b) { return IsDeclaredAct(b); }
 
 // The press of `b` goes on: it is no act, no refusal is marked in its
 // window, or the user answered Yes to the question about them.

@@ -40,9 +40,10 @@
 //   box that is left (by Enter, Tab, a key with Alt, a window's command with
 //   Ctrl, a click) loses the commas between its groups of figures, or
 //   refuses a comma that stands where no group ends (amountboxes.h);
-// - after a refusal in a window, a press of its button that stores, runs or
-//   prints (a click, its Alt key, Enter or Space on it, Enter for its
-//   default button) asks about the refusal first (refusalmarks.h).
+// - after a refusal in a window, a press of its button declared an act (one
+//   that stores, runs or prints; acts.h) by a click, its Alt key, Enter or
+//   Space on it, or Enter for its default button, asks about the refusal
+//   first (refusalmarks.h).
 // Escape closes a dialog as its Cancel or Exit does (QDialog's own rule).
 // Installed once on the application, by main() and by every test program.
 #include <QObject>

@@ -7,8 +7,9 @@
 // typed after it go on as typed, so a person who did not look may have made
 // the box hold another figure by the time anything is saved. While any box of
 // a window is marked, the window's next act that stores, posts, deletes, runs
-// or prints (a press of its Save, OK, Show, Print, Add or Delete button, by a
-// click, its Alt key, Enter or Space on it, or Enter for its default button)
+// or prints (a button or action declared an act where it was made, acts.h:
+// its press by a click, its Alt key, Enter or Space on it, Enter for its
+// default button, its menu entry or key; a key the window handles itself)
 // stops and asks one question naming each marked box, what was refused in it
 // and what it holds now. Its default answer, and Return, Enter and Escape, go
 // back to the first marked box with its text selected; only Yes, by its letter

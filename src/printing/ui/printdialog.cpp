@@ -3,6 +3,7 @@
 #include "core/ui/filedialogs.h"
 #include "platform/db/filegate.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -23,7 +24,7 @@ PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(prin
     box_ = findChild<QLineEdit*>(QStringLiteral("filename"));
     browse_ = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
     if (auto* buttons = findChild<QDialogButtonBox*>())
-        print_ = buttons->button(QDialogButtonBox::Ok);
+        print_ = DeclareAct(buttons->button(QDialogButtonBox::Ok));
     if (!printToFileControlsFound())
         qWarning("The print dialog's Print to File controls were not found: Print to File goes the toolkit's way.");
 

@@ -1,5 +1,6 @@
 #include "frmbilllayout.h"
 
+#include "platform/ui/acts.h"
 #include "setup/billlayout.h"
 #include "core/appstate.h"
 #include "core/converters.h"
@@ -115,7 +116,7 @@ frmBillLayout::frmBillLayout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     txtBillText->setPalette(white);
     LimitText(txtBillText, kStoredWidth); // the footer keeps what the store keeps
 
-    auto* cmdSAVE = new QPushButton(QStringLiteral("&SAVE"), this);
+    auto* cmdSAVE = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), this));
     cmdSAVE->setObjectName(QStringLiteral("cmdSAVE"));
     cmdSAVE->setGeometry(twips(1680, 6000, 1095, 375));
     auto* cmdExit = new QPushButton(QStringLiteral("E&XIT"), this);

@@ -1,4 +1,5 @@
 #include "frmsetup.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "commondialogs.h"
@@ -137,7 +138,7 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     buildTradingAccountPage();
     buildReleaseMemoPage();
 
-    auto* cmdOK = new QPushButton(QStringLiteral("&SAVE"), this);
+    auto* cmdOK = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), this));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* cmdExit = new QPushButton(QStringLiteral("E&XIT"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

@@ -6,6 +6,7 @@
 #include "core/skin.h"
 #include "core/ui/pictures.h"
 #include "core/ui/skinui.h"
+#include "platform/ui/acts.h"
 #include "setup/features.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/saveguard.h"
@@ -97,11 +98,12 @@ frmSkin::frmSkin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
         lstOption->addItem(QString::fromLatin1(e.entry));
     lstOption->setFixedSize(180, 150);
 
-    auto* cmdForeColor = new QPushButton(QStringLiteral("Change &Fore Color"), this);
+    // Each change is stored as soon as it is chosen.
+    auto* cmdForeColor = DeclareAct(new QPushButton(QStringLiteral("Change &Fore Color"), this));
     cmdForeColor->setObjectName(QStringLiteral("cmdForeColor"));
-    auto* cmdBackColor = new QPushButton(QStringLiteral("Change &Back Color"), this);
+    auto* cmdBackColor = DeclareAct(new QPushButton(QStringLiteral("Change &Back Color"), this));
     cmdBackColor->setObjectName(QStringLiteral("cmdBackColor"));
-    auto* cmdFont = new QPushButton(QStringLiteral("Change F&ont"), this);
+    auto* cmdFont = DeclareAct(new QPushButton(QStringLiteral("Change F&ont"), this));
     cmdFont->setObjectName(QStringLiteral("cmdFont"));
     for (QPushButton* b : {cmdForeColor, cmdBackColor, cmdFont}) {
         b->setAutoDefault(false);
@@ -109,9 +111,9 @@ frmSkin::frmSkin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
     }
     auto* appearance = new QGroupBox(QStringLiteral("Change Appearance"), this);
     appearance->setObjectName(QStringLiteral("fraAppearance"));
-    Opn3D = new QRadioButton(QStringLiteral("3 D"), appearance);
+    Opn3D = DeclareAct(new QRadioButton(QStringLiteral("3 D"), appearance));
     Opn3D->setObjectName(QStringLiteral("Opn3D"));
-    OpnFlat = new QRadioButton(QStringLiteral("Flat"), appearance);
+    OpnFlat = DeclareAct(new QRadioButton(QStringLiteral("Flat"), appearance));
     OpnFlat->setObjectName(QStringLiteral("OpnFlat"));
     auto* ah = new QHBoxLayout(appearance);
     ah->addWidget(Opn3D);

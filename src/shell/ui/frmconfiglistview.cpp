@@ -5,6 +5,7 @@
 #include "core/ui/skinui.h"
 #include "listviews.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/acts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ frmConfigListView::frmConfigListView(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Alignment"), txtAlignment);
     form->addRow(QString(), chkVisible);
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

@@ -15,6 +15,7 @@
 #include "core/ui/startup_ui.h"
 #include "frmscheduler.h"
 #include "frmtools.h"
+#include "platform/ui/acts.h"
 #include "shell/maintenance.h"
 #include "platform/appfolder.h"
 #include "platform/db/dataenvironment.h"
@@ -154,7 +155,7 @@ frmMain::~frmMain()
 
 // ------------------------------------------------------------------ menus
 
-QHash<QString, std::function<void()>> frmMain::ownCommands()
+QHash<QString, frmMain::Command> frmMain::ownCommands()
 {
     return {
         {QStringLiteral("mnuSelectCompany"), [this] { mnuSelectCompany_Click(); }},
@@ -162,9 +163,10 @@ QHash<QString, std::function<void()>> frmMain::ownCommands()
              frm_New_Company dlg(-1, this);
              dlg.exec();
          }},
-        {QStringLiteral("mnuDeleteCompany"), [this] { mnuDeleteCompany_Click(); }},
-        {QStringLiteral("mnuDeleteData"), [this] { mnuDeleteData_Click(); }},
-        {QStringLiteral("mnuCreateNewCompanyFromThisCompany"), [this] { mnuCreateNewCompanyFromThisCompany_Click(); }},
+        {QStringLiteral("mnuDeleteCompany"), {[this] { mnuDeleteCompany_Click(); }, true}},
+        {QStringLiteral("mnuDeleteData"), {[this] { mnuDeleteData_Click(); }, true}},
+        {QStringLiteral("mnuCreateNewCompanyFromThisCompany"),
+         {[this] { mnuCreateNewCompanyFromThisCompany_Click(); }, true}},
         {QStringLiteral("CurrentDate"), [this] {
              frm_Date dlg(this);
              dlg.exec();
@@ -186,8 +188,8 @@ QHash<QString, std::function<void()>> frmMain::ownCommands()
         {QStringLiteral("mnuMultimediaBrowser"), [] { StartMultimediaBrowser(); }},
         {QStringLiteral("mnuScheduler"), [this] { mnuScheduler_Click(); }},
         {QStringLiteral("mnuToolsLockScreen"), [this] { mnuLockScreen_Click(); }},
-        {QStringLiteral("mnuBackup"), [this] { mnuBackup_Click(); }},
-        {QStringLiteral("mnuRestore"), [this] { mnuRestore_Click(); }},
+        {QStringLiteral("mnuBackup"), {[this] { mnuBackup_Click(); }, true}},
+        {QStringLiteral("mnuRestore"), {[this] { mnuRestore_Click(); }, true}},
         {QStringLiteral("Exit"), [this] { Exit_Click(); }},
         {QStringLiteral("Contents"), [] { OpenHelp(); }},
         {QStringLiteral("TipOfDay"), [this] { TipOfDay_Click(); }},
@@ -216,8 +218,12 @@ QAction* frmMain::addEntry(QMenu* m, const QString& name, const QString& caption
     if (key)
         a->setShortcut(QKeySequence(key));
     entries_.insert(name, a);
+    const bool acts = e.acts;
     actions_.insert(a, std::move(e));
-    connect(a, &QAction::triggered, this, [this, a] { trigger(a->objectName()); });
+    if (acts)
+        DeclareAct(a, this, [this, a] { trigger(a->objectName()); });
+    else
+        connect(a, &QAction::triggered, this, [this, a] { trigger(a->objectName()); });
     return a;
 }
 
@@ -225,7 +231,7 @@ void frmMain::buildMenus()
 {
     // Every entry comes from the window catalogue, in its order; this window
     // adds only its own commands.
-    const QHash<QString, std::function<void()>> commands = ownCommands();
+    const QHash<QString, Command> commands = ownCommands();
     for (const MenuEntry& c : CatalogueMenus()) {
         const QString name = c.name ? QString::fromLatin1(c.name) : QString();
         QMenu* parent = c.parent ? menus_.value(QString::fromLatin1(c.parent)) : nullptr;
@@ -255,7 +261,8 @@ void frmMain::buildMenus()
         }
         case MenuKind::Command: {
             Entry e;
-            e.own = commands.value(name);
+            e.own = commands.value(name).run;
+            e.acts = commands.value(name).acts;
             a = addEntry(parent, name, c.caption, std::move(e), c.key);
             break;
         }

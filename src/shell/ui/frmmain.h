@@ -111,13 +111,20 @@ private:
     struct Entry {
         std::function<Target()> target; // a window of a later subsystem
         std::function<void()> own;      // a command of this window
+        bool acts = false;              // the command stores, deletes or restores (acts.h)
         bool popupOnly = false;         // the tray's lock menu: reachable without the menu bar
+    };
+    struct Command {
+        Command() = default;
+        template <class Run> Command(Run r, bool writes = false) : run(std::move(r)), acts(writes) {}
+        std::function<void()> run;
+        bool acts = false; // it writes the books or files of them (acts.h)
     };
 
     void buildMenus();
     void BuildToolbar();
     // This window's own commands by the name of their menu entry.
-    QHash<QString, std::function<void()>> ownCommands();
+    QHash<QString, Command> ownCommands();
     QAction* addEntry(QMenu* m, const QString& name, const QString& caption, Entry e, int key);
     void trigger(const QString& name);
     void openTarget(const Target& t);

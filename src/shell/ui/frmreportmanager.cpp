@@ -1,5 +1,6 @@
 #include "frmreportmanager.h"
 
+#include "platform/ui/acts.h"
 #include "shell/reportconfig.h"
 #include "core/settings.h"
 #include "printing/report.h"
@@ -74,7 +75,7 @@ frmReportManager::frmReportManager(QWidget* parent) : QDialog(parent)
     chkVisible = new QCheckBox(QStringLiteral("Visible"), this);
     chkVisible->setObjectName(QStringLiteral("chkVisible"));
     chkVisible->setGeometry(8, 76, 100, 26);
-    cmdSave = new QPushButton(QStringLiteral("Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setGeometry(120, 74, 90, 28);
     cmdFont = new QPushButton(QStringLiteral("Change Font"), this);

@@ -4,6 +4,7 @@
 #include "core/ui/skinui.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/ownaccord.h"
 #include "shell/scheduler.h"
@@ -121,7 +122,7 @@ frmScheduler::frmScheduler(QMenu* trayMenu, QWidget* parent)
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
     DataGrid1->setColumnWidth(0, 110);
 
-    cmdAdd = new QPushButton(QStringLiteral("&ADD"), this);
+    cmdAdd = DeclareAct(new QPushButton(QStringLiteral("&ADD"), this));
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdExit = new QPushButton(QStringLiteral("E&XIT"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
@@ -267,7 +268,7 @@ frmReminder::frmReminder(qint64 rowId, const QString& text, QWidget* parent)
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdDelete = new QPushButton(QStringLiteral("&DELETE"), this);
+    cmdDelete = DeclareAct(new QPushButton(QStringLiteral("&DELETE"), this));
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     for (QPushButton* b : {cmdOK, cmdDelete}) {
         QPalette orange = b->palette();

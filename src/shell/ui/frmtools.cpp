@@ -4,6 +4,8 @@
 #include "core/ui/skinui.h"
 #include "platform/db/dberror.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
+#include "printing/reportengine.h"
 #include "printing/ui/printdialog.h"
 #include "shell/tools.h"
 
@@ -163,7 +165,7 @@ frmScratchPad::frmScratchPad(QWidget* parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     Text1->setFont(mono);
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint = DeclareAct(new QPushButton(QStringLiteral("&Print"), this));
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
@@ -389,6 +391,7 @@ void SetPrintDialogResponder(std::function<bool(QPrinter&)> r) { printResponder(
 
 bool PrintTextWithDialog(const QString& text, QWidget* parent)
 {
+    NoteOutputBegun();
     QPrinter printer;
     bool chosen = false;
     if (printResponder()) {

@@ -2,6 +2,7 @@
 
 #include "frmreportmanager.h"
 #include "core/ui/filedialogs.h"
+#include "platform/ui/acts.h"
 #include "shell/reportconfig.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
@@ -97,7 +98,7 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
     connect(menuKey, &QAction::triggered, this, [this] { menuBar_->setActiveAction(mnuOptions->menuAction()); });
     connect(mnuPrinterSetup, &QAction::triggered, this, [this] { mnuPrinterSetup_Click(); });
     connect(mnuReportConfig, &QAction::triggered, this, [this] { mnuReportConfig_Click(); });
-    connect(mnuResetConfig, &QAction::triggered, this, [this] { mnuResetConfig_Click(); });
+    DeclareAct(mnuResetConfig, this, [this] { mnuResetConfig_Click(); });
 
     CRViewer1 = new ReportPreview(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
@@ -109,8 +110,9 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
     toolBar_->setObjectName(QStringLiteral("tlbViewer"));
     // Every button shows its key on its face and names it in its tool tip;
     // the keys work wherever the focus stands in the viewer.
+    // `acts`: it prints or exports (acts.h).
     auto add = [this](const char* name, const QString& text, const QString& tip, const QList<QKeySequence>& keys,
-                      auto slot) {
+                      auto slot, bool acts = false) {
         QAction* a = toolBar_->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setShortcuts(keys);
@@ -122,13 +124,17 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent)
         } else {
             a->setToolTip(tip);
         }
-        connect(a, &QAction::triggered, this, slot);
+        if (acts)
+            DeclareAct(a, this, slot);
+        else
+            connect(a, &QAction::triggered, this, slot);
         return a;
     };
     using K = QKeySequence;
-    add("actPrint", QStringLiteral("Print"), QStringLiteral("Print"), {K(Qt::CTRL | Qt::Key_P)}, [this] { printReport(); });
+    add("actPrint", QStringLiteral("Print"), QStringLiteral("Print"), {K(Qt::CTRL | Qt::Key_P)},
+        [this] { printReport(); }, true);
     add("actExportPdf", QStringLiteral("Export PDF"), QStringLiteral("Export PDF"),
-        {K(Qt::CTRL | Qt::Key_E), K(Qt::CTRL | Qt::Key_S)}, [this] { exportPdf(); });
+        {K(Qt::CTRL | Qt::Key_E), K(Qt::CTRL | Qt::Key_S)}, [this] { exportPdf(); }, true);
     // Beside them, not at the far end: on a narrow screen the end of the bar
     // goes behind its overflow button.
     add("actClose", QStringLiteral("Close"), QStringLiteral("Close"), {K(Qt::Key_Escape)}, [this] { reject(); });

@@ -5,6 +5,7 @@
 #include "listviews.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "toolbaricons.h"
 #include "frmtools.h"
 
@@ -36,11 +37,11 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     tlBar->setIconSize(QSize(48, 48));
     tlBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tlBar->setMovable(false);
-    QAction* newAction = addButton("New");
-    QAction* modifyAction = addButton("Modify");
-    QAction* deleteAction = addButton("Delete");
-    QAction* printAction = addButton("Print");
-    QAction* helpAction = addButton("Help");
+    QAction* newAction = addButton("New", false);
+    QAction* modifyAction = addButton("Modify", false);
+    deleteAction_ = addButton("Delete", true);
+    QAction* printAction = addButton("Print", true);
+    QAction* helpAction = addButton("Help", false);
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     helpAction->setShortcut(QKeySequence(Qt::Key_F1));
@@ -51,7 +52,7 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     const std::pair<QAction*, QString> keys[] = {
         {newAction, newAction->shortcut().toString(QKeySequence::NativeText)},
         {modifyAction, QStringLiteral("Enter")},
-        {deleteAction, QStringLiteral("Del")},
+        {deleteAction_, QStringLiteral("Del")},
         {printAction, printAction->shortcut().toString(QKeySequence::NativeText)},
         {helpAction, helpAction->shortcut().toString(QKeySequence::NativeText)},
     };
@@ -76,13 +77,13 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
         const char* name;
         const char* caption;
         const char* key;
+        bool acts;
     };
-    for (const Entry& e : {Entry{"mnuNew", "&New", "New"}, Entry{"mnuModify", "&Modify", "Modify"},
-                           Entry{"mnuDelete", "&Delete", "Delete"}}) {
+    for (const Entry& e : {Entry{"mnuNew", "&New", "New", false}, Entry{"mnuModify", "&Modify", "Modify", false},
+                           Entry{"mnuDelete", "&Delete", "Delete", true}}) {
         QAction* a = file->addAction(QString::fromLatin1(e.caption));
         a->setObjectName(QString::fromLatin1(e.name));
-        const QString key = QString::fromLatin1(e.key);
-        connect(a, &QAction::triggered, this, [this, key] { tlBar_ButtonClick(key); });
+        onTrigger(a, QString::fromLatin1(e.key), e.acts);
     }
 
     auto* body = new QHBoxLayout;
@@ -107,14 +108,22 @@ MasterListWindow::MasterListWindow(const QString& name, const QString& caption, 
     lvDetail->setFocus();
 }
 
-QAction* MasterListWindow::addButton(const char* key)
+QAction* MasterListWindow::addButton(const char* key, bool acts)
 {
     const QString k = QString::fromLatin1(key);
     QAction* a = tlBar->addAction(QIcon(ToolbarImage(k)), k);
     a->setObjectName(QStringLiteral("tlBar_") + k);
     a->setData(k);
-    connect(a, &QAction::triggered, this, [this, k] { tlBar_ButtonClick(k); });
+    onTrigger(a, k, acts);
     return a;
+}
+
+void MasterListWindow::onTrigger(QAction* a, const QString& key, bool acts)
+{
+    if (acts)
+        DeclareAct(a, this, [this, key] { tlBar_ButtonClick(key); });
+    else
+        connect(a, &QAction::triggered, this, [this, key] { tlBar_ButtonClick(key); });
 }
 
 void MasterListWindow::tlBar_ButtonClick(const QString& key)
@@ -256,7 +265,7 @@ bool MasterListWindow::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             if (k->key() == Qt::Key_Delete) {
-                tlBar_ButtonClick(QStringLiteral("Delete"));
+                deleteAction_->trigger(); // an act, as its button is
                 return true;
             }
         }

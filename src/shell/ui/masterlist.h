@@ -75,13 +75,17 @@ protected:
     QTableView* lvDetail = nullptr;
 
 private:
-    QAction* addButton(const char* key);
+    // A button of the tool bar by its key; `acts` when it deletes or prints
+    // (acts.h).
+    QAction* addButton(const char* key, bool acts);
+    void onTrigger(QAction* a, const QString& key, bool acts);
     // Runs the query afresh (after a failure, or the first time).
     void openList();
     void showSort();
     void reportFailure(const QString& text) const;
 
     QToolBar* tlBar = nullptr;
+    QAction* deleteAction_ = nullptr; // the Delete key triggers it too
     QMenuBar* menuBar_ = nullptr;
     PagedTableModel* model_ = nullptr;
     PagedQuerySpec query_;

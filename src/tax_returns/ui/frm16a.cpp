@@ -1,4 +1,5 @@
 #include "frm16a.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "tax_returns/form16a.h"
@@ -202,10 +203,10 @@ frm16A::frm16A(QWidget* parent) : QDialog(parent)
     ShowKeyOnFace(cmdLast, QKeySequence(Qt::ALT | Qt::Key_End));
     cmdAdd = button(this, QStringLiteral("&Add"), "cmdAdd");
     cmdModify = button(this, QStringLiteral("&Modify"), "cmdModify");
-    cmdSave = button(this, QStringLiteral("&Save"), "cmdSave");
+    cmdSave = DeclareAct(button(this, QStringLiteral("&Save"), "cmdSave"));
     cmdCancel = button(this, QStringLiteral("&Cancel"), "cmdCancel");
-    cmdPrint = button(this, QStringLiteral("&Print"), "cmdPrint");
-    cmdDelete = button(this, QStringLiteral("&Delete"), "cmdDelete");
+    cmdPrint = DeclareAct(button(this, QStringLiteral("&Print"), "cmdPrint"));
+    cmdDelete = DeclareAct(button(this, QStringLiteral("&Delete"), "cmdDelete"));
     const QPushButton* grid[3][4] = {{cmdFirst, cmdPrevious, cmdNext, cmdLast},
                                      {cmdAdd, cmdModify, cmdSave, cmdCancel},
                                      {cmdPrint, cmdDelete, nullptr, nullptr}};

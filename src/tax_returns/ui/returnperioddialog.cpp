@@ -1,5 +1,6 @@
 #include "returnperioddialog.h"
 
+#include "platform/ui/acts.h"
 #include "tax_returns/punjabvat.h"
 #include "tax_returns/rajasthanvat.h"
 #include "tax_returns/returnperiod.h"
@@ -88,7 +89,7 @@ ReturnPeriodDialog::ReturnPeriodDialog(const ReturnMember& member, QWidget* pare
     }
     lblFrom->setBuddy(txtDateFrom);
     lblTo->setBuddy(txtDateTo);
-    cmdOK = yellowButton(this, QStringLiteral("&OK"), "cmdOK");
+    cmdOK = DeclareAct(yellowButton(this, QStringLiteral("&OK"), "cmdOK")); // builds and shows the return
     cmdCancel = yellowButton(this, QStringLiteral("E&XIT"), "cmdCancel");
     grid->addWidget(lblFrom, 0, 0);
     grid->addWidget(txtDateFrom, 0, 1);

@@ -1,6 +1,7 @@
 #include "vatsetupdialog.h"
 
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ VatSetupDialog::VatSetupDialog(const VatSetupKind& kind, QWidget* parent) : QDia
         lists.push_back(list);
         ++row;
     }
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
+#include <functional>
 
 namespace korvana::testing {
 namespace {
@@ -493,6 +495,91 @@ TEST_F(ManualInterestBook, EntriesSavedChangedAndRemovedByKeys)
         EXPECT_TRUE(w->isVisible()) << f->objectName().toStdString();
     }
     Ui::screenshot(w.get(), QStringLiteral("frmMInterest-entries"));
+}
+
+// After a refusal in the book, Remove (which deletes the stored entry at
+// once) and Interest (which runs it) ask about the refusal first, with the
+// real box answered by keys: No removes and opens nothing and goes back to
+// the box refused; Yes removes the one entry selected, or opens the
+// interest window once, and nothing more.
+TEST_F(ManualInterestBook, RemoveAndInterestAskAboutARefusalFirst)
+{
+    constexpr int kLimit = 60000; // a loaded machine's waits, far beyond what they take
+    account(1, QStringLiteral("Verma's loan"));
+    entry(1, 1, d(2024, 4, 1), QStringLiteral("First's"), "70");
+    entry(2, 1, d(2024, 4, 10), QStringLiteral("Lent"), "1000");
+    const QStringList both{"1|1|2024-04-01|First's|700000|0", "2|1|2024-04-10|Lent|10000000|0"};
+    messages.reset(); // the real box, answered by keys
+    RealMessageBoxes boxes;
+    // Every interest window that opens is counted and closed.
+    int interestWindows = 0;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* r = qobject_cast<frmMInterestRpt*>(QApplication::activeModalWidget())) {
+            ++interestWindows;
+            r->reject();
+        }
+    });
+    closer.start();
+    open();
+    const auto refuse = [&] {
+        Ui::typeInto(w->txtCredit, QStringLiteral("-5"));
+        ASSERT_EQ(w->txtCredit->text(), QStringLiteral("5"));
+    };
+    const auto clickInterest = [&] {
+        QPushButton* b = w->cmdInterest;
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), b->rect().center()));
+    };
+    struct Press {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Press presses[] = {
+        {"Alt+R", [&] { QTest::keyClick(w.get(), Qt::Key_R, Qt::AltModifier); }},
+        {"Alt+I", [&] { QTest::keyClick(w.get(), Qt::Key_I, Qt::AltModifier); }},
+        {"a click on Interest", clickInterest},
+    };
+    refuse();
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        selectRow(1);
+        boxes.answer(Qt::Key_N);
+        p.press();
+        ASSERT_TRUE(boxes.allAnswered(kLimit));
+        EXPECT_TRUE(boxes.texts.constLast().contains(QStringLiteral("Credit: \"-\" was refused; it now holds 5")))
+            << boxes.texts.constLast().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return focusName() == QLatin1String("txtCredit"); }, kLimit))
+            << "back in the box refused";
+        EXPECT_EQ(stored(), both);
+        EXPECT_EQ(grid().size(), 2);
+        EXPECT_EQ(interestWindows, 0);
+    }
+    EXPECT_EQ(boxes.texts.size(), 3);
+
+    // Yes: the entry selected is removed, the other stays; no window opens.
+    selectRow(1);
+    boxes.answer(Qt::Key_Y);
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(boxes.allAnswered(kLimit));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored().size() == 1; }, kLimit));
+    EXPECT_EQ(stored(), QStringList{both.first()});
+    EXPECT_EQ(grid(), QStringList{"01-Apr-2024|First's|70|0"});
+    EXPECT_EQ(interestWindows, 0);
+
+    // Answered, the refusal asks no more: Interest opens its window at once.
+    clickInterest();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return interestWindows == 1; }, kLimit));
+    EXPECT_EQ(boxes.texts.size(), 4);
+
+    // Another refusal, then Interest by a click, Yes: its window, once; nothing removed.
+    refuse();
+    boxes.answer(Qt::Key_Y);
+    clickInterest();
+    ASSERT_TRUE(boxes.allAnswered(kLimit));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return interestWindows == 2; }, kLimit));
+    EXPECT_EQ(boxes.texts.size(), 5);
+    EXPECT_EQ(stored(), QStringList{both.first()});
 }
 
 TEST_F(ManualInterestBook, AnEntryTakenForAChangeEndsWithItsGrid)

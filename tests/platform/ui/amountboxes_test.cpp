@@ -7,6 +7,7 @@
 // a question no key typed before it could be read answers.
 #include "support/xserver.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/keytime.h"
@@ -85,7 +86,7 @@ protected:
         auto* l = new QVBoxLayout(&window);
         l->addWidget(a = new QLineEdit);
         l->addWidget(b = new QLineEdit);
-        l->addWidget(save = new QPushButton(QStringLiteral("&Save")));
+        l->addWidget(save = DeclareAct(new QPushButton(QStringLiteral("&Save"))));
         l->addWidget(exit = new QPushButton(QStringLiteral("E&xit")));
         save->setDefault(true);
         TakeFiguresOnly(a, FigureKind::Amount, QStringLiteral("Amount"));
@@ -258,8 +259,9 @@ TEST_F(AfterARefusal, EveryWayOfPressingSaveAsksAndExitNeverDoes)
         EXPECT_EQ(saved, QStringList());
         EXPECT_EQ(QApplication::focusWidget(), a);
     }
-    // Buttons that store, run or print nothing go on without a question.
-    for (const char* caption : {"Ne&xt", "&Back", "&Help", "&Setup", "..."}) {
+    // Buttons not declared acts go on without a question, whatever their
+    // captions say.
+    for (const char* caption : {"Ne&xt", "&Back", "&Help", "&Setup", "...", "&Print", "Sa&ve All"}) {
         SCOPED_TRACE(caption);
         QPushButton other(QString::fromLatin1(caption), &window);
         window.layout()->addWidget(&other);

@@ -10,6 +10,7 @@
 // first, and answered No, OK never runs. The window's Exit (clicked, or its
 // Alt key) and Escape still leave it, nothing refused on the way out.
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/linerefusal.h"
@@ -71,7 +72,7 @@ public:
         dueFrom = masked("txtDueFrom");
         dueTo = masked("txtDueTo");
         dueTo->setText(QStringLiteral("01/05/26"));
-        ok = new QPushButton(QStringLiteral("&OK"), this);
+        ok = DeclareAct(new QPushButton(QStringLiteral("&OK"), this));
         ok->setObjectName(QStringLiteral("cmdOK"));
         exit = new QPushButton(QStringLiteral("E&xit"), this);
         exit->setObjectName(QStringLiteral("cmdExit"));

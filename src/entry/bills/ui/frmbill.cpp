@@ -15,6 +15,7 @@
 #include "masters/inventory/ui/frmsaleitem.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/ui/listtyping.h"
 #include "platform/ui/refusalmarks.h"
@@ -309,7 +310,7 @@ void frmBill::buildControls()
         lblHint = infoLabel(this, "lblHint", QStringLiteral("Note:"));
     }
     Label14 = label(this, "Label14", QString::fromLatin1(f.shortcutHint));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

@@ -1,4 +1,5 @@
 #include "frmgroupentry.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -59,7 +60,7 @@ frmGroupEntry::frmGroupEntry(QWidget* parent)
     txtDesc = new QLineEdit(this);
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
     LimitText(txtDesc);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this)); // posts the entries
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto caption = [this](const QString& text, QWidget* buddy) {

@@ -1,4 +1,5 @@
 #include "frmstockentry.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "entrycontrols.h"
@@ -86,7 +87,7 @@ frmStockEntry::frmStockEntry(StockEntryKind kind, QWidget* parent, bool flagModi
     txtAmount->setEnabled(false);
     for (QLineEdit* e : {txtQuantity, txtRate, txtAmount})
         e->setAlignment(Qt::AlignRight);
-    cmdOK = EntryButton(QStringLiteral("&SAVE"), "cmdOK", frame);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&SAVE"), "cmdOK", frame));
     cmdCancle = EntryButton(QStringLiteral("E&XIT"), "cmdCancle", frame);
 
     auto caption = [frame](const QString& text, QWidget* buddy) {

@@ -1,4 +1,5 @@
 #include "frmvoucher.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "entrycontrols.h"
@@ -201,7 +202,7 @@ void frmVoucher::build()
 
     cmdModify = EntryButton(QStringLiteral("&Modify"), "cmdModify", this);
     cmdRemove = EntryButton(QStringLiteral("&Remove"), "cmdRemove", this);
-    cmdSave = EntryButton(QStringLiteral("&Save"), "cmdSave", this);
+    cmdSave = DeclareAct(EntryButton(QStringLiteral("&Save"), "cmdSave", this));
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     // ---- layout: the header, the entry row over the grid's columns, the totals

@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "core/ui/textlimit.h"
+#include "platform/ui/acts.h"
+#include "platform/ui/refusalmarks.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -234,7 +236,7 @@ frmArea::frmArea(QWidget* parent)
     };
     button("cmdOpen", QStringLiteral("&Open"), [this] { OpenSelectedArea(); });
     cmdBack = button("cmdBack", QStringLiteral("&Back"), [this] { GoUpAreaLevel(); });
-    cmdAdd = button("cmdAdd", QString(), [this] { addAtLevel(); });
+    cmdAdd = DeclareAct(button("cmdAdd", QString(), [this] { addAtLevel(); })); // stores the new area at once
     cmdEdit = button("cmdEdit", QString(), [this] { editAtLevel(); });
     cmdView = button("cmdView", QStringLiteral("&View"), [this] {
         mnuView->exec(cmdView->mapToGlobal(QPoint(0, cmdView->height())));
@@ -292,7 +294,10 @@ void frmArea::buildMenu()
         *t.menu = mnuPopUp->addMenu(QStringLiteral("All &Tasks"));
         (*t.menu)->setObjectName(QString::fromLatin1(t.name));
         const QString noun = QString::fromLatin1(t.noun);
-        entry(*t.menu, ("mnuAdd" + std::string(t.noun)).c_str(), QStringLiteral("&Add ") + noun, t.add);
+        // Adding stores the new area at once (a city once its window is answered).
+        QAction* add = (*t.menu)->addAction(QStringLiteral("&Add ") + noun);
+        add->setObjectName(QStringLiteral("mnuAdd") + noun);
+        DeclareAct(add, this, [this, added = t.add] { (this->*added)(); });
         entry(*t.menu, ("mnuEdit" + std::string(t.noun)).c_str(), QStringLiteral("&Edit ") + noun, t.edit);
     }
 }
@@ -471,6 +476,9 @@ void frmArea::StartAreaLabelEdit()
 
 bool frmArea::AfterLabelEdit(const QModelIndex& index, const QString& text)
 {
+    // The name typed over an area is stored as the edit ends: an act.
+    if (!GoOnAfterRefusals(this))
+        return false;
     const std::int32_t id = index.data(kKeyRole).toString().mid(1).toInt();
     bool renamed = false;
     switch (level_) {
@@ -609,7 +617,7 @@ frmCity::frmCity(frmArea& area) : QDialog(&area, Qt::Dialog | Qt::FramelessWindo
     txtPin = new QLineEdit(frame);
     txtPin->setObjectName(QStringLiteral("txtPin"));
     pinLabel->setBuddy(txtPin);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), frame);
+    cmdOK = DeclareAct(new QPushButton(QStringLiteral("&OK"), frame)); // the area stores the city
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdExit = new QPushButton(QStringLiteral("&CANCEL"), frame);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

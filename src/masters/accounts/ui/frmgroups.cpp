@@ -1,4 +1,5 @@
 #include "frmgroups.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "masters/accounts/accountgroups.h"
@@ -60,7 +61,7 @@ GroupDialog::GroupDialog(const char* name, const QString& heading, const QString
     txtPriority = new QLineEdit(this);
     txtPriority->setObjectName(QStringLiteral("txtPriority"));
     TakeFiguresOnly(txtPriority, FigureKind::Order); // a negative one comes before 0
-    cmdAccept = new QPushButton(saveCaption, this);
+    cmdAccept = DeclareAct(new QPushButton(saveCaption, this));
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     cmdExit = new QPushButton(exitCaption, this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

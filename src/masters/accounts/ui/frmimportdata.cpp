@@ -2,6 +2,7 @@
 
 #include "core/ui/skinui.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -363,7 +364,8 @@ frmImportFromFAImportObjects::frmImportFromFAImportObjects(const FaFirm& company
     lvOptions->setCurrentItem(lvOptions->topLevelItem(0));
     (new QVBoxLayout(objects))->addWidget(lvOptions);
     auto* cmdBack = button(this, "cmdBack", QStringLiteral("<&Back"));
-    auto* cmdNext = button(this, "cmdNext", QStringLiteral("&Next>"));
+    // The page after this one imports at once: Next here stores.
+    auto* cmdNext = DeclareAct(button(this, "cmdNext", QStringLiteral("&Next>")));
     auto* cmdCancel = button(this, "cmdCancel", QStringLiteral("C&ancel"));
     auto* content = new QVBoxLayout;
     content->addWidget(info);

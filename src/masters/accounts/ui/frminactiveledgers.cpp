@@ -6,6 +6,7 @@
 #include "masters/accounts/inactiveledgers.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "shell/ui/listviews.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ frmInactiveLedgers::frmInactiveLedgers(QWidget* parent)
     txtDate->setCalendarPopup(true);
     txtDate->setMinimumWidth(130);
     txtDate->setLocale(QLocale::c()); // English month names whatever the machine says
-    cmdGo = new QPushButton(QStringLiteral("G&o"), this);
+    cmdGo = DeclareAct(new QPushButton(QStringLiteral("G&o"), this)); // lists the ledgers from their lines
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
     cmdGo->setAutoDefault(false);
     model_ = new PagedTableModel(this);

@@ -1,4 +1,5 @@
 #include "frmledger.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "masters/accounts/accountgroups.h"
@@ -256,7 +257,7 @@ void frmLedger::buildPages()
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     cmdNext = new QPushButton(QStringLiteral("Ne&xt"), this);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    cmdAccept = new QPushButton(QStringLiteral("&SAVE"), this);
+    cmdAccept = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), this));
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     for (QPushButton* b : {cmdBack, cmdNext, cmdAccept})
         b->setAutoDefault(false);

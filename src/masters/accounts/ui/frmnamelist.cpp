@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "core/ui/textlimit.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/refusalmarks.h"
 
 #include <QHBoxLayout>
@@ -56,6 +57,8 @@ bool NameListModel::setData(const QModelIndex& index, const QVariant& value, int
     const QString name = value.toString();
     if (name == e.name)
         return true;
+    if (beforeStoring && !beforeStoring())
+        return false;
     const NameResult r = RenameName(list_, e.key, name);
     if (!r.ok) {
         emit refused(r.message);
@@ -101,7 +104,7 @@ frmNameList::frmNameList(const NameList& list, QWidget* parent)
     txtName->setObjectName(QStringLiteral("txtName"));
     LimitText(txtName);
     nameLabel->setBuddy(txtName);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setAutoDefault(false);
 
@@ -133,6 +136,7 @@ frmNameList::frmNameList(const NameList& list, QWidget* parent)
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 8);
     DataGrid1->installEventFilter(this);
     connect(model_, &NameListModel::refused, this, [](const QString& m) { showMessage(m); });
+    model_->beforeStoring = [this] { return GoOnAfterRefusals(this); };
 
     auto* top = new QHBoxLayout;
     top->addWidget(nameLabel);

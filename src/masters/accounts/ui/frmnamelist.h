@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,9 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     const NameEntry& entry(int row) const { return rows_[size_t(row)]; }
     int rowOfKey(std::int32_t key) const;
+    // Asked before a name typed over a row is stored (an act of its window:
+    // acts.h); false keeps the row as it was.
+    std::function<bool()> beforeStoring;
 
 signals:
     // A change the list refused, with its message.

@@ -6,6 +6,7 @@
 #include "core/ui/skinui.h"
 #include "masters/inventory/inventorycommands.h"
 #include "core/ui/textlimit.h"
+#include "platform/ui/acts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,7 +67,7 @@ frm_NewBatch::frm_NewBatch(QWidget* parent)
     auto* Label4 = new QLabel(QStringLiteral("Ex&piry"), Shape1);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setBuddy(txtDate);
-    cmdOK = new QPushButton(QStringLiteral("&SAVE"), Shape1);
+    cmdOK = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), Shape1));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdExit = new QPushButton(QStringLiteral("E&XIT"), Shape1);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

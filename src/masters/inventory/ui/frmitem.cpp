@@ -1,4 +1,5 @@
 #include "frmitem.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/mainwindowmenus.h"
@@ -163,7 +164,7 @@ frmItem::frmItem(QWidget* parent, std::optional<std::int32_t> modifyItem)
     SSTab1->addTab(names, QStringLiteral("Name"));
     SSTab1->addTab(units, QStringLiteral("Units"));
 
-    cmdAccept = new QPushButton(QStringLiteral("&SAVE"), this);
+    cmdAccept = DeclareAct(new QPushButton(QStringLiteral("&SAVE"), this));
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     cmdExit = new QPushButton(QStringLiteral("E&XIT"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

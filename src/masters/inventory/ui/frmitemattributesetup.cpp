@@ -2,6 +2,7 @@
 
 #include "dialoghelpers.h"
 #include "core/ui/skinui.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/refusalmarks.h"
 
 #include <QComboBox>
@@ -59,7 +60,7 @@ frmItemAttributeSetup::frmItemAttributeSetup(QWidget* parent)
         return GridCellPlace(FGrid, cell, GridCellName(head ? head->text() : QString(), cell.row()));
     });
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setAutoDefault(false);
 

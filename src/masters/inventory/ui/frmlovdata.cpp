@@ -3,6 +3,7 @@
 #include "dialoghelpers.h"
 #include "core/ui/skinui.h"
 #include "masters/inventory/itemattributes.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/refusalmarks.h"
 
 #include <QComboBox>
@@ -45,12 +46,12 @@ frmLOVData::frmLOVData(QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    cmdAdd = button("cmdAdd", QStringLiteral("&ADD"));
+    cmdAdd = DeclareAct(button("cmdAdd", QStringLiteral("&ADD"))); // stores the entry typed, or its change
     lvDetail = new QListWidget(Frame1);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
     lvDetail->installEventFilter(this);
     cmdModify = button("cmdModify", QStringLiteral("&Modify"));
-    cmdDelete = button("cmdDelete", QStringLiteral("D&elete"));
+    cmdDelete = DeclareAct(button("cmdDelete", QStringLiteral("D&elete")));
 
     auto* g = new QGridLayout(Frame1);
     g->addWidget(Label2, 0, 0);

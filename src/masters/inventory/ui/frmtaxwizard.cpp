@@ -1,4 +1,5 @@
 #include "frmtaxwizard.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/mainwindowmenus.h"
@@ -198,7 +199,7 @@ frmTaxWizard::frmTaxWizard(QWidget* parent)
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     cmdNext = new QPushButton(QStringLiteral("&Next"), this);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = DeclareAct(new QPushButton(QStringLiteral("&Save"), this));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     for (QPushButton* b : {cmdBack, cmdNext, cmdSave})
         b->setAutoDefault(false);

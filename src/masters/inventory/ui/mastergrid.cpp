@@ -3,6 +3,7 @@
 #include "core/mainwindowmenus.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/refusalmarks.h"
 
 #include <QHeaderView>
@@ -44,7 +45,7 @@ void MasterGridDialog::makeGrid(const QStringList& heads, const QString& caption
         b->setAutoDefault(false);
         return b;
     };
-    cmdSave = button("cmdSave", QStringLiteral("&Save"));
+    cmdSave = DeclareAct(button("cmdSave", QStringLiteral("&Save")));
     cmdNew = button("cmdNew", QStringLiteral("N&ew"));
     cmdModify = button("cmdModify", QStringLiteral("&Modify"));
 }

@@ -1,4 +1,5 @@
 #include "frmaccountbooks.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -87,16 +88,17 @@ frmAccountBooks::frmAccountBooks(QWidget* parent)
 
     auto* fraLedger = new QGroupBox(QStringLiteral("Ledger"), this);
     fraLedger->setObjectName(QStringLiteral("fraLedger"));
-    cmdPrintLedgers = EntryButton(QStringLiteral("Print &Ledgers"), "cmdPrintLedgers", fraLedger);
-    cmdPrintDayBook = EntryButton(QStringLiteral("Print &Day Book"), "cmdPrintDayBook", fraLedger);
-    cmdPrintCashBook = EntryButton(QStringLiteral("Print &Cash Book"), "cmdPrintCashBook", fraLedger);
+    cmdPrintLedgers = DeclareAct(EntryButton(QStringLiteral("Print &Ledgers"), "cmdPrintLedgers", fraLedger));
+    cmdPrintDayBook = DeclareAct(EntryButton(QStringLiteral("Print &Day Book"), "cmdPrintDayBook", fraLedger));
+    cmdPrintCashBook = DeclareAct(EntryButton(QStringLiteral("Print &Cash Book"), "cmdPrintCashBook", fraLedger));
     auto* ledgerButtons = new QVBoxLayout(fraLedger);
     for (QPushButton* b : {cmdPrintLedgers, cmdPrintDayBook, cmdPrintCashBook})
         ledgerButtons->addWidget(b);
     auto* fraItem = new QGroupBox(QStringLiteral("Item"), this);
     fraItem->setObjectName(QStringLiteral("fraItem"));
-    cmdPrintDailySummary = EntryButton(QStringLiteral("Print Daily &Summary"), "cmdPrintDailySummary", fraItem);
-    cmdPrintDetail = EntryButton(QStringLiteral("Print D&etails"), "cmdPrintDetail", fraItem);
+    cmdPrintDailySummary =
+        DeclareAct(EntryButton(QStringLiteral("Print Daily &Summary"), "cmdPrintDailySummary", fraItem));
+    cmdPrintDetail = DeclareAct(EntryButton(QStringLiteral("Print D&etails"), "cmdPrintDetail", fraItem));
     auto* itemButtons = new QVBoxLayout(fraItem);
     for (QPushButton* b : {cmdPrintDailySummary, cmdPrintDetail})
         itemButtons->addWidget(b);

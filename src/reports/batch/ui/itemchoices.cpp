@@ -3,6 +3,7 @@
 #include "masters/inventory/inventorycommands.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/batch/batchreports.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 
@@ -44,7 +45,8 @@ void FillItemChoices(QComboBox* list)
 
 OkExit OkAndExit(QDialog* window)
 {
-    OkExit b{EntryButton(QStringLiteral("&OK"), "cmdOK", window), EntryButton(QStringLiteral("E&xit"), "cmdExit", window)};
+    OkExit b{DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", window)), // prints the report
+             EntryButton(QStringLiteral("E&xit"), "cmdExit", window)};
     b.ok->setDefault(true);
     QObject::connect(b.exit, &QPushButton::clicked, window, &QDialog::reject);
     return b;

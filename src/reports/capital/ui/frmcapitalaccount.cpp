@@ -6,6 +6,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/statements/ui/statementwindows.h"
 #include "shell/ui/listviews.h"
 #include "platform/ui/datetyping.h"
@@ -84,8 +85,8 @@ frmCapitalAccount::frmCapitalAccount(QWidget* parent)
     }
     Label2 = caption(this, "Label2", QStringLiteral("&From"), txtDateFrom, bold);
     Label3 = caption(this, "Label3", QStringLiteral("&To"), txtDateTo, bold);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
-    cmdPrint = EntryButton(QStringLiteral("&Print"), "cmdPrint", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
+    cmdPrint = DeclareAct(EntryButton(QStringLiteral("&Print"), "cmdPrint", this));
 
     model_ = new PagedTableModel(this);
     FGrid = NewReportView(this, "FGrid", model_);

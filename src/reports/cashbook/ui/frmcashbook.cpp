@@ -335,7 +335,7 @@ bool frmCashBook::command(int key, Qt::KeyboardModifiers mods)
     case Qt::Key_N: stepDays(1); return true;
     // Asked about a refusal (the page number) as a button's press is.
     case Qt::Key_D: if (GoOnAfterRefusals(this)) deleteDocument(); return true;
-    case Qt::Key_M: if (GoOnAfterRefusals(this)) modifyDocument(); return true;
+    case Qt::Key_M: modifyDocument(); return true; // opens the document's own window
     case Qt::Key_P: if (GoOnAfterRefusals(this)) print(); return true;
     case Qt::Key_V: if (GoOnAfterRefusals(this)) printVoucher(); return true;
     default: return false;

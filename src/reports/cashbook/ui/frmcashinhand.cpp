@@ -7,6 +7,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/cashbook/cashinhand.h"
 #include "reports/cashbook/ui/frmcashbook.h"
 #include "reports/statements/ui/statementwindows.h"
@@ -75,14 +76,14 @@ frmCashInHand::frmCashInHand(QWidget* parent)
     lblFrom = caption(this, "lblFrom", QStringLiteral("&From"), txtDateFrom);
     txtDateTo = new MaskedDateBox("txtDateTo", this);
     lblTo = caption(this, "lblTo", QStringLiteral("&To"), txtDateTo);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = DeclareAct(new QPushButton(QStringLiteral("&OK"), this));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
-    cmdPrint = PictureButton(this, "cmdPrint", QStringLiteral("Print"), 22, QSize(34, 30), QStringLiteral("Print (Alt+P)"),
-                             QKeySequence(Qt::ALT | Qt::Key_P));
+    cmdPrint = DeclareAct(PictureButton(this, "cmdPrint", QStringLiteral("Print"), 22, QSize(34, 30),
+                                        QStringLiteral("Print (Alt+P)"), QKeySequence(Qt::ALT | Qt::Key_P)));
     cmdHelp = PictureButton(this, "cmdHelp", QStringLiteral("Help"), 22, QSize(34, 30), QStringLiteral("Help (F1)"),
                             QKeySequence(Qt::Key_F1));
-    cmdGraph = new QPushButton(QStringLiteral("Command1"), this);
+    cmdGraph = DeclareAct(new QPushButton(QStringLiteral("Command1"), this));
     cmdGraph->setObjectName(QStringLiteral("cmdGraph"));
     cmdGraph->hide(); // nothing shows it
 

@@ -6,6 +6,7 @@
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/itemanalysis/itemanalysis.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 #include "shell/ui/frmtools.h"
@@ -39,9 +40,10 @@ frmItemAnalysis::frmItemAnalysis(QWidget* parent)
     txtName->setEditable(false);
     txtName->setMinimumWidth(240);
     Label3 = Caption(this, "Label3", QStringLiteral("&Item"), txtName);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
-    cmdPrint = AnalysisPictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);
-    cmdPreview = AnalysisPictureButton(this, "cmdPreview", "LedgerDetail", QStringLiteral("Preview (Alt+V)"), Qt::Key_V);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
+    cmdPrint = DeclareAct(AnalysisPictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P));
+    cmdPreview = DeclareAct(
+        AnalysisPictureButton(this, "cmdPreview", "LedgerDetail", QStringLiteral("Preview (Alt+V)"), Qt::Key_V));
     cmdHelp = AnalysisPictureButton(this, "cmdHelp", "Help", QStringLiteral("Help (F1)"), Qt::Key_F1);
 
     // Group rows with their ledger rows under them.

@@ -2,6 +2,7 @@
 
 #include "analysiswidgets.h"
 #include "platform/db/pagedmodel.h"
+#include "platform/ui/acts.h"
 #include "shell/ui/frmtools.h"
 
 #include <QPushButton>
@@ -14,8 +15,9 @@ DataReportWindow::DataReportWindow(QWidget* parent, const char* formName, const 
 {
     setObjectName(QString::fromLatin1(formName));
     setWindowTitle(caption);
-    cmdPreview = AnalysisPictureButton(this, "cmdPreview", "LedgerDetail", QStringLiteral("Preview (Alt+V)"), Qt::Key_V);
-    cmdPrint = AnalysisPictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);
+    cmdPreview = DeclareAct(
+        AnalysisPictureButton(this, "cmdPreview", "LedgerDetail", QStringLiteral("Preview (Alt+V)"), Qt::Key_V));
+    cmdPrint = DeclareAct(AnalysisPictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P));
     cmdHelp = AnalysisPictureButton(this, "cmdHelp", "Help", QStringLiteral("Help (F1)"), Qt::Key_F1);
     model_ = new PagedTableModel(this);
     grid_ = ReportGrid(this, gridName, model_);

@@ -1,4 +1,5 @@
 #include "frmaccountdetail.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -82,7 +83,7 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     txtDateFrom->setObjectName(QStringLiteral("txtDateFrom"));
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
     lblPhone = new QLabel(QStringLiteral("Phone"), this);
     lblPhone->setObjectName(QStringLiteral("lblPhone"));
     lblOpening = new QLabel(this);
@@ -103,10 +104,12 @@ frmAccountDetail::frmAccountDetail(QWidget* parent)
     txtPageFrom->setMaximumWidth(70);
     txtPageFrom->setMaxLength(16);
     cmdModify = pictureButton(QStringLiteral("&Modify"), QStringLiteral("Modify"), QStringLiteral("Modify"), "cmdModify", this);
-    cmdDelete = pictureButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), QStringLiteral("Delete"), "cmdDelete", this);
-    cmdPrintVoucher = pictureButton(QStringLiteral("Print &Invoice"), QStringLiteral("LedgerDetail"), QStringLiteral("Print Invoice"),
-                                    "cmdPrintVoucher", this);
-    cmdPrint = pictureButton(QStringLiteral("&Print"), QStringLiteral("Print"), QStringLiteral("Print"), "cmdPrint", this);
+    cmdDelete = DeclareAct(
+        pictureButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), QStringLiteral("Delete"), "cmdDelete", this));
+    cmdPrintVoucher = DeclareAct(pictureButton(QStringLiteral("Print &Invoice"), QStringLiteral("LedgerDetail"),
+                                               QStringLiteral("Print Invoice"), "cmdPrintVoucher", this));
+    cmdPrint = DeclareAct(
+        pictureButton(QStringLiteral("&Print"), QStringLiteral("Print"), QStringLiteral("Print"), "cmdPrint", this));
     cmdConfig = pictureButton(QStringLiteral("&Setup"), QStringLiteral("Setting"), QString(), "cmdConfig", this);
     cmdHelp = pictureButton(QStringLiteral("&Help"), QStringLiteral("Help"), QStringLiteral("Help"), "cmdHelp", this);
 

@@ -10,6 +10,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/analysisprints.h"
 #include "platform/ui/datetyping.h"
 
@@ -73,7 +74,7 @@ frmAnalysis::frmAnalysis(AnalysisKind kind, QWidget* parent)
         Label1 = Caption(this, "Label1", QStringLiteral("&Group"), txtName);
         lists = {txtName};
     }
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
     QFont bold = grid_->font();
     bold.setBold(true);
     grid_->setFont(bold);

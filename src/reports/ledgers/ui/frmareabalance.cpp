@@ -10,6 +10,7 @@
 #include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
 #include "shell/ui/frmtools.h"
@@ -41,7 +42,7 @@ frmAreaBalance::frmAreaBalance(QWidget* parent)
     txtName->setMinimumWidth(240);
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
     lvDetail = new QTreeWidget(this);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
     lvDetail->setColumnCount(3);
@@ -57,7 +58,7 @@ frmAreaBalance::frmAreaBalance(QWidget* parent)
     lvDetail->setColumnWidth(2, 110);
     for (int c : {1, 2})
         lvDetail->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    cmdPrint = AnalysisPictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);
+    cmdPrint = DeclareAct(AnalysisPictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P));
     cmdHelp = AnalysisPictureButton(this, "cmdHelp", "Help", QStringLiteral("Help (F1)"), Qt::Key_F1);
 
     QLabel* area = Caption(this, "lblArea", QStringLiteral("&Area"), txtName);

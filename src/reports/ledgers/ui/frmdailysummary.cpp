@@ -10,6 +10,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
 #include "platform/ui/datetyping.h"
@@ -32,7 +33,7 @@ frmDailySummary::frmDailySummary(BillBook book, QWidget* parent)
     txtDateFrom = dates.txtDateFrom;
     RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = dates.txtDateTo;
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
     // The day as the window writes it: a short date on the sale window, the
     // month's name on the purchase window.
     model_->setFormatter([sale](int column, const QVariant& v) -> QString {

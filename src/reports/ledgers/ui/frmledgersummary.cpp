@@ -10,6 +10,7 @@
 #include "entry/vouchers/ui/frmgroupentry.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/analyses.h"
 #include "platform/ui/datetyping.h"
@@ -45,8 +46,8 @@ frmLedgerSummary::frmLedgerSummary(BillBook book, QWidget* parent)
     txtDateFrom = range.txtDateFrom;
     RefusesItsOwnRangeOrder(this); // a To before its From, in its own words as the range is taken
     txtDateTo = range.txtDateTo;
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
-    cmdPrint = EntryButton(QStringLiteral("&Print"), "cmdPrint", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
+    cmdPrint = DeclareAct(EntryButton(QStringLiteral("&Print"), "cmdPrint", this));
     lvDetail = new QTreeWidget(this);
     lvDetail->setObjectName(QStringLiteral("lvDetail"));
     lvDetail->setColumnCount(4);

@@ -5,6 +5,7 @@
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/analysisprints.h"
 #include "reports/ledgers/collection.h"
 
@@ -32,7 +33,7 @@ frmUgrahi::frmUgrahi(QWidget* parent)
     txtGroup->setEditable(false);
     txtGroup->setMinimumWidth(240);
     Label4->setBuddy(txtGroup);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this); // prints the report
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this)); // prints the report
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
 
     auto* row = new QHBoxLayout;

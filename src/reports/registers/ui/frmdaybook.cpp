@@ -1,4 +1,5 @@
 #include "frmdaybook.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -117,7 +118,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     lblTo = label(this, "lblTo", QStringLiteral("&To"));
     txtDateTo = EntryDatePicker("txtDateTo", this);
     lblTo->setBuddy(txtDateTo);
-    cmdGo = EntryButton(QStringLiteral("&Go"), "cmdGo", this);
+    cmdGo = DeclareAct(EntryButton(QStringLiteral("&Go"), "cmdGo", this));
     lblPageFrom = label(this, "lblPageFrom", QStringLiteral("Page No From"));
     txtPageFrom = new QLineEdit(this);
     txtPageFrom->setObjectName(QStringLiteral("txtPageFrom"));
@@ -125,15 +126,17 @@ frmDayBook::frmDayBook(QWidget* parent)
     txtPageFrom->setMaximumWidth(60);
     txtPageFrom->setMaxLength(16);
     lblPageFrom->setBuddy(txtPageFrom);
-    cmdPrintReleaseMemo = pictureButton(this, "cmdPrintReleaseMemo", QString(), QStringLiteral("Print Release Memo"));
-    cmdPrintVoucher = pictureButton(this, "cmdPrintVoucher", QStringLiteral("LedgerDetail"), QStringLiteral("Print Invoice (Ctrl+V)"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_V));
+    cmdPrintReleaseMemo =
+        DeclareAct(pictureButton(this, "cmdPrintReleaseMemo", QString(), QStringLiteral("Print Release Memo")));
+    cmdPrintVoucher = DeclareAct(pictureButton(this, "cmdPrintVoucher", QStringLiteral("LedgerDetail"),
+                                               QStringLiteral("Print Invoice (Ctrl+V)"),
+                                               QKeySequence(Qt::CTRL | Qt::Key_V)));
     cmdModify = pictureButton(this, "cmdModify", QStringLiteral("Modify"), QStringLiteral("Modify (Ctrl+M)"),
                               QKeySequence(Qt::CTRL | Qt::Key_M));
-    cmdDelete = pictureButton(this, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete (Ctrl+D)"),
-                              QKeySequence(Qt::CTRL | Qt::Key_D));
-    cmdPrint = pictureButton(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print (Ctrl+P)"),
-                             QKeySequence(Qt::CTRL | Qt::Key_P));
+    cmdDelete = DeclareAct(pictureButton(this, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete (Ctrl+D)"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_D)));
+    cmdPrint = DeclareAct(pictureButton(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print (Ctrl+P)"),
+                                        QKeySequence(Qt::CTRL | Qt::Key_P)));
     cmdConfig = pictureButton(this, "cmdConfig", QStringLiteral("Setting"), QStringLiteral("Settings (F12)"),
                               QKeySequence(Qt::Key_F12));
     cmdHelp = pictureButton(this, "cmdHelp", QStringLiteral("Help"), QStringLiteral("Help (F1)"), QKeySequence(Qt::Key_F1));
@@ -426,7 +429,7 @@ bool frmDayBook::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_N: stepDays(1); return true;
             // Asked about a refusal (a date) as their buttons are.
             case Qt::Key_D: if (GoOnAfterRefusals(this)) cmdDelete_Click(); return true;
-            case Qt::Key_M: if (GoOnAfterRefusals(this)) cmdModify_Click(); return true;
+            case Qt::Key_M: cmdModify_Click(); return true; // opens the document's own window
             case Qt::Key_P: if (GoOnAfterRefusals(this)) cmdPrint_Click(); return true;
             case Qt::Key_V: if (GoOnAfterRefusals(this)) cmdPrintVoucher_Click(); return true;
             default: break;

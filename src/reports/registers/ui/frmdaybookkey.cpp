@@ -3,6 +3,7 @@
 #include "core/converters.h"
 #include "core/dates.h"
 #include "core/ui/skinui.h"
+#include "platform/ui/acts.h"
 #include "reports/registers/daybook.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "entry/vouchers/ui/frmgroupentry.h"
@@ -42,7 +43,7 @@ frmDayBookKey::frmDayBookKey(QWidget* parent)
     lblTo->setBuddy(txtDateTo);
     for (QLabel* l : {lblFrom, lblTo})
         l->setMinimumWidth(l->sizeHint().width() + 6);
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
 
     FGrid1 = new QTableWidget(0, 2, this);
     FGrid1->setObjectName(QStringLiteral("FGrid1"));

@@ -15,6 +15,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "posting/transaction.h"
 #include "posting/voucher.h"
 #include "reports/registers/registerprints.h"
@@ -80,10 +81,10 @@ frmRegister::frmRegister(QWidget* parent, const Design& design)
     Label3->setObjectName(QStringLiteral("Label3"));
     txtDateTo = new MaskedDateBox(this);
     txtDateTo->setObjectName(QStringLiteral("txtDateTo"));
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
     cmdModify = pictureButton(this, "cmdModify", "Modify", QStringLiteral("Modify (Alt+M)"), Qt::Key_M);
-    cmdDelete = pictureButton(this, "cmdDelete", "Delete", QStringLiteral("Delete (Alt+D)"), Qt::Key_D);
-    cmdPrint = pictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P);
+    cmdDelete = DeclareAct(pictureButton(this, "cmdDelete", "Delete", QStringLiteral("Delete (Alt+D)"), Qt::Key_D));
+    cmdPrint = DeclareAct(pictureButton(this, "cmdPrint", "Print", QStringLiteral("Print (Alt+P)"), Qt::Key_P));
     cmdConfig = pictureButton(this, "cmdConfig", "Setting", QStringLiteral("Settings (Alt+S)"), Qt::Key_S);
     cmdHelp = pictureButton(this, "cmdHelp", "Help", QStringLiteral("Help (F1)"), Qt::Key_F1);
 

@@ -1,4 +1,5 @@
 #include "frmsearchvoucher.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/appstate.h"
@@ -122,7 +123,7 @@ frmSearchVoucher::frmSearchVoucher(QWidget* parent)
     numbers_ = rangeGroup(this, QStringLiteral("Voucher No"), "Voucher", FigureKind::Whole);
     amounts_ = rangeGroup(this, QStringLiteral("Amount"), "Amount", FigureKind::Amount);
 
-    cmdSearch = EntryButton(QStringLiteral("F&ind"), "cmdSearch", this);
+    cmdSearch = DeclareAct(EntryButton(QStringLiteral("F&ind"), "cmdSearch", this));
 
     model_ = new PagedTableModel(this);
     lvDetail = NewReportView(this, "lvDetail", model_);

@@ -7,6 +7,7 @@
 #include "platform/db/dataenvironment.h"
 #include "platform/db/pagedmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/acts.h"
 #include "shell/ui/listviews.h"
 #include "platform/ui/datetyping.h"
 
@@ -104,8 +105,8 @@ TwoSidedStatementWindow::TwoSidedStatementWindow(const TwoSidedWindowSetup& setu
     }
     Label2 = dateCaption("Label2", QStringLiteral("&From"), txtDateFrom, this);
     Label3 = dateCaption("Label3", QStringLiteral("&To"), txtDateTo, this);
-    cmdOK = EntryButton(QStringLiteral("&OK"), "cmdOK", this);
-    cmdPrint = EntryButton(QStringLiteral("&Print"), "cmdPrint", this);
+    cmdOK = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOK", this));
+    cmdPrint = DeclareAct(EntryButton(QStringLiteral("&Print"), "cmdPrint", this));
     cmdExit = EntryButton(QStringLiteral("E&xit"), "cmdExit", this);
     if (!setup.showDetail.isEmpty())
         cmdShowDetail = EntryButton(setup.showDetail, "cmdShowDetail", this);

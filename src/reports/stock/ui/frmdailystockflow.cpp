@@ -4,6 +4,7 @@
 #include "core/ui/skinui.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 #include "reports/stock/stockflow.h"
 
@@ -23,7 +24,7 @@ frmDailyStockFlow::frmDailyStockFlow(QWidget* parent)
     if (App().BooksFrom.isValid())
         txtDateFrom->setMinimumDate(App().BooksFrom);
     txtDateFrom->setDate(App().WorkingDate);
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
 
     auto* top = new QHBoxLayout;
     top->addWidget(Caption(this, "Label1", QStringLiteral("&Date"), txtDateFrom));

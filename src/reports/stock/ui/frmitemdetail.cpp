@@ -5,6 +5,7 @@
 #include "core/windowcatalogue.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 #include "reports/stock/stockqueries.h"
 
@@ -48,7 +49,7 @@ frmItemDetail::frmItemDetail(QWidget* parent)
     OpnBoth = new QRadioButton(QStringLiteral("Both"), this);
     OpnBoth->setObjectName(QStringLiteral("OpnBoth"));
     OpnBoth->setChecked(true);
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
     lblOpen = new QLabel(this);
     lblOpen->setObjectName(QStringLiteral("lblOpen"));
     lblClose = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "core/ui/skinui.h"
 #include "entry/vouchers/ui/entrycontrols.h"
 #include "platform/db/dataenvironment.h"
+#include "platform/ui/acts.h"
 #include "reports/ledgers/ui/analysiswidgets.h"
 #include "reports/registers/registerprints.h"
 #include "reports/stock/stockqueries.h"
@@ -24,7 +25,7 @@ frmItemStockRegister::frmItemStockRegister(QWidget* parent)
     txtDateFrom = periodPicker("txtDateFrom", false);
     txtDateTo = periodPicker("txtDateTo", true);
     txtName = itemList("txtName");
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
     cmdPreview->hide(); // the register prints through the report viewer
     model_->setFormatter([](int column, const QVariant& v) {
         if (column == 0)

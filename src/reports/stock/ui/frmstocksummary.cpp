@@ -1,4 +1,5 @@
 #include "frmstocksummary.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 #include "platform/messages.h"
 
@@ -35,7 +36,7 @@ frmStockSummary::frmStockSummary(QWidget* parent)
     TakeFiguresOnly(txtMax, FigureKind::Quantity);
     txtDate = dateBox("txtDate");
     txtDateTo = dateBox("txtDateTo");
-    cmdShow = EntryButton(QStringLiteral("&Show"), "cmdShow", this);
+    cmdShow = DeclareAct(EntryButton(QStringLiteral("&Show"), "cmdShow", this));
     cmdShow->setDefault(true);
     chkShowNillItem = new QCheckBox(QStringLiteral("Show Nill Item"), this);
     chkShowNillItem->setObjectName(QStringLiteral("chkShowNillItem"));

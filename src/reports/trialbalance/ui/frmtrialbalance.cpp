@@ -1,4 +1,5 @@
 #include "frmtrialbalance.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/amountboxes.h"
 
 #include "core/converters.h"
@@ -102,7 +103,7 @@ frmTrialBalance::frmTrialBalance(QWidget* parent)
             g->addButton(b);
     }
 
-    cmdOk = EntryButton(QStringLiteral("&OK"), "cmdOk", this);
+    cmdOk = DeclareAct(EntryButton(QStringLiteral("&OK"), "cmdOk", this));
     txtMaxDrAmount = limitBox("txtMaxDrAmount", this);
     txtMaxCrAmount = limitBox("txtMaxCrAmount", this);
     txtMinDrAmount = limitBox("txtMinDrAmount", this);
@@ -115,8 +116,8 @@ frmTrialBalance::frmTrialBalance(QWidget* parent)
     chkShowPhone->setObjectName(QStringLiteral("chkShowPhone"));
     lblOpenDiff = new QLabel(this);
     lblOpenDiff->setObjectName(QStringLiteral("lblOpenDiff"));
-    cmdPrint = PictureButton(this, "cmdPrint", QStringLiteral("Print"), 24, QSize(30, 30), QStringLiteral("Print (Alt+P)"),
-                             QKeySequence(Qt::ALT | Qt::Key_P));
+    cmdPrint = DeclareAct(PictureButton(this, "cmdPrint", QStringLiteral("Print"), 24, QSize(30, 30),
+                                        QStringLiteral("Print (Alt+P)"), QKeySequence(Qt::ALT | Qt::Key_P)));
     cmdHelp = PictureButton(this, "cmdHelp", QStringLiteral("Help"), 24, QSize(30, 30), QStringLiteral("Help (F1)"),
                             QKeySequence(Qt::Key_F1));
 

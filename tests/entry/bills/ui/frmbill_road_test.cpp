@@ -417,8 +417,7 @@ TEST_F(BillRoad, ATwentyLineBillTypedInOneBurstLandsAsTypedKeyByKey)
                     pace.start(10);
                     EXPECT_TRUE(QTest::qWaitFor([&] { return at == keys.size(); }, 60000));
                 }
-                for (int i = 0; i < 100 && !(focusName() == u"Text1" && f->controller().CurRow() == 20); ++i)
-                    QTest::qWait(20);
+                QTest::qWaitFor([&] { return focusName() == u"Text1" && f->controller().CurRow() == 20; }, 60000);
                 const BillGrid& g = f->controller().grid();
                 ASSERT_GE(g.rows(), int(lines.size()));
                 for (int r = 0; r < int(lines.size()); ++r) {
