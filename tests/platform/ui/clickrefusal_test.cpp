@@ -162,7 +162,7 @@ protected:
         d = std::make_unique<ClickTestDialog>();
         d->show();
         d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), korvana::testing::kWaitLimitMs));
     }
     void TearDown() override
     {
@@ -325,7 +325,7 @@ TEST_F(ClickRefusal, ExitAndEscapeLeaveTheWindowFromARefusal)
             if (!d->isVisible()) {
                 d->show();
                 d->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), korvana::testing::kWaitLimitMs));
             }
             d->from->setDate(QDate(2026, 4, 1));
             d->books->setDate(QDate(2026, 4, 1));
