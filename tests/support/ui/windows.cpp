@@ -46,11 +46,19 @@ void WindowHelpers::activate(QWidget* w) { makeActive(w); }
 
 bool WindowHelpers::pressByKey(QWidget* window, QAbstractButton* button, Qt::Key key, Qt::KeyboardModifiers mods)
 {
+    // A person's key reaches the window only once it has the keyboard again
+    // (after a window of the program's own, as long work's, gave it back):
+    // the window system hands keys over after the activation it queued.
+    if (!QTest::qWaitForWindowActive(window, kWaitLimitMs))
+        ADD_FAILURE() << "the window of " << button->objectName().toStdString() << " never had the keyboard";
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     QTest::keyClick(window, key, mods);
     if (QTest::qWaitFor([&] { return clicked.count() > 0; }, kWaitLimitMs))
         return true;
-    ADD_FAILURE() << "the key of " << button->objectName().toStdString() << " never clicked it";
+    QWidget* active = QApplication::activeWindow();
+    ADD_FAILURE() << "the key of " << button->objectName().toStdString() << " never clicked it ("
+                  << (button->isEnabled() ? "enabled" : "disabled") << ", the active window "
+                  << (active ? active->objectName().toStdString() : "none") << ")";
     return false;
 }
 

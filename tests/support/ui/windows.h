@@ -42,9 +42,10 @@ public:
         timer->start();
     }
     // Presses `button` by its key typed to `window` (its underlined letter
-    // with Alt), and waits for its click: a button clicked by its key is
-    // clicked a moment later, as on screen, and the wait ends once the work
-    // the click runs is done. False, as a test failure, when it never comes.
+    // with Alt) once the window has the keyboard, and waits for its click: a
+    // button clicked by its key is clicked a moment later, as on screen, and
+    // the wait ends once the work the click runs is done. False, as a test
+    // failure, when it never comes.
     static bool pressByKey(QWidget* window, QAbstractButton* button, Qt::Key key,
                            Qt::KeyboardModifiers mods = Qt::AltModifier);
     // The control called `name`; a test failure when there is none.

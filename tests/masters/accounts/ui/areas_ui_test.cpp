@@ -98,7 +98,9 @@ protected:
         // The editor opens from the event loop; under load that takes a moment.
         QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, kWaitLimitMs);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "no label edit is open";
+        ASSERT_NE(editor, nullptr) << "no label edit is open; the keyboard is in "
+                                   << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+                                   << " of " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "no window");
         if (!text.isNull()) {
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, text);
