@@ -163,7 +163,7 @@ TEST_F(FirstStart, WithoutKorvanaHomeTheBooksGoToTheUsersDataFolderOnly)
         });
         QTest::keyClick(list, Qt::Key_C, Qt::AltModifier);
         auto* names = list->findChild<QListWidget*>(QStringLiteral("txtName"));
-        ASSERT_TRUE(QTest::qWaitFor([names] { return names->count() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([names] { return names->count() == 1; }, kWaitLimitMs));
         QTest::keyClick(names, Qt::Key_Return);
     });
     ASSERT_TRUE(ContinueStartup(nullptr));
@@ -278,9 +278,10 @@ TEST_F(KorvanaHome, TheProgramStartsOnAnEmptyFolder)
         env.insert(QLatin1String(var), user.path());
     program.setProcessEnvironment(env);
     program.start(builtAppFolder() + QStringLiteral("/korvana"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(kWaitLimitMs));
     const QString master = home.path() + QStringLiteral("/Data/comp.akr");
-    QTest::qWaitFor([&] { return QFileInfo(master).size() > 0 || program.state() == QProcess::NotRunning; }, 60000);
+    QTest::qWaitFor([&] { return QFileInfo(master).size() > 0 || program.state() == QProcess::NotRunning; },
+                    kWaitLimitMs);
     const bool running = program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished(10000);
@@ -315,7 +316,7 @@ protected:
         // Whatever happens, the test's event loop ends; 99 says the program did not end it.
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(20000);
+        guard.start(kWaitLimitMs);
     }
     void TearDown() override
     {
@@ -352,7 +353,7 @@ TEST_F(ExitTest, OkOnTheRealQuestionEndsTheProgramsEventLoopAndCancelKeepsIt)
         window->close();
         stillRunning = window->isVisible() && DataEnv().Connection1().isOpen();
         // The menu's Exit by its Alt key asks again; Enter is OK.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitLimitMs));
         answerNextBox(Qt::Key_Return, &asked);
         QTest::keyClick(window.get(), Qt::Key_X, Qt::AltModifier);
     });
@@ -372,7 +373,7 @@ TEST_F(ExitTest, CancelOnTheToolbarsExitLeavesEverything)
     QTimer::singleShot(0, window.get(), [&] {
         answerNextBox(Qt::Key_C, &asked);
         window->tlBar_ButtonClick(QStringLiteral("Exit"));
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWaitLimitMs));
         QCoreApplication::exit(7); // still running: the test ends the loop itself
     });
     EXPECT_EQ(QApplication::exec(), 7);

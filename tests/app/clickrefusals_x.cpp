@@ -113,12 +113,15 @@ protected:
 
     // A click with the X server's pointer at `at` of `w` (its middle), aimed
     // where the X server shows it and handled (clicksonx.h).
-    static void clickAt(QWidget* w, const QPoint& at, unsigned button = 1)
+    static void clickAt(QWidget* w, const std::function<QPoint()>& at, unsigned button = 1)
     {
         ClickShownOnX(w, at, button);
         settle(); // the work the click queued
     }
-    static void click(QWidget* w, unsigned button = 1) { clickAt(w, w->rect().center(), button); }
+    static void click(QWidget* w, unsigned button = 1)
+    {
+        clickAt(w, [w] { return w->rect().center(); }, button);
+    }
 
     static bool hasFocus(const QWidget* box)
     {
@@ -147,9 +150,12 @@ protected:
         const QModelIndex entry = view->model()->index(at, list->modelColumn());
         view->scrollTo(entry);
         QTest::qWait(kReadMs); // a person finds the entry (a click at once after the list opened is no choice)
-        // Near the start of its name (the list may be narrower than its rows).
-        const QRect row = view->visualRect(entry);
-        clickAt(view->viewport(), QPoint(row.left() + 8, row.center().y()));
+        // Near the start of its name (the list may be narrower than its rows),
+        // where the row stands once the list is laid out.
+        clickAt(view->viewport(), [view, entry] {
+            const QRect row = view->visualRect(entry);
+            return QPoint(row.left() + 8, row.center().y());
+        });
         EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); }, kXWaitLimitMs)) << "the list stayed open";
         settle();
         EXPECT_EQ(list->currentIndex(), at);

@@ -35,6 +35,7 @@
 #include "setup/ui/frmsetup.h"
 #include "shell/ui/frmmain.h"
 #include "shell/ui/frmviewer.h"
+#include "support/waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,7 +165,7 @@ void activate(QWidget* w)
     w->raise();
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
+    if (!QTest::qWaitForWindowActive(w, kWaitLimitMs))
         Say("not active " + w->windowTitle().toUtf8());
 }
 

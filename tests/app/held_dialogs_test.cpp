@@ -32,7 +32,7 @@ public:
         env.insert(QStringLiteral("KORVANA_HOME"), home);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KORVANA_HELD_DIALOGS_CHILD), {file});
-        EXPECT_TRUE(p.waitForStarted(10000));
+        EXPECT_TRUE(p.waitForStarted(kWaitLimitMs));
     }
     ~Holder()
     {
@@ -133,7 +133,7 @@ TEST(HeldCompanyWindows, NoWindowListingTheDataFolderLetsAnotherProgramTakeTheLo
             ASSERT_TRUE(QFile::copy(path, books));
         }
         holder.p.kill();
-        ASSERT_TRUE(holder.p.waitForFinished(10000));
+        ASSERT_TRUE(holder.p.waitForFinished(kWaitLimitMs));
         EXPECT_FALSE(holder.said.contains("told")) << holder.said.constData();
         EXPECT_EQ(savesIn(books), saves);
     }
@@ -214,8 +214,8 @@ TEST(HeldCompanyWindows, NothingAimedAtTheBooksIsWrittenOrReadAndEverySaveIsKept
     EXPECT_TRUE(QDir(AppFolder::backupDir()).isEmpty());
     holder.p.kill();
     other.p.kill();
-    ASSERT_TRUE(holder.p.waitForFinished(10000));
-    ASSERT_TRUE(other.p.waitForFinished(10000));
+    ASSERT_TRUE(holder.p.waitForFinished(kWaitLimitMs));
+    ASSERT_TRUE(other.p.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(savesIn(path), saves);
     EXPECT_EQ(savesIn(gamma), otherSaves);
 }

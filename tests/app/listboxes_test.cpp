@@ -260,7 +260,7 @@ TEST_P(EveryListBox, ChoosesTheEntryTypedIntoIt)
             if (box->isEditable() || box->window() != d || box->count() == 0 || !bringIntoView(box, d))
                 continue;
             SCOPED_TRACE(box->objectName().toStdString());
-            startModalWatchdog(); // 15 s a box, not a window
+            startModalWatchdog(); // the wait limit a box, not a window
             checkBox(box);
             screenshot(d, QStringLiteral("listbox-%1-%2").arg(QString::fromLatin1(w.name), box->objectName()));
         }

@@ -177,9 +177,10 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
             QTest::keyClick(had ? had.data() : w, c.key.key(), c.key.keyboardModifiers());
             const QString printed = QString::fromLatin1(c.printed);
             if (printed.isEmpty()) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return spy->count() == 1; }, 2000)) << "the key pressed nothing";
+                EXPECT_TRUE(QTest::qWaitFor([&] { return spy->count() == 1; }, kWaitLimitMs))
+                    << "the key pressed nothing";
             } else {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return ViewerReportName() == printed; }, 2000))
+                EXPECT_TRUE(QTest::qWaitFor([&] { return ViewerReportName() == printed; }, kWaitLimitMs))
                     << "printed: " << ViewerReportName().toStdString();
                 EXPECT_TRUE(previews.contains(printed) || QFile::exists(direct)) << previews.join(u' ').toStdString();
             }
@@ -200,7 +201,9 @@ TEST_F(PrintKeys, EveryReportWindowPrintsByItsKey)
                 settle();
             }
             if (previewed) {
-                QTest::qWait(20);
+                QTest::qWaitFor(
+                    [&] { return QApplication::activeWindow() == w && QApplication::focusWidget() == had.data(); },
+                    kWaitLimitMs);
                 EXPECT_EQ(QApplication::activeWindow(), w);
                 EXPECT_EQ(QApplication::focusWidget(), had.data())
                     << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");

@@ -152,7 +152,7 @@ protected:
     // The same for a window `open` shows modally (one outside the catalogue).
     void openAndLook(const std::function<void()>& open, const std::function<void(QDialog*)>& look)
     {
-        startModalWatchdog(); // each window has its own 15 s
+        startModalWatchdog(); // each window watched anew
         bool ran = false;
         whenModal<QDialog>([&](QDialog* d) {
             ran = true;

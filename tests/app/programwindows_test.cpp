@@ -226,7 +226,7 @@ TEST_F(ProgramWindows, EveryBuiltWindowOpensFromItsMenuEntryByKeys)
         SCOPED_TRACE(MenuPath(e).toStdString());
         shown.clear();
         openByKeys(e);
-        QTest::qWaitFor([&] { return !shown.isEmpty(); }, 3000);
+        QTest::qWaitFor([&] { return !shown.isEmpty(); }, kWaitLimitMs);
         ASSERT_FALSE(shown.isEmpty()) << "nothing opened";
         EXPECT_EQ(shown.first(), WindowName(e.window));
         ++count;
@@ -261,7 +261,7 @@ TEST_F(ProgramWindows, NoAltKeyTypesALetterIntoABoxOfAnyWindow)
         });
         keys.start();
         OpenWindow(info.id, window.get(), *arg);
-        QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000);
+        QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWaitLimitMs);
         keys.stop();
         windows += ran ? 1 : 0;
     }
@@ -305,7 +305,7 @@ TEST_F(ProgramWindows, EveryWindowClosedByEscGivesTheMainWindowItsKeysBack)
             keysLost << before;
             openByKeys(e);
         }
-        QTest::qWaitFor([&] { return !shownName.isEmpty() && !QApplication::activeModalWidget(); }, 3000);
+        QTest::qWaitFor([&] { return !shownName.isEmpty() && !QApplication::activeModalWidget(); }, kWaitLimitMs);
         EXPECT_EQ(shownName, WindowName(e.window));
         settle();
         before = MenuPath(e);
@@ -330,6 +330,8 @@ TEST_F(ProgramWindows, AMasterListTakesItsKeysBackWhenItsFormCloses)
             rows->setFocus();
             for (const QKeyCombination& opens : {QKeyCombination(Qt::CTRL, Qt::Key_N), QKeyCombination(Qt::Key_Return)}) {
                 const int row = rows->currentIndex().row();
+                // Nothing to change in an empty list: Enter opens no form to wait for.
+                const bool nothingToChange = rows->model()->rowCount() == 0 && opens.key() == Qt::Key_Return;
                 QString form;
                 QTimer esc;
                 QObject::connect(&esc, &QTimer::timeout, [&] {
@@ -341,11 +343,13 @@ TEST_F(ProgramWindows, AMasterListTakesItsKeysBackWhenItsFormCloses)
                 });
                 esc.start(5);
                 QTest::keyClick(rows, opens.key(), opens.keyboardModifiers());
-                QTest::qWaitFor([&] { return !form.isEmpty() && QApplication::activeModalWidget() == w; }, 3000);
+                if (!nothingToChange)
+                    QTest::qWaitFor([&] { return !form.isEmpty() && QApplication::activeModalWidget() == w; },
+                                    kWaitLimitMs);
                 esc.stop();
                 settle();
-                if (rows->model()->rowCount() == 0 && opens.key() == Qt::Key_Return)
-                    continue; // nothing to change in an empty list
+                if (nothingToChange)
+                    continue;
                 EXPECT_FALSE(form.isEmpty()) << "no form by " << QKeySequence(opens).toString().toStdString();
                 EXPECT_EQ(QApplication::activeWindow(), w);
                 EXPECT_EQ(QApplication::focusWidget(), rows);

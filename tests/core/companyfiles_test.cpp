@@ -420,7 +420,7 @@ TEST_F(CompanyFiles, ACompanyOpenInAnotherCopyIsRefusedUntilThatCopyEndsEvenByAC
     // Now this copy holds it: another copy cannot take it.
     QProcess second;
     second.start(QStringLiteral(KORVANA_LOCK_HOLDER), {path});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardOutput().startsWith("refused: 'Demo.sdb' is open in another Korvana window."));
     // Closed, it is free again, and its lock file is gone.
@@ -923,7 +923,7 @@ void crashWhileOpen(const QString& sql, const QString& file = QStringLiteral("De
     home.insert(QStringLiteral("KORVANA_HOME"), AppFolder::dataHome());
     child.setProcessEnvironment(home);
     child.start(QStringLiteral(KORVANA_OPENING_CHILD), {file, sql});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(kWaitLimitMs));
     bool saved = false;
     while (!saved && child.waitForReadyRead(30000))
         while (!saved && child.canReadLine())
@@ -971,7 +971,7 @@ public:
                       QStringLiteral("INSERT INTO Area (ID, Name) VALUES (501, 'Ludhiana'); "
                                      "INSERT INTO Area (ID, Name) VALUES (502, 'Moga');"),
                       QString::fromLatin1(stage)});
-        EXPECT_TRUE(child_.waitForStarted(10000));
+        EXPECT_TRUE(child_.waitForStarted(kWaitLimitMs));
         EXPECT_FALSE(awaitLine("saved").isNull()) << child_.readAllStandardError().constData();
         EXPECT_TRUE(QFile::remove(file_));
         child_.write("\n");
@@ -1932,7 +1932,7 @@ TEST_F(CompanyFiles, AKillAtAnyMomentOfTheWorkLeavesAFileThatOpensAndFinishesIt)
         home.insert(QStringLiteral("KORVANA_HOME"), folder->path());
         child.setProcessEnvironment(home);
         child.start(QStringLiteral(KORVANA_OPENING_CHILD), {QStringLiteral("Older.sdb")});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForStarted(kWaitLimitMs));
         // The child is killed as it begins its stop-th moment of work (a
         // step, or the end of a piece of work, before the commit).
         int seen = 0;

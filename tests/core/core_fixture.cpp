@@ -244,7 +244,7 @@ QStringList contentsOf(const QString& path)
 OtherCopy::OtherCopy(const QString& path) : process_(std::make_unique<QProcess>())
 {
     process_->start(QStringLiteral(KORVANA_LOCK_HOLDER), {path});
-    EXPECT_TRUE(process_->waitForReadyRead(10000));
+    EXPECT_TRUE(process_->waitForReadyRead(kWaitLimitMs));
     EXPECT_EQ(process_->readAllStandardOutput(), QByteArray("held\n"));
 }
 

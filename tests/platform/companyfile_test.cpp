@@ -582,7 +582,7 @@ TEST_F(CompanyLogs, AProgramEndingWithACompanyOpenClosesItBeforeLettingItGo)
         if (w.list)
             args << QStringLiteral("list");
         child.start(QStringLiteral(KORVANA_EXIT_CHILD), args);
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForStarted(korvana::testing::kWaitLimitMs));
         QByteArray out;
         while (!out.contains("open\n") && child.waitForReadyRead(30000))
             out += child.readAllStandardOutput();
@@ -1171,7 +1171,7 @@ public:
     {
         child_.setProcessEnvironment(env);
         child_.start(QStringLiteral(KORVANA_SESSION_CHILD), QStringList());
-        EXPECT_TRUE(child_.waitForStarted(10000));
+        EXPECT_TRUE(child_.waitForStarted(korvana::testing::kWaitLimitMs));
     }
     ~SessionChild() { kill(); }
     // Does `line` ("open <path>", "save <town>", "close"); what it answered

@@ -53,8 +53,8 @@ public:
     explicit OtherCopy(const QString& path)
     {
         p.start(QStringLiteral(KORVANA_LOCK_HOLDER), {path});
-        EXPECT_TRUE(p.waitForStarted(10000));
-        EXPECT_TRUE(p.waitForReadyRead(10000));
+        EXPECT_TRUE(p.waitForStarted(korvana::testing::kWaitLimitMs));
+        EXPECT_TRUE(p.waitForReadyRead(korvana::testing::kWaitLimitMs));
         EXPECT_EQ(p.readLine().trimmed(), QByteArray("held"));
     }
     ~OtherCopy()
@@ -387,7 +387,7 @@ TEST(FileGate, AHardLinkToAnotherCopysLogIndexNamesThatCopysCompanyFile)
     makeCompany(gamma);
     QProcess copy;
     copy.start(QStringLiteral(KORVANA_SESSION_CHILD), QStringList());
-    ASSERT_TRUE(copy.waitForStarted(10000));
+    ASSERT_TRUE(copy.waitForStarted(korvana::testing::kWaitLimitMs));
     const auto answer = [&](const QByteArray& line) {
         copy.write(line + '\n');
         while (copy.waitForReadyRead(10000))

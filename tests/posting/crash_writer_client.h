@@ -1,6 +1,8 @@
 #pragma once
 // A copy of the program saving on a company file (the crash writer, see
 // crash_writer.cpp), driven and read by a test as it goes.
+#include "support/waits.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,7 +25,7 @@ public:
             p.setProcessEnvironment(env);
         }
         p.start(QStringLiteral(POSTING_CRASH_WRITER), args);
-        EXPECT_TRUE(p.waitForStarted(5000));
+        EXPECT_TRUE(p.waitForStarted(kWaitLimitMs));
     }
     ~Writer()
     {
@@ -34,7 +36,7 @@ public:
     }
     // Reads what it printed until a line starts with `word` (the number
     // after it is returned) or it ends; -1 when it never came.
-    int waitFor(const QByteArray& word, int ms = 20000)
+    int waitFor(const QByteArray& word, int ms = kWaitLimitMs)
     {
         QElapsedTimer t;
         t.start();

@@ -806,7 +806,7 @@ TEST_F(Documents, AHeldFileMovedByHandLosesNoSave)
     // Noticed at once: the log moves into the file, no save asked for.
     QElapsedTimer t;
     t.start();
-    while (QFileInfo(companyPath + QStringLiteral("-wal")).size() > 0 && t.elapsed() < 10000)
+    while (QFileInfo(companyPath + QStringLiteral("-wal")).size() > 0 && t.elapsed() < kWaitLimitMs)
         QThread::msleep(20);
     EXPECT_EQ(QFileInfo(companyPath + QStringLiteral("-wal")).size(), 0);
     w.p.write("3\n");

@@ -147,7 +147,8 @@ for line in sys.stdin:
 OutsideClient::OutsideClient(const QString& path, bool awaitConnected) : process_(std::make_unique<QProcess>())
 {
     process_->start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kOutsideClient), path});
-    connected_ = process_->waitForStarted(10000) && nextLine() == "started" && (!awaitConnected || nextLine() == "connected");
+    connected_ = process_->waitForStarted(kWaitLimitMs) && nextLine() == "started" &&
+                 (!awaitConnected || nextLine() == "connected");
 }
 
 OutsideClient::~OutsideClient() { kill(); }

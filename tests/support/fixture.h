@@ -4,6 +4,7 @@
 // shared connection with its settings loaded, and message boxes answered by
 // script instead of shown.
 #include "platform/messages.h"
+#include "support/waits.h"
 
 #include <QProcess>
 

@@ -1,6 +1,8 @@
 #pragma once
 // A real process switching a symbolic link between a harmless file and
 // another (the open company's file) while the test writes through the link.
+#include "support/waits.h"
+
 #include <QProcess>
 #include <QString>
 #include <gtest/gtest.h>
@@ -26,8 +28,8 @@ public:
     {
         p.start(QStringLiteral(KORVANA_LINK_SWITCHER),
                 {link, QString::number(times), QString::number(pauseUs), first, second});
-        EXPECT_TRUE(p.waitForStarted(10000));
-        EXPECT_TRUE(p.waitForReadyRead(10000));
+        EXPECT_TRUE(p.waitForStarted(kWaitLimitMs));
+        EXPECT_TRUE(p.waitForReadyRead(kWaitLimitMs));
         EXPECT_EQ(p.readLine().trimmed(), QByteArray("ready"));
         times_ = times;
     }

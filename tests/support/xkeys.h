@@ -6,6 +6,8 @@
 // first; typed a few milliseconds apart, they keep coming while the program
 // is busy with the earlier ones. Clicks of the server's own pointer go to
 // the window under it.
+#include "support/waits.h"
+
 #include <atomic>
 #include <optional>
 #include <string>
@@ -16,9 +18,10 @@ namespace korvana::testing {
 
 // How long a test on an X server waits for what it waits on (a window
 // shown, a key or a click handled, a window closed) before it tells it as
-// never come: many times what a machine loaded far beyond its cores takes.
+// never come: twice the limit of a test's other waits (waits.h), as the X
+// server and the window manager share the loaded machine with the program.
 // Each such wait ends on its event; this limit only ends one that never comes.
-constexpr int kXWaitLimitMs = 120000;
+constexpr int kXWaitLimitMs = 2 * kWaitLimitMs;
 
 // A point of the X server's screen.
 struct ScreenPoint {

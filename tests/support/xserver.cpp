@@ -1,4 +1,5 @@
 #include "xserver.h"
+#include "xkeys.h"
 
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@ OwnXServer::OwnXServer()
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                                            QStringLiteral("1366x768x24")});
-    if (!server_.waitForStarted(10000))
+    if (!server_.waitForStarted(kXWaitLimitMs))
         return;
     QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000))
+    while (!number.contains('\n') && server_.waitForReadyRead(kXWaitLimitMs))
         number += server_.readAllStandardOutput();
     if (number.contains('\n'))
         display_ = u':' + QString::fromLatin1(number.trimmed());
@@ -51,7 +52,7 @@ XRun RunOnOwnXServer(const QString& program, const QStringList& args, int ms, XF
                  : focus == XFocus::GuardedByWm ? QStringList{QStringLiteral("late"), QStringLiteral("150"), QStringLiteral("guarded")}
                                                 : QStringList{QStringLiteral("keeps")});
         QByteArray said;
-        while (!said.contains("ready") && wm.waitForReadyRead(10000))
+        while (!said.contains("ready") && wm.waitForReadyRead(kXWaitLimitMs))
             said += wm.readAllStandardOutput();
         if (!said.contains("ready")) {
             run.output = QStringLiteral("the test's window manager did not start");
@@ -62,7 +63,7 @@ XRun RunOnOwnXServer(const QString& program, const QStringList& args, int ms, XF
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(program, args);
-    run.finished = child.waitForStarted(10000) && child.waitForFinished(ms);
+    run.finished = child.waitForStarted(kXWaitLimitMs) && child.waitForFinished(ms);
     if (!run.finished) {
         child.kill();
         child.waitForFinished(5000);

@@ -80,11 +80,16 @@ KeyDelivery::~KeyDelivery() = default;
 
 bool KeyDelivery::busy() const { return !waiting_.empty() || onItsWay_.has_value(); }
 
+bool KeyDelivery::waitedOut(const Wait& wait) const
+{
+    return nowMs() - wait.since > kLongestWaitMs && wait.looks >= kMostLooks;
+}
+
 bool KeyDelivery::take(QWindow* addressed, bool again, const QByteArray& key)
 {
-    qint64 since = nowMs();
+    Wait wait{nowMs(), 0};
     if (again && onItsWay_) {
-        since = *onItsWay_;
+        wait = *onItsWay_;
         onItsWay_.reset();
     }
     // A key made after keys that wait waits behind them. The one coming back
@@ -96,7 +101,7 @@ bool KeyDelivery::take(QWindow* addressed, bool again, const QByteArray& key)
     QWindow* focus = sender_.focusWindow();
     QWindow* target = targetOf(addressed);
     const bool lands = target && focus == target;
-    const bool waitedTooLong = nowMs() - since > kLongestWaitMs;
+    const bool waitedTooLong = waitedOut(wait);
     if (!behind && !passed_ && (lands || waitedTooLong)) {
         // The toolkit routes every key of a batch before it handles one: the
         // next key goes on once this one has been handled, from the event loop.
@@ -107,7 +112,7 @@ bool KeyDelivery::take(QWindow* addressed, bool again, const QByteArray& key)
         });
         return false;
     }
-    const Waiting w{key, addressed, since};
+    const Waiting w{key, addressed, wait};
     if (again) {
         waiting_.push_front(w);
         // Handed over to a window that still did not take it: again a
@@ -134,9 +139,12 @@ void KeyDelivery::sendNext()
     // The key that went on is handled first; the key on its way comes back first.
     if (waiting_.empty() || onItsWay_ || passed_)
         return;
+    // A turn of the event loop in which every key waiting looked for its window.
+    for (Waiting& k : waiting_)
+        ++k.wait.looks;
     const Waiting& w = waiting_.front();
     QWindow* to = targetOf(w.addressed);
-    if (!to && nowMs() - w.since <= kLongestWaitMs) {
+    if (!to && !waitedOut(w.wait)) {
         sendSoon(5); // no window takes the keyboard yet
         return;
     }
@@ -147,7 +155,7 @@ void KeyDelivery::sendNext()
     // One at a time: it comes back by itself, and goes on once the one
     // before has been handled.
     const QByteArray key = w.key;
-    onItsWay_ = w.since;
+    onItsWay_ = w.wait;
     waiting_.pop_front();
     sender_.sendAgain(key, to);
 }

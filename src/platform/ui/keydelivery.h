@@ -21,8 +21,11 @@
 // system's focus: a key goes on only when the toolkit's focus is on that
 // window and the key before has been handled; every other key waits, in the
 // order made, and is handed over again, one by one, once the toolkit has
-// been told that window has the keyboard. A key waits at most a second: where
-// no window takes it by then it goes as the window system addressed it.
+// been told that window has the keyboard. A key waits at most a second, and
+// a hundred looks for a window to take it, one a turn of the event loop (on
+// a loaded machine a second goes by in a few turns, while the window the key
+// is for is still opening): where no window takes it by then it goes as the
+// window system addressed it.
 // What the held keys of the type-ahead do with them after that is theirs.
 //
 // Keys the window system makes while its focus is on no window of the
@@ -75,21 +78,30 @@ public:
     // Keys waiting or on their way.
     bool busy() const;
 
-    // How long a key waits at most for a window to take it.
+    // How long a key waits at most for a window to take it: both this long
+    // and this many looks.
     static constexpr qint64 kLongestWaitMs = 1000;
+    static constexpr int kMostLooks = 100;
 
 private:
+    // How long a key has waited: since it was first handed over, and the
+    // turns of the event loop in which it looked for a window to take it.
+    struct Wait {
+        qint64 since = 0;
+        int looks = 0;
+    };
     struct Waiting {
         QByteArray key;
         QPointer<QWindow> addressed;
-        qint64 since; // when it was first handed over
+        Wait wait;
     };
+    bool waitedOut(const Wait& wait) const;
     void sendNext();
     void sendSoon(int ms);
 
     KeySender& sender_;
     std::deque<Waiting> waiting_;      // in the order made
-    std::optional<qint64> onItsWay_;   // the one handed over again: when it was first handed over
+    std::optional<Wait> onItsWay_;     // the one handed over again: how long it has waited
     bool passed_ = false;              // a key went on this turn of the event loop
     bool sendQueued_ = false;
 };

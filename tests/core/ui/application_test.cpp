@@ -48,7 +48,7 @@ protected:
     {
         bool fired = false;
         QTimer::singleShot(10, [&] { fired = true; });
-        return QTest::qWaitFor([&] { return fired; }, 2000);
+        return QTest::qWaitFor([&] { return fired; }, kWaitLimitMs);
     }
     // The window still takes keys.
     void typeStillWorks()

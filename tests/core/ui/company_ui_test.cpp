@@ -591,10 +591,10 @@ TEST_F(CompanyWindows, TheListIsWorkedByKeysAlone)
     });
     // An access key presses its button a moment later, as a click shows.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(list).size() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(list).size() == 2; }, kWaitLimitMs));
     EXPECT_EQ(listed(list), (QStringList{"Demo Traders", "Verma Agencies"}));
     // The keyboard is back in the list.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == names; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == names; }, kWaitLimitMs));
 
     // Down to the new company, Enter opens it.
     QTest::keyClick(names, Qt::Key_Down);
@@ -621,7 +621,8 @@ TEST_F(CompanyWindows, DeletingFromTheListNamesTheCompanyAndEscapeAsksWithARealB
     };
     answer(Qt::Key_N);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !question.isEmpty() && !QApplication::activeModalWidget(); }, kWaitLimitMs));
     EXPECT_EQ(question, QStringLiteral("You want to delete company?\n\nDemo Traders (Demo.sdb)"));
     EXPECT_EQ(listed(list), QStringList{"Demo Traders"});
 

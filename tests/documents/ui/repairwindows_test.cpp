@@ -529,7 +529,7 @@ TEST_F(RepairWindows, TheRequestListOpensARequestForChangeAfterTheQuestion)
             QTest::keyClick(list, Qt::Key_Down);
             QTest::keyClick(list, Qt::Key_Down);
             pressKey(w, "cmdModify");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, kWaitLimitMs));
             Ui::activate(w);
 
             // Yes opens the request it belongs to.

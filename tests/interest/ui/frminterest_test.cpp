@@ -33,7 +33,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <cmath>
 #include <functional>
 
@@ -111,13 +110,7 @@ protected:
         pick(box("txtType"), f.type);
     }
     // OK by its key.
-    void ok()
-    {
-        auto* b = child<QPushButton>("cmdOK");
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(w.get(), Qt::Key_O, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000));
-    }
+    void ok() { Ui::pressByKey(w.get(), child<QPushButton>("cmdOK"), Qt::Key_O); }
     static QStringList stored()
     {
         return rowsOf(db(), QStringLiteral("SELECT 'I', SN, DateFrom, DateTo, NULL FROM Interest UNION ALL "
@@ -221,7 +214,7 @@ TEST_F(InterestWindow, EscapeClosesTheWindowFromEveryField)
     // EXIT by its key too.
     open();
     QTest::keyClick(w.get(), Qt::Key_X, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitLimitMs));
 }
 
 TEST_F(InterestWindow, EveryCheckOfBothRunsByKeys)
@@ -439,7 +432,8 @@ TEST_F(InterestWindow, ARunTimeErrorEndsInTheRealOsErrorBox)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Operating System Error!\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("12%"))) << text.toStdString();
     EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtName"); }, 3000)) << focusName().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtName"); }, kWaitLimitMs))
+        << focusName().toStdString();
     EXPECT_EQ(App().DaysInYear, 365);
     EXPECT_TRUE(presenter.reports().empty());
     EXPECT_TRUE(stored().isEmpty());
@@ -455,7 +449,8 @@ TEST_F(InterestWindow, ARunTimeErrorEndsInTheRealOsErrorBox)
     });
     ok();
     EXPECT_TRUE(text.contains(QStringLiteral("Interest.rpt"))) << text.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtName"); }, 3000)) << focusName().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtName"); }, kWaitLimitMs))
+        << focusName().toStdString();
     EXPECT_TRUE(presenter.reports().empty());
     EXPECT_EQ(stored().size(), 1 + 3);
 }
@@ -522,18 +517,14 @@ TEST_F(InterestWindow, FromTheMainWindowByKeysToBothReports)
         pickIn("txtCIP", QStringLiteral("O")); // One Month
         pickIn("txtDays", QStringLiteral("365"));
         Ui::screenshot(win, QStringLiteral("frmInterest-filled"));
-        auto okByKey = [&] {
-            QSignalSpy clicked(win->form()->cmdOK, &QPushButton::clicked);
-            QTest::keyClick(win, Qt::Key_O, Qt::AltModifier);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000));
-        };
+        auto okByKey = [&] { Ui::pressByKey(win, win->form()->cmdOK, Qt::Key_O); };
         okByKey();
         pickIn("txtType", QStringLiteral("C"));
         okByKey();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     openFromReportsMenu(main, QStringLiteral("Interest"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kWaitLimitMs));
     SetMainWindow(&window);
     ASSERT_EQ(presenter.reports().size(), 2u);
 

@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
@@ -55,20 +54,10 @@ void press(QPushButton* b)
 void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
 // Presses a button by its Alt key (the click comes a moment later, as on screen).
-void altKey(QWidget* window, Qt::Key key, QPushButton* b)
-{
-    QSignalSpy clicked(b, &QPushButton::clicked);
-    QTest::keyClick(window, key, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 3000)) << b->objectName().toStdString();
-}
+void altKey(QWidget* window, Qt::Key key, QPushButton* b) { WindowHelpers::pressByKey(window, b, key); }
 
 // OK of the interest window by its key.
-void ok(frmMInterestRpt* r)
-{
-    QSignalSpy clicked(r->form()->cmdOK, &QPushButton::clicked);
-    QTest::keyClick(r, Qt::Key_O, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000));
-}
+void ok(frmMInterestRpt* r) { altKey(r, Qt::Key_O, r->form()->cmdOK); }
 
 class ManualInterestBook : public AccountsTest {
 protected:
@@ -764,7 +753,7 @@ TEST_F(ManualInterestWindow, OpensForTheShownAccountWithThePresetsTheChainAndEsc
     bool exited = false;
     Ui::whenModal<frmMInterestRpt>([&](frmMInterestRpt* r) {
         QTest::keyClick(r, Qt::Key_X, Qt::AltModifier);
-        exited = QTest::qWaitFor([&] { return !r->isVisible(); }, 3000);
+        exited = QTest::qWaitFor([&] { return !r->isVisible(); }, kWaitLimitMs);
     });
     press(w->cmdInterest);
     EXPECT_TRUE(exited);
@@ -935,13 +924,13 @@ TEST_F(ManualInterestBook, FromTheMainWindowByKeysWithTheRealMessageBoxes)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         // No name: "Enter Valid Name", answered by Enter; the focus back in the name box.
         press(book->cmdSave);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtName"); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtName"); }, kWaitLimitMs));
         QTest::keyClicks(book->txtName, QStringLiteral("Gupta's FD"));
         press(book->cmdSave);
         // An entry without an amount: "Enter Amount", the focus on Debit.
         Ui::typeInto(book->txtDate, QStringLiteral("150424"));
         altKey(book, Qt::Key_S, book->cmdSaveEntry);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtDebit"); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QLatin1String("txtDebit"); }, kWaitLimitMs));
         QTest::keyClicks(book->txtDebit, QStringLiteral("2500"));
         altKey(book, Qt::Key_S, book->cmdSaveEntry);
         // The interest window on it, a bill-wise run to its report.
@@ -957,7 +946,7 @@ TEST_F(ManualInterestBook, FromTheMainWindowByKeysWithTheRealMessageBoxes)
         book->close(); // the title bar's close button
     });
     openFromReportsMenu(main, QStringLiteral("mnuManualInterest"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kWaitLimitMs));
     SetMainWindow(&window);
     EXPECT_TRUE(boxes.allAnswered());
     EXPECT_EQ(boxes.texts, (QStringList{kManualNameMessage, kManualAmountMessage}));

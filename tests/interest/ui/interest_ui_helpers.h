@@ -50,7 +50,7 @@ inline void openFromReportsMenu(frmMain& main, const QString& entry)
     QTest::keyClick(&main, Qt::Key_R, Qt::AltModifier);
     QMenu* reports = main.menu(QStringLiteral("mnuReports"));
     ASSERT_TRUE(reports);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, kWaitLimitMs));
     QAction* action = main.menuEntry(entry);
     ASSERT_TRUE(action && action->isEnabled()) << entry.toStdString();
     for (int i = 0; i < 80 && reports->activeAction() != action; ++i)

@@ -5,6 +5,7 @@
 // test's own). A refusal marks the box, and the keys typed after it go on as
 // typed: the window's next Save asks about it before anything is saved, in
 // a question no key typed before it could be read answers.
+#include "support/waits.h"
 #include "support/xserver.h"
 #include "platform/messages.h"
 #include "platform/ui/acts.h"
@@ -94,7 +95,7 @@ protected:
         QObject::connect(save, &QPushButton::clicked, [this] { saved << a->text() + u'|' + b->text(); });
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, korvana::testing::kWaitLimitMs));
         a->setFocus();
     }
     void TearDown() override
@@ -118,7 +119,7 @@ protected:
     void altS()
     {
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, korvana::testing::kWaitLimitMs));
         QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_S, Qt::AltModifier);
     }
     // Alt+S, with `read` given the program's real question once it is up
@@ -308,7 +309,8 @@ TEST_F(AfterARefusal, TheRealQuestionTakesNoKeyTypedBeforeItCouldBeRead)
         altSAsked([&](QMessageBox* box) {
             ++shown;
             EXPECT_TRUE(box->text().contains(QStringLiteral("Amount: \"1,5\" was refused; it now holds 50")));
-            QTest::qWaitFor([box] { return box->windowHandle() && box->windowHandle()->isExposed(); });
+            QTest::qWaitFor([box] { return box->windowHandle() && box->windowHandle()->isExposed(); },
+                            korvana::testing::kWaitLimitMs);
             QCoreApplication::processEvents();
             QWidget* at = box->focusWidget() ? box->focusWidget() : box;
             for (int key : step.early)
@@ -440,7 +442,8 @@ TEST_F(AfterARefusal, AMarkStaysWhileItsWindowIsMinimizedOrCoveredAndGoesWhenItC
 
 TEST(FigureBoxOnX, TheSelectionPastedByTheMiddleButtonReadsAsTheKeysTypedOneByOne)
 {
-    const testing::XRun run = testing::RunOnOwnXServer(QStringLiteral(KORVANA_SELECTIONPASTE_X), {}, 60000);
+    const testing::XRun run
+        = testing::RunOnOwnXServer(QStringLiteral(KORVANA_SELECTIONPASTE_X), {}, testing::kXRunLimitMs);
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("grouped=1,00,000.50/refused=0 minus=/refused=1 lines=/refused=1")))

@@ -163,7 +163,7 @@ protected:
         d = std::make_unique<ClickTestDialog>();
         d->show();
         d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), korvana::testing::kWaitLimitMs));
     }
     void TearDown() override
     {
@@ -326,7 +326,7 @@ TEST_F(ClickRefusal, ExitAndEscapeLeaveTheWindowFromARefusal)
             if (!d->isVisible()) {
                 d->show();
                 d->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), korvana::testing::kWaitLimitMs));
             }
             d->from->setDate(QDate(2026, 4, 1));
             d->books->setDate(QDate(2026, 4, 1));

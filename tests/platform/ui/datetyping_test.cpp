@@ -3,6 +3,7 @@
 #include "platform/ui/datetyping.h"
 #include "platform/ui/dialogkeys.h"
 #include "platform/messages.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -126,7 +127,7 @@ TEST(DateTyping, ADateBoxTakesTheDigitsTypedIntoIt)
     DateBoxDialog d;
     d.show();
     d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d, korvana::testing::kWaitLimitMs));
     for (const Case& c : kCases) {
         d.date->setDate(QDate(2026, 4, 14));
         d.other->setFocus(Qt::TabFocusReason);
@@ -197,7 +198,7 @@ TEST(DateTyping, ADateTypedAfreshBeginsOnTheDayAndItsRefusalHoldsTheBox)
     DateBoxDialog d;
     d.show();
     d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d, korvana::testing::kWaitLimitMs));
     for (const Qt::FocusReason reason : {Qt::BacktabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
         SCOPED_TRACE(int(reason));
         d.date->setDate(QDate(2026, 4, 14));

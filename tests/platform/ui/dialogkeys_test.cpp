@@ -125,7 +125,7 @@ void activate(QWidget* w)
 {
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, korvana::testing::kWaitLimitMs));
 }
 
 } // namespace
@@ -137,7 +137,7 @@ TEST(DialogKeys, EnterGoesFromFieldToFieldPastTheButtonsBesideAField)
         saved(d.save, &QPushButton::clicked);
     d.show();
     d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d, korvana::testing::kWaitLimitMs));
     EXPECT_EQ(QApplication::focusWidget(), d.name) << "the dialog opens in its first field";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.group);
@@ -275,7 +275,9 @@ TEST(DialogKeys, AClosedDialogGivesTheFocusBackToTheControlThatHadIt)
             d.exec();
         }
         EXPECT_TRUE(closedByEsc);
-        QTest::qWait(20);
+        QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == &b.window && QApplication::focusWidget() == b.list; },
+            korvana::testing::kWaitLimitMs);
         EXPECT_EQ(QApplication::activeWindow(), &b.window);
         EXPECT_EQ(QApplication::focusWidget(), b.list);
         // The window answers at once: Down moves its list.

@@ -121,18 +121,18 @@ int main(int argc, char** argv)
     });
     window.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) {
+    if (!QTest::qWaitForWindowActive(&window, korvana::testing::kXWaitLimitMs)) {
         std::puts("the window never took the keyboard");
         return 2;
     }
-    if (!QTest::qWaitFor([&] { return xFocus() == xcb_window_t(window.winId()); }, 5000)) {
+    if (!QTest::qWaitFor([&] { return xFocus() == xcb_window_t(window.winId()); }, korvana::testing::kXWaitLimitMs)) {
         std::puts("the X server's focus never came to the window");
         return 2;
     }
 
     other.watchRoot();
     // A pick list whose closing key was lost is closed, so that what landed is told.
-    QTimer::singleShot(10000, [] {
+    QTimer::singleShot(korvana::testing::kXWaitLimitMs, [] {
         while (QWidget* open = QApplication::activeModalWidget())
             open->close();
     });
@@ -140,7 +140,8 @@ int main(int argc, char** argv)
         using korvana::testing::XKeys;
         korvana::testing::XTyping burst(XKeys().text("ab").enter().text("xy").enter().text("c").enter().text("z").enter(), 0);
     }
-    (void)QTest::qWaitFor([&] { return picks.size() == 2 && !QApplication::activeModalWidget(); }, 12000);
+    (void)QTest::qWaitFor([&] { return picks.size() == 2 && !QApplication::activeModalWidget(); },
+                          2 * korvana::testing::kXWaitLimitMs);
     QTest::qWait(300); // nothing more comes
     std::printf("main=%s picks=%s focus=%s fell=%s\n", qPrintable(box->text()), qPrintable(picks.join(u',')),
                 qPrintable(focus.join(u',')), other.focusFell() ? "yes" : "no");

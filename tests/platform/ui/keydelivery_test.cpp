@@ -12,6 +12,7 @@
 // window the toolkit routes it to: the one its focus is on, else the one the
 // key is addressed to.
 #include "platform/ui/keydelivery.h"
+#include "support/waits.h"
 #include "support/xserver.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ public:
     QWindow* focusWindow() const override { return focus; }
     void giveKeyboardTo(QWindow* to) override
     {
-        if (toolkitFollows)
+        if (toolkitFollows && ++told > lateBy)
             focus = to;
     }
 
@@ -79,6 +80,8 @@ public:
 
     QPointer<QWindow> focus;   // the toolkit's focus, as the window system told it
     bool toolkitFollows = true; // the toolkit takes the focus it is given
+    int lateBy = 0;             // only once told this many times before (round trips of a loaded machine)
+    int told = 0;
     std::function<void(char)> onKey;
     std::vector<Handled> handled;
     KeyDelivery delivery;
@@ -91,7 +94,7 @@ protected:
         main.resize(300, 200);
         main.show();
         main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, korvana::testing::kWaitLimitMs));
         picker.setWindowModality(Qt::ApplicationModal);
         picker.resize(200, 100);
     }
@@ -100,7 +103,8 @@ protected:
     // Waits until every key has been handled or the delivery gives up.
     void settle(FakeWindowSystem& ws, std::size_t keys)
     {
-        (void)QTest::qWaitFor([&] { return ws.handled.size() >= keys && !ws.delivery.busy(); }, 5000);
+        (void)QTest::qWaitFor([&] { return ws.handled.size() >= keys && !ws.delivery.busy(); },
+                              korvana::testing::kWaitLimitMs);
     }
 
     QWindow* mainWindow() { return main.windowHandle(); }
@@ -172,7 +176,7 @@ TEST_F(KeyDeliveryTest, NoKeyWaitsLongerThanTheLimitWhereTheToolkitsFocusCannotF
     FakeWindowSystem ws(mainWindow());
     ws.toolkitFollows = false;
     picker.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker, korvana::testing::kWaitLimitMs));
     ws.make("abc", mainWindow());
     QTest::qWait(50);
     EXPECT_TRUE(ws.handled.empty()) << "within the limit the keys wait for the pick list";
@@ -187,6 +191,27 @@ TEST_F(KeyDeliveryTest, NoKeyWaitsLongerThanTheLimitWhereTheToolkitsFocusCannotF
     EXPECT_FALSE(ws.delivery.busy());
 }
 
+TEST_F(KeyDeliveryTest, KeysWaitForAWindowWhoseFocusIsOnItsWayHoweverLongTheMachineTakes)
+{
+    // The pick list is up and the toolkit's focus follows it a few round
+    // trips late, while more than the limit has gone by on the clock: a
+    // machine loaded far beyond its cores turns its event loop a few times a
+    // second. Every key still lands in the pick list, none in the window
+    // beneath.
+    qint64 now = 0;
+    SetKeyDeliveryClockForTests([&] { return now; });
+    FakeWindowSystem ws(mainWindow());
+    ws.lateBy = 3;
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker, korvana::testing::kWaitLimitMs));
+    ws.make("abc", mainWindow());
+    now = KeyDelivery::kLongestWaitMs + 1;
+    settle(ws, 3);
+    SetKeyDeliveryClockForTests(nullptr);
+    const std::vector<Handled> expected{{'a', pickerWindow()}, {'b', pickerWindow()}, {'c', pickerWindow()}};
+    EXPECT_EQ(ws.handled, expected);
+}
+
 } // namespace
 } // namespace korvana
 
@@ -199,7 +224,7 @@ using namespace korvana::testing;
 // for, the main window with the X server's focus after each pick list.
 void burstLandsAsTyped(const QStringList& args, XFocus focus)
 {
-    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_KEYBURST_X), args, 60000, focus);
+    const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_KEYBURST_X), args, kXRunLimitMs, focus);
     EXPECT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("main=abc picks=xy,z focus=main,main fell=no"))) << run.output.toStdString();

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/listtyping.h"
 #include "platform/messages.h"
+#include "support/waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,7 +51,7 @@ protected:
         SetListTypingClockForTests([this] { return clock; });
         d.show();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, korvana::testing::kWaitLimitMs));
         d.list->setFocus(Qt::TabFocusReason);
     }
     void TearDown() override { SetListTypingClockForTests(nullptr); }

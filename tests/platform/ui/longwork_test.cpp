@@ -105,10 +105,11 @@ TEST_F(LongWorkWindow, LongWorkTellsItsStepsTakesNoKeyElsewhereAndCannotBeClosed
             }
         } released{first, second};
         // Comes once the work has lasted a moment, and stays while it runs.
-        ASSERT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, kWaitLimitMs));
         QWidget* w = workWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Adding up"); }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Adding up"); },
+                                    kWaitLimitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, kWaitLimitMs));
         look(w);
         screenshot(w, QStringLiteral("long-work"));
         // Keys typed meanwhile (the window system hands them to the window
@@ -126,7 +127,8 @@ TEST_F(LongWorkWindow, LongWorkTellsItsStepsTakesNoKeyElsewhereAndCannotBeClosed
         stillUp = workWindow() == w;
         EXPECT_EQ(box->text(), QString());
         first.release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Indexing"); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return child<QLabel>(w, "lblStep")->text().startsWith(u"Indexing"); }, kWaitLimitMs));
         look(w);
         second.release();
     });
@@ -147,9 +149,11 @@ TEST_F(LongWorkWindow, LongWorkTellsItsStepsTakesNoKeyElsewhereAndCannotBeClosed
     // Gone once the work has ended; the window behind takes the keys typed
     // meanwhile, then the keys again.
     EXPECT_EQ(workWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("abc"); }, 10000)) << box->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("abc"); }, kWaitLimitMs))
+        << box->text().toStdString();
     QTest::keyClicks(box, QStringLiteral("x"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("abcx"); }, 10000)) << box->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("abcx"); }, kWaitLimitMs))
+        << box->text().toStdString();
 }
 
 // Work a user may leave, asked for by a window's default button: a Return,
@@ -196,7 +200,7 @@ TEST_F(LongWorkWindow, KeysTypedDuringWorkWaitForTheWindowTheyWereTypedFor)
                     ASSERT_TRUE(QTest::qWaitFor([] {
                         return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle() &&
                                LongWorkWaitingForTests() > 0;
-                    }, 10000));
+                    }, kWaitLimitMs));
                     for (const QKeyCombination k : c.keys)
                         QTest::keyClick(QGuiApplication::focusWindow(), k.key(), k.keyboardModifiers());
                 });
@@ -211,7 +215,8 @@ TEST_F(LongWorkWindow, KeysTypedDuringWorkWaitForTheWindowTheyWereTypedFor)
         activate(&form);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QLatin1String(c.box) && works == c.works; }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return box->text() == QLatin1String(c.box) && works == c.works; }, kWaitLimitMs))
             << box->text().toStdString() << " " << works;
         QApplication::processEvents();
         EXPECT_EQ(works, c.works);
@@ -229,7 +234,7 @@ TEST_F(LongWorkWindow, WhatTheWorkThrowsComesBackToTheCaller)
         HoldLongWorkForTests(held);
         if (held)
             QTimer::singleShot(0, [] {
-                EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
+                EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, kWaitLimitMs));
                 HoldLongWorkForTests(false);
             });
         try {
@@ -262,7 +267,7 @@ TEST_F(LongWorkWindow, AStatementRunAsLongWorkWritesItsRowsOrFailsAsExecuteWould
     QString shown;
     bool refused = false;
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, kWaitLimitMs));
         if (QWidget* w = workWindow())
             shown = w->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
         try {
@@ -297,7 +302,7 @@ TEST(LongWorkUnderX, KeysMadeBeforeAndWhileTheWorksWindowIsUpLeaveNothing)
                                       std::pair{XFocus::LateByWm, "a late window manager"},
                                       std::pair{XFocus::KeptByWm, "the focus kept on the first window"}}) {
         SCOPED_TRACE(name);
-        const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_LONGWORK_X), {}, 90000, focus);
+        const XRun run = RunOnOwnXServer(QStringLiteral(KORVANA_LONGWORK_X), {}, kXRunLimitMs, focus);
         EXPECT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("box=abcd works=3 left=0 window=came"))) << run.output.toStdString();

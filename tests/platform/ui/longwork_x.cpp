@@ -61,12 +61,13 @@ int main(int argc, char** argv)
     });
     form.show();
     form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) {
+    if (!QTest::qWaitForWindowActive(&form, korvana::testing::kXWaitLimitMs)) {
         std::puts("the window never took the keyboard");
         return 2;
     }
     box->setFocus();
-    if (!QTest::qWaitFor([&] { return korvana::testing::XInputFocus() == form.winId(); }, 5000)) {
+    if (!QTest::qWaitFor([&] { return korvana::testing::XInputFocus() == form.winId(); },
+                         korvana::testing::kXWaitLimitMs)) {
         std::puts("the X server's focus never came to the window");
         return 2;
     }
@@ -89,11 +90,12 @@ int main(int argc, char** argv)
     // The first work waits until the keys meant for its window are made;
     // however the typing goes, it ends.
     korvana::HoldLongWorkForTests(true);
-    QTimer::singleShot(20000, [] { korvana::HoldLongWorkForTests(false); });
+    QTimer::singleShot(korvana::testing::kXWaitLimitMs, [] { korvana::HoldLongWorkForTests(false); });
     {
         korvana::testing::XTyping burst(XKeys().enter().enter().text("ab"), 0);
     }
-    (void)QTest::qWaitFor([&] { return box->text() == QLatin1String("abcd") && works == 3; }, 30000);
+    (void)QTest::qWaitFor([&] { return box->text() == QLatin1String("abcd") && works == 3; },
+                          2 * korvana::testing::kXWaitLimitMs);
     QTest::qWait(300); // nothing more comes
     std::printf("box=%s works=%d left=%d window=%s\n", qPrintable(box->text()), works, left, windowCame ? "came" : "none");
     return 0;

@@ -15,10 +15,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace korvana;
 
@@ -163,20 +161,29 @@ TEST_F(ClosingWait, AClosingThatWaitsForTheCheckSaysSoAndIsRepaintedAsItWaits)
     DataEnv().openCompany(companyPath);
     ASSERT_EQ(DataEnv().Connection1().checkAnswer(), Connection::CheckAnswer::Running);
     DataEnv().Connection1().execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES (1, 'Ludhiana')"));
-    std::thread answer([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-        Connection::holdBackgroundChecksForTests(false);
-    });
+    // The check ends once the window has said what it waits for and its bar
+    // has moved a few times, however slowly a loaded machine shows it; or,
+    // where that never comes, at the wait limit.
     const BarPaintings paintings;
     QString shown, elapsed;
-    QTimer::singleShot(2000, [&] {
-        if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() == QLatin1String("frmLongWork")) {
-            shown = w->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
-            elapsed = w->findChild<QLabel*>(QStringLiteral("lblElapsed"))->text();
-        }
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QLatin1String("frmLongWork") || paintings.count < 5)
+            return;
+        look.stop();
+        shown = w->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+        elapsed = w->findChild<QLabel*>(QStringLiteral("lblElapsed"))->text();
+        Connection::holdBackgroundChecksForTests(false);
     });
+    look.start();
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { Connection::holdBackgroundChecksForTests(false); });
+    limit.start(korvana::testing::kWaitLimitMs);
     DataEnv().closeCompany();
-    answer.join();
+    look.stop();
     EXPECT_EQ(shown, kFinishingCheckText);
     EXPECT_TRUE(elapsed.endsWith(QStringLiteral(" s so far"))) << elapsed.toStdString();
     EXPECT_GE(paintings.count, 5);

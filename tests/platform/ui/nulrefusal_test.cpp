@@ -46,7 +46,7 @@ protected:
     {
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, korvana::testing::kWaitLimitMs));
     }
     static void paste(QWidget* box, const QString& text)
     {
@@ -173,7 +173,7 @@ TEST(NulRefusalBox, TheRealBoxSaysItAndEnterClosesIt)
         ASSERT_TRUE(real.allAnswered());
         EXPECT_EQ(real.texts, QStringList{kNulRefusedMessage});
         EXPECT_EQ(b.text(), b.after);
-        QTest::qWaitFor([&] { return QApplication::focusWidget() == b.box; }, 2000);
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == b.box; }, korvana::testing::kWaitLimitMs);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("esh"));
         EXPECT_EQ(b.text(), b.after + QStringLiteral("esh"));
     }

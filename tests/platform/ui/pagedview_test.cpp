@@ -20,7 +20,7 @@ void showOnFirstRow(QAbstractItemView& view, PagedTableModel& m)
     view.setModel(&m);
     view.resize(400, 300);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, korvana::testing::kWaitLimitMs));
     view.setFocus();
     view.setCurrentIndex(m.index(0, 0));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogkeys.h"
 #include "platform/ui/linerefusal.h"
 #include "platform/messages.h"
+#include "support/xkeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     (new QVBoxLayout(&window))->addWidget(box);
     window.resize(300, 80);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    if (!QTest::qWaitForWindowExposed(&window, korvana::testing::kXWaitLimitMs)) {
         std::puts("no window");
         return 3;
     }
@@ -72,7 +73,8 @@ int main(int argc, char** argv)
         QApplication::clipboard()->setText(QString::fromLatin1(selected), QClipboard::Selection);
         const QString before = box->text();
         middleClick(x, box->mapToGlobal(box->rect().center()));
-        (void)QTest::qWaitFor([&] { return box->text() != before || !said.isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return box->text() != before || !said.isEmpty(); },
+                              korvana::testing::kXWaitLimitMs);
         out += QStringLiteral("%1=%2/refused=%3 ").arg(QLatin1String(name), box->text()).arg(!said.isEmpty());
     }
     XCloseDisplay(x);

@@ -7,6 +7,8 @@
 #include "setup/ui/commondialogs.h"
 #include "support/ui/windows.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QTest>
 
 namespace korvana::testing {
@@ -28,13 +30,16 @@ protected:
         QTest::keyClick(w, Qt::Key_Space);
     }
     // Presses Alt+key on `w` and waits until the button it names has been
-    // clicked: until `w` closed or a message was shown.
+    // clicked and its work is done.
     static void pressAccessKey(QWidget* w, Qt::Key key)
     {
-        const qsizetype shown = Messages::log().size();
-        QTest::keyClick(w, key, Qt::AltModifier);
-        for (int i = 0; i < 200 && w->isVisible() && Messages::log().size() == shown; ++i)
-            QTest::qWait(5);
+        QAbstractButton* named = nullptr;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | key))
+                named = b;
+        ASSERT_NE(named, nullptr) << "no button of " << w->objectName().toStdString() << " takes "
+                                  << QKeySequence(Qt::ALT | key).toString().toStdString();
+        pressByKey(w, named, key);
     }
 };
 

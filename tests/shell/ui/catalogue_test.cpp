@@ -257,7 +257,7 @@ TEST_F(CatalogueTest, PicturesOfTheMenus)
     activate(window.get());
     QMenu* reports = window->menu(QStringLiteral("mnuReports"));
     window->menuBar()->setActiveAction(reports->menuAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->isVisible(); }, kWaitLimitMs));
     reports->setActiveAction(window->menu(QStringLiteral("mnuAccountBooks"))->menuAction());
     QTest::keyClick(reports, Qt::Key_Right);
     screenshot(window.get(), QStringLiteral("catalogue_mainwindow"));

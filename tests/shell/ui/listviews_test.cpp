@@ -136,7 +136,7 @@ TEST_F(ListViewTest, LongListReadsPagesAsItScrollsWithTheStoredLayout)
 
     // Ctrl+End goes to the foot reading only the last page, from the end.
     table.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table, kWaitLimitMs));
     table.setFocus();
     table.setCurrentIndex(model->index(0, 1));
     QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
@@ -247,7 +247,7 @@ TEST_F(ListViewTest, StripesAlternateRowByRow)
     FillConfiguredListView(&owner, forms, &list, QStringLiteral("TaxList"));
     SetListViewStripes(&list, 0xF7F7F7, 0xE0E0E0, 0, 1);
     list.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list, kWaitLimitMs));
     const QImage shot = list.viewport()->grab().toImage();
     const QRect first = list.visualItemRect(list.topLevelItem(0));
     const QRect second = list.visualItemRect(list.topLevelItem(1));

@@ -104,7 +104,7 @@ void ShellTest::openByKeys(const MenuEntry& e)
     ASSERT_FALSE(chain.isEmpty());
     activate(window.get());
     window->menuBar()->setActiveAction(chain.first()->menuAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.first()->isVisible(); }, kWaitLimitMs));
     walkDownTo(e);
 }
 
@@ -121,13 +121,13 @@ bool ShellTest::openByAltKeys(const MenuEntry& e)
     if (!at)
         return false;
     QTest::keyClick(at, alt.key(), alt.keyboardModifiers());
-    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 1000))
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, kWaitLimitMs))
         return false;
     // (A letter the bar's menus shared would open them in turn: the menu
     // wanted is gone to all the same.)
     if (!chain.first()->isVisible()) {
         window->menuBar()->setActiveAction(chain.first()->menuAction());
-        if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
+        if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, kWaitLimitMs))
             return false;
     }
     walkDownTo(e);
@@ -144,7 +144,7 @@ bool ShellTest::openByLetters(const MenuEntry& e)
     if (bar.isEmpty())
         return false;
     QTest::keyClick(window.get(), bar[0].key(), bar[0].keyboardModifiers());
-    if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, 1000))
+    if (!QTest::qWaitFor([&] { return chain.first()->isVisible(); }, kWaitLimitMs))
         return false;
     for (int level = 0; level < chain.size(); ++level) {
         const QString caption = level + 1 < chain.size() ? chain[level + 1]->title()
@@ -153,10 +153,10 @@ bool ShellTest::openByLetters(const MenuEntry& e)
         if (letter.isEmpty())
             return false;
         QTest::keyClick(chain[level], letter[0].key());
-        if (level + 1 < chain.size() && !QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, 1000))
+        if (level + 1 < chain.size() && !QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, kWaitLimitMs))
             return false;
     }
-    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, kWaitLimitMs);
     return true;
 }
 
@@ -172,12 +172,12 @@ void ShellTest::walkDownTo(const MenuEntry& e)
         ASSERT_EQ(m->activeAction(), target) << "not reached in " << m->objectName().toStdString();
         if (level + 1 < chain.size()) {
             QTest::keyClick(m, Qt::Key_Right);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return chain[level + 1]->isVisible(); }, kWaitLimitMs));
         } else {
             QTest::keyClick(m, Qt::Key_Return);
         }
     }
-    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, kWaitLimitMs);
 }
 
 Connection& ShellTest::db() { return DataEnv().Connection1(); }

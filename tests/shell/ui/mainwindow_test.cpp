@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, ADamagedCompanyIsToldOnceWhenItsCheckFindsTheDamage)
     RealMessageBoxes boxes;
     boxes.answer(Qt::Key_Return);
     openInWindow(QStringLiteral("Damaged.sdb"));
-    EXPECT_TRUE(boxes.allAnswered(15000));
+    EXPECT_TRUE(boxes.allAnswered());
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(kDamagedFileText + QStringLiteral(" ("))) << boxes.texts[0].toStdString();
     // On one line, as the message line shows it too.

@@ -134,7 +134,7 @@ TEST_F(SchedulerTest, ADueNoteShowsOnTopWhileAModalWindowIsOpen)
         QTest::mouseClick(child<QPushButton>(r, "cmdDelete"), Qt::LeftButton);
         QTimer::singleShot(0, &other, [&other] { other.done(QDialog::Accepted); });
     });
-    QTimer::singleShot(4000, &other, [&other] { other.done(QDialog::Rejected); }); // the reminder never came
+    QTimer::singleShot(kWaitLimitMs, &other, [&other] { other.done(QDialog::Rejected); }); // the reminder never came
     EXPECT_EQ(other.exec(), QDialog::Accepted);
     EXPECT_EQ(shown, QStringLiteral("Pay the rent"));
     EXPECT_TRUE(onTop);

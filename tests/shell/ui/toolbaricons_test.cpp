@@ -1,5 +1,6 @@
 // The small picture buttons of the report windows.
 #include "shell/ui/toolbaricons.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -69,9 +70,10 @@ TEST(PictureButton, WithAKeyShowsItOnItsFaceAndIsPressedByIt)
         QObject::connect(b, &QPushButton::clicked, [&pressed] { ++pressed; });
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWaitLimitMs));
         QTest::keySequence(&window, c.key);
-        EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed == 1; }, 2000)); // a key clicks as a button shows it pressed
+        EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed == 1; },
+                                    kWaitLimitMs)); // a key clicks as a button shows it pressed
         delete b;
     }
 }

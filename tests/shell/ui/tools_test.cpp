@@ -77,7 +77,7 @@ TEST_F(ToolsTest, TheTipSwitchIsWrittenAtOnceAndTipOfDaySetsItAgain)
     // The next start shows no tip window...
     window = std::make_unique<frmMain>();
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), kWaitLimitMs));
     EXPECT_EQ(window->tipWindow(), nullptr);
     {
         frm_Tip off;
@@ -97,12 +97,12 @@ TEST_F(ToolsTest, TheTipSwitchIsWrittenAtOnceAndTipOfDaySetsItAgain)
     window.reset();
     window = std::make_unique<frmMain>();
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->tipWindow() != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), kWaitLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->tipWindow() != nullptr; }, kWaitLimitMs));
     EXPECT_TRUE(window->tipWindow()->isVisible());
     EXPECT_TRUE(window->tipWindow()->isWindow());
     EXPECT_EQ(window->tipWindow()->parentWidget(), window.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window->tipWindow()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window->tipWindow(), kWaitLimitMs));
 }
 
 TEST_F(ToolsTest, ScratchPadIsKeptPerCompanyAndSavedOnClose)

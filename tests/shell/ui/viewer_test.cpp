@@ -310,7 +310,7 @@ TEST_F(ReportViewer, ALongReportShowsItsFirstPageAtOnceAndCountsBetweenItsEvents
             EXPECT_TRUE(view.goingToLastPage());
             EXPECT_TRUE(label->text().endsWith(QStringLiteral("+, going to the last page"))) << label->text().toStdString();
             EXPECT_EQ(view.currentPage(), 2);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, kWaitLimitMs));
             counted = view.pageCount();
             EXPECT_EQ(view.currentPage(), counted);
             EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(counted));
@@ -322,7 +322,7 @@ TEST_F(ReportViewer, ALongReportShowsItsFirstPageAtOnceAndCountsBetweenItsEvents
             ASSERT_TRUE(view.counting());
             QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, kWaitLimitMs));
             EXPECT_EQ(view.currentPage(), 1);
         },
         400);
@@ -351,7 +351,7 @@ TEST_F(ReportViewer, AReportThatPrintsItsPageTotalShowsItsPagesOnceCounted)
             ReportPreview& view = *v.CRViewer1;
             ASSERT_TRUE(view.counting());
             const QImage counting = view.grab().toImage();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view.counting(); }, kWaitLimitMs));
             EXPECT_NE(view.grab().toImage(), counting);
             const QString pdf = exportFromViewer(v, QStringLiteral("total.pdf"));
             EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Page 1 of %1").arg(view.pageCount())));
@@ -718,7 +718,7 @@ TEST_F(ReportViewer, TheOptionsMenuOpensByAltOAndByF10)
             WindowHelpers::activate(&v);
             from->setFocus();
             QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == options; }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == options; }, kWaitLimitMs));
             options->close();
             WindowHelpers::settle();
         }
@@ -730,9 +730,9 @@ TEST_F(ReportViewer, TheOptionsMenuOpensByAltOAndByF10)
         WindowHelpers::activate(&v);
         v.CRViewer1->setFocus();
         QTest::keyClick(v.CRViewer1, Qt::Key_F10);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == options; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == options; }, kWaitLimitMs));
         QTest::keyClick(options, Qt::Key_R);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return managed; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return managed; }, kWaitLimitMs));
     });
     ASSERT_TRUE(r.ok) << r.message().toStdString();
     EXPECT_TRUE(shown);

@@ -23,8 +23,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <xcb/xcb.h>
 
 namespace korvana::testing {
@@ -76,31 +78,40 @@ inline xcb_window_t parentOf(xcb_connection_t* c, xcb_window_t w)
 // it there: `w` visible, its window exposed, the window's place on the
 // server the one the toolkit maps through (no move still on its way to or
 // from the window manager), the point inside the window and on no other
-// window. Empty until then.
-inline std::optional<QPoint> ShownOnXScreen(QWidget* w, const QPoint& at)
+// window. Empty until then; `why` then says what is not so yet.
+inline std::optional<QPoint> ShownOnXScreen(QWidget* w, const QPoint& at, std::string* why = nullptr)
 {
     using namespace clicksonx_detail;
+    const auto text = [](const QPoint& p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+    const auto notYet = [why](const std::string& what) {
+        if (why)
+            *why = what;
+        return std::optional<QPoint>();
+    };
     QWidget* top = w->window();
     QWindow* handle = top->windowHandle();
     xcb_connection_t* c = toolkitConnection();
     if (!c || !w->isVisible() || !handle || !handle->isExposed())
-        return {};
+        return notYet("not shown, or its window not exposed");
     const xcb_window_t win = xcb_window_t(top->winId());
     const xcb_window_t root = rootOf(c);
     // A round trip: the server has done each request the toolkit made before.
     const Translated placed = translate(c, win, root, 0, 0);
-    if (!placed.ok || placed.at != top->mapToGlobal(QPoint(0, 0)))
-        return {};
+    const QPoint kept = top->mapToGlobal(QPoint(0, 0));
+    if (!placed.ok || placed.at != kept)
+        return notYet("its window stands at " + text(placed.at) + " on the server, at " + text(kept) +
+                      " for the toolkit");
     const QPoint inTop = w->mapTo(top, at);
     if (!top->rect().contains(inTop))
-        return {};
+        return notYet("the point " + text(inTop) + " is outside its window");
     const QPoint onScreen = placed.at + inTop;
     // The window on top there is this one, or the frame a window manager put it in.
     const xcb_window_t onTop = translate(c, root, root, onScreen.x(), onScreen.y()).child;
     for (xcb_window_t x = win; x != XCB_NONE && x != root; x = parentOf(c, x))
         if (x == onTop)
             return onScreen;
-    return {};
+    return notYet("another window (" + std::to_string(onTop) + ") is on top of its window (" + std::to_string(win) +
+                  ") there");
 }
 
 // What a click of the X server's pointer did in the program while it
@@ -152,16 +163,19 @@ public:
 
 // A click of the X server's pointer at `at` of `w` once the server shows it
 // there (ShownOnXScreen): `button` 1 handed to the program's window, pressed
-// on `w` and let go; the wheel's steps 4 and 5 read by the program. A click
-// that cannot be aimed, lands elsewhere or is never handled is a failure;
-// false then.
-inline bool ClickShownOnX(QWidget* w, const QPoint& at, unsigned button = 1)
+// on `w` and let go; the wheel's steps 4 and 5 read by the program. `at` is
+// asked anew at each look, as a control's place within `w` (a list's row)
+// may change until its window is laid out. A click that cannot be aimed,
+// lands elsewhere or is never handled is a failure; false then.
+inline bool ClickShownOnX(QWidget* w, const std::function<QPoint()>& at, unsigned button = 1)
 {
     const QPointer<QWidget> target = w;
     const std::string name = w->objectName().toStdString();
     std::optional<QPoint> onScreen;
-    if (!QTest::qWaitFor([&] { return target && (onScreen = ShownOnXScreen(target, at)).has_value(); }, kXWaitLimitMs)) {
-        ADD_FAILURE() << name << " was never shown where a click could reach it";
+    std::string why = "it is gone";
+    if (!QTest::qWaitFor([&] { return target && (onScreen = ShownOnXScreen(target, at(), &why)).has_value(); },
+                         kXWaitLimitMs)) {
+        ADD_FAILURE() << name << " was never shown where a click could reach it: " << why;
         return false;
     }
     ClickFollowed followed;

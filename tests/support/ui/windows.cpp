@@ -8,20 +8,24 @@
 #include "platform/ui/listtyping.h"
 #include "platform/ui/longworkwindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <deque>
+#include <memory>
 #include <utility>
 
 namespace korvana::testing {
@@ -33,12 +37,30 @@ void makeActive(QWidget* w)
     w->raise();
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
+    if (!QTest::qWaitForWindowActive(w, kWaitLimitMs))
         ADD_FAILURE() << "window did not become active";
 }
 } // namespace
 
 void WindowHelpers::activate(QWidget* w) { makeActive(w); }
+
+bool WindowHelpers::pressByKey(QWidget* window, QAbstractButton* button, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    // A person's key reaches the window only once it has the keyboard again
+    // (after a window of the program's own, as long work's, gave it back):
+    // the window system hands keys over after the activation it queued.
+    if (!QTest::qWaitForWindowActive(window, kWaitLimitMs))
+        ADD_FAILURE() << "the window of " << button->objectName().toStdString() << " never had the keyboard";
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::keyClick(window, key, mods);
+    if (QTest::qWaitFor([&] { return clicked.count() > 0; }, kWaitLimitMs))
+        return true;
+    QWidget* active = QApplication::activeWindow();
+    ADD_FAILURE() << "the key of " << button->objectName().toStdString() << " never clicked it ("
+                  << (button->isEnabled() ? "enabled" : "disabled") << ", the active window "
+                  << (active ? active->objectName().toStdString() : "none") << ")";
+    return false;
+}
 
 QWidget* WindowHelpers::heldLongWorkWindow()
 {
@@ -55,7 +77,7 @@ void WindowHelpers::whenLongWorkHeld(std::function<void(QWidget*)> act)
         struct Going {
             ~Going() { HoldLongWorkForTests(false); }
         } going;
-        if (!QTest::qWaitFor([] { return heldLongWorkWindow() != nullptr; }, 10000)) {
+        if (!QTest::qWaitFor([] { return heldLongWorkWindow() != nullptr; }, kWaitLimitMs)) {
             ADD_FAILURE() << "the long work's window never came";
             return;
         }
@@ -234,15 +256,30 @@ void WindowHelpers::screenshot(QWidget* w, const QString& name)
 void WindowHelpers::startModalWatchdog()
 {
     watchdog_ = std::make_unique<QTimer>();
-    watchdog_->setInterval(15000);
-    QObject::connect(watchdog_.get(), &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->done(QDialog::Rejected);
-            else
-                w->close();
+    watchdog_->setInterval(1000);
+    // The modal window up at the last look, and since when: a window is left
+    // open only when the same one stays up the whole limit, however slowly
+    // a loaded machine runs the test that answers it.
+    struct Seen {
+        QPointer<QWidget> window;
+        QElapsedTimer since;
+    };
+    auto seen = std::make_shared<Seen>();
+    QObject::connect(watchdog_.get(), &QTimer::timeout, [seen] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w != seen->window) {
+            seen->window = w;
+            seen->since.start();
+            return;
         }
+        if (!w || seen->since.elapsed() < kWaitLimitMs)
+            return;
+        ADD_FAILURE() << "a modal window was left open: " << w->objectName().toStdString();
+        seen->window = nullptr;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(QDialog::Rejected);
+        else
+            w->close();
     });
     watchdog_->start();
 }
@@ -266,7 +303,8 @@ RealMessageBoxes::RealMessageBoxes() : s_(std::make_unique<State>())
         s_->keys.pop_front();
         makeActive(box);
         // A person answers once the box is on screen and read.
-        QTest::qWaitFor([box] { return !box || (box->windowHandle() && box->windowHandle()->isExposed()); });
+        QTest::qWaitFor([box] { return !box || (box->windowHandle() && box->windowHandle()->isExposed()); },
+                        kWaitLimitMs);
         QCoreApplication::processEvents();
         PassRefusalReadingTime();
         if (box)

@@ -3,6 +3,8 @@
 // the next modal window from the event loop, find controls by their names,
 // save pictures of windows for looking at. WindowTest is a fixture of them;
 // WithWindows<Base> gives them to a logic fixture's window tests.
+#include "support/waits.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QComboBox;
 class QTableView;
 #include <gtest/gtest.h>
@@ -38,6 +41,13 @@ public:
         });
         timer->start();
     }
+    // Presses `button` by its key typed to `window` (its underlined letter
+    // with Alt) once the window has the keyboard, and waits for its click: a
+    // button clicked by its key is clicked a moment later, as on screen, and
+    // the wait ends once the work the click runs is done. False, as a test
+    // failure, when it never comes.
+    static bool pressByKey(QWidget* window, QAbstractButton* button, Qt::Key key,
+                           Qt::KeyboardModifiers mods = Qt::AltModifier);
     // The control called `name`; a test failure when there is none.
     template <class T> static T* child(QWidget* parent, const char* name)
     {
@@ -83,8 +93,8 @@ public:
     // then goes on, however `act` ends.
     static void whenLongWorkHeld(std::function<void(QWidget*)> act);
 
-    // Closes, as a test failure, any modal window a test left unanswered for
-    // 15 s, so the run goes on; stopModalWatchdog() ends it.
+    // Closes, as a test failure, a modal window a test left unanswered for
+    // the wait limit, so the run goes on; stopModalWatchdog() ends it.
     void startModalWatchdog();
     void stopModalWatchdog() { watchdog_.reset(); }
 
@@ -172,7 +182,7 @@ public:
     // The key that answers the next box.
     void answer(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // True once every queued key was used (waits up to `ms`).
-    bool allAnswered(int ms = 5000);
+    bool allAnswered(int ms = kWaitLimitMs);
     QStringList texts;
 
 private:

@@ -257,7 +257,8 @@ TEST_F(Form16AWindow, AddByAltAFromAnyBox)
         SCOPED_TRACE(from->objectName().toStdString());
         from->setFocus(Qt::TabFocusReason);
         QTest::keyClick(from, Qt::Key_A, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return buttons() == QLatin1String("edit"); }, 1000)) << buttons().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return buttons() == QLatin1String("edit"); }, kWaitLimitMs))
+            << buttons().toStdString();
         EXPECT_EQ(shown(), QStringLiteral("|Ludhiana"));
         EXPECT_EQ(QApplication::focusWidget(), form->txtCNo);
         press(form->cmdCancel);
@@ -288,7 +289,7 @@ TEST_F(Form16AWindow, PrintByAltPAndInvalidWithTheRealBoxFromTheToolsMenu)
         EXPECT_EQ(w->txtCNo->text(), QStringLiteral("C4"));
         press(w->cmdNext);
         QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.reports().size() == 1; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.reports().size() == 1; }, kWaitLimitMs));
         // The certificate shown is removed behind the window's back: "Invalid".
         db().execute(QStringLiteral(R"(DELETE FROM "16A" WHERE ID = 9)"));
         QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
@@ -299,12 +300,12 @@ TEST_F(Form16AWindow, PrintByAltPAndInvalidWithTheRealBoxFromTheToolsMenu)
     QMenu* tools = main.menu(QStringLiteral("mnuUtilities"));
     ASSERT_TRUE(tools);
     QTest::keyClick(&main, Qt::Key_O, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible(); }, kWaitLimitMs));
     for (int i = 0; i < 40 && tools->activeAction() != entry; ++i)
         QTest::keyClick(tools, Qt::Key_Down);
     ASSERT_EQ(tools->activeAction(), entry);
     QTest::keyClick(tools, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kWaitLimitMs));
     SetMainWindow(nullptr);
     EXPECT_EQ(boxes.texts, QStringList{"Invalid"});
     ASSERT_EQ(presenter.reports().size(), 1u);

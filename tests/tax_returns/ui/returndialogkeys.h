@@ -7,7 +7,6 @@
 #include "entry/vouchers/ui/maskeddatebox.h"
 
 #include <QPushButton>
-#include <QSignalSpy>
 
 namespace korvana::testing {
 
@@ -16,9 +15,9 @@ inline void typeReturnDate(ReturnPeriodDialog* dialog, Qt::Key access, const QSt
 {
     MaskedDateBox* box = access == Qt::Key_F ? dialog->txtDateFrom : dialog->txtDateTo;
     // Back in the dialog once a message box is answered.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, kWaitLimitMs));
     QTest::keyClick(dialog, access, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, kWaitLimitMs));
     // Over the whole text, also when the box had the focus already.
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
@@ -26,11 +25,6 @@ inline void typeReturnDate(ReturnPeriodDialog* dialog, Qt::Key access, const QSt
 }
 
 // Alt+O; the button is clicked a moment later, as on screen.
-inline void pressReturnOk(ReturnPeriodDialog* dialog)
-{
-    QSignalSpy clicked(dialog->cmdOK, &QPushButton::clicked);
-    QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 3000));
-}
+inline void pressReturnOk(ReturnPeriodDialog* dialog) { WindowHelpers::pressByKey(dialog, dialog->cmdOK, Qt::Key_O); }
 
 } // namespace korvana::testing

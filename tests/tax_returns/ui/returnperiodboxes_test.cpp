@@ -77,7 +77,7 @@ TEST_F(ReturnPeriodBoxes, RefusalsInRealBoxesAndRunsForTheEndsAndEqualDates)
         pressReturnOk(dialog.get());
         EXPECT_TRUE(boxes.allAnswered());
         EXPECT_EQ(Refusals(boxes.texts).join(u'|'), QString::fromLatin1(s.box));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog.get(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog.get(); }, kWaitLimitMs));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), focused);
         EXPECT_EQ(dialog->txtDateFrom->text(), fromText);

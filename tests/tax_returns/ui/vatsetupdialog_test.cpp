@@ -139,7 +139,7 @@ TEST_F(VatSetupDialogs, RajasthanSetupWithTheRealMessageBox)
         EXPECT_TRUE(boxes.allAnswered());
         EXPECT_EQ(boxes.texts, QStringList{"Select Tax"});
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("txt1stTax"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("txt1stTax"); }, kWaitLimitMs));
     // The same type in both lists is saved as chosen.
     key(Qt::Key_Down);
     key(Qt::Key_Down);

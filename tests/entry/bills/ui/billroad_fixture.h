@@ -46,7 +46,7 @@ public:
             ++count;
             w->activateWindow();
             QApplication::setActiveWindow(w);
-            (void)QTest::qWaitForWindowActive(w);
+            (void)QTest::qWaitForWindowActive(w, kWaitLimitMs);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
         });
         timer_.start(5);

@@ -448,7 +448,7 @@ TEST_F(BillFormGrid, TheSaleMainPathWithRealMessageBoxes)
     key(Qt::Key_Return); // to the date
     answerNextBox();
     key(Qt::Key_Return); // to the party: "Sunday!!"
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1; }, kWaitLimitMs));
     settle();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Sunday!!")});
     EXPECT_EQ(focus(), w("txtName"));
@@ -468,7 +468,7 @@ TEST_F(BillFormGrid, TheSaleMainPathWithRealMessageBoxes)
     key(Qt::Key_Down);
     answerNextBox();
     key(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 2; }, kWaitLimitMs));
     settle();
     EXPECT_EQ(boxes.value(1), QStringLiteral("Batch Expired"));
     EXPECT_EQ(f->controller().grid().cell(0, 6), QStringLiteral("OLD"));
@@ -502,7 +502,7 @@ TEST_F(BillFormGrid, TheQuantityStaysInItsEditorWhileNegativeStockIsShown)
             QTest::keyClick(b, Qt::Key_Return);
         });
         key(leave);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isEmpty(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isEmpty(); }, kWaitLimitMs));
         settle();
         EXPECT_EQ(box, QStringLiteral("-Ve Stock"));
         EXPECT_EQ(shown, QStringLiteral("7"));

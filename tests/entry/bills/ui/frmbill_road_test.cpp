@@ -381,7 +381,7 @@ TEST_F(BillRoad, ATwentyLineBillTypedInOneBurstLandsAsTypedKeyByKey)
         for (const bool burst : {true, false}) {
             SCOPED_TRACE(std::string(kind == BillKind::Sale ? "sale, " : "purchase, ") + (burst ? "one burst" : "key by key"));
             ++number;
-            startModalWatchdog(); // each bill has its own 15 s
+            startModalWatchdog(); // each bill watched anew
             messages->push(MsgAnswer::No); // "Print Voucher?"
             fromMainWindow(kind, [&](frmBill* f) {
                 ASSERT_EQ(focusName(), QStringLiteral("txtBILL"));
@@ -415,9 +415,10 @@ TEST_F(BillRoad, ATwentyLineBillTypedInOneBurstLandsAsTypedKeyByKey)
                         }
                     });
                     pace.start(10);
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return at == keys.size(); }, 60000));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return at == keys.size(); }, kWaitLimitMs));
                 }
-                QTest::qWaitFor([&] { return focusName() == u"Text1" && f->controller().CurRow() == 20; }, 60000);
+                QTest::qWaitFor([&] { return focusName() == u"Text1" && f->controller().CurRow() == 20; },
+                                kWaitLimitMs);
                 const BillGrid& g = f->controller().grid();
                 ASSERT_GE(g.rows(), int(lines.size()));
                 for (int r = 0; r < int(lines.size()); ++r) {

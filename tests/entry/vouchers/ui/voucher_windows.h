@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
@@ -49,9 +48,7 @@ protected:
     {
         auto* b = child<QPushButton>(w, buttonName);
         ASSERT_NE(b, nullptr);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(w, letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << buttonName;
+        WindowHelpers::pressByKey(w, b, letter);
     }
     // Runs `act` in the next window of class T that `open` shows; Escape
     // closes it afterwards when it is still open.

@@ -422,7 +422,7 @@ TEST_F(VoucherWindows, AltSTakesTheLineStillInTheEntryRowOrKeepsTheFocusOnIt)
         press(v, Qt::Key_S, "cmdSave");
         EXPECT_TRUE(boxes.allAnswered());
         Ui::activate(v);
-        QTest::qWait(50);
+        QTest::qWaitFor([&] { return where() == QLatin1String("txtCredit"); }, kWaitLimitMs);
         EXPECT_EQ(where(), QStringLiteral("txtCredit"));
         EXPECT_EQ(child<QLineEdit>(v, "txtCredit")->text(), QStringLiteral("60"));
         EXPECT_EQ(child<QComboBox>(v, "txtName")->currentText(), QStringLiteral("Cash"));

@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <deque>
@@ -42,9 +41,7 @@ protected:
             if (b->text().startsWith(QLatin1String("&S")))
                 button = b;
         ASSERT_NE(button, nullptr);
-        QSignalSpy clicked(button, &QPushButton::clicked);
-        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000));
+        pressByKey(w, button, Qt::Key_S);
     }
     // The rows a list shows, cells joined by '|'.
     static QStringList shown(QTableView* v) { return Ui::rowsShown(v); }
@@ -390,7 +387,7 @@ TEST_F(AccountWindowsTest, ALedgersOpeningBalanceIsStoredAsAPersonReadsIt)
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, opening->rect().center(),
                                   opening->mapToGlobal(opening->rect().center()));
         QApplication::sendEvent(opening, &menuKey);
-        (void)QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, kWaitLimitMs);
         EXPECT_EQ(opening->text(), QStringLiteral("1,00,000.50"));
         Ui::activate(f); // the window has the keyboard again once its menu is gone
         opening->setFocus();

@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTreeWidget>
 #include <deque>
 
@@ -89,9 +88,7 @@ protected:
     {
         auto* b = child<QPushButton>(page, button);
         ASSERT_NE(b, nullptr);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(page, letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
+        pressByKey(page, b, letter);
     }
     static QString chosen(frmArea* w) { return w->GetSelectedAreaText(); }
     static QString secondTitle(frmArea* w) { return w->listView()->model()->headerData(1, Qt::Horizontal).toString(); }
@@ -99,9 +96,11 @@ protected:
     static void typeLabel(const QString& text, Qt::Key end = Qt::Key_Return)
     {
         // The editor opens from the event loop; under load that takes a moment.
-        QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 10000);
+        QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, kWaitLimitMs);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "no label edit is open";
+        ASSERT_NE(editor, nullptr) << "no label edit is open; the keyboard is in "
+                                   << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+                                   << " of " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "no window");
         if (!text.isNull()) {
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, text);
@@ -341,7 +340,8 @@ TEST_F(AreaWindowsTest, TheCityDialogsMainPathRunsWithRealMessageBoxes)
         ui.whenModal<frmCity>([&](frmCity* c) {
             auto* ok = child<QPushButton>(c, "cmdOK");
             QTest::keyClick(ok, Qt::Key_Return); // no name yet
-            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1 && QApplication::activeModalWidget() == c; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1 && QApplication::activeModalWidget() == c; },
+                                        kWaitLimitMs));
             Ui::activate(c);
             EXPECT_EQ(focused(), QStringLiteral("txtName"));
             QTest::keyClicks(child<QLineEdit>(c, "txtName"), QStringLiteral("Doraha"));
@@ -471,7 +471,7 @@ TEST_F(AreaWindowsTest, TheWizardWalksItsPagesAndImportsTheStationsOfTheChosenFo
         EXPECT_FALSE(finish->isEnabled());
         QTest::keyClick(p, Qt::Key_Escape);
         EXPECT_TRUE(p->isVisible()) << "the page stays until its run is over";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finish->isEnabled(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finish->isEnabled(); }, kWaitLimitMs));
         EXPECT_EQ(objects->topLevelItem(0)->checkState(0), Qt::Checked);
         objects->setFocus();
         QTest::keyClick(objects, Qt::Key_Space);
@@ -514,7 +514,7 @@ TEST_F(AreaWindowsTest, TheStatusPageTellsWhatTheRunDid)
         QString status;
         ui.whenModal<frmImportFromFAImportStatus>([&](frmImportFromFAImportStatus* p) {
             auto* finish = child<QPushButton>(p, "cmdFinish");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return finish->isEnabled(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return finish->isEnabled(); }, kWaitLimitMs));
             status = child<QPlainTextEdit>(p, "txtStatus")->toPlainText();
             QTest::keyClick(finish, Qt::Key_Space);
         });

@@ -205,7 +205,7 @@ TEST_F(AttributeWindowTest, TheEntriesOfAListAreAddedChangedAndDeletedByKeys)
         shown->setFocus();
         QTest::keyClick(shown, Qt::Key_End);
         QTest::keyClick(d, Qt::Key_M, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d->modifying(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->modifying(); }, kWaitLimitMs));
         EXPECT_EQ(text->text(), QStringLiteral("Red"));
         typeInto(text, QStringLiteral("Crimson"));
         QTest::keyClick(text, Qt::Key_Return);

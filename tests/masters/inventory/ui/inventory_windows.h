@@ -55,7 +55,7 @@ protected:
     static bool altKey(QWidget* w, Qt::Key key, const std::function<bool()>& done)
     {
         QTest::keyClick(w, key, Qt::AltModifier);
-        return QTest::qWaitFor(done, 3000);
+        return QTest::qWaitFor(done, kWaitLimitMs);
     }
     // Each entry (action, window) of a real main window's menus is enabled
     // and opens its window.

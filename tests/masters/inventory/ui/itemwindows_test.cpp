@@ -161,7 +161,7 @@ TEST_F(ItemWindowTest, TheItemFormCreatesItemsByKeys)
         typeInto(stock, QStringLiteral("."));
         QTest::keyClick(stock, Qt::Key_Tab);
         EXPECT_EQ(status(), QStringLiteral("Stock must be in numbers"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return stock->hasFocus(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stock->hasFocus(); }, kWaitLimitMs));
         typeInto(stock, QStringLiteral("3"));
         typeInto(unit, QStringLiteral("Kg"));
         typeInto(name, QStringLiteral("basmati rice"));
@@ -477,9 +477,9 @@ TEST_F(ItemWindowTest, TheListSortsByNameAndChangesAnItemInTheForm)
         whenModal<frmItem>([](frmItem* f) { QTest::keyClick(f, Qt::Key_X, Qt::AltModifier); });
         activate(d);
         QTest::keyClick(d, Qt::Key_F, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWaitLimitMs));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_N);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return column(list, 1).first() == QStringLiteral("Borax"); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return column(list, 1).first() == QStringLiteral("Borax"); }, kWaitLimitMs));
         ran = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });

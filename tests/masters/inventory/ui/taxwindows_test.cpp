@@ -76,7 +76,7 @@ protected:
     {
         QTest::keyClick(w, top, Qt::AltModifier);
         for (Qt::Key k : keys) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWaitLimitMs));
             QTest::keyClick(QApplication::activePopupWidget(), k);
         }
     }
@@ -543,7 +543,7 @@ TEST_F(TaxWindowTest, AColumnRetitledInTheLayoutDialogIsStoredAndShown)
             screenshot(c, QStringLiteral("frmTaxNew-config"));
             QTest::keyClick(c, Qt::Key_S, Qt::AltModifier);
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return stored(QStringLiteral("frmTaxNew.TaxList.Name.Title")) == u"Tax Name"; }, 2000));
+                [&] { return stored(QStringLiteral("frmTaxNew.TaxList.Name.Title")) == u"Tax Name"; }, kWaitLimitMs));
             QTest::keyClick(c, Qt::Key_X, Qt::AltModifier);
         });
         menuKeys(list, Qt::Key_O, {Qt::Key_C});

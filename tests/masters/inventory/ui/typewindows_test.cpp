@@ -65,7 +65,7 @@ TEST_F(TypeWindowTest, SaleTypesAreAddedAndChangedByKeys)
         // An empty name: only the focus moves.
         child<QPushButton>(d, "cmdSave")->setFocus();
         QTest::keyClick(d, Qt::Key_S, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, kWaitLimitMs));
         EXPECT_TRUE(status().isEmpty());
 
         typeInto(name, QStringLiteral("Dealer's Local"));

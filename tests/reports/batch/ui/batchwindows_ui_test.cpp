@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <memory>
 
 namespace korvana::testing {
@@ -42,13 +41,7 @@ protected:
     }
     template <class T> T* child(const char* name) { return Ui::child<T>(window_.get(), name); }
     // Alt + the letter, and the wait for the click of the button it names.
-    void press(Qt::Key key, const char* name)
-    {
-        auto* b = child<QPushButton>(name);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(window_.get(), key, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << name;
-    }
+    void press(Qt::Key key, const char* name) { pressByKey(window_.get(), child<QPushButton>(name), key); }
     // Chooses an entry of a drop-down list by typing its first letters.
     void choose(const char* list, const QString& keys)
     {

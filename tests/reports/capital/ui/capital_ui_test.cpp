@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -52,12 +51,7 @@ protected:
             f = f->parentWidget();
         return f ? f->objectName() : QString();
     }
-    void press(Qt::Key letter, const char* button)
-    {
-        QSignalSpy clicked(child<QPushButton>(button), &QPushButton::clicked);
-        QTest::keyClick(w.get(), letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
-    }
+    void press(Qt::Key letter, const char* button) { pressByKey(w.get(), child<QPushButton>(button), letter); }
     void dates(const QString& from, const QString& to)
     {
         typeInto(child<QLineEdit>("txtDateFrom"), from);

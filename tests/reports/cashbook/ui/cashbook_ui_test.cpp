@@ -373,7 +373,7 @@ TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
             EXPECT_EQ(focused(), QStringLiteral("cmdOK"));
             boxes.answer(Qt::Key_Return);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            EXPECT_TRUE(boxes.allAnswered(5000));
+            EXPECT_TRUE(boxes.allAnswered());
             Ui::activate(w);
             EXPECT_EQ(w->focusWidget(), from);
             EXPECT_EQ(w->rows()->rowCount(), 0);
@@ -381,7 +381,7 @@ TEST_F(CashBookWindows, CashInHandListsDaysOpensTheCashBookAndPrints)
             typeDate(to, QStringLiteral("330826"));
             boxes.answer(Qt::Key_Return);
             child<QPushButton>(w, "cmdOK")->click();
-            EXPECT_TRUE(boxes.allAnswered(5000));
+            EXPECT_TRUE(boxes.allAnswered());
             Ui::activate(w);
             EXPECT_EQ(w->focusWidget(), to);
 

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -56,12 +55,7 @@ protected:
     }
     template <class T> T* child(const char* name) { return Ui::child<T>(w.get(), name); }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
-    void press(Qt::Key letter, const char* button)
-    {
-        QSignalSpy clicked(child<QPushButton>(button), &QPushButton::clicked);
-        QTest::keyClick(w.get(), letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
-    }
+    void press(Qt::Key letter, const char* button) { pressByKey(w.get(), child<QPushButton>(button), letter); }
     QStringList shown() { return allRowsShown(w->grid()); }
     QString printed() const
     {

@@ -14,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTreeWidget>
 #include <memory>
 
@@ -44,10 +43,7 @@ protected:
     template <class T> T* child(const char* name) { return Ui::child<T>(window_.get(), name); }
     void press(Qt::Key key, const char* name)
     {
-        auto* b = child<QPushButton>(name);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(window_.get(), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << name;
+        pressByKey(window_.get(), child<QPushButton>(name), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
     }
     void choose(const char* list, const QString& keys)
     {
@@ -137,7 +133,7 @@ TEST_F(ItemAnalysisWindow, GroupsAndPartiesByKeysWithRealMessageBoxes)
         QTest::keyClick(print, Qt::Key_Space);
     });
     press(Qt::Key_P, "cmdPrint");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, kWaitLimitMs));
     Ui::activate(w);
     expectLines(pdfLines(pdfText(pdf)), {"Moong Dal", "Kapoor & Sons 75 Kg 4 Kg", "Mehta Stores 6.5 Kg 0 Kg", "Total 81.5 254"});
 

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -65,13 +64,7 @@ protected:
         typeNewName(nameBox(), keys);
     }
     // Alt + the letter, and the wait for the click of the button it names.
-    void press(Qt::Key letter, const char* button)
-    {
-        auto* b = child<QPushButton>(button);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(w.get(), letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
-    }
+    void press(Qt::Key letter, const char* button) { pressByKey(w.get(), child<QPushButton>(button), letter); }
     void dates(const QString& from, const QString& to)
     {
         typeInto(child<QLineEdit>("txtDateFrom"), from);

@@ -51,10 +51,7 @@ protected:
     // Alt + the letter (F1 alone), and the wait for the click of the button it names.
     void press(Qt::Key key, const char* name)
     {
-        auto* b = button(name);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(window_.get(), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << name;
+        pressByKey(window_.get(), button(name), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
     }
     // Chooses an entry of a drop-down list by typing its first letters, as a user does.
     void choose(const char* list, const QString& keys)
@@ -256,7 +253,7 @@ TEST_F(AnalysisWindows, LedgerAnalysisByKeysPreviewAndPrint)
     Ui::activate(w);
     answerPrinterDialog(pdf);
     press(Qt::Key_P, "cmdPrint");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, kWaitLimitMs));
     Ui::activate(w);
     expectLines(pdfLines(pdfText(pdf)), {"Ledger Analysis", "O'Brien Traders", "Basmati Rice 3 Kg 0 Kg", "Mustard Oil 2 Ltr 0 Ltr"});
 

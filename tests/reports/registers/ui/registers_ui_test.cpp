@@ -64,7 +64,7 @@ protected:
             QTest::keyClick(v, Qt::Key_Escape);
         });
         press(w, Qt::Key_M, "cmdModify");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !number.isNull(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !number.isNull(); }, kWaitLimitMs));
         Ui::activate(w);
         return number;
     }
@@ -428,7 +428,7 @@ TEST_F(RegisterWindows, TheProductionRegisterListsOpensDeletesAndPrintsItsEntrie
                 QTest::keyClick(p, Qt::Key_Escape);
             });
             press(w, Qt::Key_M, "cmdModify");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return formShown; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return formShown; }, kWaitLimitMs));
             Ui::activate(w);
 
             selectRow(w, 0);

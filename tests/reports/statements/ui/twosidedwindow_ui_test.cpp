@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -73,12 +72,7 @@ protected:
     }
     template <class T> T* child(const char* name) { return Ui::child<T>(w.get(), name); }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
-    void press(Qt::Key letter, const char* button)
-    {
-        QSignalSpy clicked(child<QPushButton>(button), &QPushButton::clicked);
-        QTest::keyClick(w.get(), letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
-    }
+    void press(Qt::Key letter, const char* button) { pressByKey(w.get(), child<QPushButton>(button), letter); }
     QString printed() const { return previewPdfs.isEmpty() ? QString() : pdfLines(pdfText(previewPdfs.last())).join(u'\n'); }
 
     std::unique_ptr<FixedRowsWindow> w;

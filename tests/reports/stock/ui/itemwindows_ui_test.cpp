@@ -64,10 +64,7 @@ protected:
     // Alt + the letter (F1 alone), and the wait for the click of the button it names.
     void press(Qt::Key key, const char* name)
     {
-        auto* b = button(name);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(w_.get(), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << name;
+        pressByKey(w_.get(), button(name), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
     }
     // Enter on a button that has the focus.
     void enterOn(const char* name)

@@ -53,10 +53,7 @@ protected:
     // Alt + the letter (F1 alone), and the wait for the click of the button it names.
     void press(Qt::Key key, const char* name)
     {
-        auto* b = child<QPushButton>(name);
-        QSignalSpy clicked(b, &QPushButton::clicked);
-        QTest::keyClick(w_.get(), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << name;
+        pressByKey(w_.get(), child<QPushButton>(name), key, key == Qt::Key_F1 ? Qt::NoModifier : Qt::AltModifier);
     }
     // Show, as a user at the keyboard presses it: Enter on the window's default button.
     void show()
@@ -359,7 +356,8 @@ TEST_F(StockSummaryWindow, KeysTypedDuringShowWaitForTheBoxTheyWereTypedFor)
     max->setFocus();
     QTest::keyClick(max, Qt::Key_Return);
     EXPECT_TRUE(typed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return max->text() == QStringLiteral("24"); }, 10000)) << max->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return max->text() == QStringLiteral("24"); }, kWaitLimitMs))
+        << max->text().toStdString();
     EXPECT_EQ(shows.count(), 2);
     EXPECT_EQ(messages->texts(), QStringList());
     EXPECT_EQ(names(), (QStringList{"Basmati Rice", "Wheat Flour"}));

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -44,16 +43,11 @@ protected:
 
     template <class T> T* child(const char* name) { return Ui::child<T>(w.get(), name); }
     QTableView* grid() { return child<QTableView>("FGrid"); }
-    void press(Qt::Key letter, const char* button)
-    {
-        QSignalSpy clicked(child<QPushButton>(button), &QPushButton::clicked);
-        QTest::keyClick(w.get(), letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
-    }
+    void press(Qt::Key letter, const char* button) { pressByKey(w.get(), child<QPushButton>(button), letter); }
     void choose(Qt::Key letter, const char* option)
     {
         QTest::keyClick(w.get(), letter, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return child<QRadioButton>(option)->isChecked(); }, 5000)) << option;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return child<QRadioButton>(option)->isChecked(); }, kWaitLimitMs)) << option;
     }
     void dates(const QString& from, const QString& to)
     {
@@ -115,7 +109,7 @@ TEST_F(TradingWindow, BuildsBySaleGroupAndPrintsByKeysWithRealMessageBoxes)
     QTest::keyClick(child<QLineEdit>("txtDateFrom"), Qt::Key_Return);
     QTest::keyClick(child<QLineEdit>("txtDateTo"), Qt::Key_Return);
     QTest::keyClick(child<QPushButton>("cmdOK"), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->built().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->built().has_value(); }, kWaitLimitMs));
     // Both ends' stock: one wait on big books.
     EXPECT_EQ(works.take(), QStringList{QStringLiteral("Adding up the stock for the period")});
     Ui::screenshot(w.get(), QStringLiteral("frmTradingAccount"));

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -60,19 +59,8 @@ protected:
     void alt(Qt::Key letter) { QTest::keyClick(w.get(), letter, Qt::AltModifier); }
     // Alt + the letter of an option or a check box, and the wait for its
     // click (a button's underlined letter clicks it a moment later).
-    template <class T> void tick(Qt::Key letter, const char* name)
-    {
-        T* b = child<T>(name);
-        QSignalSpy clicked(b, &T::clicked);
-        alt(letter);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << name;
-    }
-    void press(Qt::Key letter, const char* button)
-    {
-        QSignalSpy clicked(child<QPushButton>(button), &QPushButton::clicked);
-        alt(letter);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << button;
-    }
+    template <class T> void tick(Qt::Key letter, const char* name) { pressByKey(w.get(), child<T>(name), letter); }
+    void press(Qt::Key letter, const char* button) { pressByKey(w.get(), child<QPushButton>(button), letter); }
     void dates(const QString& from, const QString& to)
     {
         typeInto(child<QLineEdit>("txtDateFrom"), from);
@@ -318,9 +306,9 @@ TEST_F(TrialBalanceWindow, AccountDetailAndBackBuildsAgain)
     });
     alt(Qt::Key_M);
     QWidget* popup = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }, kWaitLimitMs));
     QTest::keyClick(popup, Qt::Key_A);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->built().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->built().has_value(); }, kWaitLimitMs));
     EXPECT_TRUE(statement);
     EXPECT_TRUE(shown().contains(QStringLiteral("Kapoor & Sons| | | 1500.00| ")));
 
