@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <csignal>
@@ -1817,4 +1820,230 @@ TEST_F(CompanyLogs, AFileCopiedOverWhileItsCheckReadsItIsToldAsWrittenOver)
     }
     session.close();
     EXPECT_EQ(fileBytes(file), fileBytes(other));
+}
+
+namespace {
+
+// When the file's bytes last changed, as `touch -d` takes it back.
+QString modifiedOf(const QString& file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("@%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
+}
+
+// The saves of the open company that another program's write must stop:
+// the first refused in words saying so; none acknowledged.
+void expectRefusedAsWrittenOver(SessionChild& child, const QString& name)
+{
+    const QString said = child.run(QStringLiteral("save Refused"));
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("refused: Another program wrote over the company file \"%1\" while it was open").arg(name)))
+        << said.toStdString();
+    EXPECT_NE(child.run(QStringLiteral("save Refused again")), QStringLiteral("saved"));
+    for (const QString& told : child.told)
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Another program wrote over"))) << told.toStdString();
+}
+
+} // namespace
+
+// Another program's write is known from the write itself, not from the
+// file's size and times: another company's file of the same size copied
+// over the open one, its time put back to what it was (as a file system of
+// whole seconds keeps it within the second of the last save), is found
+// before the next save; so is one made from the same books, whose first page
+// and save mark are the very ones the open file holds.
+TEST_F(CompanyLogs, AFileCopiedOverWithItsSizeAndTimeAsBeforeIsFound)
+{
+    const QString data = QFileInfo(target).absolutePath();
+    for (int run = 1; run <= 6; ++run) {
+        const bool sameFirstPage = run == 6;
+        SCOPED_TRACE(sameFirstPage ? "a file of the same books, the same first page and mark"
+                                   : "another company's file of the same size");
+        const QString name = QStringLiteral("Timed%1.sdb").arg(run);
+        const QString file = company(name, QStringLiteral("Ludhiana"));
+        const QString copy = QDir(data).filePath(QStringLiteral("Copied%1.sdb").arg(run));
+        if (sameFirstPage) {
+            ASSERT_TRUE(QFile::copy(file, copy));
+            rawScript(copy, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
+            ASSERT_EQ(fileBytes(copy).left(4096), fileBytes(file).left(4096));
+        } else {
+            ASSERT_TRUE(QFile::copy(company(QStringLiteral("Other%1.sdb").arg(run), QStringLiteral("Bathinda")), copy));
+        }
+        ASSERT_EQ(QFileInfo(copy).size(), QFileInfo(file).size());
+        ASSERT_NE(fileBytes(copy), fileBytes(file));
+
+        SessionChild child;
+        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+        const QString modified = modifiedOf(file);
+        ASSERT_EQ(runOutside(QStringLiteral("cp"), {copy, file}), 0);
+        ASSERT_EQ(runOutside(QStringLiteral("touch"), {QStringLiteral("-d"), modified, file}), 0);
+        ASSERT_EQ(modifiedOf(file), modified);
+        expectRefusedAsWrittenOver(child, name);
+        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        EXPECT_EQ(fileBytes(file), fileBytes(copy)); // nothing went into it
+    }
+}
+
+// An older copy of the same books (its first page and save mark known here)
+// copied over the open file at the very moment the engine works on it: as a
+// save begins the log afresh (after this program emptied it, and after
+// another program moved it in whole, so that the save starts it over), and
+// as the first page of a move of the log into the file is written (one
+// asked for, and one the engine makes as a large save grows the log). The
+// save under way may be acknowledged; none after it is.
+TEST_F(CompanyLogs, AFileCopiedOverWhileTheEngineWorksOnItIsFound)
+{
+    const QString data = QFileInfo(target).absolutePath();
+    enum class Moment { AfreshAfterEmptied, AfreshAfterMovedOutside, FirstPageOfAMove, FirstPageAsTheLogGrows };
+    const std::pair<Moment, const char*> moments[] = {
+        {Moment::AfreshAfterEmptied, "the log begun afresh after it was emptied"},
+        {Moment::AfreshAfterMovedOutside, "the log begun afresh after another program moved it in"},
+        {Moment::FirstPageOfAMove, "the first page of a move of the log"},
+        {Moment::FirstPageAsTheLogGrows, "the first page of a move as the log grows"},
+    };
+    int n = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [moment, what] : moments) {
+            SCOPED_TRACE(what);
+            const QString name = QStringLiteral("Worked%1.sdb").arg(++n);
+            const QString file = company(name, QStringLiteral("Ludhiana"));
+            const QString other = QDir(data).filePath(QStringLiteral("Older%1.sdb").arg(n));
+            ASSERT_TRUE(QFile::copy(file, other));
+            rawScript(other, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
+            SessionChild child;
+            ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+            ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+            // The file's check has answered: the log may be moved in.
+            ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
+            ASSERT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+            switch (moment) {
+            case Moment::AfreshAfterEmptied:
+                ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
+                ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
+                EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
+                break;
+            case Moment::AfreshAfterMovedOutside:
+                ASSERT_TRUE(checkpointOutside(file, QStringLiteral("PASSIVE")));
+                ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
+                ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
+                EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
+                break;
+            case Moment::FirstPageOfAMove:
+                ASSERT_EQ(child.run(QStringLiteral("copy-at first-page-in ") + other), QStringLiteral("armed"));
+                child.run(QStringLiteral("checkpoint"));
+                break;
+            case Moment::FirstPageAsTheLogGrows:
+                ASSERT_EQ(child.run(QStringLiteral("copy-at first-page-in ") + other), QStringLiteral("armed"));
+                EXPECT_EQ(child.run(QStringLiteral("bulk Under way 1500")), QStringLiteral("saved"));
+                break;
+            }
+            // Copied there, and nothing laid over it since.
+            if (moment == Moment::AfreshAfterEmptied || moment == Moment::AfreshAfterMovedOutside)
+                EXPECT_EQ(fileBytes(file), fileBytes(other));
+            expectRefusedAsWrittenOver(child, name);
+            EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        }
+}
+
+// Bytes written into the open file past the engine (4 KB of zeros put over
+// a page by dd, the file's length kept), be it a page the log holds no image
+// of or one it holds: the next save is refused.
+TEST_F(CompanyLogs, BytesWrittenIntoAPageOfTheOpenFileAreFound)
+{
+    const QString file = company(QStringLiteral("Zeroed.sdb"), QStringLiteral("Ludhiana"));
+    qint64 pageSize = 0, voucherPage = 0, areaPage = 0;
+    {
+        Connection c(QStringLiteral("pages"));
+        c.open(file, Connection::Mode::ReadOnly);
+        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const QString root = QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?");
+        voucherPage = c.scalar(root, {QStringLiteral("Voucher")}).toLongLong();
+        areaPage = c.scalar(root, {QStringLiteral("Area")}).toLongLong();
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(voucherPage, 1);
+    ASSERT_GT(areaPage, 1);
+    const QString data = QFileInfo(file).absolutePath();
+    const std::pair<qint64, const char*> pages[] = {{voucherPage, "a page of Voucher, of which the log holds no image"},
+                                                    {areaPage, "a page of Area, whose image the log holds"}};
+    int n = 0;
+    for (const auto& [page, what] : pages) {
+        SCOPED_TRACE(what);
+        const QString name = QStringLiteral("Zeroed%1.sdb").arg(++n);
+        const QString each = QDir(data).filePath(name);
+        ASSERT_TRUE(QFile::copy(file, each));
+        SessionChild child;
+        ASSERT_EQ(child.run(QStringLiteral("open ") + each), QStringLiteral("opened"));
+        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+        const qint64 size = QFileInfo(each).size();
+        ASSERT_EQ(runOutside(QStringLiteral("dd"),
+                             {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + each, QStringLiteral("bs=%1").arg(pageSize),
+                              QStringLiteral("seek=%1").arg(page - 1), QStringLiteral("count=1"), QStringLiteral("conv=notrunc")}),
+                  0);
+        ASSERT_EQ(QFileInfo(each).size(), size);
+        expectRefusedAsWrittenOver(child, name);
+        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    }
+}
+
+// What other programs do to the open file without writing into it (its
+// times, its permissions, an extended attribute, a second name made and
+// removed, copies and backups made from it), and other programs reading
+// and writing it through the engine: nothing is refused, no save is lost.
+TEST_F(CompanyLogs, WhatOtherProgramsDoBesideTheOpenFileRefusesNoSave)
+{
+    const QString file = company(QStringLiteral("Left.sdb"), QStringLiteral("Ludhiana"));
+    const QString data = QFileInfo(file).absolutePath();
+    const QString out = QDir(data).filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString link = QDir(data).filePath(QStringLiteral("Link.sdb"));
+    const QString insert = QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT max(ID) + 1 FROM Area), '%1');");
+    struct Act {
+        const char* what;
+        QString program;
+        QStringList args;
+        QString saves; // the town it saves through the engine, if any
+    };
+    std::vector<Act> acts = {
+        {"touch", "touch", {file}, {}},
+        {"touch with a time put back", "touch", {"-d", "@1000000000", file}, {}},
+        {"chmod 600", "chmod", {"600", file}, {}},
+        {"chmod 644", "chmod", {"644", file}, {}},
+        {"an extended attribute set", "python3",
+         {"-c", "import os, sys\ntry: os.setxattr(sys.argv[1], 'user.korvana', b'1')\nexcept OSError: pass", file}, {}},
+        {"a hard link made", "ln", {file, link}, {}},
+        {"the hard link removed", "rm", {link}, {}},
+        {"cp -p out of it", "cp", {"-p", file, QDir(out).filePath("cp.sdb")}, {}},
+        {"a backup by the sqlite3 shell", "sqlite3", {file, ".backup '" + QDir(out).filePath("backup.sdb") + "'"}, {}},
+        {"a read in the sqlite3 shell", "sqlite3", {file, "SELECT count(*) FROM Area;"}, {}},
+        {"a save in the sqlite3 shell", "sqlite3", {file, insert.arg("Shell")}, "Shell"},
+        {"a save and a checkpoint in the sqlite3 shell", "sqlite3",
+         {file, insert.arg("Shell moved") + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}, "Shell moved"},
+    };
+    if (!QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
+        acts.push_back({"rsync -a out of it", "rsync", {"-a", file, QDir(out).filePath("rsync.sdb")}, {}});
+    SessionChild child;
+    ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+    QStringList kept{"Ludhiana"};
+    int n = 0;
+    for (const Act& act : acts) {
+        SCOPED_TRACE(act.what);
+        const QString before = QStringLiteral("Before %1").arg(++n);
+        ASSERT_EQ(child.run(QStringLiteral("save ") + before), QStringLiteral("saved"));
+        kept << before;
+        QByteArray said;
+        EXPECT_EQ(runOutside(act.program, act.args, &said), 0) << said.toStdString();
+        if (!act.saves.isEmpty())
+            kept << act.saves;
+        // The notices of the act reach the copy before this save does.
+        const QString after = QStringLiteral("After %1").arg(n);
+        EXPECT_EQ(child.run(QStringLiteral("save ") + after), QStringLiteral("saved"));
+        kept << after;
+    }
+    EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    EXPECT_EQ(child.told, QStringList());
+    EXPECT_EQ(areasOf(file), kept);
 }

@@ -93,6 +93,7 @@ CompanyFileSession::CompanyFileSession(const QString& purpose) : conn_(purpose)
     // moves into the file: taken at once, so that a file copied over it
     // afterwards is not taken for one the engine moved a log into.
     conn_.setCommitSeen([this] { writtenOver(); });
+    conn_.setCheckpointRuns([this](bool begins) { ownCheckpoint(begins); });
 }
 
 CompanyFileSession::~CompanyFileSession() { end(); }
@@ -203,6 +204,7 @@ void CompanyFileSession::end()
     writtenOverKept_ = writtenOverTold_ = logKeptAside_ = false;
     marksOfOpening_.clear();
     stillLook_ = {};
+    othersBeforeCheckpoint_ = 0;
     const std::lock_guard<std::mutex> seen(seenMutex_);
     seen_ = {};
 }
@@ -337,12 +339,24 @@ bool CompanyFileSession::writtenOver()
     const CompanyFileLock::FileLook now = hold_->look();
     if (now.size < 0)
         return false; // nothing can be told
-    if (now.sameBytes(seen_.look)) {
+    // Another program's write, as the kernel told of it: whatever the
+    // file's size and times say.
+    const bool othersWrote = now.noticed && now.othersWrote != seen_.look.othersWrote;
+    if (!othersWrote && now.sameBytes(seen_.look)) {
         seen_.look.moves = now.moves;
+        seen_.look.before = now.before;
+        seen_.look.record = now.record;
         return false;
     }
     if (now.moving)
         return false; // judged once that move of the log into the file has ended
+    if (othersWrote && !now.moves.isEmpty() && !now.record.movedSince(seen_.look.before)) {
+        // Written while no connection moved anything of the log into the
+        // file: past the engine (a file copied over it, bytes put into it),
+        // wherever the write went and whatever it left there.
+        overwritten_ = true;
+        return true;
+    }
     Seen found = fileAsHeld(now);
     bool over = false;
     if (!now.moves.isEmpty() && now.moves == seen_.look.moves) {
@@ -374,12 +388,51 @@ bool CompanyFileSession::writtenOver()
         overwritten_ = true;
         return true;
     }
+    takeAsSeen(std::move(found));
+    return false;
+}
+
+void CompanyFileSession::takeAsSeen(Seen found)
+{
     if (found.markPage == 0) { // no mark found now: where it was kept stays known
         found.markPage = seen_.markPage;
         found.usable = seen_.usable;
     }
-    seen_ = found;
-    return false;
+    seen_ = std::move(found);
+}
+
+void CompanyFileSession::ownCheckpoint(bool begins)
+{
+    if (!hold_)
+        return;
+    const quint64 others = hold_->ownWork(begins);
+    if (begins) {
+        othersBeforeCheckpoint_ = others;
+        return;
+    }
+    if (overwritten_)
+        return;
+    // The engine's own writes changed the file and the record of moves:
+    // taken as they are now, unless another program wrote meanwhile. No
+    // other connection moves the log in while this one does, so a write of
+    // another in that time went past the engine (a file copied over it
+    // just as the first page went in).
+    const std::lock_guard<std::mutex> seen(seenMutex_);
+    if (seen_.look.size < 0)
+        return;
+    const CompanyFileLock::FileLook now = hold_->look();
+    if (now.size < 0)
+        return;
+    if (now.noticed && now.othersWrote != othersBeforeCheckpoint_) {
+        overwritten_ = true;
+        return;
+    }
+    // Another's write before it that was not judged yet (a move of another
+    // connection was under way): judged at the next look, against the file
+    // as it was before.
+    if (now.noticed && now.othersWrote != seen_.look.othersWrote)
+        return;
+    takeAsSeen(fileAsHeld(now));
 }
 
 void CompanyFileSession::keepSavesOfWrittenOverFile(bool tell, bool now)

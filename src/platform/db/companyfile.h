@@ -23,10 +23,13 @@
 // does not lie beside it (Connection::setCheckpointCheck).
 //
 // A held file another program writes over in place (a file copied over it:
-// the same file, new bytes) is found before the next save, before the log is
-// next moved into it, at the close, and as soon as that program closes it:
-// its bytes changed while the engine, which every program working through it
-// uses to move a log into the file, moved nothing in (CompanyFileLock::look).
+// the same file, new bytes; bytes written into a page of it) is found before
+// the next save, before the log is next moved into it, at the close, and as
+// soon as that program writes: the kernel told of a write of another program
+// while the engine, which every program working through it uses to move a
+// log into the file, moved nothing in (CompanyFileLock::look), be it between
+// saves, while a save begins the log afresh or while this connection moves
+// the log in; or, where the kernel does not tell, its bytes changed so.
 // That save and every later one are refused, saying so; the log never goes
 // into what lies there now. Its saves stay beside the file where the log was
 // begun on the very state of the books the file now holds (they are read in
@@ -121,12 +124,13 @@ private:
     // another program wrote over it.
     void checkBeforeSave();
     // Whether another program wrote over the held file in place since it was
-    // opened here (once found, for good): its bytes changed while the
-    // engine's record of its moves of the log into the file did not, and it
+    // opened here (once found, for good): the kernel told of another's write
+    // while the engine's record of its moves of the log into the file did
+    // not change; or its bytes changed while that record did not, and it
     // holds another first page or save mark than before; or, changed through
     // the engine, it no longer reads as the same kind of database. Cheap
-    // while the file's bytes stay as they were. Asked on long work's thread
-    // too.
+    // while no other program writes and the file's bytes stay as they were.
+    // Asked on long work's thread too.
     bool writtenOver();
     // Once the file was written over: puts the saves of the log where
     // nothing is moved into that file (the log kept beside it where it was
@@ -209,6 +213,14 @@ private:
     std::mutex seenMutex_;
     // Takes the file as it lies now as what it was last seen to be.
     void lookAtTheFile();
+    // Takes `found` as what the file was last seen to be (seenMutex_ held).
+    void takeAsSeen(Seen found);
+    // Before (true) and after (false) each move of the log into the file
+    // the connection makes: another program's write in that time is found
+    // (the notices of the file's writes), the engine's own taken as the
+    // file's. Maybe on long work's thread.
+    void ownCheckpoint(bool begins);
+    quint64 othersBeforeCheckpoint_ = 0; // another's writes told before the move began
     QString writtenOverText_;   // what refused saves say once it was written over
     bool writtenOverKept_ = false; // its saves were put where they are kept
     bool writtenOverTold_ = false;

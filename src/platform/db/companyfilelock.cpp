@@ -15,6 +15,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,8 +23,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/fanotify.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <atomic>
+#include <mutex>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -402,15 +406,33 @@ QString folderRefusal(const CompanyFilePlace& place)
 // ------------------------------------------------------------ the watch
 
 // Tells the hold's thread, through its event loop, each time the held file's
-// name or links change. The kernel watches the file itself.
+// name or links change, and as soon as another program writes to it. The
+// kernel watches the file itself.
+//
+// Writes are counted from the kernel's notices of them, not from the file's
+// times (which a coarse file system keeps to the second, and any program
+// puts back): where the kernel names the writing process (fanotify, with
+// this process as the only one named to an unprivileged listener), every
+// write of another is counted, whenever it comes; elsewhere (inotify) every
+// write outside this process's own work on the file. The notices are read
+// by whichever thread asks first, the watch's or a look's, so that a look
+// counts every write made before it.
 struct CompanyFileLock::Watch {
     int inotify = -1;
     int wake = -1;
+    int writes = -1;       // the kernel's notices of writes to the file
+    bool namesWriter = false;
     std::thread thread;
     std::unique_ptr<QObject> context; // where the hold is told, on its thread
 
-    Watch(const QString& file, std::function<void()> changed)
+    mutable std::mutex reading; // the notices are read by one thread at a time
+    mutable int ownWork = 0;    // (guarded by `reading`)
+    mutable std::atomic<quint64> others{0};
+    std::atomic<bool> telling{false}; // a notice of another's write is on its way to the hold
+
+    Watch(int fileFd, const QString& file, std::function<void()> changed)
     {
+        watchWrites(fileFd);
         if (!QCoreApplication::instance())
             return; // no event loop to be told through
         context = std::make_unique<QObject>();
@@ -424,10 +446,10 @@ struct CompanyFileLock::Watch {
             return;
         QObject* const ctx = context.get();
         const int in = inotify, stop = wake;
-        thread = std::thread([in, stop, ctx, changed = std::move(changed)] {
-            pollfd fds[2] = {{in, POLLIN, 0}, {stop, POLLIN, 0}};
+        thread = std::thread([this, in, stop, ctx, changed = std::move(changed)] {
+            pollfd fds[3] = {{in, POLLIN, 0}, {stop, POLLIN, 0}, {writes, short(writes >= 0 ? POLLIN : 0), 0}};
             for (;;) {
-                if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                if (::poll(fds, writes >= 0 ? 3 : 2, -1) < 0 && errno != EINTR)
                     return;
                 if (fds[1].revents)
                     return;
@@ -437,6 +459,16 @@ struct CompanyFileLock::Watch {
                     }
                     QMetaObject::invokeMethod(ctx, changed, Qt::QueuedConnection);
                 }
+                // Told once until the hold has looked: a copy writes in
+                // many pieces.
+                if (writes >= 0 && fds[2].revents && readWrites() && !telling.exchange(true))
+                    QMetaObject::invokeMethod(
+                        ctx,
+                        [this, changed] {
+                            telling = false;
+                            changed();
+                        },
+                        Qt::QueuedConnection);
             }
         });
     }
@@ -447,10 +479,68 @@ struct CompanyFileLock::Watch {
             [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
             thread.join();
         }
-        if (inotify >= 0)
-            ::close(inotify);
-        if (wake >= 0)
-            ::close(wake);
+        for (const int fd : {inotify, wake, writes})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // Asks the kernel to tell of every write to the file open as `fileFd`:
+    // naming the writer where it will, else not.
+    void watchWrites(int fileFd)
+    {
+        if (fileFd < 0)
+            return;
+        writes = ::fanotify_init(FAN_CLASS_NOTIF | FAN_CLOEXEC | FAN_NONBLOCK | FAN_REPORT_FID, O_RDONLY);
+        if (writes >= 0 && ::fanotify_mark(writes, FAN_MARK_ADD, FAN_MODIFY, fileFd, nullptr) == 0) {
+            namesWriter = true;
+            return;
+        }
+        if (writes >= 0)
+            ::close(writes);
+        writes = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (writes < 0)
+            return;
+        const QString self = QStringLiteral("/proc/self/fd/%1").arg(fileFd);
+        if (::inotify_add_watch(writes, QFile::encodeName(self).constData(), IN_MODIFY) < 0) {
+            ::close(writes);
+            writes = -1;
+        }
+    }
+
+    // Reads the notices the kernel holds; whether another's write was among
+    // them.
+    bool readWrites() const
+    {
+        if (writes < 0)
+            return false;
+        const std::lock_guard<std::mutex> one(reading);
+        const quint64 before = others;
+        alignas(8) char buf[8192];
+        const pid_t me = ::getpid();
+        for (;;) {
+            ssize_t n = ::read(writes, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (namesWriter) {
+                for (auto* m = reinterpret_cast<const fanotify_event_metadata*>(buf); FAN_EVENT_OK(m, n);
+                     m = FAN_EVENT_NEXT(m, n)) {
+                    if (m->fd >= 0)
+                        ::close(m->fd);
+                    if ((m->mask & FAN_MODIFY) && m->pid != me)
+                        ++others;
+                }
+            } else {
+                for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                    if ((e->mask & IN_MODIFY) && ownWork == 0)
+                        ++others;
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+            }
+        }
+        return others != before;
     }
 };
 
@@ -530,7 +620,7 @@ CompanyFileLock::CompanyFileLock(const CompanyFilePlace& place, std::function<vo
                               "program first."));
     engineNames_ = place;
     noteLogIndexOpenHere(engineNames_, true);
-    watch_ = std::make_unique<Watch>(place.file, std::move(fileChanged));
+    watch_ = std::make_unique<Watch>(fileFd_, place.file, std::move(fileChanged));
 }
 
 void CompanyFileLock::takeLockFile(const QString& companyName)
@@ -660,25 +750,83 @@ bool CompanyFileLock::fileIsADatabase() const
     return startsAsDatabase(first);
 }
 
+namespace {
+
+// The engine's index of the log begins with its header, twice, then what it
+// records of its moves of the log into the file (all in the machine's own
+// byte order but the salts, kept as the log's header has them): the last
+// save's frame (at 16), the log's salts (at 32; new each time the log begins
+// afresh, the first one more than before), how far it has moved the log in
+// (at 96) and how far a move last set out to (at 128).
+constexpr int kIndexHeadLength = 136;
+
+CompanyFileLock::MovesRecord recordOf(const char* head)
+{
+    const auto native = [head](int at) {
+        quint32 v = 0;
+        std::memcpy(&v, head + at, sizeof v);
+        return v;
+    };
+    const auto big = [head](int at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(head + at);
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    };
+    CompanyFileLock::MovesRecord r;
+    r.known = true;
+    r.logEnd = native(16);
+    r.salt = big(32);
+    r.salt2 = native(36);
+    r.movedIn = native(96);
+    r.setOutTo = native(128);
+    return r;
+}
+
+bool readIndexHead(int indexFd, char (&head)[kIndexHeadLength])
+{
+    ssize_t n;
+    do
+        n = ::pread(indexFd, head, sizeof head, 0);
+    while (n < 0 && errno == EINTR);
+    return n == ssize_t(sizeof head);
+}
+
+} // namespace
+
+bool CompanyFileLock::MovesRecord::movedSince(const MovesRecord& before) const
+{
+    if (!known || !before.known)
+        return true; // nothing can be told
+    if (salt == before.salt && salt2 == before.salt2)
+        return movedIn != before.movedIn || setOutTo != before.setOutTo;
+    // Begun afresh meanwhile. A log begins afresh only once every frame of
+    // it lies in the file; once, from a log that lay in the file whole,
+    // nothing moved in since: no connection wrote the file. More than once,
+    // or from a log that did not lie in it whole, a move came between.
+    return !(salt == before.salt + 1 && before.movedIn == before.logEnd && movedIn == 0 && setOutTo == 0);
+}
+
 CompanyFileLock::FileLook CompanyFileLock::look() const
 {
     FileLook now;
-    // The record first, then the file: a move of the log into the file
-    // changes the record once more after its last write, so that a look
-    // taken in its middle sees the record change again at the next one.
+    // The record first, then the notices of writes, then the record again
+    // and the file: a move of the log into the file changes the record
+    // before its first write and once more after its last, so that a write
+    // the notices count that a move made shows as a record changed between
+    // the first reading of one look and the second of a later one, or as a
+    // move under way.
+    char head[kIndexHeadLength];
+    if (indexFd_ >= 0 && readIndexHead(indexFd_, head))
+        now.before = recordOf(head);
+    if (watch_ && watch_->writes >= 0) {
+        watch_->readWrites();
+        now.othersWrote = watch_->others;
+        now.noticed = true;
+    }
     if (indexFd_ >= 0) {
-        // The engine's index of the log begins with its header, twice, then
-        // what it records of its moves of the log into the file (all in the
-        // machine's own byte order): the log's salts (at 32; new each time
-        // the log begins afresh), how far it has moved the log in (at 96)
-        // and how far a move last set out to (at 128).
-        char head[136];
-        ssize_t n;
-        do
-            n = ::pread(indexFd_, head, sizeof head, 0);
-        while (n < 0 && errno == EINTR);
-        if (n == ssize_t(sizeof head))
+        if (readIndexHead(indexFd_, head)) {
             now.moves = QByteArray(head + 32, 8) + QByteArray(head + 96, 4) + QByteArray(head + 128, 4);
+            now.record = recordOf(head);
+        }
         // A connection moving the log into the file keeps the index's
         // checkpoint byte locked meanwhile.
         now.moving = lockedByOthers(indexFd_, kIndexCheckpointByte, 1);
@@ -689,6 +837,26 @@ CompanyFileLock::FileLook CompanyFileLock::look() const
         now.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
     return now;
+}
+
+quint64 CompanyFileLock::ownWork(bool begins) const
+{
+    if (!watch_ || watch_->writes < 0)
+        return 0;
+    // Before it begins: what came before is another's. At its end: what it
+    // wrote is read as its own.
+    if (begins)
+        watch_->readWrites();
+    {
+        const std::lock_guard<std::mutex> one(watch_->reading);
+        watch_->ownWork += begins ? 1 : 0;
+    }
+    if (!begins) {
+        watch_->readWrites();
+        const std::lock_guard<std::mutex> one(watch_->reading);
+        watch_->ownWork = std::max(0, watch_->ownWork - 1);
+    }
+    return watch_->others;
 }
 
 bool CompanyFileLock::removeEngineFile(const QString& path) const

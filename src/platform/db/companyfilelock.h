@@ -79,9 +79,10 @@ public:
     // this very file is no refusal: the engine shares the file with it
     // safely. While the hold lasts, `fileChanged` is called on
     // this thread, from its event loop, each time the held file's name or
-    // links change (moved, renamed, deleted) and each time a program that
-    // opened it for writing closes it: the kernel watches the file itself,
-    // whatever name it goes by next.
+    // links change (moved, renamed, deleted), each time a program that
+    // opened it for writing closes it, and as soon as another program writes
+    // to it: the kernel watches the file itself, whatever name it goes by
+    // next.
     explicit CompanyFileLock(const CompanyFilePlace& place, std::function<void()> fileChanged = {});
     ~CompanyFileLock();
     CompanyFileLock(const CompanyFileLock&) = delete;
@@ -172,24 +173,58 @@ public:
     // file still keeps other copies of the program off the file.
     bool ownLocksRefused() const { return ownLocksRefused_; }
 
+    // The engine's record, in the log's index, of its moves of the log into
+    // the file, as far as a judge of the file's writers needs it.
+    struct MovesRecord {
+        bool known = false;
+        quint32 logEnd = 0;     // the last save's frame in the log
+        quint32 salt = 0;       // counts the log's fresh beginnings (one more each)
+        quint32 salt2 = 0;      // ... new at each
+        quint32 movedIn = 0;    // how far the log is moved into the file
+        quint32 setOutTo = 0;   // how far a move last set out to
+        // Whether a connection working through the engine may have written
+        // the file between `before` (as it stood) and this record: it moved
+        // a part of the log in meanwhile. A log begun afresh once, from one
+        // that lay in the file whole, with nothing moved in since, says no.
+        bool movedSince(const MovesRecord& before) const;
+    };
     // How the held file stands now, read through the hold's own handles (no
     // handle is opened or closed, which would drop the engine's locks),
     // cheap enough for every save: when its bytes last changed and its size,
-    // and the engine's own record, in the log's index, of the moves of the
-    // log into the file. A connection (of this program or another, working
-    // through the engine) changes that record before it writes a page of
-    // the log into the file, and again once it has; nothing else of the
-    // engine writes the file of a log kept beside it. So bytes that changed
-    // while that record did not were written by a program that went past
-    // the engine (a file copied over the company file in place).
+    // the engine's own record, in the log's index, of the moves of the log
+    // into the file, and how many writes other programs made to the file
+    // (the kernel's notices of them, each one read before this look
+    // returns). A connection (of this program or another, working through
+    // the engine) changes that record before it writes a page of the log
+    // into the file, and again once it has; nothing else of the engine
+    // writes the file of a log kept beside it. So a write of another program
+    // while that record did not change went past the engine (a file copied
+    // over the company file in place, bytes written into it), whatever the
+    // file's size and times say; and bytes that changed while that record
+    // did not, where no notices are had, tell the same.
     struct FileLook {
         qint64 size = -1;
         qint64 modified = 0;  // when its bytes last changed, in nanoseconds
         QByteArray moves;     // the record; empty where the index is not known
         bool moving = false;  // another connection is moving the log into the file this moment
+        // The record read before the notices were, and after: a move whose
+        // writes the notices counted began after the first and is seen in
+        // the second (or is still under way: `moving`).
+        MovesRecord before, record;
+        // Writes to the file the kernel told of that were not this
+        // process's (nor, where it cannot tell the writer, made within this
+        // process's own work: ownWork); `noticed`: it tells of writes.
+        quint64 othersWrote = 0;
+        bool noticed = false;
         bool sameBytes(const FileLook& o) const { return size == o.size && modified == o.modified; }
     };
     FileLook look() const;
+    // Around this process's own writes to the file (the engine moving its
+    // log in): where the kernel's notices do not name the writer, those
+    // written meanwhile are taken for this process's. The notices before
+    // are read first, and those of its writes at the end. How many writes
+    // of other programs were told so far.
+    quint64 ownWork(bool begins) const;
     // `count` bytes at `offset` of the held file, read through the hold's own
     // handle: fewer past its end, none where it cannot be read.
     QByteArray readHeld(qint64 offset, int count) const;

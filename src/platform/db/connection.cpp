@@ -494,8 +494,18 @@ int Connection::walCommitted(void* self, sqlite3* db, const char* name, int fram
     // thousand pages, unless the file's check has not answered yet.
     if (c->checkpointsHeld_ || frames < 1000 || !c->mayCheckpoint())
         return SQLITE_OK;
-    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    c->checkpoint(db, name, SQLITE_CHECKPOINT_PASSIVE);
     return SQLITE_OK;
+}
+
+int Connection::checkpoint(sqlite3* db, const char* name, int mode, int* logFrames, int* moved)
+{
+    if (checkpointRuns_)
+        checkpointRuns_(true);
+    const int rc = sqlite3_wal_checkpoint_v2(db, name, mode, logFrames, moved);
+    if (checkpointRuns_)
+        checkpointRuns_(false);
+    return rc;
 }
 
 int Connection::committing(void* self)
@@ -1211,7 +1221,7 @@ bool Connection::moveLogIntoFile(const QString& title)
     // Every page into the file and the log emptied, even while another
     // program reads the file and so keeps the log from going at the close.
     int logFrames = -1, moved = -1;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    const int rc = checkpoint(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
     return rc == SQLITE_OK && logFrames == 0;
 }
 

@@ -193,6 +193,12 @@ public:
     // write-ahead log's mode), before anything is moved into the file. Set
     // by the company file's session; kept across openings.
     void setCommitSeen(std::function<void()> seen) { commitSeen_ = std::move(seen); }
+    // Called right before (true) and right after (false) each move of the
+    // log into the file this connection makes while it is open (as the log
+    // grows, moveLogIntoFile), maybe on the thread of long work: the only
+    // writes of the file itself in the write-ahead log's mode. Set by the
+    // company file's session; kept across openings.
+    void setCheckpointRuns(std::function<void(bool begins)> runs) { checkpointRuns_ = std::move(runs); }
     // Whether a save that wrote pages was kept on this opening (its own
     // writes included), in the write-ahead log's mode.
     bool savedSinceOpening() const { return saved_; }
@@ -478,6 +484,10 @@ private:
     std::function<void()> saveCheck_;
     std::function<bool()> checkpointCheck_;
     std::function<void()> commitSeen_;
+    std::function<void(bool)> checkpointRuns_;
+    // Moves the log into the file in `mode` as sqlite3_wal_checkpoint_v2
+    // does, told to checkpointRuns_ before and after.
+    int checkpoint(sqlite3* db, const char* name, int mode, int* logFrames = nullptr, int* moved = nullptr);
     bool forWork_ = false;        // opened for work (openForWork)
     bool closePrepared_ = false;  // prepareClose() was taken
     bool mayCheckpoint() const { return !checkpointCheck_ || checkpointCheck_(); }
