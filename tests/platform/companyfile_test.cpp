@@ -1833,6 +1833,22 @@ QString modifiedOf(const QString& file)
     return QStringLiteral("@%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
 }
 
+// The two kinds of notices of a file's writes the open company may be given
+// by the kernel: naming the process of each write, and not (a library loaded
+// into the copy of the program refuses the first kind).
+struct Notices {
+    const char* what;
+    bool namesWriter;
+    QProcessEnvironment env;
+};
+std::vector<Notices> noticesOfWrites()
+{
+    QProcessEnvironment unnamed = QProcessEnvironment::systemEnvironment();
+    unnamed.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVANA_FANOTIFY_REFUSED));
+    return {{"notices naming each writer", true, QProcessEnvironment::systemEnvironment()},
+            {"notices naming no writer", false, unnamed}};
+}
+
 // The saves of the open company that another program's write must stop:
 // the first refused in words saying so; none acknowledged.
 void expectRefusedAsWrittenOver(SessionChild& child, const QString& name)
@@ -1857,10 +1873,14 @@ void expectRefusedAsWrittenOver(SessionChild& child, const QString& name)
 TEST_F(CompanyLogs, AFileCopiedOverWithItsSizeAndTimeAsBeforeIsFound)
 {
     const QString data = QFileInfo(target).absolutePath();
-    for (int run = 1; run <= 6; ++run) {
-        const bool sameFirstPage = run == 6;
+    int run = 0;
+    for (const Notices& notices : noticesOfWrites())
+    for (int each = 1; each <= 6; ++each) {
+        SCOPED_TRACE(notices.what);
+        const bool sameFirstPage = each == 6;
         SCOPED_TRACE(sameFirstPage ? "a file of the same books, the same first page and mark"
                                    : "another company's file of the same size");
+        ++run;
         const QString name = QStringLiteral("Timed%1.sdb").arg(run);
         const QString file = company(name, QStringLiteral("Ludhiana"));
         const QString copy = QDir(data).filePath(QStringLiteral("Copied%1.sdb").arg(run));
@@ -1874,7 +1894,7 @@ TEST_F(CompanyLogs, AFileCopiedOverWithItsSizeAndTimeAsBeforeIsFound)
         ASSERT_EQ(QFileInfo(copy).size(), QFileInfo(file).size());
         ASSERT_NE(fileBytes(copy), fileBytes(file));
 
-        SessionChild child;
+        SessionChild child(notices.env);
         ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
         ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
         const QString modified = modifiedOf(file);
@@ -1889,37 +1909,52 @@ TEST_F(CompanyLogs, AFileCopiedOverWithItsSizeAndTimeAsBeforeIsFound)
 
 // An older copy of the same books (its first page and save mark known here)
 // copied over the open file at the very moment the engine works on it: as a
-// save begins the log afresh (after this program emptied it, and after
-// another program moved it in whole, so that the save starts it over), and
+// save begins the log (the first save after the opening) or begins it afresh
+// (after this program emptied it, and after another program moved it in
+// whole, so that the save starts it over), and
 // as the first page of a move of the log into the file is written (one
 // asked for, and one the engine makes as a large save grows the log). The
-// save under way may be acknowledged; none after it is.
+// save under way may be acknowledged; none after it is. (Where the notices
+// name no writer, a copy landing inside a move is judged by what the pages
+// hold afterwards: one that leaves each page as the move would have is no
+// harm, and is not looked for here.)
 TEST_F(CompanyLogs, AFileCopiedOverWhileTheEngineWorksOnItIsFound)
 {
     const QString data = QFileInfo(target).absolutePath();
-    enum class Moment { AfreshAfterEmptied, AfreshAfterMovedOutside, FirstPageOfAMove, FirstPageAsTheLogGrows };
+    enum class Moment { BegunAtTheFirstSave, AfreshAfterEmptied, AfreshAfterMovedOutside, FirstPageOfAMove, FirstPageAsTheLogGrows };
     const std::pair<Moment, const char*> moments[] = {
+        {Moment::BegunAtTheFirstSave, "the log begun by the first save after the opening"},
         {Moment::AfreshAfterEmptied, "the log begun afresh after it was emptied"},
         {Moment::AfreshAfterMovedOutside, "the log begun afresh after another program moved it in"},
         {Moment::FirstPageOfAMove, "the first page of a move of the log"},
         {Moment::FirstPageAsTheLogGrows, "the first page of a move as the log grows"},
     };
     int n = 0;
-    for (int round = 0; round < 3; ++round)
+    for (const Notices& notices : noticesOfWrites())
+    for (int round = 0; round < (notices.namesWriter ? 3 : 1); ++round)
         for (const auto& [moment, what] : moments) {
+            SCOPED_TRACE(notices.what);
             SCOPED_TRACE(what);
+            if (!notices.namesWriter && (moment == Moment::FirstPageOfAMove || moment == Moment::FirstPageAsTheLogGrows))
+                continue;
             const QString name = QStringLiteral("Worked%1.sdb").arg(++n);
             const QString file = company(name, QStringLiteral("Ludhiana"));
             const QString other = QDir(data).filePath(QStringLiteral("Older%1.sdb").arg(n));
             ASSERT_TRUE(QFile::copy(file, other));
             rawScript(other, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
-            SessionChild child;
+            SessionChild child(notices.env);
             ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
-            ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
-            // The file's check has answered: the log may be moved in.
-            ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
-            ASSERT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+            if (moment != Moment::BegunAtTheFirstSave) {
+                ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+                // The file's check has answered: the log may be moved in.
+                ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
+                ASSERT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+            }
             switch (moment) {
+            case Moment::BegunAtTheFirstSave:
+                ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
+                EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
+                break;
             case Moment::AfreshAfterEmptied:
                 ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
                 ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
@@ -1941,12 +1976,28 @@ TEST_F(CompanyLogs, AFileCopiedOverWhileTheEngineWorksOnItIsFound)
                 break;
             }
             // Copied there, and nothing laid over it since.
-            if (moment == Moment::AfreshAfterEmptied || moment == Moment::AfreshAfterMovedOutside)
+            if (moment != Moment::FirstPageOfAMove && moment != Moment::FirstPageAsTheLogGrows)
                 EXPECT_EQ(fileBytes(file), fileBytes(other));
             expectRefusedAsWrittenOver(child, name);
             EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
         }
 }
+
+namespace {
+
+// The size of the pages of the database `file`, and the page at the root of
+// each of `tables` (1 for the first page).
+std::vector<qint64> pagesOf(const QString& file, const QStringList& tables)
+{
+    Connection c(QStringLiteral("pages"));
+    c.open(file, Connection::Mode::ReadOnly);
+    std::vector<qint64> pages{c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong()};
+    for (const QString& table : tables)
+        pages.push_back(c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}).toLongLong());
+    return pages;
+}
+
+} // namespace
 
 // Bytes written into the open file past the engine (4 KB of zeros put over
 // a page by dd, the file's length kept), be it a page the log holds no image
@@ -1954,15 +2005,8 @@ TEST_F(CompanyLogs, AFileCopiedOverWhileTheEngineWorksOnItIsFound)
 TEST_F(CompanyLogs, BytesWrittenIntoAPageOfTheOpenFileAreFound)
 {
     const QString file = company(QStringLiteral("Zeroed.sdb"), QStringLiteral("Ludhiana"));
-    qint64 pageSize = 0, voucherPage = 0, areaPage = 0;
-    {
-        Connection c(QStringLiteral("pages"));
-        c.open(file, Connection::Mode::ReadOnly);
-        pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        const QString root = QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?");
-        voucherPage = c.scalar(root, {QStringLiteral("Voucher")}).toLongLong();
-        areaPage = c.scalar(root, {QStringLiteral("Area")}).toLongLong();
-    }
+    const std::vector<qint64> found = pagesOf(file, {QStringLiteral("Voucher"), QStringLiteral("Area")});
+    const qint64 pageSize = found[0], voucherPage = found[1], areaPage = found[2];
     ASSERT_GT(pageSize, 0);
     ASSERT_GT(voucherPage, 1);
     ASSERT_GT(areaPage, 1);
@@ -1970,12 +2014,14 @@ TEST_F(CompanyLogs, BytesWrittenIntoAPageOfTheOpenFileAreFound)
     const std::pair<qint64, const char*> pages[] = {{voucherPage, "a page of Voucher, of which the log holds no image"},
                                                     {areaPage, "a page of Area, whose image the log holds"}};
     int n = 0;
+    for (const Notices& notices : noticesOfWrites())
     for (const auto& [page, what] : pages) {
+        SCOPED_TRACE(notices.what);
         SCOPED_TRACE(what);
         const QString name = QStringLiteral("Zeroed%1.sdb").arg(++n);
         const QString each = QDir(data).filePath(name);
         ASSERT_TRUE(QFile::copy(file, each));
-        SessionChild child;
+        SessionChild child(notices.env);
         ASSERT_EQ(child.run(QStringLiteral("open ") + each), QStringLiteral("opened"));
         ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
         const qint64 size = QFileInfo(each).size();
@@ -1989,61 +2035,121 @@ TEST_F(CompanyLogs, BytesWrittenIntoAPageOfTheOpenFileAreFound)
     }
 }
 
+// Bytes written into a page of the open file while another program moves
+// the log into it through the engine (the notices of the writes cannot tell
+// the two apart): the next save is refused, the pages showing a change the
+// log does not hold. The same move alone refuses nothing.
+TEST_F(CompanyLogs, BytesWrittenWhileAnotherProgramMovesTheLogInAreFound)
+{
+    const QString made = company(QStringLiteral("Moved.sdb"), QStringLiteral("Ludhiana"));
+    const std::vector<qint64> found = pagesOf(made, {QStringLiteral("Voucher")});
+    const qint64 pageSize = found[0], voucherPage = found[1];
+    ASSERT_GT(voucherPage, 1);
+    // Another program's move of the log into the file (the sqlite3 module of
+    // Python), with bytes written into a page meanwhile or not: the move's
+    // lock taken first, so that the open company sees a move under way
+    // from before the write until the move has ended.
+    const QString move = QStringLiteral(
+        "import fcntl, os, sqlite3, sys\n"
+        "db, page, size, zeros = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == 'zeros'\n"
+        "shm = os.open(db + '-shm', os.O_RDWR)\n"
+        "fcntl.lockf(shm, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 121)\n"
+        "if zeros:\n"
+        "    f = os.open(db, os.O_RDWR)\n"
+        "    os.pwrite(f, bytes(size), (page - 1) * size)\n"
+        "    os.close(f)\n"
+        "busy, frames, moved = sqlite3.connect(db, isolation_level=None).execute('PRAGMA wal_checkpoint(PASSIVE)').fetchone()\n"
+        "sys.exit(0 if busy == 0 and frames == moved and moved > 0 else 1)\n");
+    const QString data = QFileInfo(made).absolutePath();
+    int n = 0;
+    for (const Notices& notices : noticesOfWrites())
+    for (const bool zeros : {false, true}) {
+        SCOPED_TRACE(notices.what);
+        SCOPED_TRACE(zeros ? "zeros written into a page meanwhile" : "the move alone");
+        const QString name = QStringLiteral("Moved%1.sdb").arg(++n);
+        const QString file = QDir(data).filePath(name);
+        ASSERT_TRUE(QFile::copy(made, file));
+        SessionChild child(notices.env);
+        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+        QByteArray said;
+        ASSERT_EQ(runOutside(QStringLiteral("python3"),
+                             {QStringLiteral("-c"), move, file, QString::number(voucherPage), QString::number(pageSize),
+                              zeros ? QStringLiteral("zeros") : QStringLiteral("none")},
+                             &said),
+                  0)
+            << said.toStdString();
+        if (zeros) {
+            expectRefusedAsWrittenOver(child, name);
+        } else {
+            EXPECT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+            EXPECT_EQ(child.told, QStringList());
+        }
+        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        if (!zeros)
+            EXPECT_EQ(areasOf(file), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
+    }
+}
+
 // What other programs do to the open file without writing into it (its
 // times, its permissions, an extended attribute, a second name made and
 // removed, copies and backups made from it), and other programs reading
 // and writing it through the engine: nothing is refused, no save is lost.
 TEST_F(CompanyLogs, WhatOtherProgramsDoBesideTheOpenFileRefusesNoSave)
 {
-    const QString file = company(QStringLiteral("Left.sdb"), QStringLiteral("Ludhiana"));
-    const QString data = QFileInfo(file).absolutePath();
-    const QString out = QDir(data).filePath(QStringLiteral("out"));
-    ASSERT_TRUE(QDir().mkpath(out));
-    const QString link = QDir(data).filePath(QStringLiteral("Link.sdb"));
-    const QString insert = QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT max(ID) + 1 FROM Area), '%1');");
-    struct Act {
-        const char* what;
-        QString program;
-        QStringList args;
-        QString saves; // the town it saves through the engine, if any
-    };
-    std::vector<Act> acts = {
-        {"touch", "touch", {file}, {}},
-        {"touch with a time put back", "touch", {"-d", "@1000000000", file}, {}},
-        {"chmod 600", "chmod", {"600", file}, {}},
-        {"chmod 644", "chmod", {"644", file}, {}},
-        {"an extended attribute set", "python3",
-         {"-c", "import os, sys\ntry: os.setxattr(sys.argv[1], 'user.korvana', b'1')\nexcept OSError: pass", file}, {}},
-        {"a hard link made", "ln", {file, link}, {}},
-        {"the hard link removed", "rm", {link}, {}},
-        {"cp -p out of it", "cp", {"-p", file, QDir(out).filePath("cp.sdb")}, {}},
-        {"a backup by the sqlite3 shell", "sqlite3", {file, ".backup '" + QDir(out).filePath("backup.sdb") + "'"}, {}},
-        {"a read in the sqlite3 shell", "sqlite3", {file, "SELECT count(*) FROM Area;"}, {}},
-        {"a save in the sqlite3 shell", "sqlite3", {file, insert.arg("Shell")}, "Shell"},
-        {"a save and a checkpoint in the sqlite3 shell", "sqlite3",
-         {file, insert.arg("Shell moved") + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}, "Shell moved"},
-    };
-    if (!QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
-        acts.push_back({"rsync -a out of it", "rsync", {"-a", file, QDir(out).filePath("rsync.sdb")}, {}});
-    SessionChild child;
-    ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
-    QStringList kept{"Ludhiana"};
     int n = 0;
-    for (const Act& act : acts) {
-        SCOPED_TRACE(act.what);
-        const QString before = QStringLiteral("Before %1").arg(++n);
-        ASSERT_EQ(child.run(QStringLiteral("save ") + before), QStringLiteral("saved"));
-        kept << before;
-        QByteArray said;
-        EXPECT_EQ(runOutside(act.program, act.args, &said), 0) << said.toStdString();
-        if (!act.saves.isEmpty())
-            kept << act.saves;
-        // The notices of the act reach the copy before this save does.
-        const QString after = QStringLiteral("After %1").arg(n);
-        EXPECT_EQ(child.run(QStringLiteral("save ") + after), QStringLiteral("saved"));
-        kept << after;
+    for (const Notices& notices : noticesOfWrites()) {
+        SCOPED_TRACE(notices.what);
+        const QString file = company(QStringLiteral("Left%1.sdb").arg(++n), QStringLiteral("Ludhiana"));
+        const QString data = QFileInfo(file).absolutePath();
+        const QString out = QDir(data).filePath(QStringLiteral("out%1").arg(n));
+        ASSERT_TRUE(QDir().mkpath(out));
+        const QString link = QDir(data).filePath(QStringLiteral("Link.sdb"));
+        const QString insert = QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT max(ID) + 1 FROM Area), '%1');");
+        struct Act {
+            const char* what;
+            QString program;
+            QStringList args;
+            QString saves; // the town it saves through the engine, if any
+        };
+        std::vector<Act> acts = {
+            {"touch", "touch", {file}, {}},
+            {"touch with a time put back", "touch", {"-d", "@1000000000", file}, {}},
+            {"chmod 600", "chmod", {"600", file}, {}},
+            {"chmod 644", "chmod", {"644", file}, {}},
+            {"an extended attribute set", "python3",
+             {"-c", "import os, sys\ntry: os.setxattr(sys.argv[1], 'user.korvana', b'1')\nexcept OSError: pass", file}, {}},
+            {"a hard link made", "ln", {file, link}, {}},
+            {"the hard link removed", "rm", {link}, {}},
+            {"cp -p out of it", "cp", {"-p", file, QDir(out).filePath("cp.sdb")}, {}},
+            {"a backup by the sqlite3 shell", "sqlite3", {file, ".backup '" + QDir(out).filePath("backup.sdb") + "'"}, {}},
+            {"a read in the sqlite3 shell", "sqlite3", {file, "SELECT count(*) FROM Area;"}, {}},
+            {"a save in the sqlite3 shell", "sqlite3", {file, insert.arg("Shell")}, "Shell"},
+            {"a save and a checkpoint in the sqlite3 shell", "sqlite3",
+             {file, insert.arg("Shell moved") + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}, "Shell moved"},
+        };
+        if (!QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
+            acts.push_back({"rsync -a out of it", "rsync", {"-a", file, QDir(out).filePath("rsync.sdb")}, {}});
+        SessionChild child(notices.env);
+        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+        QStringList kept{"Ludhiana"};
+        int n = 0;
+        for (const Act& act : acts) {
+            SCOPED_TRACE(act.what);
+            const QString before = QStringLiteral("Before %1").arg(++n);
+            ASSERT_EQ(child.run(QStringLiteral("save ") + before), QStringLiteral("saved"));
+            kept << before;
+            QByteArray said;
+            EXPECT_EQ(runOutside(act.program, act.args, &said), 0) << said.toStdString();
+            if (!act.saves.isEmpty())
+                kept << act.saves;
+            // The notices of the act reach the copy before this save does.
+            const QString after = QStringLiteral("After %1").arg(n);
+            EXPECT_EQ(child.run(QStringLiteral("save ") + after), QStringLiteral("saved"));
+            kept << after;
+        }
+        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        EXPECT_EQ(child.told, QStringList());
+        EXPECT_EQ(areasOf(file), kept);
     }
-    EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
-    EXPECT_EQ(child.told, QStringList());
-    EXPECT_EQ(areasOf(file), kept);
 }

@@ -117,6 +117,7 @@ void CompanyFileSession::open(const QString& path)
         conn_.openForWork(judgeLogForWork(place));
         keepOthersOffTheLog();
         lookAtTheFile();
+        buildPages();
     } catch (...) {
         end();
         throw;
@@ -142,6 +143,7 @@ void CompanyFileSession::keepWriteAheadLog()
     conn_.keepWriteAheadLog();
     keepOthersOffTheLog();
     lookAtTheFile(); // the engine wrote the file's first page to convert it
+    buildPages();
 }
 
 void CompanyFileSession::keepOthersOffTheLog()
@@ -173,6 +175,8 @@ void CompanyFileSession::close()
 
 void CompanyFileSession::end()
 {
+    // Nothing reads the file through the hold once it is let go.
+    stopBuildingPages();
     // The close, in its order:
     // 1. What the engine's close does with the log: moves it into the file,
     //    or leaves it beside the file for the next opening (kept, not yet
@@ -207,6 +211,65 @@ void CompanyFileSession::end()
     othersBeforeCheckpoint_ = 0;
     const std::lock_guard<std::mutex> seen(seenMutex_);
     seen_ = {};
+    pages_.reset();
+    pagesMoving_.clear();
+    hashPagesAgain_ = false;
+}
+
+FilePages::Read CompanyFileSession::heldFile() const
+{
+    return [this](qint64 offset, int count) { return hold_->readHeld(offset, count); };
+}
+
+void CompanyFileSession::buildPages()
+{
+    // Only where another connection may move a log into the file.
+    if (!hold_ || !conn_.writeAheadLog() || hold_->engineLog() < 0)
+        return;
+    stopBuildingPages();
+    CompanyFileLock::FileLook start;
+    int pageSize = 0;
+    {
+        const std::lock_guard<std::mutex> seen(seenMutex_);
+        pages_.reset();
+        start = hold_->look();
+        pageSize = int(seen_.pageSize);
+        // Another's write not yet judged would be taken for the file's own.
+        if (!start.noticed || start.othersWrote != seen_.look.othersWrote || start.size < 0) {
+            hashPagesAgain_ = start.noticed;
+            return;
+        }
+    }
+    // Read while this connection moved its log in, the pages would be some
+    // before the move and some after: read again.
+    const quint64 moves = ownMoves_;
+    pagesBuild_ = std::thread([this, start, pageSize, moves] {
+        auto built = std::make_unique<FilePages>(heldFile(), start.size, pageSize, start.before, stopPages_);
+        if (!built->usable())
+            return;
+        const std::lock_guard<std::mutex> seen(seenMutex_);
+        if (stopPages_)
+            return;
+        if (ownMoves_ != moves) {
+            hashPagesAgain_ = true;
+            return;
+        }
+        // Nothing else wrote the file meanwhile: the pages stand for it as
+        // it is now.
+        const CompanyFileLock::FileLook end = hold_->look();
+        if (end.othersWrote == start.othersWrote)
+            built->stillAsOf(end.record);
+        pages_ = std::move(built);
+    });
+}
+
+void CompanyFileSession::stopBuildingPages()
+{
+    if (!pagesBuild_.joinable())
+        return;
+    stopPages_ = true;
+    pagesBuild_.join();
+    stopPages_ = false;
 }
 
 bool CompanyFileSession::logBesideTheFile()
@@ -228,6 +291,8 @@ bool CompanyFileSession::logBesideTheFile()
 
 void CompanyFileSession::checkBeforeSave()
 {
+    if (hashPagesAgain_.exchange(false))
+        buildPages();
     // Read through the hold's own handle, before every save; once found so,
     // refused whatever the file holds later. Told with the refusal.
     if (writtenOver()) {
@@ -346,6 +411,8 @@ bool CompanyFileSession::writtenOver()
         seen_.look.moves = now.moves;
         seen_.look.before = now.before;
         seen_.look.record = now.record;
+        if (pages_ && now.noticed)
+            pages_->stillAsOf(now.record); // nothing wrote the file but what the pages were told of
         return false;
     }
     if (now.moving)
@@ -356,6 +423,25 @@ bool CompanyFileSession::writtenOver()
         // wherever the write went and whatever it left there.
         overwritten_ = true;
         return true;
+    }
+    if (othersWrote && !now.moves.isEmpty() && pages_) {
+        // Written while another connection moved the log in: every page
+        // that changed must hold an image of it from the log's moved part.
+        const FilePages::Verdict verdict = pages_->judge(heldFile(), now.size, hold_->engineLog(), now.record);
+        if (verdict == FilePages::Verdict::WrittenPast) {
+            // Unless a move began while the file was read: judged again.
+            const CompanyFileLock::FileLook after = hold_->look();
+            if (after.moving || after.record.movedSince(now.record))
+                return false;
+            overwritten_ = true;
+            return true;
+        }
+        if (verdict == FilePages::Verdict::CannotTell) {
+            // What was moved in is no longer in the log: hashed anew before
+            // the next save.
+            pages_.reset();
+            hashPagesAgain_ = true;
+        }
     }
     Seen found = fileAsHeld(now);
     bool over = false;
@@ -389,6 +475,8 @@ bool CompanyFileSession::writtenOver()
         return true;
     }
     takeAsSeen(std::move(found));
+    if (pages_ && now.noticed && !othersWrote)
+        pages_->stillAsOf(now.record);
     return false;
 }
 
@@ -405,11 +493,21 @@ void CompanyFileSession::ownCheckpoint(bool begins)
 {
     if (!hold_)
         return;
-    const quint64 others = hold_->ownWork(begins);
+    ++ownMoves_;
     if (begins) {
-        othersBeforeCheckpoint_ = others;
+        {
+            // What it may write: the pages the log holds.
+            const std::lock_guard<std::mutex> seen(seenMutex_);
+            // (With their images where the notices name no writer: what
+            // it wrote is judged by them.)
+            const CompanyFileLock::FileLook now = hold_->look();
+            pagesMoving_ = pages_ ? pages_->imagesInLog(hold_->engineLog(), now.record, !now.writersNamed)
+                                  : FilePages::Images();
+        }
+        othersBeforeCheckpoint_ = hold_->ownWork(true);
         return;
     }
+    hold_->ownWork(false);
     if (overwritten_)
         return;
     // The engine's own writes changed the file and the record of moves:
@@ -426,6 +524,17 @@ void CompanyFileSession::ownCheckpoint(bool begins)
     if (now.noticed && now.othersWrote != othersBeforeCheckpoint_) {
         overwritten_ = true;
         return;
+    }
+    const FilePages::Images moving = std::exchange(pagesMoving_, {});
+    if (pages_ && now.noticed && !now.writersNamed) {
+        // Where the notices name no writer, the engine's writes and
+        // another's meanwhile are told apart by what the pages hold.
+        if (pages_->judgeMoved(heldFile(), now.size, moving, now.record) == FilePages::Verdict::WrittenPast) {
+            overwritten_ = true;
+            return;
+        }
+    } else if (pages_) {
+        pages_->takeMoved(heldFile(), now.size, moving, now.record);
     }
     // Another's write before it that was not judged yet (a move of another
     // connection was under way): judged at the next look, against the file

@@ -43,6 +43,7 @@
 #include "companyfilelock.h"
 #include "companylog.h"
 #include "connection.h"
+#include "filepages.h"
 
 #include <QSet>
 #include <QString>
@@ -50,6 +51,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace korvana {
 
@@ -221,6 +224,19 @@ private:
     // file's. Maybe on long work's thread.
     void ownCheckpoint(bool begins);
     quint64 othersBeforeCheckpoint_ = 0; // another's writes told before the move began
+    FilePages::Images pagesMoving_;       // the pages the log held as it began
+    // The file's pages, to judge another's writes that came with a move of
+    // another connection (guarded by seenMutex_ once built); hashed at the
+    // opening on a thread of its own, again where they can no longer tell.
+    std::unique_ptr<FilePages> pages_;
+    std::thread pagesBuild_;
+    std::atomic<bool> stopPages_{false};
+    std::atomic<bool> hashPagesAgain_{false};
+    std::atomic<quint64> ownMoves_{0}; // counts the beginnings and ends of this connection's moves
+    void buildPages();
+    void stopBuildingPages();
+    // Reads the held file for the pages.
+    FilePages::Read heldFile() const;
     QString writtenOverText_;   // what refused saves say once it was written over
     bool writtenOverKept_ = false; // its saves were put where they are kept
     bool writtenOverTold_ = false;

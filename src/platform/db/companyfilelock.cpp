@@ -754,10 +754,11 @@ namespace {
 
 // The engine's index of the log begins with its header, twice, then what it
 // records of its moves of the log into the file (all in the machine's own
-// byte order but the salts, kept as the log's header has them): the last
-// save's frame (at 16), the log's salts (at 32; new each time the log begins
-// afresh, the first one more than before), how far it has moved the log in
-// (at 96) and how far a move last set out to (at 128).
+// byte order but the salts, kept as the log's header has them): how many
+// saves were written into the log (at 8, one more at each), the last save's
+// frame (at 16), the log's salts (at 32; new each time the log begins afresh,
+// the first one more than before), how far it has moved the log in (at 96)
+// and how far a move last set out to (at 128).
 constexpr int kIndexHeadLength = 136;
 
 CompanyFileLock::MovesRecord recordOf(const char* head)
@@ -773,9 +774,10 @@ CompanyFileLock::MovesRecord recordOf(const char* head)
     };
     CompanyFileLock::MovesRecord r;
     r.known = true;
+    r.commits = native(8);
     r.logEnd = native(16);
     r.salt = big(32);
-    r.salt2 = native(36);
+    r.salt2 = big(36);
     r.movedIn = native(96);
     r.setOutTo = native(128);
     return r;
@@ -799,10 +801,19 @@ bool CompanyFileLock::MovesRecord::movedSince(const MovesRecord& before) const
     if (salt == before.salt && salt2 == before.salt2)
         return movedIn != before.movedIn || setOutTo != before.setOutTo;
     // Begun afresh meanwhile. A log begins afresh only once every frame of
-    // it lies in the file; once, from a log that lay in the file whole,
-    // nothing moved in since: no connection wrote the file. More than once,
-    // or from a log that did not lie in it whole, a move came between.
-    return !(salt == before.salt + 1 && before.movedIn == before.logEnd && movedIn == 0 && setOutTo == 0);
+    // it lies in the file (or it holds none): by a save that writes it from
+    // its start, or by a move that empties it; the first salt is one more
+    // each time, but of chance where an empty log is first written. Once,
+    // from a log that lay in the file whole (or was empty), by the one save
+    // since (which wrote the log from its start) or by no save at all (the
+    // log left empty), nothing moved in since: no connection wrote the file.
+    // More than once, from a log that did not lie in it whole, or with a
+    // save between that added to the log before it was moved in and begun
+    // afresh, a move came between.
+    const bool once = (salt == before.salt + 1 || before.logEnd == 0) && before.movedIn == before.logEnd &&
+                      movedIn == 0 && setOutTo == 0;
+    const bool bySaveOrNone = (commits == before.commits + 1 && logEnd > 0) || (commits == before.commits && logEnd == 0);
+    return !(once && bySaveOrNone);
 }
 
 CompanyFileLock::FileLook CompanyFileLock::look() const
@@ -821,6 +832,7 @@ CompanyFileLock::FileLook CompanyFileLock::look() const
         watch_->readWrites();
         now.othersWrote = watch_->others;
         now.noticed = true;
+        now.writersNamed = watch_->namesWriter;
     }
     if (indexFd_ >= 0) {
         if (readIndexHead(indexFd_, head)) {

@@ -178,6 +178,7 @@ public:
     struct MovesRecord {
         bool known = false;
         quint32 logEnd = 0;     // the last save's frame in the log
+        quint32 commits = 0;    // counts the saves written into the log
         quint32 salt = 0;       // counts the log's fresh beginnings (one more each)
         quint32 salt2 = 0;      // ... new at each
         quint32 movedIn = 0;    // how far the log is moved into the file
@@ -185,7 +186,8 @@ public:
         // Whether a connection working through the engine may have written
         // the file between `before` (as it stood) and this record: it moved
         // a part of the log in meanwhile. A log begun afresh once, from one
-        // that lay in the file whole, with nothing moved in since, says no.
+        // that lay in the file whole, by the one save since or by no save,
+        // with nothing moved in since, says no.
         bool movedSince(const MovesRecord& before) const;
     };
     // How the held file stands now, read through the hold's own handles (no
@@ -216,6 +218,7 @@ public:
         // process's own work: ownWork); `noticed`: it tells of writes.
         quint64 othersWrote = 0;
         bool noticed = false;
+        bool writersNamed = false; // ... naming the process of each
         bool sameBytes(const FileLook& o) const { return size == o.size && modified == o.modified; }
     };
     FileLook look() const;
