@@ -1874,36 +1874,37 @@ TEST_F(CompanyLogs, AFileCopiedOverWithItsSizeAndTimeAsBeforeIsFound)
 {
     const QString data = QFileInfo(target).absolutePath();
     int run = 0;
-    for (const Notices& notices : noticesOfWrites())
-    for (int each = 1; each <= 6; ++each) {
-        SCOPED_TRACE(notices.what);
-        const bool sameFirstPage = each == 6;
-        SCOPED_TRACE(sameFirstPage ? "a file of the same books, the same first page and mark"
-                                   : "another company's file of the same size");
-        ++run;
-        const QString name = QStringLiteral("Timed%1.sdb").arg(run);
-        const QString file = company(name, QStringLiteral("Ludhiana"));
-        const QString copy = QDir(data).filePath(QStringLiteral("Copied%1.sdb").arg(run));
-        if (sameFirstPage) {
-            ASSERT_TRUE(QFile::copy(file, copy));
-            rawScript(copy, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
-            ASSERT_EQ(fileBytes(copy).left(4096), fileBytes(file).left(4096));
-        } else {
-            ASSERT_TRUE(QFile::copy(company(QStringLiteral("Other%1.sdb").arg(run), QStringLiteral("Bathinda")), copy));
-        }
-        ASSERT_EQ(QFileInfo(copy).size(), QFileInfo(file).size());
-        ASSERT_NE(fileBytes(copy), fileBytes(file));
+    for (const Notices& notices : noticesOfWrites()) {
+        for (int each = 1; each <= 6; ++each) {
+            SCOPED_TRACE(notices.what);
+            const bool sameFirstPage = each == 6;
+            SCOPED_TRACE(sameFirstPage ? "a file of the same books, the same first page and mark"
+                                       : "another company's file of the same size");
+            ++run;
+            const QString name = QStringLiteral("Timed%1.sdb").arg(run);
+            const QString file = company(name, QStringLiteral("Ludhiana"));
+            const QString copy = QDir(data).filePath(QStringLiteral("Copied%1.sdb").arg(run));
+            if (sameFirstPage) {
+                ASSERT_TRUE(QFile::copy(file, copy));
+                rawScript(copy, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
+                ASSERT_EQ(fileBytes(copy).left(4096), fileBytes(file).left(4096));
+            } else {
+                ASSERT_TRUE(QFile::copy(company(QStringLiteral("Other%1.sdb").arg(run), QStringLiteral("Bathinda")), copy));
+            }
+            ASSERT_EQ(QFileInfo(copy).size(), QFileInfo(file).size());
+            ASSERT_NE(fileBytes(copy), fileBytes(file));
 
-        SessionChild child(notices.env);
-        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
-        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
-        const QString modified = modifiedOf(file);
-        ASSERT_EQ(runOutside(QStringLiteral("cp"), {copy, file}), 0);
-        ASSERT_EQ(runOutside(QStringLiteral("touch"), {QStringLiteral("-d"), modified, file}), 0);
-        ASSERT_EQ(modifiedOf(file), modified);
-        expectRefusedAsWrittenOver(child, name);
-        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
-        EXPECT_EQ(fileBytes(file), fileBytes(copy)); // nothing went into it
+            SessionChild child(notices.env);
+            ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+            ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+            const QString modified = modifiedOf(file);
+            ASSERT_EQ(runOutside(QStringLiteral("cp"), {copy, file}), 0);
+            ASSERT_EQ(runOutside(QStringLiteral("touch"), {QStringLiteral("-d"), modified, file}), 0);
+            ASSERT_EQ(modifiedOf(file), modified);
+            expectRefusedAsWrittenOver(child, name);
+            EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+            EXPECT_EQ(fileBytes(file), fileBytes(copy)); // nothing went into it
+        }
     }
 }
 
@@ -1930,57 +1931,58 @@ TEST_F(CompanyLogs, AFileCopiedOverWhileTheEngineWorksOnItIsFound)
         {Moment::FirstPageAsTheLogGrows, "the first page of a move as the log grows"},
     };
     int n = 0;
-    for (const Notices& notices : noticesOfWrites())
-    for (int round = 0; round < (notices.namesWriter ? 3 : 1); ++round)
-        for (const auto& [moment, what] : moments) {
-            SCOPED_TRACE(notices.what);
-            SCOPED_TRACE(what);
-            if (!notices.namesWriter && (moment == Moment::FirstPageOfAMove || moment == Moment::FirstPageAsTheLogGrows))
-                continue;
-            const QString name = QStringLiteral("Worked%1.sdb").arg(++n);
-            const QString file = company(name, QStringLiteral("Ludhiana"));
-            const QString other = QDir(data).filePath(QStringLiteral("Older%1.sdb").arg(n));
-            ASSERT_TRUE(QFile::copy(file, other));
-            rawScript(other, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
-            SessionChild child(notices.env);
-            ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
-            if (moment != Moment::BegunAtTheFirstSave) {
-                ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
-                // The file's check has answered: the log may be moved in.
-                ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
-                ASSERT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+    for (const Notices& notices : noticesOfWrites()) {
+        for (int round = 0; round < (notices.namesWriter ? 3 : 1); ++round)
+            for (const auto& [moment, what] : moments) {
+                SCOPED_TRACE(notices.what);
+                SCOPED_TRACE(what);
+                if (!notices.namesWriter && (moment == Moment::FirstPageOfAMove || moment == Moment::FirstPageAsTheLogGrows))
+                    continue;
+                const QString name = QStringLiteral("Worked%1.sdb").arg(++n);
+                const QString file = company(name, QStringLiteral("Ludhiana"));
+                const QString other = QDir(data).filePath(QStringLiteral("Older%1.sdb").arg(n));
+                ASSERT_TRUE(QFile::copy(file, other));
+                rawScript(other, "UPDATE Area SET Name = 'Bathinda' WHERE Name = 'Ludhiana'");
+                SessionChild child(notices.env);
+                ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+                if (moment != Moment::BegunAtTheFirstSave) {
+                    ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+                    // The file's check has answered: the log may be moved in.
+                    ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
+                    ASSERT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+                }
+                switch (moment) {
+                case Moment::BegunAtTheFirstSave:
+                    ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
+                    EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
+                    break;
+                case Moment::AfreshAfterEmptied:
+                    ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
+                    ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
+                    EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
+                    break;
+                case Moment::AfreshAfterMovedOutside:
+                    ASSERT_TRUE(checkpointOutside(file, QStringLiteral("PASSIVE")));
+                    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
+                    ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
+                    EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
+                    break;
+                case Moment::FirstPageOfAMove:
+                    ASSERT_EQ(child.run(QStringLiteral("copy-at first-page-in ") + other), QStringLiteral("armed"));
+                    child.run(QStringLiteral("checkpoint"));
+                    break;
+                case Moment::FirstPageAsTheLogGrows:
+                    ASSERT_EQ(child.run(QStringLiteral("copy-at first-page-in ") + other), QStringLiteral("armed"));
+                    EXPECT_EQ(child.run(QStringLiteral("bulk Under way 1500")), QStringLiteral("saved"));
+                    break;
+                }
+                // Copied there, and nothing laid over it since.
+                if (moment != Moment::FirstPageOfAMove && moment != Moment::FirstPageAsTheLogGrows)
+                    EXPECT_EQ(fileBytes(file), fileBytes(other));
+                expectRefusedAsWrittenOver(child, name);
+                EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
             }
-            switch (moment) {
-            case Moment::BegunAtTheFirstSave:
-                ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
-                EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
-                break;
-            case Moment::AfreshAfterEmptied:
-                ASSERT_EQ(child.run(QStringLiteral("checkpoint")), QStringLiteral("moved"));
-                ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
-                EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
-                break;
-            case Moment::AfreshAfterMovedOutside:
-                ASSERT_TRUE(checkpointOutside(file, QStringLiteral("PASSIVE")));
-                ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 32);
-                ASSERT_EQ(child.run(QStringLiteral("copy-at log-begins ") + other), QStringLiteral("armed"));
-                EXPECT_EQ(child.run(QStringLiteral("save Under way")), QStringLiteral("saved"));
-                break;
-            case Moment::FirstPageOfAMove:
-                ASSERT_EQ(child.run(QStringLiteral("copy-at first-page-in ") + other), QStringLiteral("armed"));
-                child.run(QStringLiteral("checkpoint"));
-                break;
-            case Moment::FirstPageAsTheLogGrows:
-                ASSERT_EQ(child.run(QStringLiteral("copy-at first-page-in ") + other), QStringLiteral("armed"));
-                EXPECT_EQ(child.run(QStringLiteral("bulk Under way 1500")), QStringLiteral("saved"));
-                break;
-            }
-            // Copied there, and nothing laid over it since.
-            if (moment != Moment::FirstPageOfAMove && moment != Moment::FirstPageAsTheLogGrows)
-                EXPECT_EQ(fileBytes(file), fileBytes(other));
-            expectRefusedAsWrittenOver(child, name);
-            EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
-        }
+    }
 }
 
 namespace {
@@ -2014,24 +2016,25 @@ TEST_F(CompanyLogs, BytesWrittenIntoAPageOfTheOpenFileAreFound)
     const std::pair<qint64, const char*> pages[] = {{voucherPage, "a page of Voucher, of which the log holds no image"},
                                                     {areaPage, "a page of Area, whose image the log holds"}};
     int n = 0;
-    for (const Notices& notices : noticesOfWrites())
-    for (const auto& [page, what] : pages) {
-        SCOPED_TRACE(notices.what);
-        SCOPED_TRACE(what);
-        const QString name = QStringLiteral("Zeroed%1.sdb").arg(++n);
-        const QString each = QDir(data).filePath(name);
-        ASSERT_TRUE(QFile::copy(file, each));
-        SessionChild child(notices.env);
-        ASSERT_EQ(child.run(QStringLiteral("open ") + each), QStringLiteral("opened"));
-        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
-        const qint64 size = QFileInfo(each).size();
-        ASSERT_EQ(runOutside(QStringLiteral("dd"),
-                             {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + each, QStringLiteral("bs=%1").arg(pageSize),
-                              QStringLiteral("seek=%1").arg(page - 1), QStringLiteral("count=1"), QStringLiteral("conv=notrunc")}),
-                  0);
-        ASSERT_EQ(QFileInfo(each).size(), size);
-        expectRefusedAsWrittenOver(child, name);
-        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+    for (const Notices& notices : noticesOfWrites()) {
+        for (const auto& [page, what] : pages) {
+            SCOPED_TRACE(notices.what);
+            SCOPED_TRACE(what);
+            const QString name = QStringLiteral("Zeroed%1.sdb").arg(++n);
+            const QString each = QDir(data).filePath(name);
+            ASSERT_TRUE(QFile::copy(file, each));
+            SessionChild child(notices.env);
+            ASSERT_EQ(child.run(QStringLiteral("open ") + each), QStringLiteral("opened"));
+            ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+            const qint64 size = QFileInfo(each).size();
+            ASSERT_EQ(runOutside(QStringLiteral("dd"),
+                                 {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + each, QStringLiteral("bs=%1").arg(pageSize),
+                                  QStringLiteral("seek=%1").arg(page - 1), QStringLiteral("count=1"), QStringLiteral("conv=notrunc")}),
+                      0);
+            ASSERT_EQ(QFileInfo(each).size(), size);
+            expectRefusedAsWrittenOver(child, name);
+            EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+        }
     }
 }
 
@@ -2062,32 +2065,33 @@ TEST_F(CompanyLogs, BytesWrittenWhileAnotherProgramMovesTheLogInAreFound)
         "sys.exit(0 if busy == 0 and frames == moved and moved > 0 else 1)\n");
     const QString data = QFileInfo(made).absolutePath();
     int n = 0;
-    for (const Notices& notices : noticesOfWrites())
-    for (const bool zeros : {false, true}) {
-        SCOPED_TRACE(notices.what);
-        SCOPED_TRACE(zeros ? "zeros written into a page meanwhile" : "the move alone");
-        const QString name = QStringLiteral("Moved%1.sdb").arg(++n);
-        const QString file = QDir(data).filePath(name);
-        ASSERT_TRUE(QFile::copy(made, file));
-        SessionChild child(notices.env);
-        ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
-        ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
-        QByteArray said;
-        ASSERT_EQ(runOutside(QStringLiteral("python3"),
-                             {QStringLiteral("-c"), move, file, QString::number(voucherPage), QString::number(pageSize),
-                              zeros ? QStringLiteral("zeros") : QStringLiteral("none")},
-                             &said),
-                  0)
-            << said.toStdString();
-        if (zeros) {
-            expectRefusedAsWrittenOver(child, name);
-        } else {
-            EXPECT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
-            EXPECT_EQ(child.told, QStringList());
+    for (const Notices& notices : noticesOfWrites()) {
+        for (const bool zeros : {false, true}) {
+            SCOPED_TRACE(notices.what);
+            SCOPED_TRACE(zeros ? "zeros written into a page meanwhile" : "the move alone");
+            const QString name = QStringLiteral("Moved%1.sdb").arg(++n);
+            const QString file = QDir(data).filePath(name);
+            ASSERT_TRUE(QFile::copy(made, file));
+            SessionChild child(notices.env);
+            ASSERT_EQ(child.run(QStringLiteral("open ") + file), QStringLiteral("opened"));
+            ASSERT_EQ(child.run(QStringLiteral("save Patiala")), QStringLiteral("saved"));
+            QByteArray said;
+            ASSERT_EQ(runOutside(QStringLiteral("python3"),
+                                 {QStringLiteral("-c"), move, file, QString::number(voucherPage), QString::number(pageSize),
+                                  zeros ? QStringLiteral("zeros") : QStringLiteral("none")},
+                                 &said),
+                      0)
+                << said.toStdString();
+            if (zeros) {
+                expectRefusedAsWrittenOver(child, name);
+            } else {
+                EXPECT_EQ(child.run(QStringLiteral("save Sangrur")), QStringLiteral("saved"));
+                EXPECT_EQ(child.told, QStringList());
+            }
+            EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
+            if (!zeros)
+                EXPECT_EQ(areasOf(file), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
         }
-        EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
-        if (!zeros)
-            EXPECT_EQ(areasOf(file), (QStringList{"Ludhiana", "Patiala", "Sangrur"}));
     }
 }
 

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -244,6 +245,11 @@ void CompanyFileSession::buildPages()
     // before the move and some after: read again.
     const quint64 moves = ownMoves_;
     pagesBuild_ = std::thread([this, start, pageSize, moves] {
+        // The whole file is read only when the disk has nothing else to do:
+        // the first screens of the books come first.
+        // (ioprio_set: a task by its id, 0 for the calling thread; the idle class.)
+        constexpr int kWhoTask = 1, kCallingThread = 0, kIdleClass = 3, kClassShift = 13;
+        ::syscall(SYS_ioprio_set, kWhoTask, kCallingThread, kIdleClass << kClassShift);
         auto built = std::make_unique<FilePages>(heldFile(), start.size, pageSize, start.before, stopPages_);
         if (!built->usable())
             return;
