@@ -669,8 +669,9 @@ TEST_F(CompanyFiles, AFileWrittenOverNamesTheNewestBackupOfItsCompanyAsTheWayBac
         const QString backup = QDir(m.captured(2)).filePath(m.captured(1));
         EXPECT_EQ(backup, newest);
         const QDateTime made = QLocale::c().toDateTime(m.captured(3) + u' ' + m.captured(4), QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
-        EXPECT_GE(made, before) << m.captured(3).toStdString() << ' ' << m.captured(4).toStdString();
-        EXPECT_LE(made, after);
+        EXPECT_TRUE(made >= before && made <= after)
+            << made.toString(Qt::ISODate).toStdString() << " is not from " << before.toString(Qt::ISODate).toStdString()
+            << " to " << after.toString(Qt::ISODateWithMs).toStdString();
         // Read by another program: whole, this company's, its books as of then.
         EXPECT_EQ(sqliteSays(backup, QStringLiteral("PRAGMA quick_check;")), QStringList{"ok"});
         EXPECT_EQ(sqliteSays(backup, QStringLiteral(R"(SELECT Name FROM "Company";)")), QStringList{name});
