@@ -5,6 +5,7 @@
 #include "platform/appfolder.h"
 #include "platform/db/companyfile.h"
 #include "platform/db/companyfilename.h"
+#include "platform/db/companylog.h"
 #include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/filegate.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <cstdio>
@@ -286,6 +288,58 @@ void CopyCompanyForExit(const QString& source, const QString& target)
         else
             c.awaitIntactAsLongWork(kFinishingCheckText);
     });
+}
+
+namespace {
+
+// The name the first Company row of the database file `path` holds, read as
+// the file lies; "" when it cannot be read so.
+QString companyNameAsItLies(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString name;
+    if (sqlite3_open_v2(fileAsItIsUri(path).toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, R"(SELECT Name FROM "Company" ORDER BY rowid LIMIT 1)", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT)
+            name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return name;
+}
+
+} // namespace
+
+std::optional<KnownBackup> NewestBackupOf(const QString& companyName, const QStringList& folders, const QString& except)
+{
+    if (companyName.isEmpty())
+        return std::nullopt;
+    QFileInfoList files;
+    for (const QString& folder : folders)
+        if (!folder.isEmpty())
+            files += QDir(folder).entryInfoList(QDir::Files);
+    // Newest first: the first of this company is the one.
+    std::sort(files.begin(), files.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+    QSet<QString> seen; // a folder named twice (Auto Backup's is the Backup folder)
+    for (const QFileInfo& f : files) {
+        const QString path = f.canonicalFilePath();
+        if (path.isEmpty() || seen.contains(path) || !f.fileName().endsWith(QStringLiteral("sdb"), Qt::CaseInsensitive))
+            continue;
+        seen.insert(path);
+        if (!except.isEmpty() && isSameFile(path, except))
+            continue;
+        if (companyNameAsItLies(path) == companyName)
+            return KnownBackup{f.absoluteFilePath(), f.lastModified()};
+    }
+    return std::nullopt;
+}
+
+std::optional<KnownBackup> NewestBackupOfOpenCompany(const QString& companyFile)
+{
+    return NewestBackupOf(App().CompanyName, {AppFolder::backupDir(), App().BackupPath}, companyFile);
 }
 
 // ---------------------------------------------------------------- the list

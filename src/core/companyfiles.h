@@ -5,8 +5,11 @@
 // from a chosen database file. Every failure throws CompanyFileError (or
 // DbError from the data layer) with a message fit to show; a failure leaves
 // no new file behind and no existing company changed.
+#include "platform/db/companyfile.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -59,6 +62,20 @@ void CopyCompanyDatabase(const QString& source, const QString& target, CopyFor u
 // waited for as the close waits for it, never a second one made beside it);
 // otherwise as CopyCompanyDatabase.
 void CopyCompanyForExit(const QString& source, const QString& target);
+
+// The newest backup of the company `companyName` in `folders`: of their
+// database files (".sdb", any case) the last written whose Company row names
+// that company, made when it was last written. The company file `except`
+// (the company's own, under any name) is none; a file that cannot be read
+// as a company's is passed over. Each is read as it lies, through the
+// engine alone: nothing is locked or made beside it, nor a lock this process
+// holds dropped. Nothing when none is there.
+std::optional<KnownBackup> NewestBackupOf(const QString& companyName, const QStringList& folders, const QString& except);
+// The newest backup of the open company (App().CompanyName) that the program
+// made where it makes them: the Backup folder (Backup, the copy before an
+// upgrade) and Auto Backup's folder (BackupPath). `companyFile` is the open
+// company's own file. The opening tells the company file's session so.
+std::optional<KnownBackup> NewestBackupOfOpenCompany(const QString& companyFile);
 
 // A question about one company that says which: the question, a blank line,
 // then the company's name and its file ("Sharma Traders (sharma.sdb)").

@@ -1,6 +1,7 @@
 #include "companyload.h"
 
 #include "appstate.h"
+#include "companyfiles.h"
 #include "converters.h"
 #include "dates.h"
 #include "derivedtables.h"
@@ -146,6 +147,8 @@ void OpenCompany(const QString& fileName)
     const AppState before = App();
     try {
         App().CompanyFileName = fileName;
+        // Named as the way back should another program write over the file.
+        DataEnv().companyFile().setBackupFinder(&NewestBackupOfOpenCompany);
         DataEnv().openCompany(AppFolder::companyPath(fileName));
         Connection& c = DataEnv().Connection1();
         // The whole file's check goes on beside the opening, which never

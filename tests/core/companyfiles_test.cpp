@@ -24,6 +24,7 @@
 #include <QMap>
 #include <chrono>
 #include <QProcess>
+#include <QLocale>
 #include <QRegularExpression>
 #include <cstring>
 #include <functional>
@@ -541,6 +542,150 @@ TEST_F(CompanyFiles, ExitClosesTheCompanyBacksUpAndEnds)
     EXPECT_EQ(window.schedulerUnloads, 1);
     EXPECT_FALSE(DataEnv().Connection1().isOpen());
     EXPECT_EQ(QDir(AppFolder::backupDir()).entryList({QStringLiteral("Demo *.sdb")}, QDir::Files).size(), 1);
+}
+
+namespace {
+
+// What the sqlite3 command says of `sql` on the database file `path`, its
+// lines; a failed run says "failed: " and why.
+QStringList sqliteSays(const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, sql});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Gives the file at `path` the time it was last written.
+void setWritten(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// Another program copies another company's file over the open company file
+// (cp, a process of its own). The refused save names the way back: the
+// newest backup of this company the program made (by Backup, or by Auto
+// Backup at exit into a folder of its own), passing over an older one and a
+// newer backup of another company; that backup opens in another program,
+// whole, holding the books as of the moment named, and restored it brings
+// the company back as it was then. Without a backup the words say every
+// save must be entered again. No log is named as keeping the saves.
+TEST_F(CompanyFiles, AFileWrittenOverNamesTheNewestBackupOfItsCompanyAsTheWayBack)
+{
+    enum class Made { Backup, AutoBackup, None };
+    const struct {
+        const char* what;
+        Made made;
+    } cases[] = {
+        {"a backup made by Backup", Made::Backup},
+        {"a backup made by Auto Backup at exit", Made::AutoBackup},
+        {"no backup of the company", Made::None},
+    };
+    const QString backups = AppFolder::backupDir();
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++n;
+        const QString name = QStringLiteral("Demo %1").arg(n);
+        const QString file = QStringLiteral("Demo%1.sdb").arg(n);
+        const QString path = AppFolder::companyPath(file);
+        const QString other = QStringLiteral("Other%1").arg(n);
+        CreateCompany(details(QStringLiteral("Other %1").arg(n), other));
+        CreateCompany(details(name, QStringLiteral("Demo%1").arg(n)));
+        OpenCompany(file);
+        Connection& c = DataEnv().Connection1();
+        const auto save = [&c](const char* town) {
+            SaveGuard g(c);
+            c.execute(QStringLiteral("INSERT INTO Area (ID, Name) VALUES ((SELECT ifnull(max(ID), 0) + 1 FROM Area), ?)"),
+                      {QString::fromLatin1(town)});
+            g.commit();
+        };
+        save("Ludhiana");
+        if (k.made != Made::None) {
+            const QString older = backups + QStringLiteral("/%1 older.sdb").arg(name);
+            BackupCompanyTo(older);
+            setWritten(older, QDateTime::currentDateTime().addSecs(-7200));
+        }
+        save("Patiala");
+        const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        QString newest;
+        if (k.made == Made::Backup) {
+            newest = backups + QStringLiteral("/%1 by hand.sdb").arg(name);
+            BackupCompanyTo(newest);
+        } else if (k.made == Made::AutoBackup) {
+            App().AutoBackup = 1;
+            App().BackupPath = folder->path() + QStringLiteral("/Auto %1").arg(n);
+            App().BackUpPrefix = name + u' ';
+            ASSERT_TRUE(QDir().mkpath(App().BackupPath));
+            newest = MakeExitBackup();
+            ASSERT_FALSE(newest.isEmpty());
+        }
+        const QDateTime after = QDateTime::currentDateTime();
+        // Another company's backup, newer than any of this one's.
+        const QString othersBackup = backups + QStringLiteral("/Other %1 newer.sdb").arg(n);
+        CopyCompanyDatabase(AppFolder::companyPath(other + QStringLiteral(".sdb")), othersBackup);
+        setWritten(othersBackup, QDateTime::currentDateTime().addSecs(3600));
+        save("Sangrur");
+
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), {AppFolder::companyPath(other + QStringLiteral(".sdb")), path});
+        ASSERT_TRUE(cp.waitForFinished(60000));
+        ASSERT_EQ(cp.exitCode(), 0);
+        QString said;
+        try {
+            save("Refused");
+            ADD_FAILURE() << "saved into a file another program wrote over";
+        } catch (const DbError& e) {
+            said = e.text();
+        }
+        const QString first = QStringLiteral("Another program wrote over the company file \"%1\" while it was open: it "
+                                             "now holds another database (another company's file, or an older copy of "
+                                             "this one). Nothing more can be saved to it. ")
+                                  .arg(file);
+        ASSERT_TRUE(said.startsWith(first)) << said.toStdString();
+        const QString wayBack = said.mid(first.size());
+        EXPECT_FALSE(wayBack.contains(QStringLiteral("-wal"))) << said.toStdString(); // no log named as a place of saves
+        DataEnv().closeCompany();
+        // Nothing thrown away all the same: the log, aside.
+        EXPECT_EQ(QDir(AppFolder::dataDir()).entryList({file + QStringLiteral("-wal.set-aside-*")}, QDir::Files).size(), 1);
+
+        if (k.made == Made::None) {
+            EXPECT_EQ(wayBack, QStringLiteral("No backup of it is known: restore over it a copy of it kept elsewhere, if "
+                                              "there is one, and enter again every save that copy lacks; without one, "
+                                              "every save made in it must be entered again."));
+            continue;
+        }
+        const QRegularExpression named(QStringLiteral(
+            "^Its newest backup is \"([^\"]+)\" in \"([^\"]+)\", made on (\\d\\d-[A-Z][a-z][a-z]-\\d{4}) at "
+            "(\\d\\d:\\d\\d:\\d\\d): restore it over the company \\(Tools > Restore\\) and enter again every save made "
+            "since then\\.$"));
+        const QRegularExpressionMatch m = named.match(wayBack);
+        ASSERT_TRUE(m.hasMatch()) << wayBack.toStdString();
+        const QString backup = QDir(m.captured(2)).filePath(m.captured(1));
+        EXPECT_EQ(backup, newest);
+        const QDateTime made = QLocale::c().toDateTime(m.captured(3) + u' ' + m.captured(4), QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
+        EXPECT_TRUE(made >= before && made <= after)
+            << made.toString(Qt::ISODate).toStdString() << " is not from " << before.toString(Qt::ISODate).toStdString()
+            << " to " << after.toString(Qt::ISODateWithMs).toStdString();
+        // Read by another program: whole, this company's, its books as of then.
+        EXPECT_EQ(sqliteSays(backup, QStringLiteral("PRAGMA quick_check;")), QStringList{"ok"});
+        EXPECT_EQ(sqliteSays(backup, QStringLiteral(R"(SELECT Name FROM "Company";)")), QStringList{name});
+        const QStringList towns = sqliteSays(backup, QStringLiteral("SELECT Name FROM Area ORDER BY ID;"));
+        EXPECT_TRUE(towns.contains(QStringLiteral("Ludhiana")) && towns.contains(QStringLiteral("Patiala")))
+            << towns.join(u',').toStdString();
+        EXPECT_FALSE(towns.contains(QStringLiteral("Sangrur"))) << towns.join(u',').toStdString();
+        // Restored, it is the company as it was then.
+        RestoreCompanyFile(backup, file);
+        OpenCompany(file);
+        EXPECT_EQ(rowsOf(DataEnv().Connection1(), QStringLiteral("SELECT Name FROM Area ORDER BY ID")), towns);
+        EXPECT_EQ(App().CompanyName, name);
+        DataEnv().closeCompany();
+    }
 }
 
 // ---------------------------------------------------------------- crashes and damage

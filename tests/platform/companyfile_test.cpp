@@ -1362,8 +1362,9 @@ TEST_F(CompanyLogs, ASpentLogGoesOnlyWhileNoOtherProgramCanWriteIntoIt)
 
 // Another program that writes over the open company file (a PDF, a backup
 // image of another kind): the next save is refused, saying so, and so is
-// every one after it; the log is never moved into what lies there now, and
-// stays beside it.
+// every one after it; the log is never moved into what lies there now. No
+// backup being known here, the words say every save must be entered again,
+// and name no log as keeping them; the log is still kept aside, whole.
 TEST_F(CompanyLogs, AFileWrittenOverByAnotherProgramTakesNoMoreSaves)
 {
     const QString a = company(QStringLiteral("A.sdb"), QStringLiteral("Ludhiana"));
@@ -1392,10 +1393,15 @@ TEST_F(CompanyLogs, AFileWrittenOverByAnotherProgramTakesNoMoreSaves)
     EXPECT_GT(log.size(), 32);
     session.close();
     EXPECT_TRUE(fileBytes(a).startsWith("%PDF-1.4\n%%\n"));
-    // The log, whole, where the refusal says.
-    const QString aside = refusal.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
-    ASSERT_FALSE(aside.isEmpty()) << refusal.toStdString();
-    EXPECT_EQ(fileBytes(QDir(QFileInfo(a).absolutePath()).filePath(aside)), log);
+    EXPECT_TRUE(refusal.endsWith(QStringLiteral("Nothing more can be saved to it. No backup of it is known: restore "
+                                                "over it a copy of it kept elsewhere, if there is one, and enter again "
+                                                "every save that copy lacks; without one, every save made in it must "
+                                                "be entered again.")))
+        << refusal.toStdString();
+    // Nothing thrown away: the log, whole, aside.
+    const QStringList aside = QDir(QFileInfo(a).absolutePath()).entryList({QStringLiteral("A.sdb-wal.set-aside-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(QDir(QFileInfo(a).absolutePath()).filePath(aside[0])), log);
     EXPECT_TRUE(log.contains("Patiala"));
 }
 
@@ -1518,9 +1524,11 @@ private:
 // has moved them into the file. The first save after it is refused in words
 // saying so, and so is every later one; nothing more goes into the file,
 // which holds what that program wrote, byte for byte, after a close or a
-// kill; the saves of the log are where the user was told: set aside whole,
-// or (where that program wrote back the very state they were made on) read
-// into the file at the next opening.
+// kill. Where that program wrote back the very state the saves of the log
+// were made on, the words say they are kept in the log beside the file, and
+// they are read into it at the next opening; otherwise (no backup being
+// known here) that every save must be entered again, naming no log as a
+// place of saves, while the log is still kept aside, whole.
 TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundBeforeTheNextSave)
 {
     const QString data = QFileInfo(target).absolutePath();
@@ -1612,18 +1620,22 @@ TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundBeforeTheNextSave)
             EXPECT_EQ(child.run(QStringLiteral("close")), QStringLiteral("closed"));
         // Nothing went into what that program wrote.
         EXPECT_EQ(fileBytes(file), copied);
-        const QString aside = said.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
+        const QStringList aside = QDir(data).entryList({name + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
         if (k.copied == Copied::AsOpened) {
-            EXPECT_TRUE(said.contains(QStringLiteral("Not one save is lost"))) << said.toStdString();
-            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(said.contains(QStringLiteral("Not one save is lost: that program wrote back the state of the "
+                                                     "books the latest saves were made on, and they are kept in the "
+                                                     "log of saves \"%1-wal\" beside it")
+                                          .arg(name)))
+                << said.toStdString();
+            EXPECT_EQ(aside, QStringList());
         } else {
-            ASSERT_FALSE(aside.isEmpty()) << said.toStdString();
-            const QByteArray kept = fileBytes(QDir(data).filePath(aside));
+            EXPECT_TRUE(said.contains(QStringLiteral("No backup of it is known"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("-wal"))) << said.toStdString();
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_FALSE(said.contains(aside[0]));
+            const QByteArray kept = fileBytes(QDir(data).filePath(aside[0]));
             for (const QString& town : inLog)
                 EXPECT_TRUE(kept.contains(town.toUtf8())) << town.toStdString();
-            if (k.checkpoint == Checkpoint::Truncate)
-                EXPECT_TRUE(said.contains(QStringLiteral("saves moved into the file before went with what was written "
-                                                         "over it")));
         }
         for (const QString& told : child.told)
             EXPECT_TRUE(told.startsWith(QStringLiteral("Another program wrote over"))) << told.toStdString();
@@ -1762,8 +1774,8 @@ TEST_F(CompanyLogs, WhatARemovalKilledMidwayLeftIsSweptAtTheNextOpening)
 
 // A file copied over the open company file is found the moment the program
 // that copied it closes it, before any save: the user is told at once, and
-// the saves of the log are set aside then, whole, before anything else (a
-// checkpoint of another program) can lay them over what was copied there.
+// the log is set aside then, whole, before anything else (a checkpoint of
+// another program) can lay it over what was copied there.
 TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundOnceTheCopyEnds)
 {
     const QString file = company(QStringLiteral("Told.sdb"), QStringLiteral("Ludhiana"));
@@ -1776,9 +1788,10 @@ TEST_F(CompanyLogs, AFileCopiedOverTheOpenCompanyFileIsFoundOnceTheCopyEnds)
     const QString told = child.told[0];
     EXPECT_TRUE(told.startsWith(QStringLiteral("Another program wrote over the company file \"Told.sdb\" while it was open")))
         << told.toStdString();
-    const QString aside = told.section(QStringLiteral("set aside, whole, as \""), 1).section(u'"', 0, 0);
-    ASSERT_FALSE(aside.isEmpty()) << told.toStdString();
-    const QString kept = QDir(QFileInfo(file).absolutePath()).filePath(aside);
+    const QStringList aside =
+        QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("Told.sdb-wal.set-aside-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = QDir(QFileInfo(file).absolutePath()).filePath(aside[0]);
     EXPECT_TRUE(fileBytes(kept).contains("Patiala"));
     // Another program's checkpoint lays the log over what was copied there:
     // its doing; the saves stay where the user was told, and none is taken.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -581,11 +582,9 @@ void CompanyFileSession::keepSavesOfWrittenOverFile(bool tell, bool now)
                                               "of this one)")
                              : QStringLiteral("it is no longer a database");
     const QString log = placeOf(openedAs_).log();
+    const bool logHoldsSaves = conn_.writeAheadLog() && hold_->engineLogSize() > 32;
     QString kept;
-    if (!conn_.writeAheadLog() || hold_->engineLogSize() <= 32) {
-        kept = QStringLiteral("The saves made here were in the file and went with what was written over it. Close the "
-                              "company and restore it from a backup.");
-    } else if (hold_->reaches(openedAs_) && logWrittenOn(log, openedAs_)) {
+    if (logHoldsSaves && hold_->reaches(openedAs_) && logWrittenOn(log, openedAs_)) {
         // The file holds the very state of the books its log was begun on:
         // the log beside it is its own, read in at the next opening.
         kept = QStringLiteral("Not one save is lost: that program wrote back the state of the books the latest saves "
@@ -593,29 +592,44 @@ void CompanyFileSession::keepSavesOfWrittenOverFile(bool tell, bool now)
                               "when the company is opened again. Close the company and open it again.")
                    .arg(QFileInfo(log).fileName());
     } else {
-        struct stat st {};
-        const mode_t mode = ::fstat(hold_->engineLog(), &st) == 0 ? st.st_mode : 0600;
-        const QString aside = freeSetAsideName(log);
-        if (const QString why = copyLogWhole(hold_->engineLog(), aside, mode); why.isEmpty()) {
-            // Every save of the engine's log is in the copy: the log goes
-            // at the close, never to be read into another file.
-            logKeptAside_ = true;
-            kept = QStringLiteral("The saves kept in its log of saves are set aside, whole, as \"%1\" beside it; "
-                                  "saves moved into the file before went with what was written over it. Close the "
-                                  "company and restore it from a backup.")
-                       .arg(QFileInfo(aside).fileName());
-        } else {
-            kept = QStringLiteral("Its log of saves could not be set aside (%1): it is kept as \"%2\" beside it. Copy "
-                                  "that file elsewhere before the company is opened again, then restore the company "
-                                  "from a backup.")
-                       .arg(why, QFileInfo(log).fileName());
+        if (logHoldsSaves) {
+            // Begun on a state of the books the file no longer holds, the log
+            // is read into nothing; still, nothing is thrown away: it is
+            // copied aside whole, and goes at the close. Where it cannot be,
+            // it stays beside the file, and the next opening sets it aside
+            // as a log that is not the file's own.
+            struct stat st {};
+            const mode_t mode = ::fstat(hold_->engineLog(), &st) == 0 ? st.st_mode : 0600;
+            logKeptAside_ = copyLogWhole(hold_->engineLog(), freeSetAsideName(log), mode).isEmpty();
         }
+        kept = wayBackFromBackup();
     }
     writtenOverText_ = QStringLiteral("Another program wrote over the company file \"%1\" while it was open: %2. "
                                       "Nothing more can be saved to it. %3")
                            .arg(name, what, kept);
     if (tell)
         tellOnce(writtenOverText_, writtenOverTold_);
+}
+
+QString CompanyFileSession::wayBackFromBackup() const
+{
+    std::optional<KnownBackup> newest;
+    if (backupFinder_) {
+        try {
+            newest = backupFinder_(openedAs_);
+        } catch (...) {
+            // A backup that cannot be looked for is not known.
+        }
+    }
+    if (!newest)
+        return QStringLiteral("No backup of it is known: restore over it a copy of it kept elsewhere, if there is one, "
+                              "and enter again every save that copy lacks; without one, every save made in it must be "
+                              "entered again.");
+    const QFileInfo backup(newest->path);
+    return QStringLiteral("Its newest backup is \"%1\" in \"%2\", made on %3: restore it over the company (Tools > "
+                          "Restore) and enter again every save made since then.")
+        .arg(backup.fileName(), QDir::toNativeSeparators(backup.absolutePath()),
+             QLocale::c().toString(newest->made, QStringLiteral("dd-MMM-yyyy 'at' hh:mm:ss")));
 }
 
 void CompanyFileSession::sweepRemovalsLeft(const CompanyFilePlace& place)

@@ -33,8 +33,12 @@
 // That save and every later one are refused, saying so; the log never goes
 // into what lies there now. Its saves stay beside the file where the log was
 // begun on the very state of the books the file now holds (they are read in
-// at the next opening); otherwise they are copied aside whole, under a name
-// the user is told.
+// at the next opening). Otherwise no file there is now takes them: the user
+// is told to restore the newest backup of the company the program knows of,
+// named with when it was made, and to enter again the saves made since (or,
+// knowing none, that every save must be entered again). The log is still
+// copied aside whole, so that nothing is thrown away, but it is not named as
+// a way back: nothing reads a log set aside into any file.
 //
 // Whatever makes, replaces, renames or deletes a company file asks here
 // first what may be done beside its name: a log or index that a running copy
@@ -45,9 +49,11 @@
 #include "connection.h"
 #include "filepages.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,8 +62,19 @@
 
 namespace korvana {
 
+// A backup of a company that the program knows of: its file, and when it
+// was made.
+struct KnownBackup {
+    QString path;
+    QDateTime made;
+};
+
 class CompanyFileSession {
 public:
+    // Finds the newest backup of the company whose file (as it was opened)
+    // is given; nothing when none is known. Asked maybe on long work's thread.
+    using BackupFinder = std::function<std::optional<KnownBackup>(const QString& companyFile)>;
+
     explicit CompanyFileSession(const QString& purpose = QStringLiteral("company"));
     ~CompanyFileSession();
     CompanyFileSession(const CompanyFileSession&) = delete;
@@ -89,6 +106,10 @@ public:
     // Whether the open file was moved, renamed or deleted since it was
     // opened: saves are refused from then on.
     bool fileMoved() const { return !movedText_.isEmpty(); }
+    // How the newest backup of the company is found, named as the way back
+    // when another program wrote over its file; kept from one opening to the
+    // next. Without it no backup is known.
+    void setBackupFinder(BackupFinder find) { backupFinder_ = std::move(find); }
 
     // Refuses (DbError, saying why) when a company file may not be made,
     // copied in, renamed or removed at `path` now: a running copy of the
@@ -138,10 +159,14 @@ private:
     // Once the file was written over: puts the saves of the log where
     // nothing is moved into that file (the log kept beside it where it was
     // begun on the state of the books the file now holds, else copied aside
-    // whole), and says so in writtenOverText_, which every refused save says
-    // from then on; told once (`tell`). Unless `now`, waits until no save or
-    // long work is open and the file's bytes have stood still a moment.
+    // whole), and says in writtenOverText_, which every refused save says
+    // from then on, how the books come back; told once (`tell`). Unless
+    // `now`, waits until no save or long work is open and the file's bytes
+    // have stood still a moment.
     void keepSavesOfWrittenOverFile(bool tell, bool now = false);
+    // The way back for books whose latest saves no file takes: the newest
+    // backup known, and the saves made since it entered again.
+    QString wayBackFromBackup() const;
     // At the opening: what a removal of the engine's log or index cut short
     // by a crash left beside the file goes, under the spent log's rule (one
     // holding a save the file lacks is set aside, and the user told).
@@ -242,6 +267,7 @@ private:
     bool writtenOverTold_ = false;
     CompanyFileLock::FileLook stillLook_; // the file at the last wait for it to stand still
     bool logKeptAside_ = false; // ... copied aside whole: the engine's log is spent
+    BackupFinder backupFinder_;
 };
 
 } // namespace korvana
