@@ -158,6 +158,53 @@ TEST_F(BackupTarget, AnotherNameOfTheBooksPutThereDuringTheCopyIsToldTrulyAndNev
     expectEverySaveKept();
 }
 
+// While the copy is being made, another program puts the open company's log
+// index under the name of the file the copy is written into, or beside it
+// where the engine writing the copy keeps its journal and log: the copy is
+// not begun, nothing is put at the backup's name, and the engine's locks on
+// the file and its index stand.
+TEST_F(BackupTarget, TheOpenCompanysIndexPutUnderOrBesideTheCopysOwnFileIsNeverOpened)
+{
+    const QString index = companyPath + QStringLiteral("-shm"), log = companyPath + QStringLiteral("-wal");
+    const QString target = AppFolder::backupDir() + QStringLiteral("/Year end.sdb");
+    const struct {
+        const char* what;
+        const char* suffix; // where it is put: the copy's own name, or beside it
+        QString to;
+        QString told;
+    } cases[] = {
+        {"its index as the copy's file", "", index, QStringLiteral("the file made for the copy was replaced by another meanwhile")},
+        {"its index as the copy's journal", "-journal", index, QStringLiteral("-journal\", put beside the file made for the copy meanwhile, is a file this Korvana window has open")},
+        {"its log as the copy's log", "-wal", log, QStringLiteral("-wal\", put beside the file made for the copy meanwhile, is a file this Korvana window has open")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool made = false;
+        CopyPart::setStageHookForTests([&](const char* stage, const QString& part) {
+            if (std::strcmp(stage, "made") != 0 || made)
+                return;
+            const QString there = part + QLatin1String(c.suffix);
+            made = makeHardLink(c.to, there + QStringLiteral(".coming")) &&
+                   std::rename(QFile::encodeName(there + QStringLiteral(".coming")).constData(), QFile::encodeName(there).constData()) == 0;
+        });
+        try {
+            BackupCompanyTo(target);
+            ADD_FAILURE() << "backed up";
+        } catch (const CompanyFileError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot copy the database to '"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().endsWith(c.told)) << e.text().toStdString();
+        }
+        CopyPart::setStageHookForTests(nullptr);
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(engineLocksStand());
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QDir(AppFolder::backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        save(QString::fromLatin1(c.what).left(20));
+        EXPECT_TRUE(engineLocksStand());
+    }
+    expectEverySaveKept();
+}
+
 // 600 rounds, each a file written through a link (as Export PDF and Print
 // to File write) and a backup through it, while other processes switch two
 // links, one between a file of the user's and the open company's file, the
