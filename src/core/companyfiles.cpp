@@ -9,6 +9,7 @@
 #include "platform/db/databasecopy.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/db/filegate.h"
+#include "platform/db/openfiles.h"
 #include "platform/db/saveguard.h"
 #include "platform/longwork.h"
 #include "platform/messages.h"
@@ -20,8 +21,9 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
-#include <unistd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvana {
 
@@ -561,29 +563,63 @@ void DeleteCompanyFile(const QString& fileName)
     renameDatabase(path, deleted, fileName);
 }
 
+namespace {
+
+// The file a company is restored from, as the engine is to open it: the file
+// the name the user chose reaches, judged by the file gate with the names
+// beside it, where the engine reads its journal and log; its first bytes
+// (`head`) read through the very file judged, never one of the books. The
+// engine then opens it by the name the gate's look reached, links followed:
+// a link at the chosen name switched meanwhile leads it nowhere else.
+QString judgedRestoreSource(const QString& path, QByteArray* head = nullptr)
+{
+    for (int tries = 0; tries < 8; ++tries) {
+        int fd = -1;
+        try {
+            fd = OpenToReadAtUsersWord(path);
+        } catch (const FileRefused& e) {
+            throw CompanyFileError(e.text() + QStringLiteral(" Nothing was restored."));
+        } catch (const DbError&) {
+            return path; // not there, or unreadable: the engine's opening says so
+        }
+        if (head) {
+            char bytes[16];
+            const ssize_t n = ::pread(fd, bytes, sizeof bytes, 0);
+            *head = n > 0 ? QByteArray(bytes, int(n)) : QByteArray();
+        }
+        struct stat judged {};
+        const bool told = ::fstat(fd, &judged) == 0;
+        ::close(fd);
+        const QString reached = FileWrittenThrough(path);
+        if (told && fileIdAt(reached) == FileId::of(judged))
+            return reached;
+    }
+    throw CompanyFileError(QStringLiteral("'%1' kept being replaced while it was read. Nothing was restored.")
+                               .arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace
+
 QString CheckCompanyDatabase(const QString& path)
 {
     // A file the user chose to restore from: never one of the books, which
     // are not even opened to be looked at.
-    if (const QString refused = FileGateRefusal(path, FileUse::Read); !refused.isEmpty())
-        throw CompanyFileError(refused + QStringLiteral(" Nothing was restored."));
+    QByteArray head;
+    const QString source = judgedRestoreSource(path, &head);
     const QString shown = QDir::toNativeSeparators(path);
     auto notCompany = [&](const QString& why) {
         return CompanyFileError(QStringLiteral("'%1' is not a Korvana company database (%2). Nothing was restored.").arg(shown, why));
     };
     // A file that is no database at all is said so once: the opening's own
     // words would name the file again inside these.
-    if (QFile f(path); f.open(QIODevice::ReadOnly)) {
-        const QByteArray head = f.read(16);
-        if (!head.isEmpty() && !startsAsDatabase(head))
-            throw notCompany(QStringLiteral("it is not a database"));
-    }
+    if (!head.isEmpty() && !startsAsDatabase(head))
+        throw notCompany(QStringLiteral("it is not a database"));
     Connection c(QStringLiteral("restore"));
     try {
-        c.open(path, Connection::Mode::ReadOnly);
+        c.open(source, Connection::Mode::ReadOnly);
     } catch (const DbError& e) {
         QString why = e.text();
-        if (const QString named = u'\'' + path + QStringLiteral("' "); why.startsWith(named))
+        if (const QString named = u'\'' + source + QStringLiteral("' "); why.startsWith(named))
             why = QStringLiteral("it ") + why.mid(named.size());
         throw notCompany(why);
     }
@@ -625,10 +661,9 @@ RestoreSource CheckRestoreSource(const QString& chosenPath)
 void RestoreCompanyFile(const QString& chosenPath, const QString& targetFile)
 {
     const QString target = AppFolder::companyPath(targetFile);
-    if (const QString refused = FileGateRefusal(chosenPath, FileUse::Read); !refused.isEmpty())
-        throw CompanyFileError(refused + QStringLiteral(" Nothing was restored."));
+    const QString source = judgedRestoreSource(chosenPath);
     refuseIfNameInUse(target);
-    CopyCompanyDatabase(chosenPath, target, CopyFor::Company);
+    CopyCompanyDatabase(source, target, CopyFor::Company);
 }
 
 int RemoveTemporaryCopies()

@@ -412,7 +412,7 @@ TEST(FileGate, AHardLinkToAnotherCopysLogIndexNamesThatCopysCompanyFile)
 }
 
 // A file another program keeps locked (by flock, or a lock of the whole file,
-// shared or alone) is that program's: refused to be written in words saying
+// shared or alone, of its process or of its open file) is that program's: refused to be written in words saying
 // so, never called a company file nor a Korvana window's, whether named
 // before the writing, through a link, or locked while the new file was
 // being written; it may still be read, and a company another copy holds is
@@ -431,7 +431,7 @@ TEST(FileGate, AFileAnotherProgramKeepsLockedIsSaidToBeInUseByIt)
         EXPECT_FALSE(told.contains(QStringLiteral("company"))) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("Korvana"))) << told.toStdString();
     };
-    for (const char* how : {"flock", "shared", "alone"}) {
+    for (const char* how : {"flock", "shared", "alone", "ofd"}) {
         SCOPED_TRACE(how);
         {
             QFile f(locked);
@@ -533,5 +533,112 @@ TEST(FileGate, EveryLookAtNamesLinkedToTheOpenCompanysFilesLeavesTheEngineLocks)
         }
     }
     EXPECT_TRUE(alpha.messages.texts().isEmpty()) << alpha.messages.texts().join(u'|').toStdString();
+    expectEverySaveKept(alpha.session, held);
+}
+
+namespace {
+
+// What a read at a user's word got: the bytes of the file it opened, or the
+// refusal's words.
+struct ReadAtUsersWord {
+    QByteArray bytes;
+    QString refused;
+};
+ReadAtUsersWord readAtUsersWord(const QString& path)
+{
+    try {
+        QFile f;
+        const int fd = OpenToReadAtUsersWord(path);
+        EXPECT_TRUE(f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        return {f.read(64), {}};
+    } catch (const FileRefused& e) {
+        return {{}, e.text()};
+    }
+}
+
+} // namespace
+
+// A file read at a user's word (a picture, a table, a company restored)
+// through a name linked to the open company's file, log or index, or with
+// one of them beside it where the engine would read its journal and log: refused in the
+// gate's words; and through a link another process switches between a file
+// of the user's and the open company's file or index, each read gets the
+// user's file or is refused so. The engine's locks stand at every step.
+TEST(FileGate, AReadNeverOpensTheBooksByAnyNameAtAnyMoment)
+{
+    OpenAlpha alpha;
+    const QString &held = alpha.held, &other = alpha.other, &index = alpha.index, &log = alpha.log;
+    const QString harmless = other + QStringLiteral("/picture.png");
+    {
+        QFile f(harmless);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a picture of the user's");
+    }
+    const QString ofAlpha = QStringLiteral("of the company file \"Alpha.sdb\", open in this Korvana window");
+    const QString notRead = QStringLiteral(": it is not read here. Choose another file.");
+    struct Named {
+        const char* what;
+        const char* name;
+        QString to;
+        bool hard;     // a hard link, else a symbolic one
+        QString told;  // how the refusal begins
+    };
+    const std::vector<Named> names = {
+        {"a hard link to the company file", "a.png", held, true, QStringLiteral("\"a.png\" is the company file open in this Korvana window")},
+        {"a link to the company file", "b.dbf", held, false, QStringLiteral("\"b.dbf\" (a link to ")},
+        {"a hard link to the index", "c.sdb", index, true, QStringLiteral("\"c.sdb\" is the index of the log of saves ") + ofAlpha + notRead},
+        {"a link to the index", "d.png", index, false, QStringLiteral("\"d.png\" (a link to ")},
+        {"a hard link to the log", "e.dbf", log, true, QStringLiteral("\"e.dbf\" is the log of saves ") + ofAlpha},
+        {"the index beside a database", "f.sdb-shm", index, true, {}},
+    };
+    for (const Named& n : names) {
+        SCOPED_TRACE(n.what);
+        const QString path = other + u'/' + QLatin1String(n.name);
+        ASSERT_TRUE(n.hard ? makeHardLink(n.to, path) : QFile::link(n.to, path));
+        if (n.told.isEmpty())
+            continue;
+        const ReadAtUsersWord got = readAtUsersWord(path);
+        EXPECT_TRUE(got.refused.startsWith(n.told)) << got.refused.toStdString();
+        EXPECT_TRUE(got.refused.endsWith(QStringLiteral("Choose another file."))) << got.refused.toStdString();
+        EXPECT_FALSE(got.refused.contains(QStringLiteral("another Korvana window"))) << got.refused.toStdString();
+        alpha.expectLocksStand(n.what);
+    }
+    // A database of the user's with the open company's index beside it,
+    // where the engine reading it would take that index for its own.
+    ASSERT_TRUE(QFile::copy(harmless, other + QStringLiteral("/f.sdb")));
+    const ReadAtUsersWord beside = readAtUsersWord(other + QStringLiteral("/f.sdb"));
+    EXPECT_TRUE(beside.refused.startsWith(QStringLiteral("\"f.sdb\" would be read with \"f.sdb-shm\" beside it, which is "
+                                                         "the index of the log of saves ") + ofAlpha + notRead))
+        << beside.refused.toStdString();
+    alpha.expectLocksStand("beside");
+    EXPECT_EQ(readAtUsersWord(harmless).bytes, QByteArray("a picture of the user's"));
+
+    for (const QString& to : {held, index}) {
+        SCOPED_TRACE(to.toStdString());
+        const QString link = other + QStringLiteral("/switched.png");
+        int read = 0, refused = 0, locksLost = 0;
+        {
+            LinkSwitcher switcher(link, harmless, to, 1000000, 200);
+            for (int round = 0; round < 300; ++round) {
+                const ReadAtUsersWord got = readAtUsersWord(link);
+                if (got.refused.isEmpty()) {
+                    EXPECT_EQ(got.bytes, QByteArray("a picture of the user's"));
+                    ++read;
+                } else {
+                    EXPECT_TRUE(got.refused.startsWith(QStringLiteral("\"switched.png\""))) << got.refused.toStdString();
+                    EXPECT_TRUE(got.refused.endsWith(notRead)) << got.refused.toStdString();
+                    ++refused;
+                }
+                locksLost += holdsPosixLock(::getpid(), held) && holdsPosixLock(::getpid(), index) ? 0 : 1;
+            }
+            EXPECT_TRUE(switcher.running());
+        }
+        SCOPED_TRACE("read " + std::to_string(read) + ", refused " + std::to_string(refused));
+        EXPECT_GT(read, 0);
+        EXPECT_GT(refused, 0);
+        EXPECT_EQ(locksLost, 0);
+        QFile::remove(link);
+    }
+    alpha.expectLocksStand("switched");
     expectEverySaveKept(alpha.session, held);
 }

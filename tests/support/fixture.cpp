@@ -82,11 +82,13 @@ bool keepsOthersOffTheLog(qint64 pid, const QString& path)
 LockingProgram::LockingProgram(const QString& path, const char* how)
 {
     p_.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(R"(
-import fcntl, sys
+import fcntl, struct, sys
 f = open(sys.argv[1], 'a+')
 how = sys.argv[2]
 if how == 'flock':
     fcntl.flock(f, fcntl.LOCK_EX)
+elif how == 'ofd':
+    fcntl.fcntl(f, fcntl.F_OFD_SETLKW, struct.pack('hhqqi4x', fcntl.F_WRLCK, 0, 0, 0, 0))
 else:
     fcntl.lockf(f, fcntl.LOCK_SH if how == 'shared' else fcntl.LOCK_EX)
 print('locked', flush=True)

@@ -102,9 +102,10 @@ private:
 };
 
 // Another program keeping the file `path` locked from construction to its
-// end, as an office suite keeps a report it has open: `how` is "flock", or a
-// lock of the whole file, "shared" or "alone" (python's fcntl, in a process
-// of its own).
+// end, as an office suite keeps a report it has open: `how` is "flock", a
+// lock of the whole file, "shared" or "alone", or "ofd", a lock of the whole
+// file by the open file rather than the process (python's fcntl, in a
+// process of its own).
 class LockingProgram {
 public:
     LockingProgram(const QString& path, const char* how);

@@ -2,10 +2,13 @@
 
 #include "platform/db/filegate.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <unistd.h>
 
 namespace korvana::Pictures {
 
@@ -75,9 +78,21 @@ QPixmap background(int width, int height, bool withName)
 
 QPixmap fromFile(const QString& file)
 {
-    if (!FileGateRefusal(file, FileUse::Read).isEmpty())
+    // Read through the very file the gate judged: a name switched meanwhile
+    // to one of the books opens nothing of them.
+    int fd = -1;
+    try {
+        fd = OpenToReadAtUsersWord(file);
+    } catch (const DbError&) {
         return {};
-    return QPixmap(file);
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&f);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace korvana::Pictures

@@ -10,9 +10,11 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iconv.h>
 #include <shapefil.h>
+#include <unistd.h>
 
 namespace korvana {
 
@@ -22,6 +24,30 @@ namespace {
 // letting it print.
 thread_local std::string shapelibError;
 void onShapelibError(const char* message) { shapelibError = message ? message : ""; }
+
+// A table of the folder the user chose, and the code page file beside it,
+// may be a link to one of the books: each is opened through the file gate,
+// on the very file it judged. Its refusal, in its words, is kept here.
+thread_local QString tableRefused;
+SAFile openAtUsersWord(const char* name, const char* access)
+{
+    if (std::strpbrk(access, "wa+"))
+        return nullptr; // read alone
+    try {
+        const int fd = OpenToReadAtUsersWord(QFile::decodeName(name));
+        FILE* file = ::fdopen(fd, "rb");
+        if (!file)
+            ::close(fd);
+        return reinterpret_cast<SAFile>(file);
+    } catch (const FileRefused& e) {
+        if (tableRefused.isEmpty())
+            tableRefused = e.text();
+    } catch (const DbError&) {
+        // not there, or unreadable: shapelib says so of a table, and reads
+        // none for a code page
+    }
+    return nullptr;
+}
 
 // The code page a table's language driver byte names (as FoxPro and dBase
 // number them). A table that names none was written in the Windows code page
@@ -126,14 +152,15 @@ FoxProTable::FoxProTable(const QString& path) : h_(std::make_unique<Handle>()), 
     const QFileInfo info(path);
     if (!info.isFile())
         throw TableError(QStringLiteral("The table %1 is not there.").arg(fileName_));
-    // A table of the folder the user chose, which may be a link to one of the books.
-    if (const QString refused = FileGateRefusal(path, FileUse::Read); !refused.isEmpty())
-        throw TableError(refused);
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.Error = &onShapelibError;
+    hooks.FOpen = &openAtUsersWord;
     shapelibError.clear();
+    tableRefused.clear();
     h_->dbf = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
+    if (!tableRefused.isEmpty())
+        throw TableError(tableRefused);
     if (!h_->dbf)
         throw TableError(QStringLiteral("The table %1 cannot be read: it is not a dBase or FoxPro table, or it is damaged.")
                              .arg(fileName_));

@@ -1,6 +1,7 @@
 #include "databasecopy.h"
 
 #include "dberror.h"
+#include "openfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvana {
@@ -290,8 +292,37 @@ bool renameWithoutReplacing(const QString& from, const QString& to)
     return true;
 }
 
+namespace {
+
+// Why the engine may not open the part now: it opens it by its name, and its
+// journal and log by the names beside it, and closes them at the end. Another
+// program may have put another file under one of those names meanwhile: the
+// part's name must still reach the part itself, and no name beside it a file
+// this process has open (the open company's file, log or index), whose close
+// by the engine here would drop the engine's own locks on it. "" when none.
+QString partRefusal(const CopyPart& part)
+{
+    struct stat mine {}, named {};
+    if (::fstat(part.fd(), &mine) != 0 || ::lstat(QFile::encodeName(part.path()).constData(), &named) != 0 ||
+        mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
+        return QStringLiteral("the file made for the copy was replaced by another meanwhile");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        struct stat st {};
+        const QString beside = part.path() + QLatin1String(suffix);
+        if (::stat(QFile::encodeName(beside).constData(), &st) == 0 && !openHereAs(FileId::of(st)).isEmpty())
+            return QStringLiteral("\"%1\", put beside the file made for the copy meanwhile, is a file this Korvana "
+                                  "window has open")
+                .arg(QFileInfo(beside).fileName());
+    }
+    return {};
+}
+
+} // namespace
+
 void copyDatabaseInto(sqlite3* src, const CopyPart& part, bool writeAheadLog)
 {
+    if (const QString refused = partRefusal(part); !refused.isEmpty())
+        throw DbError(refused);
     sqlite3* dst = nullptr;
     QString error;
     int code = SQLITE_OK;

@@ -90,7 +90,9 @@ PartsSwept sweepCopyParts(const QString& folder, const std::function<QString(con
 // Copies the database behind `src` into the new file `part`, kept in the
 // write-ahead log's mode (a company file) or the rollback journal's (a
 // backup). Throws DbError with the engine's words; what was written stays
-// in the part, to go with it.
+// in the part, to go with it. Opens nothing, and throws DbError saying so,
+// when the part's name no longer reaches the part, or a name beside it (its
+// journal, log or index) reaches a file this process has open.
 void copyDatabaseInto(sqlite3* src, const CopyPart& part, bool writeAheadLog);
 
 // Removes a database file with whatever the engine made beside it.

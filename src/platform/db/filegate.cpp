@@ -211,16 +211,27 @@ QString openHereWords(const QString& here)
 // reaches a file this process has open (the open company's log or index, by
 // a hard link or a link); "" when none does. Judged by identity alone:
 // nothing is opened.
-QString besideOpenFileRefusal(const QString& subject, const QString& file, int folderFd, const QByteArray& entry)
+// A database read at a user's word (a company restored) is read by the
+// engine with the journal, log and index beside it: none of those names may
+// reach a file this process has open either.
+QString besideOpenFileRefusal(const QString& subject, const QString& file, int folderFd, const QByteArray& entry,
+                              FileUse use = FileUse::Write)
 {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         struct stat st {};
         if (::fstatat(folderFd, (entry + suffix).constData(), &st, 0) != 0)
             continue;
-        if (const QString here = openHereAs(FileId::of(st)); !here.isEmpty())
-            return QStringLiteral("%1 would be written beside %2, which is %3: nothing is written there. Choose "
-                                  "another file.")
-                .arg(subject, quoted(QFileInfo(file).fileName() + QLatin1String(suffix)), openHereWords(here));
+        const QString here = openHereAs(FileId::of(st));
+        if (here.isEmpty())
+            continue;
+        const QString beside = quoted(QFileInfo(file).fileName() + QLatin1String(suffix));
+        return use == FileUse::Write
+                   ? QStringLiteral("%1 would be written beside %2, which is %3: nothing is written there. Choose "
+                                    "another file.")
+                         .arg(subject, beside, openHereWords(here))
+                   : QStringLiteral("%1 would be read with %2 beside it, which is %3: it is not read here. Choose "
+                                    "another file.")
+                         .arg(subject, beside, openHereWords(here));
     }
     return {};
 }
@@ -284,14 +295,16 @@ QString FileGateRefusal(const QString& path, FileUse use)
         return refusal(subject,
                        QStringLiteral("the company file open in another Korvana window, which holds that company's books"), use);
 
+    // Whatever the engine and its hold keep open is never written over nor
+    // read at a user's word (a handle opened and closed on it would drop
+    // the engine's locks): by this name, nor beside it, where a database
+    // written or read there has its journal and log.
+    if (!here.isEmpty())
+        return refusal(subject, openHereWords(here), use);
+    if (QString beside = besideOpenFileRefusal(subject, reached, AT_FDCWD, QFile::encodeName(reached), use); !beside.isEmpty())
+        return beside;
+
     if (use == FileUse::Write) {
-        // Whatever the engine and its hold keep open is never written over:
-        // by this name, nor beside it, where a database written here would
-        // have its journal and log.
-        if (!here.isEmpty())
-            return refusal(subject, openHereWords(here), use);
-        if (QString beside = besideOpenFileRefusal(subject, reached, AT_FDCWD, QFile::encodeName(reached)); !beside.isEmpty())
-            return beside;
         const QString data = AppFolder::dataDir();
         if (liesIn(reached, fileIdOf(data)) || !twin.isEmpty()) {
             const QString where = quoted(QDir::toNativeSeparators(data));
@@ -520,6 +533,34 @@ void UsersFileWrite::putInPlace()
     }
     PutInPlaceAtUsersWord(part_, fd_, target_);
     placed_ = true;
+}
+
+int OpenToReadAtUsersWord(const QString& path)
+{
+    PassFileGate(path, FileUse::Read);
+    const QString subject = quoted(QFileInfo(path).fileName());
+    // The very file judged now, whatever the name reaches meanwhile: never
+    // one this process has open (whose close here would drop the engine's
+    // locks on it), told in the gate's words.
+    const int fd = openForLook(path, O_RDONLY);
+    if (fd < 0) {
+        const int why = errno;
+        if (why != EBUSY)
+            throw DbError(QStringLiteral("Cannot read '%1': %2").arg(QDir::toNativeSeparators(path), systemError(why)));
+        const QString words = FileGateRefusal(path, FileUse::Read);
+        throw FileRefused(!words.isEmpty() ? words
+                                           : refusal(subject, QStringLiteral("a file this Korvana window has open"), FileUse::Read));
+    }
+    // A log the engine keeps open (which carries no lock, so the look could
+    // open it) is still none of the user's to read.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+        if (const QString here = openHereAs(FileId::of(st), fd); !here.isEmpty()) {
+            ::close(fd);
+            const QString words = FileGateRefusal(path, FileUse::Read);
+            throw FileRefused(!words.isEmpty() ? words : refusal(subject, openHereWords(here), FileUse::Read));
+        }
+    return fd;
 }
 
 } // namespace korvana

@@ -9,6 +9,9 @@
 //   file (".<name>.lock") beside a company file, or beside the name a held
 //   file was opened under;
 // - the company register (Data/comp.akr) with its own;
+// - any other file this process has open, by whatever name, nor a file
+//   whose journal, log or index names ("-journal", "-wal", "-shm") reach
+//   one: a database written or read there has them opened beside it;
 // - and, to be written, nothing at all in the Data folder: it keeps the
 //   companies' books and nothing else, every ".sdb" there is listed as a
 //   company, and a closed company's file, which no hold keeps, is as easily
@@ -28,7 +31,8 @@
 //
 // A writer never writes through the name the gate judged: what it writes
 // goes into a new file of its own (UsersFileWrite), which takes the name
-// only once it is whole, judged again at that very moment.
+// only once it is whole, judged again at that very moment. A reader reads
+// the very file the gate judged (OpenToReadAtUsersWord).
 #include "dberror.h"
 
 #include <QString>
@@ -53,6 +57,15 @@ public:
 QString FileGateRefusal(const QString& path, FileUse use);
 // Throws FileRefused with that text when the gate refuses `path`.
 void PassFileGate(const QString& path, FileUse use);
+
+// Opens the file `path` reaches, links followed, to be read at a user's
+// word (a picture, a table imported, a company's file restored): judged by
+// the gate, and the handle opened on the very file judged, never on one this
+// process has open, whatever is done to the name meanwhile (openForLook).
+// The caller closes it. Throws FileRefused in the gate's words (a name that
+// reached a file this process has open meanwhile is told so too), DbError
+// when the file cannot be opened.
+int OpenToReadAtUsersWord(const QString& path);
 
 // The name a file written at a user's word through `path` is put under:
 // the file `path` reaches, links followed, in its folder as that folder

@@ -70,7 +70,10 @@ std::optional<FileId> fileIdAt(const QString& path)
 
 QString openInProcessAs(const QByteArray& pid, const FileId& id) { return openIn(pid, id).as; }
 
-QString openHereAs(const FileId& id) { return openIn("self", id).as; }
+QString openHereAs(const FileId& id, int besides)
+{
+    return openIn("self", id, besides >= 0 ? QByteArray::number(besides) : QByteArray()).as;
+}
 
 int openForLook(const QString& path, int flags)
 {

@@ -36,8 +36,9 @@ std::optional<FileId> fileIdAt(const QString& path);
 // table of them by their identity, never opened.
 QString openInProcessAs(const QByteArray& pid, const FileId& id);
 // The same for this process: its engine's company file, log and index, the
-// register, a hold's lock file.
-QString openHereAs(const FileId& id);
+// register, a hold's lock file. A handle of its own, `besides` (a look just
+// opened on the file), is not counted.
+QString openHereAs(const FileId& id, int besides = -1);
 
 // Opens the file `path` reaches, links followed, with `flags` (O_RDONLY or
 // O_RDWR; O_CLOEXEC, O_NOCTTY and O_NONBLOCK are added) for a look into it;

@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <functional>
+#include <unistd.h>
 
 namespace korvana::testing {
 namespace {
@@ -408,6 +409,65 @@ TEST_F(AreasTest, FirmsAreListedFromAnFaFolderOnly)
     const FaFirmList books = ReadFaFirms(fa.path());
     EXPECT_TRUE(books.firms.empty());
     EXPECT_TRUE(books.failure.contains(QLatin1String("is the company file open in this Korvana window"))) << books.failure.toStdString();
+}
+
+// A table imported through a name linked to the open company's file or its
+// log index, or read with a code page file beside it that is one of them:
+// refused in the file gate's words, neither opened nor closed by that name
+// (the engine's locks on the file and its index stand); a table of the
+// user's, its code page file beside it, is read as ever.
+TEST_F(AreasTest, ATableNamedByALinkToTheBooksIsRefusedInTheGatesWordsAndLeavesTheLocks)
+{
+    const QString index = companyPath + QStringLiteral("-shm");
+    const auto locksStand = [&] {
+        return holdsPosixLock(::getpid(), companyPath) && holdsPosixLock(::getpid(), index);
+    };
+    ASSERT_TRUE(locksStand());
+    const QString ofTest = QStringLiteral("of the company file \"%1\", open in this Korvana window").arg(QFileInfo(companyPath).fileName());
+    FaFolder fa;
+    const QString table = fa.file(QStringLiteral("firm.dbf"));
+    const QString cpg = fa.file(QStringLiteral("firm.cpg"));
+    const auto hardLink = [](const QString& from, const QString& to) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const struct {
+        const char* what;
+        QString name, to;
+        bool hard;
+        QString told;
+    } cases[] = {
+        {"a hard link to the company file", fa.file(QStringLiteral("a.dbf")), companyPath, true,
+         QStringLiteral("\"a.dbf\" is the company file open in this Korvana window")},
+        {"a hard link to its index", fa.file(QStringLiteral("b.dbf")), index, true,
+         QStringLiteral("\"b.dbf\" is the index of the log of saves ") + ofTest},
+        {"a link to its index", fa.file(QStringLiteral("c.dbf")), index, false, QStringLiteral("\"c.dbf\" (a link to ")},
+        {"its index as the code page file", table, {}, false, QStringLiteral("\"firm.cpg\" is the index of the log of saves ") + ofTest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.to.isEmpty())
+            ASSERT_TRUE(hardLink(index, cpg));
+        else
+            ASSERT_TRUE(c.hard ? hardLink(c.to, c.name) : QFile::link(c.to, c.name));
+        try {
+            FoxProTable t(c.name);
+            ADD_FAILURE() << "read";
+        } catch (const TableError& e) {
+            EXPECT_TRUE(e.text().startsWith(c.told)) << e.text().toStdString();
+            EXPECT_TRUE(e.text().endsWith(QStringLiteral("it is not read here. Choose another file."))) << e.text().toStdString();
+        }
+        EXPECT_TRUE(locksStand());
+    }
+    ASSERT_TRUE(QFile::remove(cpg));
+    {
+        QFile f(cpg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("UTF-8");
+    }
+    FoxProTable t(table);
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.codePage(), QStringLiteral("UTF-8"));
+    EXPECT_TRUE(locksStand());
 }
 
 } // namespace

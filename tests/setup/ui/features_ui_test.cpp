@@ -454,24 +454,37 @@ TEST_F(FeaturesDialogTest, MarqueeAndBackgroundPictureFollowTheSave)
     EXPECT_EQ(stored(QStringLiteral("BGPicture")), QStringLiteral("/no/such/picture.jpg"));
     EXPECT_EQ(window->picture, QStringLiteral("unchanged"));
 
-    // The company's own file typed as the picture: refused in words at the
-    // save, nothing stored; never read as a picture.
-    whenModal<frmSetup>([&](frmSetup* d) {
-        openPage(d, "tabMisc");
-        typeInto(child<QLineEdit>(d, "BGPath"), companyPath);
-        save(d);
-        EXPECT_TRUE(d->isVisible());
-        leave(d);
-    });
-    ShowFeaturesDialog(nullptr);
-    EXPECT_TRUE(messages->texts().constLast().startsWith(
-        QStringLiteral("Background Picture: \"Sharma.sdb\" is the company file open in this Korvana window")))
-        << messages->texts().constLast().toStdString();
-    EXPECT_EQ(stored(QStringLiteral("BGPicture")), QStringLiteral("/no/such/picture.jpg"));
-    EXPECT_EQ(window->picture, QStringLiteral("unchanged"));
-    EXPECT_TRUE(Pictures::fromFile(companyPath).isNull());
+    // The company's own file typed as the picture, or a name of the user's
+    // that reaches it or its log index (a hard link, a link): refused in the
+    // gate's words at the save, nothing stored; never read as a picture (the
+    // engine's locks on the file and its index stand).
+    const QString index = companyPath + QStringLiteral("-shm");
+    const QString hard = folder->path() + QStringLiteral("/index.png"), soft = folder->path() + QStringLiteral("/company.png");
+    ASSERT_EQ(::link(QFile::encodeName(index).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(companyPath, soft));
+    const std::pair<QString, QString> books[] = {
+        {companyPath, QStringLiteral("Background Picture: \"Sharma.sdb\" is the company file open in this Korvana window")},
+        {hard, QStringLiteral("Background Picture: \"index.png\" is the index of the log of saves of the company file \"Sharma.sdb\"")},
+        {soft, QStringLiteral("Background Picture: \"company.png\" (a link to ")},
+    };
+    for (const auto& [name, told] : books) {
+        SCOPED_TRACE(name.toStdString());
+        whenModal<frmSetup>([&](frmSetup* d) {
+            openPage(d, "tabMisc");
+            typeInto(child<QLineEdit>(d, "BGPath"), name);
+            save(d);
+            EXPECT_TRUE(d->isVisible());
+            leave(d);
+        });
+        ShowFeaturesDialog(nullptr);
+        EXPECT_TRUE(messages->texts().constLast().startsWith(told)) << messages->texts().constLast().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("BGPicture")), QStringLiteral("/no/such/picture.jpg"));
+        EXPECT_EQ(window->picture, QStringLiteral("unchanged"));
+        EXPECT_TRUE(Pictures::fromFile(name).isNull());
+        EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath));
+        EXPECT_TRUE(holdsPosixLock(::getpid(), index));
+    }
     EXPECT_FALSE(Pictures::fromFile(picture).isNull());
-    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath)); // the file was not read
 }
 
 TEST_F(FeaturesDialogTest, CancelledColourAndExitChangeNothing)

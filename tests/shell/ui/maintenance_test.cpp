@@ -278,6 +278,9 @@ TEST_F(MaintenanceTest, BackupIsACompanyWithTheSameRows)
         const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t));
         EXPECT_EQ(rows(copy, sql), rows(db(), sql)) << t;
     }
+    // (Chosen for a restore once the test's own look at it is closed: a file
+    // the program has open is never read at a user's word.)
+    copy.close();
     EXPECT_EQ(CheckCompanyDatabase(target), QStringLiteral("Alpha Traders"));
 
     // A backup over the company's own file would lose it: refused, in words

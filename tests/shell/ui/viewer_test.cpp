@@ -651,6 +651,51 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
     expectEverySaveKept();
 }
 
+// Export PDF and the print dialog's Print to File over a report another
+// program keeps open (locked by its process, by its open file, or by
+// flock): refused in words naming it as that program's, never as a company
+// file; the report is left as it was, the dialog stays for another name.
+TEST_F(ReportViewer, ExportAndPrintToFileOverAFileAnotherProgramKeepsAreRefusedInTrueWords)
+{
+    const QString locked = out.filePath(QStringLiteral("locked.pdf"));
+    {
+        QFile f(locked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 a report kept open");
+    }
+    const QString told = QStringLiteral("\"locked.pdf\" is not written over while another program keeps \"locked.pdf\" in "
+                                        "use. Close it in that program first, or choose another file.");
+    const PrintResult r = preview([&](frmViewer& v) {
+        for (const char* how : {"alone", "ofd", "flock"}) {
+            SCOPED_TRACE(how);
+            const LockingProgram suite(locked, how);
+            try {
+                v.m_Report->ExportPdf(locked);
+                ADD_FAILURE() << "exported over it";
+            } catch (const ReportError& e) {
+                EXPECT_TRUE(e.text().contains(told)) << e.text().toStdString();
+            }
+            bool stayed = false;
+            const qsizetype before = messages->texts().size();
+            whenModal<QPrintDialog>([&](QPrintDialog& d) {
+                auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+                ASSERT_NE(file, nullptr);
+                file->setText(locked);
+                d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                stayed = d.isVisible();
+            });
+            EXPECT_FALSE(v.m_Report->PrintOutWithDialog(&v));
+            EXPECT_TRUE(stayed);
+            ASSERT_EQ(messages->texts().size(), before + 1);
+            EXPECT_EQ(messages->texts().constLast(), told);
+            EXPECT_EQ(fileBytes(locked), QByteArray("%PDF-1.4 a report kept open"));
+        }
+    });
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath));
+    EXPECT_TRUE(holdsPosixLock(::getpid(), companyPath + QStringLiteral("-shm")));
+}
+
 // Print to File is the program's own: the toolkit's controls for it are
 // found (a toolkit that names them otherwise fails here, not in a user's
 // hands), and a print over a file of the user's, typed and confirmed by
