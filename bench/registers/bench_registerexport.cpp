@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         }
         if (!up.isValid())
             up.start();
-        if (up.elapsed() < 200)
+        if (up.elapsed() < 20)
             return;
         look.stop();
         sinceEscape.start();
@@ -156,8 +156,8 @@ int main(int argc, char** argv)
     look.stop();
     if (!sinceEscape.isValid())
         std::fprintf(stderr, "  %s: the export was over before Escape\n", kLine);
-    else if (!left.left || QFile::exists(pdf) || QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral("SaleRegister.pdf")))
-        bench::mismatch(kLine, QStringLiteral("the export went on after Escape"));
+    else if (!left.left || QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("floor.pdf")})
+        bench::mismatch(kLine, QStringLiteral("the export went on after Escape, or left a file behind"));
     else
         std::fprintf(stderr, "  %s: Escape ended the export after %.0f ms, nothing written\n", kLine,
                      sinceEscape.nsecsElapsed() / 1e6);
