@@ -13,6 +13,7 @@
 // the longest stretch over the rounds. On stderr: the month, its rows and
 // pages, what the rows alone take, and how soon Escape ended the export.
 #include "benchsupport.h"
+#include "benchwindows.h"
 #include "printfloor.h"
 #include "core/appstate.h"
 #include "platform/appfolder.h"
@@ -31,9 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -131,36 +129,17 @@ int main(int argc, char** argv)
                  toText.c_str(), rows, pages, rowsAlone);
 
     // Escape on the long work's window a moment into the drawing.
-    QElapsedTimer sinceEscape;
-    QElapsedTimer up;
-    QTimer look;
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || m->objectName() != QLatin1String("frmLongWork")) {
-            up.invalidate();
-            return;
-        }
-        if (!up.isValid())
-            up.start();
-        if (up.elapsed() < 20)
-            return;
-        look.stop();
-        sinceEscape.start();
-        QTest::keyClick(m, Qt::Key_Escape);
-    });
     QFile::remove(pdf);
     SetReportPreviewer([&](const std::shared_ptr<Report>& r, const QString&) { r->ExportPdf(pdf, pages); });
-    look.start();
-    const PrintResult left = PrintSaleRegister({BillBook::Sale, month.from, month.to, -1});
-    look.stop();
-    if (!sinceEscape.isValid())
+    PrintResult left;
+    const double afterEscape =
+        bench::escapeLongWorkAfter(20, [&] { left = PrintSaleRegister({BillBook::Sale, month.from, month.to, -1}); });
+    if (afterEscape < 0)
         std::fprintf(stderr, "  %s: the export was over before Escape\n", kLine);
     else if (!left.left || QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("floor.pdf")})
         bench::mismatch(kLine, QStringLiteral("the export went on after Escape, or left a file behind"));
     else
-        std::fprintf(stderr, "  %s: Escape ended the export after %.0f ms, nothing written\n", kLine,
-                     sinceEscape.nsecsElapsed() / 1e6);
+        std::fprintf(stderr, "  %s: Escape ended the export after %.0f ms, nothing written\n", kLine, afterEscape);
     SetReportPreviewer({});
     bench::closeBooks(raw);
     return 0;
