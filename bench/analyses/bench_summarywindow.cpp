@@ -12,6 +12,7 @@
 // On stderr, each round's stretch and wait for the list, and how soon the
 // work ended after Escape on its window, pressed a moment into the summing.
 #include "benchsupport.h"
+#include "benchwindows.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataenvironment.h"
 #include "platform/longwork.h"
@@ -23,8 +24,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -109,32 +108,12 @@ double leftAfterEscape(BillBook book, const QString& party, const QDate& from, c
     names->setCurrentIndex(names->findText(party));
     w.findChild<MaskedDateBox*>(QStringLiteral("txtDateFrom"))->setDate(from);
     w.findChild<MaskedDateBox*>(QStringLiteral("txtDateTo"))->setDate(to);
-    QElapsedTimer sinceEscape;
-    QTimer look;
-    look.setInterval(5);
-    QElapsedTimer up;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || m->objectName() != QLatin1String("frmLongWork")) {
-            up.invalidate();
-            return;
-        }
-        if (!up.isValid())
-            up.start();
-        if (up.elapsed() < 50)
-            return;
-        look.stop();
-        sinceEscape.start();
-        QTest::keyClick(m, Qt::Key_Escape);
-    });
-    look.start();
-    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    look.stop();
-    if (!sinceEscape.isValid())
+    const double left = bench::escapeLongWorkAfter(50, [&] { w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
+    if (left < 0)
         return -1; // over before its window had stood a moment
     if (w.findChild<QTreeWidget*>(QStringLiteral("lvDetail"))->topLevelItemCount() != 0)
         bench::mismatch(line, QStringLiteral("rows were listed after Escape"));
-    return sinceEscape.nsecsElapsed() / 1e6;
+    return left;
 }
 
 void summary(const QString& path, BillBook book, const char* groups, const char* line)

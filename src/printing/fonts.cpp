@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <mutex>
 
 namespace korvana {
 
@@ -29,6 +30,10 @@ void UseIndianScriptFonts()
         const QFont app = QGuiApplication::font();
         used << app.family() << QFontInfo(app).family();
     }
+    // Pages are laid out on the windows' thread (the preview) and on a
+    // print's own thread at once.
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
     static QSet<QString> done;
     for (const QString& family : std::as_const(used)) {
         if (family.isEmpty() || done.contains(family))

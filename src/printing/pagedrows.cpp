@@ -17,6 +17,7 @@ public:
             columns_ << q.allColumnName(i);
     }
     QStringList columns() const override { return columns_; }
+    Connection* connection() const override { return &conn_; }
     std::unique_ptr<ReportCursor> open() const override
     {
         return std::make_unique<Cursor>(std::make_unique<PagedQuery>(conn_, query_, pageSize_), int(columns_.size()));

@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <limits>
 
 namespace korvana {
@@ -59,6 +61,7 @@ public:
         for (auto it = q_.kinds.begin(); it != q_.kinds.end(); ++it)
             kinds_.insert(it.key().toLower(), it.value());
     }
+    Connection* connection() const override { return q_.connection; }
     QStringList columns() const override
     {
         auto st = q_.connection->prepare(q_.sql);
@@ -418,9 +421,100 @@ int Report::pageHeight() const
 
 int Report::pageCount() const { return countReportPages(*this); }
 
-int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal) const
+namespace {
+const QString kCountingText = QStringLiteral("Counting the pages: %1");
+
+// Lays the report out without painting, telling `progress` how far it has
+// come; stops (WorkLeft) once the user has left the work.
+int countPages(const Report& report, WorkProgress* progress)
 {
-    const int total = pageTotal >= 0 ? pageTotal : reportNeedsPageTotal(*this) ? countReportPages(*this) : 0;
+    if (!progress)
+        return countReportPages(report);
+    ReportPageStream pages(report);
+    progress->step(kCountingText.arg(0), 0, 0);
+    while (pages.next()) {
+        if (progress->left())
+            throw WorkLeft();
+        progress->step(kCountingText.arg(pages.pagesDone()), 0, 0);
+    }
+    return pages.pagesDone();
+}
+} // namespace
+
+void Report::collectConnections(std::vector<Connection*>& out) const
+{
+    // A closed one is not lent: its rows fail as they are read, as ever.
+    for (const ReportTable& t : tables_)
+        if (Connection* c = t.data ? t.data->connection() : nullptr;
+            c && c->isOpen() && std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    for (const auto& section : sections_)
+        for (const auto& o : section->objects)
+            if (o->subreport)
+                o->subreport->collectConnections(out);
+}
+
+void Report::drawElsewhere(const QString& title, const std::function<void(WorkProgress&)>& work) const
+{
+    // Meanwhile a preview of the report reads none of its rows: the
+    // connections are the drawing's.
+    ++drawnElsewhere_;
+    struct Back {
+        std::atomic<int>& n;
+        ~Back() { --n; }
+    } back{drawnElsewhere_};
+    std::vector<Connection*> connections;
+    collectConnections(connections);
+    if (connections.empty()) {
+        RunLongWork(title, work, Leaving::Allowed);
+        return;
+    }
+    // Each connection lent in turn, the last lending's work drawing; what
+    // the user does is told to the first lending's progress, the window's.
+    WorkProgress* window = nullptr;
+    std::function<void(size_t)> lend = [&](size_t i) {
+        connections[i]->lendToLongWork(title, [&, i](sqlite3*, WorkProgress& progress) {
+            if (!window)
+                window = &progress;
+            if (i + 1 < connections.size())
+                lend(i + 1);
+            else
+                work(*window);
+        }, false, Leaving::Allowed);
+    };
+    lend(0);
+}
+
+int Report::pageCountAsLongWork() const
+{
+    int pages = 0;
+    drawElsewhere(QStringLiteral("Counting the report's pages"), [&](WorkProgress& progress) { pages = countPages(*this, &progress); });
+    return pages;
+}
+
+int Report::renderAsLongWork(QPagedPaintDevice& device, const QString& title, int first, int last, int pageTotal,
+                             const std::function<void()>& abandon) const
+{
+    int pages = 0;
+    drawElsewhere(title, [&](WorkProgress& progress) { pages = render(device, first, last, pageTotal, &progress, abandon); });
+    return pages;
+}
+
+int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal, WorkProgress* progress,
+                   const std::function<void()>& abandon) const
+{
+    const int total = pageTotal >= 0 ? pageTotal : reportNeedsPageTotal(*this) ? countPages(*this, progress) : 0;
+    // How far it has come: pages drawn of the pages it draws, when known.
+    const int drawing = total > 0 ? std::min(total, last == std::numeric_limits<int>::max() ? total : last + 1) - first : 0;
+    auto tell = [&](int drawn) {
+        if (!progress)
+            return;
+        if (drawing > 0)
+            progress->step(QStringLiteral("Page %1 of %2 drawn").arg(drawn).arg(drawing), std::min(drawn, drawing), drawing);
+        else
+            progress->step(QStringLiteral("Page %1 drawn").arg(drawn), 0, 0);
+    };
+    tell(0);
     const QSizeF paper = paperPoints(paperSize_, customWidth_, customHeight_);
     const QPageSize size = customWidth_ > 0 ? QPageSize(paper, QPageSize::Point, QStringLiteral("Custom"))
                                             : QPageSize(*pageSizeOfCode(paperSize_));
@@ -445,7 +539,11 @@ int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal
     };
     int drawn = 0;
     try {
-        for (int i = 0; i <= last && stream.next(); ++i) {
+        for (int i = 0; i <= last; ++i) {
+            if (progress && progress->left())
+                throw WorkLeft();
+            if (!stream.next())
+                break;
             if (i < first)
                 continue;
             if (drawn == 0) {
@@ -459,10 +557,18 @@ int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal
             painter.scale(scale, scale);
             paintReportPage(painter, stream.page(), stream.fonts(), stream.images(), i, total);
             painter.restore();
+            if (progress) {
+                tell(drawn);
+                DrawingPageDone(drawn, *progress);
+            }
         }
+        if (progress && progress->left())
+            throw WorkLeft();
         if (drawn == 0)
             start(0); // an empty document still comes out as a blank page
     } catch (...) {
+        if (abandon)
+            abandon();
         if (painter.isActive())
             painter.end();
         throw;
@@ -471,7 +577,7 @@ int Report::render(QPagedPaintDevice& device, int first, int last, int pageTotal
     return drawn;
 }
 
-int Report::renderPdf(const QString& path) const
+int Report::renderPdf(const QString& path, int pageTotal) const
 {
     // A file named at a user's word: never one of the books, whatever the
     // dialog that named it let through, nor whatever a link at the name
@@ -483,13 +589,15 @@ int Report::renderPdf(const QString& path) const
         if (!file.open(out.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         int pages = 0;
-        {
+        // The pages are drawn on a thread of their own, the window's thread
+        // turning its loop meanwhile; left, the new file goes unnamed.
+        drawElsewhere(QStringLiteral("Writing the report to \"%1\"").arg(QFileInfo(path).fileName()), [&](WorkProgress& progress) {
             QPdfWriter pdf(&file);
             pdf.setResolution(1200);
             pdf.setTitle(fileName_);
             pdf.setCreator(QStringLiteral("Korvana"));
-            pages = render(pdf);
-        }
+            pages = render(pdf, 0, std::numeric_limits<int>::max(), pageTotal, &progress);
+        });
         file.close();
         if (file.error() != QFileDevice::NoError)
             throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -500,10 +608,10 @@ int Report::renderPdf(const QString& path) const
     }
 }
 
-void Report::ExportPdf(const QString& path) const
+void Report::ExportPdf(const QString& path, int pageTotal) const
 {
     NoteOutputBegun();
-    renderPdf(path);
+    renderPdf(path, pageTotal);
 }
 
 void Report::PrintOut()
@@ -522,13 +630,13 @@ void Report::PrintOut()
     lastPrintedPages_ = printer.print(*this, printerName);
 }
 
-bool Report::PrintOutWithDialog(QWidget* parent)
+bool Report::PrintOutWithDialog(QWidget* parent, int pageTotal)
 {
     NoteOutputBegun();
     const ReportPrinter& printer = InstalledReportPrinter();
     if (!printer.printWithDialog)
         throw ReportError(QStringLiteral("no printer is installed"));
-    const std::optional<int> pages = printer.printWithDialog(*this, printerName, parent);
+    const std::optional<int> pages = printer.printWithDialog(*this, printerName, parent, pageTotal);
     if (!pages)
         return false;
     lastPrintedPages_ = *pages;

@@ -6,11 +6,14 @@
 // Every failure (a file that cannot be read, a formula, section, object or
 // table the layout lacks, a field the bound rows lack) throws ReportError.
 #include "platform/db/connection.h"
+#include "platform/longwork.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -68,6 +71,8 @@ public:
     virtual std::unique_ptr<ReportCursor> open() const = 0;
     // The rows when they are held in memory (null for a query).
     virtual const ReportRows* inMemory() const { return nullptr; }
+    // The connection the rows are read through (null for rows in memory).
+    virtual Connection* connection() const { return nullptr; }
     int columnIndex(QStringView name) const; // case-insensitive; -1 when absent
 };
 
@@ -246,23 +251,44 @@ public:
     // -- output ---------------------------------------------------------------------
     // Lays the report out and returns its number of pages.
     int pageCount() const;
+    // pageCount() as long work (platform/longwork.h), as the drawing below.
+    int pageCountAsLongWork() const;
     // Draws pages `first` to `last` (counted from 0; every page by default)
     // onto a paged device (a printer in full-page mode, a PDF writer), giving
     // each page its own page layout, laying out and painting one page at a
     // time; returns the pages drawn. `pageTotal`: the report's page count when
     // already known; otherwise, when the report prints its page total, the
-    // pages are counted by a layout first.
+    // pages are counted by a layout first. With `progress`, each page is
+    // told to it as it is drawn, and the drawing stops (WorkLeft) at the
+    // page where the user has left it. `abandon` is called on any failure
+    // or leaving, before the device is let go (a printer's job aborted).
     int render(QPagedPaintDevice& device, int first = 0, int last = std::numeric_limits<int>::max(),
-               int pageTotal = -1) const;
-    // Writes every page as a PDF file at `path`; ReportError when the file
-    // gate refuses the file (platform/db/filegate.h: its words, nothing
-    // written) or the file cannot be written.
-    void ExportPdf(const QString& path) const;
+               int pageTotal = -1, WorkProgress* progress = nullptr, const std::function<void()>& abandon = {}) const;
+    // render() as long work that may be left (platform/longwork.h): on a
+    // thread of its own, under the long-work window titled `title` once it
+    // lasts, the connections the report's rows are read through lent to it
+    // meanwhile. Left, it throws WorkLeft; the device is then let go
+    // unfinished (after `abandon`). The device is the drawing's until this
+    // returns.
+    int renderAsLongWork(QPagedPaintDevice& device, const QString& title, int first = 0,
+                         int last = std::numeric_limits<int>::max(), int pageTotal = -1,
+                         const std::function<void()>& abandon = {}) const;
+    // Whether the report is being laid out or drawn away from the windows'
+    // thread now (a print or an export under way): its rows are not to be
+    // read meanwhile, and a preview of it waits.
+    bool drawnElsewhere() const { return drawnElsewhere_ > 0; }
+    // Writes every page as a PDF file at `path`, as long work (left:
+    // WorkLeft, nothing written); ReportError when the file gate refuses the
+    // file (platform/db/filegate.h: its words, nothing written) or the file
+    // cannot be written. `pageTotal` as render's.
+    void ExportPdf(const QString& path, int pageTotal = -1) const;
     // One print-out of all pages on the report's own printer, without a dialog
     // (through the installed report printer, reportengine.h).
     void PrintOut();
     // The print dialog, then the print-out; false when the user cancels.
-    bool PrintOutWithDialog(QWidget* parent);
+    // `pageTotal`: the report's page count when already known (the dialog
+    // offers its pages); otherwise it is counted first.
+    bool PrintOutWithDialog(QWidget* parent, int pageTotal = -1);
     // Pages of the last print-out made by PrintOut / PrintOutWithDialog.
     int PrintingStatusNumberOfPages() const { return lastPrintedPages_; }
     // The report's own printer ("" the system default), as Printer Setup leaves it.
@@ -281,7 +307,11 @@ public:
 private:
     friend class ReportLoader;
     int tableIndex(int n) const;
-    int renderPdf(const QString& path) const;
+    int renderPdf(const QString& path, int pageTotal = -1) const;
+    // Runs `work` as long work that may be left, the connections the rows
+    // are read through lent to it (see renderAsLongWork).
+    void drawElsewhere(const QString& title, const std::function<void(WorkProgress&)>& work) const;
+    void collectConnections(std::vector<Connection*>& out) const;
 
     QString fileName_, folder_;
     int bodyWidthOverride_ = 0; // subreports: the width of their object
@@ -295,6 +325,7 @@ private:
     int customWidth_ = 0, customHeight_ = 0;
     bool rollPaper_ = false;
     int lastPrintedPages_ = 0;
+    mutable std::atomic<int> drawnElsewhere_{0};
 };
 
 } // namespace korvana

@@ -1,6 +1,9 @@
 #include "reportengine.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace korvana {
 
@@ -72,5 +75,49 @@ bool CanPrintDirectly()
 
 void SetReportPrinter(ReportPrinter printer) { reportPrinter() = std::move(printer); }
 const ReportPrinter& InstalledReportPrinter() { return reportPrinter(); }
+
+namespace {
+struct DrawingHold {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int page = 0;
+    bool waiting = false;
+};
+
+DrawingHold& drawingHold()
+{
+    static DrawingHold h;
+    return h;
+}
+} // namespace
+
+void HoldDrawingAfterPageForTests(int page)
+{
+    DrawingHold& h = drawingHold();
+    {
+        std::lock_guard<std::mutex> lock(h.mutex);
+        h.page = page;
+    }
+    h.changed.notify_all();
+}
+
+bool DrawingHeldForTests()
+{
+    DrawingHold& h = drawingHold();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    return h.waiting;
+}
+
+void DrawingPageDone(int page, const WorkProgress& progress)
+{
+    DrawingHold& h = drawingHold();
+    std::unique_lock<std::mutex> lock(h.mutex);
+    if (h.page != page)
+        return;
+    h.waiting = true;
+    while (h.page == page && !progress.left())
+        h.changed.wait_for(lock, std::chrono::milliseconds(5));
+    h.waiting = false;
+}
 
 } // namespace korvana

@@ -53,12 +53,20 @@ struct ReportPrinter {
     // Every page on the named printer ("" the default), without a dialog;
     // returns the pages printed, throws ReportError when it cannot print.
     std::function<int(const Report& report, const QString& printerName)> print;
-    // The print dialog over `parent` (the pages to print among its choices),
-    // then the print-out; nothing when cancelled. `printerName` comes back as
-    // the printer chosen.
-    std::function<std::optional<int>(const Report& report, QString& printerName, QWidget* parent)> printWithDialog;
+    // The print dialog over `parent` (the pages to print among its choices:
+    // `pageTotal` when known, else counted first), then the print-out;
+    // nothing when cancelled. `printerName` comes back as the printer chosen.
+    std::function<std::optional<int>(const Report& report, QString& printerName, QWidget* parent, int pageTotal)> printWithDialog;
 };
 void SetReportPrinter(ReportPrinter printer);
 const ReportPrinter& InstalledReportPrinter();
+
+// Tests: every drawing of a report's pages as long work waits once it has
+// drawn page `page` (from 1; 0 holds none) until released (0) or left.
+void HoldDrawingAfterPageForTests(int page);
+// Tests: whether a drawing waits where it is held now.
+bool DrawingHeldForTests();
+// Called by the drawing, on its thread, after each page it draws.
+void DrawingPageDone(int page, const WorkProgress& progress);
 
 } // namespace korvana

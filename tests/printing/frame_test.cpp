@@ -240,7 +240,7 @@ TEST_F(PrintFrame, PrintOutsGoThroughTheInstalledPrinterAndWithoutOneArePreviewe
         asked << report.fileName() + u'@' + name;
         return 2;
     };
-    printer.printWithDialog = [&](const Report&, QString& name, QWidget*) -> std::optional<int> {
+    printer.printWithDialog = [&](const Report&, QString& name, QWidget*, int) -> std::optional<int> {
         asked << QStringLiteral("dialog@") + name;
         if (name.isEmpty())
             return std::nullopt;

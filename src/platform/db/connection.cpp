@@ -241,7 +241,7 @@ void Connection::ensureOpen() const
 {
     if (!db_)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-    if (lent_)
+    if (lent_ && lentTo_.load() != std::this_thread::get_id())
         throw DbError(QStringLiteral("The company file is busy with work that must end first; try again when it has ended."));
 }
 
@@ -1686,6 +1686,11 @@ void Connection::lendToLongWork(const QString& title, const std::function<void(s
 {
     if (mayWrite && leaving == Leaving::Allowed)
         throw DbError(QStringLiteral("Work that writes the file cannot be left before it ends."));
+    if (lent_ && lentTo_.load() == std::this_thread::get_id()) {
+        // Lent already, to the work asking: part of that work, run here.
+        RunLongWork(title, [this, &work](WorkProgress& progress) { work(db_, progress); }, leaving);
+        return;
+    }
     // Inside a save an interrupted statement can undo the whole save: work
     // there is never left.
     if (guardDepth_ > 0)
@@ -1704,6 +1709,12 @@ void Connection::lendToLongWork(const QString& title, const std::function<void(s
     std::exception_ptr failed;
     try {
         RunLongWork(title, [this, &work, leaving](WorkProgress& progress) {
+            // The connection takes the work's own calls, on its thread only.
+            struct On {
+                std::atomic<std::thread::id>& to;
+                explicit On(std::atomic<std::thread::id>& t) : to(t) { to = std::this_thread::get_id(); }
+                ~On() { to = std::thread::id(); }
+            } on(lentTo_);
             if (leaving == Leaving::Refused) {
                 work(db_, progress);
                 return;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -244,6 +245,10 @@ public:
     // mayWrite): the user may leave it (platform/longwork.h); the statement
     // it is stepping is then interrupted, any it steps after stops at once,
     // and WorkLeft is thrown here, the handle back in the caller's hands.
+    // The work may also use this connection itself (prepare, step, scalar):
+    // on the work's thread it takes calls while lent, on every other thread
+    // it refuses them. Lent again from the work's own thread, the inner work
+    // runs there and then, inside the outer lending.
     void lendToLongWork(const QString& title, const std::function<void(sqlite3*, WorkProgress&)>& work, bool mayWrite = false,
                         Leaving leaving = Leaving::Refused);
     // What a query read to its end as long work says it does.
@@ -496,6 +501,7 @@ private:
     bool readsUnprovenLog_ = false;   // ... one the save mark does not prove the file's own
     int openingWrites_ = 0;
     std::atomic<bool> lent_{false}; // the handle is lent to long work
+    std::atomic<std::thread::id> lentTo_{}; // the thread of the work it is lent to, while it runs
     QHash<QString, std::shared_ptr<Statement>> cache_;
     std::vector<std::weak_ptr<Statement>> live_;
     QHash<QString, QHash<QString, ColumnKind>> kinds_;

@@ -37,6 +37,14 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         if (owner_->current_ < 0)
             return;
+        if (owner_->report_ && owner_->report_->drawnElsewhere() && !owner_->kept_.count(owner_->current_)) {
+            // Its rows are the print's meanwhile: the page shows once it has ended.
+            p.setPen(Qt::darkGray);
+            p.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignTop | Qt::AlignHCenter,
+                       QStringLiteral("The report is being printed."));
+            owner_->awaitPrint_->start();
+            return;
+        }
         if (owner_->needsTotal_ && owner_->counting()) {
             // Its pages print their total: none is shown before it is known.
             p.setPen(Qt::darkGray);
@@ -73,6 +81,15 @@ ReportPreview::ReportPreview(QWidget* parent) : QScrollArea(parent)
     countTimer_->setSingleShot(true);
     countTimer_->setInterval(0);
     connect(countTimer_, &QTimer::timeout, this, &ReportPreview::countSlice);
+    awaitPrint_ = new QTimer(this);
+    awaitPrint_->setSingleShot(true);
+    awaitPrint_->setInterval(100);
+    connect(awaitPrint_, &QTimer::timeout, this, [this] {
+        if (report_ && report_->drawnElsewhere())
+            awaitPrint_->start();
+        else
+            view_->update();
+    });
     resizePage();
 }
 
@@ -114,7 +131,7 @@ void ReportPreview::updatePreview()
         }
         if (counting()) {
             current_ = std::max(0, std::min(was, pageCount_ - 1));
-            countTimer_->start();
+            countTimer_->start(0);
         } else {
             current_ = pageCount_ > 0 ? std::clamp(was, 0, pageCount_ - 1) : -1;
         }
@@ -126,6 +143,7 @@ void ReportPreview::updatePreview()
 
 void ReportPreview::stopCounting()
 {
+    countedWhole_ = false;
     countTimer_->stop();
     counter_.reset();
     counted_.clear();
@@ -167,6 +185,7 @@ bool ReportPreview::countFor(int ms)
         kept_[index] = std::move(k);
     counted_.clear();
     counter_.reset();
+    countedWhole_ = true;
     if (lastWanted_ && pageCount_ > 0) {
         current_ = pageCount_ - 1;
         verticalScrollBar()->setValue(verticalScrollBar()->minimum());
@@ -180,6 +199,11 @@ void ReportPreview::countSlice()
 {
     if (!counter_)
         return;
+    if (report_ && report_->drawnElsewhere()) {
+        // The print has the rows: the count goes on once it has ended.
+        countTimer_->start(100);
+        return;
+    }
     const int was = pageCount_;
     try {
         countFor(kCountSliceMs);
@@ -193,7 +217,7 @@ void ReportPreview::countSlice()
         return;
     }
     if (counting())
-        countTimer_->start();
+        countTimer_->start(0);
     // The first page of a report that prints its total, or the last page
     // asked for, shows when the count ends.
     if (!counting() || was == 0) {
@@ -230,7 +254,7 @@ const ReportPreview::Kept* ReportPreview::page(int index)
         found->second->used = ++tick_;
         return found->second.get();
     }
-    if (!report_)
+    if (!report_ || report_->drawnElsewhere())
         return nullptr;
     try {
         if (!stream_ || streamAt_ > index)

@@ -12,6 +12,10 @@
 // counts (countingChanged tells how far it has come). The last page asked
 // for while counting is shown once the count reaches it; a report that
 // prints its own page total is shown once its total is known.
+//
+// While the report is printed or exported (Report::drawnElsewhere), its
+// rows are the print's: the count waits, and a page not kept shows once the
+// print has ended.
 #include <QScrollArea>
 
 class QTimer;
@@ -40,6 +44,9 @@ public:
     // The pages counted so far: all of them once counting() is false.
     int pageCount() const { return pageCount_; }
     bool counting() const { return counter_ != nullptr; }
+    // Every page once the count has ended whole; -1 while it counts or after
+    // it failed.
+    int countedPages() const { return countedWhole_ ? pageCount_ : -1; }
     // Whether the last page was asked for while counting: it is shown when
     // the count ends.
     bool goingToLastPage() const { return lastWanted_; }
@@ -101,6 +108,8 @@ private:
     std::map<int, std::shared_ptr<Kept>> counted_;
     bool lastWanted_ = false;
     bool needsTotal_ = false;
+    bool countedWhole_ = false;
+    QTimer* awaitPrint_ = nullptr; // looks again once a print of the report has ended
     QTimer* countTimer_ = nullptr;
     int pageCount_ = 0;
     int current_ = -1;

@@ -24,8 +24,11 @@ int printOn(const Report& report, QPrinter& printer, int pageTotal)
     }
     int pages = 0;
     try {
+        // Drawn on a thread of its own; left, the job is aborted, and a
+        // print to a file leaves no file.
         PrintOnPrinter(printer, [&] {
-            pages = report.render(printer, first, last, pageTotal);
+            pages = report.renderAsLongWork(printer, QStringLiteral("Printing the report"), first, last, pageTotal,
+                                            [&printer] { printer.abort(); });
             return true;
         });
     } catch (const DbError& e) {
@@ -45,13 +48,14 @@ int printDirect(const Report& report, const QString& printerName)
     return printOn(report, printer, -1);
 }
 
-std::optional<int> printWithDialog(const Report& report, QString& printerName, QWidget* parent)
+std::optional<int> printWithDialog(const Report& report, QString& printerName, QWidget* parent, int pageTotal)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     printer.setDocName(report.fileName());
-    const int pages = report.pageCount();
+    // The dialog offers the report's pages: counted first where not known.
+    const int pages = pageTotal >= 0 ? pageTotal : report.pageCountAsLongWork();
     printer.setFromTo(1, pages);
     PrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -32,6 +32,8 @@ template <typename F> void guarded(F&& f, const QString& said = QStringLiteral("
 {
     try {
         f();
+    } catch (const WorkLeft&) {
+        // A print or an export the user left: nothing was written, nothing to tell.
     } catch (const ReportError& e) {
         Messages::error(said.arg(e.text()));
     } catch (const DbError& e) {
@@ -225,7 +227,8 @@ void frmViewer::printReport()
 {
     if (!m_Report)
         return;
-    guarded([&] { m_Report->PrintOutWithDialog(this); });
+    // The pages the preview has counted are the print dialog's to offer.
+    guarded([&] { m_Report->PrintOutWithDialog(this, CRViewer1->countedPages()); });
 }
 
 void frmViewer::exportPdf()
@@ -242,7 +245,7 @@ void frmViewer::exportPdf()
     if (path.isEmpty())
         return;
     // The file gate's words end a sentence of their own.
-    guarded([&] { m_Report->ExportPdf(path); }, QStringLiteral("The report was not exported: %1"));
+    guarded([&] { m_Report->ExportPdf(path, CRViewer1->countedPages()); }, QStringLiteral("The report was not exported: %1"));
 }
 
 void frmViewer::mnuPrinterSetup_Click()

@@ -291,6 +291,50 @@ TEST_F(LongWorkWindow, AStatementRunAsLongWorkWritesItsRowsOrFailsAsExecuteWould
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT max(N) FROM T")).toInt(), 1001);
 }
 
+// A connection lent to long work takes the work's own calls on the work's
+// thread (a print reads its rows through it there), and refuses every call
+// of the windows' thread meanwhile; lent again from the work, the inner work
+// runs within it, and the connection is the caller's again only once the
+// outer work has ended.
+TEST_F(LongWorkWindow, ALentConnectionTakesTheWorksOwnCallsAndNoOthers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lent.sdb"));
+    Connection c;
+    c.create(path);
+    c.execute(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY)"));
+    c.execute(QStringLiteral("INSERT INTO T VALUES (1), (2), (3)"));
+    HoldLongWorkForTests(true);
+    bool refusedHere = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return workWindow() != nullptr; }, kWaitLimitMs));
+        try {
+            c.scalar(QStringLiteral("SELECT count(*) FROM T"));
+        } catch (const DbError&) {
+            refusedHere = true;
+        }
+        HoldLongWorkForTests(false);
+    });
+    int sum = -1, inner = -1, afterInner = -1;
+    std::thread::id outerOn, innerOn;
+    c.lendToLongWork(QStringLiteral("Reading what is lent"), [&](sqlite3*, WorkProgress&) {
+        outerOn = std::this_thread::get_id();
+        sum = c.scalar(QStringLiteral("SELECT sum(N) FROM T")).toInt();
+        c.lendToLongWork(QStringLiteral("Reading within"), [&](sqlite3*, WorkProgress&) {
+            innerOn = std::this_thread::get_id();
+            inner = c.scalar(QStringLiteral("SELECT max(N) FROM T")).toInt();
+        }, false, Leaving::Allowed);
+        afterInner = c.scalar(QStringLiteral("SELECT min(N) FROM T")).toInt();
+    }, false, Leaving::Allowed);
+    EXPECT_TRUE(refusedHere);
+    EXPECT_NE(outerOn, std::this_thread::get_id());
+    EXPECT_EQ(innerOn, outerOn);
+    EXPECT_EQ(sum, 6);
+    EXPECT_EQ(inner, 3);
+    EXPECT_EQ(afterInner, 1); // still lent to the work after the inner lending
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+}
+
 // Under X, typed by the X server's own keyboard (longwork_x): the Return
 // and letters made in one burst with the key that starts the work, before
 // its window comes, and those made once it is up, leave nothing; each lands

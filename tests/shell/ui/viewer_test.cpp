@@ -32,12 +32,18 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QProgressBar>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include "printing/ui/reportpreview.h"
 #include "platform/ui/listtyping.h"
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDir>
+#include <cstdio>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -621,7 +627,8 @@ TEST_F(ReportViewer, ExportPrintAndBackupNeverWriteThroughALinkSwitchedUnderThem
                 d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
             });
             try {
-                (v.m_Report->PrintOutWithDialog(&v) ? printed.written : printed.refused)++;
+                // With the pages the viewer counted, as its Print gives them.
+                (v.m_Report->PrintOutWithDialog(&v, v.CRViewer1->countedPages()) ? printed.written : printed.refused)++;
             } catch (const ReportError&) {
                 ++printed.refused;
             }
@@ -946,4 +953,229 @@ TEST_F(ReportViewer, LayoutManagerMovesHidesAndRestylesAndResetBringsTheFileBack
     EXPECT_NEAR(findWord(again, QStringLiteral("01-Apr-2024")).xMin, 360 / 20.0, 1.5);
     EXPECT_FALSE(pdfFonts(resetPdf).contains(QStringLiteral("DejaVuSansMono-Bold")));
     EXPECT_NEAR(wordRightOf(again, QStringLiteral("Apex"), 100).xMin, (360 + 1700) / 20.0, 1.5);
+}
+
+namespace {
+
+// Lines of three parties read from the company file by a query, as the
+// registers' prints read theirs: `perParty` each, amounts 100.01, 100.02, ...
+ReportQuery queriedPartyLines(int perParty)
+{
+    ReportQuery q;
+    q.connection = &DataEnv().Connection1();
+    q.sql = QStringLiteral(R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        SELECT p.Party AS Party, date('2024-04-01', '+' || (n.i - 1) || ' days') AS Date1,
+               p.Party || ' line ' || n.i AS Narration, 1000000 + n.i * 100 AS Amount
+        FROM (SELECT 'Apex Traders' AS Party UNION ALL SELECT 'Bharat Stores' UNION ALL SELECT 'Chawla''s Mart') AS p
+        CROSS JOIN n ORDER BY p.Party, n.i)");
+    q.params = {perParty};
+    q.kinds = {{QStringLiteral("Date1"), ColumnKind::Date}, {QStringLiteral("Amount"), ColumnKind::Money}};
+    return q;
+}
+
+// The long work's window once it is up and has the keyboard; null before.
+QWidget* longWorkWindow()
+{
+    QWidget* up = QApplication::activeModalWidget();
+    return up && up->objectName() == QLatin1String("frmLongWork") && QGuiApplication::focusWindow() == up->windowHandle()
+               ? up
+               : nullptr;
+}
+
+QString stepShown(QWidget* window)
+{
+    auto* step = window ? window->findChild<QLabel*>(QStringLiteral("lblStep")) : nullptr;
+    return step ? step->text() : QString();
+}
+
+// The main thread's event loop while it lives: a timer beating on it times
+// the longest stretch between two of its turns.
+struct LoopBeat {
+    QElapsedTimer clock;
+    QTimer beat;
+    qint64 last = 0, longest = 0;
+    LoopBeat()
+    {
+        clock.start();
+        beat.setInterval(2);
+        QObject::connect(&beat, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        beat.start();
+    }
+};
+
+// The drawing held after page `page` of `total` (0: a total not known), once
+// the long work's window is up saying so (its bar as far); then `act` on that window. Looked for
+// from the event loop, whichever loop turns (the work's own among them), so
+// that it may be armed before the key that begins the work. The hold ends
+// after `act` (the drawing goes on unless `act` left it or held it further on).
+int heldAfter = 0; // the page the drawing is held after now (0: none)
+
+void whenDrawingHeld(int page, int total, std::function<void(QWidget*)> act)
+{
+    HoldDrawingAfterPageForTests(heldAfter = page);
+    auto* look = new QTimer;
+    look->setInterval(5);
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(look, &QTimer::timeout, [look, since, page, total, act = std::move(act)] {
+        const QString told = total > 0 ? QStringLiteral("Page %1 of %2 drawn").arg(page).arg(total)
+                                       : QStringLiteral("Page %1 drawn").arg(page);
+        QWidget* w = longWorkWindow();
+        const bool held = w && DrawingHeldForTests() && stepShown(w) == told;
+        if (!held && since.elapsed() < kWaitLimitMs)
+            return;
+        look->stop();
+        look->deleteLater();
+        struct Going {
+            int page;
+            ~Going()
+            {
+                if (heldAfter == page)
+                    HoldDrawingAfterPageForTests(heldAfter = 0);
+            }
+        } going{page};
+        if (!held) {
+            ADD_FAILURE() << "never held at \"" << told.toStdString() << "\": " << stepShown(w).toStdString();
+            return;
+        }
+        auto* bar = w->findChild<QProgressBar*>(QStringLiteral("prgWork"));
+        if (total > 0)
+            EXPECT_TRUE(bar && bar->maximum() == total && bar->value() == page) << told.toStdString();
+        act(w);
+    });
+    look->start();
+}
+
+} // namespace
+
+// A long report's Export PDF, Print to File and straight print each draw
+// their pages away from the windows' thread under the long-work window,
+// which says how many pages are drawn of how many while the windows' loop
+// turns on; let run, the file is the report's every page, as drawn where
+// asked. Escape after the first page, halfway or after the last leaves the
+// work: no file under the name, nothing beside it, nothing said.
+TEST_F(ReportViewer, ALongPrintOrExportRunsUnderTheLongWorkWindowAndIsLeftWithNothingWritten)
+{
+    enum class Output { Export, PrintToFile, StraightPrint };
+    const QString direct = out.filePath(QStringLiteral("printer.pdf"));
+    const auto folder = [&] {
+        return QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    int total = 0;
+    QString expectedText;
+    // The report, previewed (its pages counted whole first), and `inViewer` run with the viewer up.
+    const auto print = [&](Output output, const std::function<void(frmViewer&)>& inViewer) {
+        if (output != Output::StraightPrint)
+            whenModal<frmViewer>(inViewer);
+        return RunPrint(QStringLiteral("PartyList.rpt"), [&] {
+            Report& r = OpenPrintReport(QStringLiteral("PartyList.rpt"));
+            r.SetDataSource(1, queriedPartyLines(400));
+            r.SetFormula(QStringLiteral("CompanyName"), QStringLiteral("Sharma's Traders"));
+            SetReportMargins(r);
+            ShowReport(r, output != Output::StraightPrint);
+        });
+    };
+    // The pages drawn where asked, with no long work: what every output must give.
+    {
+        const QString here = QDir(QDir::tempPath()).filePath(QStringLiteral("korvana-viewer-here-%1.pdf").arg(::getpid()));
+        const PrintResult r = print(Output::Export, [&](frmViewer& v) {
+            total = v.CRViewer1->countedPages();
+            QPdfWriter pdf(here);
+            pdf.setResolution(1200);
+            v.m_Report->render(pdf);
+        });
+        ASSERT_TRUE(r.ok) << r.message().toStdString();
+        ASSERT_GT(total, 20);
+        ASSERT_EQ(pdfInfo(here).pages, total);
+        expectedText = pdfText(here);
+        QFile::remove(here);
+    }
+    // Runs the output into `name`, by keys where the viewer takes them.
+    const auto run = [&](Output output, const QString& name) {
+        const QString path = output == Output::StraightPrint ? direct : out.filePath(name);
+        SetDirectPrintFileForTests(output == Output::StraightPrint ? direct : QString());
+        const PrintResult r = print(output, [&](frmViewer& v) {
+            ReportPreview& view = *v.CRViewer1;
+            EXPECT_EQ(view.countedPages(), total);
+            WindowHelpers::activate(&v);
+            if (output == Output::Export) {
+                WindowHelpers::whenModal<QFileDialog>([&](QFileDialog*) {
+                    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    ASSERT_NE(box, nullptr);
+                    typeOverAndEnter(box, path);
+                });
+                QTest::keyClick(&view, Qt::Key_E, Qt::ControlModifier);
+            } else {
+                WindowHelpers::whenModal<QPrintDialog>([&](QPrintDialog* d) {
+                    auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                    ASSERT_NE(file, nullptr);
+                    typeOverAndEnter(file, path);
+                });
+                QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+            }
+            // The viewer is the user's again, its page shown.
+            EXPECT_EQ(QApplication::activeModalWidget(), &v);
+            view.grab();
+            EXPECT_TRUE(view.lastError().isEmpty()) << view.lastError().toStdString();
+        });
+        SetDirectPrintFileForTests({});
+        return std::pair{r, path};
+    };
+
+    for (const Output output : {Output::Export, Output::PrintToFile, Output::StraightPrint}) {
+        SCOPED_TRACE(int(output));
+        // The viewer knows the pages it has counted; a print straight to the
+        // printer draws them without a count.
+        const int told = output == Output::StraightPrint ? 0 : total;
+        // Let run: the count moves (held twice on its way), the loop turns.
+        {
+            const qsizetype said = messages->texts().size();
+            const int begun = OutputsBegunForTests();
+            QStringList seen;
+            whenDrawingHeld(1, told, [&](QWidget* w) {
+                seen << stepShown(w);
+                whenDrawingHeld(total / 2, told, [&](QWidget* w) { seen << stepShown(w); });
+            });
+            LoopBeat beat;
+            const auto [r, path] = run(output, QStringLiteral("whole.pdf"));
+            ASSERT_TRUE(r.ok) << r.message().toStdString();
+            std::printf("  longest stretch of the main thread out of its loop while %d pages were drawn: %lld ms\n", total,
+                        static_cast<long long>(beat.longest));
+            if (told > 0)
+                EXPECT_EQ(seen, (QStringList{QStringLiteral("Page 1 of %1 drawn").arg(total),
+                                             QStringLiteral("Page %1 of %2 drawn").arg(total / 2).arg(total)}));
+            else
+                EXPECT_EQ(seen, (QStringList{QStringLiteral("Page 1 drawn"), QStringLiteral("Page %1 drawn").arg(total / 2)}));
+            EXPECT_EQ(pdfInfo(path).pages, total);
+            EXPECT_EQ(pdfText(path), expectedText);
+            EXPECT_EQ(messages->texts().size(), said); // nothing said of a print that went well
+            EXPECT_EQ(OutputsBegunForTests(), begun + 2); // the preview, then the export or print
+            QFile::remove(path);
+        }
+        // Left early, halfway and after the last page.
+        for (const int page : {1, total / 2, total}) {
+            SCOPED_TRACE(page);
+            const QStringList before = folder();
+            const qsizetype said = messages->texts().size();
+            bool left = false;
+            whenDrawingHeld(page, told, [&](QWidget* w) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                left = true;
+            });
+            const auto [r, path] = run(output, QStringLiteral("left.pdf"));
+            EXPECT_TRUE(left);
+            if (output == Output::StraightPrint)
+                EXPECT_TRUE(!r.ok && r.left) << r.message().toStdString();
+            else
+                EXPECT_TRUE(r.ok) << r.message().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_EQ(folder(), before);
+            EXPECT_EQ(messages->texts().size(), said) << messages->texts().join(u'|').toStdString();
+            EXPECT_EQ(longWorkWindow(), nullptr);
+        }
+    }
 }
