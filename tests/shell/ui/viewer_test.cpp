@@ -691,7 +691,7 @@ TEST_F(ReportViewer, ExportAndPrintToFileOverAFileAnotherProgramKeepsAreRefusedI
                 d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
                 stayed = d.isVisible();
             });
-            EXPECT_FALSE(v.m_Report->PrintOutWithDialog(&v));
+            EXPECT_FALSE(v.m_Report->PrintOutWithDialog(&v, v.CRViewer1->countedPages()));
             EXPECT_TRUE(stayed);
             ASSERT_EQ(messages->texts().size(), before + 1);
             EXPECT_EQ(messages->texts().constLast(), told);
