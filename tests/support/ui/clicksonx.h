@@ -15,6 +15,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QGuiApplication>
@@ -30,6 +31,10 @@
 #include <xcb/xcb.h>
 
 namespace korvana::testing {
+
+// How long a control must stand in one place on the screen before a click
+// is aimed at it.
+inline constexpr int kStillMs = 300;
 
 namespace clicksonx_detail {
 
@@ -173,8 +178,32 @@ inline bool ClickShownOnX(QWidget* w, const std::function<QPoint()>& at, unsigne
     const std::string name = w->objectName().toStdString();
     std::optional<QPoint> onScreen;
     std::string why = "it is gone";
-    if (!QTest::qWaitFor([&] { return target && (onScreen = ShownOnXScreen(target, at(), &why)).has_value(); },
-                         kXWaitLimitMs)) {
+    // A person clicks on what has stood still: a window manager may still
+    // move or size the window, and its layout move the control, after a
+    // first look found it in place (late on a loaded machine).
+    struct Place {
+        QPoint point;
+        QRect window, control;
+        bool operator==(const Place&) const = default;
+    };
+    std::optional<Place> seen;
+    QElapsedTimer still;
+    const auto standsStill = [&] {
+        if (!target || !(onScreen = ShownOnXScreen(target, at(), &why))) {
+            seen.reset();
+            return false;
+        }
+        QWidget* top = target->window();
+        const Place now{*onScreen, top->geometry(), QRect(target->mapTo(top, QPoint(0, 0)), target->size())};
+        if (seen != now) {
+            seen = now;
+            still.start();
+            why = "it still moved";
+            return false;
+        }
+        return still.elapsed() >= kStillMs;
+    };
+    if (!QTest::qWaitFor(standsStill, kXWaitLimitMs)) {
         ADD_FAILURE() << name << " was never shown where a click could reach it: " << why;
         return false;
     }
